@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace os {
+
+// The app's folders: documents (XDG data), caches (XDG cache), temporary
+// files and the packaged resources. Tests point all of them at a fresh root.
+class Paths {
+public:
+    Paths(std::string documents, std::string caches, std::string temporary, std::string resources);
+    // The XDG folders of the app named `appName`, and `resources` as given.
+    static Paths desktop(const std::string& appName, const std::string& resources);
+    // Everything under one root folder (tests, --data-dir).
+    static Paths underRoot(const std::string& root, const std::string& resources);
+
+    // Each folder is created (0700) when first asked for.
+    std::string documents() const;
+    std::string caches() const;
+    std::string temporary() const;
+    const std::string& resources() const { return resources_; }
+
+    void setResources(std::string resources) { resources_ = std::move(resources); }
+
+private:
+    std::string documents_;
+    std::string caches_;
+    std::string temporary_;
+    std::string resources_;
+};
+
+} // namespace os

@@ -1,0 +1,216 @@
+#include "Text.h"
+
+#include <memory>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+namespace os {
+
+namespace {
+
+// Decodes one code point at `i`; returns false (and advances one byte) on a bad sequence.
+bool decode(std::string_view s, std::size_t& i, char32_t& cp)
+{
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    std::size_t need;
+    char32_t min;
+    if (c < 0x80) {
+        cp = c;
+        ++i;
+        return true;
+    } else if ((c & 0xE0) == 0xC0) {
+        need = 1, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        need = 2, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        need = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+        ++i;
+        return false;
+    }
+    if (i + need >= s.size()) {
+        ++i;
+        return false;
+    }
+    for (std::size_t k = 1; k <= need; ++k) {
+        unsigned char cc = byte(i + k);
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return false;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return false;
+    }
+    i += need + 1;
+    return true;
+}
+
+void appendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+bool isValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    char32_t cp;
+    while (i < text.size())
+        if (!decode(text, i, cp))
+            return false;
+    return true;
+}
+
+std::string sanitizeUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    char32_t cp;
+    while (i < text.size()) {
+        if (decode(text, i, cp))
+            appendUtf8(out, cp);
+        else
+            appendUtf8(out, 0xFFFD);
+    }
+    return out;
+}
+
+std::u16string toUtf16(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    char32_t cp;
+    while (i < text.size()) {
+        if (!decode(text, i, cp))
+            cp = 0xFFFD;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}
+
+std::string fromUtf16(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+std::size_t utf16Length(std::string_view text)
+{
+    std::size_t n = 0, i = 0;
+    char32_t cp;
+    while (i < text.size()) {
+        if (decode(text, i, cp) && cp >= 0x10000)
+            n += 2;
+        else
+            n += 1;
+    }
+    return n;
+}
+
+namespace {
+
+// The byte offset of UTF-16 unit `index`; an index inside a surrogate pair
+// rounds down to the pair's start or up past its end.
+std::size_t byteOffset(std::string_view text, std::size_t index, bool roundUp)
+{
+    std::size_t units = 0, i = 0;
+    char32_t cp;
+    while (i < text.size() && units < index) {
+        std::size_t before = i;
+        bool ok = decode(text, i, cp);
+        std::size_t w = ok && cp >= 0x10000 ? 2 : 1;
+        if (units + w > index)
+            return roundUp ? i : before;
+        units += w;
+    }
+    return i;
+}
+
+} // namespace
+
+std::size_t utf8OffsetOfUtf16(std::string_view text, std::size_t index) { return byteOffset(text, index, false); }
+
+std::string utf16Substring(std::string_view text, std::size_t start, std::size_t length)
+{
+    std::size_t from = byteOffset(text, start, true);
+    if (length == std::u16string::npos || start + length < start)
+        return std::string(text.substr(from));
+    std::size_t to = byteOffset(text, start + length, false);
+    if (to <= from)
+        return "";
+    return std::string(text.substr(from, to - from));
+}
+
+std::size_t graphemeCount(std::string_view text)
+{
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status))
+        return static_cast<std::size_t>(u.countChar32());
+    it->setText(u);
+    std::size_t n = 0;
+    for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next())
+        ++n;
+    return n;
+}
+
+std::string graphemePrefix(std::string_view text, std::size_t count)
+{
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status))
+        return std::string(text);
+    it->setText(u);
+    int32_t end = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        int32_t p = it->next();
+        if (p == icu::BreakIterator::DONE)
+            break;
+        end = p;
+    }
+    std::string out;
+    u.tempSubString(0, end).toUTF8String(out);
+    return out;
+}
+
+} // namespace os

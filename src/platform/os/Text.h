@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+
+namespace os {
+
+// Texts are UTF-8. The phone counted and cut texts in UTF-16 units; these
+// helpers do the same, and never split a character while cutting.
+
+bool isValidUtf8(std::string_view text);
+// Invalid sequences become U+FFFD.
+std::string sanitizeUtf8(std::string_view text);
+
+std::u16string toUtf16(std::string_view text);
+std::string fromUtf16(std::u16string_view text);
+
+// Length in UTF-16 units (a character outside the BMP counts 2).
+std::size_t utf16Length(std::string_view text);
+// The text of UTF-16 units [start, start + length), clamped to the text; a
+// surrogate pair cut in half is dropped rather than split.
+std::string utf16Substring(std::string_view text, std::size_t start, std::size_t length = std::u16string::npos);
+// The UTF-8 byte offset of UTF-16 unit `index` (clamped to the text).
+std::size_t utf8OffsetOfUtf16(std::string_view text, std::size_t index);
+
+// User-perceived characters (grapheme clusters), for limits shown to people.
+std::size_t graphemeCount(std::string_view text);
+// At most `count` grapheme clusters from the start.
+std::string graphemePrefix(std::string_view text, std::size_t count);
+
+} // namespace os

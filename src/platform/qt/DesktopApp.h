@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace os {
+class Environment;
+}
+
+namespace qtbackend {
+
+struct DesktopOptions {
+    std::string title = "quillmere";
+    int widthPoints = 375;
+    int heightPoints = 667;
+    double scale = 2.0;
+    // Render without a display: paint one frame to `screenshotPath` and quit.
+    bool offscreen = false;
+    std::string screenshotPath;
+};
+
+// Runs the desktop application: Qt's event loop drives the environment's run
+// loop, and a window of the phone's size shows the app. `onStarted` runs on
+// the main thread once the loop turns. Returns the process exit code.
+int runDesktop(int argc, char** argv, os::Environment& env, const DesktopOptions& options,
+    const std::function<void()>& onStarted);
+
+} // namespace qtbackend

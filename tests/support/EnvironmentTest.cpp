@@ -1,0 +1,32 @@
+#include "EnvironmentTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace testing_support {
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+EnvironmentTest::EnvironmentTest()
+    : clock_(std::make_shared<os::VirtualClock>())
+{
+    env_ = std::make_unique<os::Environment>(
+        os::Environment::Options {os::Paths::underRoot(root_.path(), QM_RESOURCES_DIR), clock_});
+}
+
+EnvironmentTest::~EnvironmentTest() { env_.reset(); }
+
+} // namespace testing_support
