@@ -1,0 +1,128 @@
+#include "AppSettings.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/FileUtil.h"
+#include "platform/os/Log.h"
+
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const char* ws = " \t\r\n\v\f";
+    auto begin = text.find_first_not_of(ws);
+    if (begin == std::string::npos)
+        return {};
+    auto end = text.find_last_not_of(ws);
+    return text.substr(begin, end - begin + 1);
+}
+
+using Field = std::string AppSettings::*;
+
+const std::vector<std::pair<std::string_view, Field>>& textSettings()
+{
+    static const std::vector<std::pair<std::string_view, Field>> table = {
+        { "product-name", &AppSettings::APP_PRODUCT_NAME },
+        { "api-base", &AppSettings::apiBase },
+        { "web-host", &AppSettings::webHost },
+        { "weekly-plan-host", &AppSettings::weeklyPlanHost },
+        { "partner-id", &AppSettings::partnerIdOverride },
+        { "version-name", &AppSettings::versionName },
+        { "container-key-text", &AppSettings::containerKeyText },
+        { "activation-data-salt", &AppSettings::activationDataSalt },
+        { "activation-token-salt", &AppSettings::activationTokenSalt },
+        { "push-check-join", &AppSettings::pushCheckJoin },
+        { "push-check-suffix", &AppSettings::pushCheckSuffix },
+        { "local-cipher-key", &AppSettings::localCipherKey },
+        { "local-cipher-vector", &AppSettings::localCipherVector },
+        { "wechat-app-id", &AppSettings::wechatAppId },
+        { "qq-app-id", &AppSettings::qqAppId },
+        { "analytics-app-key", &AppSettings::analyticsAppKey },
+        { "push-app-id", &AppSettings::pushAppId },
+        { "push-app-key", &AppSettings::pushAppKey },
+    };
+    return table;
+}
+
+} // namespace
+
+AppSettings& AppSettings::current()
+{
+    return *os::Environment::current().singleton<AppSettings>();
+}
+
+std::string AppSettings::apiDomain() const
+{
+    std::string_view rest = apiBase;
+    auto scheme = rest.find("://");
+    if (scheme != std::string_view::npos)
+        rest.remove_prefix(scheme + 3);
+    auto end = rest.find_first_of("/?#");
+    if (end != std::string_view::npos)
+        rest = rest.substr(0, end);
+    return std::string(rest);
+}
+
+bool AppSettings::apiUsesHttps() const
+{
+    if (apiBase.size() < 8)
+        return false;
+    std::string scheme = apiBase.substr(0, 8);
+    for (auto& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "https://";
+}
+
+std::string AppSettings::partnerId() const
+{
+    if (!partnerIdOverride.empty())
+        return partnerIdOverride;
+    if (!os::Environment::exists())
+        return {};
+    const std::string& resources = os::Environment::current().paths().resources();
+    if (resources.empty())
+        return {};
+    auto text = os::file::read(resources + "/" + APP_PARTNER_CONFIG_PATH);
+    return text ? trimmed(*text) : std::string();
+}
+
+void AppSettings::changeDataSettingsByProductName()
+{
+    const std::string& name = APP_PRODUCT_NAME;
+    if (name.empty() || name == "app")
+        return;
+    if (dataSettingsChanged_) {
+        if (APP_DEBUG_ENABLED && os::Environment::exists())
+            os::Environment::current().log().debug("", "Data settings has been changed!");
+        return;
+    }
+    dataSettingsChanged_ = true;
+    APP_DB_FOLDER_NAME = name + "_client_data";
+    APP_COREDATA_FOLDER_NAME = name + "_core_data";
+    APP_DB_CACHE_NAME = name + "_cache_data.db";
+    APP_DB_CORE_NAME = name + "_core_data.db";
+    APP_DB_DICT_NAME = name + "_dict_data.db";
+}
+
+bool AppSettings::set(std::string_view name, const std::string& value)
+{
+    for (const auto& [settingName, field] : textSettings()) {
+        if (settingName == name) {
+            this->*field = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> AppSettings::settingNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : textSettings())
+        names.emplace_back(entry.first);
+    return names;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The kit's configuration: the configuration globals (`APP_PRODUCT_NAME`, the
+// API paths, database and folder names, list and interface constants, debug
+// switches) and the settings the service and the edition decide (API base
+// with its scheme, web hosts, partner id, version, shared key texts and salts,
+// the local cipher key, app ids).
+//
+// One instance per environment:
+//     AppSettings& s = AppSettings::current();
+// Readers use the accessor functions of kit/constant/AppGlobals.h
+// (`APP_PRODUCT_NAME()`, `APP_API_DOMAIN()`, ...) or the fields below. The
+// edition's start-up (`AppConfig` `setupEnv`) writes the fields, sets
+// `APP_PRODUCT_NAME` and calls `changeDataSettingsByProductName()`; command-line
+// flags go through `set(name, value)`. Tests start with the defaults because
+// every test builds a fresh environment. After start-up nothing writes them.
+class AppSettings {
+public:
+    // The instance of the current os::Environment.
+    static AppSettings& current();
+
+    // --- Configuration globals -------------------------------------------
+    std::string APP_PRODUCT_NAME = "app";
+    std::string APP_API_PREFIX = "/1/";
+    std::string APP_API_SUFFIX = ".do";
+    std::string APP_SHARED_API_PREFIX = "/1/";
+    std::string APP_SHARED_API_SUFFIX = ".do";
+    unsigned APP_CONNECT_TIMEOUT_SECONDS = 50;
+    unsigned APP_VERSION_CHECK_INTERVAL = 600;
+    std::string APP_DB_FOLDER_NAME = "app_client_data";
+    std::string APP_COREDATA_FOLDER_NAME = "app_core_data";
+    std::string APP_DB_CACHE_NAME = "app_cache_data.db";
+    std::string APP_DB_CORE_NAME = "app_core_data.db";
+    std::string APP_DB_DICT_NAME = "app_dict_data.db";
+    std::string APP_PARTNER_CONFIG_PATH = "Config/client.sign";
+    unsigned APP_LISTVIEW_DEFAULT_PAGESIZE = 10;
+    double APP_UI_TIPS_DISPLAY_SECONDS = 1.5;
+    double APP_UI_CELL_DEFAULT_HEIGHT = 44.0;
+    double APP_UI_CELL_FLAT_PADDING = 10.0;
+    double APP_UI_TABLE_PADDING = 10.0;
+
+    // Debug switches: all off, and nothing in the app turns them on.
+    bool APP_DEBUG_ENABLED = false;
+    bool APP_DEBUG_PRINT_REQUEST_URI = false;
+    bool APP_DEBUG_PRINT_REQUEST_COUNT = false;
+    bool APP_DEBUG_PRINT_DATAITEM_COUNT = false;
+    bool APP_DEBUG_PRINT_DATARESULT_COUNT = false;
+    bool APP_DEBUG_PRINT_DUMP = false;
+    bool APP_DEBUG_PRINT_MISS_LAN = false;
+    bool APP_DEBUG_PRINT_CONTROLLERS_PATH = false;
+    bool APP_DEBUG_PRINT_NETWORK_STATUS = false;
+    bool APP_DEBUG_PRINT_NUM_OF_CELLS = false;
+    bool APP_DEBUG_PRINT_DATA_TYPE_NAME = false;
+
+    // --- Settings (flag names in brackets) --------------------------------
+    // [api-base] Scheme and host (and port) of the application API and of the
+    // shared service API. `APP_API_DOMAIN` is its host part.
+    std::string apiBase = "https://api.quillmere.example";
+    // [web-host], [weekly-plan-host]
+    std::string webHost = "https://www.quillmere.example";
+    std::string weeklyPlanHost = "https://plan.quillmere.example";
+    // [partner-id] Empty: the trimmed text of the package file
+    // `APP_PARTNER_CONFIG_PATH` (see partnerId()).
+    std::string partnerIdOverride;
+    // [version-name]
+    std::string versionName = "1.0.0";
+    // [container-key-text] The 8-character text inside the reply container key.
+    std::string containerKeyText = "Qm#box08";
+    // [activation-data-salt] (13 characters), [activation-token-salt] (11).
+    std::string activationDataSalt = "qm-datacheck1";
+    std::string activationTokenSalt = "qm-tokenchk";
+    // [push-check-join], [push-check-suffix] (3 letters): the check value of
+    // a push id is md5(md5(UUID + join + value) + suffix).
+    std::string pushCheckJoin = "|qm|";
+    std::string pushCheckSuffix = "qmp";
+    // [local-cipher-key] Key text of the local credential cipher (its first
+    // 13 bytes, a zero byte and zero filling make the 24-byte key).
+    std::string localCipherKey = "7-92.385816-5";
+    // [local-cipher-vector] Its vector: the first 8 bytes of this text.
+    std::string localCipherVector = "Tam Qurelvotikaxin bemplor Yo Nustrafeg eWA Zyp";
+    // [wechat-app-id], [qq-app-id], [analytics-app-key], [push-app-id], [push-app-key]
+    std::string wechatAppId = "wx-quillmere-placeholder";
+    std::string qqAppId = "qq-quillmere-placeholder";
+    std::string analyticsAppKey = "analytics-quillmere-placeholder";
+    std::string pushAppId = "push-quillmere-placeholder";
+    std::string pushAppKey = "push-key-quillmere-placeholder";
+
+    // --- Derived values ----------------------------------------------------
+    // Host (with ":port" when given) of `apiBase`; "" when it has none.
+    std::string apiDomain() const;
+    // YES when `apiBase` uses https.
+    bool apiUsesHttps() const;
+    // `partnerIdOverride`, else the trimmed text of the package file, else "".
+    std::string partnerId() const;
+
+    // Derives the database and folder names from `APP_PRODUCT_NAME` once:
+    // nothing happens while the name is "" or "app", or after the first
+    // derivation.
+    void changeDataSettingsByProductName();
+
+    // Sets a setting by its flag name ("api-base", "product-name", ...);
+    // NO for an unknown name. Used by command-line flags.
+    bool set(std::string_view name, const std::string& value);
+    // The flag names `set` knows.
+    static std::vector<std::string> settingNames();
+
+private:
+    bool dataSettingsChanged_ = false;
+};

@@ -1,0 +1,329 @@
+#include "DataItem.h"
+
+#include "DataItemArray.h"
+#include "DataModel.h"
+#include "DataResult.h"
+#include "kit/category/NSString+Misc.h"
+#include "kit/constant/AppGlobals.h"
+#include "kit/data/parser/DataArchive.h"
+#include "kit/data/parser/DataJson.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+
+#include <cstdio>
+
+namespace {
+
+// Up to this many keys a record is searched in order; above it, by an index.
+constexpr std::size_t kIndexThreshold = 16;
+
+} // namespace
+
+DataItemPtr DataItem::fromDictionary(std::initializer_list<Entry> entries)
+{
+    auto item = create();
+    item->reserve(entries.size());
+    for (const auto& [key, value] : entries)
+        item->setObject(value, key);
+    return item;
+}
+
+DataItemPtr DataItem::fromDictionary(const Entries& entries)
+{
+    auto item = create();
+    item->appendDictionary(entries);
+    return item;
+}
+
+DataItemPtr DataItem::fromJSONString(std::string_view json)
+{
+    auto item = create();
+    if (!DataJson::parseObjectInto(json, *item))
+        item->clear();
+    return item;
+}
+
+DataItemPtr DataItem::fromData(std::string_view archive)
+{
+    auto root = DataArchive::read(archive);
+    return root ? root->item() : nullptr;
+}
+
+std::ptrdiff_t DataItem::indexOf(std::string_view key) const
+{
+    if (entries_.size() > kIndexThreshold) {
+        if (!index_)
+            rebuildIndex();
+        auto it = index_->find(std::string(key));
+        return it == index_->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].first == key)
+            return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
+void DataItem::rebuildIndex() const
+{
+    index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+    index_->reserve(entries_.size() * 2);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        index_->emplace(entries_[i].first, i);
+}
+
+const DataValue* DataItem::find(std::string_view key) const
+{
+    auto i = indexOf(key);
+    return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].second;
+}
+
+std::string DataItem::getString(std::string_view key) const
+{
+    auto v = find(key);
+    return v ? v->asString() : std::string();
+}
+
+std::int32_t DataItem::getInt(std::string_view key) const
+{
+    auto v = find(key);
+    return v ? v->asInt() : 0;
+}
+
+std::int64_t DataItem::getLong(std::string_view key) const
+{
+    auto v = find(key);
+    return v ? v->asLong() : 0;
+}
+
+double DataItem::getDouble(std::string_view key) const
+{
+    auto v = find(key);
+    return v ? v->asDouble() : 0.0;
+}
+
+bool DataItem::getBool(std::string_view key) const
+{
+    auto v = find(key);
+    return v && v->asBool();
+}
+
+DataItemPtr DataItem::getDataItem(std::string_view key) const
+{
+    auto v = find(key);
+    return v ? v->item() : nullptr;
+}
+
+DataItemArrayPtr DataItem::getDataItemArray(std::string_view key) const
+{
+    auto v = find(key);
+    return v ? v->array() : nullptr;
+}
+
+DataValue DataItem::getObject(std::string_view key) const
+{
+    auto v = find(key);
+    return v ? *v : DataValue();
+}
+
+bool DataItem::matchesValue(std::string_view text, std::string_view key) const
+{
+    auto v = find(key);
+    if (!v)
+        return false;
+    if (auto s = v->string())
+        return *s == text;
+    return v->asString() == text;
+}
+
+bool DataItem::matchesBool(bool flag, std::string_view key) const
+{
+    auto v = find(key);
+    return v && v->asBool() == flag;
+}
+
+std::vector<std::string> DataItem::allKeys() const
+{
+    std::vector<std::string> keys;
+    keys.reserve(entries_.size());
+    for (const auto& entry : entries_)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+void DataItem::setString(const std::optional<std::string>& value, std::string_view key)
+{
+    if (!value) {
+        remove(key);
+        return;
+    }
+    setObject(*value, key);
+}
+
+void DataItem::setDataItem(DataItemPtr value, std::string_view key)
+{
+    if (value)
+        setObject(std::move(value), key);
+}
+
+void DataItem::setDataItemArray(DataItemArrayPtr value, std::string_view key)
+{
+    if (value)
+        setObject(std::move(value), key);
+}
+
+void DataItem::setObject(DataValue value, std::string_view key)
+{
+    if (value.isNil())
+        return;
+    auto i = indexOf(key);
+    if (i >= 0) {
+        entries_[static_cast<std::size_t>(i)].second = std::move(value);
+        return;
+    }
+    entries_.emplace_back(std::string(key), std::move(value));
+    if (index_)
+        index_->emplace(entries_.back().first, entries_.size() - 1);
+}
+
+void DataItem::remove(std::string_view key)
+{
+    auto i = indexOf(key);
+    if (i < 0)
+        return;
+    entries_.erase(entries_.begin() + i);
+    index_.reset();
+}
+
+void DataItem::syncDataFromKey(std::string_view from, std::string_view to)
+{
+    auto v = find(from);
+    if (!v) {
+        remove(to);
+        return;
+    }
+    DataValue value = *v;
+    setObject(std::move(value), to);
+}
+
+DataItem& DataItem::clear()
+{
+    entries_.clear();
+    index_.reset();
+    return *this;
+}
+
+void DataItem::append(const DataItem& other)
+{
+    if (&other == this)
+        return;
+    reserve(entries_.size() + other.entries_.size());
+    for (const auto& [key, value] : other.entries_)
+        setObject(value, key);
+}
+
+void DataItem::append(const DataItemPtr& other)
+{
+    if (other)
+        append(*other);
+}
+
+void DataItem::appendDictionary(const Entries& entries)
+{
+    for (const auto& [key, value] : entries)
+        setObject(value, key);
+}
+
+void DataItem::appendDictionary(Entries&& entries)
+{
+    reserve(entries_.size() + entries.size());
+    for (auto& [key, value] : entries)
+        setObject(std::move(value), key);
+}
+
+DataItemPtr DataItem::toJSONObject() const
+{
+    auto out = create();
+    out->reserve(entries_.size());
+    for (const auto& [key, value] : entries_)
+        out->setObject(DataModel::convertToJSONObject(value), key);
+    return out;
+}
+
+std::string DataItem::toJSONString() const
+{
+    // Written without a copy: the writer walks the record and leaves out
+    // what JSON cannot carry.
+    return DataJson::writeItem(*this);
+}
+
+std::string DataItem::debugDescription() const
+{
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+    return "<DataItem: " + std::string(address) + "> " + toJSONString();
+}
+
+std::string DataItem::toUriString() const
+{
+    std::string out;
+    for (const auto& [key, value] : entries_) {
+        std::string text;
+        switch (value.kind()) {
+        case DataValue::Kind::String:
+            text = NSStringMisc::urlEncoding(*value.string());
+            break;
+        case DataValue::Kind::Nil:
+        case DataValue::Kind::Null:
+        case DataValue::Kind::Bytes:
+            // No text to send.
+            continue;
+        default:
+            text = NSStringMisc::urlEncoding(value.asString());
+            break;
+        }
+        if (!out.empty())
+            out.push_back('&');
+        out += NSStringMisc::urlEncoding(key);
+        out.push_back('=');
+        out += text;
+    }
+    return out;
+}
+
+std::string DataItem::toData() const
+{
+    return DataArchive::writeItem(*this);
+}
+
+DataItemPtr DataItem::copy() const
+{
+    auto out = create();
+    out->reserve(entries_.size());
+    for (const auto& [key, value] : entries_)
+        out->setObject(value.copy(), key);
+    return out;
+}
+
+bool DataItem::equals(const DataItem& other) const
+{
+    if (&other == this)
+        return true;
+    if (other.size() != size())
+        return false;
+    for (const auto& [key, value] : entries_) {
+        auto theirs = other.find(key);
+        if (!theirs || !value.equals(*theirs))
+            return false;
+    }
+    return true;
+}
+
+void DataItem::dump() const
+{
+    if (!APP_DEBUG_PRINT_DUMP() || !os::Environment::exists())
+        return;
+    // Keys only: a record may hold a password or a token.
+    auto& log = os::Environment::current().log();
+    for (const auto& entry : entries_)
+        log.debug("", "key: " + entry.first);
+}

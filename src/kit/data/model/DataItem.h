@@ -1,0 +1,115 @@
+#pragma once
+
+#include "DataValue.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// A record: text keys mapped to values (DataValue), kept in the order the
+// keys were first stored. Held by DataItemPtr. Missing keys and values of
+// another kind read as "", 0, NO or nullptr; nothing here fails loudly.
+// Used on the main thread only.
+class DataItem {
+public:
+    using Entry = std::pair<std::string, DataValue>;
+    using Entries = std::vector<Entry>;
+
+    DataItem() = default;
+    DataItem(const DataItem&) = delete;
+    DataItem& operator=(const DataItem&) = delete;
+
+    static DataItemPtr create() { return std::make_shared<DataItem>(); }
+    // A record filled by appendDictionary: `DataItem::fromDictionary({{"id", 4}, {"name", "x"}})`.
+    static DataItemPtr fromDictionary(std::initializer_list<Entry> entries);
+    static DataItemPtr fromDictionary(const Entries& entries);
+    // Parses JSON; a top level that is not an object, or any invalid input,
+    // gives an empty record (never nullptr).
+    static DataItemPtr fromJSONString(std::string_view json);
+    static DataItemPtr fromJSONData(std::string_view bytes) { return fromJSONString(bytes); }
+    // Reads an archive made by toData(); nullptr unless its root is a record.
+    static DataItemPtr fromData(std::string_view archive);
+
+    // --- Reading ------------------------------------------------------------
+    std::string getString(std::string_view key) const;
+    std::int32_t getInt(std::string_view key) const;
+    std::int64_t getLong(std::string_view key) const;
+    double getDouble(std::string_view key) const;
+    bool getBool(std::string_view key) const;
+    DataItemPtr getDataItem(std::string_view key) const;
+    DataItemArrayPtr getDataItemArray(std::string_view key) const;
+    // The raw value, nil when missing.
+    DataValue getObject(std::string_view key) const;
+    // The stored value without a copy; nullptr when missing.
+    const DataValue* find(std::string_view key) const;
+    bool hasKey(std::string_view key) const { return find(key) != nullptr; }
+    // YES when the key is present and getString of it equals the text.
+    bool matchesValue(std::string_view text, std::string_view key) const;
+    bool matchesBool(bool flag, std::string_view key) const;
+    std::vector<std::string> allKeys() const;
+    std::size_t size() const { return entries_.size(); }
+    bool isEmpty() const { return entries_.empty(); }
+    // The record's own entries, in order.
+    const Entries& toDictionary() const { return entries_; }
+
+    // --- Writing ------------------------------------------------------------
+    // std::nullopt removes the key.
+    void setString(const std::optional<std::string>& value, std::string_view key);
+    void setInt(std::int32_t value, std::string_view key) { setObject(value, key); }
+    void setLong(std::int64_t value, std::string_view key) { setObject(value, key); }
+    void setDouble(double value, std::string_view key) { setObject(value, key); }
+    void setBool(bool value, std::string_view key) { setObject(value, key); }
+    // nullptr is ignored (the old value stays).
+    void setDataItem(DataItemPtr value, std::string_view key);
+    void setDataItemArray(DataItemArrayPtr value, std::string_view key);
+    // Nil is ignored.
+    void setObject(DataValue value, std::string_view key);
+    void remove(std::string_view key);
+    // `to` gets the value of `from` when present, else `to` is removed.
+    void syncDataFromKey(std::string_view from, std::string_view to);
+    DataItem& clear();
+    // setObject for each key of the other record (equal keys overwritten).
+    void append(const DataItem& other);
+    void append(const DataItemPtr& other);
+    void appendDictionary(const Entries& entries);
+    void appendDictionary(Entries&& entries);
+    void reserve(std::size_t count) { entries_.reserve(count); }
+
+    // --- Converting ---------------------------------------------------------
+    // A new record holding only what JSON can carry (null markers and data
+    // are left out), nested records and lists converted the same way.
+    DataItemPtr toJSONObject() const;
+    // Pretty-printed JSON; "" when the writer fails (a value JSON cannot
+    // carry, such as a non-finite number or text that is not UTF-8).
+    std::string toJSONString() const;
+    std::string toJSONData() const { return toJSONString(); }
+    std::string description() const { return toJSONString(); }
+    std::string debugDescription() const;
+    // The URL-encoded form: key=value pairs in the record's order joined by
+    // "&", keys and values percent-encoded; values without a text (null
+    // markers, data) are left out with their key.
+    std::string toUriString() const;
+    std::string toUriData() const { return toUriString(); }
+    // The archive with this record as root.
+    std::string toData() const;
+    // A deep copy.
+    DataItemPtr copy() const;
+    bool equals(const DataItem& other) const;
+    bool equals(const DataItemPtr& other) const { return other && equals(*other); }
+    // Logs the keys and values when the debug and dump switches are on.
+    void dump() const;
+
+private:
+    std::ptrdiff_t indexOf(std::string_view key) const;
+    void rebuildIndex() const;
+
+    Entries entries_;
+    // Built once a record holds many keys, so lookups stay cheap.
+    mutable std::unique_ptr<std::unordered_map<std::string, std::size_t>> index_;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DataValue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An ordered list of records and plain values. Held by DataItemArrayPtr.
+// Out-of-range indexes read as nil, "" or 0; nothing here fails loudly.
+class DataItemArray {
+public:
+    DataItemArray() = default;
+    DataItemArray(const DataItemArray&) = delete;
+    DataItemArray& operator=(const DataItemArray&) = delete;
+
+    static DataItemArrayPtr create() { return std::make_shared<DataItemArray>(); }
+    static DataItemArrayPtr fromArray(std::initializer_list<DataValue> values);
+    static DataItemArrayPtr fromArray(const std::vector<DataValue>& values);
+    // Parses JSON; a top level that is not an array gives an empty list.
+    static DataItemArrayPtr fromJSONString(std::string_view json);
+    // nullptr unless the archive's root is a list.
+    static DataItemArrayPtr fromData(std::string_view archive);
+
+    // Nil is ignored.
+    void addObject(DataValue value);
+    // Inserts when position <= size(); otherwise nothing happens.
+    void addObject(DataValue value, std::size_t position);
+    // As above, unless isUniqueItem(value, uniqueKey).
+    void addObject(DataValue value, std::size_t position, std::string_view uniqueKey);
+    // YES when `value` is a record, the key is not empty and a record of the
+    // list already holds the same getString value under that key.
+    bool isUniqueItem(const DataValue& value, std::string_view uniqueKey) const;
+    void append(const DataItemArray& other);
+    void append(const DataItemArrayPtr& other);
+    // Puts the other list's elements in front, in their order, skipping those
+    // already present by the key.
+    void appendFront(const DataItemArray& other, std::string_view uniqueKey);
+    void appendArray(const std::vector<DataValue>& values);
+    void appendArray(std::vector<DataValue>&& values);
+    void reserve(std::size_t count) { items_.reserve(count); }
+
+    DataValue getObject(std::size_t index) const;
+    const DataValue* find(std::size_t index) const { return index < items_.size() ? &items_[index] : nullptr; }
+    DataItemPtr getItem(std::size_t index) const;
+    std::string getString(std::size_t index) const;
+    std::int32_t getInt(std::size_t index) const;
+    DataItemPtr firstItemMatchesValue(std::string_view text, std::string_view key) const;
+    DataItemPtr firstItemMatchesBool(bool flag, std::string_view key) const;
+    DataItemArray& syncItemsDataFromKey(std::string_view from, std::string_view to);
+    // Non-empty getString values of the key in the records, joined with ",".
+    std::string getItemJoinedKeys(std::string_view key) const;
+    // 1 when removed, 0 when out of range.
+    int removeByIndex(std::size_t index);
+    // Removes every occurrence (records, lists and replies by identity, other
+    // values by value); returns how many.
+    int removeObject(const DataValue& value);
+    DataItemArray& clear();
+    std::size_t size() const { return items_.size(); }
+    bool isEmpty() const { return items_.empty(); }
+    const std::vector<DataValue>& toArray() const { return items_; }
+
+    // A new list of what JSON can carry (null markers and data left out).
+    DataItemArrayPtr toJSONArray() const;
+    std::string toJSONString() const;
+    std::string toJSONData() const { return toJSONString(); }
+    std::string description() const { return toJSONString(); }
+    std::string debugDescription() const;
+    std::string toData() const;
+    DataItemArrayPtr copy() const;
+    bool equals(const DataItemArray& other) const;
+    bool equals(const DataItemArrayPtr& other) const { return other && equals(*other); }
+    void dump() const;
+
+private:
+    std::vector<DataValue> items_;
+};

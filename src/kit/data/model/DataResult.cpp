@@ -1,0 +1,447 @@
+#include "DataResult.h"
+
+#include "DataItem.h"
+#include "DataItemArray.h"
+#include "kit/constant/AppGlobals.h"
+#include "kit/data/parser/DataArchive.h"
+#include "kit/data/parser/DataJson.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+// The envelope's truth of a value; nullopt for a value of another kind.
+std::optional<bool> truth(const DataValue& value)
+{
+    if (value.isNumber())
+        return value.asBool();
+    if (auto text = value.string())
+        return DataResult::textTruth(*text);
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> integer(const DataValue& value)
+{
+    if (value.isNumber() || value.isString())
+        return value.asLong();
+    return std::nullopt;
+}
+
+} // namespace
+
+DataResult::DataResult()
+    : detailinfo_(DataItem::create())
+    , items_(DataItemArray::create())
+{
+}
+
+bool DataResult::textTruth(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    if (i >= text.size())
+        return false;
+    char c = text[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+DataResultPtr DataResult::fromJSONString(std::string_view json)
+{
+    auto result = create();
+    DataItem parsed;
+    if (DataJson::parseObjectInto(json, parsed))
+        result->appendDictionary(parsed);
+    return result;
+}
+
+DataResultPtr DataResult::fromData(std::string_view archive)
+{
+    auto root = DataArchive::read(archive);
+    return root ? root->result() : nullptr;
+}
+
+void DataResult::appendDictionary(const DataItem& dictionary)
+{
+    if (auto v = dictionary.find("result")) {
+        if (auto t = truth(*v))
+            hasError_ = !*t;
+    }
+    if (auto v = dictionary.find("hasError")) {
+        if (auto t = truth(*v))
+            hasError_ = *t;
+    }
+    if (auto v = dictionary.find("localError")) {
+        if (auto t = truth(*v))
+            localError_ = *t;
+    }
+    if (auto v = dictionary.find("status")) {
+        if (integer(*v))
+            statusCode_ = v->asInt();
+    }
+    if (auto v = dictionary.find("totalcount")) {
+        // A negative or unreadable total counts as none.
+        if (auto n = integer(*v))
+            totalCount_ = *n > 0 ? static_cast<std::uint64_t>(*n) : 0;
+    }
+    if (auto v = dictionary.find("message")) {
+        if (auto text = v->string())
+            message_ = *text;
+    }
+    if (auto v = dictionary.find("detailinfo")) {
+        if (auto item = v->item())
+            detailinfo_->append(*item);
+    }
+    if (auto v = dictionary.find("items")) {
+        if (auto list = v->array())
+            items_->append(*list);
+    }
+}
+
+DataItemPtr DataResult::toJSONObject() const
+{
+    auto out = DataItem::create();
+    out->reserve(8);
+    out->setBool(!hasError_, "result");
+    out->setBool(hasError_, "hasError");
+    out->setBool(localError_, "localError");
+    out->setInt(statusCode_, "status");
+    out->setObject(totalCount_, "totalcount");
+    out->setString(message_, "message");
+    out->setDataItem(detailinfo_->toJSONObject(), "detailinfo");
+    out->setDataItemArray(items_->toJSONArray(), "items");
+    return out;
+}
+
+std::string DataResult::toJSONString() const
+{
+    return toJSONObject()->toJSONString();
+}
+
+std::string DataResult::debugDescription() const
+{
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+    return "<DataResult: " + std::string(address) + "> " + toJSONString();
+}
+
+DataItemPtr DataResult::toDictionary() const
+{
+    auto out = DataItem::create();
+    out->reserve(8);
+    out->setBool(!hasError_, "result");
+    out->setBool(hasError_, "hasError");
+    out->setBool(localError_, "localError");
+    out->setInt(statusCode_, "status");
+    out->setObject(totalCount_, "totalcount");
+    out->setString(message_, "message");
+    out->setDataItem(detailinfo_, "detailinfo");
+    out->setDataItemArray(items_, "items");
+    return out;
+}
+
+std::string DataResult::toData() const
+{
+    return DataArchive::writeResult(*this);
+}
+
+DataResultPtr DataResult::copy() const
+{
+    auto out = create();
+    out->hasError_ = hasError_;
+    out->localError_ = localError_;
+    out->statusCode_ = statusCode_;
+    out->totalCount_ = totalCount_;
+    out->message_ = message_;
+    out->itemUniqueKey_ = itemUniqueKey_;
+    out->detailinfo_->append(*detailinfo_->copy());
+    out->items_->append(*items_->copy());
+    return out;
+}
+
+bool DataResult::equals(const DataResult& other) const
+{
+    if (&other == this)
+        return true;
+    return hasError_ == other.hasError_ && localError_ == other.localError_ && statusCode_ == other.statusCode_
+        && totalCount_ == other.totalCount_ && itemUniqueKey_ == other.itemUniqueKey_ && message_ == other.message_
+        && detailinfo_->equals(*other.detailinfo_) && items_->equals(*other.items_);
+}
+
+void DataResult::dump() const
+{
+    if (!APP_DEBUG_PRINT_DUMP() || !os::Environment::exists())
+        return;
+    os::Environment::current().log().debug("",
+        "DataResult hasError=" + std::to_string(hasError_) + " localError=" + std::to_string(localError_)
+            + " status=" + std::to_string(statusCode_) + " totalcount=" + std::to_string(totalCount_)
+            + " rows=" + std::to_string(items_->size()));
+}
+
+void DataResult::append(const DataResultPtr& other)
+{
+    if (!other || other.get() == this)
+        return;
+    if (!other->hasError_) {
+        hasError_ = false;
+        localError_ = other->localError_;
+    }
+    if (!other->message_.empty())
+        message_ = other->message_;
+    if (other->totalCount_ != 0)
+        totalCount_ = std::max<std::uint64_t>(other->totalCount_, items_->size());
+    statusCode_ = other->statusCode_;
+    detailinfo_->append(*other->detailinfo_);
+    items_->append(*other->items_);
+}
+
+void DataResult::appendFront(const DataResultPtr& other)
+{
+    if (!other || other.get() == this)
+        return;
+    if (!other->hasError_) {
+        hasError_ = false;
+        localError_ = other->localError_;
+    }
+    if (!other->message_.empty())
+        message_ = other->message_;
+    if (other->totalCount_ != 0)
+        totalCount_ = std::max<std::uint64_t>(other->totalCount_, items_->size());
+    statusCode_ = other->statusCode_;
+    detailinfo_->append(*other->detailinfo_);
+    items_->appendFront(*other->items_, itemUniqueKey_);
+}
+
+void DataResult::raiseTotalCountToRows()
+{
+    if (totalCount_ < items_->size())
+        totalCount_ = items_->size();
+}
+
+void DataResult::lowerTotalCount(int removed)
+{
+    auto n = static_cast<std::uint64_t>(removed > 0 ? removed : 0);
+    totalCount_ = totalCount_ > n ? totalCount_ - n : 0;
+}
+
+void DataResult::addItem(const DataItemPtr& item)
+{
+    if (!item)
+        return;
+    if (!items_->isUniqueItem(item, itemUniqueKey_))
+        items_->addObject(item);
+    raiseTotalCountToRows();
+}
+
+void DataResult::addItem(const DataItemPtr& item, std::size_t position)
+{
+    if (!item)
+        return;
+    items_->addObject(item, position, itemUniqueKey_);
+    raiseTotalCountToRows();
+}
+
+DataItemPtr DataResult::getItem(std::size_t index) const
+{
+    return items_->getItem(index);
+}
+
+std::size_t DataResult::getItemsCount() const
+{
+    return items_->size();
+}
+
+std::int32_t DataResult::getItemID(std::size_t index) const
+{
+    if (itemUniqueKey_.empty())
+        return 0;
+    auto item = items_->getItem(index);
+    return item ? item->getInt(itemUniqueKey_) : 0;
+}
+
+int DataResult::removeByIndex(std::size_t index)
+{
+    int removed = items_->removeByIndex(index);
+    lowerTotalCount(removed);
+    return removed;
+}
+
+int DataResult::removeItem(const DataItemPtr& item)
+{
+    if (!item)
+        return 0;
+    int removed = items_->removeObject(item);
+    lowerTotalCount(removed);
+    return removed;
+}
+
+int DataResult::removeItemsWithStringValue(std::string_view text, std::string_view key)
+{
+    if (text.empty() || key.empty())
+        return 0;
+    int removed = 0;
+    for (std::size_t i = items_->size(); i-- > 0;) {
+        auto item = items_->getItem(i);
+        if (item && item->matchesValue(text, key))
+            removed += items_->removeByIndex(i);
+    }
+    lowerTotalCount(removed);
+    return removed;
+}
+
+int DataResult::removeItemsWithTrueValueForKey(std::string_view key)
+{
+    if (key.empty())
+        return 0;
+    int removed = 0;
+    for (std::size_t i = items_->size(); i-- > 0;) {
+        auto item = items_->getItem(i);
+        if (item && item->getBool(key))
+            removed += items_->removeByIndex(i);
+    }
+    lowerTotalCount(removed);
+    return removed;
+}
+
+void DataResult::clearItems()
+{
+    items_->clear();
+}
+
+void DataResult::clear()
+{
+    detailinfo_->clear();
+    items_->clear();
+    statusCode_ = 0;
+    totalCount_ = 0;
+    hasError_ = false;
+    localError_ = false;
+    message_.clear();
+    itemUniqueKey_.clear();
+}
+
+void DataResult::appendDataItemArray(const DataItemArrayPtr& list)
+{
+    items_->append(list);
+}
+
+void DataResult::appendArray(const std::vector<DataValue>& values)
+{
+    items_->appendArray(values);
+}
+
+void DataResult::syncItemsDataFromKey(std::string_view from, std::string_view to)
+{
+    for (const auto& value : items_->toArray())
+        if (auto item = value.item())
+            item->syncDataFromKey(from, to);
+}
+
+void DataResult::setAllItemsToStringValue(std::string_view text, std::string_view key)
+{
+    if (text.empty() || key.empty())
+        return;
+    for (const auto& value : items_->toArray())
+        if (auto item = value.item())
+            item->setString(std::string(text), key);
+}
+
+void DataResult::setAllItemsToBooleanValue(bool flag, std::string_view key)
+{
+    if (key.empty())
+        return;
+    for (const auto& value : items_->toArray())
+        if (auto item = value.item())
+            item->setBool(flag, key);
+}
+
+void DataResult::setAllItemsToIntValue(std::int32_t number, std::string_view key)
+{
+    if (key.empty())
+        return;
+    for (const auto& value : items_->toArray())
+        if (auto item = value.item())
+            item->setInt(number, key);
+}
+
+int DataResult::countItemsWithBooleanValue(bool flag, std::string_view key) const
+{
+    int count = 0;
+    for (const auto& value : items_->toArray())
+        if (auto item = value.item(); item && item->getBool(key) == flag)
+            ++count;
+    return count;
+}
+
+int DataResult::countItemsWithStringValue(std::string_view text, std::string_view key) const
+{
+    int count = 0;
+    for (const auto& value : items_->toArray())
+        if (auto item = value.item(); item && item->matchesValue(text, key))
+            ++count;
+    return count;
+}
+
+std::string DataResult::getItemsIDWithBooleanValue(bool flag, std::string_view key) const
+{
+    std::string out;
+    if (itemUniqueKey_.empty() || key.empty())
+        return out;
+    bool first = true;
+    for (const auto& value : items_->toArray()) {
+        auto item = value.item();
+        if (!item || item->getBool(key) != flag)
+            continue;
+        if (!first)
+            out.push_back(',');
+        out += item->getString(itemUniqueKey_);
+        first = false;
+    }
+    return out;
+}
+
+std::string DataResult::getItemsUniqueValues() const
+{
+    std::string out;
+    if (itemUniqueKey_.empty())
+        return out;
+    bool first = true;
+    for (const auto& value : items_->toArray()) {
+        if (!first)
+            out.push_back(',');
+        auto item = value.item();
+        if (item)
+            out += item->getString(itemUniqueKey_);
+        first = false;
+    }
+    return out;
+}
+
+std::string DataResult::getServerErrorMessage() const
+{
+    return hasError_ && !localError_ ? message_ : std::string();
+}
+
+bool DataResult::isValidDetailData() const
+{
+    return !hasError_ && !localError_ && !detailinfo_->isEmpty();
+}
+
+bool DataResult::isValidListData() const
+{
+    return !hasError_ && !localError_ && !items_->isEmpty();
+}
+
+std::uint64_t DataResult::getTotalPage(std::uint64_t pageSize) const
+{
+    if (totalCount_ == 0 || pageSize == 0)
+        return 0;
+    return (totalCount_ + pageSize - 1) / pageSize;
+}

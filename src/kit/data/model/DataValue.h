@@ -1,0 +1,129 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+class DataItem;
+class DataItemArray;
+class DataResult;
+
+// Records, lists and replies are reference types: they are shared, never
+// copied by accident (use their copy() for a deep copy).
+using DataItemPtr = std::shared_ptr<DataItem>;
+using DataItemArrayPtr = std::shared_ptr<DataItemArray>;
+using DataResultPtr = std::shared_ptr<DataResult>;
+
+// The null marker (JSON null).
+struct DataNull {
+    friend bool operator==(DataNull, DataNull) { return true; }
+};
+// Binary data.
+using DataBytes = std::vector<std::uint8_t>;
+
+// One value of a record or list: nothing (nil), a text, a 64-bit integer, a
+// double, a boolean, the null marker, binary data, or a nested record, list
+// or reply. Texts are UTF-8. Integers of every width are held as 64 bits.
+class DataValue {
+public:
+    enum class Kind { Nil, String, Integer, Double, Boolean, Null, Bytes, Item, Array, Result };
+    using Variant = std::variant<std::monostate, std::string, std::int64_t, double, bool, DataNull, DataBytes,
+        DataItemPtr, DataItemArrayPtr, DataResultPtr>;
+
+    DataValue() = default;
+    DataValue(std::nullptr_t) { }
+    DataValue(std::string text)
+        : value_(std::move(text))
+    {
+    }
+    DataValue(std::string_view text)
+        : value_(std::string(text))
+    {
+    }
+    DataValue(const char* text);
+    template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) DataValue(T number)
+        : value_(fromIntegral(number))
+    {
+    }
+    DataValue(double number)
+        : value_(number)
+    {
+    }
+    DataValue(bool flag)
+        : value_(flag)
+    {
+    }
+    DataValue(DataNull)
+        : value_(DataNull {})
+    {
+    }
+    DataValue(DataBytes bytes)
+        : value_(std::move(bytes))
+    {
+    }
+    // A null pointer makes nil.
+    DataValue(DataItemPtr item);
+    DataValue(DataItemArrayPtr array);
+    DataValue(DataResultPtr result);
+
+    Kind kind() const { return static_cast<Kind>(value_.index()); }
+    const Variant& variant() const { return value_; }
+    bool isNil() const { return kind() == Kind::Nil; }
+    bool isString() const { return kind() == Kind::String; }
+    // Integers, doubles and booleans are numbers.
+    bool isNumber() const;
+
+    // Typed access; nullptr (or an empty pointer) for another kind.
+    const std::string* string() const { return std::get_if<std::string>(&value_); }
+    const DataBytes* bytes() const { return std::get_if<DataBytes>(&value_); }
+    DataItemPtr item() const;
+    DataItemArrayPtr array() const;
+    DataResultPtr result() const;
+
+    // The record rules for reading a value as another kind:
+    // text: a text as is; a number "0" or "1" when it equals 0 or 1, else its
+    // decimal text; a nested record, list or reply its JSON text; anything else "".
+    std::string asString() const;
+    // Integer value of a number, or of a text's leading digits (saturating);
+    // anything else 0.
+    std::int32_t asInt() const;
+    std::int64_t asLong() const;
+    double asDouble() const;
+    // A number: non-zero. A text: "y", "on", "yes", "true" (any case) or a
+    // non-zero integer value. Anything else NO.
+    bool asBool() const;
+
+    // Deep comparison: texts by characters, numbers by value (of any kind),
+    // records, lists and replies by their equals(); other kinds must match.
+    bool equals(const DataValue& other) const;
+    // A deep copy: records, lists and replies are copied, the rest is a value.
+    DataValue copy() const;
+
+private:
+    template <std::integral T> static Variant fromIntegral(T number)
+    {
+        if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
+            if (number > static_cast<T>(INT64_MAX))
+                return static_cast<double>(number);
+        }
+        return static_cast<std::int64_t>(number);
+    }
+
+    Variant value_;
+};
+
+namespace DataValueText {
+// The decimal text of a double as a record writes it ("2.5", "3", "1e+20").
+std::string fromDouble(double number);
+// The leading integer of a text: white space, optional sign, digits,
+// saturating at the limits of 64 bits; 0 without digits.
+std::int64_t leadingInteger(std::string_view text);
+// The leading number of a text (integer, fraction, exponent); 0 when none.
+double leadingDouble(std::string_view text);
+} // namespace DataValueText

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "kit/data/model/DataValue.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// JSON in and out of records. Reading is simdjson's (UTF-8 checked, nesting
+// capped at 1,024 levels); writing is a proven writer, pretty-printed.
+namespace DataJson {
+
+// The parsed top level; nullopt for anything that is not valid JSON.
+std::optional<DataValue> parse(std::string_view json);
+// Parses into the given record when the top level is an object; NO otherwise
+// (the record is left as it was).
+bool parseObjectInto(std::string_view json, DataItem& into);
+bool parseArrayInto(std::string_view json, DataItemArray& into);
+
+// Pretty-printed JSON of a record, list or plain value, leaving out what
+// JSON cannot carry (nil, null markers, data); "" when the writer fails.
+std::string write(const DataValue& value);
+std::string writeItem(const DataItem& item);
+std::string writeArray(const DataItemArray& list);
+
+// Nesting deeper than this is refused by the reader and the writer.
+inline constexpr int kMaxDepth = 1024;
+
+} // namespace DataJson
