@@ -8,6 +8,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -185,20 +186,26 @@ void DataResult::dump() const
             + " rows=" + std::to_string(items_->size()));
 }
 
+void DataResult::mergeFields(const DataResult& other)
+{
+    // A failed further reply leaves the flags as they were.
+    if (!other.hasError_) {
+        hasError_ = false;
+        localError_ = other.localError_;
+    }
+    if (!other.message_.empty())
+        message_ = other.message_;
+    if (other.totalCount_ != 0)
+        totalCount_ = std::max<std::uint64_t>(other.totalCount_, items_->size());
+    statusCode_ = other.statusCode_;
+    detailinfo_->append(*other.detailinfo_);
+}
+
 void DataResult::append(const DataResultPtr& other)
 {
     if (!other || other.get() == this)
         return;
-    if (!other->hasError_) {
-        hasError_ = false;
-        localError_ = other->localError_;
-    }
-    if (!other->message_.empty())
-        message_ = other->message_;
-    if (other->totalCount_ != 0)
-        totalCount_ = std::max<std::uint64_t>(other->totalCount_, items_->size());
-    statusCode_ = other->statusCode_;
-    detailinfo_->append(*other->detailinfo_);
+    mergeFields(*other);
     items_->append(*other->items_);
 }
 
@@ -206,16 +213,7 @@ void DataResult::appendFront(const DataResultPtr& other)
 {
     if (!other || other.get() == this)
         return;
-    if (!other->hasError_) {
-        hasError_ = false;
-        localError_ = other->localError_;
-    }
-    if (!other->message_.empty())
-        message_ = other->message_;
-    if (other->totalCount_ != 0)
-        totalCount_ = std::max<std::uint64_t>(other->totalCount_, items_->size());
-    statusCode_ = other->statusCode_;
-    detailinfo_->append(*other->detailinfo_);
+    mergeFields(*other);
     items_->appendFront(*other->items_, itemUniqueKey_);
 }
 

@@ -103,6 +103,7 @@ public:
     static bool textTruth(std::string_view text);
 
 private:
+    void mergeFields(const DataResult& other);
     void raiseTotalCountToRows();
     void lowerTotalCount(int removed);
 
