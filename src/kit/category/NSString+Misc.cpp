@@ -1,5 +1,6 @@
 #include "NSString+Misc.h"
 
+#include "NSData+Hex.h"
 #include "platform/os/Text.h"
 
 #include <openssl/evp.h>
@@ -111,15 +112,7 @@ std::string urlEncoding(std::string_view text)
 
 std::optional<std::string> urlDecoding(std::string_view text)
 {
-    auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
+    auto value = NSDataHex::hexDigitValue;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
