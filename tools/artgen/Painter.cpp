@@ -192,17 +192,22 @@ QPainterPath starPath(const QRectF& r)
     return path;
 }
 
-void drawStar(QPainter& p, const PictureSpec& s)
+// Fills the shape, or strokes it when the picture asks for an outline.
+void fillOrOutline(QPainter& p, const PictureSpec& s, const QPainterPath& path, double strokeWidth)
 {
-    QRectF box = backdrop(p, s, bounds(s));
-    QPainterPath path = starPath(square(box));
     if (s.option("outline") == "1") {
-        p.setPen(roundPen(s.fg, qMax(1.0, box.width() * 0.07)));
+        p.setPen(roundPen(s.fg, strokeWidth));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
     } else {
         p.fillPath(path, s.fg);
     }
+}
+
+void drawStar(QPainter& p, const PictureSpec& s)
+{
+    QRectF box = backdrop(p, s, bounds(s));
+    fillOrOutline(p, s, starPath(square(box)), qMax(1.0, box.width() * 0.07));
 }
 
 void drawPlus(QPainter& p, const PictureSpec& s)
@@ -281,16 +286,23 @@ void drawPersonMark(QPainter& p, const QRectF& box, const QColor& c)
     p.drawPath(body.intersected(clip));
 }
 
+// The whole picture as a disc or a rectangle, filled with the background.
+QPainterPath tileShape(QPainter& p, const PictureSpec& s)
+{
+    QPainterPath shape;
+    if (s.option("shape") == "circle")
+        shape.addEllipse(square(bounds(s)));
+    else
+        shape.addRect(bounds(s));
+    if (s.bg.isValid())
+        p.fillPath(shape, s.bg);
+    return shape;
+}
+
 void drawPlaceholder(QPainter& p, const PictureSpec& s)
 {
     QRectF r = bounds(s);
-    QPainterPath shape;
-    if (s.option("shape") == "circle")
-        shape.addEllipse(square(r));
-    else
-        shape.addRect(r);
-    if (s.bg.isValid())
-        p.fillPath(shape, s.bg);
+    tileShape(p, s);
     QRectF mark = inset(square(r), 0.3);
     QString kind = s.option("mark", "photo");
     if (kind == "person")
@@ -363,13 +375,7 @@ void drawLogo(QPainter& p, const PictureSpec& s)
 void drawPerson(QPainter& p, const PictureSpec& s)
 {
     QRectF r = bounds(s);
-    QPainterPath shape;
-    if (s.option("shape") == "circle")
-        shape.addEllipse(square(r));
-    else
-        shape.addRect(r);
-    if (s.bg.isValid())
-        p.fillPath(shape, s.bg);
+    QPainterPath shape = tileShape(p, s);
     p.save();
     p.setClipPath(shape);
     drawPersonMark(p, square(r).adjusted(0, r.height() * 0.08, 0, r.height() * 0.08), s.fg);
@@ -533,14 +539,7 @@ QPainterPath heartPath(const QRectF& r)
 void drawHeart(QPainter& p, const PictureSpec& s)
 {
     QRectF r = square(backdrop(p, s, bounds(s)));
-    QPainterPath path = heartPath(r);
-    if (s.option("outline") == "1") {
-        p.setPen(roundPen(s.fg, qMax(1.2, r.width() * 0.08)));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-    } else {
-        p.fillPath(path, s.fg);
-    }
+    fillOrOutline(p, s, heartPath(r), qMax(1.2, r.width() * 0.08));
 }
 
 void drawShare(QPainter& p, const PictureSpec& s)
