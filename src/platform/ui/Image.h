@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Color.h"
+#include "Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Image;
+using ImagePtr = std::shared_ptr<const Image>;
+
+// A decoded picture: premultiplied ARGB32 pixels (0xAARRGGBB) at a scale
+// (pixels per point), optional cap insets that stretch only the middle, and
+// for animated pictures the frames with their total duration and loop count.
+// Immutable once made; every operation returns a new image.
+class Image {
+public:
+    // What the codecs hand back: one or more frames (an animated GIF).
+    struct Frame {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels; // premultiplied ARGB32, row-major
+        double delay = 0.1; // seconds this frame shows
+    };
+    struct Decoded {
+        std::vector<Frame> frames;
+        int loopCount = 0; // 0 = forever
+    };
+    // Decoding (PNG, JPEG, GIF) and encoding ("PNG", "JPEG" with quality
+    // 0...100) are installed by the Qt backend; without it they fail.
+    using DecodeFn = bool (*)(const std::string& bytes, Decoded& out);
+    using EncodeFn = std::optional<std::string> (*)(const Image& image, const char* format, int quality);
+    static void installCodecs(DecodeFn decode, EncodeFn encode);
+    static bool hasCodecs();
+
+    enum class Orientation { Up, Down, Left, Right, UpMirrored, DownMirrored, LeftMirrored, RightMirrored };
+
+    // Pixels given directly; nullptr when the buffer does not match the size.
+    static ImagePtr create(int pixelWidth, int pixelHeight, double scale, std::vector<std::uint32_t> pixels);
+    // A picture of one colour, `size` in points (the 1x1 colour pictures of buttons).
+    static ImagePtr filled(const Color& color, Size size = { 1, 1 }, double scale = 1);
+    // Decodes PNG, JPEG or GIF bytes; nullptr for corrupt or unknown data.
+    static ImagePtr decode(const std::string& bytes, double scale = 1);
+    // Reads and decodes a file; "name@2x.png" and "name@3x.png" set the scale.
+    static ImagePtr contentsOfFile(const std::string& path);
+    // An animated picture from frames, shown over `duration` seconds.
+    static ImagePtr animated(std::vector<ImagePtr> frames, double duration, int loopCount = 0);
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    double scale() const { return scale_; }
+    // Size in points (pixels / scale).
+    Size size() const { return { width_ / scale_, height_ / scale_ }; }
+    const std::vector<std::uint32_t>& pixels() const { return *pixels_; }
+    // The unpremultiplied colour of one pixel; clear outside the picture.
+    Color colorAt(int x, int y) const;
+    bool hasAlpha() const;
+    Orientation orientation() const { return orientation_; }
+
+    // Stretching: the caps keep their size, the middle stretches.
+    ImagePtr resizable(const EdgeInsets& capInsets) const;
+    // Cap insets given as left cap width and top cap height (middle 1 point).
+    ImagePtr stretchable(int leftCapWidth, int topCapHeight) const;
+    const EdgeInsets& capInsets() const { return capInsets_; }
+    bool isResizable() const { return resizable_; }
+    ImagePtr withOrientation(Orientation o) const;
+    ImagePtr withScale(double scale) const;
+
+    // The part inside `rect` (points), clipped to the picture; nullptr when empty.
+    ImagePtr cropped(const Rect& rect) const;
+    // Nearest-neighbour resampling to `pixelWidth` x `pixelHeight` pixels.
+    ImagePtr resampled(int pixelWidth, int pixelHeight) const;
+
+    // Animation frames (empty for a still picture).
+    const std::vector<ImagePtr>& frames() const { return frames_; }
+    bool isAnimated() const { return frames_.size() > 1; }
+    double duration() const { return duration_; }
+    int loopCount() const { return loopCount_; }
+
+    // JPEG at a quality 0...1 (the phone's compression quality); nullopt without codecs.
+    std::optional<std::string> jpegData(double quality) const;
+    std::optional<std::string> pngData() const;
+
+private:
+    Image() = default;
+
+    int width_ = 0;
+    int height_ = 0;
+    double scale_ = 1;
+    std::shared_ptr<const std::vector<std::uint32_t>> pixels_;
+    EdgeInsets capInsets_;
+    bool resizable_ = false;
+    Orientation orientation_ = Orientation::Up;
+    std::vector<ImagePtr> frames_;
+    double duration_ = 0;
+    int loopCount_ = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+class Responder;
+class TextMeasurer;
+class View;
+
+// The toolkit's per-environment state: the animation switch, the first
+// responder, text measurement, and the pending layout pass.
+class Toolkit {
+public:
+    Toolkit();
+    ~Toolkit();
+
+    // The toolkit of the current environment.
+    static Toolkit& current();
+
+    bool animationsEnabled() const { return animationsEnabled_; }
+    void setAnimationsEnabled(bool on) { animationsEnabled_ = on; }
+
+    Responder* firstResponder() const;
+    void setFirstResponder(Responder* responder);
+
+    TextMeasurer& measurer();
+    void setMeasurer(std::shared_ptr<TextMeasurer> measurer);
+
+    // Asks for a layout pass of `root`'s tree on the next turn of the run loop.
+    void scheduleLayout(View& root);
+    // Lays out every tree that asked for it (the run loop calls this).
+    void runLayoutPass();
+
+private:
+    bool animationsEnabled_ = true;
+    std::weak_ptr<Responder> firstResponder_;
+    Responder* firstResponderRaw_ = nullptr;
+    std::shared_ptr<TextMeasurer> measurer_;
+    std::vector<std::weak_ptr<View>> layoutRoots_;
+    bool layoutPosted_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,200 @@
+#include "support/UiTesting.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TouchDispatcher.h"
+
+#include <cmath>
+
+namespace ui::testing {
+
+namespace {
+
+void collect(View& v, const std::function<bool(View&)>& pred, std::vector<std::shared_ptr<View>>& out)
+{
+    if (pred(v))
+        out.push_back(v.sharedFromThis());
+    auto children = v.subviews();
+    for (auto& c : children)
+        collect(*c, pred, out);
+}
+
+void pass(double seconds)
+{
+    if (!os::Environment::exists())
+        return;
+    auto& loop = os::Environment::current().runLoop();
+    if (seconds > 0)
+        loop.advance(seconds);
+    else
+        loop.runUntilIdle();
+}
+
+void dumpInto(View& v, int depth, std::string& out)
+{
+    out.append(std::size_t(depth) * 2, ' ');
+    out += v.className() + " " + toString(v.frame());
+    std::string state = v.debugState();
+    if (!state.empty())
+        out += " " + state;
+    out += '\n';
+    for (auto& c : v.subviews())
+        dumpInto(*c, depth + 1, out);
+}
+
+} // namespace
+
+std::string text(const View* view)
+{
+    if (auto* l = dynamic_cast<const Label*>(view))
+        return l->text();
+    if (auto* b = dynamic_cast<const Button*>(view))
+        return b->currentTitle();
+    return {};
+}
+
+std::vector<std::shared_ptr<View>> findAllViews(View& root, const std::function<bool(View&)>& pred)
+{
+    std::vector<std::shared_ptr<View>> out;
+    collect(root, pred, out);
+    return out;
+}
+
+bool isVisible(const View& view)
+{
+    for (const View* v = &view; v; v = v->superview()) {
+        if (v->isHidden() || v->alpha() < 0.01)
+            return false;
+    }
+    const View* root = view.rootView();
+    return view.convertRectTo(view.bounds(), nullptr).intersects(root->bounds());
+}
+
+std::shared_ptr<View> tapAt(View& root, Point point)
+{
+    TouchDispatcher dispatcher(root.sharedFromThis());
+    int id = dispatcher.touchDown(point);
+    if (id < 0)
+        return nullptr;
+    auto hit = dispatcher.lastHitView();
+    pass(0.05);
+    dispatcher.touchUp(id, point);
+    pass(0);
+    return hit;
+}
+
+namespace {
+
+// One dispatcher per root for sequences that must count taps together.
+bool tapWith(TouchDispatcher& dispatcher, View& view, Point local)
+{
+    View* root = view.rootView();
+    root->layoutIfNeeded();
+    Point p = view.convertPointTo(local, nullptr);
+    View* hit = root->hitTest(p);
+    if (!hit || !hit->isDescendantOf(&view))
+        return false;
+    int id = dispatcher.touchDown(p);
+    if (id < 0)
+        return false;
+    pass(0.05);
+    dispatcher.touchUp(id, p);
+    return true;
+}
+
+} // namespace
+
+bool tap(View& view, std::optional<Point> point)
+{
+    View* root = view.rootView();
+    TouchDispatcher dispatcher(root->sharedFromThis());
+    Rect b = view.bounds();
+    bool ok = tapWith(dispatcher, view, point.value_or(b.center()));
+    pass(0);
+    return ok;
+}
+
+bool doubleTap(View& view)
+{
+    View* root = view.rootView();
+    TouchDispatcher dispatcher(root->sharedFromThis());
+    Point c = view.bounds().center();
+    bool ok = tapWith(dispatcher, view, c) && tapWith(dispatcher, view, c);
+    pass(0);
+    return ok;
+}
+
+void drag(View& root, Point from, Point to, int steps, double seconds)
+{
+    TouchDispatcher dispatcher(root.sharedFromThis());
+    int id = dispatcher.touchDown(from);
+    if (id < 0)
+        return;
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        pass(seconds / steps);
+        double t = double(i) / steps;
+        dispatcher.touchMove(id, { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t });
+    }
+    dispatcher.touchUp(id, to);
+    pass(0);
+}
+
+void swipe(View& view, double dx, double dy)
+{
+    Point c = view.convertPointTo(view.bounds().center(), nullptr);
+    drag(*view.rootView(), c, { c.x + dx, c.y + dy }, 5, 0.1);
+}
+
+void longPress(View& view, double seconds)
+{
+    View* root = view.rootView();
+    TouchDispatcher dispatcher(root->sharedFromThis());
+    Point c = view.convertPointTo(view.bounds().center(), nullptr);
+    int id = dispatcher.touchDown(c);
+    if (id < 0)
+        return;
+    pass(seconds);
+    dispatcher.touchUp(id, c);
+    pass(0);
+}
+
+void pinch(View& view, double scale, double radians)
+{
+    View* root = view.rootView();
+    TouchDispatcher dispatcher(root->sharedFromThis());
+    Point c = view.convertPointTo(view.bounds().center(), nullptr);
+    const double r0 = 20;
+    auto at = [&](double r, double a) {
+        return std::vector<Point> { { c.x - r * std::cos(a), c.y - r * std::sin(a) },
+            { c.x + r * std::cos(a), c.y + r * std::sin(a) } };
+    };
+    auto ids = dispatcher.touchesDown(at(r0, 0));
+    if (ids.size() != 2)
+        return;
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        pass(0.02);
+        double t = double(i) / steps;
+        dispatcher.touchesMove(ids, at(r0 * (1 + (scale - 1) * t), radians * t));
+    }
+    dispatcher.touchesUp(ids);
+    pass(0);
+}
+
+std::string dump(View& root)
+{
+    root.layoutIfNeeded();
+    std::string out;
+    dumpInto(root, 0, out);
+    return out;
+}
+
+void advance(double seconds)
+{
+    pass(seconds);
+}
+
+} // namespace ui::testing

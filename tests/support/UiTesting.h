@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui::testing {
+
+// The text a view shows: a label's text, a button's current title, a text
+// input's text; empty for other views.
+std::string text(const View* view);
+
+// Every view under `root` (root included), depth first, matching `pred`.
+std::vector<std::shared_ptr<View>> findAllViews(View& root, const std::function<bool(View&)>& pred);
+
+template <class T = View> std::vector<std::shared_ptr<T>> findAll(View& root, const std::function<bool(T&)>& pred = {})
+{
+    std::vector<std::shared_ptr<T>> out;
+    for (auto& v : findAllViews(root, [&](View& v) {
+             auto* t = dynamic_cast<T*>(&v);
+             return t && (!pred || pred(*t));
+         }))
+        out.push_back(std::static_pointer_cast<T>(v));
+    return out;
+}
+
+template <class T = View> std::shared_ptr<T> find(View& root, const std::function<bool(T&)>& pred = {})
+{
+    auto all = findAll<T>(root, pred);
+    return all.empty() ? nullptr : all.front();
+}
+
+// The first T showing exactly `shownText`.
+template <class T = View> std::shared_ptr<T> find(View& root, const std::string& shownText)
+{
+    return find<T>(root, [&](T& v) { return text(&v) == shownText; });
+}
+template <class T = View> std::shared_ptr<T> find(View& root, const char* shownText)
+{
+    return find<T>(root, std::string(shownText));
+}
+
+template <class T = View> std::shared_ptr<T> findByTag(View& root, int tag)
+{
+    return find<T>(root, [&](T& v) { return v.tag() == tag; });
+}
+
+template <class T = View> std::shared_ptr<T> findById(View& root, const std::string& id)
+{
+    return find<T>(root, [&](T& v) { return v.accessibilityIdentifier() == id; });
+}
+
+// Whether the view and its ancestors are shown (not hidden, alpha >= 0.01) and
+// it overlaps the root's bounds.
+bool isVisible(const View& view);
+
+// Taps the centre of `view` (or `point` in its coordinates) through real hit
+// testing from its root. Returns false, delivering nothing, when the point
+// lands on no view or on a view outside `view` (hidden, transparent, covered).
+bool tap(View& view, std::optional<Point> point = {});
+// Taps twice in quick succession (a double tap).
+bool doubleTap(View& view);
+// Taps wherever `point` (root coordinates) lands; returns the view hit.
+std::shared_ptr<View> tapAt(View& root, Point point);
+// Presses, moves from `from` to `to` in `steps` moves, lifts; root coordinates.
+// With a virtual clock, `seconds` of run-loop time pass along the way.
+void drag(View& root, Point from, Point to, int steps = 10, double seconds = 0.2);
+// A quick flick across `view`: dx/dy points from its centre.
+void swipe(View& view, double dx, double dy);
+// Holds a touch on `view` for `seconds` (long press), then lifts.
+void longPress(View& view, double seconds = 0.8);
+// Two fingers on `view` moving apart by `scale` and turning by `radians`.
+void pinch(View& view, double scale, double radians = 0);
+
+// Lays out the tree, then one line per view, indented by depth:
+// "Label {{10, 20}, {100, 21}} text="OK"". Hidden subtrees are kept.
+std::string dump(View& root);
+
+// Moves the environment's virtual clock on, running what falls due.
+void advance(double seconds);
+
+} // namespace ui::testing
