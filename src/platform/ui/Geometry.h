@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace ui {
@@ -113,6 +114,19 @@ struct Rect {
         return { x0, y0, std::ceil(maxX()) - x0, std::ceil(maxY()) - y0 };
     }
 };
+
+// The smallest rectangle holding every point.
+inline Rect boundingBox(std::initializer_list<Point> points)
+{
+    double x0 = points.begin()->x, x1 = x0, y0 = points.begin()->y, y1 = y0;
+    for (const Point& q : points) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
 
 // "{{x, y}, {w, h}}" with up to two decimals, for dumps and messages.
 std::string toString(const Rect& r);

@@ -16,6 +16,26 @@ namespace {
 constexpr double kMultiTapInterval = 0.35;
 constexpr double kMultiTapDistance = 20;
 
+// Hands touches of one phase to a view or a recognizer.
+template <class Receiver> void send(Receiver& r, TouchPhase phase, const TouchList& touches, const Event& event)
+{
+    switch (phase) {
+    case TouchPhase::Began:
+        r.touchesBegan(touches, event);
+        break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+        r.touchesMoved(touches, event);
+        break;
+    case TouchPhase::Ended:
+        r.touchesEnded(touches, event);
+        break;
+    case TouchPhase::Cancelled:
+        r.touchesCancelled(touches, event);
+        break;
+    }
+}
+
 } // namespace
 
 // The recognizers and views of the touches on screen.
@@ -193,21 +213,7 @@ void TouchDispatcher::deliver(const TouchList& touches, TouchPhase phase)
         GestureState before = g->state();
         if (before == GestureState::Failed || before == GestureState::Cancelled || before == GestureState::Ended)
             continue;
-        switch (phase) {
-        case TouchPhase::Began:
-            g->touchesBegan(touches, event);
-            break;
-        case TouchPhase::Moved:
-        case TouchPhase::Stationary:
-            g->touchesMoved(touches, event);
-            break;
-        case TouchPhase::Ended:
-            g->touchesEnded(touches, event);
-            break;
-        case TouchPhase::Cancelled:
-            g->touchesCancelled(touches, event);
-            break;
-        }
+        send(*g, phase, touches, event);
         if (before == GestureState::Possible && g->hasRecognized()) {
             // The winner fails the others unless the delegates allow both.
             for (auto& other : recognizers) {
@@ -253,21 +259,7 @@ void TouchDispatcher::deliver(const TouchList& touches, TouchPhase phase)
         }
     }
     for (auto& [v, list] : byView) {
-        switch (phase) {
-        case TouchPhase::Began:
-            v->touchesBegan(list, event);
-            break;
-        case TouchPhase::Moved:
-        case TouchPhase::Stationary:
-            v->touchesMoved(list, event);
-            break;
-        case TouchPhase::Ended:
-            v->touchesEnded(list, event);
-            break;
-        case TouchPhase::Cancelled:
-            v->touchesCancelled(list, event);
-            break;
-        }
+        send(*v, phase, list, event);
     }
 }
 

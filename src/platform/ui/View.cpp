@@ -489,30 +489,14 @@ Point View::convertPointFrom(Point p, const View* view) const
 
 Rect View::convertRectTo(const Rect& r, const View* view) const
 {
-    Point c[4] = { convertPointTo({ r.minX(), r.minY() }, view), convertPointTo({ r.maxX(), r.minY() }, view),
-        convertPointTo({ r.minX(), r.maxY() }, view), convertPointTo({ r.maxX(), r.maxY() }, view) };
-    double x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& q : c) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return { x0, y0, x1 - x0, y1 - y0 };
+    return boundingBox({ convertPointTo({ r.minX(), r.minY() }, view), convertPointTo({ r.maxX(), r.minY() }, view),
+        convertPointTo({ r.minX(), r.maxY() }, view), convertPointTo({ r.maxX(), r.maxY() }, view) });
 }
 
 Rect View::convertRectFrom(const Rect& r, const View* view) const
 {
-    Point c[4] = { convertPointFrom({ r.minX(), r.minY() }, view), convertPointFrom({ r.maxX(), r.minY() }, view),
-        convertPointFrom({ r.minX(), r.maxY() }, view), convertPointFrom({ r.maxX(), r.maxY() }, view) };
-    double x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& q : c) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return { x0, y0, x1 - x0, y1 - y0 };
+    return boundingBox({ convertPointFrom({ r.minX(), r.minY() }, view), convertPointFrom({ r.maxX(), r.minY() }, view),
+        convertPointFrom({ r.minX(), r.maxY() }, view), convertPointFrom({ r.maxX(), r.maxY() }, view) });
 }
 
 // --- Hit testing
