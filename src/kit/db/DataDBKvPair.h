@@ -1,0 +1,84 @@
+#pragma once
+
+#include "kit/db/DataSQLiteDB.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A key/value store over one database: whole numbers, texts and blobs, each
+// filed under a data type (a namespace such as "CORE_USER_INFO") and a key
+// unique within the type, dated by the local time of the last change, which
+// drives expiry. Types and keys are always bound, never placed into SQL text,
+// so any text (quotes, "%", "_", Chinese) is stored and found exactly.
+class DataDBKvPair : public DataSQLiteDB {
+public:
+    DataDBKvPair(std::string dbname, std::string dbpath, int busyTimeoutMs = kBusyTimeoutMs);
+
+    // Creates the three tables a database lacks; existing ones keep their rows.
+    virtual void initTables();
+
+    const std::string& TABLE_INT_VALUE() const { return TABLE_INT_VALUE_; }
+    const std::string& TABLE_STR_VALUE() const { return TABLE_STR_VALUE_; }
+    const std::string& TABLE_BIN_VALUE() const { return TABLE_BIN_VALUE_; }
+
+    // General operations; `table` must be one of the three tables above.
+    bool hasTypeItem(const std::string& table, const std::string& dataType);
+    bool hasTypeItem(const std::string& table, const std::string& dataType, const std::string& dataKey);
+    int removeTypeItem(const std::string& table, const std::string& dataType, const std::string& dataKey);
+    int clearAnyTypeData(const std::string& table, const std::string& dataType);
+    bool refreshTypeTime(const std::string& table, const std::string& dataType, const std::string& dataKey);
+    // Inserts or replaces the value in one statement, dating it now: the new
+    // row's id after an insert, the changed row count after an update, 0 on
+    // failure.
+    std::int64_t setItemValue(const std::string& table, const std::string& dataType, const std::string& dataKey,
+                              const Value& value);
+    // Deletes the type's rows (of `dataKey` when given; the key "item.%" or
+    // "items.%" is a pattern) older than `seconds`, or dated in the future;
+    // with `seconds` <= 0 every matching row.
+    bool clearDataWithTable(const std::string& table, const std::string& dataType, const std::string& dataKey,
+                            int seconds);
+    bool keepItemsWithOnlyNewest(const std::string& table, const std::string& dataType, int maxNewestCount);
+    bool removeInvalidItems(const std::string& table, const std::string& dataType);
+    // Estimated bytes: 352 per row plus the lengths of the values.
+    std::int64_t getSizeOfTable(const std::string& table);
+
+    std::int64_t setStrValue(const std::string& dataType, const std::string& dataKey,
+                             const std::optional<std::string>& dataValue);
+    std::int64_t setIntValue(const std::string& dataType, const std::string& dataKey, int dataValue);
+    std::int64_t setBinValue(const std::string& dataType, const std::string& dataKey,
+                             const std::optional<Bytes>& dataValue);
+    std::string getStrValue(const std::string& dataType, const std::string& dataKey);
+    int getIntValue(const std::string& dataType, const std::string& dataKey);
+    std::optional<Bytes> getBinValue(const std::string& dataType, const std::string& dataKey);
+
+    int deleteStrValue(const std::string& dataType, const std::string& dataKey);
+    int deleteIntValue(const std::string& dataType, const std::string& dataKey);
+    int deleteBinValue(const std::string& dataType, const std::string& dataKey);
+    int removeStrItem(const std::string& dataType, const std::string& dataKey);
+    int removeIntItem(const std::string& dataType, const std::string& dataKey);
+    int removeBinItem(const std::string& dataType, const std::string& dataKey);
+    bool hasStrItem(const std::string& dataType, const std::string& dataKey);
+    bool hasIntItem(const std::string& dataType, const std::string& dataKey);
+    bool hasBinItem(const std::string& dataType, const std::string& dataKey);
+    bool hasBinItem(const std::string& dataType);
+    int clearStrData(const std::string& dataType);
+    int clearIntData(const std::string& dataType);
+    int clearBinData(const std::string& dataType);
+    bool clearStrDataType(const std::string& dataType, const std::string& dataKey, int seconds);
+    bool clearIntDataType(const std::string& dataType, const std::string& dataKey, int seconds);
+    bool clearBinDataType(const std::string& dataType, const std::string& dataKey, int seconds);
+
+    // The blob of the type's oldest row not dated in the future.
+    std::optional<Bytes> getFirstBinItem(const std::string& dataType);
+    // The summed lengths of id, type, value and key of the type's blob rows.
+    std::int64_t getBinSize(const std::string& dataType, const std::string& dataKey);
+    void cleanAllDataWithDataType(const std::string& dataType);
+
+protected:
+    static bool isKvTable(const std::string& table);
+
+    const std::string TABLE_INT_VALUE_ = "DATA_INT_VALUE";
+    const std::string TABLE_STR_VALUE_ = "DATA_STR_VALUE";
+    const std::string TABLE_BIN_VALUE_ = "DATA_BIN_VALUE";
+};

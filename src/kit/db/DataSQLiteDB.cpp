@@ -1,0 +1,588 @@
+#include "DataSQLiteDB.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool pathExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// SQLite would create the file with 0644; the kit's files are private.
+void createPrivateFile(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// Only the first request before the library starts takes effect; SQLite
+// refuses later ones, which is harmless: every connection is opened without
+// its own mutex and guarded by the wrapper's lock.
+void configureLibraryOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MULTITHREAD); });
+}
+
+// A whole-valued real number binds as an integer ("3.0" is the integer 3).
+bool isIntegral(double value)
+{
+    return std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.0e18;
+}
+
+std::string whereClause(const DataSQLiteDB::Where& where)
+{
+    return where.empty() ? std::string() : " where " + where.text;
+}
+
+} // namespace
+
+// MARK: - Statement
+
+DataSQLiteDB::Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), lock_(std::move(other.lock_))
+{
+    other.db_ = nullptr;
+    other.stmt_ = nullptr;
+}
+
+DataSQLiteDB::Statement& DataSQLiteDB::Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        finalize();
+        db_ = other.db_;
+        stmt_ = other.stmt_;
+        lock_ = std::move(other.lock_);
+        other.db_ = nullptr;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+DataSQLiteDB::Statement::~Statement()
+{
+    finalize();
+}
+
+void DataSQLiteDB::Statement::finalize()
+{
+    if (stmt_)
+        db_->recycle(stmt_);
+    stmt_ = nullptr;
+    db_ = nullptr;
+    if (lock_.owns_lock())
+        lock_.unlock();
+}
+
+DataSQLiteDB::Step DataSQLiteDB::Statement::step()
+{
+    if (!stmt_)
+        return Step::Error;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return Step::Row;
+    if (rc == SQLITE_DONE)
+        return Step::Done;
+    db_->setErrorFromConnection();
+    return Step::Error;
+}
+
+int DataSQLiteDB::Statement::columnCount() const
+{
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
+
+std::string DataSQLiteDB::Statement::columnName(int index) const
+{
+    const char* name = stmt_ ? sqlite3_column_name(stmt_, index) : nullptr;
+    return name ? name : "";
+}
+
+bool DataSQLiteDB::Statement::columnIsNull(int index) const
+{
+    return !stmt_ || sqlite3_column_type(stmt_, index) == SQLITE_NULL;
+}
+
+std::string DataSQLiteDB::Statement::columnText(int index) const
+{
+    if (!stmt_)
+        return {};
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+    if (!text)
+        return {};
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+}
+
+std::int64_t DataSQLiteDB::Statement::columnInt64(int index) const
+{
+    return stmt_ ? sqlite3_column_int64(stmt_, index) : 0;
+}
+
+double DataSQLiteDB::Statement::columnDouble(int index) const
+{
+    return stmt_ ? sqlite3_column_double(stmt_, index) : 0.0;
+}
+
+std::optional<DataSQLiteDB::Bytes> DataSQLiteDB::Statement::columnBlob(int index) const
+{
+    if (columnIsNull(index))
+        return std::nullopt;
+    auto data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, index));
+    auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
+    if (!data)
+        return Bytes();
+    return Bytes(data, data + size);
+}
+
+// MARK: - Opening and closing
+
+DataSQLiteDB::DataSQLiteDB(std::string dbname, std::string dbpath, int busyTimeoutMs)
+    : dbname_(std::move(dbname)), dbpath_(std::move(dbpath))
+{
+    open(busyTimeoutMs);
+}
+
+DataSQLiteDB::~DataSQLiteDB()
+{
+    close();
+}
+
+void DataSQLiteDB::open(int busyTimeoutMs)
+{
+    configureLibraryOnce();
+    std::lock_guard lock(locker_);
+    setErrorMessage("");
+    if (dbpath_.empty()) {
+        setErrorMessage("Open db " + dbname_ + " Error!");
+        return;
+    }
+    isDbNewCreated_ = !pathExists(dbpath_);
+    if (!openConnection(busyTimeoutMs))
+        return;
+    auto damage = damageOfConnection();
+    if (!damage)
+        return;
+
+    // The file is not a database (overwritten or damaged). Keep its bytes
+    // beside it and start a fresh file, so the app keeps working.
+    std::string reason = "Open db " + dbname_ + " Error! " + *damage;
+    sqlite3_close_v2(handler_);
+    handler_ = nullptr;
+    damagedFilePath_ = dbpath_ + ".damaged";
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        std::string from = dbpath_ + suffix;
+        if (pathExists(from))
+            std::rename(from.c_str(), (damagedFilePath_ + suffix).c_str());
+    }
+    isDbNewCreated_ = true;
+    if (openConnection(busyTimeoutMs))
+        setErrorMessage(reason);
+}
+
+bool DataSQLiteDB::openConnection(int busyTimeoutMs)
+{
+    if (!pathExists(dbpath_))
+        createPrivateFile(dbpath_);
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(dbpath_.c_str(), &handle,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        if (handle)
+            sqlite3_close_v2(handle);
+        setErrorMessage("Open db " + dbname_ + " Error!");
+        return false;
+    }
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
+    handler_ = handle;
+    return true;
+}
+
+std::optional<std::string> DataSQLiteDB::damageOfConnection()
+{
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(handler_, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    std::optional<std::string> damage;
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+        damage = sqlite3_errmsg(handler_);
+    sqlite3_finalize(stmt);
+    return damage;
+}
+
+bool DataSQLiteDB::isOpen() const
+{
+    std::lock_guard lock(locker_);
+    return handler_ != nullptr;
+}
+
+void DataSQLiteDB::setBusyTimeout(int milliseconds)
+{
+    std::lock_guard lock(locker_);
+    if (handler_)
+        sqlite3_busy_timeout(handler_, milliseconds);
+}
+
+void DataSQLiteDB::close()
+{
+    std::lock_guard lock(locker_);
+    finalizeCached();
+    if (handler_)
+        sqlite3_close_v2(handler_);
+    handler_ = nullptr;
+}
+
+void DataSQLiteDB::recycle(sqlite3_stmt* stmt)
+{
+    // Resetting also ends the statement's read of the file.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    constexpr std::size_t kMaxCachedStatements = 64;
+    if (!handler_ || statementCache_.size() >= kMaxCachedStatements) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    auto [it, inserted] = statementCache_.try_emplace(sqlite3_sql(stmt), stmt);
+    if (!inserted)
+        sqlite3_finalize(stmt);
+}
+
+void DataSQLiteDB::finalizeCached()
+{
+    for (auto& entry : statementCache_)
+        sqlite3_finalize(entry.second);
+    statementCache_.clear();
+}
+
+// MARK: - Errors
+
+std::string DataSQLiteDB::getErrorMessage() const
+{
+    std::lock_guard lock(errorLocker_);
+    return errorMessage_;
+}
+
+void DataSQLiteDB::setErrorMessage(const std::string& message)
+{
+    std::lock_guard lock(errorLocker_);
+    errorMessage_ = message;
+}
+
+void DataSQLiteDB::setErrorCString(const char* message)
+{
+    setErrorMessage(message ? message : "");
+}
+
+void DataSQLiteDB::setErrorFromConnection()
+{
+    setErrorCString(handler_ ? sqlite3_errmsg(handler_) : nullptr);
+}
+
+bool DataSQLiteDB::isPlainName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// MARK: - Statements
+
+bool DataSQLiteDB::execSQL(const std::string& sql)
+{
+    if (sql.empty())
+        return false;
+    std::lock_guard lock(locker_);
+    if (!handler_)
+        return false;
+    char* message = nullptr;
+    int rc = sqlite3_exec(handler_, sql.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK)
+        setErrorCString(message ? message : sqlite3_errmsg(handler_));
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
+std::optional<DataSQLiteDB::Changes> DataSQLiteDB::execute(const Where& statement)
+{
+    Statement stmt = prepare(statement, false);
+    if (!stmt)
+        return std::nullopt;
+    sqlite3_set_last_insert_rowid(handler_, 0);
+    if (stmt.step() == Step::Error)
+        return std::nullopt;
+    return Changes {sqlite3_changes64(handler_), sqlite3_last_insert_rowid(handler_)};
+}
+
+DataSQLiteDB::Statement DataSQLiteDB::query(const Where& statement)
+{
+    return prepare(statement, true);
+}
+
+DataSQLiteDB::Statement DataSQLiteDB::prepare(const Where& statement, bool copyValues)
+{
+    Statement result;
+    if (statement.text.empty())
+        return result;
+    std::unique_lock lock(locker_);
+    if (!handler_)
+        return result;
+    sqlite3_stmt* stmt = nullptr;
+    if (auto cached = statementCache_.find(std::string_view(statement.text)); cached != statementCache_.end()) {
+        stmt = cached->second;
+        statementCache_.erase(cached);
+    } else if (sqlite3_prepare_v2(handler_, statement.text.c_str(), static_cast<int>(statement.text.size()),
+                                  &stmt, nullptr)
+                   != SQLITE_OK
+               || !stmt) {
+        if (stmt)
+            sqlite3_finalize(stmt);
+        setErrorFromConnection();
+        return result;
+    }
+    result.db_ = this;
+    result.stmt_ = stmt;
+    result.lock_ = std::move(lock);
+    if (!bindValues(result, statement.params, 1, copyValues))
+        result.finalize();
+    return result;
+}
+
+void DataSQLiteDB::sqliteFinalizeAndUnlock(Statement& statement)
+{
+    statement.finalize();
+}
+
+bool DataSQLiteDB::bindValue(Statement& statement, int index, const Value& value, bool copyValues)
+{
+    sqlite3_stmt* stmt = statement.stmt_;
+    auto lifetime = copyValues ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    int rc = SQLITE_MISUSE;
+    if (auto text = std::get_if<std::string>(&value))
+        rc = sqlite3_bind_text64(stmt, index, text->data(), text->size(), lifetime, SQLITE_UTF8);
+    else if (auto bytes = std::get_if<Bytes>(&value))
+        // An empty block has no storage; it must not turn into NULL.
+        rc = bytes->empty() ? sqlite3_bind_zeroblob(stmt, index, 0)
+                            : sqlite3_bind_blob64(stmt, index, bytes->data(), bytes->size(), lifetime);
+    else if (auto number = std::get_if<std::int64_t>(&value))
+        rc = sqlite3_bind_int64(stmt, index, *number);
+    else if (auto real = std::get_if<double>(&value))
+        rc = isIntegral(*real) ? sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(*real))
+                               : sqlite3_bind_double(stmt, index, *real);
+    if (rc != SQLITE_OK) {
+        setErrorFromConnection();
+        return false;
+    }
+    return true;
+}
+
+bool DataSQLiteDB::bindValues(Statement& statement, const std::vector<Value>& values, int first, bool copyValues)
+{
+    if (!statement)
+        return false;
+    int index = first;
+    for (const auto& value : values) {
+        if (!bindValue(statement, index++, value, copyValues))
+            return false;
+    }
+    return true;
+}
+
+bool DataSQLiteDB::bind(Statement& statement, const ValueList& data, int first)
+{
+    if (!statement || data.empty())
+        return false;
+    int index = first;
+    for (const auto& entry : data) {
+        if (!bindValue(statement, index++, entry.second, true))
+            return false;
+    }
+    return true;
+}
+
+bool DataSQLiteDB::bind(Statement& statement, const std::vector<Value>& values, int first)
+{
+    return bindValues(statement, values, first, true);
+}
+
+std::optional<std::vector<DataSQLiteDB::Row>> DataSQLiteDB::readRows(Statement& statement)
+{
+    if (!statement)
+        return std::nullopt;
+    std::vector<Row> rows;
+    std::vector<std::string> names;
+    for (;;) {
+        Step step = statement.step();
+        if (step == Step::Done)
+            return rows;
+        if (step == Step::Error)
+            return std::nullopt;
+        if (names.empty()) {
+            for (int i = 0, n = statement.columnCount(); i < n; ++i)
+                names.push_back(statement.columnName(i));
+        }
+        Row row;
+        for (int i = 0; i < static_cast<int>(names.size()); ++i)
+            row[names[i]] = statement.columnText(i);
+        rows.push_back(std::move(row));
+    }
+}
+
+std::optional<std::vector<DataSQLiteDB::Row>> DataSQLiteDB::get_all(const Where& statement)
+{
+    Statement stmt = prepare(statement, false);
+    return readRows(stmt);
+}
+
+std::optional<DataSQLiteDB::Row> DataSQLiteDB::get_one(const Where& statement)
+{
+    Statement stmt = prepare(statement, false);
+    if (!stmt)
+        return std::nullopt;
+    Row row;
+    Step step = stmt.step();
+    if (step == Step::Error)
+        return std::nullopt;
+    if (step == Step::Row) {
+        for (int i = 0, n = stmt.columnCount(); i < n; ++i)
+            row[stmt.columnName(i)] = stmt.columnText(i);
+    }
+    return row;
+}
+
+std::optional<std::string> DataSQLiteDB::get_cell(const Where& statement)
+{
+    Statement stmt = prepare(statement, false);
+    if (!stmt || stmt.step() != Step::Row)
+        return std::nullopt;
+    return stmt.columnText(0);
+}
+
+// MARK: - Statements built from a table name
+
+std::optional<std::vector<DataSQLiteDB::Row>>
+DataSQLiteDB::queryRows(const std::string& table, const Where& whereParam, const std::string& orderBy)
+{
+    if (!isPlainName(table))
+        return std::nullopt;
+    std::string sql = "select * from `" + table + "`" + whereClause(whereParam);
+    if (!orderBy.empty())
+        sql += " order by " + orderBy;
+    return get_all(Where(std::move(sql), whereParam.params));
+}
+
+std::int64_t DataSQLiteDB::insert(const std::string& table, const ValueList& data)
+{
+    if (!isPlainName(table) || data.empty())
+        return 0;
+    std::string columns;
+    std::string places;
+    ValueList bound;
+    for (const auto& entry : data) {
+        if (entry.first.empty())
+            continue;
+        if (!isPlainName(entry.first))
+            return 0;
+        columns += (columns.empty() ? "`" : ",`") + entry.first + "`";
+        places += places.empty() ? "?" : ",?";
+        bound.push_back(entry);
+    }
+    if (bound.empty())
+        return 0;
+    Statement stmt = query(Where("insert into `" + table + "`(" + columns + ") values (" + places + ")"));
+    if (!bind(stmt, bound) || stmt.step() != Step::Done)
+        return 0;
+    return sqlite3_last_insert_rowid(handler_);
+}
+
+int DataSQLiteDB::update(const std::string& table, const ValueList& data, const Where& whereParam)
+{
+    if (!isPlainName(table) || data.empty())
+        return 0;
+    std::string sets;
+    ValueList bound;
+    for (const auto& entry : data) {
+        if (entry.first.empty())
+            continue;
+        if (!isPlainName(entry.first))
+            return 0;
+        sets += (sets.empty() ? "`" : ",`") + entry.first + "`=?";
+        bound.push_back(entry);
+    }
+    if (bound.empty())
+        return 0;
+    Statement stmt = query(Where("update `" + table + "` set " + sets + whereClause(whereParam)));
+    if (!bind(stmt, bound) || !bind(stmt, whereParam.params, static_cast<int>(bound.size()) + 1)
+        || stmt.step() != Step::Done)
+        return 0;
+    return sqlite3_changes(handler_);
+}
+
+int DataSQLiteDB::deleteWhereParam(const std::string& table, const Where& whereParam)
+{
+    if (!isPlainName(table))
+        return 0;
+    auto changes = execute(Where("delete from `" + table + "`" + whereClause(whereParam), whereParam.params));
+    return changes ? static_cast<int>(changes->rows) : 0;
+}
+
+std::int64_t DataSQLiteDB::tableRows(const std::string& table, const Where& whereParam)
+{
+    if (!isPlainName(table))
+        return 0;
+    Where count("select count(*) from `" + table + "`" + whereClause(whereParam), whereParam.params);
+    Statement stmt = prepare(count, false);
+    if (!stmt || stmt.step() != Step::Row)
+        return 0;
+    return stmt.columnInt64(0);
+}
+
+bool DataSQLiteDB::hasTable(const std::string& table)
+{
+    if (table.empty())
+        return false;
+    return tableRows("sqlite_master", Where("`type`='table' and `name`=?", {table})) > 0;
+}
+
+void DataSQLiteDB::truncateTable(const std::string& table)
+{
+    if (!isPlainName(table))
+        return;
+    execute(Where("DELETE FROM `" + table + "`"));
+    // Only tables with AUTOINCREMENT keep a sequence row.
+    if (hasTable("sqlite_sequence"))
+        execute(Where("UPDATE sqlite_sequence SET seq=0 WHERE name=?", {table}));
+}
+
+bool DataSQLiteDB::compressDB()
+{
+    return execSQL("VACUUM");
+}
+
+bool DataSQLiteDB::begin()
+{
+    return execSQL("BEGIN IMMEDIATE");
+}
+
+bool DataSQLiteDB::commit()
+{
+    return execSQL("COMMIT");
+}
+
+bool DataSQLiteDB::rollback()
+{
+    return execSQL("ROLLBACK");
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One SQLite database file of the kit. Every statement runs under the
+// connection's own lock, so any thread may use the object; a statement handed
+// out by `query` keeps that lock until it is finalized. A statement that meets
+// another connection's write waits for it (the busy time-out) instead of
+// failing. Values always travel as bound parameters: only table names (plain
+// identifiers) and the callers' constant condition texts go into SQL text.
+class DataSQLiteDB {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+    // A value bound to one parameter: text, blob, whole number or real number.
+    using Value = std::variant<std::string, Bytes, std::int64_t, double>;
+    // Column names and values of an insert or update, bound in this order.
+    using ValueList = std::vector<std::pair<std::string, Value>>;
+    // Each column of a result row read as text ("" for NULL).
+    using Row = std::map<std::string, std::string>;
+
+    // A condition (or any statement) text with `?` places, and their values.
+    struct Where {
+        Where() = default;
+        Where(const char* text) : text(text) {}
+        Where(std::string text, std::vector<Value> params = {})
+            : text(std::move(text)), params(std::move(params))
+        {
+        }
+        bool empty() const { return text.empty(); }
+
+        std::string text;
+        std::vector<Value> params;
+    };
+
+    static constexpr int kBusyTimeoutMs = 10000;
+
+    enum class Step { Row, Done, Error };
+
+    // A prepared statement that holds the connection's lock until it is
+    // finalized (explicitly or when it goes out of scope).
+    class Statement {
+    public:
+        Statement() = default;
+        Statement(Statement&& other) noexcept;
+        Statement& operator=(Statement&& other) noexcept;
+        ~Statement();
+
+        explicit operator bool() const { return stmt_ != nullptr; }
+
+        // One step; an error is recorded as the database's error text.
+        Step step();
+        int columnCount() const;
+        std::string columnName(int index) const;
+        bool columnIsNull(int index) const;
+        // The column as UTF-8 text; "" for NULL.
+        std::string columnText(int index) const;
+        std::int64_t columnInt64(int index) const;
+        double columnDouble(int index) const;
+        // The column's bytes; none for NULL.
+        std::optional<Bytes> columnBlob(int index) const;
+
+    private:
+        friend class DataSQLiteDB;
+        void finalize();
+
+        DataSQLiteDB* db_ = nullptr;
+        sqlite3_stmt* stmt_ = nullptr;
+        std::unique_lock<std::recursive_mutex> lock_;
+    };
+
+    // Opens (creating when missing) the database file at `dbpath`. The object
+    // exists also when the open failed; it then has no connection and every
+    // operation reports failure.
+    DataSQLiteDB(std::string dbname, std::string dbpath, int busyTimeoutMs = kBusyTimeoutMs);
+    virtual ~DataSQLiteDB();
+    DataSQLiteDB(const DataSQLiteDB&) = delete;
+    DataSQLiteDB& operator=(const DataSQLiteDB&) = delete;
+
+    const std::string& dbname() const { return dbname_; }
+    const std::string& dbpath() const { return dbpath_; }
+    bool isOpen() const;
+    // No file existed at the path before the open.
+    bool isDbNewCreated() const { return isDbNewCreated_; }
+    // The file at the path was not a readable database; it was kept beside
+    // the new one under this name ("" when nothing was moved).
+    const std::string& damagedFilePath() const { return damagedFilePath_; }
+    void setBusyTimeout(int milliseconds);
+
+    // Runs a statement text (several statements may be separated by ";").
+    bool execSQL(const std::string& sql);
+    struct Changes {
+        std::int64_t rows = 0;          // rows changed by the statement
+        std::int64_t insertedRowId = 0; // the new row's id when it inserted one, else 0
+    };
+    // Runs one statement with bound values; none on failure.
+    std::optional<Changes> execute(const Where& statement);
+
+    // Prepares one statement and binds (copies) `statement.params`; an empty
+    // statement on failure.
+    Statement query(const Where& statement);
+    void sqliteFinalizeAndUnlock(Statement& statement);
+    // Binds the values in order to parameters `first`, `first + 1`, ...
+    bool bind(Statement& statement, const ValueList& data, int first = 1);
+    bool bind(Statement& statement, const std::vector<Value>& values, int first = 1);
+
+    std::optional<std::vector<Row>> get_all(const Where& statement);
+    // The first row; an empty row when there is none.
+    std::optional<Row> get_one(const Where& statement);
+    // The first column of the first row as text; none without a row.
+    std::optional<std::string> get_cell(const Where& statement);
+
+    // The rows of `table` matching the condition, each column as text.
+    std::optional<std::vector<Row>> queryRows(const std::string& table, const Where& whereParam,
+                                              const std::string& orderBy);
+    // The new row's id; 0 on failure.
+    std::int64_t insert(const std::string& table, const ValueList& data);
+    // The number of changed rows; 0 on failure.
+    int update(const std::string& table, const ValueList& data, const Where& whereParam);
+    // The number of deleted rows; 0 on failure.
+    int deleteWhereParam(const std::string& table, const Where& whereParam);
+    // The number of matching rows; 0 on failure.
+    std::int64_t tableRows(const std::string& table, const Where& whereParam);
+    bool hasTable(const std::string& table);
+    void truncateTable(const std::string& table);
+    bool compressDB();
+
+    // Write transactions take the write lock at once (BEGIN IMMEDIATE).
+    bool begin();
+    bool commit();
+    bool rollback();
+    void close();
+
+    std::string getErrorMessage() const;
+    void setErrorMessage(const std::string& message);
+    void setErrorCString(const char* message);
+
+    // A table name safe to place into SQL text: letters, digits and "_".
+    static bool isPlainName(const std::string& name);
+
+protected:
+    // As `query`; with `copyValues` false the values must outlive the statement.
+    Statement prepare(const Where& statement, bool copyValues);
+
+private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+
+    void open(int busyTimeoutMs);
+    bool openConnection(int busyTimeoutMs);
+    // The reason when the file is not a readable database.
+    std::optional<std::string> damageOfConnection();
+    void setErrorFromConnection();
+    bool bindValues(Statement& statement, const std::vector<Value>& values, int first, bool copyValues);
+    bool bindValue(Statement& statement, int index, const Value& value, bool copyValues);
+    std::optional<std::vector<Row>> readRows(Statement& statement);
+    void recycle(sqlite3_stmt* stmt);
+    void finalizeCached();
+
+    sqlite3* handler_ = nullptr;
+    std::string dbname_;
+    std::string dbpath_;
+    std::string damagedFilePath_;
+    bool isDbNewCreated_ = false;
+    mutable std::recursive_mutex locker_;
+    mutable std::mutex errorLocker_;
+    std::string errorMessage_;
+    // Prepared statements kept for reuse, by their text; a statement in use
+    // is taken out, so nested uses of one text each get their own.
+    std::unordered_map<std::string, sqlite3_stmt*, NameHash, std::equal_to<>> statementCache_;
+};
