@@ -1,5 +1,8 @@
 #include "DataDBKvPair.h"
 
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+
 namespace {
 
 constexpr const char* kDdlIntValue =
@@ -31,7 +34,23 @@ std::string selectValueSql(const std::string& table)
     return "select `DATA_VALUE` from " + quoted(table) + " where " + kTypeAndKeyAre;
 }
 
+DataSQLiteDB::Bytes bytesOf(const std::string& archive)
+{
+    return DataSQLiteDB::Bytes(archive.begin(), archive.end());
+}
+
+std::string_view textOf(const DataSQLiteDB::Bytes& bytes)
+{
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 } // namespace
+
+DataDBKvPair::DataDBKvPair(std::string dbname, int busyTimeoutMs)
+    : DataSQLiteDB(std::move(dbname), busyTimeoutMs)
+{
+    DataDBKvPair::initTables();
+}
 
 DataDBKvPair::DataDBKvPair(std::string dbname, std::string dbpath, int busyTimeoutMs)
     : DataSQLiteDB(std::move(dbname), std::move(dbpath), busyTimeoutMs)
@@ -157,6 +176,28 @@ bool DataDBKvPair::removeInvalidItems(const std::string& table, const std::strin
                      + " where `DATA_TYPE`=? and `DATA_ADDTIME` > datetime(CURRENT_TIMESTAMP, 'localtime')",
                  {dataType});
     return execute(remove).has_value();
+}
+
+DataResultPtr DataDBKvPair::getNewestItemCacheList(const std::string& table, const std::string& dataType,
+                                                   int fetchMaxCount)
+{
+    auto result = DataResult::create();
+    if (!isKvTable(table) || dataType.empty())
+        return result;
+    Where select("select `DATA_VALUE` from " + quoted(table)
+                     + " where `DATA_TYPE`=? and DATA_KEY like 'item.%'"
+                       " and DATA_ADDTIME <= datetime(CURRENT_TIMESTAMP, 'localtime')"
+                       " order by DATA_ADDTIME desc, `ID` desc limit ?",
+                 {dataType, std::int64_t {fetchMaxCount}});
+    Statement stmt = prepare(select, false);
+    while (stmt.step() == Step::Row) {
+        auto blob = stmt.columnBlob(0);
+        if (!blob)
+            continue;
+        if (auto item = DataItem::fromData(textOf(*blob)))
+            result->addItem(item);
+    }
+    return result;
 }
 
 std::int64_t DataDBKvPair::getSizeOfTable(const std::string& table)
@@ -301,6 +342,59 @@ bool DataDBKvPair::clearIntDataType(const std::string& dataType, const std::stri
 bool DataDBKvPair::clearBinDataType(const std::string& dataType, const std::string& dataKey, int seconds)
 {
     return clearDataWithTable(TABLE_BIN_VALUE_, dataType, dataKey, seconds);
+}
+
+// MARK: - Record archives
+
+bool DataDBKvPair::saveItemCache(const std::string& dataType, const std::string& dataKey, const DataItemPtr& data)
+{
+    if (dataKey.empty() || !data)
+        return false;
+    return setBinValue(dataType, "item." + dataKey, bytesOf(data->toData())) > 0;
+}
+
+DataItemPtr DataDBKvPair::getItemCache(const std::string& dataType, const std::string& dataKey)
+{
+    if (dataKey.empty())
+        return nullptr;
+    auto blob = getBinValue(dataType, "item." + dataKey);
+    return blob ? DataItem::fromData(textOf(*blob)) : nullptr;
+}
+
+int DataDBKvPair::removeItemCache(const std::string& dataType, const std::string& dataKey)
+{
+    return removeBinItem(dataType, "item." + dataKey);
+}
+
+bool DataDBKvPair::saveItemsCache(const std::string& dataType, const std::string& dataKey,
+                                  const DataResultPtr& data)
+{
+    if (dataKey.empty() || !data)
+        return false;
+    return setBinValue(dataType, "items." + dataKey, bytesOf(data->toData())) > 0;
+}
+
+DataResultPtr DataDBKvPair::getItemsCache(const std::string& dataType, const std::string& dataKey)
+{
+    if (dataKey.empty())
+        return nullptr;
+    auto blob = getBinValue(dataType, "items." + dataKey);
+    return blob ? DataResult::fromData(textOf(*blob)) : nullptr;
+}
+
+int DataDBKvPair::removeItemsCache(const std::string& dataType, const std::string& dataKey)
+{
+    return removeBinItem(dataType, "items." + dataKey);
+}
+
+bool DataDBKvPair::clearItemDataType(const std::string& dataType, const std::string& dataKey, int seconds)
+{
+    return clearBinDataType(dataType, dataKey.empty() ? "item.%" : "item." + dataKey, seconds);
+}
+
+bool DataDBKvPair::clearItemsDataType(const std::string& dataType, const std::string& dataKey, int seconds)
+{
+    return clearBinDataType(dataType, dataKey.empty() ? "items.%" : "items." + dataKey, seconds);
 }
 
 // MARK: - Blob operations

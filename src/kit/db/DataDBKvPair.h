@@ -13,6 +13,7 @@
 // so any text (quotes, "%", "_", Chinese) is stored and found exactly.
 class DataDBKvPair : public DataSQLiteDB {
 public:
+    explicit DataDBKvPair(std::string dbname, int busyTimeoutMs = kBusyTimeoutMs);
     DataDBKvPair(std::string dbname, std::string dbpath, int busyTimeoutMs = kBusyTimeoutMs);
 
     // Creates the three tables a database lacks; existing ones keep their rows.
@@ -40,6 +41,8 @@ public:
                             int seconds);
     bool keepItemsWithOnlyNewest(const std::string& table, const std::string& dataType, int maxNewestCount);
     bool removeInvalidItems(const std::string& table, const std::string& dataType);
+    // The records of the type's newest "item." blobs, newest first; never null.
+    DataResultPtr getNewestItemCacheList(const std::string& table, const std::string& dataType, int fetchMaxCount);
     // Estimated bytes: 352 per row plus the lengths of the values.
     std::int64_t getSizeOfTable(const std::string& table);
 
@@ -68,6 +71,18 @@ public:
     bool clearStrDataType(const std::string& dataType, const std::string& dataKey, int seconds);
     bool clearIntDataType(const std::string& dataType, const std::string& dataKey, int seconds);
     bool clearBinDataType(const std::string& dataType, const std::string& dataKey, int seconds);
+
+    // Archives of records under "item.<key>" and of replies under "items.<key>".
+    bool saveItemCache(const std::string& dataType, const std::string& dataKey, const DataItemPtr& data);
+    DataItemPtr getItemCache(const std::string& dataType, const std::string& dataKey);
+    int removeItemCache(const std::string& dataType, const std::string& dataKey);
+    bool saveItemsCache(const std::string& dataType, const std::string& dataKey, const DataResultPtr& data);
+    DataResultPtr getItemsCache(const std::string& dataType, const std::string& dataKey);
+    int removeItemsCache(const std::string& dataType, const std::string& dataKey);
+    // Expiry of one record's archive, or of every record archive of the type
+    // when `dataKey` is empty.
+    bool clearItemDataType(const std::string& dataType, const std::string& dataKey, int seconds);
+    bool clearItemsDataType(const std::string& dataType, const std::string& dataKey, int seconds);
 
     // The blob of the type's oldest row not dated in the future.
     std::optional<Bytes> getFirstBinItem(const std::string& dataType);

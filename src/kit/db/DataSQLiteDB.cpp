@@ -1,5 +1,11 @@
 #include "DataSQLiteDB.h"
 
+#include "kit/constant/AppGlobals.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "platform/os/Environment.h"
+#include "platform/os/FileUtil.h"
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -145,6 +151,12 @@ std::optional<DataSQLiteDB::Bytes> DataSQLiteDB::Statement::columnBlob(int index
 
 // MARK: - Opening and closing
 
+DataSQLiteDB::DataSQLiteDB(std::string dbname, int busyTimeoutMs)
+    : dbname_(std::move(dbname)), dbpath_(getDbFullPath(dbname_))
+{
+    open(busyTimeoutMs);
+}
+
 DataSQLiteDB::DataSQLiteDB(std::string dbname, std::string dbpath, int busyTimeoutMs)
     : dbname_(std::move(dbname)), dbpath_(std::move(dbpath))
 {
@@ -285,6 +297,20 @@ void DataSQLiteDB::setErrorCString(const char* message)
 void DataSQLiteDB::setErrorFromConnection()
 {
     setErrorCString(handler_ ? sqlite3_errmsg(handler_) : nullptr);
+}
+
+// FIXME: the kit's file-system helpers will own the folder layout; this is
+// the same rule until they do.
+std::string DataSQLiteDB::getDbFullPath(const std::string& dbname)
+{
+    if (dbname.empty())
+        return {};
+    const os::Paths& paths = os::Environment::current().paths();
+    std::string folder = dbname == APP_DB_CORE_NAME() ? paths.documents() + "/" + APP_COREDATA_FOLDER_NAME()
+                                                      : paths.caches() + "/" + APP_DB_FOLDER_NAME();
+    if (!os::file::makeDirectories(folder, 0700))
+        return {};
+    return folder + "/" + dbname;
 }
 
 bool DataSQLiteDB::isPlainName(const std::string& name)
@@ -482,6 +508,36 @@ DataSQLiteDB::queryRows(const std::string& table, const Where& whereParam, const
     if (!orderBy.empty())
         sql += " order by " + orderBy;
     return get_all(Where(std::move(sql), whereParam.params));
+}
+
+DataResultPtr DataSQLiteDB::queryStruct(const std::string& table, const Where& whereParam,
+                                        const std::string& orderBy)
+{
+    if (!isPlainName(table))
+        return nullptr;
+    Where select("select * from `" + table + "`" + whereClause(whereParam), whereParam.params);
+    if (!orderBy.empty())
+        select.text += " order by " + orderBy;
+    Statement stmt = prepare(select, false);
+    if (!stmt)
+        return nullptr;
+    auto result = DataResult::create();
+    std::vector<std::string> names;
+    for (;;) {
+        Step step = stmt.step();
+        if (step == Step::Done)
+            return result;
+        if (step == Step::Error)
+            return nullptr;
+        if (names.empty()) {
+            for (int i = 0, n = stmt.columnCount(); i < n; ++i)
+                names.push_back(stmt.columnName(i));
+        }
+        auto item = DataItem::create();
+        for (int i = 0; i < static_cast<int>(names.size()); ++i)
+            item->setString(stmt.columnText(i), names[i]);
+        result->addItem(item);
+    }
 }
 
 std::int64_t DataSQLiteDB::insert(const std::string& table, const ValueList& data)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/data/model/DataValue.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,7 +24,7 @@ struct sqlite3_stmt;
 // identifiers) and the callers' constant condition texts go into SQL text.
 class DataSQLiteDB {
 public:
-    using Bytes = std::vector<std::uint8_t>;
+    using Bytes = DataBytes;
     // A value bound to one parameter: text, blob, whole number or real number.
     using Value = std::variant<std::string, Bytes, std::int64_t, double>;
     // Column names and values of an insert or update, bound in this order.
@@ -80,9 +82,12 @@ public:
         std::unique_lock<std::recursive_mutex> lock_;
     };
 
-    // Opens (creating when missing) the database file at `dbpath`. The object
-    // exists also when the open failed; it then has no connection and every
-    // operation reports failure.
+    // Opens (creating when missing) the kit's database file of that name: the
+    // core database under the documents folder, the others in the data folder
+    // under the caches folder. The object exists also when the open failed;
+    // it then has no connection and every operation reports failure.
+    explicit DataSQLiteDB(std::string dbname, int busyTimeoutMs = kBusyTimeoutMs);
+    // The same with the file at `dbpath`.
     DataSQLiteDB(std::string dbname, std::string dbpath, int busyTimeoutMs = kBusyTimeoutMs);
     virtual ~DataSQLiteDB();
     DataSQLiteDB(const DataSQLiteDB&) = delete;
@@ -124,6 +129,8 @@ public:
     // The rows of `table` matching the condition, each column as text.
     std::optional<std::vector<Row>> queryRows(const std::string& table, const Where& whereParam,
                                               const std::string& orderBy);
+    // The same rows as records (each column set as text) in a reply.
+    DataResultPtr queryStruct(const std::string& table, const Where& whereParam, const std::string& orderBy);
     // The new row's id; 0 on failure.
     std::int64_t insert(const std::string& table, const ValueList& data);
     // The number of changed rows; 0 on failure.
@@ -148,6 +155,9 @@ public:
 
     // A table name safe to place into SQL text: letters, digits and "_".
     static bool isPlainName(const std::string& name);
+    // Where the kit keeps the database file of that name ("" for an empty
+    // name or a folder that cannot be made); creates its folder (0700).
+    static std::string getDbFullPath(const std::string& dbname);
 
 protected:
     // As `query`; with `copyValues` false the values must outlive the statement.

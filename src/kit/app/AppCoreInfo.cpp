@@ -1,0 +1,112 @@
+#include "AppCoreInfo.h"
+
+#include "kit/app/AppCoreInfoUpgradeDataBasesDelegate.h"
+#include "kit/constant/AppGlobals.h"
+#include "kit/db/DataAppCacheDB.h"
+#include "kit/db/DataAppCoreDB.h"
+#include "kit/db/DataAppDictDB.h"
+#include "platform/os/Environment.h"
+#include "platform/os/StringTable.h"
+
+#include <filesystem>
+
+AppCoreInfo::AppCoreInfo()
+{
+    std::error_code ec;
+    std::string dataFolder = os::Environment::current().paths().caches() + "/" + APP_DB_FOLDER_NAME();
+    isAppUpgradeFromOldVersion_ = std::filesystem::is_directory(dataFolder, ec);
+    appCoreDB_ = std::make_shared<DataAppCoreDB>();
+    appCacheDB_ = std::make_shared<DataAppCacheDB>();
+    appDictDB_ = std::make_shared<DataAppDictDB>();
+}
+
+AppCoreInfo::~AppCoreInfo() = default;
+
+std::shared_ptr<AppCoreInfo> AppCoreInfo::sharedAppCoreInfo()
+{
+    return os::Environment::current().singleton<AppCoreInfo>();
+}
+
+std::shared_ptr<DataAppCoreDB> AppCoreInfo::getCoreDB()
+{
+    return sharedAppCoreInfo()->appCoreDB_;
+}
+
+std::shared_ptr<DataAppCacheDB> AppCoreInfo::getCacheDB()
+{
+    return sharedAppCoreInfo()->appCacheDB_;
+}
+
+std::shared_ptr<DataAppDictDB> AppCoreInfo::getDictDB()
+{
+    return sharedAppCoreInfo()->appDictDB_;
+}
+
+void AppCoreInfo::setUpgradeDataBasesDelegate(std::weak_ptr<AppCoreInfoUpgradeDataBasesDelegate> delegate)
+{
+    std::lock_guard lock(mutex_);
+    upgradeDelegate_ = std::move(delegate);
+}
+
+void AppCoreInfo::resourceInit()
+{
+    auto info = sharedAppCoreInfo();
+    std::shared_ptr<AppCoreInfoUpgradeDataBasesDelegate> delegate;
+    {
+        std::lock_guard lock(info->mutex_);
+        delegate = info->upgradeDelegate_.lock();
+    }
+    if (delegate)
+        delegate->upgradeDataBases(*info);
+    info->isAppUpgradeFromOldVersion_ =
+        info->appCoreDB_->getIntValue("STORE_CORE_CLIENT_VERSION_INFO", "storeKey_isAppUpdated") != 0;
+}
+
+std::string AppCoreInfo::lookup(const std::string& table, const std::string& key)
+{
+    std::shared_ptr<const os::StringTable> strings;
+    {
+        std::lock_guard lock(mutex_);
+        auto& slot = stringTables_[table];
+        if (!slot)
+            slot = std::make_shared<const os::StringTable>(os::StringTable::loadResource(table));
+        strings = slot;
+    }
+    // As on the phone, a key without a text (or with an empty one) answers itself.
+    auto text = strings->lookup(key);
+    return text && !text->empty() ? *text : key;
+}
+
+std::string AppCoreInfo::getLocalizedString(const std::string& key)
+{
+    if (key.empty())
+        return {};
+    auto info = sharedAppCoreInfo();
+    std::string text = info->lookup("Localizable." + APP_PRODUCT_NAME(), key);
+    if (text.empty() || text == key)
+        text = info->lookup("Localizable", key);
+    return text;
+}
+
+std::int64_t AppCoreInfo::getDbCacheSize()
+{
+    auto info = sharedAppCoreInfo();
+    std::int64_t size = 0;
+    for (DataDBKvPair* db : {static_cast<DataDBKvPair*>(info->appCacheDB_.get()),
+                             static_cast<DataDBKvPair*>(info->appDictDB_.get())}) {
+        for (const auto& table : {db->TABLE_BIN_VALUE(), db->TABLE_STR_VALUE(), db->TABLE_INT_VALUE()})
+            size += db->getSizeOfTable(table);
+    }
+    return size;
+}
+
+void AppCoreInfo::clearDbCacheData()
+{
+    auto info = sharedAppCoreInfo();
+    for (DataDBKvPair* db : {static_cast<DataDBKvPair*>(info->appDictDB_.get()),
+                             static_cast<DataDBKvPair*>(info->appCacheDB_.get())}) {
+        for (const auto& table : {db->TABLE_BIN_VALUE(), db->TABLE_STR_VALUE(), db->TABLE_INT_VALUE()})
+            db->truncateTable(table);
+        db->compressDB();
+    }
+}
