@@ -1,0 +1,258 @@
+#include "kit/app/AppCoreInfo.h"
+
+#include "kit/app/AppCoreInfoUpgradeDataBasesDelegate.h"
+#include "kit/constant/AppGlobals.h"
+#include "kit/constant/AppSettings.h"
+#include "kit/db/DataAppCacheDB.h"
+#include "kit/db/DataAppCoreDB.h"
+#include "kit/db/DataAppDictDB.h"
+#include "kit/db/DataDbType.h"
+#include "platform/os/FileUtil.h"
+#include "support/EnvironmentTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+namespace {
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+// Makes a file read-only also for root (the immutable flag), where it can.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(std::string path) : path_(std::move(path))
+    {
+        ::chmod(path_.c_str(), 0400);
+        if (::access(path_.c_str(), W_OK) == 0)
+            setImmutable(true);
+        int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        readOnly_ = fd < 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~ReadOnlyFile()
+    {
+        setImmutable(false);
+        ::chmod(path_.c_str(), 0600);
+    }
+    bool readOnly() const { return readOnly_; }
+
+private:
+    void setImmutable(bool on)
+    {
+        int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+
+    std::string path_;
+    bool readOnly_ = false;
+};
+
+class AppCoreInfoTest : public testing_support::EnvironmentTest {
+protected:
+    AppCoreInfoTest()
+    {
+        AppSettings::current().APP_PRODUCT_NAME = "quillmere";
+        changeDataSettingsByProductName();
+    }
+
+    std::string corePath() { return env().paths().documents() + "/quillmere_core_data/quillmere_core_data.db"; }
+    std::string cachePath() { return env().paths().caches() + "/quillmere_client_data/quillmere_cache_data.db"; }
+    std::string dictPath() { return env().paths().caches() + "/quillmere_client_data/quillmere_dict_data.db"; }
+
+    void writeFile(const std::string& path, const std::string& bytes)
+    {
+        os::file::makeDirectories(std::filesystem::path(path).parent_path().string());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    // The other two databases still store and read.
+    void expectWorking(DataDBKvPair& db)
+    {
+        EXPECT_GT(db.setStrValue("T", "k", std::string("v")), 0) << db.dbname();
+        EXPECT_EQ(db.getStrValue("T", "k"), "v") << db.dbname();
+    }
+};
+
+class RecordingUpgrade : public AppCoreInfoUpgradeDataBasesDelegate {
+public:
+    void upgradeDataBases(AppCoreInfo& info) override { calls++; }
+    int calls = 0;
+};
+
+} // namespace
+
+TEST_F(AppCoreInfoTest, DatabasesLieInTheProductsPrivateFolders)
+{
+    auto info = AppCoreInfo::sharedAppCoreInfo();
+    EXPECT_EQ(AppCoreInfo::sharedAppCoreInfo(), info);
+    EXPECT_EQ(info->appCoreDB()->dbpath(), corePath());
+    EXPECT_EQ(info->appCacheDB()->dbpath(), cachePath());
+    EXPECT_EQ(info->appDictDB()->dbpath(), dictPath());
+    for (const auto& path : {corePath(), cachePath(), dictPath()}) {
+        EXPECT_EQ(modeOf(path), 0600u) << path;
+        EXPECT_EQ(modeOf(std::filesystem::path(path).parent_path().string()), 0700u) << path;
+    }
+    EXPECT_EQ(AppCoreInfo::getCoreDB(), info->appCoreDB());
+    EXPECT_EQ(AppCoreInfo::getCacheDB(), info->appCacheDB());
+    EXPECT_EQ(AppCoreInfo::getDictDB(), info->appDictDB());
+}
+
+TEST_F(AppCoreInfoTest, CreatedOnceWhenFirstAskedFromSeveralThreads)
+{
+    std::vector<std::shared_ptr<AppCoreInfo>> seen(6);
+    std::vector<std::thread> threads;
+    for (auto& slot : seen)
+        threads.emplace_back([&slot] { slot = AppCoreInfo::sharedAppCoreInfo(); });
+    for (auto& thread : threads)
+        thread.join();
+    for (auto& info : seen)
+        EXPECT_EQ(info, seen.front());
+}
+
+TEST_F(AppCoreInfoTest, UpgradeFromOldVersionFollowsTheDataFolderAndTheStoredFlag)
+{
+    auto info = AppCoreInfo::sharedAppCoreInfo();
+    EXPECT_FALSE(info->isAppUpgradeFromOldVersion()) << "first start";
+    AppCoreInfo later;
+    EXPECT_TRUE(later.isAppUpgradeFromOldVersion()) << "the data folder now exists";
+
+    auto upgrade = std::make_shared<RecordingUpgrade>();
+    info->setUpgradeDataBasesDelegate(upgrade);
+    DataDbType::coreType("STORE_CORE_CLIENT_VERSION_INFO")->setInt(1, "storeKey_isAppUpdated");
+    AppCoreInfo::resourceInit();
+    EXPECT_EQ(upgrade->calls, 1);
+    EXPECT_TRUE(info->isAppUpgradeFromOldVersion());
+    DataDbType::coreType("STORE_CORE_CLIENT_VERSION_INFO")->setInt(0, "storeKey_isAppUpdated");
+    AppCoreInfo::resourceInit();
+    EXPECT_FALSE(info->isAppUpgradeFromOldVersion());
+}
+
+TEST_F(AppCoreInfoTest, CoreDatabaseDropsTheObsoleteTraceTableAndKeepsItsValues)
+{
+    {
+        DataAppCoreDB old;
+        old.setStrValue("CORE_USER_INFO", "userId", std::string("42"));
+        old.execSQL("CREATE TABLE USER_TRACE(a)");
+    }
+    auto core = AppCoreInfo::getCoreDB();
+    EXPECT_FALSE(core->hasTable("USER_TRACE"));
+    EXPECT_EQ(DataDbType::coreType("CORE_USER_INFO")->getString("userId"), "42");
+}
+
+TEST_F(AppCoreInfoTest, ClearingTheCacheKeepsTheSessionAndEmptiesTheCacheSize)
+{
+    DataDbType::coreType("CORE_USER_INFO")->setString("token", "userToken");
+    DataDbType::cacheType("STORE_CACHE_IMAGES")->setBinData(DataBytes(1000, 1), "md5");
+    DataDbType::dictType("dict")->setString("text", "k");
+    DataDbType::dictType("dict")->setInt(3, "n");
+    EXPECT_EQ(AppCoreInfo::getDbCacheSize(), (352 + 1000) + (352 + 4) + (352 + 1));
+
+    AppCoreInfo::clearDbCacheData();
+    EXPECT_EQ(AppCoreInfo::getDbCacheSize(), 0);
+    EXPECT_FALSE(DataDbType::cacheType("STORE_CACHE_IMAGES")->getBinData("md5"));
+    EXPECT_EQ(DataDbType::coreType("CORE_USER_INFO")->getString("userToken"), "token");
+}
+
+TEST_F(AppCoreInfoTest, JunkCoreFileStartsFreshAndTheOthersKeepWorking)
+{
+    writeFile(corePath(), std::string(8192, '\x01'));
+    auto info = AppCoreInfo::sharedAppCoreInfo();
+    EXPECT_NE(info->appCoreDB()->getErrorMessage().find("not a database"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(corePath() + ".damaged"));
+    expectWorking(*info->appCoreDB());
+    expectWorking(*info->appCacheDB());
+    expectWorking(*info->appDictDB());
+}
+
+TEST_F(AppCoreInfoTest, TruncatedCacheFileReportsErrorsWithoutCrashing)
+{
+    {
+        DataAppCacheDB cache;
+        for (int i = 0; i < 200; ++i)
+            cache.setBinValue("STORE_CACHE_IMAGES", "k" + std::to_string(i), DataBytes(2000, 7));
+    }
+    std::filesystem::resize_file(cachePath(), std::filesystem::file_size(cachePath()) / 2);
+
+    auto info = AppCoreInfo::sharedAppCoreInfo();
+    auto cache = info->appCacheDB();
+    int failures = 0;
+    for (int i = 0; i < 200; ++i) {
+        if (!cache->getBinValue("STORE_CACHE_IMAGES", "k" + std::to_string(i)))
+            ++failures;
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_FALSE(cache->getErrorMessage().empty());
+    AppCoreInfo::getDbCacheSize();
+    expectWorking(*info->appCoreDB());
+    expectWorking(*info->appDictDB());
+}
+
+TEST_F(AppCoreInfoTest, ReadOnlyCoreFileStillReadsAndRefusesWritesClearly)
+{
+    {
+        DataAppCoreDB core;
+        core.setStrValue("CORE_USER_INFO", "userId", std::string("42"));
+    }
+    ReadOnlyFile readOnly(corePath());
+    if (!readOnly.readOnly())
+        GTEST_SKIP() << "cannot make a file read-only here";
+
+    auto info = AppCoreInfo::sharedAppCoreInfo();
+    auto core = DataDbType::coreType("CORE_USER_INFO");
+    EXPECT_EQ(core->getString("userId"), "42");
+    core->setString("43", "userId");
+    EXPECT_NE(info->appCoreDB()->getErrorMessage().find("readonly"), std::string::npos)
+        << info->appCoreDB()->getErrorMessage();
+    EXPECT_EQ(core->getString("userId"), "42");
+    expectWorking(*info->appCacheDB());
+    expectWorking(*info->appDictDB());
+}
+
+TEST_F(AppCoreInfoTest, LocalizedTextsComeFromTheProductTableThenTheDefaultTable)
+{
+    testing_support::TempDir resources;
+    env().paths().setResources(resources.path());
+    writeFile(resources.path() + "/Localizable.quillmere.strings",
+              "/* product texts */\n\"common_text_ok\" = \"好的\";\n\"blank\" = \"\";\n"
+              "\"quoted\" = \"say \\\"hi\\\"\\nnow\"; // note\n");
+    writeFile(resources.path() + "/Localizable.strings", "\"blank\" = \"from default\";\n\"cancel\" = \"取消\";\n");
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"common_text_ok", "好的"},
+        {"blank", "from default"},
+        {"cancel", "取消"},
+        {"quoted", "say \"hi\"\nnow"},
+        {"unknown_key", "unknown_key"},
+        {"", ""},
+    };
+    for (const auto& [key, text] : cases) {
+        EXPECT_EQ(AppCoreInfo::getLocalizedString(key), text) << key;
+    }
+}
+
+TEST_F(AppCoreInfoTest, LocalizedTextWithoutTablesIsTheKey)
+{
+    testing_support::TempDir resources;
+    env().paths().setResources(resources.path());
+    EXPECT_EQ(AppCoreInfo::getLocalizedString("common_text_ok"), "common_text_ok");
+}
