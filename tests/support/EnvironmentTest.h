@@ -23,6 +23,9 @@ private:
     std::string path_;
 };
 
+// The permission bits of a file or folder (0 when it is missing).
+unsigned fileMode(const std::string& path);
+
 // A fresh world per test: a temporary data root, the virtual clock and a
 // new Environment with the packaged resources.
 class EnvironmentTest : public ::testing::Test {

@@ -58,8 +58,8 @@ void AppCoreInfo::resourceInit()
     }
     if (delegate)
         delegate->upgradeDataBases(*info);
-    info->isAppUpgradeFromOldVersion_ =
-        info->appCoreDB_->getIntValue("STORE_CORE_CLIENT_VERSION_INFO", "storeKey_isAppUpdated") != 0;
+    info->isAppUpgradeFromOldVersion_
+        = info->appCoreDB_->getIntValue("STORE_CORE_CLIENT_VERSION_INFO", "storeKey_isAppUpdated") != 0;
 }
 
 std::string AppCoreInfo::lookup(const std::string& table, const std::string& key)
@@ -92,9 +92,9 @@ std::int64_t AppCoreInfo::getDbCacheSize()
 {
     auto info = sharedAppCoreInfo();
     std::int64_t size = 0;
-    for (DataDBKvPair* db : {static_cast<DataDBKvPair*>(info->appCacheDB_.get()),
-                             static_cast<DataDBKvPair*>(info->appDictDB_.get())}) {
-        for (const auto& table : {db->TABLE_BIN_VALUE(), db->TABLE_STR_VALUE(), db->TABLE_INT_VALUE()})
+    for (DataDBKvPair* db :
+        { static_cast<DataDBKvPair*>(info->appCacheDB_.get()), static_cast<DataDBKvPair*>(info->appDictDB_.get()) }) {
+        for (const auto& table : { db->TABLE_BIN_VALUE(), db->TABLE_STR_VALUE(), db->TABLE_INT_VALUE() })
             size += db->getSizeOfTable(table);
     }
     return size;
@@ -103,9 +103,9 @@ std::int64_t AppCoreInfo::getDbCacheSize()
 void AppCoreInfo::clearDbCacheData()
 {
     auto info = sharedAppCoreInfo();
-    for (DataDBKvPair* db : {static_cast<DataDBKvPair*>(info->appDictDB_.get()),
-                             static_cast<DataDBKvPair*>(info->appCacheDB_.get())}) {
-        for (const auto& table : {db->TABLE_BIN_VALUE(), db->TABLE_STR_VALUE(), db->TABLE_INT_VALUE()})
+    for (DataDBKvPair* db :
+        { static_cast<DataDBKvPair*>(info->appDictDB_.get()), static_cast<DataDBKvPair*>(info->appCacheDB_.get()) }) {
+        for (const auto& table : { db->TABLE_BIN_VALUE(), db->TABLE_STR_VALUE(), db->TABLE_INT_VALUE() })
             db->truncateTable(table);
         db->compressDB();
     }

@@ -29,7 +29,7 @@ public:
 
     // The one instance of the environment, created on first call.
     static std::shared_ptr<AppCoreInfo> sharedAppCoreInfo();
-    static void destroyAppCoreInfo() {}
+    static void destroyAppCoreInfo() { }
 
     static std::shared_ptr<DataAppCoreDB> getCoreDB();
     static std::shared_ptr<DataAppCacheDB> getCacheDB();
@@ -58,7 +58,7 @@ private:
     std::shared_ptr<DataAppCacheDB> appCacheDB_;
     std::shared_ptr<DataAppCoreDB> appCoreDB_;
     std::shared_ptr<DataAppDictDB> appDictDB_;
-    std::atomic<bool> isAppUpgradeFromOldVersion_ {false};
+    std::atomic<bool> isAppUpgradeFromOldVersion_ { false };
     std::mutex mutex_;
     std::weak_ptr<AppCoreInfoUpgradeDataBasesDelegate> upgradeDelegate_;
     // The package's string tables, read once each.

@@ -5,21 +5,21 @@
 
 namespace {
 
-constexpr const char* kDdlIntValue =
-    "CREATE TABLE [DATA_INT_VALUE]([ID] INTEGER PRIMARY KEY, [DATA_TYPE] CHAR(100) NOT NULL, [DATA_KEY] CHAR(200) "
-    "NOT NULL, [DATA_VALUE] INTEGER, [DATA_ADDTIME] TIMESTAMP NOT NULL DEFAULT (datetime(CURRENT_TIMESTAMP, "
-    "'localtime'))); CREATE UNIQUE INDEX [DATA_INT_VALUE_unique_key] ON [DATA_INT_VALUE] ([DATA_TYPE], "
-    "[DATA_KEY]);";
-constexpr const char* kDdlStrValue =
-    "CREATE TABLE [DATA_STR_VALUE]([ID] INTEGER PRIMARY KEY, [DATA_TYPE] CHAR(100) NOT NULL, [DATA_KEY] CHAR(200) "
-    "NOT NULL, [DATA_VALUE] TEXT, [DATA_ADDTIME] TIMESTAMP NOT NULL DEFAULT (datetime(CURRENT_TIMESTAMP, "
-    "'localtime'))); CREATE UNIQUE INDEX [DATA_STR_VALUE_unique_key] ON [DATA_STR_VALUE] ([DATA_TYPE], "
-    "[DATA_KEY]);";
-constexpr const char* kDdlBinValue =
-    "CREATE TABLE [DATA_BIN_VALUE]([ID] INTEGER PRIMARY KEY, [DATA_TYPE] CHAR(100) NOT NULL, [DATA_KEY] CHAR(200) "
-    "NOT NULL, [DATA_VALUE] BLOB, [DATA_ADDTIME] TIMESTAMP NOT NULL DEFAULT (datetime(CURRENT_TIMESTAMP, "
-    "'localtime'))); CREATE UNIQUE INDEX [DATA_BIN_VALUE_unique_key] ON [DATA_BIN_VALUE] ([DATA_TYPE], "
-    "[DATA_KEY]);";
+constexpr const char* kDdlIntValue
+    = "CREATE TABLE [DATA_INT_VALUE]([ID] INTEGER PRIMARY KEY, [DATA_TYPE] CHAR(100) NOT NULL, [DATA_KEY] CHAR(200) "
+      "NOT NULL, [DATA_VALUE] INTEGER, [DATA_ADDTIME] TIMESTAMP NOT NULL DEFAULT (datetime(CURRENT_TIMESTAMP, "
+      "'localtime'))); CREATE UNIQUE INDEX [DATA_INT_VALUE_unique_key] ON [DATA_INT_VALUE] ([DATA_TYPE], "
+      "[DATA_KEY]);";
+constexpr const char* kDdlStrValue
+    = "CREATE TABLE [DATA_STR_VALUE]([ID] INTEGER PRIMARY KEY, [DATA_TYPE] CHAR(100) NOT NULL, [DATA_KEY] CHAR(200) "
+      "NOT NULL, [DATA_VALUE] TEXT, [DATA_ADDTIME] TIMESTAMP NOT NULL DEFAULT (datetime(CURRENT_TIMESTAMP, "
+      "'localtime'))); CREATE UNIQUE INDEX [DATA_STR_VALUE_unique_key] ON [DATA_STR_VALUE] ([DATA_TYPE], "
+      "[DATA_KEY]);";
+constexpr const char* kDdlBinValue
+    = "CREATE TABLE [DATA_BIN_VALUE]([ID] INTEGER PRIMARY KEY, [DATA_TYPE] CHAR(100) NOT NULL, [DATA_KEY] CHAR(200) "
+      "NOT NULL, [DATA_VALUE] BLOB, [DATA_ADDTIME] TIMESTAMP NOT NULL DEFAULT (datetime(CURRENT_TIMESTAMP, "
+      "'localtime'))); CREATE UNIQUE INDEX [DATA_BIN_VALUE_unique_key] ON [DATA_BIN_VALUE] ([DATA_TYPE], "
+      "[DATA_KEY]);";
 
 constexpr const char* kTypeIs = "`DATA_TYPE`=?";
 constexpr const char* kTypeAndKeyAre = "`DATA_TYPE`=? and `DATA_KEY`=?";
@@ -61,9 +61,9 @@ DataDBKvPair::DataDBKvPair(std::string dbname, std::string dbpath, int busyTimeo
 void DataDBKvPair::initTables()
 {
     const std::pair<const std::string*, const char*> tables[] = {
-        {&TABLE_INT_VALUE_, kDdlIntValue},
-        {&TABLE_STR_VALUE_, kDdlStrValue},
-        {&TABLE_BIN_VALUE_, kDdlBinValue},
+        { &TABLE_INT_VALUE_, kDdlIntValue },
+        { &TABLE_STR_VALUE_, kDdlStrValue },
+        { &TABLE_BIN_VALUE_, kDdlBinValue },
     };
     for (const auto& [table, ddl] : tables) {
         if (!hasTable(*table))
@@ -82,28 +82,28 @@ bool DataDBKvPair::hasTypeItem(const std::string& table, const std::string& data
 {
     if (!isKvTable(table) || dataType.empty())
         return false;
-    return tableRows(table, Where(kTypeIs, {dataType})) > 0;
+    return tableRows(table, Where(kTypeIs, { dataType })) > 0;
 }
 
 bool DataDBKvPair::hasTypeItem(const std::string& table, const std::string& dataType, const std::string& dataKey)
 {
     if (!isKvTable(table) || dataType.empty() || dataKey.empty())
         return false;
-    return tableRows(table, Where(kTypeAndKeyAre, {dataType, dataKey})) > 0;
+    return tableRows(table, Where(kTypeAndKeyAre, { dataType, dataKey })) > 0;
 }
 
 int DataDBKvPair::removeTypeItem(const std::string& table, const std::string& dataType, const std::string& dataKey)
 {
     if (!isKvTable(table) || dataType.empty() || dataKey.empty())
         return 0;
-    return deleteWhereParam(table, Where(kTypeAndKeyAre, {dataType, dataKey}));
+    return deleteWhereParam(table, Where(kTypeAndKeyAre, { dataType, dataKey }));
 }
 
 int DataDBKvPair::clearAnyTypeData(const std::string& table, const std::string& dataType)
 {
     if (!isKvTable(table) || dataType.empty())
         return 0;
-    return deleteWhereParam(table, Where(kTypeIs, {dataType}));
+    return deleteWhereParam(table, Where(kTypeIs, { dataType }));
 }
 
 bool DataDBKvPair::refreshTypeTime(const std::string& table, const std::string& dataType, const std::string& dataKey)
@@ -111,35 +111,35 @@ bool DataDBKvPair::refreshTypeTime(const std::string& table, const std::string& 
     if (!isKvTable(table) || dataType.empty() || dataKey.empty())
         return false;
     Where refresh("update " + quoted(table) + " set `DATA_ADDTIME`=datetime(CURRENT_TIMESTAMP, 'localtime') where "
-                      + kTypeAndKeyAre,
-                  {dataType, dataKey});
+            + kTypeAndKeyAre,
+        { dataType, dataKey });
     return execute(refresh).has_value();
 }
 
-std::int64_t DataDBKvPair::setItemValue(const std::string& table, const std::string& dataType,
-                                        const std::string& dataKey, const Value& value)
+std::int64_t DataDBKvPair::setItemValue(
+    const std::string& table, const std::string& dataType, const std::string& dataKey, const Value& value)
 {
     if (!isKvTable(table) || dataType.empty() || dataKey.empty())
         return 0;
     // One statement, so a concurrent writer of the same key can never make
     // the value disappear between a count and an insert.
     Where upsert("insert into " + quoted(table)
-                     + "(`DATA_TYPE`,`DATA_KEY`,`DATA_VALUE`) values (?,?,?) on conflict(`DATA_TYPE`,`DATA_KEY`) "
-                       "do update set `DATA_VALUE`=excluded.`DATA_VALUE`,"
-                       "`DATA_ADDTIME`=datetime(CURRENT_TIMESTAMP, 'localtime')",
-                 {dataType, dataKey, value});
+            + "(`DATA_TYPE`,`DATA_KEY`,`DATA_VALUE`) values (?,?,?) on conflict(`DATA_TYPE`,`DATA_KEY`) "
+              "do update set `DATA_VALUE`=excluded.`DATA_VALUE`,"
+              "`DATA_ADDTIME`=datetime(CURRENT_TIMESTAMP, 'localtime')",
+        { dataType, dataKey, value });
     auto changes = execute(upsert);
     if (!changes)
         return 0;
     return changes->insertedRowId != 0 ? changes->insertedRowId : changes->rows;
 }
 
-bool DataDBKvPair::clearDataWithTable(const std::string& table, const std::string& dataType,
-                                      const std::string& dataKey, int seconds)
+bool DataDBKvPair::clearDataWithTable(
+    const std::string& table, const std::string& dataType, const std::string& dataKey, int seconds)
 {
     if (!isKvTable(table) || dataType.empty())
         return false;
-    Where condition(kTypeIs, {dataType});
+    Where condition(kTypeIs, { dataType });
     if (!dataKey.empty()) {
         bool pattern = dataKey == "item.%" || dataKey == "items.%";
         condition.text += pattern ? " and `DATA_KEY` like ?" : " and `DATA_KEY`=?";
@@ -154,17 +154,16 @@ bool DataDBKvPair::clearDataWithTable(const std::string& table, const std::strin
     return execute(remove).has_value();
 }
 
-bool DataDBKvPair::keepItemsWithOnlyNewest(const std::string& table, const std::string& dataType,
-                                           int maxNewestCount)
+bool DataDBKvPair::keepItemsWithOnlyNewest(const std::string& table, const std::string& dataType, int maxNewestCount)
 {
     if (!isKvTable(table) || dataType.empty())
         return false;
-    std::int64_t count = tableRows(table, Where(kTypeIs, {dataType}));
+    std::int64_t count = tableRows(table, Where(kTypeIs, { dataType }));
     if (count <= maxNewestCount)
         return true;
-    Where remove("delete from " + quoted(table) + " where `DATA_TYPE`=? and `ID` in (select `ID` from "
-                     + quoted(table) + " where `DATA_TYPE`=? order by DATA_ADDTIME asc, `ID` asc limit ?)",
-                 {dataType, dataType, count - maxNewestCount});
+    Where remove("delete from " + quoted(table) + " where `DATA_TYPE`=? and `ID` in (select `ID` from " + quoted(table)
+            + " where `DATA_TYPE`=? order by DATA_ADDTIME asc, `ID` asc limit ?)",
+        { dataType, dataType, count - maxNewestCount });
     return execute(remove).has_value();
 }
 
@@ -173,22 +172,22 @@ bool DataDBKvPair::removeInvalidItems(const std::string& table, const std::strin
     if (!isKvTable(table) || dataType.empty())
         return false;
     Where remove("delete from " + quoted(table)
-                     + " where `DATA_TYPE`=? and `DATA_ADDTIME` > datetime(CURRENT_TIMESTAMP, 'localtime')",
-                 {dataType});
+            + " where `DATA_TYPE`=? and `DATA_ADDTIME` > datetime(CURRENT_TIMESTAMP, 'localtime')",
+        { dataType });
     return execute(remove).has_value();
 }
 
-DataResultPtr DataDBKvPair::getNewestItemCacheList(const std::string& table, const std::string& dataType,
-                                                   int fetchMaxCount)
+DataResultPtr DataDBKvPair::getNewestItemCacheList(
+    const std::string& table, const std::string& dataType, int fetchMaxCount)
 {
     auto result = DataResult::create();
     if (!isKvTable(table) || dataType.empty())
         return result;
     Where select("select `DATA_VALUE` from " + quoted(table)
-                     + " where `DATA_TYPE`=? and DATA_KEY like 'item.%'"
-                       " and DATA_ADDTIME <= datetime(CURRENT_TIMESTAMP, 'localtime')"
-                       " order by DATA_ADDTIME desc, `ID` desc limit ?",
-                 {dataType, std::int64_t {fetchMaxCount}});
+            + " where `DATA_TYPE`=? and DATA_KEY like 'item.%'"
+              " and DATA_ADDTIME <= datetime(CURRENT_TIMESTAMP, 'localtime')"
+              " order by DATA_ADDTIME desc, `ID` desc limit ?",
+        { dataType, std::int64_t { fetchMaxCount } });
     Statement stmt = prepare(select, false);
     while (stmt.step() == Step::Row) {
         auto blob = stmt.columnBlob(0);
@@ -213,8 +212,8 @@ std::int64_t DataDBKvPair::getSizeOfTable(const std::string& table)
 
 // MARK: - Typed operations
 
-std::int64_t DataDBKvPair::setStrValue(const std::string& dataType, const std::string& dataKey,
-                                       const std::optional<std::string>& dataValue)
+std::int64_t DataDBKvPair::setStrValue(
+    const std::string& dataType, const std::string& dataKey, const std::optional<std::string>& dataValue)
 {
     if (!dataValue)
         return 0;
@@ -223,11 +222,11 @@ std::int64_t DataDBKvPair::setStrValue(const std::string& dataType, const std::s
 
 std::int64_t DataDBKvPair::setIntValue(const std::string& dataType, const std::string& dataKey, int dataValue)
 {
-    return setItemValue(TABLE_INT_VALUE_, dataType, dataKey, std::int64_t {dataValue});
+    return setItemValue(TABLE_INT_VALUE_, dataType, dataKey, std::int64_t { dataValue });
 }
 
-std::int64_t DataDBKvPair::setBinValue(const std::string& dataType, const std::string& dataKey,
-                                       const std::optional<Bytes>& dataValue)
+std::int64_t DataDBKvPair::setBinValue(
+    const std::string& dataType, const std::string& dataKey, const std::optional<Bytes>& dataValue)
 {
     if (!dataValue)
         return 0;
@@ -238,26 +237,25 @@ std::string DataDBKvPair::getStrValue(const std::string& dataType, const std::st
 {
     if (dataType.empty() || dataKey.empty())
         return {};
-    return get_cell(Where(selectValueSql(TABLE_STR_VALUE_), {dataType, dataKey})).value_or("");
+    return get_cell(Where(selectValueSql(TABLE_STR_VALUE_), { dataType, dataKey })).value_or("");
 }
 
 int DataDBKvPair::getIntValue(const std::string& dataType, const std::string& dataKey)
 {
     if (dataType.empty() || dataKey.empty())
         return 0;
-    Where select(selectValueSql(TABLE_INT_VALUE_), {dataType, dataKey});
+    Where select(selectValueSql(TABLE_INT_VALUE_), { dataType, dataKey });
     Statement stmt = prepare(select, false);
     if (stmt.step() != Step::Row)
         return 0;
     return static_cast<int>(stmt.columnInt64(0));
 }
 
-std::optional<DataSQLiteDB::Bytes> DataDBKvPair::getBinValue(const std::string& dataType,
-                                                             const std::string& dataKey)
+std::optional<DataSQLiteDB::Bytes> DataDBKvPair::getBinValue(const std::string& dataType, const std::string& dataKey)
 {
     if (dataType.empty() || dataKey.empty())
         return std::nullopt;
-    Where select(selectValueSql(TABLE_BIN_VALUE_), {dataType, dataKey});
+    Where select(selectValueSql(TABLE_BIN_VALUE_), { dataType, dataKey });
     Statement stmt = prepare(select, false);
     if (stmt.step() != Step::Row)
         return std::nullopt;
@@ -366,8 +364,7 @@ int DataDBKvPair::removeItemCache(const std::string& dataType, const std::string
     return removeBinItem(dataType, "item." + dataKey);
 }
 
-bool DataDBKvPair::saveItemsCache(const std::string& dataType, const std::string& dataKey,
-                                  const DataResultPtr& data)
+bool DataDBKvPair::saveItemsCache(const std::string& dataType, const std::string& dataKey, const DataResultPtr& data)
 {
     if (dataKey.empty() || !data)
         return false;
@@ -404,9 +401,9 @@ std::optional<DataSQLiteDB::Bytes> DataDBKvPair::getFirstBinItem(const std::stri
     if (dataType.empty())
         return std::nullopt;
     Where select("select `DATA_VALUE` from " + quoted(TABLE_BIN_VALUE_)
-                     + " where `DATA_TYPE`=? and DATA_ADDTIME <= datetime(CURRENT_TIMESTAMP, 'localtime')"
-                       " order by DATA_ADDTIME asc, `ID` asc limit 1",
-                 {dataType});
+            + " where `DATA_TYPE`=? and DATA_ADDTIME <= datetime(CURRENT_TIMESTAMP, 'localtime')"
+              " order by DATA_ADDTIME asc, `ID` asc limit 1",
+        { dataType });
     Statement stmt = prepare(select, false);
     if (stmt.step() != Step::Row)
         return std::nullopt;
@@ -419,8 +416,8 @@ std::int64_t DataDBKvPair::getBinSize(const std::string& dataType, const std::st
         return 0;
     Where size("select total(length(`ID`)+length(`DATA_TYPE`)+ifnull(length(`DATA_VALUE`),0)+length(`DATA_KEY`))"
                " from "
-                   + quoted(TABLE_BIN_VALUE_) + " where " + kTypeIs,
-               {dataType});
+            + quoted(TABLE_BIN_VALUE_) + " where " + kTypeIs,
+        { dataType });
     if (!dataKey.empty()) {
         size.text += " and `DATA_KEY`=?";
         size.params.emplace_back(dataKey);

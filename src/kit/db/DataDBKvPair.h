@@ -32,13 +32,13 @@ public:
     // Inserts or replaces the value in one statement, dating it now: the new
     // row's id after an insert, the changed row count after an update, 0 on
     // failure.
-    std::int64_t setItemValue(const std::string& table, const std::string& dataType, const std::string& dataKey,
-                              const Value& value);
+    std::int64_t setItemValue(
+        const std::string& table, const std::string& dataType, const std::string& dataKey, const Value& value);
     // Deletes the type's rows (of `dataKey` when given; the key "item.%" or
     // "items.%" is a pattern) older than `seconds`, or dated in the future;
     // with `seconds` <= 0 every matching row.
-    bool clearDataWithTable(const std::string& table, const std::string& dataType, const std::string& dataKey,
-                            int seconds);
+    bool clearDataWithTable(
+        const std::string& table, const std::string& dataType, const std::string& dataKey, int seconds);
     bool keepItemsWithOnlyNewest(const std::string& table, const std::string& dataType, int maxNewestCount);
     bool removeInvalidItems(const std::string& table, const std::string& dataType);
     // The records of the type's newest "item." blobs, newest first; never null.
@@ -46,11 +46,11 @@ public:
     // Estimated bytes: 352 per row plus the lengths of the values.
     std::int64_t getSizeOfTable(const std::string& table);
 
-    std::int64_t setStrValue(const std::string& dataType, const std::string& dataKey,
-                             const std::optional<std::string>& dataValue);
+    std::int64_t setStrValue(
+        const std::string& dataType, const std::string& dataKey, const std::optional<std::string>& dataValue);
     std::int64_t setIntValue(const std::string& dataType, const std::string& dataKey, int dataValue);
-    std::int64_t setBinValue(const std::string& dataType, const std::string& dataKey,
-                             const std::optional<Bytes>& dataValue);
+    std::int64_t setBinValue(
+        const std::string& dataType, const std::string& dataKey, const std::optional<Bytes>& dataValue);
     std::string getStrValue(const std::string& dataType, const std::string& dataKey);
     int getIntValue(const std::string& dataType, const std::string& dataKey);
     std::optional<Bytes> getBinValue(const std::string& dataType, const std::string& dataKey);

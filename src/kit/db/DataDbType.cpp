@@ -16,8 +16,7 @@
 struct DataDbType::Registries {
     using Map = std::unordered_map<std::string, std::shared_ptr<DataDbType>>;
 
-    std::shared_ptr<DataDbType> view(Map& map, const std::string& dataType,
-                                     const std::shared_ptr<DataDBKvPair>& db)
+    std::shared_ptr<DataDbType> view(Map& map, const std::string& dataType, const std::shared_ptr<DataDBKvPair>& db)
     {
         std::lock_guard lock(mutex);
         auto& slot = map[dataType];
@@ -42,7 +41,8 @@ std::string arrayKey(const std::string& key)
 } // namespace
 
 DataDbType::DataDbType(std::string dataType, std::shared_ptr<DataDBKvPair> dbKvPair)
-    : dataType_(std::move(dataType)), dbKvPair_(std::move(dbKvPair))
+    : dataType_(std::move(dataType))
+    , dbKvPair_(std::move(dbKvPair))
 {
 }
 

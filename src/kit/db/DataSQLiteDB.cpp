@@ -18,7 +18,7 @@ namespace {
 
 bool pathExists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -45,6 +45,26 @@ bool isIntegral(double value)
     return std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.0e18;
 }
 
+// The columns of an insert or update: entries with an empty name are left
+// out; none when the table or a column name is not a plain name, or no
+// column remains.
+std::optional<DataSQLiteDB::ValueList> boundColumns(const std::string& table, const DataSQLiteDB::ValueList& data)
+{
+    if (!DataSQLiteDB::isPlainName(table))
+        return std::nullopt;
+    DataSQLiteDB::ValueList bound;
+    for (const auto& entry : data) {
+        if (entry.first.empty())
+            continue;
+        if (!DataSQLiteDB::isPlainName(entry.first))
+            return std::nullopt;
+        bound.push_back(entry);
+    }
+    if (bound.empty())
+        return std::nullopt;
+    return bound;
+}
+
 std::string whereClause(const DataSQLiteDB::Where& where)
 {
     return where.empty() ? std::string() : " where " + where.text;
@@ -55,7 +75,9 @@ std::string whereClause(const DataSQLiteDB::Where& where)
 // MARK: - Statement
 
 DataSQLiteDB::Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), lock_(std::move(other.lock_))
+    : db_(other.db_)
+    , stmt_(other.stmt_)
+    , lock_(std::move(other.lock_))
 {
     other.db_ = nullptr;
     other.stmt_ = nullptr;
@@ -152,13 +174,15 @@ std::optional<DataSQLiteDB::Bytes> DataSQLiteDB::Statement::columnBlob(int index
 // MARK: - Opening and closing
 
 DataSQLiteDB::DataSQLiteDB(std::string dbname, int busyTimeoutMs)
-    : dbname_(std::move(dbname)), dbpath_(getDbFullPath(dbname_))
+    : dbname_(std::move(dbname))
+    , dbpath_(getDbFullPath(dbname_))
 {
     open(busyTimeoutMs);
 }
 
 DataSQLiteDB::DataSQLiteDB(std::string dbname, std::string dbpath, int busyTimeoutMs)
-    : dbname_(std::move(dbname)), dbpath_(std::move(dbpath))
+    : dbname_(std::move(dbname))
+    , dbpath_(std::move(dbpath))
 {
     open(busyTimeoutMs);
 }
@@ -190,7 +214,7 @@ void DataSQLiteDB::open(int busyTimeoutMs)
     sqlite3_close_v2(handler_);
     handler_ = nullptr;
     damagedFilePath_ = dbpath_ + ".damaged";
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    for (const char* suffix : { "", "-journal", "-wal", "-shm" }) {
         std::string from = dbpath_ + suffix;
         if (pathExists(from))
             std::rename(from.c_str(), (damagedFilePath_ + suffix).c_str());
@@ -205,8 +229,8 @@ bool DataSQLiteDB::openConnection(int busyTimeoutMs)
     if (!pathExists(dbpath_))
         createPrivateFile(dbpath_);
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(dbpath_.c_str(), &handle,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(
+        dbpath_.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (handle)
             sqlite3_close_v2(handle);
@@ -350,7 +374,7 @@ std::optional<DataSQLiteDB::Changes> DataSQLiteDB::execute(const Where& statemen
     sqlite3_set_last_insert_rowid(handler_, 0);
     if (stmt.step() == Step::Error)
         return std::nullopt;
-    return Changes {sqlite3_changes64(handler_), sqlite3_last_insert_rowid(handler_)};
+    return Changes { sqlite3_changes64(handler_), sqlite3_last_insert_rowid(handler_) };
 }
 
 DataSQLiteDB::Statement DataSQLiteDB::query(const Where& statement)
@@ -370,10 +394,10 @@ DataSQLiteDB::Statement DataSQLiteDB::prepare(const Where& statement, bool copyV
     if (auto cached = statementCache_.find(std::string_view(statement.text)); cached != statementCache_.end()) {
         stmt = cached->second;
         statementCache_.erase(cached);
-    } else if (sqlite3_prepare_v2(handler_, statement.text.c_str(), static_cast<int>(statement.text.size()),
-                                  &stmt, nullptr)
-                   != SQLITE_OK
-               || !stmt) {
+    } else if (sqlite3_prepare_v2(
+                   handler_, statement.text.c_str(), static_cast<int>(statement.text.size()), &stmt, nullptr)
+            != SQLITE_OK
+        || !stmt) {
         if (stmt)
             sqlite3_finalize(stmt);
         setErrorFromConnection();
@@ -499,8 +523,8 @@ std::optional<std::string> DataSQLiteDB::get_cell(const Where& statement)
 
 // MARK: - Statements built from a table name
 
-std::optional<std::vector<DataSQLiteDB::Row>>
-DataSQLiteDB::queryRows(const std::string& table, const Where& whereParam, const std::string& orderBy)
+std::optional<std::vector<DataSQLiteDB::Row>> DataSQLiteDB::queryRows(
+    const std::string& table, const Where& whereParam, const std::string& orderBy)
 {
     if (!isPlainName(table))
         return std::nullopt;
@@ -510,8 +534,7 @@ DataSQLiteDB::queryRows(const std::string& table, const Where& whereParam, const
     return get_all(Where(std::move(sql), whereParam.params));
 }
 
-DataResultPtr DataSQLiteDB::queryStruct(const std::string& table, const Where& whereParam,
-                                        const std::string& orderBy)
+DataResultPtr DataSQLiteDB::queryStruct(const std::string& table, const Where& whereParam, const std::string& orderBy)
 {
     if (!isPlainName(table))
         return nullptr;
@@ -542,46 +565,31 @@ DataResultPtr DataSQLiteDB::queryStruct(const std::string& table, const Where& w
 
 std::int64_t DataSQLiteDB::insert(const std::string& table, const ValueList& data)
 {
-    if (!isPlainName(table) || data.empty())
+    auto bound = boundColumns(table, data);
+    if (!bound)
         return 0;
     std::string columns;
     std::string places;
-    ValueList bound;
-    for (const auto& entry : data) {
-        if (entry.first.empty())
-            continue;
-        if (!isPlainName(entry.first))
-            return 0;
+    for (const auto& entry : *bound) {
         columns += (columns.empty() ? "`" : ",`") + entry.first + "`";
         places += places.empty() ? "?" : ",?";
-        bound.push_back(entry);
     }
-    if (bound.empty())
-        return 0;
     Statement stmt = query(Where("insert into `" + table + "`(" + columns + ") values (" + places + ")"));
-    if (!bind(stmt, bound) || stmt.step() != Step::Done)
+    if (!bind(stmt, *bound) || stmt.step() != Step::Done)
         return 0;
     return sqlite3_last_insert_rowid(handler_);
 }
 
 int DataSQLiteDB::update(const std::string& table, const ValueList& data, const Where& whereParam)
 {
-    if (!isPlainName(table) || data.empty())
+    auto bound = boundColumns(table, data);
+    if (!bound)
         return 0;
     std::string sets;
-    ValueList bound;
-    for (const auto& entry : data) {
-        if (entry.first.empty())
-            continue;
-        if (!isPlainName(entry.first))
-            return 0;
+    for (const auto& entry : *bound)
         sets += (sets.empty() ? "`" : ",`") + entry.first + "`=?";
-        bound.push_back(entry);
-    }
-    if (bound.empty())
-        return 0;
     Statement stmt = query(Where("update `" + table + "` set " + sets + whereClause(whereParam)));
-    if (!bind(stmt, bound) || !bind(stmt, whereParam.params, static_cast<int>(bound.size()) + 1)
+    if (!bind(stmt, *bound) || !bind(stmt, whereParam.params, static_cast<int>(bound->size()) + 1)
         || stmt.step() != Step::Done)
         return 0;
     return sqlite3_changes(handler_);
@@ -610,7 +618,7 @@ bool DataSQLiteDB::hasTable(const std::string& table)
 {
     if (table.empty())
         return false;
-    return tableRows("sqlite_master", Where("`type`='table' and `name`=?", {table})) > 0;
+    return tableRows("sqlite_master", Where("`type`='table' and `name`=?", { table })) > 0;
 }
 
 void DataSQLiteDB::truncateTable(const std::string& table)
@@ -620,7 +628,7 @@ void DataSQLiteDB::truncateTable(const std::string& table)
     execute(Where("DELETE FROM `" + table + "`"));
     // Only tables with AUTOINCREMENT keep a sequence row.
     if (hasTable("sqlite_sequence"))
-        execute(Where("UPDATE sqlite_sequence SET seq=0 WHERE name=?", {table}));
+        execute(Where("UPDATE sqlite_sequence SET seq=0 WHERE name=?", { table }));
 }
 
 bool DataSQLiteDB::compressDB()

@@ -35,9 +35,13 @@ public:
     // A condition (or any statement) text with `?` places, and their values.
     struct Where {
         Where() = default;
-        Where(const char* text) : text(text) {}
+        Where(const char* text)
+            : text(text)
+        {
+        }
         Where(std::string text, std::vector<Value> params = {})
-            : text(std::move(text)), params(std::move(params))
+            : text(std::move(text))
+            , params(std::move(params))
         {
         }
         bool empty() const { return text.empty(); }
@@ -106,7 +110,7 @@ public:
     // Runs a statement text (several statements may be separated by ";").
     bool execSQL(const std::string& sql);
     struct Changes {
-        std::int64_t rows = 0;          // rows changed by the statement
+        std::int64_t rows = 0; // rows changed by the statement
         std::int64_t insertedRowId = 0; // the new row's id when it inserted one, else 0
     };
     // Runs one statement with bound values; none on failure.
@@ -127,8 +131,8 @@ public:
     std::optional<std::string> get_cell(const Where& statement);
 
     // The rows of `table` matching the condition, each column as text.
-    std::optional<std::vector<Row>> queryRows(const std::string& table, const Where& whereParam,
-                                              const std::string& orderBy);
+    std::optional<std::vector<Row>> queryRows(
+        const std::string& table, const Where& whereParam, const std::string& orderBy);
     // The same rows as records (each column set as text) in a reply.
     DataResultPtr queryStruct(const std::string& table, const Where& whereParam, const std::string& orderBy);
     // The new row's id; 0 on failure.

@@ -22,17 +22,11 @@
 
 namespace {
 
-unsigned modeOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 0777;
-}
-
 // Makes a file read-only also for root (the immutable flag), where it can.
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(std::string path) : path_(std::move(path))
+    explicit ReadOnlyFile(std::string path)
+        : path_(std::move(path))
     {
         ::chmod(path_.c_str(), 0400);
         if (::access(path_.c_str(), W_OK) == 0)
@@ -108,9 +102,9 @@ TEST_F(AppCoreInfoTest, DatabasesLieInTheProductsPrivateFolders)
     EXPECT_EQ(info->appCoreDB()->dbpath(), corePath());
     EXPECT_EQ(info->appCacheDB()->dbpath(), cachePath());
     EXPECT_EQ(info->appDictDB()->dbpath(), dictPath());
-    for (const auto& path : {corePath(), cachePath(), dictPath()}) {
-        EXPECT_EQ(modeOf(path), 0600u) << path;
-        EXPECT_EQ(modeOf(std::filesystem::path(path).parent_path().string()), 0700u) << path;
+    for (const auto& path : { corePath(), cachePath(), dictPath() }) {
+        EXPECT_EQ(testing_support::fileMode(path), 0600u) << path;
+        EXPECT_EQ(testing_support::fileMode(std::filesystem::path(path).parent_path().string()), 0700u) << path;
     }
     EXPECT_EQ(AppCoreInfo::getCoreDB(), info->appCoreDB());
     EXPECT_EQ(AppCoreInfo::getCacheDB(), info->appCacheDB());
@@ -233,17 +227,17 @@ TEST_F(AppCoreInfoTest, LocalizedTextsComeFromTheProductTableThenTheDefaultTable
     testing_support::TempDir resources;
     env().paths().setResources(resources.path());
     writeFile(resources.path() + "/Localizable.quillmere.strings",
-              "/* product texts */\n\"common_text_ok\" = \"好的\";\n\"blank\" = \"\";\n"
-              "\"quoted\" = \"say \\\"hi\\\"\\nnow\"; // note\n");
+        "/* product texts */\n\"common_text_ok\" = \"好的\";\n\"blank\" = \"\";\n"
+        "\"quoted\" = \"say \\\"hi\\\"\\nnow\"; // note\n");
     writeFile(resources.path() + "/Localizable.strings", "\"blank\" = \"from default\";\n\"cancel\" = \"取消\";\n");
 
     const std::pair<std::string, std::string> cases[] = {
-        {"common_text_ok", "好的"},
-        {"blank", "from default"},
-        {"cancel", "取消"},
-        {"quoted", "say \"hi\"\nnow"},
-        {"unknown_key", "unknown_key"},
-        {"", ""},
+        { "common_text_ok", "好的" },
+        { "blank", "from default" },
+        { "cancel", "取消" },
+        { "quoted", "say \"hi\"\nnow" },
+        { "unknown_key", "unknown_key" },
+        { "", "" },
     };
     for (const auto& [key, text] : cases) {
         EXPECT_EQ(AppCoreInfo::getLocalizedString(key), text) << key;

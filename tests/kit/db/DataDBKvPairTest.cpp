@@ -18,15 +18,15 @@ protected:
     std::string path() const { return dir_.path() + "/kv.db"; }
     std::int64_t rows(const std::string& table, const std::string& type)
     {
-        return db_->tableRows(table, {"`DATA_TYPE`=?", {type}});
+        return db_->tableRows(table, { "`DATA_TYPE`=?", { type } });
     }
     // Dates a row `seconds` from now (negative: in the past).
     void dateRow(const std::string& table, const std::string& key, int seconds)
     {
         std::string shift = std::to_string(seconds) + " seconds";
-        ASSERT_TRUE(db_->execute({"update `" + table
-                                      + "` set DATA_ADDTIME=datetime('now','localtime',?) where DATA_KEY=?",
-                                  {shift, key}}));
+        ASSERT_TRUE(
+            db_->execute({ "update `" + table + "` set DATA_ADDTIME=datetime('now','localtime',?) where DATA_KEY=?",
+                { shift, key } }));
     }
 
     TempDir dir_;
@@ -37,11 +37,10 @@ protected:
 
 TEST_F(DataDBKvPairTest, CreatesTheThreeTablesOnceAndKeepsRowsOnReopen)
 {
-    for (const auto* table : {"DATA_INT_VALUE", "DATA_STR_VALUE", "DATA_BIN_VALUE"}) {
+    for (const auto* table : { "DATA_INT_VALUE", "DATA_STR_VALUE", "DATA_BIN_VALUE" }) {
         EXPECT_TRUE(db_->hasTable(table)) << table;
     }
-    EXPECT_EQ(db_->get_cell("select count(*) from sqlite_master where type='index' and name like '%unique_key'"),
-              "3");
+    EXPECT_EQ(db_->get_cell("select count(*) from sqlite_master where type='index' and name like '%unique_key'"), "3");
     db_->setStrValue(kType, "userId", std::string("42"));
     db_.reset();
     db_ = std::make_unique<DataDBKvPair>("kv.db", path());
@@ -55,8 +54,8 @@ TEST_F(DataDBKvPairTest, SettingAgainUpdatesTheValueAndItsTime)
     EXPECT_EQ(db_->setStrValue(kType, "token", std::string("two")), 1) << "an update reports one changed row";
     EXPECT_EQ(rows("DATA_STR_VALUE", kType), 1);
     EXPECT_EQ(db_->getStrValue(kType, "token"), "two");
-    EXPECT_EQ(db_->get_cell("select DATA_ADDTIME >= datetime('now','localtime','-60 seconds') from DATA_STR_VALUE"),
-              "1");
+    EXPECT_EQ(
+        db_->get_cell("select DATA_ADDTIME >= datetime('now','localtime','-60 seconds') from DATA_STR_VALUE"), "1");
 
     EXPECT_EQ(db_->setStrValue(kType, "token", std::nullopt), 0) << "a missing text stores nothing";
     EXPECT_EQ(db_->getStrValue(kType, "token"), "two");
@@ -68,11 +67,11 @@ TEST_F(DataDBKvPairTest, ValuesOfEachTableRoundTrip)
 {
     db_->setIntValue(kType, "n", -2147483647 - 1);
     db_->setStrValue(kType, "empty", std::string());
-    db_->setBinValue(kType, "bytes", DataSQLiteDB::Bytes {0, 1, 2, 0});
+    db_->setBinValue(kType, "bytes", DataSQLiteDB::Bytes { 0, 1, 2, 0 });
     db_->setBinValue(kType, "none", DataSQLiteDB::Bytes {});
     EXPECT_EQ(db_->getIntValue(kType, "n"), -2147483647 - 1);
     EXPECT_TRUE(db_->hasStrItem(kType, "empty"));
-    EXPECT_EQ(db_->getBinValue(kType, "bytes"), (DataSQLiteDB::Bytes {0, 1, 2, 0}));
+    EXPECT_EQ(db_->getBinValue(kType, "bytes"), (DataSQLiteDB::Bytes { 0, 1, 2, 0 }));
     EXPECT_EQ(db_->getBinValue(kType, "none"), DataSQLiteDB::Bytes {}) << "an empty block is not a missing one";
 
     // Each table is its own namespace.
@@ -86,7 +85,7 @@ TEST_F(DataDBKvPairTest, MissingValuesAndEmptyNames)
     struct Case {
         std::string type, key;
     };
-    for (const Case& c : {Case {kType, "missing"}, Case {"", "k"}, Case {kType, ""}}) {
+    for (const Case& c : { Case { kType, "missing" }, Case { "", "k" }, Case { kType, "" } }) {
         EXPECT_EQ(db_->getStrValue(c.type, c.key), "");
         EXPECT_EQ(db_->getIntValue(c.type, c.key), 0);
         EXPECT_FALSE(db_->getBinValue(c.type, c.key).has_value());
@@ -101,13 +100,13 @@ TEST_F(DataDBKvPairTest, MissingValuesAndEmptyNames)
 TEST_F(DataDBKvPairTest, TypesAndKeysWithQuotesWildcardsAndChineseAreExact)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"O'Neil", "it's"},
-        {"type\"dq", "key`bq"},
-        {"50%", "100%"},
-        {"a_b", "x_y"},
-        {"家长", "晨检记录"},
-        {"semi; DROP TABLE DATA_STR_VALUE; --", "' or '1'='1"},
-        {"back\\slash", "item.%"},
+        { "O'Neil", "it's" },
+        { "type\"dq", "key`bq" },
+        { "50%", "100%" },
+        { "a_b", "x_y" },
+        { "家长", "晨检记录" },
+        { "semi; DROP TABLE DATA_STR_VALUE; --", "' or '1'='1" },
+        { "back\\slash", "item.%" },
     };
     int n = 0;
     for (const auto& [type, key] : cases) {
@@ -133,7 +132,7 @@ TEST_F(DataDBKvPairTest, ExpiryBySeconds)
     const char* table = "DATA_STR_VALUE";
     auto fill = [&] {
         db_->clearStrData(kType);
-        for (const char* key : {"recent", "old", "future"})
+        for (const char* key : { "recent", "old", "future" })
             db_->setStrValue(kType, key, std::string(key));
         db_->setStrValue("OTHER", "old", std::string("other type"));
         dateRow(table, "old", -7200);
@@ -166,8 +165,8 @@ TEST_F(DataDBKvPairTest, ExpiryBySeconds)
 
 TEST_F(DataDBKvPairTest, ItemPatternsExpireOnlyTheirOwnPrefix)
 {
-    for (const char* key : {"item.a", "item.b", "items.a", "itemX"})
-        db_->setBinValue(kType, key, DataSQLiteDB::Bytes {1});
+    for (const char* key : { "item.a", "item.b", "items.a", "itemX" })
+        db_->setBinValue(kType, key, DataSQLiteDB::Bytes { 1 });
     EXPECT_TRUE(db_->clearBinDataType(kType, "item.%", 0));
     EXPECT_FALSE(db_->hasBinItem(kType, "item.a"));
     EXPECT_FALSE(db_->hasBinItem(kType, "item.b"));
@@ -183,7 +182,7 @@ TEST_F(DataDBKvPairTest, KeepsOnlyTheNewestRows)
     const char* table = "DATA_BIN_VALUE";
     for (int i = 0; i < 8; ++i) {
         std::string key = "k" + std::to_string(i);
-        db_->setBinValue(kType, key, DataSQLiteDB::Bytes {static_cast<std::uint8_t>(i)});
+        db_->setBinValue(kType, key, DataSQLiteDB::Bytes { static_cast<std::uint8_t>(i) });
         dateRow(table, key, -1000 + i);
     }
     EXPECT_TRUE(db_->keepItemsWithOnlyNewest(table, kType, 10));
@@ -193,9 +192,9 @@ TEST_F(DataDBKvPairTest, KeepsOnlyTheNewestRows)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(db_->hasBinItem(kType, "k" + std::to_string(i)), i >= 3) << i;
 
-    EXPECT_EQ(db_->getFirstBinItem(kType), DataSQLiteDB::Bytes {3}) << "the oldest remaining row";
+    EXPECT_EQ(db_->getFirstBinItem(kType), DataSQLiteDB::Bytes { 3 }) << "the oldest remaining row";
     dateRow(table, "k3", 600);
-    EXPECT_EQ(db_->getFirstBinItem(kType), DataSQLiteDB::Bytes {4}) << "rows dated in the future are skipped";
+    EXPECT_EQ(db_->getFirstBinItem(kType), DataSQLiteDB::Bytes { 4 }) << "rows dated in the future are skipped";
     EXPECT_FALSE(db_->getFirstBinItem("NONE").has_value());
 }
 
@@ -220,8 +219,8 @@ TEST_F(DataDBKvPairTest, ManyThreadsLoseNoValueAndTearNoRecord)
 {
     constexpr int kThreads = 6;
     constexpr int kWrites = 40;
-    std::atomic<int> torn {0};
-    std::atomic<int> missing {0};
+    std::atomic<int> torn { 0 };
+    std::atomic<int> missing { 0 };
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
@@ -233,7 +232,8 @@ TEST_F(DataDBKvPairTest, ManyThreadsLoseNoValueAndTearNoRecord)
                 if (db_->getStrValue(kType, key) != key)
                     ++missing;
                 auto shared = db_->getBinValue(kType, "shared");
-                if (!shared || shared->size() != 4096 || std::count(shared->begin(), shared->end(), shared->front()) != 4096)
+                if (!shared || shared->size() != 4096
+                    || std::count(shared->begin(), shared->end(), shared->front()) != 4096)
                     ++torn;
             }
         });
@@ -249,7 +249,7 @@ TEST_F(DataDBKvPairTest, ManyThreadsLoseNoValueAndTearNoRecord)
 TEST_F(DataDBKvPairTest, TwoConnectionsWritingTheSameKeysLoseNothing)
 {
     DataDBKvPair second("kv.db", path());
-    std::atomic<int> failed {0};
+    std::atomic<int> failed { 0 };
     auto writer = [&](DataDBKvPair& db, const std::string& prefix) {
         for (int i = 0; i < 30; ++i) {
             if (db.setIntValue(kType, "shared" + std::to_string(i % 5), i) <= 0)

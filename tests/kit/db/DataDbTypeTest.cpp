@@ -36,7 +36,8 @@ TEST_F(DataDbTypeTest, NumbersFlagsAndTexts)
 
     store->setLong(-42, "negative");
     EXPECT_EQ(store->getLong("negative"), -42);
-    for (const auto& [text, value] : {std::pair<std::string, std::int64_t> {"abc", 0}, {"12abc", 12}, {" 7", 7}}) {
+    for (const auto& [text, value] :
+        { std::pair<std::string, std::int64_t> { "abc", 0 }, { "12abc", 12 }, { " 7", 7 } }) {
         store->setString(text, "text");
         EXPECT_EQ(store->getLong("text"), value) << text;
     }
@@ -57,14 +58,14 @@ TEST_F(DataDbTypeTest, NumbersFlagsAndTexts)
 TEST_F(DataDbTypeTest, RecordsRepliesAndListsRoundTrip)
 {
     auto store = DataDbType::coreType("CORE_USER_INFO");
-    auto user = DataItem::fromDictionary({{"userId", "42"}, {"name", "王老师"}, {"role", 5}});
+    auto user = DataItem::fromDictionary({ { "userId", "42" }, { "name", "王老师" }, { "role", 5 } });
     store->setDataItem(user, "UserInfo");
     auto read = store->getDataItem("UserInfo");
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->equals(user));
 
     auto reply = DataResult::create();
-    reply->addItem(DataItem::fromDictionary({{"id", 1}}));
+    reply->addItem(DataItem::fromDictionary({ { "id", 1 } }));
     reply->setTotalCount(9);
     store->setDataResult(reply, "page");
     auto readReply = store->getDataResult("page");
@@ -72,7 +73,7 @@ TEST_F(DataDbTypeTest, RecordsRepliesAndListsRoundTrip)
     EXPECT_TRUE(readReply->equals(reply));
 
     auto list = DataItemArray::create();
-    list->addObject(DataItem::fromDictionary({{"title", "晨检"}}));
+    list->addObject(DataItem::fromDictionary({ { "title", "晨检" } }));
     store->setDataItemArray(list, "categories");
     auto readList = store->getDataItemArray("categories");
     ASSERT_TRUE(readList);
@@ -84,7 +85,7 @@ TEST_F(DataDbTypeTest, RecordsRepliesAndListsRoundTrip)
     EXPECT_FALSE(store->getDataResult("UserInfo")) << "records and replies use their own keys";
 
     // A blob that is not an archive reads as none.
-    store->setBinData(DataBytes {1, 2, 3}, "item.junk");
+    store->setBinData(DataBytes { 1, 2, 3 }, "item.junk");
     EXPECT_FALSE(store->getDataItem("junk"));
 }
 
@@ -94,8 +95,8 @@ TEST_F(DataDbTypeTest, RemoveAllByKeyRemovesEveryFormOfThatKeyOnly)
     auto fill = [&](const std::string& key) {
         store->setString("t", key);
         store->setInt(1, key);
-        store->setBinData(DataBytes {1}, key);
-        store->setDataItem(DataItem::fromDictionary({{"a", 1}}), key);
+        store->setBinData(DataBytes { 1 }, key);
+        store->setDataItem(DataItem::fromDictionary({ { "a", 1 } }), key);
         store->setDataResult(DataResult::create(), key);
         store->setDataItemArray(DataItemArray::create(), key);
     };
@@ -104,10 +105,10 @@ TEST_F(DataDbTypeTest, RemoveAllByKeyRemovesEveryFormOfThatKeyOnly)
     store->removeAllByKey("PASS");
 
     auto db = AppCoreInfo::getCoreDB();
-    for (const char* table : {"DATA_STR_VALUE", "DATA_INT_VALUE", "DATA_BIN_VALUE"}) {
-        EXPECT_EQ(db->tableRows(table, {"DATA_KEY like '%PASS%'"}), 0) << table;
+    for (const char* table : { "DATA_STR_VALUE", "DATA_INT_VALUE", "DATA_BIN_VALUE" }) {
+        EXPECT_EQ(db->tableRows(table, { "DATA_KEY like '%PASS%'" }), 0) << table;
     }
-    EXPECT_EQ(db->tableRows("DATA_BIN_VALUE", {"DATA_KEY like '%userId%'"}), 4);
+    EXPECT_EQ(db->tableRows("DATA_BIN_VALUE", { "DATA_KEY like '%userId%'" }), 4);
     EXPECT_EQ(store->getString("userId"), "t");
     EXPECT_TRUE(store->getDataItemArray("userId"));
 }
@@ -117,9 +118,9 @@ TEST_F(DataDbTypeTest, NewestRecordsComeFirstAndRepliesAreLeftOut)
     auto db = AppCoreInfo::getCacheDB();
     auto store = DataDbType::cacheType("LIBDB_CORE_APP_MESSAGES");
     for (int i = 0; i < 4; ++i) {
-        store->setDataItem(DataItem::fromDictionary({{"n", i}}), "m" + std::to_string(i));
-        db->execute({"update DATA_BIN_VALUE set DATA_ADDTIME=datetime('now','localtime',?) where DATA_KEY=?",
-                     {std::to_string(i - 10) + " seconds", "item.m" + std::to_string(i)}});
+        store->setDataItem(DataItem::fromDictionary({ { "n", i } }), "m" + std::to_string(i));
+        db->execute({ "update DATA_BIN_VALUE set DATA_ADDTIME=datetime('now','localtime',?) where DATA_KEY=?",
+            { std::to_string(i - 10) + " seconds", "item.m" + std::to_string(i) } });
     }
     store->setDataResult(DataResult::create(), "newest");
 

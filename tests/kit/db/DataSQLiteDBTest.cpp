@@ -8,31 +8,20 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 #include <thread>
 
 using testing_support::TempDir;
 
 namespace {
 
-unsigned modeOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 0777;
-}
-
 class DataSQLiteDBTest : public ::testing::Test {
 protected:
-    DataSQLiteDBTest()
-    {
-        db_.execSQL("CREATE TABLE T([ID] INTEGER PRIMARY KEY, [NAME] TEXT, [V])");
-    }
+    DataSQLiteDBTest() { db_.execSQL("CREATE TABLE T([ID] INTEGER PRIMARY KEY, [NAME] TEXT, [V])"); }
 
     std::string path() const { return dir_.path() + "/test.db"; }
 
     TempDir dir_;
-    DataSQLiteDB db_ {"test.db", dir_.path() + "/test.db"};
+    DataSQLiteDB db_ { "test.db", dir_.path() + "/test.db" };
 };
 
 } // namespace
@@ -41,8 +30,8 @@ TEST_F(DataSQLiteDBTest, NewFileIsPrivateAndKeepsItsRowsWhenOpenedAgain)
 {
     EXPECT_TRUE(db_.isOpen());
     EXPECT_TRUE(db_.isDbNewCreated());
-    EXPECT_EQ(modeOf(path()), 0600u);
-    EXPECT_GT(db_.insert("T", {{"NAME", std::string("a")}}), 0);
+    EXPECT_EQ(testing_support::fileMode(path()), 0600u);
+    EXPECT_GT(db_.insert("T", { { "NAME", std::string("a") } }), 0);
     db_.close();
     EXPECT_FALSE(db_.isOpen());
     EXPECT_EQ(db_.tableRows("T", {}), 0) << "a closed database answers failure values";
@@ -54,40 +43,40 @@ TEST_F(DataSQLiteDBTest, NewFileIsPrivateAndKeepsItsRowsWhenOpenedAgain)
 
 TEST_F(DataSQLiteDBTest, TableStatementsRefuseEmptyOrUnsafeTableNames)
 {
-    db_.insert("T", {{"NAME", std::string("keep")}});
-    for (std::string table : {"", "T`; DROP TABLE T; --", "T where 1=1", "sqlite_master'"}) {
+    db_.insert("T", { { "NAME", std::string("keep") } });
+    for (std::string table : { "", "T`; DROP TABLE T; --", "T where 1=1", "sqlite_master'" }) {
         SCOPED_TRACE(table);
-        EXPECT_EQ(db_.insert(table, {{"NAME", std::string("x")}}), 0);
-        EXPECT_EQ(db_.update(table, {{"NAME", std::string("x")}}, {}), 0);
+        EXPECT_EQ(db_.insert(table, { { "NAME", std::string("x") } }), 0);
+        EXPECT_EQ(db_.update(table, { { "NAME", std::string("x") } }, {}), 0);
         EXPECT_EQ(db_.deleteWhereParam(table, {}), 0);
         EXPECT_EQ(db_.tableRows(table, {}), 0);
         EXPECT_FALSE(db_.queryRows(table, {}, "").has_value());
         db_.truncateTable(table);
     }
-    EXPECT_EQ(db_.insert("T", {{"NAME`) values ('x'); --", std::string("x")}}), 0) << "column names too";
+    EXPECT_EQ(db_.insert("T", { { "NAME`) values ('x'); --", std::string("x") } }), 0) << "column names too";
     EXPECT_EQ(db_.tableRows("T", {}), 1);
 }
 
 TEST_F(DataSQLiteDBTest, InsertUpdateDeleteAndCountWithBoundConditions)
 {
-    std::int64_t first = db_.insert("T", {{"", std::string("skipped")}, {"NAME", std::string("it's")}});
-    std::int64_t second = db_.insert("T", {{"NAME", std::string("b")}, {"V", std::int64_t {2}}});
+    std::int64_t first = db_.insert("T", { { "", std::string("skipped") }, { "NAME", std::string("it's") } });
+    std::int64_t second = db_.insert("T", { { "NAME", std::string("b") }, { "V", std::int64_t { 2 } } });
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
-    EXPECT_EQ(db_.insert("T", {{"", std::string("only an empty name")}}), 0);
+    EXPECT_EQ(db_.insert("T", { { "", std::string("only an empty name") } }), 0);
 
-    EXPECT_EQ(db_.update("T", {{"V", std::int64_t {7}}}, {"`NAME`=?", {std::string("it's")}}), 1);
-    EXPECT_EQ(db_.tableRows("T", {"`V`=?", {std::int64_t {7}}}), 1);
+    EXPECT_EQ(db_.update("T", { { "V", std::int64_t { 7 } } }, { "`NAME`=?", { std::string("it's") } }), 1);
+    EXPECT_EQ(db_.tableRows("T", { "`V`=?", { std::int64_t { 7 } } }), 1);
     EXPECT_EQ(db_.tableRows("T", {}), 2) << "an empty condition adds no where clause";
 
-    auto rows = db_.queryRows("T", {"`V`>?", {std::int64_t {0}}}, "`V` desc");
+    auto rows = db_.queryRows("T", { "`V`>?", { std::int64_t { 0 } } }, "`V` desc");
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 2u);
     EXPECT_EQ(rows->at(0).at("NAME"), "it's");
     EXPECT_EQ(rows->at(1).at("V"), "2");
 
-    EXPECT_EQ(db_.deleteWhereParam("T", {"`NAME`=?", {std::string("b")}}), 1);
-    EXPECT_EQ(db_.deleteWhereParam("T", {"`NAME`=?", {std::string("b")}}), 0);
+    EXPECT_EQ(db_.deleteWhereParam("T", { "`NAME`=?", { std::string("b") } }), 1);
+    EXPECT_EQ(db_.deleteWhereParam("T", { "`NAME`=?", { std::string("b") } }), 0);
     EXPECT_EQ(db_.tableRows("T", {}), 1);
 }
 
@@ -99,18 +88,18 @@ TEST_F(DataSQLiteDBTest, NumbersBindBy64BitIntegerOrRealRule)
         const char* text;
     };
     const Case cases[] = {
-        {2.5, "real", "2.5"},
-        {3.0, "integer", "3"},
-        {std::int64_t {3}, "integer", "3"},
-        {std::int64_t {9000000000}, "integer", "9000000000"},
-        {std::int64_t {-9000000000}, "integer", "-9000000000"},
-        {std::string("3"), "text", "3"},
-        {DataSQLiteDB::Bytes {0x00, 0xff}, "blob", ""},
-        {DataSQLiteDB::Bytes {}, "blob", ""},
+        { 2.5, "real", "2.5" },
+        { 3.0, "integer", "3" },
+        { std::int64_t { 3 }, "integer", "3" },
+        { std::int64_t { 9000000000 }, "integer", "9000000000" },
+        { std::int64_t { -9000000000 }, "integer", "-9000000000" },
+        { std::string("3"), "text", "3" },
+        { DataSQLiteDB::Bytes { 0x00, 0xff }, "blob", "" },
+        { DataSQLiteDB::Bytes {}, "blob", "" },
     };
     for (const auto& c : cases) {
         db_.truncateTable("T");
-        ASSERT_GT(db_.insert("T", {{"V", c.value}}), 0);
+        ASSERT_GT(db_.insert("T", { { "V", c.value } }), 0);
         EXPECT_EQ(db_.get_cell("select typeof(V) from T"), c.type);
         if (std::string(c.type) != "blob") {
             EXPECT_EQ(db_.get_cell("select V from T"), c.text);
@@ -120,7 +109,7 @@ TEST_F(DataSQLiteDBTest, NumbersBindBy64BitIntegerOrRealRule)
 
 TEST_F(DataSQLiteDBTest, NullColumnsAndMissingRows)
 {
-    db_.insert("T", {{"V", std::int64_t {1}}});
+    db_.insert("T", { { "V", std::int64_t { 1 } } });
     auto rows = db_.get_all("select NAME, V from T");
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 1u);
@@ -147,12 +136,12 @@ TEST_F(DataSQLiteDBTest, TablesTransactionsAndCompaction)
     EXPECT_FALSE(db_.hasTable("T_name")) << "an index is not a table";
 
     ASSERT_TRUE(db_.begin());
-    db_.insert("T", {{"NAME", std::string("gone")}});
+    db_.insert("T", { { "NAME", std::string("gone") } });
     ASSERT_TRUE(db_.rollback());
     EXPECT_EQ(db_.tableRows("T", {}), 0);
 
     ASSERT_TRUE(db_.begin());
-    db_.insert("T", {{"NAME", std::string("kept")}});
+    db_.insert("T", { { "NAME", std::string("kept") } });
     ASSERT_TRUE(db_.commit());
     EXPECT_EQ(db_.tableRows("T", {}), 1);
 
@@ -164,16 +153,16 @@ TEST_F(DataSQLiteDBTest, TablesTransactionsAndCompaction)
 
 TEST_F(DataSQLiteDBTest, StatementKeepsTheConnectionUntilFinalized)
 {
-    db_.insert("T", {{"NAME", std::string("a")}});
-    auto stmt = db_.query({"select NAME from T where NAME=?", {std::string("a")}});
+    db_.insert("T", { { "NAME", std::string("a") } });
+    auto stmt = db_.query({ "select NAME from T where NAME=?", { std::string("a") } });
     ASSERT_TRUE(stmt);
 
     // The same thread may nest statements; another thread waits for the first.
     EXPECT_EQ(db_.tableRows("T", {}), 1);
-    std::atomic<bool> done {false};
+    std::atomic<bool> done { false };
     std::int64_t seen = -1;
     std::thread other([&] {
-        seen = db_.insert("T", {{"NAME", std::string("b")}});
+        seen = db_.insert("T", { { "NAME", std::string("b") } });
         done = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -192,7 +181,7 @@ TEST(DataSQLiteDBOpenTest, MissingFolderLeavesNoConnection)
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(db.getErrorMessage(), "Open db x.db Error!");
     EXPECT_FALSE(db.execSQL("CREATE TABLE T(a)"));
-    EXPECT_EQ(db.insert("T", {{"a", std::int64_t {1}}}), 0);
+    EXPECT_EQ(db.insert("T", { { "a", std::int64_t { 1 } } }), 0);
     EXPECT_FALSE(db.get_cell("select 1").has_value());
 
     DataSQLiteDB unnamed("y.db", "");
@@ -215,7 +204,7 @@ TEST(DataSQLiteDBOpenTest, JunkFileIsKeptAsideAndAFreshFileOpened)
     std::ifstream kept(db.damagedFilePath(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), junk) << "the damaged bytes are not lost";
     EXPECT_TRUE(db.execSQL("CREATE TABLE T(a)"));
-    EXPECT_GT(db.insert("T", {{"a", std::int64_t {1}}}), 0);
+    EXPECT_GT(db.insert("T", { { "a", std::int64_t { 1 } } }), 0);
 }
 
 // Another connection holding the write lock makes statements wait (within the
@@ -226,7 +215,7 @@ protected:
     {
         db_ = std::make_unique<DataSQLiteDB>("lock.db", path());
         db_->execSQL("CREATE TABLE T([K] TEXT PRIMARY KEY, [V] TEXT)");
-        db_->insert("T", {{"K", std::string("stored")}, {"V", std::string("before")}});
+        db_->insert("T", { { "K", std::string("stored") }, { "V", std::string("before") } });
         sqlite3_open(path().c_str(), &other_);
     }
     ~DataSQLiteDBLockTest() override { sqlite3_close(other_); }
@@ -251,7 +240,7 @@ TEST_F(DataSQLiteDBLockTest, ReadsAndWritesWaitForAnotherConnectionsWrite)
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(db_->get_cell("select V from T where K='stored'"), "during");
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
-    EXPECT_GT(db_->insert("T", {{"K", std::string("new")}, {"V", std::string("after")}}), 0);
+    EXPECT_GT(db_->insert("T", { { "K", std::string("new") }, { "V", std::string("after") } }), 0);
     holder.join();
     EXPECT_EQ(db_->tableRows("T", {}), 2);
 }
@@ -260,11 +249,11 @@ TEST_F(DataSQLiteDBLockTest, LockHeldPastTheTimeOutFailsClearlyAndLosesNothing)
 {
     db_->setBusyTimeout(200);
     holdWriteLock();
-    EXPECT_EQ(db_->insert("T", {{"K", std::string("new")}, {"V", std::string("x")}}), 0);
+    EXPECT_EQ(db_->insert("T", { { "K", std::string("new") }, { "V", std::string("x") } }), 0);
     EXPECT_NE(db_->getErrorMessage().find("locked"), std::string::npos) << db_->getErrorMessage();
     EXPECT_FALSE(db_->get_cell("select V from T where K='stored'").has_value());
     releaseWriteLock();
 
     EXPECT_EQ(db_->get_cell("select V from T where K='stored'"), "before");
-    EXPECT_GT(db_->insert("T", {{"K", std::string("new")}, {"V", std::string("x")}}), 0);
+    EXPECT_GT(db_->insert("T", { { "K", std::string("new") }, { "V", std::string("x") } }), 0);
 }

@@ -8,21 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 using testing_support::EnvironmentTest;
 using testing_support::TempDir;
-
-namespace {
-
-unsigned modeOf(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 0777;
-}
-
-} // namespace
 
 TEST(UserDefaultsTest, ValuesRoundTripThroughTheFile)
 {
@@ -101,8 +89,8 @@ TEST(KeychainTest, ItemsPersistInAFileOnlyTheUserCanRead)
         k.setItem("svc", "other", "x");
         EXPECT_TRUE(k.removeItem("svc", "other"));
     }
-    EXPECT_EQ(modeOf(path), 0600u);
-    EXPECT_EQ(modeOf(dir.path() + "/kc"), 0700u);
+    EXPECT_EQ(testing_support::fileMode(path), 0600u);
+    EXPECT_EQ(testing_support::fileMode(dir.path() + "/kc"), 0700u);
     os::Keychain k(path);
     EXPECT_EQ(k.item("svc", "acct"), std::string("sec\0ret\n", 8));
     EXPECT_EQ(k.item("svc", "other"), std::nullopt);
@@ -136,8 +124,8 @@ TEST_F(EnvironmentServicesTest, ReachabilityPostsOnlyOnChange)
 
 TEST_F(EnvironmentServicesTest, FoldersAreCreatedPrivate)
 {
-    EXPECT_EQ(modeOf(env().paths().caches()), 0700u);
-    EXPECT_EQ(modeOf(env().paths().documents()), 0700u);
+    EXPECT_EQ(testing_support::fileMode(env().paths().caches()), 0700u);
+    EXPECT_EQ(testing_support::fileMode(env().paths().documents()), 0700u);
 }
 
 namespace {
