@@ -3,6 +3,8 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 
+#include <vector>
+
 namespace {
 
 constexpr const char* kDdlIntValue
@@ -65,10 +67,19 @@ void DataDBKvPair::initTables()
         { &TABLE_STR_VALUE_, kDdlStrValue },
         { &TABLE_BIN_VALUE_, kDdlBinValue },
     };
+    std::vector<const char*> missing;
     for (const auto& [table, ddl] : tables) {
         if (!hasTable(*table))
-            execSQL(ddl);
+            missing.push_back(ddl);
     }
+    if (missing.empty())
+        return;
+    // One transaction: a new file is written (and synced) once.
+    bool inTransaction = begin();
+    for (const char* ddl : missing)
+        execSQL(ddl);
+    if (inTransaction)
+        commit();
 }
 
 bool DataDBKvPair::isKvTable(const std::string& table)

@@ -178,12 +178,27 @@ TEST_F(AppCoreInfoTest, JunkCoreFileStartsFreshAndTheOthersKeepWorking)
     expectWorking(*info->appDictDB());
 }
 
+TEST_F(AppCoreInfoTest, FileInPlaceOfTheDataFolderLeavesOnlyTheCoreDatabase)
+{
+    writeFile(env().paths().caches() + "/quillmere_client_data", "not a folder");
+    auto info = AppCoreInfo::sharedAppCoreInfo();
+    EXPECT_FALSE(info->appCacheDB()->isOpen());
+    EXPECT_FALSE(info->appDictDB()->isOpen());
+    EXPECT_EQ(info->appCacheDB()->getErrorMessage(), "Open db quillmere_cache_data.db Error!");
+    EXPECT_EQ(DataDbType::cacheType("STORE_CACHE_IMAGES")->getBinData("k"), std::nullopt);
+    EXPECT_EQ(AppCoreInfo::getDbCacheSize(), 0);
+    AppCoreInfo::clearDbCacheData();
+    expectWorking(*info->appCoreDB());
+}
+
 TEST_F(AppCoreInfoTest, TruncatedCacheFileReportsErrorsWithoutCrashing)
 {
     {
         DataAppCacheDB cache;
+        cache.begin();
         for (int i = 0; i < 200; ++i)
             cache.setBinValue("STORE_CACHE_IMAGES", "k" + std::to_string(i), DataBytes(2000, 7));
+        cache.commit();
     }
     std::filesystem::resize_file(cachePath(), std::filesystem::file_size(cachePath()) / 2);
 
