@@ -126,7 +126,7 @@ bool doubleTap(View& view)
     return ok;
 }
 
-void drag(View& root, Point from, Point to, int steps, double seconds)
+void drag(View& root, Point from, Point to, int steps, double seconds, double holdSeconds)
 {
     TouchDispatcher dispatcher(root.sharedFromThis());
     int id = dispatcher.touchDown(from);
@@ -138,6 +138,8 @@ void drag(View& root, Point from, Point to, int steps, double seconds)
         double t = double(i) / steps;
         dispatcher.touchMove(id, { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t });
     }
+    if (holdSeconds > 0)
+        pass(holdSeconds);
     dispatcher.touchUp(id, to);
     pass(0);
 }

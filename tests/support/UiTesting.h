@@ -68,8 +68,9 @@ bool doubleTap(View& view);
 // Taps wherever `point` (root coordinates) lands; returns the view hit.
 std::shared_ptr<View> tapAt(View& root, Point point);
 // Presses, moves from `from` to `to` in `steps` moves, lifts; root coordinates.
-// With a virtual clock, `seconds` of run-loop time pass along the way.
-void drag(View& root, Point from, Point to, int steps = 10, double seconds = 0.2);
+// With a virtual clock, `seconds` of run-loop time pass along the way, and
+// `holdSeconds` more with the finger resting before the lift (no flick).
+void drag(View& root, Point from, Point to, int steps = 10, double seconds = 0.2, double holdSeconds = 0);
 // A quick flick across `view`: dx/dy points from its centre.
 void swipe(View& view, double dx, double dy);
 // Holds a touch on `view` for `seconds` (long press), then lifts.

@@ -3,6 +3,7 @@
 #include "Geometry.h"
 #include "Touch.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -64,8 +65,10 @@ public:
     bool hasRecognized() const;
 
 protected:
-    // Moves to `state`, asking the delegate before leaving Possible; runs the actions.
+    // Moves to `state`, asking `canBegin` and the delegate before leaving Possible; runs the actions.
     void setState(GestureState state);
+    // A subclass's own veto before the gesture begins (a scroll view that cannot move that way).
+    virtual bool canBegin() { return true; }
     const TouchList& touches() const { return touches_; }
 
 private:
@@ -90,11 +93,112 @@ public:
     void touchesBegan(const TouchList& touches, const Event& event) override;
     void touchesMoved(const TouchList& touches, const Event& event) override;
     void touchesEnded(const TouchList& touches, const Event& event) override;
+    void reset() override;
 
 private:
     int taps_ = 1;
     int touchesRequired_ = 1;
     int maxTouches_ = 0;
+};
+
+// A press held for `minimumPressDuration` without moving more than
+// `allowableMovement`; continues while the finger moves, ends on lift.
+class LongPressGestureRecognizer : public GestureRecognizer {
+public:
+    using GestureRecognizer::GestureRecognizer;
+    ~LongPressGestureRecognizer() override;
+    bool isContinuous() const override { return true; }
+    double minimumPressDuration() const { return minimumPressDuration_; }
+    void setMinimumPressDuration(double seconds) { minimumPressDuration_ = seconds; }
+    double allowableMovement() const { return allowableMovement_; }
+    void setAllowableMovement(double points) { allowableMovement_ = points; }
+
+    void touchesBegan(const TouchList& touches, const Event& event) override;
+    void touchesMoved(const TouchList& touches, const Event& event) override;
+    void touchesEnded(const TouchList& touches, const Event& event) override;
+    void reset() override;
+
+private:
+    void cancelTimer();
+    double minimumPressDuration_ = 0.5;
+    double allowableMovement_ = 10;
+    std::uint64_t timer_ = 0;
+};
+
+// A drag: begins after 10 points of movement; reports translation and velocity.
+class PanGestureRecognizer : public GestureRecognizer {
+public:
+    using GestureRecognizer::GestureRecognizer;
+    bool isContinuous() const override { return true; }
+    // Movement since the gesture began, in `view`'s coordinates (root for nullptr).
+    Point translationInView(const View* view) const;
+    void setTranslation(Point translation, const View* view);
+    // Points per second of the last movement, in `view`'s coordinates.
+    Point velocityInView(const View* view) const;
+
+    void touchesBegan(const TouchList& touches, const Event& event) override;
+    void touchesMoved(const TouchList& touches, const Event& event) override;
+    void touchesEnded(const TouchList& touches, const Event& event) override;
+    void reset() override;
+
+private:
+    Point start_; // root coordinates
+    Point current_; // root coordinates
+    Point velocity_; // root points per second
+    double lastTime_ = 0;
+};
+
+// Two fingers moving apart or together: `scale` is the ratio of their distances.
+class PinchGestureRecognizer : public GestureRecognizer {
+public:
+    using GestureRecognizer::GestureRecognizer;
+    bool isContinuous() const override { return true; }
+    double scale() const { return scale_; }
+    void setScale(double scale);
+
+    void touchesMoved(const TouchList& touches, const Event& event) override;
+    void touchesEnded(const TouchList& touches, const Event& event) override;
+    void reset() override;
+
+private:
+    double startDistance_ = 0;
+    double lastDistance_ = 0;
+    double scale_ = 1;
+    double base_ = 1;
+};
+
+// Two fingers turning: `rotation` in radians, clockwise on screen.
+class RotationGestureRecognizer : public GestureRecognizer {
+public:
+    using GestureRecognizer::GestureRecognizer;
+    bool isContinuous() const override { return true; }
+    double rotation() const { return rotation_; }
+    void setRotation(double radians);
+
+    void touchesMoved(const TouchList& touches, const Event& event) override;
+    void touchesEnded(const TouchList& touches, const Event& event) override;
+    void reset() override;
+
+private:
+    double startAngle_ = 0;
+    double lastAngle_ = 0;
+    bool started_ = false;
+    double rotation_ = 0;
+    double base_ = 0;
+};
+
+// A quick stroke in one of the allowed directions (at least 30 points, mostly straight).
+class SwipeGestureRecognizer : public GestureRecognizer {
+public:
+    enum Direction : unsigned { Right = 1, Left = 2, Up = 4, Down = 8 };
+    using GestureRecognizer::GestureRecognizer;
+    unsigned direction() const { return direction_; }
+    void setDirection(unsigned directions) { direction_ = directions; }
+
+    void touchesEnded(const TouchList& touches, const Event& event) override;
+
+private:
+    unsigned direction_ = Right;
 };
 
 } // namespace ui

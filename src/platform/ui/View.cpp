@@ -69,7 +69,11 @@ void View::setFrame(const Rect& frame)
 
 void View::setBounds(const Rect& bounds)
 {
-    boundsOrigin_ = bounds.origin;
+    if (!(boundsOrigin_ == bounds.origin)) {
+        // A scrolled view lays out again (tables tile their rows here).
+        boundsOrigin_ = bounds.origin;
+        setNeedsLayout();
+    }
     if (bounds.size == frame_.size)
         return;
     Size old = frame_.size;
