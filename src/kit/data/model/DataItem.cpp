@@ -221,6 +221,21 @@ void DataItem::append(const DataItem& other)
         setObject(value, key);
 }
 
+void DataItem::append(DataItem&& other)
+{
+    if (&other == this)
+        return;
+    if (entries_.empty()) {
+        entries_.swap(other.entries_);
+        index_.reset();
+    } else {
+        reserve(entries_.size() + other.entries_.size());
+        for (auto& [key, value] : other.entries_)
+            setObject(std::move(value), key);
+    }
+    other.clear();
+}
+
 void DataItem::append(const DataItemPtr& other)
 {
     if (other)

@@ -77,6 +77,8 @@ public:
     // setObject for each key of the other record (equal keys overwritten).
     void append(const DataItem& other);
     void append(const DataItemPtr& other);
+    // Takes the other record's values (it is left empty).
+    void append(DataItem&& other);
     void appendDictionary(const Entries& entries);
     void appendDictionary(Entries&& entries);
     void reserve(std::size_t count) { entries_.reserve(count); }
@@ -106,6 +108,9 @@ public:
     void dump() const;
 
 private:
+    // The JSON reader fills records and lists in place.
+    friend struct DataItemBuilder;
+
     std::ptrdiff_t indexOf(std::string_view key) const;
     void rebuildIndex() const;
 

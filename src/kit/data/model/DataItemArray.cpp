@@ -99,6 +99,17 @@ void DataItemArray::append(const DataItemArray& other)
         addObject(value);
 }
 
+void DataItemArray::append(DataItemArray&& other)
+{
+    if (&other == this)
+        return;
+    if (items_.empty())
+        items_.swap(other.items_);
+    else
+        appendArray(std::move(other.items_));
+    other.items_.clear();
+}
+
 void DataItemArray::append(const DataItemArrayPtr& other)
 {
     if (other)

@@ -37,6 +37,8 @@ public:
     bool isUniqueItem(const DataValue& value, std::string_view uniqueKey) const;
     void append(const DataItemArray& other);
     void append(const DataItemArrayPtr& other);
+    // Takes the other list's elements (it is left empty).
+    void append(DataItemArray&& other);
     // Puts the other list's elements in front, in their order, skipping those
     // already present by the key.
     void appendFront(const DataItemArray& other, std::string_view uniqueKey);
@@ -77,5 +79,8 @@ public:
     void dump() const;
 
 private:
+    // The JSON reader fills records and lists in place.
+    friend struct DataItemBuilder;
+
     std::vector<DataValue> items_;
 };

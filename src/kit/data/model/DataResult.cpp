@@ -59,7 +59,7 @@ DataResultPtr DataResult::fromJSONString(std::string_view json)
     auto result = create();
     DataItem parsed;
     if (DataJson::parseObjectInto(json, parsed))
-        result->appendDictionary(parsed);
+        result->appendDictionary(std::move(parsed));
     return result;
 }
 
@@ -104,6 +104,21 @@ void DataResult::appendDictionary(const DataItem& dictionary)
         if (auto list = v->array())
             items_->append(*list);
     }
+}
+
+void DataResult::appendDictionary(DataItem&& dictionary)
+{
+    // The fields are read as usual; the nested record and rows are then
+    // moved rather than copied.
+    DataItemPtr detail = dictionary.getDataItem("detailinfo");
+    DataItemArrayPtr rows = dictionary.getDataItemArray("items");
+    dictionary.remove("detailinfo");
+    dictionary.remove("items");
+    appendDictionary(static_cast<const DataItem&>(dictionary));
+    if (detail)
+        detailinfo_->append(std::move(*detail));
+    if (rows)
+        items_->append(std::move(*rows));
 }
 
 DataItemPtr DataResult::toJSONObject() const

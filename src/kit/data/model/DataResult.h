@@ -48,6 +48,8 @@ public:
     // detailinfo and items). Keys that are absent or of another kind leave
     // their field unchanged.
     void appendDictionary(const DataItem& dictionary);
+    // The same, taking the nested record and rows out of the dictionary.
+    void appendDictionary(DataItem&& dictionary);
     // A new record with the eight envelope keys.
     DataItemPtr toJSONObject() const;
     std::string toJSONString() const;

@@ -99,6 +99,12 @@ public:
     // non-zero integer value. Anything else NO.
     bool asBool() const;
 
+    // Puts a value of alternative T in place (readers build values in place).
+    template <class T, class... Args> T& emplace(Args&&... args)
+    {
+        return value_.template emplace<T>(std::forward<Args>(args)...);
+    }
+
     // Deep comparison: texts by characters, numbers by value (of any kind),
     // records, lists and replies by their equals(); other kinds must match.
     bool equals(const DataValue& other) const;

@@ -8,7 +8,33 @@
 #include <simdjson.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <tuple>
+#include <vector>
+
+// Fills records and lists in place, so a value read from the reply is
+// built once where it stays.
+struct DataItemBuilder {
+    // The value under the key: a new nil slot at the end, or the existing one
+    // (a later duplicate key wins). Every slot is filled by the reader.
+    static DataValue& slot(DataItem& item, std::string_view key)
+    {
+        auto i = item.indexOf(key);
+        if (i >= 0)
+            return item.entries_[static_cast<std::size_t>(i)].second;
+        return append(item, key);
+    }
+    // A key known to be new.
+    static DataValue& append(DataItem& item, std::string_view key)
+    {
+        auto& entry = item.entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>());
+        if (item.index_)
+            item.index_->emplace(entry.first, item.entries_.size() - 1);
+        return entry.second;
+    }
+    static DataValue& slot(DataItemArray& list) { return list.items_.emplace_back(); }
+};
 
 namespace DataJson {
 
@@ -18,63 +44,97 @@ namespace {
 // gets a parser of its own so the memory is given back.
 constexpr std::size_t kReusedParserLimit = 4u << 20;
 
-DataValue convert(simdjson::dom::element element);
+void convertInto(simdjson::dom::element element, DataValue& out);
 
-DataItemPtr convertObject(simdjson::dom::object object)
+// One bit per key, from its length and end characters: a key whose bit is
+// not yet set cannot be a duplicate, so most keys skip the search.
+std::uint64_t keyBit(std::string_view key)
 {
-    auto item = std::make_shared<DataItem>();
-    item->reserve(object.size());
-    for (auto field : object)
-        item->setObject(convert(field.value), field.key);
-    return item;
+    unsigned h = static_cast<unsigned>(key.size()) * 31u;
+    if (!key.empty())
+        h += static_cast<unsigned char>(key.front()) * 7u + static_cast<unsigned char>(key.back());
+    return std::uint64_t { 1 } << (h & 63u);
 }
 
-DataItemArrayPtr convertArray(simdjson::dom::array array)
+void fillObject(simdjson::dom::object object, DataItem& item)
 {
-    auto list = std::make_shared<DataItemArray>();
-    list->reserve(array.size());
+    bool fresh = item.isEmpty();
+    item.reserve(item.size() + object.size());
+    std::uint64_t seen = 0;
+    for (auto field : object) {
+        std::string_view key = field.key;
+        std::uint64_t bit = keyBit(key);
+        bool surelyNew = fresh && !(seen & bit);
+        seen |= bit;
+        convertInto(field.value, surelyNew ? DataItemBuilder::append(item, key) : DataItemBuilder::slot(item, key));
+    }
+}
+
+void fillArray(simdjson::dom::array array, DataItemArray& list)
+{
+    list.reserve(list.size() + array.size());
     for (auto element : array)
-        list->addObject(convert(element));
-    return list;
+        convertInto(element, DataItemBuilder::slot(list));
 }
 
-DataValue convert(simdjson::dom::element element)
+void convertInto(simdjson::dom::element element, DataValue& out)
 {
     using simdjson::dom::element_type;
     switch (element.type()) {
-    case element_type::OBJECT:
-        return convertObject(element.get_object().value_unsafe());
-    case element_type::ARRAY:
-        return convertArray(element.get_array().value_unsafe());
-    case element_type::STRING:
-        return std::string_view(element.get_string().value_unsafe());
-    case element_type::INT64:
-        return element.get_int64().value_unsafe();
-    case element_type::UINT64:
-        return element.get_uint64().value_unsafe();
-    case element_type::DOUBLE:
-        return element.get_double().value_unsafe();
-    case element_type::BOOL:
-        return element.get_bool().value_unsafe();
-    case element_type::NULL_VALUE:
-        return DataNull {};
+    case element_type::OBJECT: {
+        auto item = std::make_shared<DataItem>();
+        fillObject(element.get_object().value_unsafe(), *item);
+        out.emplace<DataItemPtr>(std::move(item));
+        return;
     }
-    return {};
+    case element_type::ARRAY: {
+        auto list = std::make_shared<DataItemArray>();
+        fillArray(element.get_array().value_unsafe(), *list);
+        out.emplace<DataItemArrayPtr>(std::move(list));
+        return;
+    }
+    case element_type::STRING:
+        out.emplace<std::string>(element.get_string().value_unsafe());
+        return;
+    case element_type::INT64:
+        out.emplace<std::int64_t>(element.get_int64().value_unsafe());
+        return;
+    case element_type::UINT64:
+        // Beyond the 64-bit signed range a number is kept as a double.
+        out = DataValue(element.get_uint64().value_unsafe());
+        return;
+    case element_type::DOUBLE:
+        out.emplace<double>(element.get_double().value_unsafe());
+        return;
+    case element_type::BOOL:
+        out.emplace<bool>(element.get_bool().value_unsafe());
+        return;
+    case element_type::NULL_VALUE:
+        out.emplace<DataNull>();
+        return;
+    }
 }
 
 template <class Use> bool withRoot(std::string_view json, Use&& use)
 {
+    simdjson::dom::element root;
     if (json.size() > kReusedParserLimit) {
         simdjson::dom::parser parser;
-        simdjson::dom::element root;
         if (parser.parse(json.data(), json.size()).get(root))
             return false;
         use(root);
         return true;
     }
+    // The reader needs padding after the text; the padded copy is kept
+    // between replies so a parse allocates nothing of its own.
     thread_local simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.parse(json.data(), json.size()).get(root))
+    thread_local std::vector<char> padded;
+    if (padded.size() < json.size() + simdjson::SIMDJSON_PADDING)
+        padded.resize(json.size() + simdjson::SIMDJSON_PADDING);
+    if (!json.empty())
+        std::memcpy(padded.data(), json.data(), json.size());
+    std::memset(padded.data() + json.size(), 0, simdjson::SIMDJSON_PADDING);
+    if (parser.parse(padded.data(), json.size(), false).get(root))
         return false;
     use(root);
     return true;
@@ -157,7 +217,10 @@ bool toJson(const DataValue& value, Json& out, int depth)
 std::optional<DataValue> parse(std::string_view json)
 {
     std::optional<DataValue> result;
-    withRoot(json, [&](simdjson::dom::element root) { result = convert(root); });
+    withRoot(json, [&](simdjson::dom::element root) {
+        result.emplace();
+        convertInto(root, *result);
+    });
     return result;
 }
 
@@ -168,9 +231,7 @@ bool parseObjectInto(std::string_view json, DataItem& into)
         simdjson::dom::object object;
         if (root.get_object().get(object))
             return;
-        into.reserve(into.size() + object.size());
-        for (auto field : object)
-            into.setObject(convert(field.value), field.key);
+        fillObject(object, into);
         ok = true;
     });
     return ok;
@@ -183,9 +244,7 @@ bool parseArrayInto(std::string_view json, DataItemArray& into)
         simdjson::dom::array array;
         if (root.get_array().get(array))
             return;
-        into.reserve(into.size() + array.size());
-        for (auto element : array)
-            into.addObject(convert(element));
+        fillArray(array, into);
         ok = true;
     });
     return ok;

@@ -275,6 +275,19 @@ TEST_F(DataItemTest, ArchiveRoundTripsEveryKind)
     EXPECT_FALSE(DataResult::fromData(item->toData()));
 }
 
+TEST_F(DataItemTest, ArchiveBytesAreStable)
+{
+    // Stored records are read back by later builds: the format must not drift.
+    auto item = DataItem::fromDictionary({{"s", "hi"}, {"i", 5}, {"l", DataItemArray::fromArray({true, DataNull {}, false})}});
+    const std::string expected("QMA\x01"
+                               "D\x03"
+                               "\x01sS\x02hi"
+                               "\x01iI\x05\x00\x00\x00\x00\x00\x00\x00"
+                               "\x01lA\x03t0f",
+        30);
+    EXPECT_EQ(item->toData(), expected);
+}
+
 TEST_F(DataItemTest, DamagedArchivesReadAsNothing)
 {
     auto item = DataItem::fromDictionary({ { "s", "text" }, { "n", DataItemArray::fromArray({ 1, 2, 3 }) } });
