@@ -3,7 +3,12 @@
 #include "NSData+Hex.h"
 #include "platform/os/Text.h"
 
+#include "platform/ui/Font.h"
+#include "platform/ui/TextMetrics.h"
+
 #include <openssl/evp.h>
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
 
 #include <cstring>
 
@@ -144,40 +149,50 @@ std::string methodNameFromCString(const char* text)
     std::string_view s(text);
     if (s.find('[') == std::string_view::npos)
         return std::string(s);
-    // ^[\-\+]\s*\[\w+\s+ ([^\]]+)\s*\]\s*$
-    std::size_t i = 0;
-    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    if (i >= s.size() || (s[i] != '-' && s[i] != '+'))
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RegexMatcher matcher(
+        icu::UnicodeString::fromUTF8("^[\\-\\+]\\s*\\[\\w+\\s+ ([^\\]]+)\\s*\\]\\s*$"), 0, status);
+    if (U_FAILURE(status))
         return {};
-    ++i;
-    while (i < s.size() && isSpace(s[i]))
-        ++i;
-    if (i >= s.size() || s[i] != '[')
+    auto input = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<std::int32_t>(s.size())));
+    matcher.reset(input);
+    if (!matcher.find(status) || U_FAILURE(status))
         return {};
-    ++i;
-    std::size_t word = i;
-    while (i < s.size() && isWord(s[i]))
-        ++i;
-    if (i == word)
+    std::string name;
+    matcher.group(1, status).toUTF8String(name);
+    return U_FAILURE(status) ? std::string() : name;
+}
+
+std::optional<std::string> toURL(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    return std::string(text);
+}
+
+ui::Size sizeWithFontSize(std::string_view text, double fontSize, double maxWidth)
+{
+    return sizeWithFontSizeMinimumFontSize(text, fontSize, 0, false, maxWidth);
+}
+
+ui::Size sizeWithFontSizeBold(std::string_view text, double fontSize, bool bold, double maxWidth)
+{
+    return sizeWithFontSizeMinimumFontSize(text, fontSize, 0, bold, maxWidth);
+}
+
+ui::Size sizeWithFontSizeMinimumFontSize(
+    std::string_view text, double fontSize, double minimumFontSize, bool bold, double maxWidth)
+{
+    if (text.empty())
         return {};
-    std::size_t spaces = i;
-    while (i < s.size() && isSpace(s[i]))
-        ++i;
-    if (i == spaces)
-        return {};
-    std::size_t capture = i;
-    while (i < s.size() && s[i] != ']')
-        ++i;
-    if (i == capture || i >= s.size())
-        return {};
-    std::string_view name = s.substr(capture, i - capture);
-    ++i;
-    while (i < s.size() && isSpace(s[i]))
-        ++i;
-    if (i != s.size())
-        return {};
-    return std::string(name);
+    if (!(fontSize > 0))
+        fontSize = kStandardFontSize;
+    ui::Font font = bold ? ui::Font::boldSystemFont(fontSize) : ui::Font::systemFont(fontSize);
+    std::string t(text);
+    // Below one point of width the text is one unbounded line.
+    if (maxWidth < 1)
+        return ui::TextMetrics::boundingSize(t, font, 0);
+    return ui::TextMetrics::boundingSize(t, font, maxWidth);
 }
 
 } // namespace NSStringMisc

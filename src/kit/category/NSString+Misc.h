@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Geometry.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,5 +27,18 @@ std::string stripDoubleSuffixZeros(std::string_view text);
 // "" for a null text; the text when it holds no "["; else the selector of
 // an Objective-C style method name ("-[Class selector]"), or "".
 std::string methodNameFromCString(const char* text);
+// The text as an address; nullopt for an empty text.
+std::optional<std::string> toURL(std::string_view text);
+
+// The size the text takes in the system font (bold when asked), wrapped at
+// `maxWidth`, or on one unbounded line when `maxWidth` is below 1. An empty
+// text measures (0, 0); a font size of 0 or less uses the standard size.
+// The minimum font size is accepted and not used (callers pass 0).
+ui::Size sizeWithFontSize(std::string_view text, double fontSize, double maxWidth);
+ui::Size sizeWithFontSizeBold(std::string_view text, double fontSize, bool bold, double maxWidth);
+ui::Size sizeWithFontSizeMinimumFontSize(
+    std::string_view text, double fontSize, double minimumFontSize, bool bold, double maxWidth);
+
+inline constexpr double kStandardFontSize = 17.0;
 
 } // namespace NSStringMisc

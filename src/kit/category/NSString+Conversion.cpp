@@ -1,0 +1,242 @@
+#include "NSString+Conversion.h"
+
+#include "NSString+Check.h"
+#include "NSString+Misc.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Environment.h"
+
+#include <unicode/smpdtfmt.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+std::string NSStringFromInt(int value)
+{
+    return std::to_string(value);
+}
+
+namespace NSStringConversion {
+
+namespace {
+
+std::unique_ptr<icu::SimpleDateFormat> formatter(std::string_view pattern)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::SimpleDateFormat>(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size()))),
+        status);
+    if (U_FAILURE(status))
+        return nullptr;
+    format->setLenient(false);
+    return format;
+}
+
+UDate toUDate(Date date)
+{
+    return static_cast<UDate>(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
+}
+
+Date fromUDate(UDate millis)
+{
+    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double, std::milli>(millis)));
+}
+
+std::string format(std::string_view pattern, Date date)
+{
+    auto f = formatter(pattern);
+    if (!f)
+        return {};
+    icu::UnicodeString out;
+    f->format(toUDate(date), out);
+    std::string text;
+    out.toUTF8String(text);
+    return text;
+}
+
+std::optional<Date> parse(icu::SimpleDateFormat* f, std::string_view text)
+{
+    if (!f)
+        return std::nullopt;
+    auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    icu::ParsePosition position(0);
+    UDate date = f->parse(u, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != u.length())
+        return std::nullopt;
+    return fromUDate(date);
+}
+
+Date now()
+{
+    double wall = os::Environment::current().clock().wallTime();
+    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(wall)));
+}
+
+// The value of a group of hex digits, read up to its first other character;
+// nullopt when it does not begin with one.
+std::optional<unsigned> hexGroup(std::string_view group)
+{
+    unsigned value = 0;
+    std::size_t digits = 0;
+    for (char c : group) {
+        int v = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+        if (v < 0)
+            break;
+        value = value * 16 + static_cast<unsigned>(v);
+        ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    return value;
+}
+
+ui::Color named(std::string_view name)
+{
+    if (name == "grouptableviewbackgroundcolor")
+        return ui::Color(239.0 / 255, 239.0 / 255, 244.0 / 255);
+    if (name == "black")
+        return ui::Color::black();
+    if (name == "darkgray")
+        return ui::Color::darkGray();
+    if (name == "lightgray")
+        return ui::Color::lightGray();
+    if (name == "white")
+        return ui::Color::white();
+    if (name == "gray")
+        return ui::Color::gray();
+    if (name == "red")
+        return ui::Color::red();
+    if (name == "green")
+        return ui::Color::green();
+    if (name == "blue")
+        return ui::Color::blue();
+    if (name == "cyan")
+        return ui::Color(0, 1, 1);
+    if (name == "yellow")
+        return ui::Color::yellow();
+    if (name == "magenta")
+        return ui::Color(1, 0, 1);
+    if (name == "orange")
+        return ui::Color::orange();
+    if (name == "purple")
+        return ui::Color(0.5, 0, 0.5);
+    if (name == "brown")
+        return ui::Color(0.6, 0.4, 0.2);
+    return ui::Color::clear();
+}
+
+} // namespace
+
+std::string stringFromDate(Date date)
+{
+    return format("yyyy-MM-dd HH:mm:ss zzz", date);
+}
+
+std::string stringFromCurrentDate()
+{
+    return stringFromDate(now());
+}
+
+std::string currentDateByFormat()
+{
+    std::time_t t = std::chrono::system_clock::to_time_t(now());
+    std::tm local {};
+    localtime_r(&t, &local);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+        local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return buffer;
+}
+
+std::string currentDateByFormat(std::string_view pattern)
+{
+    if (pattern.empty())
+        return currentDateByFormat();
+    return format(pattern, now());
+}
+
+std::optional<Date> toDate(std::string_view text)
+{
+    // The three readers are made once per thread and reused.
+    thread_local auto day = formatter("yyyy-MM-dd");
+    thread_local auto full = formatter("yyyy-MM-dd HH:mm:ss zzz");
+    thread_local auto monthDay = formatter("MM月dd日");
+    if (text.size() <= 10) {
+        if (auto date = parse(day.get(), text))
+            return date;
+    }
+    if (auto date = parse(full.get(), text))
+        return date;
+    return parse(monthDay.get(), text);
+}
+
+ui::Color toColor(std::string_view text)
+{
+    return toColorWithDefaultColor(text, ui::Color::black());
+}
+
+ui::Color toColorWithDefaultColor(std::string_view text, const ui::Color& defaultColor)
+{
+    std::string s = NSStringMisc::trim(text);
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static constexpr std::string_view names[] = { "grouptableviewbackgroundcolor", "black", "darkgray", "lightgray",
+        "white", "gray", "red", "green", "blue", "cyan", "yellow", "magenta", "orange", "purple", "brown", "clear" };
+    for (auto name : names)
+        if (s.find(name) != std::string::npos)
+            return named(name);
+
+    std::string_view digits(s);
+    if (digits.substr(0, 2) == "0x")
+        digits.remove_prefix(2);
+    else if (digits.substr(0, 1) == "#")
+        digits.remove_prefix(1);
+    std::size_t n = digits.size();
+    if (n != 3 && n != 4 && n != 6 && n != 8)
+        return defaultColor;
+    std::size_t width = n <= 4 ? 1 : 2;
+    unsigned values[4] = {};
+    std::size_t groups = n / width;
+    for (std::size_t i = 0; i < groups; ++i) {
+        auto v = hexGroup(digits.substr(i * width, width));
+        if (!v)
+            return defaultColor;
+        values[i] = width == 1 ? *v * 17 : *v;
+    }
+    unsigned a = 255, r, g, b;
+    if (groups == 3) {
+        r = values[0], g = values[1], b = values[2];
+    } else {
+        a = values[0], r = values[1], g = values[2], b = values[3];
+    }
+    auto unit = [](unsigned v) { return static_cast<double>(static_cast<float>(v) / 255.0f); };
+    return ui::Color(unit(r), unit(g), unit(b), unit(a));
+}
+
+std::optional<std::string> fromColor(const std::optional<ui::Color>& color)
+{
+    if (!color)
+        return std::nullopt;
+    auto byte = [](double component) {
+        auto v = static_cast<long>(std::floor(component * 255));
+        return static_cast<unsigned>(v) & 0xff;
+    };
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", byte(color->r()), byte(color->g()), byte(color->b()));
+    std::string out(buffer);
+    unsigned transparency = 255 - byte(color->alpha());
+    if (transparency != 0) {
+        std::snprintf(buffer, sizeof buffer, "%02x", transparency & 0xff);
+        out += buffer;
+    }
+    return out;
+}
+
+std::string toUtf8Data(std::string_view text)
+{
+    return std::string(text);
+}
+
+} // namespace NSStringConversion

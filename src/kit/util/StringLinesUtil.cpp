@@ -1,0 +1,77 @@
+#include "StringLinesUtil.h"
+
+#include "kit/category/NSString+Misc.h"
+#include "kit/constant/AppGlobals.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+
+#include <cfloat>
+#include <cstdio>
+
+std::shared_ptr<StringLinesUtil> StringLinesUtil::sharedStringLinesUtil()
+{
+    return os::Environment::current().singleton<StringLinesUtil>();
+}
+
+float StringLinesUtil::heightForLineNum(int lines, double fontSize, bool fontBold)
+{
+    return sharedStringLinesUtil()->heightForLineNumOnInstance(lines, fontSize, fontBold);
+}
+
+float StringLinesUtil::widthForWordsNum(int words, double fontSize, bool fontBold)
+{
+    return sharedStringLinesUtil()->widthForWordsNumOnInstance(words, fontSize, fontBold);
+}
+
+float StringLinesUtil::heightForLineNumOnInstance(int lines, double fontSize, bool fontBold)
+{
+    return metric("lineheight", lines, fontSize, fontBold, true);
+}
+
+float StringLinesUtil::widthForWordsNumOnInstance(int words, double fontSize, bool fontBold)
+{
+    return metric("linewidth", words, fontSize, fontBold, false);
+}
+
+float StringLinesUtil::metric(const char* kind, int count, double fontSize, bool fontBold, bool height)
+{
+    if (count < 1 || fontSize < 1)
+        return 0;
+    char key[96];
+    std::snprintf(key, sizeof key, "%s-%d-%f-%d", kind, count, fontSize, fontBold ? 1 : 0);
+    std::lock_guard lock(mutex_);
+    if (auto it = cache_.find(key); it != cache_.end())
+        return it->second;
+    std::string sample = height ? stringForLineNum(count) : stringForWordsNum(count);
+    auto size = NSStringMisc::sizeWithFontSizeBold(sample, fontSize, fontBold, FLT_MAX);
+    float value = static_cast<float>(height ? size.height : size.width);
+    cache_[key] = value;
+    if (APP_DEBUG_ENABLED())
+        os::Environment::current().log().debug("", std::string("create: ") + key);
+    return value;
+}
+
+std::string StringLinesUtil::stringForLineNum(int n) const
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            out += "\n";
+        out += "热爱祖国";
+    }
+    return out;
+}
+
+std::string StringLinesUtil::stringForWordsNum(int n) const
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += "我";
+    return out;
+}
+
+std::size_t StringLinesUtil::cachedCountForTesting() const
+{
+    std::lock_guard lock(mutex_);
+    return cache_.size();
+}
