@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 std::string NSStringFromInt(int value)
 {
@@ -92,39 +93,34 @@ std::optional<unsigned> hexGroup(std::string_view group)
     return value;
 }
 
-ui::Color named(std::string_view name)
+// Colour names, tested by containment in this order: "darkgray" and
+// "lightgray" come before "gray".
+struct NamedColor {
+    std::string_view name;
+    ui::Color color;
+};
+
+const std::vector<NamedColor>& namedColors()
 {
-    if (name == "grouptableviewbackgroundcolor")
-        return ui::Color(239.0 / 255, 239.0 / 255, 244.0 / 255);
-    if (name == "black")
-        return ui::Color::black();
-    if (name == "darkgray")
-        return ui::Color::darkGray();
-    if (name == "lightgray")
-        return ui::Color::lightGray();
-    if (name == "white")
-        return ui::Color::white();
-    if (name == "gray")
-        return ui::Color::gray();
-    if (name == "red")
-        return ui::Color::red();
-    if (name == "green")
-        return ui::Color::green();
-    if (name == "blue")
-        return ui::Color::blue();
-    if (name == "cyan")
-        return ui::Color(0, 1, 1);
-    if (name == "yellow")
-        return ui::Color::yellow();
-    if (name == "magenta")
-        return ui::Color(1, 0, 1);
-    if (name == "orange")
-        return ui::Color::orange();
-    if (name == "purple")
-        return ui::Color(0.5, 0, 0.5);
-    if (name == "brown")
-        return ui::Color(0.6, 0.4, 0.2);
-    return ui::Color::clear();
+    static const std::vector<NamedColor> table = {
+        { "grouptableviewbackgroundcolor", ui::Color(239.0 / 255, 239.0 / 255, 244.0 / 255) },
+        { "black", ui::Color::black() },
+        { "darkgray", ui::Color::darkGray() },
+        { "lightgray", ui::Color::lightGray() },
+        { "white", ui::Color::white() },
+        { "gray", ui::Color::gray() },
+        { "red", ui::Color::red() },
+        { "green", ui::Color::green() },
+        { "blue", ui::Color::blue() },
+        { "cyan", ui::Color(0, 1, 1) },
+        { "yellow", ui::Color::yellow() },
+        { "magenta", ui::Color(1, 0, 1) },
+        { "orange", ui::Color::orange() },
+        { "purple", ui::Color(0.5, 0, 0.5) },
+        { "brown", ui::Color(0.6, 0.4, 0.2) },
+        { "clear", ui::Color::clear() },
+    };
+    return table;
 }
 
 } // namespace
@@ -182,11 +178,9 @@ ui::Color toColorWithDefaultColor(std::string_view text, const ui::Color& defaul
     std::string s = NSStringMisc::trim(text);
     for (auto& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static constexpr std::string_view names[] = { "grouptableviewbackgroundcolor", "black", "darkgray", "lightgray",
-        "white", "gray", "red", "green", "blue", "cyan", "yellow", "magenta", "orange", "purple", "brown", "clear" };
-    for (auto name : names)
-        if (s.find(name) != std::string::npos)
-            return named(name);
+    for (const auto& named : namedColors())
+        if (s.find(named.name) != std::string::npos)
+            return named.color;
 
     std::string_view digits(s);
     if (digits.substr(0, 2) == "0x")

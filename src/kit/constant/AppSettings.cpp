@@ -81,13 +81,20 @@ std::string AppSettings::partnerId() const
 {
     if (!partnerIdOverride.empty())
         return partnerIdOverride;
+    // The package file does not change while the app runs: read it once.
+    std::lock_guard lock(partnerMutex_);
+    if (partnerFromPackage_)
+        return *partnerFromPackage_;
     if (!os::Environment::exists())
         return {};
     const std::string& resources = os::Environment::current().paths().resources();
     if (resources.empty())
         return {};
     auto text = os::file::read(resources + "/" + APP_PARTNER_CONFIG_PATH);
-    return text ? trimmed(*text) : std::string();
+    if (!text)
+        return {};
+    partnerFromPackage_ = trimmed(*text);
+    return *partnerFromPackage_;
 }
 
 void AppSettings::changeDataSettingsByProductName()

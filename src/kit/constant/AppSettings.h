@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,4 +112,6 @@ public:
 
 private:
     bool dataSettingsChanged_ = false;
+    mutable std::mutex partnerMutex_;
+    mutable std::optional<std::string> partnerFromPackage_;
 };
