@@ -2,6 +2,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
 #include "platform/qt/DesktopApp.h"
+#include "platform/qt/QtImageCodecs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,9 +36,10 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    os::Environment::Options envOptions {dataDir.empty() ? os::Paths::desktop("quillmere", QM_RESOURCES_DIR)
-                                                         : os::Paths::underRoot(dataDir, QM_RESOURCES_DIR),
-        std::make_shared<os::SteadyClock>()};
+    os::Environment::Options envOptions { dataDir.empty() ? os::Paths::desktop("quillmere", QM_RESOURCES_DIR)
+                                                          : os::Paths::underRoot(dataDir, QM_RESOURCES_DIR),
+        std::make_shared<os::SteadyClock>() };
     os::Environment env(std::move(envOptions));
+    qtbackend::installImageCodecs();
     return qtbackend::runDesktop(argc, argv, env, options, nullptr);
 }
