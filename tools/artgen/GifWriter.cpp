@@ -1,5 +1,6 @@
 #include "GifWriter.h"
 
+#include <QPainter>
 #include <QVector>
 
 namespace {
@@ -44,7 +45,10 @@ void appendWord(QByteArray& out, int value)
 
 QByteArray encodeGif(const QImage& source)
 {
-    QImage opaque = source.convertToFormat(QImage::Format_RGB32);
+    // GIF has no partial transparency: the picture is laid on white.
+    QImage opaque(source.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter(&opaque).drawImage(0, 0, source);
     QImage indexed = opaque.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
     QVector<QRgb> table = indexed.colorTable();
     table.resize(256, qRgb(0, 0, 0));
