@@ -1,5 +1,6 @@
 #include "kit/category/UIImage+ORV.h"
 
+#include "kit/category/UIColor+ORV.h"
 #include "kit/util/FSManager.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -91,10 +92,7 @@ ImagePtr fromColor(const std::optional<ui::Color>& color)
 
 ImagePtr fromHexColor(const std::optional<std::string>& text)
 {
-    if (!text)
-        return nullptr;
-    // FIXME: read the text with the kit's colour parser (names and short forms) once it is in.
-    return fromColor(ui::Color::fromHexString(*text).value_or(ui::Color::black()));
+    return fromColor(UIColorORV::fromString(text));
 }
 
 std::string postImageData(const ImagePtr& image)

@@ -142,6 +142,7 @@ TEST_F(UIImageORVTest, ColourPictures)
     EXPECT_EQ(black->size(), (ui::Size { 1, 1 }));
     EXPECT_EQ(black->colorAt(0, 0), ui::Color::black());
     EXPECT_EQ(fromHexColor(std::string("#00D186"))->colorAt(0, 0), ui::Color::rgb(0, 0xD1, 0x86));
+    EXPECT_EQ(fromHexColor(std::string(" Red "))->colorAt(0, 0), ui::Color::red());
     EXPECT_FALSE(fromHexColor(std::nullopt));
 }
 
