@@ -2,6 +2,7 @@
 
 #include "kit/app/AppCoreInfoUpgradeDataBasesDelegate.h"
 #include "kit/constant/AppGlobals.h"
+#include "kit/constant/LibStrings.h"
 #include "kit/db/DataAppCacheDB.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/db/DataAppDictDB.h"
@@ -18,6 +19,7 @@ AppCoreInfo::AppCoreInfo()
     appCoreDB_ = std::make_shared<DataAppCoreDB>();
     appCacheDB_ = std::make_shared<DataAppCacheDB>();
     appDictDB_ = std::make_shared<DataAppDictDB>();
+    LibStrings::sharedLibStrings()->setLocalizer(&AppCoreInfo::getLocalizedString);
 }
 
 AppCoreInfo::~AppCoreInfo() = default;

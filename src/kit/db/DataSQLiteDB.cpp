@@ -1,10 +1,8 @@
 #include "DataSQLiteDB.h"
 
-#include "kit/constant/AppGlobals.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
-#include "platform/os/Environment.h"
-#include "platform/os/FileUtil.h"
+#include "kit/util/FSManager.h"
 
 #include <sqlite3.h>
 
@@ -175,7 +173,7 @@ std::optional<DataSQLiteDB::Bytes> DataSQLiteDB::Statement::columnBlob(int index
 
 DataSQLiteDB::DataSQLiteDB(std::string dbname, int busyTimeoutMs)
     : dbname_(std::move(dbname))
-    , dbpath_(getDbFullPath(dbname_))
+    , dbpath_(FSManager::getDbFullPath(dbname_).value_or(""))
 {
     open(busyTimeoutMs);
 }
@@ -321,20 +319,6 @@ void DataSQLiteDB::setErrorCString(const char* message)
 void DataSQLiteDB::setErrorFromConnection()
 {
     setErrorCString(handler_ ? sqlite3_errmsg(handler_) : nullptr);
-}
-
-// FIXME: the kit's file-system helpers will own the folder layout; this is
-// the same rule until they do.
-std::string DataSQLiteDB::getDbFullPath(const std::string& dbname)
-{
-    if (dbname.empty())
-        return {};
-    const os::Paths& paths = os::Environment::current().paths();
-    std::string folder = dbname == APP_DB_CORE_NAME() ? paths.documents() + "/" + APP_COREDATA_FOLDER_NAME()
-                                                      : paths.caches() + "/" + APP_DB_FOLDER_NAME();
-    if (!os::file::makeDirectories(folder, 0700))
-        return {};
-    return folder + "/" + dbname;
 }
 
 bool DataSQLiteDB::isPlainName(const std::string& name)

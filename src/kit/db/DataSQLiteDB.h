@@ -55,7 +55,8 @@ public:
     enum class Step { Row, Done, Error };
 
     // A prepared statement that holds the connection's lock until it is
-    // finalized (explicitly or when it goes out of scope).
+    // finalized (explicitly or when it goes out of scope), on the thread
+    // that prepared it.
     class Statement {
     public:
         Statement() = default;
@@ -159,9 +160,6 @@ public:
 
     // A table name safe to place into SQL text: letters, digits and "_".
     static bool isPlainName(const std::string& name);
-    // Where the kit keeps the database file of that name ("" for an empty
-    // name or a folder that cannot be made); creates its folder (0700).
-    static std::string getDbFullPath(const std::string& dbname);
 
 protected:
     // As `query`; with `copyValues` false the values must outlive the statement.

@@ -3,6 +3,7 @@
 #include "kit/app/AppCoreInfoUpgradeDataBasesDelegate.h"
 #include "kit/constant/AppGlobals.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/constant/LibStrings.h"
 #include "kit/db/DataAppCacheDB.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/db/DataAppDictDB.h"
@@ -257,6 +258,11 @@ TEST_F(AppCoreInfoTest, LocalizedTextsComeFromTheProductTableThenTheDefaultTable
     for (const auto& [key, text] : cases) {
         EXPECT_EQ(AppCoreInfo::getLocalizedString(key), text) << key;
     }
+
+    // The kit's own texts are answered from the same tables once the owner exists.
+    AppCoreInfo::sharedAppCoreInfo();
+    EXPECT_EQ(LibStrings::get_common_text_ok(), "好的");
+    EXPECT_EQ(LibStrings::get_common_text_confirm_title(), "Confirm") << "untranslated: the built-in default";
 }
 
 TEST_F(AppCoreInfoTest, LocalizedTextWithoutTablesIsTheKey)
