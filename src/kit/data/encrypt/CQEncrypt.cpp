@@ -1,0 +1,83 @@
+#include "CQEncrypt.h"
+
+#include "CQCompress.h"
+#include "xxtea.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+enum class Magic { None, Compressed, Plain };
+
+Magic magicOf(std::string_view data)
+{
+    if (data.size() < 4)
+        return Magic::None;
+    if (strncasecmp(data.data(), "CQEC", 4) == 0)
+        return Magic::Compressed;
+    if (strncasecmp(data.data(), "CQEN", 4) == 0)
+        return Magic::Plain;
+    return Magic::None;
+}
+
+} // namespace
+
+bool CQEncrypt::isCQEncryptedData(std::string_view data)
+{
+    if (data.size() <= kHeaderSize || magicOf(data) == Magic::None)
+        return false;
+    if (intFromBytes(data.data() + 4) != 1)
+        return false;
+    std::int64_t length = intFromBytes(data.data() + 8);
+    return length > 0 && length == static_cast<std::int64_t>(data.size() - kHeaderSize);
+}
+
+std::optional<std::string> CQEncrypt::decrypt(std::string_view data)
+{
+    if (data.size() <= kHeaderSize)
+        return std::nullopt;
+    return decrypt(data, getCQPass());
+}
+
+std::optional<std::string> CQEncrypt::decrypt(std::string_view data, std::string_view key)
+{
+    if (key.empty() || !isCQEncryptedData(data))
+        return std::nullopt;
+    auto plain = xxtea_decrypt_bytes(data.substr(kHeaderSize), key);
+    if (!plain)
+        return std::nullopt;
+    if (magicOf(data) == Magic::Plain)
+        return plain;
+    return CQCompress::gzipDeCompressData(*plain);
+}
+
+std::optional<std::string> CQEncrypt::encrypt(std::string_view data, bool needCompress)
+{
+    return encrypt(data, needCompress, getCQPass());
+}
+
+std::optional<std::string> CQEncrypt::encrypt(std::string_view data, bool needCompress, std::string_view key)
+{
+    if (data.empty() || key.empty())
+        return std::nullopt;
+    std::optional<std::string> zipped;
+    if (needCompress) {
+        zipped = CQCompress::gzipCompressData(data);
+        if (!zipped || zipped->empty())
+            return std::nullopt;
+        data = *zipped;
+    }
+    std::string payload = xxtea_encrypt_bytes(data, key);
+    std::string out(kHeaderSize, '\0');
+    std::memcpy(out.data(), needCompress ? "CQEC" : "CQEN", 4);
+    intToBytes(1, out.data() + 4);
+    intToBytes(static_cast<std::int32_t>(payload.size()), out.data() + 8);
+    out += payload;
+    return out;
+}
+
+std::string CQEncrypt::getCQPass()
+{
+    return {};
+}

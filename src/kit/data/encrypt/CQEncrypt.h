@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The encrypted reply container: a 12-byte header ("CQEC" for a gzipped
+// payload or "CQEN", version 1, payload length, little-endian) and an XXTEA
+// payload. The key is the MD5 of the device UUID, the container key text
+// setting and the partner id; it is derived anew for each use. The key only
+// ties a container to an installation: every input of it travels in the
+// request query, so it keeps nothing secret.
+class CQEncrypt {
+public:
+    static constexpr std::size_t kHeaderSize = 12;
+
+    // YES when the bytes are longer than the header and carry a valid one.
+    static bool isCQEncryptedData(std::string_view data);
+
+    // The plaintext (inflated for "CQEC"); nullopt on any failure.
+    static std::optional<std::string> decrypt(std::string_view data);
+    static std::optional<std::string> decrypt(std::string_view data, std::string_view key);
+
+    // A container of `data`, gzipped first when asked; nullopt for empty
+    // input, an empty key or a failed compression.
+    static std::optional<std::string> encrypt(std::string_view data, bool needCompress);
+    static std::optional<std::string> encrypt(std::string_view data, bool needCompress, std::string_view key);
+
+    // The 16 key bytes of this installation.
+    static std::string getCQPass();
+};

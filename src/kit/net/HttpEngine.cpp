@@ -1,0 +1,338 @@
+#include "HttpEngine.h"
+
+#include "HttpTransfer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <curl/curl.h>
+#include <string_view>
+
+namespace {
+
+constexpr long kMaxRedirects = 10;
+const char* const kURLErrorDomain = "NSURLErrorDomain";
+
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string trimmed(std::string_view text)
+{
+    std::size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
+    return std::string(text.substr(b, e - b));
+}
+
+std::string lowered(std::string text)
+{
+    std::transform(
+        text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The texts the phone's URL loader gave for the same failures.
+HttpError transportError(CURLcode code)
+{
+    auto make = [](long c, const char* text) { return HttpError { kURLErrorDomain, c, text }; };
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return make(-1001, "The request timed out.");
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return make(-1003, "A server with the specified hostname could not be found.");
+    case CURLE_COULDNT_CONNECT:
+        return make(-1004, "Could not connect to the server.");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return make(-1002, "unsupported URL");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return make(-1007, "too many HTTP redirects");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        return make(-1200, "An SSL error has occurred and a secure connection to the server cannot be made.");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return make(-1017, "cannot parse response");
+    case CURLE_READ_ERROR:
+    case CURLE_FILE_COULDNT_READ_FILE:
+        return make(-1100, "The requested URL was not found on this server.");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+        return make(-1005, "The network connection was lost.");
+    default:
+        return make(-1, curl_easy_strerror(code));
+    }
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto& t = *static_cast<HttpTransfer*>(user);
+    std::size_t n = size * count;
+    if (t.isCancelled())
+        return 0;
+    return t.receiveHeaderLine(std::string_view(data, n)) ? n : 0;
+}
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto& t = *static_cast<HttpTransfer*>(user);
+    std::size_t n = size * count;
+    if (t.isCancelled())
+        return CURL_WRITEFUNC_ERROR;
+    t.receiveBody(std::string(data, n));
+    return n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow)
+{
+    auto& t = *static_cast<HttpTransfer*>(user);
+    if (t.isCancelled())
+        return 1;
+    t.reportUpload(ulnow, ultotal);
+    return 0;
+}
+
+} // namespace
+
+// ---- HttpTransfer's worker-thread side, kept beside libcurl ----
+
+bool HttpTransfer::receiveHeaderLine(std::string_view line)
+{
+    if (line.substr(0, 5) == "HTTP/") {
+        // A new reply header starts (after an interim or redirect reply).
+        pending_ = HttpResponse {};
+        auto space = line.find(' ');
+        if (space != std::string_view::npos)
+            pending_.statusCode = std::strtol(std::string(line.substr(space + 1, 3)).c_str(), nullptr, 10);
+        return true;
+    }
+    std::string text = trimmed(line);
+    if (!text.empty()) {
+        auto colon = text.find(':');
+        if (colon != std::string::npos)
+            pending_.headers[lowered(trimmed(std::string_view(text).substr(0, colon)))]
+                = trimmed(std::string_view(text).substr(colon + 1));
+        return true;
+    }
+    // The end of one reply header.
+    if (request_.failAtStatus > 0 && pending_.statusCode >= request_.failAtStatus) {
+        postResponse();
+        failedOnStatus_ = true;
+        return false;
+    }
+    return true;
+}
+
+void HttpTransfer::receiveBody(std::string chunk)
+{
+    if (!responsePosted_)
+        postResponse();
+    post([self = shared_from_this(), chunk = std::move(chunk)]() mutable {
+        if (self->handlers_.data)
+            self->handlers_.data(std::move(chunk));
+    });
+}
+
+void HttpTransfer::reportUpload(std::int64_t sent, std::int64_t total)
+{
+    if (sent == lastUploaded_ || !wantsUploadProgress_)
+        return;
+    lastUploaded_ = sent;
+    post([self = shared_from_this(), sent, total] {
+        if (self->handlers_.uploadProgress)
+            self->handlers_.uploadProgress(sent, total);
+    });
+}
+
+// ---- HttpEngine ----
+
+HttpEngine::HttpEngine()
+{
+    initialiseCurlOnce();
+    multi_ = curl_multi_init();
+    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
+    thread_ = std::thread([this] { run(); });
+}
+
+HttpEngine::~HttpEngine()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake();
+    thread_.join();
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void HttpEngine::add(std::shared_ptr<HttpTransfer> transfer)
+{
+    {
+        std::lock_guard lock(mutex_);
+        toAdd_.push_back(std::move(transfer));
+        ++active_;
+    }
+    wake();
+}
+
+void HttpEngine::remove(const std::shared_ptr<HttpTransfer>& transfer)
+{
+    {
+        std::lock_guard lock(mutex_);
+        toRemove_.push_back(transfer);
+    }
+    wake();
+}
+
+std::size_t HttpEngine::activeCount() const
+{
+    std::lock_guard lock(mutex_);
+    return active_;
+}
+
+void HttpEngine::wake()
+{
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void HttpEngine::setUp(HttpTransfer& t)
+{
+    CURL* easy = curl_easy_init();
+    t.easy_ = easy;
+    const auto& r = t.request_;
+    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    auto timeoutMs = static_cast<long>(std::max(1.0, std::ceil(r.timeoutSeconds * 1000)));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, r.userAgent.c_str());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    // A body is sent at once rather than after an interim reply.
+    auto* headers = curl_slist_append(nullptr, "Expect:");
+    t.headerList_ = headers;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    if (!r.parts.empty()) {
+        curl_mime* mime = curl_mime_init(easy);
+        t.mime_ = mime;
+        for (const auto& p : r.parts) {
+            curl_mimepart* part = curl_mime_addpart(mime);
+            curl_mime_name(part, p.name.c_str());
+            if (!p.filePath.empty())
+                curl_mime_filedata(part, p.filePath.c_str());
+            else
+                curl_mime_data(part, p.data.data(), p.data.size());
+            if (!p.fileName.empty())
+                curl_mime_filename(part, p.fileName.c_str());
+            if (!p.mimeType.empty())
+                curl_mime_type(part, p.mimeType.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
+    } else if (r.body) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->data());
+    }
+    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+}
+
+void HttpEngine::release(HttpTransfer& t)
+{
+    if (auto* easy = static_cast<CURL*>(t.easy_)) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+        curl_easy_cleanup(easy);
+    }
+    curl_mime_free(static_cast<curl_mime*>(t.mime_));
+    curl_slist_free_all(static_cast<curl_slist*>(t.headerList_));
+    t.easy_ = t.mime_ = t.headerList_ = nullptr;
+}
+
+void HttpEngine::finish(HttpTransfer& t, int curlCode)
+{
+    std::optional<HttpError> error;
+    if (t.failedOnStatus_)
+        error = HttpTransfer::statusError(t.pending_.statusCode, "DataHttpConnection");
+    else if (curlCode != CURLE_OK)
+        error = transportError(static_cast<CURLcode>(curlCode));
+    else if (!t.responsePosted_)
+        t.postResponse();
+    t.post([self = t.shared_from_this(), error] {
+        if (self->handlers_.complete)
+            self->handlers_.complete(error);
+    });
+}
+
+void HttpEngine::run()
+{
+    auto* multi = static_cast<CURLM*>(multi_);
+    while (true) {
+        std::vector<std::shared_ptr<HttpTransfer>> adds, removes;
+        bool stopping;
+        {
+            std::lock_guard lock(mutex_);
+            adds.swap(toAdd_);
+            removes.swap(toRemove_);
+            stopping = stop_;
+        }
+        for (auto& t : adds) {
+            setUp(*t);
+            running_.push_back(std::move(t));
+        }
+        auto forget = [&](HttpTransfer* t) {
+            auto it = std::find_if(running_.begin(), running_.end(), [t](auto& p) { return p.get() == t; });
+            if (it == running_.end())
+                return;
+            release(**it);
+            running_.erase(it);
+            std::lock_guard lock(mutex_);
+            --active_;
+        };
+        for (auto& t : removes)
+            forget(t.get());
+        if (stopping) {
+            while (!running_.empty())
+                forget(running_.back().get());
+            std::lock_guard lock(mutex_);
+            active_ = 0;
+            toAdd_.clear();
+            return;
+        }
+        int still = 0;
+        curl_multi_perform(multi, &still);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            HttpTransfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            CURLcode code = msg->data.result;
+            if (t) {
+                finish(*t, code);
+                forget(t);
+            }
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+}

@@ -1,0 +1,129 @@
+#include "HttpTransfer.h"
+
+#include "HttpEngine.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/RunLoop.h"
+
+#include <utility>
+
+std::string HttpResponse::header(const std::string& lowerCaseName) const
+{
+    auto it = headers.find(lowerCaseName);
+    return it == headers.end() ? std::string() : it->second;
+}
+
+std::shared_ptr<HttpTransfer> HttpTransfer::start(os::RunLoop& loop, Request request, Handlers handlers)
+{
+    auto transfer = std::make_shared<HttpTransfer>(loop, std::move(request), std::move(handlers));
+    auto engine = os::Environment::current().singleton<HttpEngine>();
+    transfer->engine_ = engine;
+    engine->add(transfer);
+    return transfer;
+}
+
+HttpTransfer::HttpTransfer(os::RunLoop& loop, Request request, Handlers handlers)
+    : loop_(loop)
+    , request_(std::move(request))
+    , handlers_(std::move(handlers))
+    , wantsUploadProgress_(static_cast<bool>(handlers_.uploadProgress))
+{
+}
+
+HttpTransfer::~HttpTransfer() = default;
+
+void HttpTransfer::cancel()
+{
+    if (cancelled_.exchange(true))
+        return;
+    handlers_ = {};
+    if (auto engine = engine_.lock())
+        engine->remove(shared_from_this());
+}
+
+void HttpTransfer::post(std::function<void()> fn)
+{
+    // The flag is read again on the main thread, where `cancel` runs, so a
+    // cancelled transfer delivers nothing that was already under way.
+    loop_.post([self = shared_from_this(), fn = std::move(fn)] {
+        if (!self->isCancelled())
+            fn();
+    });
+}
+
+void HttpTransfer::postResponse()
+{
+    responsePosted_ = true;
+    post([self = shared_from_this(), response = pending_] {
+        if (self->handlers_.response)
+            self->handlers_.response(response);
+    });
+}
+
+HttpError HttpTransfer::statusError(long status, const std::string& domain)
+{
+    HttpError error { domain, status, {} };
+    if (status > 0) {
+        error.localizedDescription = "HTTP " + std::to_string(status) + " error";
+        auto reason = reasonText(status);
+        if (!reason.empty())
+            error.localizedDescription += ": " + reason;
+    }
+    return error;
+}
+
+std::string HttpTransfer::reasonText(long status)
+{
+    switch (status) {
+    case 400:
+        return "bad request";
+    case 401:
+        return "unauthorized";
+    case 402:
+        return "payment required";
+    case 403:
+        return "forbidden";
+    case 404:
+        return "not found";
+    case 405:
+        return "method not allowed";
+    case 406:
+        return "unacceptable";
+    case 407:
+        return "proxy authentication required";
+    case 408:
+        return "request timed out";
+    case 409:
+        return "conflict";
+    case 410:
+        return "no longer exists";
+    case 411:
+        return "length required";
+    case 412:
+        return "precondition failed";
+    case 413:
+        return "request too large";
+    case 414:
+        return "requested URL too long";
+    case 415:
+        return "unsupported media type";
+    case 416:
+        return "requested range not satisfiable";
+    case 417:
+        return "expectation failed";
+    case 500:
+        return "internal server error";
+    case 501:
+        return "unimplemented";
+    case 502:
+        return "bad gateway";
+    case 503:
+        return "service unavailable";
+    case 504:
+        return "gateway timed out";
+    case 505:
+        return "HTTP version not supported";
+    default:
+        return {};
+    }
+}

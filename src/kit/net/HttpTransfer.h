@@ -1,0 +1,115 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class HttpEngine;
+
+namespace os {
+class RunLoop;
+}
+
+// A failed transfer as the kit's callers see it: a domain, a code (the HTTP
+// status for status failures) and the text shown to the user.
+struct HttpError {
+    std::string domain;
+    long code = 0;
+    std::string localizedDescription;
+};
+
+// One part of a multipart form body.
+struct HttpFormPart {
+    std::string name;
+    std::string data; // the bytes (text fields and data blocks)
+    std::string filePath; // read from this file when not empty
+    std::string fileName; // sent as the part's file name when not empty
+    std::string mimeType; // sent as the part's type when not empty
+};
+
+// The final reply header: status and fields (names lower-cased).
+struct HttpResponse {
+    long statusCode = 0;
+    std::map<std::string, std::string> headers;
+
+    // The field's value, "" when absent.
+    std::string header(const std::string& lowerCaseName) const;
+};
+
+// One HTTP request run by libcurl on the transport's worker thread. Every
+// handler runs on the main run loop, in the order the events happened, and
+// none runs once `cancel` has been called on the main thread.
+class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
+public:
+    struct Request {
+        std::string url;
+        std::optional<std::string> body; // a form POST when set, else a GET
+        std::vector<HttpFormPart> parts; // a multipart POST when not empty
+        std::string userAgent;
+        double timeoutSeconds = 50;
+        // A final status at or above this ends the transfer at once with the
+        // status error, before the body; 0 delivers every status.
+        long failAtStatus = 400;
+    };
+    struct Handlers {
+        std::function<void(const HttpResponse&)> response;
+        std::function<void(std::string chunk)> data;
+        std::function<void(std::int64_t sent, std::int64_t total)> uploadProgress;
+        // nullopt on success.
+        std::function<void(const std::optional<HttpError>&)> complete;
+    };
+
+    // Starts the transfer at once; handlers are posted to `loop`.
+    static std::shared_ptr<HttpTransfer> start(os::RunLoop& loop, Request request, Handlers handlers);
+
+    HttpTransfer(os::RunLoop& loop, Request request, Handlers handlers);
+    ~HttpTransfer();
+    HttpTransfer(const HttpTransfer&) = delete;
+    HttpTransfer& operator=(const HttpTransfer&) = delete;
+
+    // Stops the transfer; nothing more is delivered. Main thread.
+    void cancel();
+    bool isCancelled() const { return cancelled_.load(); }
+
+    const Request& request() const { return request_; }
+
+    // The status error of the kit: "HTTP %d error" and, when the status has
+    // a reason text, ": " and that text.
+    static HttpError statusError(long status, const std::string& domain);
+    // The reason text of a status ("not found"), "" when there is none.
+    static std::string reasonText(long status);
+
+    // Worker thread only: the engine's libcurl callbacks. A false result
+    // aborts the transfer.
+    bool receiveHeaderLine(std::string_view line);
+    void receiveBody(std::string chunk);
+    void reportUpload(std::int64_t sent, std::int64_t total);
+
+private:
+    friend class HttpEngine;
+
+    void post(std::function<void()> fn);
+    void postResponse();
+
+    os::RunLoop& loop_;
+    std::weak_ptr<HttpEngine> engine_;
+    Request request_;
+    Handlers handlers_;
+    std::atomic<bool> cancelled_ { false };
+    bool wantsUploadProgress_ = false;
+
+    // Owned by the worker thread while the transfer runs.
+    void* easy_ = nullptr;
+    void* headerList_ = nullptr;
+    void* mime_ = nullptr;
+    HttpResponse pending_;
+    bool responsePosted_ = false;
+    bool failedOnStatus_ = false;
+    std::int64_t lastUploaded_ = -1;
+};

@@ -1,0 +1,164 @@
+#include "kit/net/HttpTransfer.h"
+
+#include "support/EnvironmentTest.h"
+#include "support/LoopbackServer.h"
+#include "support/RawTcpServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::LoopbackServer;
+using testing_support::RawTcpServer;
+
+class HttpTransferTest : public testing_support::EnvironmentTest {
+protected:
+    struct Outcome {
+        std::vector<std::string> events;
+        std::optional<HttpResponse> response;
+        std::string body;
+        std::optional<HttpError> error;
+        bool done = false;
+    };
+
+    std::shared_ptr<HttpTransfer> run(HttpTransfer::Request request, Outcome& out, double seconds = 10)
+    {
+        auto t = start(std::move(request), out);
+        EXPECT_TRUE(runUntil([&] { return out.done; }, seconds));
+        return t;
+    }
+    std::shared_ptr<HttpTransfer> start(HttpTransfer::Request request, Outcome& out)
+    {
+        HttpTransfer::Handlers h;
+        h.response = [&out](const HttpResponse& r) {
+            out.events.push_back("response");
+            out.response = r;
+        };
+        h.data = [&out](std::string chunk) {
+            out.events.push_back("data");
+            out.body += chunk;
+        };
+        h.complete = [&out](const std::optional<HttpError>& e) {
+            out.events.push_back("complete");
+            out.error = e;
+            out.done = true;
+        };
+        return HttpTransfer::start(loop(), std::move(request), std::move(h));
+    }
+};
+
+TEST_F(HttpTransferTest, GetAndPostReachTheServerWithTheUserAgent)
+{
+    LoopbackServer server;
+    server.reply("/a", R"({"result":true})");
+    server.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(300000, 'z'), "text/plain");
+    });
+    server.start();
+
+    Outcome get;
+    run({ server.url("/a"), std::nullopt, {}, "agent-x" }, get);
+    EXPECT_FALSE(get.error);
+    EXPECT_EQ(get.body, R"({"result":true})");
+    ASSERT_TRUE(get.response);
+    EXPECT_EQ(get.response->statusCode, 200);
+    EXPECT_EQ(get.response->header("content-length"), "15");
+    EXPECT_EQ(get.events.front(), "response");
+    EXPECT_EQ(get.events.back(), "complete");
+
+    Outcome post;
+    run({ server.url("/a"), std::string("k=v&x=1"), {}, "agent-y" }, post);
+    EXPECT_FALSE(post.error);
+
+    Outcome big;
+    run({ server.url("/big"), std::nullopt, {}, "a" }, big);
+    EXPECT_EQ(big.body.size(), 300000u);
+
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].method, "GET");
+    EXPECT_EQ(seen[0].header("User-Agent"), "agent-x");
+    EXPECT_EQ(seen[1].method, "POST");
+    EXPECT_EQ(seen[1].body, "k=v&x=1");
+    EXPECT_EQ(seen[1].header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen[1].header("Cookie"), "");
+}
+
+TEST_F(HttpTransferTest, StatusAtTheLimitEndsWithTheStatusError)
+{
+    LoopbackServer server;
+    server.reply("/399", "fine", 399, "text/plain");
+    server.reply("/404", "missing page body", 404, "text/html");
+    server.start();
+
+    Outcome ok;
+    run({ server.url("/399"), std::nullopt, {}, "a" }, ok);
+    EXPECT_FALSE(ok.error);
+    EXPECT_EQ(ok.body, "fine");
+
+    Outcome bad;
+    run({ server.url("/404"), std::nullopt, {}, "a" }, bad);
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.error->code, 404);
+    EXPECT_EQ(bad.error->localizedDescription, "HTTP 404 error: not found");
+    EXPECT_EQ(bad.body, "");
+    EXPECT_EQ(bad.events, (std::vector<std::string> { "response", "complete" }));
+}
+
+TEST_F(HttpTransferTest, RedirectsFollowHttpOnly)
+{
+    LoopbackServer server;
+    server.reply("/target", "arrived", 200, "text/plain");
+    server.server().Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/target"); });
+    server.server().Get(
+        "/file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+    server.server().Get(
+        "/ftp", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/x"); });
+    server.start();
+
+    Outcome hop;
+    run({ server.url("/hop"), std::nullopt, {}, "a" }, hop);
+    EXPECT_FALSE(hop.error);
+    EXPECT_EQ(hop.body, "arrived");
+
+    for (const char* path : { "/file", "/ftp" }) {
+        Outcome out;
+        run({ server.url(path), std::nullopt, {}, "a" }, out);
+        ASSERT_TRUE(out.error) << path;
+        EXPECT_EQ(out.error->localizedDescription, "unsupported URL");
+        EXPECT_EQ(out.body.find("root"), std::string::npos);
+    }
+}
+
+TEST_F(HttpTransferTest, CancelledTransferDeliversNothing)
+{
+    RawTcpServer server([](RawTcpServer::Connection& c) {
+        c.readRequest();
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n12345");
+        c.pause(5);
+    });
+    Outcome out;
+    auto t = start({ server.url("/slow"), std::nullopt, {}, "a" }, out);
+    runUntil([&] { return !out.events.empty(); }, 5);
+    t->cancel();
+    runUntil([] { return false; }, 0.2);
+    EXPECT_FALSE(out.done);
+    server.stop();
+}
+
+TEST_F(HttpTransferTest, TimeOutEndsASilentTransfer)
+{
+    RawTcpServer server([](RawTcpServer::Connection& c) {
+        c.readRequest();
+        c.pause(5);
+    });
+    HttpTransfer::Request r { server.url("/"), std::nullopt, {}, "a" };
+    r.timeoutSeconds = 0.3;
+    Outcome out;
+    run(r, out, 5);
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->localizedDescription, "The request timed out.");
+    server.stop();
+}
+
+} // namespace

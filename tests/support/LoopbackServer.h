@@ -1,0 +1,111 @@
+#pragma once
+
+// An HTTP server on 127.0.0.1 at a free port, for transport tests and
+// benchmarks. Header-only, so benchmarks can use it without test_support.
+// Routes are added to `server()` before `start()`; every request is recorded.
+
+#include <httplib.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+class LoopbackServer {
+public:
+    struct Seen {
+        std::string method;
+        std::string path; // without the query
+        std::string target; // with the query
+        httplib::Headers headers;
+        httplib::Params params;
+        httplib::MultipartFormDataMap files;
+        std::string body;
+
+        std::string header(const std::string& name) const
+        {
+            auto it = headers.find(name);
+            return it == headers.end() ? std::string() : it->second;
+        }
+        std::string param(const std::string& name) const
+        {
+            auto it = params.find(name);
+            return it == params.end() ? std::string() : it->second;
+        }
+    };
+
+    // Without keep-alive each connection closes after one reply, so stopping
+    // never waits for an idle client connection.
+    explicit LoopbackServer(bool keepAlive = false)
+    {
+        server_.set_keep_alive_max_count(keepAlive ? 1000 : 1);
+        server_.set_keep_alive_timeout(1);
+        server_.set_read_timeout(2, 0);
+        server_.set_write_timeout(2, 0);
+        server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+            std::lock_guard lock(mutex_);
+            seen_.push_back({ req.method, req.path, req.target, req.headers, req.params, req.files, req.body });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+    }
+    ~LoopbackServer() { stop(); }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    httplib::Server& server() { return server_; }
+
+    // Answers `path` (GET and POST) with `body`.
+    LoopbackServer& reply(
+        const std::string& path, std::string body, int status = 200, std::string contentType = "application/json")
+    {
+        auto handler = [body, status, contentType](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_content(body, contentType.c_str());
+        };
+        server_.Get(path, handler);
+        server_.Post(path, handler);
+        return *this;
+    }
+
+    void start()
+    {
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Bounded wait for the accept loop.
+        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void stop()
+    {
+        if (!thread_.joinable())
+            return;
+        server_.stop();
+        thread_.join();
+    }
+
+    int port() const { return port_; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url(const std::string& path) const { return base() + path; }
+
+    std::vector<Seen> requests() const
+    {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    std::size_t requestCount() const
+    {
+        std::lock_guard lock(mutex_);
+        return seen_.size();
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::vector<Seen> seen_;
+};
+
+} // namespace testing_support
