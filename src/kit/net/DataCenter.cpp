@@ -1,0 +1,170 @@
+#include "DataCenter.h"
+
+#include "kit/category/NSString+Misc.h"
+#include "kit/constant/LibStrings.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/data/parser/DataJson.h"
+#include "platform/os/Environment.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/Reachability.h"
+
+#include <cctype>
+#include <strings.h>
+
+namespace {
+
+const char* const kNotJsonText = "网络不给力...";
+
+// A body that cannot even begin a JSON value (an error page, stray bytes):
+// the reader's "Unexpected token" case, shown as the weak-network text.
+bool beginsLikeJson(const std::string& data)
+{
+    for (unsigned char c : data) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        return c == '{' || c == '[' || c == '"' || c == '-' || std::isdigit(c) || c == 't' || c == 'f'
+            || c == 'n';
+    }
+    return false;
+}
+
+bool containsLogin(const std::string& message)
+{
+    return message.find("登录") != std::string::npos;
+}
+
+} // namespace
+
+std::shared_ptr<DataCenter> DataCenter::postURL(const std::string& url, std::optional<std::string> postData,
+    std::weak_ptr<DataCenterDelegate> delegate)
+{
+    auto center = std::make_shared<DataCenter>();
+    center->delegate_ = std::move(delegate);
+    center->start(url, std::move(postData));
+    return center;
+}
+
+std::shared_ptr<DataCenter> DataCenter::parserData(const std::string& data)
+{
+    auto center = std::make_shared<DataCenter>();
+    center->parse(data);
+    center->onFinished();
+    return center;
+}
+
+DataCenter::DataCenter()
+    : result_(DataResult::create())
+{
+}
+
+DataCenter::~DataCenter()
+{
+    if (conn_)
+        conn_->stopLoading();
+}
+
+void DataCenter::start(const std::string& url, std::optional<std::string> postData)
+{
+    self_ = shared_from_this();
+    std::weak_ptr<DataHttpConnectionDelegate> me = std::static_pointer_cast<DataHttpConnectionDelegate>(self_);
+    conn_ = DataHttpConnection::PostUrl(url, std::move(postData), me);
+}
+
+void DataCenter::stopLoading()
+{
+    std::unique_lock lock(mutex_);
+    delegate_.reset();
+    if (conn_) {
+        conn_->stopLoading();
+        conn_.reset();
+    }
+    self_load_finished_ = true;
+    auto hold = std::move(self_);
+    lock.unlock();
+}
+
+void DataCenter::onError(DataHttpConnection&, const HttpError& error)
+{
+    result_->setHasError(true);
+    result_->setLocalError(true);
+    result_->setMessage(error.localizedDescription);
+    onFinished();
+}
+
+void DataCenter::onReceived(DataHttpConnection&, const std::string& data)
+{
+    parse(data);
+    onFinished();
+}
+
+void DataCenter::parse(const std::string& data)
+{
+    auto value = DataJson::parse(data);
+    if (value && value->item()) {
+        result_->appendDictionary(*value->item());
+        return;
+    }
+    result_->setHasError(true);
+    result_->setLocalError(true);
+    if (value)
+        result_->setMessage(LibStrings::get_common_text_data_format_error());
+    else if (!beginsLikeJson(data))
+        result_->setMessage(kNotJsonText);
+    else
+        result_->setMessage(LibStrings::get_common_text_data_parser_error());
+}
+
+void DataCenter::onFinished()
+{
+    std::unique_lock lock(mutex_);
+    if (self_load_finished_)
+        return;
+    self_load_finished_ = true;
+    bool fromNetwork = conn_ != nullptr;
+    if (conn_) {
+        conn_->stopLoading();
+        conn_.reset();
+    }
+    // Given up when this call returns, whatever path it takes.
+    auto hold = std::move(self_);
+
+    if (result_->hasError() && !os::Environment::current().reachability().isReachable())
+        result_->setMessage(LibStrings::get_common_text_network_offline());
+    if (fromNetwork)
+        fetchPushMessageFromResult();
+    if (result_->statusCode() == -2 && containsLogin(result_->message())) {
+        auto delegate = delegate_.lock();
+        delegate_.reset();
+        lock.unlock();
+        os::Environment::current().notificationCenter().post(kPleaseRelogin);
+        if (delegate)
+            delegate->onReloginSignal(*this);
+        return;
+    }
+    auto delegate = delegate_.lock();
+    delegate_.reset();
+    lock.unlock();
+    if (delegate)
+        delegate->onReceived(*this, result_);
+}
+
+void DataCenter::fetchPushMessageFromResult()
+{
+    const auto& detail = result_->detailinfo();
+    auto message = detail->getDataItem("push_msg");
+    if (!message || !message->hasKey("flag") || !message->hasKey("content"))
+        return;
+    std::string flag = NSStringMisc::trim(message->getString("flag"));
+    if (flag.size() <= 33)
+        return;
+    auto bar = flag.find('|');
+    if (bar == std::string::npos || flag.find('|', bar + 1) != std::string::npos)
+        return;
+    std::string id = flag.substr(0, bar);
+    std::string check = flag.substr(bar + 1);
+    if (check.size() != 32 || strcasecmp(check.c_str(), NSStringMisc::md5(id).value_or("").c_str()) != 0)
+        return;
+    // A valid server message never reaches the page; nothing shows it yet.
+    detail->remove("push_msg");
+}

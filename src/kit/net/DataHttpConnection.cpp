@@ -1,0 +1,127 @@
+#include "DataHttpConnection.h"
+
+#include "DataHttpUri.h"
+#include "ThirdApiFlagManager.h"
+
+#include "kit/app/AppUtil.h"
+#include "kit/constant/AppGlobals.h"
+#include "kit/constant/AppSettings.h"
+#include "kit/data/encrypt/CQEncrypt.h"
+#include "platform/os/Environment.h"
+#include "platform/os/RunLoop.h"
+
+#include <cstdlib>
+
+std::shared_ptr<DataHttpConnection> DataHttpConnection::PostUrl(const std::string& url,
+    std::optional<std::string> postData, DelegatePtr delegate, const std::string& userAgent)
+{
+    auto connection = std::make_shared<DataHttpConnection>(url, std::move(delegate));
+    connection->start(std::move(postData), userAgent.empty() ? AppUtil::getUserAgent() : userAgent);
+    return connection;
+}
+
+DataHttpConnection::DataHttpConnection(std::string url, DelegatePtr delegate)
+    : delegate_(std::move(delegate))
+    , requestURL_(std::move(url))
+{
+}
+
+DataHttpConnection::~DataHttpConnection()
+{
+    if (transfer_)
+        transfer_->cancel();
+}
+
+void DataHttpConnection::start(std::optional<std::string> postData, const std::string& userAgent)
+{
+    auto& loop = os::Environment::current().runLoop();
+    auto full = DataHttpUri::buildAppFullURI(requestURL_, AppSettings::current().apiUsesHttps());
+    std::weak_ptr<DataHttpConnection> weak = weak_from_this();
+    if (!full) {
+        loop.post([weak] {
+            if (auto self = weak.lock())
+                self->onFinished(HttpError {"NSURLErrorDomain", -1002, "unsupported URL"});
+        });
+        return;
+    }
+    fullURL_ = *full;
+    HttpTransfer::Request request;
+    request.url = fullURL_;
+    request.body = std::move(postData);
+    request.userAgent = userAgent;
+    request.timeoutSeconds = APP_CONNECT_TIMEOUT_SECONDS();
+    request.failAtStatus = 400;
+    HttpTransfer::Handlers handlers;
+    handlers.response = [weak](const HttpResponse& r) {
+        if (auto self = weak.lock())
+            self->onResponse(r);
+    };
+    handlers.data = [weak](std::string chunk) {
+        if (auto self = weak.lock())
+            self->onData(std::move(chunk));
+    };
+    handlers.complete = [weak](const std::optional<HttpError>& error) {
+        if (auto self = weak.lock())
+            self->onFinished(error);
+    };
+    transfer_ = HttpTransfer::start(loop, std::move(request), std::move(handlers));
+}
+
+void DataHttpConnection::stopLoading()
+{
+    delegate_.reset();
+    cancel();
+    finished_ = true;
+}
+
+void DataHttpConnection::cancel()
+{
+    if (finished_ || !transfer_)
+        return;
+    transfer_->cancel();
+}
+
+void DataHttpConnection::onResponse(const HttpResponse& response)
+{
+    contentTotalSize_ = 0;
+    data_.clear();
+    std::string length = response.header("content-length");
+    contentTotalSize_ = length.empty() ? 0 : std::strtoll(length.c_str(), nullptr, 10);
+    auto host = DataHttpUri::domainForURL(fullURL_);
+    ThirdApiFlagManager::setThirdApiFlag(response.header("jobs-api-name"), host.value_or(""));
+    statusCode_ = static_cast<std::int32_t>(response.statusCode);
+}
+
+void DataHttpConnection::onData(std::string chunk)
+{
+    if (finished_)
+        return;
+    data_ += chunk;
+    if (auto delegate = delegate_.lock())
+        delegate->onDownloadedSize(*this, static_cast<std::int64_t>(data_.size()));
+}
+
+void DataHttpConnection::onFinished(const std::optional<HttpError>& error)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    transfer_.reset();
+    auto delegate = delegate_.lock();
+    if (!delegate)
+        return;
+    // The receiver may drop this connection while it is being told.
+    auto keep = shared_from_this();
+    if (error) {
+        delegate->onError(*this, *error);
+        return;
+    }
+    // A container is opened at any size; the inflate cap bounds what it yields.
+    if (CQEncrypt::isCQEncryptedData(data_)) {
+        if (auto plain = CQEncrypt::decrypt(data_)) {
+            delegate->onReceived(*this, *plain);
+            return;
+        }
+    }
+    delegate->onReceived(*this, data_);
+}

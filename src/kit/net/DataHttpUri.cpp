@@ -1,0 +1,181 @@
+#include "DataHttpUri.h"
+
+#include "kit/app/AppUtil.h"
+#include "kit/category/NSString+Misc.h"
+#include "kit/category/UIDevice+UUID.h"
+#include "kit/constant/AppGlobals.h"
+#include "platform/os/Environment.h"
+
+#include <algorithm>
+#include <cctype>
+#include <curl/curl.h>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+struct TrustedDomainsSource {
+    std::function<std::string()> source;
+};
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// "^[\w\-\.]+$": word characters (letters of any script, digits, "_"), "-" and ".".
+bool isHostText(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-' || c == '.' || c >= 0x80;
+    });
+}
+
+bool isDigitsAndDots(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; });
+}
+
+std::vector<std::string> split(const std::string& text, char by)
+{
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    while (true) {
+        auto at = text.find(by, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos)
+            return parts;
+        start = at + 1;
+    }
+}
+
+bool isGenericTopLevel(const std::string& label)
+{
+    static const char* const kLabels[] = {"com", "org", "biz", "tv", "net", "gov", "info", "name", "asia", "mobi"};
+    return std::any_of(std::begin(kLabels), std::end(kLabels), [&](const char* l) { return label == l; });
+}
+
+} // namespace
+
+std::string DataHttpUri::buildFullURL(const std::string& path, bool buildHttpsUrl, int buildUrlType)
+{
+    if (path.empty())
+        return {};
+    if (startsWith(path, "http://") || startsWith(path, "https://"))
+        return path;
+    bool app = buildUrlType == kAppApi;
+    std::string url = buildHttpsUrl ? "https://" : "http://";
+    url += app ? APP_API_DOMAIN() : APP_SHARED_API_DOMAIN();
+    if (path.front() != '/')
+        url += app ? APP_API_PREFIX() : APP_SHARED_API_PREFIX();
+    url += path;
+    url += app ? APP_API_SUFFIX() : APP_SHARED_API_SUFFIX();
+    if (path.find('?') == std::string::npos)
+        url += '?';
+    else if (path.back() != '&')
+        url += '&';
+
+    using NSStringMisc::urlEncoding;
+    url += "productname=" + urlEncoding(APP_PRODUCT_NAME());
+    url += "&partner=" + urlEncoding(AppUtil::getPartnerInfo());
+    url += "&uuid=" + urlEncoding(UUID::getUUID());
+    url += "&version=" + std::to_string(AppUtil::getVersionCode());
+    std::string userId = AppUtil::getUserId();
+    if (!userId.empty() && path.find("userId=") == std::string::npos)
+        url += "&userId=" + urlEncoding(userId);
+    std::string guid = AppUtil::getGUID();
+    if (guid.size() == 32)
+        url += "&guid=" + urlEncoding(guid);
+    return url;
+}
+
+std::optional<std::string> DataHttpUri::buildFullURI(const std::string& path, bool buildHttpsUri, int buildUriType)
+{
+    std::string url = buildFullURL(path, buildHttpsUri, buildUriType);
+    if (url.empty())
+        return std::nullopt;
+    CURLU* parsed = curl_url();
+    bool valid = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    curl_url_cleanup(parsed);
+    if (!valid)
+        return std::nullopt;
+    return url;
+}
+
+std::optional<std::string> DataHttpUri::domainForURL(const std::string& url)
+{
+    if (!startsWith(url, "https://") && !startsWith(url, "http:"))
+        return std::nullopt;
+    auto parts = split(url, '/');
+    if (parts.size() < 3)
+        return std::nullopt;
+    std::string host = lowered(parts[2]);
+    if (!isHostText(host))
+        return std::nullopt;
+    return host;
+}
+
+std::optional<std::string> DataHttpUri::rootDomain(const std::string& host)
+{
+    if (!isHostText(host))
+        return std::nullopt;
+    auto labels = split(lowered(host), '.');
+    if (labels.size() == 1)
+        return labels[0].empty() ? std::nullopt : std::optional(labels[0]);
+    const auto& last = labels[labels.size() - 1];
+    const auto& second = labels[labels.size() - 2];
+    if (last.empty() || second.empty())
+        return std::nullopt;
+    if (isGenericTopLevel(last))
+        return second + "." + last;
+    if (labels.size() == 2)
+        return second + "." + last;
+    if (std::any_of(labels.begin(), labels.end(), [](const std::string& l) { return l.empty(); }))
+        return std::nullopt;
+    std::string whole = lowered(host);
+    if (isDigitsAndDots(whole))
+        return whole;
+    return labels[labels.size() - 3] + "." + second + "." + last;
+}
+
+bool DataHttpUri::matchDomain(const std::string& domain, const std::string& url)
+{
+    auto host = domainForURL(url);
+    if (!host)
+        return false;
+    auto a = rootDomain(domain);
+    auto b = rootDomain(*host);
+    return a && b && *a == *b;
+}
+
+bool DataHttpUri::isTrustedUrl(const std::string& url)
+{
+    std::string api = APP_API_DOMAIN();
+    if (matchDomain(api, url))
+        return true;
+    std::string shared = APP_SHARED_API_DOMAIN();
+    if (strcasecmp(shared.c_str(), api.c_str()) != 0 && matchDomain(shared, url))
+        return true;
+    auto holder = os::Environment::current().singleton<TrustedDomainsSource>();
+    std::string trusted = holder->source ? holder->source() : std::string();
+    if (trusted.empty())
+        return false;
+    for (const auto& domain : split(trusted, ':'))
+        if (!domain.empty() && matchDomain(domain, url))
+            return true;
+    return false;
+}
+
+void DataHttpUri::setTrustedDomainsSource(std::function<std::string()> source)
+{
+    os::Environment::current().singleton<TrustedDomainsSource>()->source = std::move(source);
+}

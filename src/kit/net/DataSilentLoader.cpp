@@ -1,0 +1,46 @@
+#include "DataSilentLoader.h"
+
+std::shared_ptr<DataSilentLoader> DataSilentLoader::postURL(const std::string& url,
+    std::optional<std::string> postData, Callback callbackFunc)
+{
+    auto loader = std::make_shared<DataSilentLoader>();
+    loader->self_ = loader;
+    loader->afterSubmitCallBack_ = std::move(callbackFunc);
+    std::weak_ptr<DataCenterDelegate> me = std::static_pointer_cast<DataCenterDelegate>(loader);
+    loader->dataLoader_ = DataCenter::postURL(url, std::move(postData), me);
+    return loader;
+}
+
+DataSilentLoader::~DataSilentLoader()
+{
+    if (dataLoader_)
+        dataLoader_->stopLoading();
+}
+
+void DataSilentLoader::stopLoading()
+{
+    std::unique_lock lock(mutex_);
+    afterSubmitCallBack_ = nullptr;
+    if (dataLoader_)
+        dataLoader_->stopLoading();
+    std::shared_ptr<DataSilentLoader> hold;
+    if (!has_released_) {
+        has_released_ = true;
+        hold = std::move(self_);
+    }
+    lock.unlock();
+}
+
+void DataSilentLoader::onReceived(DataCenter&, const DataResultPtr& result)
+{
+    auto self = shared_from_this();
+    Callback callback;
+    {
+        std::lock_guard lock(mutex_);
+        callback = std::move(afterSubmitCallBack_);
+        afterSubmitCallBack_ = nullptr;
+    }
+    if (callback)
+        callback(self, result);
+    stopLoading();
+}
