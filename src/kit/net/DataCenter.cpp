@@ -1,7 +1,6 @@
 #include "DataCenter.h"
 
 #include "kit/category/NSString+Misc.h"
-#include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/data/parser/DataJson.h"
@@ -16,6 +15,22 @@ namespace {
 
 const char* const kNotJsonText = "网络不给力...";
 
+// FIXME: read these from the kit string table ("common_text_network_offline",
+// "common_text_data_parser_error", "common_text_data_format_error") once it
+// exists; these are its English defaults.
+std::string networkOfflineText()
+{
+    return "The Internet connection appears to be offline!";
+}
+std::string dataParserErrorText()
+{
+    return "Data parser error!";
+}
+std::string dataFormatErrorText()
+{
+    return "Data format error!";
+}
+
 // A body that cannot even begin a JSON value (an error page, stray bytes):
 // the reader's "Unexpected token" case, shown as the weak-network text.
 bool beginsLikeJson(const std::string& data)
@@ -23,8 +38,7 @@ bool beginsLikeJson(const std::string& data)
     for (unsigned char c : data) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
             continue;
-        return c == '{' || c == '[' || c == '"' || c == '-' || std::isdigit(c) || c == 't' || c == 'f'
-            || c == 'n';
+        return c == '{' || c == '[' || c == '"' || c == '-' || std::isdigit(c) || c == 't' || c == 'f' || c == 'n';
     }
     return false;
 }
@@ -36,8 +50,8 @@ bool containsLogin(const std::string& message)
 
 } // namespace
 
-std::shared_ptr<DataCenter> DataCenter::postURL(const std::string& url, std::optional<std::string> postData,
-    std::weak_ptr<DataCenterDelegate> delegate)
+std::shared_ptr<DataCenter> DataCenter::postURL(
+    const std::string& url, std::optional<std::string> postData, std::weak_ptr<DataCenterDelegate> delegate)
 {
     auto center = std::make_shared<DataCenter>();
     center->delegate_ = std::move(delegate);
@@ -108,11 +122,11 @@ void DataCenter::parse(const std::string& data)
     result_->setHasError(true);
     result_->setLocalError(true);
     if (value)
-        result_->setMessage(LibStrings::get_common_text_data_format_error());
+        result_->setMessage(dataFormatErrorText());
     else if (!beginsLikeJson(data))
         result_->setMessage(kNotJsonText);
     else
-        result_->setMessage(LibStrings::get_common_text_data_parser_error());
+        result_->setMessage(dataParserErrorText());
 }
 
 void DataCenter::onFinished()
@@ -130,7 +144,7 @@ void DataCenter::onFinished()
     auto hold = std::move(self_);
 
     if (result_->hasError() && !os::Environment::current().reachability().isReachable())
-        result_->setMessage(LibStrings::get_common_text_network_offline());
+        result_->setMessage(networkOfflineText());
     if (fromNetwork)
         fetchPushMessageFromResult();
     if (result_->statusCode() == -2 && containsLogin(result_->message())) {

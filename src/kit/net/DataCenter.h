@@ -26,8 +26,8 @@
 // caller may drop it; `stopLoading` ends it without a callback.
 class DataCenter : public DataHttpConnectionDelegate, public std::enable_shared_from_this<DataCenter> {
 public:
-    static std::shared_ptr<DataCenter> postURL(const std::string& url, std::optional<std::string> postData,
-        std::weak_ptr<DataCenterDelegate> delegate);
+    static std::shared_ptr<DataCenter> postURL(
+        const std::string& url, std::optional<std::string> postData, std::weak_ptr<DataCenterDelegate> delegate);
     static std::shared_ptr<DataCenter> getURL(const std::string& url, std::weak_ptr<DataCenterDelegate> delegate)
     {
         return postURL(url, std::nullopt, std::move(delegate));

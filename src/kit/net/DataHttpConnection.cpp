@@ -12,8 +12,8 @@
 
 #include <cstdlib>
 
-std::shared_ptr<DataHttpConnection> DataHttpConnection::PostUrl(const std::string& url,
-    std::optional<std::string> postData, DelegatePtr delegate, const std::string& userAgent)
+std::shared_ptr<DataHttpConnection> DataHttpConnection::PostUrl(
+    const std::string& url, std::optional<std::string> postData, DelegatePtr delegate, const std::string& userAgent)
 {
     auto connection = std::make_shared<DataHttpConnection>(url, std::move(delegate));
     connection->start(std::move(postData), userAgent.empty() ? AppUtil::getUserAgent() : userAgent);
@@ -40,7 +40,7 @@ void DataHttpConnection::start(std::optional<std::string> postData, const std::s
     if (!full) {
         loop.post([weak] {
             if (auto self = weak.lock())
-                self->onFinished(HttpError {"NSURLErrorDomain", -1002, "unsupported URL"});
+                self->onFinished(HttpError { "NSURLErrorDomain", -1002, "unsupported URL" });
         });
         return;
     }

@@ -33,8 +33,8 @@ public:
 
     static std::shared_ptr<DataHttpConnection> PostUrl(const std::string& url, std::optional<std::string> postData,
         DelegatePtr delegate, const std::string& userAgent = {});
-    static std::shared_ptr<DataHttpConnection> GetUrl(const std::string& url, DelegatePtr delegate,
-        const std::string& userAgent = {})
+    static std::shared_ptr<DataHttpConnection> GetUrl(
+        const std::string& url, DelegatePtr delegate, const std::string& userAgent = {})
     {
         return PostUrl(url, std::nullopt, std::move(delegate), userAgent);
     }

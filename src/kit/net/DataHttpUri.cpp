@@ -25,8 +25,8 @@ bool startsWith(const std::string& text, const char* prefix)
 
 std::string lowered(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -35,9 +35,8 @@ bool isHostText(const std::string& text)
 {
     if (text.empty())
         return false;
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '-' || c == '.' || c >= 0x80;
-    });
+    return std::all_of(text.begin(), text.end(),
+        [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '.' || c >= 0x80; });
 }
 
 bool isDigitsAndDots(const std::string& text)
@@ -60,7 +59,7 @@ std::vector<std::string> split(const std::string& text, char by)
 
 bool isGenericTopLevel(const std::string& label)
 {
-    static const char* const kLabels[] = {"com", "org", "biz", "tv", "net", "gov", "info", "name", "asia", "mobi"};
+    static const char* const kLabels[] = { "com", "org", "biz", "tv", "net", "gov", "info", "name", "asia", "mobi" };
     return std::any_of(std::begin(kLabels), std::end(kLabels), [&](const char* l) { return label == l; });
 }
 
@@ -77,12 +76,17 @@ std::string DataHttpUri::buildFullURL(const std::string& path, bool buildHttpsUr
     url += app ? APP_API_DOMAIN() : APP_SHARED_API_DOMAIN();
     if (path.front() != '/')
         url += app ? APP_API_PREFIX() : APP_SHARED_API_PREFIX();
-    url += path;
+    // A path with a query part of its own gets the suffix before that part.
+    auto question = path.find('?');
+    url += path.substr(0, question);
     url += app ? APP_API_SUFFIX() : APP_SHARED_API_SUFFIX();
-    if (path.find('?') == std::string::npos)
+    if (question == std::string::npos) {
         url += '?';
-    else if (path.back() != '&')
-        url += '&';
+    } else {
+        url += path.substr(question);
+        if (path.back() != '&' && path.back() != '?')
+            url += '&';
+    }
 
     using NSStringMisc::urlEncoding;
     url += "productname=" + urlEncoding(APP_PRODUCT_NAME());

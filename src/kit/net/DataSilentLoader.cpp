@@ -1,7 +1,7 @@
 #include "DataSilentLoader.h"
 
-std::shared_ptr<DataSilentLoader> DataSilentLoader::postURL(const std::string& url,
-    std::optional<std::string> postData, Callback callbackFunc)
+std::shared_ptr<DataSilentLoader> DataSilentLoader::postURL(
+    const std::string& url, std::optional<std::string> postData, Callback callbackFunc)
 {
     auto loader = std::make_shared<DataSilentLoader>();
     loader->self_ = loader;

@@ -22,8 +22,8 @@ public:
     using Callback = std::function<void(const std::shared_ptr<DataSilentLoader>& loader, const DataResultPtr& result)>;
 
     // POST with a body, GET without.
-    static std::shared_ptr<DataSilentLoader> postURL(const std::string& url, std::optional<std::string> postData,
-        Callback callbackFunc = {});
+    static std::shared_ptr<DataSilentLoader> postURL(
+        const std::string& url, std::optional<std::string> postData, Callback callbackFunc = {});
     static std::shared_ptr<DataSilentLoader> getURL(const std::string& url, Callback callbackFunc = {})
     {
         return postURL(url, std::nullopt, std::move(callbackFunc));

@@ -37,9 +37,12 @@ std::string lowered(std::string text)
 }
 
 // The texts the phone's URL loader gave for the same failures.
-HttpError transportError(CURLcode code)
+HttpError transportError(CURLcode code, std::string_view detail)
 {
     auto make = [](long c, const char* text) { return HttpError { kURLErrorDomain, c, text }; };
+    // A reply that is not HTTP at all.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && detail.find("HTTP/0.9") != std::string_view::npos)
+        return make(-1017, "cannot parse response");
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
         return make(-1001, "The request timed out.");
@@ -214,6 +217,8 @@ void HttpEngine::setUp(HttpTransfer& t)
     curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    static_assert(sizeof(HttpTransfer::errorText_) >= CURL_ERROR_SIZE);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText_);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -275,7 +280,7 @@ void HttpEngine::finish(HttpTransfer& t, int curlCode)
     if (t.failedOnStatus_)
         error = HttpTransfer::statusError(t.pending_.statusCode, "DataHttpConnection");
     else if (curlCode != CURLE_OK)
-        error = transportError(static_cast<CURLcode>(curlCode));
+        error = transportError(static_cast<CURLcode>(curlCode), t.errorText_);
     else if (!t.responsePosted_)
         t.postResponse();
     t.post([self = t.shared_from_this(), error] {

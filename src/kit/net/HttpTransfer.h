@@ -112,4 +112,5 @@ private:
     bool responsePosted_ = false;
     bool failedOnStatus_ = false;
     std::int64_t lastUploaded_ = -1;
+    char errorText_[256] = {};
 };

@@ -12,8 +12,8 @@
 class ThirdApiFlagManager {
 public:
     // Called with the host, the old flag and the new flag when a flag changes.
-    using ChangeCallback = std::function<void(const std::string& host, const std::string& oldFlag,
-        const std::string& newFlag)>;
+    using ChangeCallback
+        = std::function<void(const std::string& host, const std::string& oldFlag, const std::string& newFlag)>;
 
     static std::shared_ptr<ThirdApiFlagManager> sharedThirdApiFlagManager();
     // Does nothing: the instance lives as long as the environment.

@@ -1,6 +1,7 @@
 #include "CQCompress.h"
 
 #include <algorithm>
+#include <vector>
 #include <zlib.h>
 
 std::optional<std::string> CQCompress::gzipCompressData(std::string_view data)
@@ -34,44 +35,29 @@ std::optional<std::string> CQCompress::gzipDeCompressData(std::string_view data,
     if (inflateInit2(&zs, 47) != Z_OK)
         return std::nullopt;
     std::string out;
-    std::size_t step = std::max<std::size_t>(data.size() / 2, 1024);
-    out.resize(std::min(cap, std::max<std::size_t>(data.size() + step, 1024)));
+    out.reserve(std::min(cap, data.size() * 3 / 2));
+    std::vector<char> chunk(256 * 1024);
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     zs.avail_in = static_cast<uInt>(data.size());
-    int rc = Z_OK;
-    std::size_t produced = 0;
-    while (true) {
-        if (produced == out.size()) {
-            if (out.size() >= cap) {
-                // Full at the cap: only the end of the stream may follow.
-                char probe;
-                zs.next_out = reinterpret_cast<Bytef*>(&probe);
-                zs.avail_out = 1;
-                rc = inflate(&zs, Z_NO_FLUSH);
-                if (rc == Z_STREAM_END && zs.avail_out == 1)
-                    break;
-                rc = Z_BUF_ERROR;
-                break;
-            }
-            out.resize(std::min(cap, out.size() + std::max(step, out.size() / 2)));
-        }
-        zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-        zs.avail_out = static_cast<uInt>(out.size() - produced);
+    int rc;
+    do {
+        zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        zs.avail_out = static_cast<uInt>(chunk.size());
         rc = inflate(&zs, Z_NO_FLUSH);
-        produced = out.size() - zs.avail_out;
-        if (rc == Z_STREAM_END)
+        std::size_t produced = chunk.size() - zs.avail_out;
+        if (produced > cap - out.size()) {
+            rc = Z_MEM_ERROR; // past the cap
             break;
-        if (rc != Z_OK && rc != Z_BUF_ERROR)
-            break;
-        if (rc == Z_BUF_ERROR || (zs.avail_in == 0 && zs.avail_out != 0)) {
-            // No progress possible: the input ended before the stream did.
+        }
+        out.append(chunk.data(), produced);
+        // Without progress the input ended before the stream did.
+        if (rc == Z_BUF_ERROR || (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0)) {
             rc = Z_DATA_ERROR;
             break;
         }
-    }
+    } while (rc == Z_OK);
     inflateEnd(&zs);
     if (rc != Z_STREAM_END)
         return std::nullopt;
-    out.resize(produced);
     return out;
 }

@@ -3,6 +3,11 @@
 #include "CQCompress.h"
 #include "xxtea.h"
 
+#include "kit/app/AppUtil.h"
+#include "kit/category/NSString+Misc.h"
+#include "kit/category/UIDevice+UUID.h"
+#include "kit/constant/AppSettings.h"
+
 #include <cstring>
 #include <strings.h>
 
@@ -79,5 +84,6 @@ std::optional<std::string> CQEncrypt::encrypt(std::string_view data, bool needCo
 
 std::string CQEncrypt::getCQPass()
 {
-    return {};
+    std::string source = UUID::getUUID() + AppSettings::current().containerKeyText + AppUtil::getPartnerInfo();
+    return NSStringMisc::md5Data(source).value_or("");
 }

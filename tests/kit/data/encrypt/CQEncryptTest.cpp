@@ -2,6 +2,8 @@
 #include "kit/data/encrypt/CQCompress.h"
 #include "kit/data/encrypt/xxtea.h"
 
+#include "support/GzipBomb.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,11 +102,9 @@ TEST(CQCompressTest, TruncatedGarbageAndOversizedStreamsFail)
 
 TEST(CQCompressTest, BombStopsAtTheCap)
 {
-    std::string zeros(CQCompress::kInflateCap + 1, '\0');
-    auto bomb = *CQCompress::gzipCompressData(zeros);
-    zeros.clear();
-    zeros.shrink_to_fit();
-    EXPECT_LT(bomb.size(), 200u * 1024);
+    auto bomb = testing_support::gzipBomb(CQCompress::kInflateCap + 1);
+    EXPECT_EQ(CQCompress::gzipDeCompressData(testing_support::gzipBomb(1000)), std::string(1000, '\0'));
+    EXPECT_LT(bomb.size(), 400u * 1024);
     EXPECT_FALSE(CQCompress::gzipDeCompressData(bomb));
 }
 

@@ -1,0 +1,380 @@
+#include "kit/net/DataSilentLoader.h"
+
+#include "kit/category/NSString+Misc.h"
+#include "kit/constant/AppSettings.h"
+#include "kit/data/encrypt/CQCompress.h"
+#include "kit/data/encrypt/CQEncrypt.h"
+#include "kit/data/encrypt/xxtea.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/Reachability.h"
+
+#include "support/EnvironmentTest.h"
+#include "support/GzipBomb.h"
+#include "support/LoopbackServer.h"
+#include "support/RawTcpServer.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::LoopbackServer;
+using testing_support::RawTcpServer;
+
+const char* const kPath = "test/op";
+const char* const kRoute = "/1/test/op.do";
+
+class DataSilentLoaderTest : public testing_support::EnvironmentTest {
+protected:
+    DataSilentLoaderTest()
+    {
+        AppSettings::current().APP_CONNECT_TIMEOUT_SECONDS = 1;
+        relogin_ = env().notificationCenter().addObserver(
+            "PleaseRelogin", nullptr, [this](const os::Notification&) { ++reloginCount_; });
+    }
+
+    void pointAt(int port) { AppSettings::current().apiBase = "http://127.0.0.1:" + std::to_string(port); }
+
+    struct Delivery {
+        int calls = 0;
+        DataResultPtr result;
+        DataSilentLoaderPtr loader;
+    };
+
+    // Sends the request and waits for its completion, then a little longer,
+    // so a second completion would be seen.
+    Delivery send(std::optional<std::string> body = std::nullopt, const std::string& path = kPath)
+    {
+        Delivery d;
+        auto loader = DataSilentLoader::postURL(path, std::move(body), [&d](const auto& l, const auto& r) {
+            ++d.calls;
+            d.result = r;
+            d.loader = l;
+        });
+        std::weak_ptr<DataSilentLoader> weak = loader;
+        loader.reset();
+        runUntil([&] { return d.calls > 0 || reloginCount_ > 0; }, 10);
+        runUntil([] { return false; }, 0.05);
+        d.loader.reset();
+        EXPECT_TRUE(weak.expired()) << "the loader must let itself go once it has delivered";
+        return d;
+    }
+
+    int reloginCount_ = 0;
+    os::NotificationCenter::Token relogin_;
+};
+
+std::string container(const std::string& json)
+{
+    return *CQEncrypt::encrypt(json, true, CQEncrypt::getCQPass());
+}
+
+std::string header(const char* magic, std::int32_t version, std::int32_t length)
+{
+    std::string h(magic, 4);
+    char b[4];
+    intToBytes(version, b);
+    h.append(b, 4);
+    intToBytes(length, b);
+    h.append(b, 4);
+    return h;
+}
+
+struct FaultCase {
+    const char* name;
+    std::function<std::shared_ptr<void>(int& port)> serve;
+    std::string message;
+};
+
+std::vector<FaultCase> faultCases()
+{
+    using Body = std::function<std::string()>;
+    auto http = [](int status, Body body) {
+        return [status, body](int& port) -> std::shared_ptr<void> {
+            auto server = std::make_shared<LoopbackServer>();
+            std::string bytes = body();
+            auto handler = [status, bytes](const httplib::Request&, httplib::Response& res) {
+                res.status = status;
+                res.set_content(bytes, "application/json");
+            };
+            server->server().Get(kRoute, handler);
+            server->server().Post(kRoute, handler);
+            server->start();
+            port = server->port();
+            return server;
+        };
+    };
+    auto redirect = [](std::string to) {
+        return [to](int& port) -> std::shared_ptr<void> {
+            auto server = std::make_shared<LoopbackServer>();
+            auto handler = [to](const httplib::Request&, httplib::Response& res) { res.set_redirect(to); };
+            server->server().Get(kRoute, handler);
+            server->server().Post(kRoute, handler);
+            server->start();
+            port = server->port();
+            return server;
+        };
+    };
+    auto raw = [](RawTcpServer::Script script) {
+        return [script](int& port) -> std::shared_ptr<void> {
+            auto server = std::make_shared<RawTcpServer>(script);
+            port = server->port();
+            return server;
+        };
+    };
+    auto text = [](std::string s) { return [s] { return s; }; };
+
+    const std::string lost = "The network connection was lost.";
+    const std::string timedOut = "The request timed out.";
+    const std::string weak = "网络不给力...";
+    return {
+        { "connection refused",
+            [](int& port) -> std::shared_ptr<void> {
+                RawTcpServer closed([](RawTcpServer::Connection&) {});
+                port = closed.port();
+                return nullptr;
+            },
+            "Could not connect to the server." },
+        { "accept then silence", raw([](auto& c) { c.pause(5); }), timedOut },
+        { "reset during headers", raw([](auto& c) {
+             c.readRequest();
+             c.send("HTTP/1.1 200 OK\r\nContent-Le");
+             c.reset();
+         }),
+            lost },
+        { "reset mid-body", raw([](auto& c) {
+             c.readRequest();
+             c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"result\":");
+             c.pause(0.05);
+             c.reset();
+         }),
+            lost },
+        { "body shorter than Content-Length", raw([](auto& c) {
+             c.readRequest();
+             c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"result\":true}");
+             c.closeNow();
+         }),
+            lost },
+        { "slow server, a byte a second", raw([](auto& c) {
+             c.readRequest();
+             c.send("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n");
+             for (int i = 0; i < 20; ++i) {
+                 c.send("{");
+                 c.pause(1);
+             }
+         }),
+            timedOut },
+        { "garbage instead of HTTP", raw([](auto& c) {
+             c.readRequest();
+             c.send(std::string("\x00\xff\x13garbage\r\n\r\nmore", 18));
+             c.closeNow();
+         }),
+            "cannot parse response" },
+        { "HTTP 500", http(500, text("oops")), "HTTP 500 error: internal server error" },
+        { "HTTP 502", http(502, text("oops")), "HTTP 502 error: bad gateway" },
+        { "HTTP 503", http(503, text("oops")), "HTTP 503 error: service unavailable" },
+        { "redirect to file:", redirect("file:///etc/passwd"), "unsupported URL" },
+        { "redirect to another scheme", redirect("gopher://127.0.0.1/x"), "unsupported URL" },
+        { "garbage body", http(200, text(std::string("\x01\x02<html>garbage", 15))), weak },
+        { "container with a bad header",
+            http(200,
+                [] {
+                    std::string box = container(R"({"result":true})");
+                    box[4] = 2; // version 2
+                    return box;
+                }),
+            weak },
+        { "container with a wrong length",
+            http(200,
+                [] {
+                    std::string box = container(R"({"result":true})");
+                    return box + "xxxx";
+                }),
+            weak },
+        { "container with a tampered payload",
+            http(200,
+                [] {
+                    std::string box = container(R"({"result":true,"message":"fine"})");
+                    box[box.size() / 2] ^= 0x21;
+                    return box;
+                }),
+            weak },
+        { "gzip bomb in a container",
+            http(200,
+                [] {
+                    auto bomb = testing_support::gzipBomb(CQCompress::kInflateCap + 1024);
+                    std::string payload = xxtea_encrypt_bytes(bomb, CQEncrypt::getCQPass());
+                    return header("CQEC", 1, static_cast<std::int32_t>(payload.size())) + payload;
+                }),
+            weak },
+        { "invalid JSON", http(200, text(R"({"result":tru)")), "Data parser error!" },
+        { "JSON 100,000 levels deep", http(200, text(std::string(100000, '[') + std::string(100000, ']'))),
+            "Data parser error!" },
+        { "JSON that is not an object", http(200, text(R"([{"result":true}])")), "Data format error!" },
+    };
+}
+
+class FaultTest : public DataSilentLoaderTest, public ::testing::WithParamInterface<FaultCase> { };
+
+// Every outside fault ends in one completion with a local error and the
+// system's own text.
+TEST_P(FaultTest, EndsInOneLocalError)
+{
+    const auto& c = GetParam();
+    int port = 0;
+    auto server = c.serve(port);
+    pointAt(port);
+    auto d = send(std::string("a=1"));
+    ASSERT_EQ(d.calls, 1);
+    ASSERT_TRUE(d.result);
+    EXPECT_TRUE(d.result->hasError());
+    EXPECT_TRUE(d.result->localError());
+    EXPECT_EQ(d.result->message(), c.message);
+    EXPECT_EQ(reloginCount_, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, FaultTest, ::testing::ValuesIn(faultCases()), [](const ::testing::TestParamInfo<FaultCase>& info) {
+        std::string name;
+        for (char ch : std::string(info.param.name))
+            if (std::isalnum(static_cast<unsigned char>(ch)))
+                name += ch;
+        return name;
+    });
+
+TEST_F(DataSilentLoaderTest, SuccessfulReplyAndItsRequest)
+{
+    LoopbackServer server;
+    server.reply(kRoute, R"({"result":true,"message":"","detailinfo":{"name":"Ann"}})");
+    server.start();
+    pointAt(server.port());
+    AppSettings::current().APP_PRODUCT_NAME = "quillmere";
+
+    auto d = send(std::string("name=%E5%A5%BD&id=4"));
+    ASSERT_EQ(d.calls, 1);
+    EXPECT_FALSE(d.result->hasError());
+    EXPECT_EQ(d.result->message(), "");
+    EXPECT_EQ(d.result->detailinfo()->getString("name"), "Ann");
+
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].body, "name=%E5%A5%BD&id=4");
+    EXPECT_EQ(seen[0].header("User-Agent"), "quillmere-iphone-client");
+    EXPECT_EQ(seen[0].param("productname"), "quillmere");
+    EXPECT_EQ(seen[0].param("partner"), "quillmere-desktop");
+    EXPECT_EQ(seen[0].param("uuid").size(), 32u);
+    EXPECT_EQ(seen[0].param("version"), "100");
+
+    auto get = DataSilentLoader::getURL(kPath);
+    runUntil([&] { return server.requestCount() == 2; }, 5);
+    EXPECT_EQ(server.requests()[1].method, "GET");
+}
+
+TEST_F(DataSilentLoaderTest, LargeContainerOpens)
+{
+    std::string json = R"({"result":true,"detailinfo":{"blob":")" + std::string(2'100'000, 'x') + R"("}})";
+    LoopbackServer server;
+    server.reply(kRoute, container(json), 200, "application/octet-stream");
+    server.start();
+    pointAt(server.port());
+    auto d = send();
+    ASSERT_EQ(d.calls, 1);
+    EXPECT_FALSE(d.result->hasError()) << d.result->message();
+    EXPECT_EQ(d.result->detailinfo()->getString("blob").size(), 2'100'000u);
+}
+
+TEST_F(DataSilentLoaderTest, ReloginReplyPostsTheSignalAndCallsNobody)
+{
+    LoopbackServer server;
+    server.reply(kRoute, R"({"result":false,"status":-2,"message":"请重新登录"})");
+    server.reply("/1/test/other.do", R"({"result":false,"status":-2,"message":"busy"})");
+    server.start();
+    pointAt(server.port());
+
+    auto d = send();
+    EXPECT_EQ(d.calls, 0);
+    EXPECT_EQ(reloginCount_, 1);
+
+    reloginCount_ = 0;
+    auto other = send(std::nullopt, "test/other");
+    EXPECT_EQ(other.calls, 1);
+    EXPECT_EQ(reloginCount_, 0);
+    EXPECT_TRUE(other.result->hasError());
+    EXPECT_FALSE(other.result->localError());
+    EXPECT_EQ(other.result->message(), "busy");
+}
+
+TEST_F(DataSilentLoaderTest, StoppedLoaderNeverCallsBack)
+{
+    RawTcpServer server([](auto& c) {
+        c.readRequest();
+        c.pause(0.3);
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 15\r\n\r\n{\"result\":true}");
+        c.pause(1);
+    });
+    pointAt(server.port());
+    int calls = 0;
+    auto loader = DataSilentLoader::postURL(kPath, std::nullopt, [&](auto&, auto&) { ++calls; });
+    std::weak_ptr<DataSilentLoader> weak = loader;
+    runUntil([&] { return server.connectionCount() > 0; }, 5);
+    loader->stopLoading();
+    loader.reset();
+    EXPECT_TRUE(weak.expired());
+    runUntil([] { return false; }, 0.5);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(DataSilentLoaderTest, OfflineTextReplacesAnyFailureButNoSuccess)
+{
+    LoopbackServer server;
+    server.reply(kRoute, "<html>error page</html>", 200, "text/html");
+    server.reply("/1/test/ok.do", R"({"result":true})");
+    server.start();
+    pointAt(server.port());
+    env().reachability().setStatus(os::Reachability::Status::NotReachable);
+
+    auto failed = send();
+    EXPECT_EQ(failed.result->message(), "The Internet connection appears to be offline!");
+    auto fine = send(std::nullopt, "test/ok");
+    EXPECT_FALSE(fine.result->hasError());
+    EXPECT_EQ(fine.result->message(), "");
+}
+
+TEST_F(DataSilentLoaderTest, ValidServerMessageIsTakenOutOfTheReply)
+{
+    std::string id = "m-42";
+    std::string md5 = *NSStringMisc::md5(id);
+    std::string upper = md5;
+    for (auto& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    auto reply = [](const std::string& flag) {
+        return R"({"result":true,"detailinfo":{"keep":1,"push_msg":{"flag":")" + flag + R"(","content":"hi"}}})";
+    };
+    LoopbackServer server;
+    server.reply(kRoute, reply(id + "|" + upper));
+    server.reply("/1/test/short.do", reply(id + "|" + md5.substr(1)));
+    server.start();
+    pointAt(server.port());
+
+    auto valid = send();
+    EXPECT_FALSE(valid.result->detailinfo()->hasKey("push_msg"));
+    EXPECT_EQ(valid.result->detailinfo()->getInt("keep"), 1);
+    auto invalid = send(std::nullopt, "test/short");
+    EXPECT_TRUE(invalid.result->detailinfo()->hasKey("push_msg"));
+}
+
+TEST(DataCenterParserTest, ParserDataCallsNobody)
+{
+    testing_support::TempDir dir;
+    os::Environment env({ os::Paths::underRoot(dir.path(), QM_RESOURCES_DIR), std::make_shared<os::VirtualClock>() });
+    auto array = DataCenter::parserData(R"([1,2])");
+    EXPECT_TRUE(array->getResult()->hasError());
+    EXPECT_EQ(array->getResult()->message(), "Data format error!");
+    auto ok = DataCenter::parserData(R"({"result":true})");
+    EXPECT_FALSE(ok->getResult()->hasError());
+}
+
+} // namespace
