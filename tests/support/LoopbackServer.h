@@ -45,7 +45,9 @@ public:
         server_.set_keep_alive_timeout(1);
         server_.set_read_timeout(2, 0);
         server_.set_write_timeout(2, 0);
-        server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        // Recorded before the reply is written, so a client that has its reply
+        // finds its request here.
+        server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             std::lock_guard lock(mutex_);
             seen_.push_back({ req.method, req.path, req.target, req.headers, req.params, req.files, req.body });
         });

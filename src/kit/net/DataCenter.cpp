@@ -1,6 +1,8 @@
 #include "DataCenter.h"
 
+#include "kit/category/NSObject+ORV.h"
 #include "kit/category/NSString+Misc.h"
+#include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/data/parser/DataJson.h"
@@ -14,22 +16,6 @@
 namespace {
 
 const char* const kNotJsonText = "网络不给力...";
-
-// FIXME: read these from the kit string table ("common_text_network_offline",
-// "common_text_data_parser_error", "common_text_data_format_error") once it
-// exists; these are its English defaults.
-std::string networkOfflineText()
-{
-    return "The Internet connection appears to be offline!";
-}
-std::string dataParserErrorText()
-{
-    return "Data parser error!";
-}
-std::string dataFormatErrorText()
-{
-    return "Data format error!";
-}
 
 // A body that cannot even begin a JSON value (an error page, stray bytes):
 // the reader's "Unexpected token" case, shown as the weak-network text.
@@ -80,8 +66,9 @@ DataCenter::~DataCenter()
 
 void DataCenter::start(const std::string& url, std::optional<std::string> postData)
 {
-    self_ = shared_from_this();
-    std::weak_ptr<DataHttpConnectionDelegate> me = std::static_pointer_cast<DataHttpConnectionDelegate>(self_);
+    NSObjectORV::objRetain(shared_from_this());
+    retained_ = true;
+    std::weak_ptr<DataHttpConnectionDelegate> me = weak_from_this();
     conn_ = DataHttpConnection::PostUrl(url, std::move(postData), me);
 }
 
@@ -94,8 +81,16 @@ void DataCenter::stopLoading()
         conn_.reset();
     }
     self_load_finished_ = true;
-    auto hold = std::move(self_);
-    lock.unlock();
+    releaseSelf();
+}
+
+void DataCenter::releaseSelf()
+{
+    if (!retained_)
+        return;
+    retained_ = false;
+    // Released at the end of this run-loop turn, so the caller may still use it.
+    NSObjectORV::objAutoRelease(this);
 }
 
 void DataCenter::onError(DataHttpConnection&, const HttpError& error)
@@ -122,11 +117,11 @@ void DataCenter::parse(const std::string& data)
     result_->setHasError(true);
     result_->setLocalError(true);
     if (value)
-        result_->setMessage(dataFormatErrorText());
+        result_->setMessage(LibStrings::get_common_text_data_format_error());
     else if (!beginsLikeJson(data))
         result_->setMessage(kNotJsonText);
     else
-        result_->setMessage(dataParserErrorText());
+        result_->setMessage(LibStrings::get_common_text_data_parser_error());
 }
 
 void DataCenter::onFinished()
@@ -140,11 +135,10 @@ void DataCenter::onFinished()
         conn_->stopLoading();
         conn_.reset();
     }
-    // Given up when this call returns, whatever path it takes.
-    auto hold = std::move(self_);
+    releaseSelf();
 
     if (result_->hasError() && !os::Environment::current().reachability().isReachable())
-        result_->setMessage(networkOfflineText());
+        result_->setMessage(LibStrings::get_common_text_network_offline());
     if (fromNetwork)
         fetchPushMessageFromResult();
     if (result_->statusCode() == -2 && containsLogin(result_->message())) {

@@ -61,12 +61,13 @@ private:
     void parse(const std::string& data);
     void onFinished();
     void fetchPushMessageFromResult();
+    void releaseSelf();
 
     std::shared_ptr<DataHttpConnection> conn_;
     bool self_load_finished_ = false;
     DataResultPtr result_;
     std::weak_ptr<DataCenterDelegate> delegate_;
     std::int64_t tag_ = 0;
-    std::shared_ptr<DataCenter> self_;
+    bool retained_ = false;
     std::recursive_mutex mutex_;
 };

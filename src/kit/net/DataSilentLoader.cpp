@@ -1,10 +1,12 @@
 #include "DataSilentLoader.h"
 
+#include "kit/category/NSObject+ORV.h"
+
 std::shared_ptr<DataSilentLoader> DataSilentLoader::postURL(
     const std::string& url, std::optional<std::string> postData, Callback callbackFunc)
 {
     auto loader = std::make_shared<DataSilentLoader>();
-    loader->self_ = loader;
+    NSObjectORV::objRetain(loader);
     loader->afterSubmitCallBack_ = std::move(callbackFunc);
     std::weak_ptr<DataCenterDelegate> me = std::static_pointer_cast<DataCenterDelegate>(loader);
     loader->dataLoader_ = DataCenter::postURL(url, std::move(postData), me);
@@ -19,16 +21,14 @@ DataSilentLoader::~DataSilentLoader()
 
 void DataSilentLoader::stopLoading()
 {
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     afterSubmitCallBack_ = nullptr;
     if (dataLoader_)
         dataLoader_->stopLoading();
-    std::shared_ptr<DataSilentLoader> hold;
     if (!has_released_) {
         has_released_ = true;
-        hold = std::move(self_);
+        NSObjectORV::objAutoRelease(this);
     }
-    lock.unlock();
 }
 
 void DataSilentLoader::onReceived(DataCenter&, const DataResultPtr& result)

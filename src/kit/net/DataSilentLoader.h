@@ -46,7 +46,6 @@ private:
     bool has_released_ = false;
     Callback afterSubmitCallBack_;
     std::shared_ptr<DataCenter> dataLoader_;
-    std::shared_ptr<DataSilentLoader> self_;
     std::recursive_mutex mutex_;
 };
 

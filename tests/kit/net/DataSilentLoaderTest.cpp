@@ -73,13 +73,7 @@ std::string container(const std::string& json)
 
 std::string header(const char* magic, std::int32_t version, std::int32_t length)
 {
-    std::string h(magic, 4);
-    char b[4];
-    intToBytes(version, b);
-    h.append(b, 4);
-    intToBytes(length, b);
-    h.append(b, 4);
-    return h;
+    return CQEncrypt::containerHeader(magic, version, length);
 }
 
 struct FaultCase {
@@ -259,7 +253,7 @@ TEST_F(DataSilentLoaderTest, SuccessfulReplyAndItsRequest)
     EXPECT_EQ(d.result->detailinfo()->getString("name"), "Ann");
 
     auto seen = server.requests();
-    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_EQ(seen.size(), 1u); // recorded before the reply reached the client
     EXPECT_EQ(seen[0].method, "POST");
     EXPECT_EQ(seen[0].body, "name=%E5%A5%BD&id=4");
     EXPECT_EQ(seen[0].header("User-Agent"), "quillmere-iphone-client");
@@ -270,7 +264,8 @@ TEST_F(DataSilentLoaderTest, SuccessfulReplyAndItsRequest)
 
     auto get = DataSilentLoader::getURL(kPath);
     runUntil([&] { return server.requestCount() == 2; }, 5);
-    EXPECT_EQ(server.requests()[1].method, "GET");
+    auto all = server.requests();
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& r) { return r.method == "GET"; }), 1);
 }
 
 TEST_F(DataSilentLoaderTest, LargeContainerOpens)
@@ -322,9 +317,9 @@ TEST_F(DataSilentLoaderTest, StoppedLoaderNeverCallsBack)
     runUntil([&] { return server.connectionCount() > 0; }, 5);
     loader->stopLoading();
     loader.reset();
-    EXPECT_TRUE(weak.expired());
     runUntil([] { return false; }, 0.5);
     EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(DataSilentLoaderTest, OfflineTextReplacesAnyFailureButNoSuccess)

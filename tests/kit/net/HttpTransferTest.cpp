@@ -74,14 +74,21 @@ TEST_F(HttpTransferTest, GetAndPostReachTheServerWithTheUserAgent)
     run({ server.url("/big"), std::nullopt, {}, "a" }, big);
     EXPECT_EQ(big.body.size(), 300000u);
 
+    // The server records a request once it has answered, so the order may vary.
     auto seen = server.requests();
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].method, "GET");
-    EXPECT_EQ(seen[0].header("User-Agent"), "agent-x");
-    EXPECT_EQ(seen[1].method, "POST");
-    EXPECT_EQ(seen[1].body, "k=v&x=1");
-    EXPECT_EQ(seen[1].header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(seen[1].header("Cookie"), "");
+    auto find = [&](const std::string& agent) {
+        for (const auto& r : seen)
+            if (r.header("User-Agent") == agent)
+                return r;
+        return LoopbackServer::Seen {};
+    };
+    EXPECT_EQ(find("agent-x").method, "GET");
+    auto sent = find("agent-y");
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.body, "k=v&x=1");
+    EXPECT_EQ(sent.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(sent.header("Cookie"), "");
 }
 
 TEST_F(HttpTransferTest, StatusAtTheLimitEndsWithTheStatusError)

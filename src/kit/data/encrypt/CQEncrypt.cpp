@@ -8,6 +8,7 @@
 #include "kit/category/UIDevice+UUID.h"
 #include "kit/constant/AppSettings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -74,11 +75,15 @@ std::optional<std::string> CQEncrypt::encrypt(std::string_view data, bool needCo
         data = *zipped;
     }
     std::string payload = xxtea_encrypt_bytes(data, key);
+    return containerHeader(needCompress ? "CQEC" : "CQEN", 1, static_cast<std::int32_t>(payload.size())) + payload;
+}
+
+std::string CQEncrypt::containerHeader(std::string_view magic, std::int32_t version, std::int32_t length)
+{
     std::string out(kHeaderSize, '\0');
-    std::memcpy(out.data(), needCompress ? "CQEC" : "CQEN", 4);
-    intToBytes(1, out.data() + 4);
-    intToBytes(static_cast<std::int32_t>(payload.size()), out.data() + 8);
-    out += payload;
+    std::memcpy(out.data(), magic.data(), std::min<std::size_t>(magic.size(), 4));
+    intToBytes(version, out.data() + 4);
+    intToBytes(length, out.data() + 8);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ public:
     // input, an empty key or a failed compression.
     static std::optional<std::string> encrypt(std::string_view data, bool needCompress);
     static std::optional<std::string> encrypt(std::string_view data, bool needCompress, std::string_view key);
+
+    // The 12 header bytes: magic, version and payload length.
+    static std::string containerHeader(std::string_view magic, std::int32_t version, std::int32_t length);
 
     // The 16 key bytes of this installation.
     static std::string getCQPass();

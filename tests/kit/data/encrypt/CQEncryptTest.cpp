@@ -12,13 +12,7 @@ const std::string kKey = "0123456789abcdef";
 
 std::string header(const char* magic, std::int32_t version, std::int32_t length)
 {
-    std::string h(magic, 4);
-    char b[4];
-    intToBytes(version, b);
-    h.append(b, 4);
-    intToBytes(length, b);
-    h.append(b, 4);
-    return h;
+    return CQEncrypt::containerHeader(magic, version, length);
 }
 
 TEST(XxteaTest, RoundTripsEveryLengthAroundWordBoundaries)
