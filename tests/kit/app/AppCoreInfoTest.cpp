@@ -192,7 +192,7 @@ TEST_F(AppCoreInfoTest, FileInPlaceOfTheDataFolderLeavesOnlyTheCoreDatabase)
     expectWorking(*info->appCoreDB());
 }
 
-TEST_F(AppCoreInfoTest, TruncatedCacheFileReportsErrorsWithoutCrashing)
+TEST_F(AppCoreInfoTest, TruncatedCacheFileIsKeptAsideAndAFreshOneOpened)
 {
     {
         DataAppCacheDB cache;
@@ -201,18 +201,16 @@ TEST_F(AppCoreInfoTest, TruncatedCacheFileReportsErrorsWithoutCrashing)
             cache.setBinValue("STORE_CACHE_IMAGES", "k" + std::to_string(i), DataBytes(2000, 7));
         cache.commit();
     }
-    std::filesystem::resize_file(cachePath(), std::filesystem::file_size(cachePath()) / 2);
+    auto halfSize = std::filesystem::file_size(cachePath()) / 2;
+    std::filesystem::resize_file(cachePath(), halfSize);
 
     auto info = AppCoreInfo::sharedAppCoreInfo();
     auto cache = info->appCacheDB();
-    int failures = 0;
-    for (int i = 0; i < 200; ++i) {
-        if (!cache->getBinValue("STORE_CACHE_IMAGES", "k" + std::to_string(i)))
-            ++failures;
-    }
-    EXPECT_GT(failures, 0);
-    EXPECT_FALSE(cache->getErrorMessage().empty());
-    AppCoreInfo::getDbCacheSize();
+    EXPECT_NE(cache->getErrorMessage().find("malformed"), std::string::npos) << cache->getErrorMessage();
+    ASSERT_EQ(cache->damagedFilePath(), cachePath() + ".damaged");
+    EXPECT_EQ(std::filesystem::file_size(cache->damagedFilePath()), halfSize);
+    EXPECT_FALSE(cache->getBinValue("STORE_CACHE_IMAGES", "k0"));
+    expectWorking(*cache);
     expectWorking(*info->appCoreDB());
     expectWorking(*info->appDictDB());
 }
