@@ -48,7 +48,7 @@ std::shared_ptr<DataCenter> DataCenter::postURL(
 std::shared_ptr<DataCenter> DataCenter::parserData(const std::string& data)
 {
     auto center = std::make_shared<DataCenter>();
-    center->parse(data);
+    parseReply(data, *center->result_);
     center->onFinished();
     return center;
 }
@@ -103,25 +103,25 @@ void DataCenter::onError(DataHttpConnection&, const HttpError& error)
 
 void DataCenter::onReceived(DataHttpConnection&, const std::string& data)
 {
-    parse(data);
+    parseReply(data, *result_);
     onFinished();
 }
 
-void DataCenter::parse(const std::string& data)
+void DataCenter::parseReply(const std::string& data, DataResult& result)
 {
     auto value = DataJson::parse(data);
     if (value && value->item()) {
-        result_->appendDictionary(*value->item());
+        result.appendDictionary(*value->item());
         return;
     }
-    result_->setHasError(true);
-    result_->setLocalError(true);
+    result.setHasError(true);
+    result.setLocalError(true);
     if (value)
-        result_->setMessage(LibStrings::get_common_text_data_format_error());
+        result.setMessage(LibStrings::get_common_text_data_format_error());
     else if (!beginsLikeJson(data))
-        result_->setMessage(kNotJsonText);
+        result.setMessage(kNotJsonText);
     else
-        result_->setMessage(LibStrings::get_common_text_data_parser_error());
+        result.setMessage(LibStrings::get_common_text_data_parser_error());
 }
 
 void DataCenter::onFinished()

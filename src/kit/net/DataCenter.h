@@ -53,12 +53,15 @@ public:
     void onError(DataHttpConnection& connection, const HttpError& error) override;
     void onReceived(DataHttpConnection& connection, const std::string& data) override;
 
+    // Reads reply bytes into `result`: a JSON object fills the envelope;
+    // anything else sets a local error with the kit's parse texts.
+    static void parseReply(const std::string& data, DataResult& result);
+
     // The name posted for the relogin reply.
     static constexpr const char* kPleaseRelogin = "PleaseRelogin";
 
 private:
     void start(const std::string& url, std::optional<std::string> postData);
-    void parse(const std::string& data);
     void onFinished();
     void fetchPushMessageFromResult();
     void releaseSelf();

@@ -1,0 +1,126 @@
+#include "kit/net/DataSilentConnection.h"
+
+#include "kit/constant/AppSettings.h"
+
+#include "support/EnvironmentTest.h"
+#include "support/LoopbackServer.h"
+#include "support/RawTcpServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::LoopbackServer;
+using testing_support::RawTcpServer;
+
+class DataSilentConnectionTest : public testing_support::EnvironmentTest {
+protected:
+    DataSilentConnectionTest() { AppSettings::current().APP_PRODUCT_NAME = "quillmere"; }
+
+    struct Seen {
+        int successes = 0;
+        int errors = 0;
+        std::string body;
+        std::optional<HttpError> error;
+        std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+    };
+    DataSilentConnection::Ptr start(const std::string& url, Seen& seen, const std::string& agent = "")
+    {
+        auto request = DataSilentConnection::postURL(url, std::nullopt, agent, [&seen](const auto&, const auto& b) {
+            ++seen.successes;
+            seen.body = b;
+        });
+        request->setErrorCallBack([&seen](const auto&, const HttpError& e) {
+            ++seen.errors;
+            seen.error = e;
+        });
+        request->setProgressCallBack(
+            [&seen](const auto&, std::int64_t got, std::int64_t total) { seen.progress.emplace_back(got, total); });
+        return request;
+    }
+    void settle(Seen& seen)
+    {
+        runUntil([&] { return seen.successes + seen.errors > 0; }, 5);
+        runUntil([] { return false; }, 0.05);
+    }
+};
+
+TEST_F(DataSilentConnectionTest, DeliversBytesWithTheProductsAgentUnlessGivenOne)
+{
+    LoopbackServer server;
+    server.reply("/icon.png", std::string("\x89PNG\r\n\x1a\n", 8), 200, "image/png");
+    server.start();
+
+    Seen plain, custom;
+    std::weak_ptr<DataSilentConnection> weak = start(server.url("/icon.png"), plain);
+    settle(plain);
+    start(server.url("/icon.png"), custom, "Other/1.0");
+    settle(custom);
+
+    EXPECT_EQ(plain.successes, 1);
+    EXPECT_EQ(plain.errors, 0);
+    EXPECT_EQ(plain.body, std::string("\x89PNG\r\n\x1a\n", 8));
+    ASSERT_FALSE(plain.progress.empty());
+    EXPECT_EQ(plain.progress.back(), std::make_pair(std::int64_t(8), std::int64_t(8)));
+    EXPECT_TRUE(weak.expired());
+    std::set<std::string> agents;
+    for (const auto& r : server.requests())
+        agents.insert(r.header("User-Agent"));
+    EXPECT_EQ(agents, (std::set<std::string> { "quillmere-iphone-client", "Other/1.0" }));
+}
+
+TEST_F(DataSilentConnectionTest, StatusErrorCallsOnlyTheErrorCallbackOnce)
+{
+    LoopbackServer server;
+    server.reply("/missing", "nope", 404, "text/plain");
+    server.start();
+    Seen seen;
+    start(server.url("/missing"), seen);
+    settle(seen);
+    EXPECT_EQ(seen.successes, 0);
+    EXPECT_EQ(seen.errors, 1);
+    ASSERT_TRUE(seen.error);
+    EXPECT_EQ(seen.error->localizedDescription, "HTTP 404 error: not found");
+}
+
+TEST_F(DataSilentConnectionTest, UnannouncedLengthReportsTotalZero)
+{
+    LoopbackServer server;
+    server.server().Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+            sink.write("abc", 3);
+            sink.done();
+            return true;
+        });
+    });
+    server.start();
+    Seen seen;
+    start(server.url("/chunked"), seen);
+    settle(seen);
+    EXPECT_EQ(seen.body, "abc");
+    ASSERT_FALSE(seen.progress.empty());
+    EXPECT_EQ(seen.progress.back().second, 0);
+}
+
+TEST_F(DataSilentConnectionTest, StoppedRequestReportsNothingMore)
+{
+    RawTcpServer server([](auto& c) {
+        c.readRequest();
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nab");
+        c.pause(0.3);
+        c.send("cdef");
+        c.pause(1);
+    });
+    Seen seen;
+    auto request = start(server.url("/"), seen);
+    std::weak_ptr<DataSilentConnection> weak = request;
+    runUntil([&] { return !seen.progress.empty(); }, 5);
+    request->stopLoading();
+    request.reset();
+    runUntil([] { return false; }, 0.6);
+    EXPECT_EQ(seen.progress.size(), 1u);
+    EXPECT_EQ(seen.successes + seen.errors, 0);
+    EXPECT_TRUE(weak.expired());
+}
+
+} // namespace
