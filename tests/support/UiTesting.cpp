@@ -4,6 +4,8 @@
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/TouchDispatcher.h"
 
 #include <cmath>
@@ -52,6 +54,10 @@ std::string text(const View* view)
         return l->text();
     if (auto* b = dynamic_cast<const Button*>(view))
         return b->currentTitle();
+    if (auto* f = dynamic_cast<const TextField*>(view))
+        return f->text();
+    if (auto* t = dynamic_cast<const TextView*>(view))
+        return t->text();
     return {};
 }
 
@@ -183,6 +189,38 @@ void pinch(View& view, double scale, double radians)
         dispatcher.touchesMove(ids, at(r0 * (1 + (scale - 1) * t), radians * t));
     }
     dispatcher.touchesUp(ids);
+    pass(0);
+}
+
+bool typeText(View& input, const std::string& text)
+{
+    auto* field = dynamic_cast<TextField*>(&input);
+    auto* area = dynamic_cast<TextView*>(&input);
+    if ((!field && !area) || !input.becomeFirstResponder())
+        return false;
+    // One code point per keystroke.
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        std::string key = text.substr(i, n);
+        if (field)
+            field->insertText(key);
+        else
+            area->insertText(key);
+        i += n;
+    }
+    pass(0);
+    return true;
+}
+
+void deleteBackward(View& input, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        if (auto* field = dynamic_cast<TextField*>(&input))
+            field->deleteBackward();
+        else if (auto* area = dynamic_cast<TextView*>(&input))
+            area->deleteBackward();
+    }
     pass(0);
 }
 

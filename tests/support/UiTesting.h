@@ -78,6 +78,12 @@ void longPress(View& view, double seconds = 0.8);
 // Two fingers on `view` moving apart by `scale` and turning by `radians`.
 void pinch(View& view, double scale, double radians = 0);
 
+// Focuses a text field or text view (false when it refuses) and types `text`
+// one character at a time through its delegate; "\n" presses return.
+bool typeText(View& input, const std::string& text);
+// Presses backspace `times` times in the focused input.
+void deleteBackward(View& input, int times = 1);
+
 // Lays out the tree, then one line per view, indented by depth:
 // "Label {{10, 20}, {100, 21}} text="OK"". Hidden subtrees are kept.
 std::string dump(View& root);
