@@ -7,6 +7,8 @@
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIDevice+UUID.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/parser/DataJson.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,6 +78,38 @@ std::optional<std::string> CQEncrypt::encrypt(std::string_view data, bool needCo
     }
     std::string payload = xxtea_encrypt_bytes(data, key);
     return containerHeader(needCompress ? "CQEC" : "CQEN", 1, static_cast<std::int32_t>(payload.size())) + payload;
+}
+
+std::optional<DataValue> CQEncrypt::decryptToDict(std::string_view data)
+{
+    auto plain = decrypt(data);
+    if (!plain)
+        return std::nullopt;
+    return DataJson::parse(*plain);
+}
+
+DataItemPtr CQEncrypt::decryptToDataItem(std::string_view data)
+{
+    auto plain = decrypt(data);
+    if (!plain)
+        return nullptr;
+    auto item = DataItem::create();
+    return DataJson::parseObjectInto(*plain, *item) ? item : nullptr;
+}
+
+std::optional<std::string> CQEncrypt::encryptDict(const DataItem& dict)
+{
+    if (dict.isEmpty())
+        return std::nullopt;
+    std::string json = DataJson::writeItem(dict);
+    if (json.empty())
+        return std::nullopt;
+    return encrypt(json, true);
+}
+
+std::optional<std::string> CQEncrypt::encryptDataItem(const DataItemPtr& item)
+{
+    return item ? encryptDict(*item) : std::nullopt;
 }
 
 std::string CQEncrypt::containerHeader(std::string_view magic, std::int32_t version, std::int32_t length)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/data/model/DataValue.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +28,14 @@ public:
     // input, an empty key or a failed compression.
     static std::optional<std::string> encrypt(std::string_view data, bool needCompress);
     static std::optional<std::string> encrypt(std::string_view data, bool needCompress, std::string_view key);
+
+    // The JSON value of an opened container, or nullopt.
+    static std::optional<DataValue> decryptToDict(std::string_view data);
+    // A record of the opened container's JSON object; nullptr when there is none.
+    static DataItemPtr decryptToDataItem(std::string_view data);
+    // A compressed container of the record as JSON; nullopt for an empty record.
+    static std::optional<std::string> encryptDict(const DataItem& dict);
+    static std::optional<std::string> encryptDataItem(const DataItemPtr& item);
 
     // The 12 header bytes: magic, version and payload length.
     static std::string containerHeader(std::string_view magic, std::int32_t version, std::int32_t length);

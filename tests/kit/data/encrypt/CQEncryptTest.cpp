@@ -2,6 +2,10 @@
 #include "kit/data/encrypt/CQCompress.h"
 #include "kit/data/encrypt/xxtea.h"
 
+#include "kit/constant/AppSettings.h"
+#include "kit/data/model/DataItem.h"
+
+#include "support/EnvironmentTest.h"
 #include "support/GzipBomb.h"
 
 #include <gtest/gtest.h>
@@ -96,10 +100,12 @@ TEST(CQCompressTest, TruncatedGarbageAndOversizedStreamsFail)
 
 TEST(CQCompressTest, BombStopsAtTheCap)
 {
-    auto bomb = testing_support::gzipBomb(CQCompress::kInflateCap + 1);
-    EXPECT_EQ(CQCompress::gzipDeCompressData(testing_support::gzipBomb(1000)), std::string(1000, '\0'));
-    EXPECT_LT(bomb.size(), 400u * 1024);
-    EXPECT_FALSE(CQCompress::gzipDeCompressData(bomb));
+    // The same rule at a small cap (the full cap is exercised end to end).
+    const std::size_t cap = 4u << 20;
+    auto bomb = testing_support::gzipBomb(cap + 1);
+    EXPECT_LT(bomb.size(), cap / 200);
+    EXPECT_FALSE(CQCompress::gzipDeCompressData(bomb, cap));
+    EXPECT_EQ(CQCompress::gzipDeCompressData(testing_support::gzipBomb(cap), cap)->size(), cap);
 }
 
 TEST(CQEncryptTest, RoundTripsWithAndWithoutCompression)
@@ -164,6 +170,32 @@ TEST(CQEncryptTest, LargeContainerOpens)
         big += std::to_string(big.size()) + ",";
     auto box = *CQEncrypt::encrypt(big, true, kKey);
     EXPECT_EQ(CQEncrypt::decrypt(box, kKey), big);
+}
+
+class CQEncryptKeyTest : public testing_support::EnvironmentTest { };
+
+TEST_F(CQEncryptKeyTest, InstallationKeyAndRecords)
+{
+    std::string key = CQEncrypt::getCQPass();
+    EXPECT_EQ(key.size(), 16u);
+    EXPECT_EQ(key, CQEncrypt::getCQPass());
+
+    auto record = DataItem::fromDictionary({ { "name", "Ann" }, { "age", 7 } });
+    auto box = CQEncrypt::encryptDataItem(record);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->substr(0, 4), "CQEC");
+    auto back = CQEncrypt::decryptToDataItem(*box);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getString("name"), "Ann");
+    EXPECT_EQ(back->getInt("age"), 7);
+    EXPECT_TRUE(CQEncrypt::decryptToDict(*box));
+    EXPECT_FALSE(CQEncrypt::encryptDataItem(DataItem::create()));
+    EXPECT_FALSE(CQEncrypt::decryptToDataItem(*CQEncrypt::encrypt("[1,2]", false)));
+
+    // Another container key text gives another key.
+    AppSettings::current().containerKeyText = "Other!!8";
+    EXPECT_NE(CQEncrypt::getCQPass(), key);
+    EXPECT_FALSE(CQEncrypt::decrypt(*box));
 }
 
 } // namespace
