@@ -16,11 +16,12 @@ target_include_directories(qm_mp3lame INTERFACE ${MP3LAME_INCLUDE_DIR})
 find_package(ZXing QUIET)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 find_package(Qt6 QUIET COMPONENTS Multimedia)
+# Debian ships cpp-httplib with a pkg-config file only. The stand-in service
+# needs it in every build, the tests for their loopback servers.
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+add_library(httplib::httplib ALIAS PkgConfig::CPPHTTPLIB)
 if(QM_BUILD_TESTS OR QM_BUILD_BENCH)
   find_package(GTest REQUIRED)
-  # Debian ships cpp-httplib with a pkg-config file only.
-  pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-  add_library(httplib::httplib ALIAS PkgConfig::CPPHTTPLIB)
 endif()
 if(QM_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -1,0 +1,233 @@
+#include "DemoSchool.h"
+
+#include "CheckText.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/parser/DataJson.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Uploaded pictures kept in memory at most.
+constexpr std::size_t kMaxUploads = 64;
+// Devices remembered at most; beyond that the list starts again.
+constexpr std::size_t kMaxInstallIds = 1024;
+// Data files larger than this are refused.
+constexpr std::streamsize kMaxFileSize = 4 * 1024 * 1024;
+constexpr const char* kPicturePrefix = "/img/";
+
+std::optional<DataValue> readJsonFile(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str().size() > static_cast<std::size_t>(kMaxFileSize)) {
+        error = path + " is too large";
+        return std::nullopt;
+    }
+    auto value = DataJson::parse(text.str());
+    if (!value)
+        error = path + " is not valid JSON";
+    return value;
+}
+
+DataItemArrayPtr arrayOf(const DataValue& value)
+{
+    auto list = value.array();
+    return list ? list : DataItemArray::create();
+}
+
+bool everyRowHas(const DataItemArray& list, std::initializer_list<const char*> keys)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto row = list.getItem(i);
+        if (!row)
+            return false;
+        for (const char* key : keys) {
+            if (!row->hasKey(key))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> DemoSchool::load(const std::string& folder)
+{
+    std::string error;
+    auto school = readJsonFile(folder + "/school.json", error);
+    auto users = school ? readJsonFile(folder + "/users.json", error) : std::nullopt;
+    auto home = users ? readJsonFile(folder + "/home.json", error) : std::nullopt;
+    auto posts = home ? readJsonFile(folder + "/posts.json", error) : std::nullopt;
+    auto messages = posts ? readJsonFile(folder + "/messages.json", error) : std::nullopt;
+    if (!messages)
+        return error;
+    if (!school->item() || !school->item()->getDataItem("school") || !home->item())
+        return std::string("school.json and home.json must hold objects");
+    if (!users->array() || !posts->array() || !messages->array())
+        return std::string("users.json, posts.json and messages.json must hold arrays");
+
+    school_ = school->item()->getDataItem("school");
+    classes_ = arrayOf(school->item()->getObject("classes"));
+    children_ = arrayOf(school->item()->getObject("children"));
+    users_ = users->array();
+    modules_ = arrayOf(home->item()->getObject("modules"));
+    adverts_ = arrayOf(home->item()->getObject("adverts"));
+    posts_ = posts->array();
+    conversations_ = messages->array();
+    if (!everyRowHas(*users_, { "userId", "phone", "password" }))
+        return std::string("every user needs userId, phone and password");
+    if (!everyRowHas(*classes_, { "id", "name" }) || !everyRowHas(*children_, { "id", "classId", "name" })
+        || !everyRowHas(*modules_, { "id", "value" }) || !everyRowHas(*posts_, { "id", "type", "title" })
+        || !everyRowHas(*conversations_, { "groupType", "id", "name" }))
+        return std::string("a class, child, module, post or conversation lacks its id or name");
+
+    noDisturb_.clear();
+    for (std::size_t i = 0; i < users_->size(); ++i) {
+        auto user = users_->getItem(i);
+        auto periods = user->getDataItemArray("noDisturbTimes");
+        noDisturb_[user->getString("userId")] = periods ? periods : DataItemArray::create();
+    }
+    return std::nullopt;
+}
+
+void DemoSchool::setBaseUrl(const std::string& baseUrl)
+{
+    baseUrl_ = baseUrl;
+    expandAddresses(*school_);
+    for (auto* list : { &users_, &classes_, &children_, &modules_, &adverts_, &posts_, &conversations_ })
+        expandAddresses(**list);
+}
+
+void DemoSchool::expandAddresses(DataItem& item) const
+{
+    for (const auto& key : item.allKeys()) {
+        const DataValue* value = item.find(key);
+        if (const std::string* text = value->string(); text && text->starts_with(kPicturePrefix))
+            item.setString(baseUrl_ + *text, key);
+        else if (auto nested = value->item())
+            expandAddresses(*nested);
+        else if (auto list = value->array())
+            expandAddresses(*list);
+    }
+}
+
+void DemoSchool::expandAddresses(DataItemArray& list) const
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (auto item = list.getItem(i))
+            expandAddresses(*item);
+    }
+}
+
+std::string DemoSchool::schoolId() const
+{
+    return school_->getString("id");
+}
+
+std::string DemoSchool::schoolName() const
+{
+    return school_->getString("name");
+}
+
+std::string DemoSchool::schoolLogoUrl() const
+{
+    return school_->getString("logoUrl");
+}
+
+DataItemPtr DemoSchool::userByPhone(const std::string& phone) const
+{
+    return phone.empty() ? nullptr : users_->firstItemMatchesValue(phone, "phone");
+}
+
+DataItemPtr DemoSchool::userById(const std::string& userId) const
+{
+    return userId.empty() ? nullptr : users_->firstItemMatchesValue(userId, "userId");
+}
+
+DataItemPtr DemoSchool::publicRecord(const DataItem& user) const
+{
+    auto record = DataItem::create();
+    record->setString(user.getString("userId"), "userId");
+    record->setString(user.getString("nickName"), "nickName");
+    record->setString(user.getString("realName"), "realName");
+    record->setString(user.getString("phone"), "phone");
+    record->setString(user.getString("roleId"), "roleId");
+    record->setString(user.getString("headImgUrl"), "headImgUrl");
+    record->setString(schoolId(), "schoolId");
+    record->setString(schoolName(), "schoolName");
+    std::string classId = user.getString("classId");
+    record->setString(classId, "classId");
+    record->setString("", "studentId");
+    record->setString("", "studentName");
+    record->setInt(classId.empty() ? static_cast<int>(children_->size()) : childrenCount(classId), "studentCount");
+    record->setString("0", "relativeFlag");
+    return record;
+}
+
+DataItemArrayPtr DemoSchool::noDisturbTimes(const std::string& userId)
+{
+    auto& periods = noDisturb_[userId];
+    if (!periods)
+        periods = DataItemArray::create();
+    return periods;
+}
+
+DataItemPtr DemoSchool::postById(const std::string& id) const
+{
+    return id.empty() ? nullptr : posts_->firstItemMatchesValue(id, "id");
+}
+
+DataItemPtr DemoSchool::classById(const std::string& id) const
+{
+    return id.empty() ? nullptr : classes_->firstItemMatchesValue(id, "id");
+}
+
+int DemoSchool::childrenCount(const std::string& classId) const
+{
+    int count = 0;
+    for (std::size_t i = 0; i < children_->size(); ++i)
+        count += children_->getItem(i)->matchesValue(classId, "classId") ? 1 : 0;
+    return count;
+}
+
+std::string DemoSchool::nextId()
+{
+    return std::to_string(nextId_++);
+}
+
+std::string DemoSchool::addUpload(std::string bytes)
+{
+    std::string name = "upload-" + std::to_string(nextUpload_++);
+    uploads_.emplace_back(name, std::move(bytes));
+    while (uploads_.size() > kMaxUploads)
+        uploads_.pop_front();
+    return name;
+}
+
+const std::string* DemoSchool::upload(const std::string& name) const
+{
+    for (const auto& [key, bytes] : uploads_) {
+        if (key == name)
+            return &bytes;
+    }
+    return nullptr;
+}
+
+std::string DemoSchool::installIdFor(const std::string& uuid)
+{
+    if (installIds_.size() >= kMaxInstallIds && !installIds_.contains(uuid))
+        installIds_.clear();
+    auto& id = installIds_[uuid];
+    if (id.empty())
+        id = CheckText::randomHex(32);
+    return id;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "kit/data/model/DataValue.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+
+// The demo school the stand-in serves: read once from the JSON files of the
+// data folder (school.json, users.json, home.json, posts.json,
+// messages.json), then kept in memory. Requests may change the memory copy
+// (a published post, a new do-not-disturb period, an upload); the files are
+// never written. Picture addresses in the files are written as "/img/NAME.png"
+// and become full addresses of the server once it knows its port.
+// Not thread-safe: the server serialises calls.
+class DemoSchool {
+public:
+    // Reads the data folder; an error text when a file is missing or malformed.
+    std::optional<std::string> load(const std::string& folder);
+    // Makes every "/img/..." address of the data a full address under the base.
+    void setBaseUrl(const std::string& baseUrl);
+    const std::string& baseUrl() const { return baseUrl_; }
+
+    std::string schoolId() const;
+    std::string schoolName() const;
+    std::string schoolLogoUrl() const;
+
+    DataItemPtr userByPhone(const std::string& phone) const;
+    DataItemPtr userById(const std::string& userId) const;
+    // The user as the service shows it: the record without the password and
+    // the do-not-disturb periods, with the school and a class teacher's
+    // class filled in.
+    DataItemPtr publicRecord(const DataItem& user) const;
+
+    const DataItemArrayPtr& classes() const { return classes_; }
+    const DataItemArrayPtr& children() const { return children_; }
+    const DataItemArrayPtr& modules() const { return modules_; }
+    const DataItemArrayPtr& adverts() const { return adverts_; }
+    // News (type 1) and activities (type 2), newest first.
+    const DataItemArrayPtr& posts() const { return posts_; }
+    const DataItemArrayPtr& conversations() const { return conversations_; }
+    // The user's do-not-disturb periods (changed in place by the requests).
+    DataItemArrayPtr noDisturbTimes(const std::string& userId);
+
+    DataItemPtr postById(const std::string& id) const;
+    DataItemPtr classById(const std::string& id) const;
+    int childrenCount(const std::string& classId) const;
+
+    // A fresh id for something created while the server runs.
+    std::string nextId();
+    // Keeps an uploaded picture in memory (the oldest go once there are
+    // many) and answers its picture name.
+    std::string addUpload(std::string bytes);
+    // The bytes of an uploaded picture, or nullptr.
+    const std::string* upload(const std::string& name) const;
+    // The install id given to a device, the same for every report of it.
+    std::string installIdFor(const std::string& uuid);
+
+private:
+    void expandAddresses(DataItem& item) const;
+    void expandAddresses(DataItemArray& list) const;
+
+    std::string baseUrl_;
+    DataItemPtr school_;
+    DataItemArrayPtr users_;
+    DataItemArrayPtr classes_;
+    DataItemArrayPtr children_;
+    DataItemArrayPtr modules_;
+    DataItemArrayPtr adverts_;
+    DataItemArrayPtr posts_;
+    DataItemArrayPtr conversations_;
+    std::map<std::string, DataItemArrayPtr> noDisturb_;
+    std::deque<std::pair<std::string, std::string>> uploads_;
+    std::map<std::string, std::string> installIds_;
+    std::uint64_t nextId_ = 90000;
+    std::uint64_t nextUpload_ = 1;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "kit/data/model/DataValue.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DemoSchool;
+class SessionStore;
+struct StandinOptions;
+
+// A file part of a multipart request.
+struct UploadedFile {
+    std::string name;
+    std::string filename;
+    std::string contentType;
+    std::string bytes;
+};
+
+// One request as the operations see it.
+struct ApiCall {
+    std::string module;
+    std::string op;
+    // The common query, then the form (URL-encoded body or multipart text
+    // parts); a form value wins over a query value of the same name.
+    DataItemPtr params;
+    std::vector<UploadedFile> files;
+    // The session's user (the stored record) for operations that need one;
+    // for the others the user of a valid pair when one was sent, else nullptr.
+    DataItemPtr user;
+    DemoSchool& school;
+    SessionStore& sessions;
+    const StandinOptions& options;
+
+    std::string param(std::string_view key) const;
+    int intParam(std::string_view key, int fallback = 0) const;
+    const UploadedFile* file(std::string_view name) const;
+};
+
+// The fixed table from "module/op" to the code that answers it.
+class OperationTable {
+public:
+    // Open operations answer anyone; session operations answer only a valid
+    // "userId" and "userToken" pair and give the relogin reply otherwise.
+    enum class Access { Open, Session };
+    using Handler = std::function<DataResultPtr(ApiCall&)>;
+    struct Operation {
+        Access access;
+        Handler handler;
+    };
+
+    // The table of every operation the stand-in serves.
+    static OperationTable standard();
+
+    void add(const std::string& path, Access access, Handler handler);
+    const Operation* find(std::string_view module, std::string_view op) const;
+    std::vector<std::string> paths() const;
+
+private:
+    std::map<std::string, Operation, std::less<>> operations_;
+};
+
+// The groups of operations, each adding its own to the table.
+void addAccountOperations(OperationTable& table);
+void addSchoolOperations(OperationTable& table);

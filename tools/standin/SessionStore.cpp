@@ -1,0 +1,55 @@
+#include "SessionStore.h"
+
+#include "CheckText.h"
+
+#include <iterator>
+
+namespace {
+
+// Expired sessions are swept once the store holds this many.
+constexpr std::size_t kSweepAbove = 256;
+
+} // namespace
+
+SessionStore::SessionStore(std::chrono::seconds ttl)
+    : ttl_(ttl)
+{
+}
+
+std::chrono::steady_clock::time_point SessionStore::now() const
+{
+    return std::chrono::steady_clock::now() + offset_;
+}
+
+std::string SessionStore::open(const std::string& userId)
+{
+    if (sessions_.size() >= kSweepAbove)
+        dropExpired();
+    std::string token = CheckText::randomHex(32);
+    sessions_[token] = Session { userId, now() };
+    return token;
+}
+
+SessionStore::Check SessionStore::check(const std::string& userId, const std::string& token)
+{
+    auto found = sessions_.find(token);
+    if (token.empty() || found == sessions_.end() || found->second.userId != userId)
+        return Check::Unknown;
+    if (now() - found->second.issued >= ttl_) {
+        sessions_.erase(found);
+        return Check::Expired;
+    }
+    return Check::Valid;
+}
+
+void SessionStore::close(const std::string& token)
+{
+    sessions_.erase(token);
+}
+
+void SessionStore::dropExpired()
+{
+    auto at = now();
+    for (auto it = sessions_.begin(); it != sessions_.end();)
+        it = at - it->second.issued >= ttl_ ? sessions_.erase(it) : std::next(it);
+}

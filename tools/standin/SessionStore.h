@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <string>
+
+// The service's login sessions: a random token per login, valid for a time
+// to live after it was issued. Not thread-safe: the server serialises calls.
+class SessionStore {
+public:
+    enum class Check { Valid, Unknown, Expired };
+
+    explicit SessionStore(std::chrono::seconds ttl);
+
+    // A new token for the user.
+    std::string open(const std::string& userId);
+    // Whether the token belongs to the user and is still alive. An expired
+    // token is forgotten once it has been reported.
+    Check check(const std::string& userId, const std::string& token);
+    // Ends the session of the token; unknown tokens are ignored.
+    void close(const std::string& token);
+    std::size_t size() const { return sessions_.size(); }
+
+    std::chrono::seconds ttl() const { return ttl_; }
+    void setTtl(std::chrono::seconds ttl) { ttl_ = ttl; }
+    // Moves the store's clock forward, so tests can expire tokens.
+    void advanceForTesting(std::chrono::seconds by) { offset_ += by; }
+
+private:
+    struct Session {
+        std::string userId;
+        std::chrono::steady_clock::time_point issued;
+    };
+
+    std::chrono::steady_clock::time_point now() const;
+    void dropExpired();
+
+    std::chrono::seconds ttl_;
+    std::chrono::seconds offset_ { 0 };
+    std::map<std::string, Session> sessions_;
+};

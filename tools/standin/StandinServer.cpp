@@ -1,0 +1,276 @@
+#include "StandinServer.h"
+
+#include "ApiReply.h"
+#include "CheckText.h"
+#include "DemoSchool.h"
+#include "OperationTable.h"
+#include "PngPicture.h"
+#include "SessionStore.h"
+
+#include "kit/constant/AppSettings.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+constexpr const char* kPicturePath = "/img/";
+// Bounds on what a request may carry.
+constexpr std::size_t kMaxBodyBytes = 8 * 1024 * 1024;
+constexpr std::size_t kMaxParams = 200;
+constexpr std::size_t kMaxKeyBytes = 64;
+constexpr std::size_t kMaxValueBytes = 64 * 1024;
+constexpr std::size_t kMaxPictureName = 64;
+constexpr std::uintmax_t kMaxPictureFile = 4 * 1024 * 1024;
+
+// Splits "/1/<module>/<op>.do"; the module is a plain name, the operation a
+// plain name that may hold single dots ("track_client_active.php").
+bool parseApiPath(std::string_view path, std::string& module, std::string& op)
+{
+    constexpr std::string_view prefix = "/1/";
+    constexpr std::string_view suffix = ".do";
+    if (!path.starts_with(prefix) || !path.ends_with(suffix) || path.size() <= prefix.size() + suffix.size())
+        return false;
+    std::string_view middle = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+    auto slash = middle.find('/');
+    if (slash == std::string_view::npos)
+        return false;
+    std::string_view first = middle.substr(0, slash);
+    std::string_view second = middle.substr(slash + 1);
+    if (!CheckText::isPlainName(first) || second.empty() || second.front() == '.' || second.back() == '.'
+        || second.find("..") != std::string_view::npos)
+        return false;
+    for (char c : second) {
+        if (c != '.' && !CheckText::isPlainName(std::string_view(&c, 1)))
+            return false;
+    }
+    module = first;
+    op = second;
+    return true;
+}
+
+bool isPictureName(std::string_view name)
+{
+    if (name.empty() || name.size() > kMaxPictureName)
+        return false;
+    for (char c : name) {
+        if (c != '-' && !CheckText::isPlainName(std::string_view(&c, 1)))
+            return false;
+    }
+    return true;
+}
+
+bool acceptable(std::string_view key, std::string_view value)
+{
+    return !key.empty() && key.size() <= kMaxKeyBytes && value.size() <= kMaxValueBytes && CheckText::isUtf8(key)
+        && CheckText::isUtf8(value);
+}
+
+void setEnvelope(httplib::Response& response, const DataResultPtr& envelope)
+{
+    response.set_content(ApiReply::toJson(envelope), kJsonType);
+}
+
+std::string messageForHttpStatus(int status)
+{
+    switch (status) {
+    case 400:
+        return "请求格式错误";
+    case 404:
+        return "接口地址错误";
+    case 413:
+        return "请求内容过大";
+    default:
+        return "请求失败";
+    }
+}
+
+std::optional<std::string> readPictureFile(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kMaxPictureFile)
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return in ? std::optional<std::string>(bytes.str()) : std::nullopt;
+}
+
+} // namespace
+
+StandinOptions::StandinOptions()
+    : dataDir(QM_STANDIN_DATA_DIR)
+{
+    AppSettings settings;
+    activationDataSalt = settings.activationDataSalt;
+    activationTokenSalt = settings.activationTokenSalt;
+    pushCheckJoin = settings.pushCheckJoin;
+    pushCheckSuffix = settings.pushCheckSuffix;
+}
+
+StandinServer::StandinServer(StandinOptions options)
+    : options_(std::move(options))
+    , school_(std::make_unique<DemoSchool>())
+    , sessions_(std::make_unique<SessionStore>(options_.tokenTtl))
+    , operations_(std::make_unique<OperationTable>(OperationTable::standard()))
+{
+}
+
+StandinServer::~StandinServer()
+{
+    stop();
+}
+
+std::optional<std::string> StandinServer::start()
+{
+    if (server_)
+        return std::string("already started");
+    if (auto error = school_->load(options_.dataDir))
+        return error;
+
+    auto server = std::make_unique<httplib::Server>();
+    server->set_payload_max_length(kMaxBodyBytes);
+    server->set_read_timeout(10, 0);
+    server->set_write_timeout(10, 0);
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+    server->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.body.empty())
+            setEnvelope(response, ApiReply::failure(messageForHttpStatus(response.status)));
+    });
+    server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        response.status = 500;
+        setEnvelope(response, ApiReply::failure("服务器内部错误"));
+    });
+
+    int port = options_.port == 0 ? server->bind_to_any_port(kHost)
+                                  : (server->bind_to_port(kHost, options_.port) ? options_.port : -1);
+    if (port <= 0)
+        return std::string("cannot listen on ") + kHost + ":" + std::to_string(options_.port);
+    port_ = port;
+    school_->setBaseUrl(baseUrl());
+    server_ = std::move(server);
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return std::nullopt;
+}
+
+void StandinServer::stop()
+{
+    if (!server_)
+        return;
+    server_->stop();
+    if (thread_.joinable())
+        thread_.join();
+    server_.reset();
+}
+
+std::string StandinServer::baseUrl() const
+{
+    return std::string("http://") + kHost + ":" + std::to_string(port_);
+}
+
+void StandinServer::advanceClockForTesting(std::chrono::seconds by)
+{
+    std::lock_guard lock(stateMutex_);
+    sessions_->advanceForTesting(by);
+}
+
+std::size_t StandinServer::sessionCountForTesting()
+{
+    std::lock_guard lock(stateMutex_);
+    return sessions_->size();
+}
+
+void StandinServer::handle(const httplib::Request& request, httplib::Response& response)
+{
+    if (request.path.starts_with(kPicturePath)) {
+        std::string_view file = std::string_view(request.path).substr(std::string_view(kPicturePath).size());
+        if (file.ends_with(".png") && isPictureName(file.substr(0, file.size() - 4))) {
+            servePicture(std::string(file.substr(0, file.size() - 4)), response);
+            return;
+        }
+    }
+    DataResultPtr envelope;
+    try {
+        envelope = dispatch(request);
+    } catch (const std::exception&) {
+        envelope = ApiReply::failure("服务器内部错误");
+    }
+    if (!envelope) {
+        response.status = 404;
+        envelope = ApiReply::failure(messageForHttpStatus(404));
+    }
+    setEnvelope(response, envelope);
+}
+
+DataResultPtr StandinServer::dispatch(const httplib::Request& request)
+{
+    std::string module;
+    std::string op;
+    if (!parseApiPath(request.path, module, op)) {
+        std::fprintf(stderr, "standin: no such address\n");
+        return nullptr;
+    }
+
+    auto params = DataItem::create();
+    std::vector<UploadedFile> files;
+    std::size_t count = request.params.size() + request.files.size();
+    if (count > kMaxParams)
+        return ApiReply::failure("请求参数过多");
+    for (const auto& [key, value] : request.params) {
+        if (!acceptable(key, value))
+            return ApiReply::failure("请求参数格式错误");
+        params->setString(value, key);
+    }
+    for (const auto& [key, part] : request.files) {
+        bool isFile = !part.filename.empty() || (!part.content_type.empty() && part.content_type != "text/plain");
+        if (isFile) {
+            files.push_back(UploadedFile { part.name, part.filename, part.content_type, part.content });
+            continue;
+        }
+        if (!acceptable(part.name, part.content))
+            return ApiReply::failure("请求参数格式错误");
+        params->setString(part.content, part.name);
+    }
+
+    std::lock_guard lock(stateMutex_);
+    const OperationTable::Operation* operation = operations_->find(module, op);
+    if (!operation) {
+        std::fprintf(stderr, "standin: unknown operation %s/%s\n", module.c_str(), op.c_str());
+        return ApiReply::failure("暂不支持该操作：" + module + "/" + op, ApiReply::kStatusUnknownOperation);
+    }
+    std::string userId = params->getString("userId");
+    DataItemPtr user;
+    if (sessions_->check(userId, params->getString("userToken")) == SessionStore::Check::Valid)
+        user = school_->userById(userId);
+    if (operation->access == OperationTable::Access::Session && !user)
+        return ApiReply::relogin();
+    ApiCall call { module, op, params, std::move(files), user, *school_, *sessions_, options_ };
+    return operation->handler(call);
+}
+
+void StandinServer::servePicture(const std::string& name, httplib::Response& response)
+{
+    {
+        std::lock_guard lock(stateMutex_);
+        if (const std::string* bytes = school_->upload(name)) {
+            response.set_content(*bytes, PngPicture::contentType(*bytes));
+            return;
+        }
+    }
+    if (auto bytes = readPictureFile(options_.dataDir + "/img/" + name + ".png")) {
+        response.set_content(*bytes, PngPicture::contentType(*bytes));
+        return;
+    }
+    response.set_content(PngPicture::forName(name), "image/png");
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "kit/data/model/DataValue.h"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+class DemoSchool;
+class OperationTable;
+class SessionStore;
+
+// How the stand-in runs. The check texts are the service contract values the
+// client holds in its settings; they default to the client's defaults.
+struct StandinOptions {
+    StandinOptions();
+
+    // 0 picks a free port.
+    int port = 0;
+    std::string dataDir;
+    std::chrono::seconds tokenTtl { 2 * 60 * 60 };
+    // The version check offers an upgrade (a version one above the client's);
+    // with forceUpgrade the client's version is no longer allowed.
+    bool offerUpgrade = false;
+    bool forceUpgrade = false;
+    // Web domains the activation report declares trusted, ":"-separated.
+    std::string trustedDomains = "quillmere.example:127.0.0.1";
+    std::string activationDataSalt;
+    std::string activationTokenSalt;
+    std::string pushCheckJoin;
+    std::string pushCheckSuffix;
+};
+
+// The stand-in of the service's HTTP API on 127.0.0.1: answers
+// "/1/<module>/<op>.do" from the demo school and serves pictures at
+// "/img/<name>.png". Requests run on the HTTP library's worker threads and are
+// answered one at a time.
+class StandinServer {
+public:
+    explicit StandinServer(StandinOptions options);
+    ~StandinServer();
+    StandinServer(const StandinServer&) = delete;
+    StandinServer& operator=(const StandinServer&) = delete;
+
+    // Loads the data, binds 127.0.0.1 and starts answering on a thread of
+    // its own; an error text when the data or the port is unusable.
+    std::optional<std::string> start();
+    // Stops answering and waits for the thread; safe to call twice.
+    void stop();
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT".
+    std::string baseUrl() const;
+
+    // Moves the session clock forward, so tests can expire tokens.
+    void advanceClockForTesting(std::chrono::seconds by);
+    std::size_t sessionCountForTesting();
+
+private:
+    void handle(const httplib::Request& request, httplib::Response& response);
+    DataResultPtr dispatch(const httplib::Request& request);
+    void servePicture(const std::string& name, httplib::Response& response);
+
+    StandinOptions options_;
+    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<DemoSchool> school_;
+    std::unique_ptr<SessionStore> sessions_;
+    std::unique_ptr<OperationTable> operations_;
+    std::thread thread_;
+    std::mutex stateMutex_;
+    int port_ = 0;
+};
