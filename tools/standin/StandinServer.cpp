@@ -31,6 +31,10 @@ constexpr std::size_t kMaxKeyBytes = 64;
 constexpr std::size_t kMaxValueBytes = 64 * 1024;
 constexpr std::size_t kMaxPictureName = 64;
 constexpr std::uintmax_t kMaxPictureFile = 4 * 1024 * 1024;
+// Longest module or operation name.
+constexpr std::size_t kMaxNameBytes = 64;
+// Milliseconds to wait for the listening loop to run.
+constexpr int kStartWaitSteps = 5000;
 
 // Splits "/1/<module>/<op>.do"; the module is a plain name, the operation a
 // plain name that may hold single dots ("track_client_active.php").
@@ -46,7 +50,8 @@ bool parseApiPath(std::string_view path, std::string& module, std::string& op)
         return false;
     std::string_view first = middle.substr(0, slash);
     std::string_view second = middle.substr(slash + 1);
-    if (!CheckText::isPlainName(first) || second.empty() || second.front() == '.' || second.back() == '.'
+    if (!CheckText::isPlainName(first) || first.size() > kMaxNameBytes || second.size() > kMaxNameBytes
+        || second.empty() || second.front() == '.' || second.back() == '.'
         || second.find("..") != std::string_view::npos)
         return false;
     for (char c : second) {
@@ -161,6 +166,9 @@ std::optional<std::string> StandinServer::start()
     school_->setBaseUrl(baseUrl());
     server_ = std::move(server);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // The library ignores a stop until its loop runs, so wait for the loop.
+    for (int i = 0; i < kStartWaitSteps && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return std::nullopt;
 }
 
@@ -217,7 +225,10 @@ DataResultPtr StandinServer::dispatch(const httplib::Request& request)
 {
     std::string module;
     std::string op;
-    if (!parseApiPath(request.path, module, op)) {
+    // Addresses of the service are plain ASCII: an escape in the path (an
+    // encoded slash or dot) is never one of them.
+    std::string_view rawPath = std::string_view(request.target).substr(0, request.target.find('?'));
+    if (rawPath.find('%') != std::string_view::npos || !parseApiPath(request.path, module, op)) {
         std::fprintf(stderr, "standin: no such address\n");
         return nullptr;
     }

@@ -1,0 +1,223 @@
+#include "StandinFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using standin_testing::StandinTest;
+using namespace standin_testing;
+
+class StandinSessionTest : public StandinTest { };
+
+TEST_F(StandinSessionTest, EachDemoAccountSignsInWithItsRecord)
+{
+    struct Case {
+        const char* phone;
+        const char* userId;
+        const char* roleId;
+        const char* classId;
+        const char* nickName;
+    };
+    const std::vector<Case> cases {
+        { kHeadmasterPhone, "10001", "4", "", "林校长" },
+        { kTeacherWangPhone, "10002", "5", "301", "王老师" },
+        { kTeacherChenPhone, "10003", "5", "302", "陈老师" },
+        { kNursePhone, "10004", "7", "", "赵医生" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phone);
+        auto reply = call("user/login", { { "phone", c.phone }, { "password", kDemoPassword } });
+        ASSERT_FALSE(reply->hasError()) << reply->message();
+        auto user = reply->detailinfo();
+        EXPECT_EQ(user->getString("userId"), c.userId);
+        EXPECT_EQ(user->getString("roleId"), c.roleId);
+        EXPECT_EQ(user->getString("classId"), c.classId);
+        EXPECT_EQ(user->getString("nickName"), c.nickName);
+        EXPECT_EQ(user->getString("phone"), c.phone);
+        EXPECT_EQ(user->getString("schoolId"), "2001");
+        EXPECT_EQ(user->getString("schoolName"), "青禾实验小学");
+        EXPECT_EQ(user->getString("userToken").size(), 32u);
+        EXPECT_EQ(user->getString("headImgUrl").rfind(server().baseUrl() + "/img/", 0), 0u);
+        EXPECT_FALSE(user->hasKey("password"));
+        EXPECT_FALSE(user->hasKey("noDisturbTimes"));
+    }
+}
+
+TEST_F(StandinSessionTest, EveryLoginGetsItsOwnToken)
+{
+    auto first = login(kTeacherWangPhone);
+    auto second = login(kTeacherWangPhone);
+    EXPECT_NE(first->getString("userToken"), second->getString("userToken"));
+    EXPECT_FALSE(call("user/getUserInfo", withPair(first))->hasError());
+    EXPECT_FALSE(call("user/getUserInfo", withPair(second))->hasError());
+}
+
+TEST_F(StandinSessionTest, BadCredentialsGetTheServiceErrorNotTheReloginReply)
+{
+    struct Case {
+        const char* phone;
+        const char* password;
+        const char* message;
+    };
+    const std::vector<Case> cases {
+        { kTeacherWangPhone, "wrong", "手机号或密码错误" },
+        { "13900000000", kDemoPassword, "手机号或密码错误" },
+        { "", kDemoPassword, "手机号不能为空" },
+        { kTeacherWangPhone, "", "密码不能为空" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.phone) + "/" + c.password);
+        auto reply = call("user/login", { { "phone", c.phone }, { "password", c.password } });
+        EXPECT_TRUE(reply->hasError());
+        EXPECT_FALSE(isRelogin(reply));
+        EXPECT_EQ(reply->message(), c.message);
+        EXPECT_FALSE(reply->detailinfo()->hasKey("userToken"));
+    }
+    EXPECT_EQ(server().sessionCountForTesting(), 0u);
+}
+
+TEST_F(StandinSessionTest, ExpiredTokenGetsTheReloginReply)
+{
+    auto user = login(kHeadmasterPhone);
+    server().advanceClockForTesting(std::chrono::seconds(59));
+    EXPECT_FALSE(call("user/getUserInfo", withPair(user))->hasError());
+
+    server().advanceClockForTesting(std::chrono::seconds(1));
+    auto reply = call("user/getUserInfo", withPair(user));
+    EXPECT_TRUE(isRelogin(reply)) << reply->message();
+    EXPECT_TRUE(reply->detailinfo()->isEmpty());
+
+    auto again = login(kHeadmasterPhone);
+    EXPECT_FALSE(call("user/getUserInfo", withPair(again))->hasError());
+}
+
+TEST_F(StandinSessionTest, UnknownOrForeignPairsGetTheReloginReply)
+{
+    auto wang = login(kTeacherWangPhone);
+    auto chen = login(kTeacherChenPhone);
+    const std::vector<httplib::Params> pairs {
+        {},
+        { { "userId", "10002" } },
+        { { "userId", "10002" }, { "userToken", "0123456789abcdef0123456789abcdef" } },
+        { { "userId", "10002" }, { "userToken", chen->getString("userToken") } },
+        { { "userId", "99999" }, { "userToken", wang->getString("userToken") } },
+    };
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(isRelogin(call("home/getProviderHomePage", pairs[i])));
+    }
+}
+
+TEST_F(StandinSessionTest, LogoutEndsTheTokenAndNeverAsksForRelogin)
+{
+    auto user = login(kNursePhone);
+    auto reply = call("user/logout", withPair(user));
+    EXPECT_FALSE(reply->hasError());
+    EXPECT_TRUE(isRelogin(call("user/getUserInfo", withPair(user))));
+
+    EXPECT_FALSE(call("user/logout", withPair(user))->hasError());
+    EXPECT_FALSE(call("user/logout", { { "userId", "" }, { "userToken", "" } })->hasError());
+}
+
+TEST_F(StandinSessionTest, UnknownOperationAnswersAnErrorEnvelope)
+{
+    int status = 0;
+    auto reply = call("user/noSuchThing", {}, &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(reply->hasError());
+    EXPECT_EQ(reply->statusCode(), -404);
+    EXPECT_NE(reply->message().find("user/noSuchThing"), std::string::npos);
+    EXPECT_FALSE(isRelogin(reply));
+    EXPECT_FALSE(call("user/login", { { "phone", kNursePhone }, { "password", kDemoPassword } })->hasError());
+}
+
+TEST_F(StandinSessionTest, OddAddressesGetAnErrorEnvelopeAndNoFile)
+{
+    const std::vector<std::string> paths {
+        "/",
+        "/1/user/login",
+        "/1/user/login.json",
+        "/2/user/login.do",
+        "/1/login.do",
+        "/1/a/b/c.do",
+        "/1/../data/users.json.do",
+        "/1/user/..do",
+        "/1/user%2Flogin.do",
+        "/1/us%00er/login.do",
+        "/1/%E7%94%A8%E6%88%B7/login.do",
+        "/img/../users.json",
+        "/img/..%2Fusers.png",
+        "/img/a/b.png",
+        "/img/" + std::string(200, 'a') + ".png",
+        "/1/" + std::string(5000, 'x') + "/y.do",
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.substr(0, 60));
+        auto reply = client().Get(path.c_str());
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 404);
+        EXPECT_EQ(reply->body.find("password"), std::string::npos);
+        auto envelope = DataResult::fromJSONString(reply->body);
+        EXPECT_TRUE(envelope->hasError());
+        EXPECT_FALSE(envelope->message().empty());
+    }
+}
+
+TEST_F(StandinSessionTest, MalformedBodiesGetAnErrorEnvelope)
+{
+    const std::string loginPath = "/1/user/login.do";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string contentType;
+        int httpStatus;
+    };
+    const std::vector<Case> cases {
+        { "not UTF-8", "phone=%FF%FE&password=x", "application/x-www-form-urlencoded", 200 },
+        { "broken escapes", "phone=%&password=%zz%", "application/x-www-form-urlencoded", 200 },
+        { "oversized form", "phone=" + std::string(20000, '1'), "application/x-www-form-urlencoded", 413 },
+        { "JSON instead of a form", R"({"phone":"13800000001"})", "application/json", 200 },
+        { "broken multipart", "--x\r\nContent-Disposition: form-data\r\n\r\nno end", "multipart/form-data; boundary=x",
+            400 },
+        { "many keys",
+            [] {
+                std::string body;
+                for (int i = 0; i < 300; ++i)
+                    body += "k" + std::to_string(i) + "=v&";
+                return body;
+            }(),
+            "application/x-www-form-urlencoded", 200 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reply = client().Post(loginPath.c_str(), c.body, c.contentType.c_str());
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.httpStatus);
+        auto envelope = DataResult::fromJSONString(reply->body);
+        EXPECT_TRUE(envelope->hasError());
+        EXPECT_FALSE(envelope->message().empty());
+        EXPECT_FALSE(envelope->detailinfo()->hasKey("userToken"));
+    }
+    EXPECT_FALSE(call("user/login", { { "phone", kNursePhone }, { "password", kDemoPassword } })->hasError());
+}
+
+TEST_F(StandinSessionTest, GetRequestsReadTheQuery)
+{
+    auto reply = envelopeOf(
+        client().Get(("/1/user/login.do?phone=" + std::string(kNursePhone) + "&password=" + kDemoPassword).c_str()));
+    EXPECT_FALSE(reply->hasError()) << reply->message();
+    EXPECT_EQ(reply->detailinfo()->getString("userId"), "10004");
+}
+
+TEST(StandinStartTest, MissingOrBrokenDataFolderIsReported)
+{
+    StandinOptions options;
+    options.dataDir = "/nonexistent/standin-data";
+    StandinServer server(options);
+    auto error = server.start();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("school.json"), std::string::npos);
+}
+
+} // namespace
