@@ -1,4 +1,5 @@
 // The desktop build of the teacher and institution edition.
+#include "kit/constant/AppSettings.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
 #include "platform/qt/DesktopApp.h"
@@ -12,7 +13,7 @@ namespace {
 
 void usage()
 {
-    std::printf("usage: quillmere [--data-dir DIR] [--offscreen] [--screenshot FILE]\n");
+    std::printf("usage: quillmere [--data-dir DIR] [--api-base URL] [--offscreen] [--screenshot FILE]\n");
 }
 
 } // namespace
@@ -20,6 +21,7 @@ void usage()
 int main(int argc, char** argv)
 {
     std::string dataDir;
+    std::string apiBase;
     qtbackend::DesktopOptions options;
     options.title = "quillmere";
     for (int i = 1; i < argc; ++i) {
@@ -27,6 +29,8 @@ int main(int argc, char** argv)
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (arg == "--data-dir")
             dataDir = value();
+        else if (arg == "--api-base")
+            apiBase = value();
         else if (arg == "--offscreen")
             options.offscreen = true;
         else if (arg == "--screenshot")
@@ -41,5 +45,7 @@ int main(int argc, char** argv)
         std::make_shared<os::SteadyClock>() };
     os::Environment env(std::move(envOptions));
     qtbackend::installImageCodecs();
+    if (!apiBase.empty())
+        AppSettings::current().set("api-base", apiBase);
     return qtbackend::runDesktop(argc, argv, env, options, nullptr);
 }

@@ -71,6 +71,22 @@ DataItemPtr postForUser(const DataItem& post, const ApiCall& call)
     return shown;
 }
 
+// A row of the data that lists who sees it under a key (a row without the
+// list is everyone's): a copy without the list when the viewer is on it,
+// else nullptr.
+DataItemPtr shownTo(const DataItem& row, const char* listKey, const std::string& viewer)
+{
+    auto viewers = row.getDataItemArray(listKey);
+    bool shown = !viewers;
+    for (std::size_t k = 0; viewers && k < viewers->size() && !shown; ++k)
+        shown = viewers->getString(k) == viewer;
+    if (!shown)
+        return nullptr;
+    auto copy = row.copy();
+    copy->remove(listKey);
+    return copy;
+}
+
 DataItemArrayPtr postsOfType(const ApiCall& call, int type)
 {
     auto list = DataItemArray::create();
@@ -91,16 +107,8 @@ DataResultPtr getProviderHomePage(ApiCall& call)
     auto modules = DataItemArray::create();
     const auto& all = call.school.modules();
     for (std::size_t i = 0; i < all->size(); ++i) {
-        auto module = all->getItem(i);
-        auto roles = module->getDataItemArray("roles");
-        bool shown = !roles;
-        for (std::size_t k = 0; roles && k < roles->size() && !shown; ++k)
-            shown = roles->getString(k) == role;
-        if (!shown)
-            continue;
-        auto record = module->copy();
-        record->remove("roles");
-        modules->addObject(record);
+        if (auto module = shownTo(*all->getItem(i), "roles", role))
+            modules->addObject(module);
     }
     auto detail = DataItem::create();
     detail->setString(call.user->getString("headImgUrl"), "headImgUrl");
@@ -268,15 +276,9 @@ DataResultPtr getMsgHome(ApiCall& call)
         int groupType = row->getInt("groupType");
         bool kind = filter == 0 || groupType == filter
             || (filter == kFilterGroupChats && (groupType == kGroupTypeClassGroup || groupType == kGroupTypeAdHoc));
-        auto users = row->getDataItemArray("users");
-        bool member = !users;
-        for (std::size_t k = 0; users && k < users->size() && !member; ++k)
-            member = users->getString(k) == userId;
-        if (!kind || !member)
-            continue;
-        auto shown = row->copy();
-        shown->remove("users");
-        rows->addObject(shown);
+        auto shown = kind ? shownTo(*row, "users", userId) : nullptr;
+        if (shown)
+            rows->addObject(shown);
     }
     return ApiReply::rows(rows);
 }
