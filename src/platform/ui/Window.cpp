@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "Application.h"
+#include "Keyboard.h"
 #include "ViewController.h"
 
 namespace ui {
@@ -8,6 +9,7 @@ namespace ui {
 Window::Window(const Rect& frame)
     : View(frame)
 {
+    Keyboard::shared();
     setHidden(true);
 }
 

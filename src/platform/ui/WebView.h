@@ -1,0 +1,111 @@
+#pragma once
+
+#include "View.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Label;
+class WebView;
+
+// A page request: the address and the method.
+struct URLRequest {
+    std::string url;
+    std::string method = "GET";
+};
+
+// Why a load failed: a code and a readable text.
+struct WebError {
+    static constexpr int kUnsupportedURL = -1002;
+    static constexpr int kCancelled = -999;
+    static constexpr int kNotConnected = -1009;
+    int code = 0;
+    std::string message;
+};
+
+enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+// Optional hooks of a web view's delegate.
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    // Asked before every navigation, whatever its scheme; nothing means "load it".
+    virtual std::optional<bool> shouldStartLoadWithRequest(WebView&, const URLRequest&, WebNavigationType)
+    {
+        return std::nullopt;
+    }
+    virtual void webViewDidStartLoad(WebView&) { }
+    virtual void webViewDidFinishLoad(WebView&) { }
+    virtual void didFailLoadWithError(WebView&, const WebError&) { }
+};
+
+// A fetched page: its title and its readable text.
+struct WebPage {
+    std::string title;
+    std::string text;
+};
+
+// A stand-in for the phone's web view: it asks its delegate about every
+// navigation, loads only http and https addresses (other schemes fail with
+// "unsupported URL" once the delegate has let them through), and shows the
+// fetched page's title and text. Fetching is injected (`setLoader`, per
+// environment); without a loader a load fails as offline. Scripts are not run.
+class WebView : public View {
+public:
+    using LoadResult = std::function<void(std::optional<WebPage> page, WebError error)>;
+    // Fetches `url` and calls back (on the run loop) with the page, or nothing and an error.
+    using Loader = std::function<void(const URLRequest& request, LoadResult done)>;
+
+    explicit WebView(const Rect& frame = {});
+    ~WebView() override;
+    static std::shared_ptr<WebView> create(const Rect& frame = {});
+    std::string className() const override { return "WebView"; }
+    std::string debugState() const override;
+
+    void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
+
+    void loadRequest(const URLRequest& request);
+    // A link followed inside the page (the delegate is asked as for a click).
+    void followLink(const std::string& url);
+    void stopLoading();
+    void reload();
+    bool isLoading() const { return loading_; }
+    // The address of the page shown or being loaded.
+    const URLRequest& request() const { return request_; }
+    const std::string& currentURL() const { return request_.url; }
+    const WebPage& page() const { return page_; }
+
+    // Answers "document.title" and the location; other scripts are kept
+    // (see `evaluatedScripts`) and answer "".
+    std::string stringByEvaluatingJavaScript(const std::string& script);
+    const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+
+    // The loader of this environment's web views.
+    static void setLoader(Loader loader);
+    // Whether the web view loads `url` itself (http and https only).
+    static bool isLoadableURL(const std::string& url);
+
+    void layoutSubviews() override;
+
+private:
+    void navigate(const URLRequest& request, WebNavigationType type);
+    void finish(std::uint64_t generation, std::optional<WebPage> page, WebError error);
+    void fail(const WebError& error);
+
+    std::weak_ptr<WebViewDelegate> delegate_;
+    URLRequest request_;
+    WebPage page_;
+    bool loading_ = false;
+    std::uint64_t generation_ = 0;
+    std::shared_ptr<Label> titleLabel_;
+    std::shared_ptr<Label> textLabel_;
+    std::vector<std::string> scripts_;
+};
+
+} // namespace ui
