@@ -27,6 +27,7 @@ std::string writeArray(const DataItemArray& root);
 std::string writeResult(const DataResult& root);
 std::optional<DataValue> read(std::string_view archive);
 
-inline constexpr int kMaxDepth = 512;
+// Deeper than any record read from JSON, so every reply can be stored.
+inline constexpr int kMaxDepth = 2048;
 
 } // namespace DataArchive

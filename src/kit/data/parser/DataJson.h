@@ -23,7 +23,8 @@ std::string write(const DataValue& value);
 std::string writeItem(const DataItem& item);
 std::string writeArray(const DataItemArray& list);
 
-// Nesting deeper than this is refused by the reader and the writer.
-inline constexpr int kMaxDepth = 1024;
+// The reader refuses nesting deeper than simdjson's 1,024 levels; the writer
+// refuses records nested deeper than this (only code can build them).
+inline constexpr int kMaxDepth = 2048;
 
 } // namespace DataJson

@@ -183,6 +183,24 @@ TEST_F(DataItemTest, BadJsonGivesAnEmptyRecord)
     EXPECT_TRUE(DataItemArray::fromJSONString("{}")->isEmpty());
 }
 
+TEST_F(DataItemTest, DeepestReadableReplyRoundTrips)
+{
+    std::string json = "{\"a\":";
+    for (int i = 0; i < 1020; ++i)
+        json += "[";
+    json += "1";
+    for (int i = 0; i < 1020; ++i)
+        json += "]";
+    json += "}";
+    auto item = DataItem::fromJSONString(json);
+    ASSERT_FALSE(item->isEmpty());
+    EXPECT_TRUE(DataItem::fromJSONString(item->toJSONString())->equals(item));
+    auto archived = DataItem::fromData(item->toData());
+    ASSERT_TRUE(archived);
+    EXPECT_TRUE(archived->equals(item));
+    EXPECT_TRUE(item->copy()->equals(item));
+}
+
 TEST_F(DataItemTest, JsonOutputLeavesOutWhatJsonCannotCarry)
 {
     auto item = DataItem::fromDictionary({
