@@ -27,7 +27,7 @@ std::string writeArray(const DataItemArray& root);
 std::string writeResult(const DataResult& root);
 std::optional<DataValue> read(std::string_view archive);
 
-// Deeper than any record read from JSON, so every reply can be stored.
-inline constexpr int kMaxDepth = 2048;
+// A little above the JSON reader's cap, so every reply can be stored.
+inline constexpr int kMaxDepth = 260;
 
 } // namespace DataArchive

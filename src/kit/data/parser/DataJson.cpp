@@ -120,7 +120,7 @@ template <class Use> bool withRoot(std::string_view json, Use&& use)
     simdjson::dom::element root;
     if (json.size() > kReusedParserLimit) {
         simdjson::dom::parser parser;
-        if (parser.parse(json.data(), json.size()).get(root))
+        if (parser.allocate(json.size(), kMaxDepth) || parser.parse(json.data(), json.size()).get(root))
             return false;
         use(root);
         return true;
@@ -128,6 +128,9 @@ template <class Use> bool withRoot(std::string_view json, Use&& use)
     // The reader needs padding after the text; the padded copy is kept
     // between replies so a parse allocates nothing of its own.
     thread_local simdjson::dom::parser parser;
+    thread_local bool capped = !parser.allocate(simdjson::SIMDJSON_PADDING, kMaxDepth);
+    if (!capped)
+        return false;
     thread_local std::vector<char> padded;
     if (padded.size() < json.size() + simdjson::SIMDJSON_PADDING)
         padded.resize(json.size() + simdjson::SIMDJSON_PADDING);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 // JSON in and out of records. Reading is simdjson's (UTF-8 checked, nesting
-// capped at 1,024 levels); writing is a proven writer, pretty-printed.
+// capped at kMaxDepth levels); writing is a proven writer, pretty-printed.
 namespace DataJson {
 
 // The parsed top level; nullopt for anything that is not valid JSON.
@@ -23,8 +23,9 @@ std::string write(const DataValue& value);
 std::string writeItem(const DataItem& item);
 std::string writeArray(const DataItemArray& list);
 
-// The reader refuses nesting deeper than simdjson's 1,024 levels; the writer
-// refuses records nested deeper than this (only code can build them).
-inline constexpr int kMaxDepth = 2048;
+// Nesting deeper than this is refused by the reader and the writer. Replies
+// nest a few levels; the cap keeps every recursive walk of a record (writing,
+// copying, comparing, releasing) far from the end of the stack.
+inline constexpr int kMaxDepth = 256;
 
 } // namespace DataJson

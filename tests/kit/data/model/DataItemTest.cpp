@@ -185,14 +185,16 @@ TEST_F(DataItemTest, BadJsonGivesAnEmptyRecord)
 
 TEST_F(DataItemTest, DeepestReadableReplyRoundTrips)
 {
-    std::string json = "{\"a\":";
-    for (int i = 0; i < 1020; ++i)
-        json += "[";
-    json += "1";
-    for (int i = 0; i < 1020; ++i)
-        json += "]";
-    json += "}";
-    auto item = DataItem::fromJSONString(json);
+    auto nested = [](int depth) {
+        std::string json = "{\"a\":" + std::string(static_cast<std::size_t>(depth), '[') + "1"
+            + std::string(static_cast<std::size_t>(depth), ']') + "}";
+        return DataItem::fromJSONString(json);
+    };
+    int depth = 200;
+    while (!nested(depth + 1)->isEmpty())
+        ++depth;
+    ASSERT_LT(depth, 1000);
+    auto item = nested(depth);
     ASSERT_FALSE(item->isEmpty());
     EXPECT_TRUE(DataItem::fromJSONString(item->toJSONString())->equals(item));
     auto archived = DataItem::fromData(item->toData());
