@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/os/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
 
 // The keyboard's show and hide events, as the platform posts them.
-inline constexpr const char* kKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
-inline constexpr const char* kKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
-inline constexpr const char* kKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
-inline constexpr const char* kKeyboardDidHideNotification = "UIKeyboardDidHideNotification";
+inline constexpr const char* kKeyboardWillShowNotification = ui::Keyboard::kWillShowNotification;
+inline constexpr const char* kKeyboardWillHideNotification = ui::Keyboard::kWillHideNotification;
+inline constexpr const char* kKeyboardDidShowNotification = ui::Keyboard::kDidShowNotification;
+inline constexpr const char* kKeyboardDidHideNotification = ui::Keyboard::kDidHideNotification;
 
 // Pages and views that follow the keyboard derive from this, override the
 // two handlers and call registerForKeyboardNotifications(). The subscription
