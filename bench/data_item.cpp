@@ -88,14 +88,15 @@ BENCHMARK(DataResultFromJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DataItemFromJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ToUriString50Keys)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration (ns) by name for the ratios.
+// Keeps each run's CPU time per iteration (ns) by name for the ratios: on a
+// busy machine CPU time is steadier than wall time.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration)
-                nanos[run.benchmark_name()] = run.GetAdjustedRealTime() * 1000.0;
+                nanos[run.benchmark_name()] = run.GetAdjustedCPUTime() * 1000.0;
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> nanos;
