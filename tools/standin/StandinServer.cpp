@@ -146,6 +146,10 @@ std::optional<std::string> StandinServer::start()
     server->set_payload_max_length(kMaxBodyBytes);
     server->set_read_timeout(10, 0);
     server->set_write_timeout(10, 0);
+    // One request per connection: an idle kept-alive connection would hold a
+    // worker, and stopping would wait for it. Connections on 127.0.0.1 cost
+    // next to nothing.
+    server->set_keep_alive_max_count(1);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     server->Get(".*", handler);
     server->Post(".*", handler);
