@@ -1,5 +1,10 @@
 #include "StandinFixture.h"
 
+#include "support/EnvironmentTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,14 +215,78 @@ TEST_F(StandinSessionTest, GetRequestsReadTheQuery)
     EXPECT_EQ(reply->detailinfo()->getString("userId"), "10004");
 }
 
-TEST(StandinStartTest, MissingOrBrokenDataFolderIsReported)
+// A copy of the demo data in a temporary folder, with files replaced.
+class DataCopy {
+public:
+    DataCopy()
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(QM_STANDIN_DATA_DIR)) {
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), folder_.path() + "/" + entry.path().filename().string());
+        }
+    }
+
+    void write(const std::string& name, const std::string& content)
+    {
+        std::filesystem::create_directories(std::filesystem::path(folder_.path() + "/" + name).parent_path());
+        std::ofstream(folder_.path() + "/" + name, std::ios::binary | std::ios::trunc) << content;
+    }
+
+    StandinOptions options() const
+    {
+        StandinOptions o;
+        o.dataDir = folder_.path();
+        return o;
+    }
+
+private:
+    testing_support::TempDir folder_;
+};
+
+TEST(StandinDataTest, BrokenDataIsReportedAtStart)
 {
-    StandinOptions options;
-    options.dataDir = "/nonexistent/standin-data";
-    StandinServer server(options);
-    auto error = server.start();
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("school.json"), std::string::npos);
+    struct Case {
+        const char* file;
+        const char* content;
+        const char* mentions;
+    };
+    const std::vector<Case> cases {
+        { "school.json", "{not json", "school.json" },
+        { "users.json", R"({"userId": "1"})", "users.json" },
+        { "users.json", R"([{"userId": "1", "phone": "1"}])", "password" },
+        { "home.json", "[]", "home.json" },
+        { "posts.json", R"([{"id": "1", "type": 1}])", "post" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.content);
+        DataCopy data;
+        data.write(c.file, c.content);
+        StandinServer server(data.options());
+        auto error = server.start();
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->find(c.mentions), std::string::npos) << *error;
+    }
+    StandinOptions missing;
+    missing.dataDir = "/nonexistent/standin-data";
+    StandinServer server(missing);
+    EXPECT_TRUE(server.start());
+}
+
+TEST(StandinDataTest, PictureFilesOfTheDataFolderAreServed)
+{
+    DataCopy data;
+    std::string picture = "\x89PNG\r\n\x1a\nour own head picture";
+    data.write("img/head-10001.png", picture);
+    StandinServer server(data.options());
+    ASSERT_FALSE(server.start());
+    httplib::Client client("127.0.0.1", server.port());
+    auto own = client.Get("/img/head-10001.png");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->body, picture);
+    auto drawn = client.Get("/img/head-10002.png");
+    ASSERT_TRUE(drawn);
+    EXPECT_NE(drawn->body, picture);
+    EXPECT_EQ(drawn->get_header_value("Content-Type"), "image/png");
 }
 
 } // namespace
