@@ -4,6 +4,28 @@
 
 namespace ui {
 
+namespace {
+
+const char* systemTitle(BarButtonSystemItem item)
+{
+    switch (item) {
+    case BarButtonSystemItem::Done:
+        return "完成";
+    case BarButtonSystemItem::Cancel:
+        return "取消";
+    case BarButtonSystemItem::Edit:
+        return "编辑";
+    case BarButtonSystemItem::Save:
+        return "存储";
+    case BarButtonSystemItem::Add:
+        return "+";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
 std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, Action action)
 {
     auto item = std::make_shared<BarButtonItem>();
@@ -24,6 +46,27 @@ std::shared_ptr<BarButtonItem> BarButtonItem::withCustomView(std::shared_ptr<Vie
 {
     auto item = std::make_shared<BarButtonItem>();
     item->customView_ = std::move(view);
+    return item;
+}
+
+std::shared_ptr<BarButtonItem> BarButtonItem::withSystemItem(BarButtonSystemItem system, Action action)
+{
+    auto item = withTitle(systemTitle(system), std::move(action));
+    item->systemItem_ = system;
+    if (system == BarButtonSystemItem::Done)
+        item->style_ = BarButtonItemStyle::Done;
+    return item;
+}
+
+std::shared_ptr<BarButtonItem> BarButtonItem::flexibleSpace()
+{
+    return withSystemItem(BarButtonSystemItem::FlexibleSpace);
+}
+
+std::shared_ptr<BarButtonItem> BarButtonItem::fixedSpace(double width)
+{
+    auto item = withSystemItem(BarButtonSystemItem::FixedSpace);
+    item->width_ = width;
     return item;
 }
 
@@ -50,6 +93,24 @@ void BarButtonItem::setEnabled(bool enabled)
     enabled_ = enabled;
     if (auto* control = dynamic_cast<Control*>(customView_.get()))
         control->setEnabled(enabled);
+    changed();
+}
+
+void BarButtonItem::setStyle(BarButtonItemStyle style)
+{
+    style_ = style;
+    changed();
+}
+
+void BarButtonItem::setWidth(double width)
+{
+    width_ = width;
+    changed();
+}
+
+void BarButtonItem::setTintColor(std::optional<Color> color)
+{
+    tint_ = std::move(color);
     changed();
 }
 

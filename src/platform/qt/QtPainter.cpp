@@ -1,0 +1,189 @@
+#include "QtPainter.h"
+
+#include "QtFonts.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+namespace qtbackend {
+
+namespace {
+
+QColor toQColor(const ui::Color& c)
+{
+    return QColor::fromRgbF(float(c.r()), float(c.g()), float(c.b()), float(c.alpha()));
+}
+
+QRectF toQRect(const ui::Rect& r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QPainterPath toQPath(const ui::Path& path)
+{
+    QPainterPath q;
+    for (const auto& e : path.elements()) {
+        switch (e.op) {
+        case ui::Path::Op::Move:
+            q.moveTo(e.p[0].x, e.p[0].y);
+            break;
+        case ui::Path::Op::Line:
+            q.lineTo(e.p[0].x, e.p[0].y);
+            break;
+        case ui::Path::Op::Quad:
+            q.quadTo(e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y);
+            break;
+        case ui::Path::Op::Cubic:
+            q.cubicTo(e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y, e.p[2].x, e.p[2].y);
+            break;
+        case ui::Path::Op::Close:
+            q.closeSubpath();
+            break;
+        }
+    }
+    return q;
+}
+
+} // namespace
+
+QtPainter::QtPainter(QPainter& painter)
+    : p_(painter)
+{
+    p_.setRenderHint(QPainter::Antialiasing);
+    p_.setRenderHint(QPainter::SmoothPixmapTransform);
+    p_.setRenderHint(QPainter::TextAntialiasing);
+}
+
+QtPainter::~QtPainter() = default;
+
+QImage QtPainter::wrap(const ui::Image& image)
+{
+    const auto& px = image.pixels();
+    return QImage(reinterpret_cast<const uchar*>(px.data()), image.pixelWidth(), image.pixelHeight(),
+        image.pixelWidth() * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+void QtPainter::save()
+{
+    p_.save();
+}
+
+void QtPainter::restore()
+{
+    p_.restore();
+}
+
+void QtPainter::concat(const ui::AffineTransform& t)
+{
+    p_.setWorldTransform(QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty), true);
+}
+
+void QtPainter::setOpacity(double opacity)
+{
+    p_.setOpacity(p_.opacity() * opacity);
+}
+
+void QtPainter::clipRect(const ui::Rect& rect)
+{
+    p_.setClipRect(toQRect(rect), Qt::IntersectClip);
+}
+
+void QtPainter::clipPath(const ui::Path& path)
+{
+    p_.setClipPath(toQPath(path), Qt::IntersectClip);
+}
+
+void QtPainter::fillPath(const ui::Path& path, const ui::Color& color)
+{
+    p_.fillPath(toQPath(path), toQColor(color));
+}
+
+void QtPainter::fillRect(const ui::Rect& rect, const ui::Color& color)
+{
+    p_.fillRect(toQRect(rect), toQColor(color));
+}
+
+void QtPainter::strokePath(const ui::Path& path, const ui::Color& color, double width)
+{
+    QPen pen(toQColor(color));
+    pen.setWidthF(width);
+    p_.strokePath(toQPath(path), pen);
+}
+
+void QtPainter::drawShadow(const ui::Path& path, const ui::Color& color, ui::Size offset, double blurRadius)
+{
+    // Layers of growing outlines at falling opacity stand in for a blur.
+    QPainterPath q = toQPath(path).translated(offset.width, offset.height);
+    int steps = std::max(1, int(std::ceil(blurRadius)));
+    QColor c = toQColor(color);
+    double alpha = c.alphaF();
+    p_.save();
+    for (int i = steps; i >= 1; --i) {
+        QColor layer = c;
+        layer.setAlphaF(float(alpha / (steps + 1)));
+        QPen pen(layer);
+        pen.setWidthF(2.0 * i);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p_.strokePath(q, pen);
+    }
+    QColor core = c;
+    core.setAlphaF(float(alpha));
+    p_.fillPath(q, core);
+    p_.restore();
+}
+
+void QtPainter::drawImage(const ui::Image& image, const ui::Rect& rect)
+{
+    QImage img = wrap(image);
+    if (img.isNull() || rect.isEmpty())
+        return;
+    if (!image.isResizable()) {
+        p_.drawImage(toQRect(rect), img);
+        return;
+    }
+    // Nine pieces: corners keep their size, edges stretch one way, the middle both.
+    const ui::EdgeInsets& caps = image.capInsets();
+    double s = image.scale();
+    double sw = image.pixelWidth(), sh = image.pixelHeight();
+    double l = std::min(caps.left, rect.width() / 2), r = std::min(caps.right, rect.width() / 2);
+    double t = std::min(caps.top, rect.height() / 2), b = std::min(caps.bottom, rect.height() / 2);
+    double sx[4] = {0, caps.left * s, sw - caps.right * s, sw};
+    double sy[4] = {0, caps.top * s, sh - caps.bottom * s, sh};
+    double dx[4] = {rect.x(), rect.x() + l, rect.maxX() - r, rect.maxX()};
+    double dy[4] = {rect.y(), rect.y() + t, rect.maxY() - b, rect.maxY()};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            QRectF src(sx[j], sy[i], sx[j + 1] - sx[j], sy[i + 1] - sy[i]);
+            QRectF dst(dx[j], dy[i], dx[j + 1] - dx[j], dy[i + 1] - dy[i]);
+            if (src.width() > 0 && src.height() > 0 && dst.width() > 0 && dst.height() > 0)
+                p_.drawImage(dst, img, src);
+        }
+    }
+}
+
+void QtPainter::tileImage(const ui::Image& image, const ui::Rect& rect)
+{
+    QImage img = wrap(image);
+    if (img.isNull())
+        return;
+    QBrush brush(img);
+    brush.setTransform(QTransform::fromScale(1 / image.scale(), 1 / image.scale()));
+    p_.fillRect(toQRect(rect), brush);
+}
+
+void QtPainter::drawText(const std::string& text, const ui::Rect& rect, const ui::Font& font, const ui::Color& color)
+{
+    p_.setFont(QtFonts::toQFont(font));
+    p_.setPen(toQColor(color));
+    QRectF r = toQRect(rect);
+    r.setWidth(std::max(r.width(), 1.0) + 4);
+    p_.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+        QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+} // namespace qtbackend

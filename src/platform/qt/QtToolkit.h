@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+
+#include <string>
+
+namespace ui {
+class View;
+}
+
+namespace qtbackend {
+
+// Installs Qt's image codecs into ui::Image (process-wide) and, when `fonts`,
+// Qt's text measurement into the current environment. Fonts need a
+// QGuiApplication; codecs do not.
+void installToolkitBackend(bool fonts = true);
+void installImageCodecs();
+
+// Paints `view` and its subviews offscreen at `scale` pixels per point.
+ui::ImagePtr renderToImage(ui::View& view, double scale = 2.0);
+// The same, written as PNG; false when the file cannot be written.
+bool renderToPng(ui::View& view, const std::string& path, double scale = 2.0);
+
+} // namespace qtbackend

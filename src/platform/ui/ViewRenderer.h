@@ -1,0 +1,20 @@
+#pragma once
+
+namespace ui {
+
+class Painter;
+class View;
+
+// Paints a view tree as the screen shows it: each visible view at its frame
+// and transform, with its alpha, shadow, rounded background (or pattern),
+// contents picture, own drawing, subviews (clipped when it clips or masks)
+// and border on top. Hidden views and views with alpha 0 are skipped.
+class ViewRenderer {
+public:
+    // Paints `root` with its frame origin at the painter's origin.
+    static void paint(View& root, Painter& painter);
+    // Paints `view` in its own bounds coordinates (no frame offset).
+    static void paintContent(View& view, Painter& painter);
+};
+
+} // namespace ui
