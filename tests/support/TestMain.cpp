@@ -4,6 +4,13 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+// Fontconfig, FreeType and Qt's font database keep caches for the life of the
+// process; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libfreetype.so\nleak:libQt6Gui.so\n";
+}
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,7 +1,9 @@
 #include "support/UiTesting.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/FileUtil.h"
 #include "platform/os/RunLoop.h"
+#include "platform/qt/QtToolkit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -230,6 +232,21 @@ std::string dump(View& root)
     std::string out;
     dumpInto(root, 0, out);
     return out;
+}
+
+void useQtText()
+{
+    qtbackend::ensureGuiApplication();
+    qtbackend::installToolkitBackend(true);
+}
+
+std::string renderPng(View& view, const std::string& name)
+{
+    qtbackend::ensureGuiApplication();
+    std::string dir = QM_TEST_OUTPUT_DIR;
+    os::file::makeDirectories(dir);
+    std::string path = dir + "/" + name + ".png";
+    return qtbackend::renderToPng(view, path, 2.0) ? path : std::string();
 }
 
 void advance(double seconds)

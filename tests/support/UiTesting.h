@@ -88,6 +88,13 @@ void deleteBackward(View& input, int times = 1);
 // "Label {{10, 20}, {100, 21}} text="OK"". Hidden subtrees are kept.
 std::string dump(View& root);
 
+// Measures text with Qt's fonts in this environment (pictures and gallery
+// tests); layout tests keep the deterministic metrics.
+void useQtText();
+// Paints `view` offscreen at scale 2 into QM_TEST_OUTPUT_DIR/<name>.png and
+// returns the path ("" when it could not be written).
+std::string renderPng(View& view, const std::string& name);
+
 // Moves the environment's virtual clock on, running what falls due.
 void advance(double seconds);
 

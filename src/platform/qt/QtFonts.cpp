@@ -17,7 +17,7 @@ QFont QtFonts::toQFont(const ui::Font& font)
     f.setPixelSize(std::max(1, int(std::lround(font.pointSize()))));
     f.setWeight(font.weight() == ui::Font::Weight::Bold ? QFont::Bold
             : font.weight() == ui::Font::Weight::Medium ? QFont::Medium
-                                                         : QFont::Normal);
+                                                        : QFont::Normal);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
 }

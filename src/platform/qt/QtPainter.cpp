@@ -21,7 +21,7 @@ QColor toQColor(const ui::Color& c)
 
 QRectF toQRect(const ui::Rect& r)
 {
-    return {r.x(), r.y(), r.width(), r.height()};
+    return { r.x(), r.y(), r.width(), r.height() };
 }
 
 QPainterPath toQPath(const ui::Path& path)
@@ -152,10 +152,10 @@ void QtPainter::drawImage(const ui::Image& image, const ui::Rect& rect)
     double sw = image.pixelWidth(), sh = image.pixelHeight();
     double l = std::min(caps.left, rect.width() / 2), r = std::min(caps.right, rect.width() / 2);
     double t = std::min(caps.top, rect.height() / 2), b = std::min(caps.bottom, rect.height() / 2);
-    double sx[4] = {0, caps.left * s, sw - caps.right * s, sw};
-    double sy[4] = {0, caps.top * s, sh - caps.bottom * s, sh};
-    double dx[4] = {rect.x(), rect.x() + l, rect.maxX() - r, rect.maxX()};
-    double dy[4] = {rect.y(), rect.y() + t, rect.maxY() - b, rect.maxY()};
+    double sx[4] = { 0, caps.left * s, sw - caps.right * s, sw };
+    double sy[4] = { 0, caps.top * s, sh - caps.bottom * s, sh };
+    double dx[4] = { rect.x(), rect.x() + l, rect.maxX() - r, rect.maxX() };
+    double dy[4] = { rect.y(), rect.y() + t, rect.maxY() - b, rect.maxY() };
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             QRectF src(sx[j], sy[i], sx[j + 1] - sx[j], sy[i + 1] - sy[i]);

@@ -18,12 +18,21 @@ QtRunLoopDriver::QtRunLoopDriver(os::RunLoop& loop)
     loop_.setWakeHandler([self] {
         // Any thread: hop onto Qt's thread, then reschedule.
         if (self)
-            QMetaObject::invokeMethod(self.data(), [self] { if (self) self->reschedule(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self] {
+                    if (self)
+                        self->reschedule();
+                },
+                Qt::QueuedConnection);
     });
     reschedule();
 }
 
-QtRunLoopDriver::~QtRunLoopDriver() { loop_.setWakeHandler(nullptr); }
+QtRunLoopDriver::~QtRunLoopDriver()
+{
+    loop_.setWakeHandler(nullptr);
+}
 
 void QtRunLoopDriver::turn()
 {

@@ -14,7 +14,9 @@ namespace qtbackend {
 // Qt's text measurement into the current environment. Fonts need a
 // QGuiApplication; codecs do not.
 void installToolkitBackend(bool fonts = true);
-void installImageCodecs();
+// Makes a QGuiApplication when none exists (tests and tools that render
+// offscreen); it lives until the process ends.
+void ensureGuiApplication();
 
 // Paints `view` and its subviews offscreen at `scale` pixels per point.
 ui::ImagePtr renderToImage(ui::View& view, double scale = 2.0);

@@ -22,7 +22,7 @@ ActivityIndicatorView::ActivityIndicatorView(ActivityIndicatorViewStyle style)
 {
     setOpaque(false);
     setUserInteractionEnabled(false);
-    setFrame({{0, 0}, sizeThatFits({})});
+    setFrame({ { 0, 0 }, sizeThatFits({}) });
     setHidden(true);
 }
 
@@ -42,12 +42,12 @@ void ActivityIndicatorView::setStyle(ActivityIndicatorViewStyle style)
 {
     style_ = style;
     Rect f = frame();
-    setFrame({f.origin, sizeThatFits({})});
+    setFrame({ f.origin, sizeThatFits({}) });
 }
 
 Size ActivityIndicatorView::sizeThatFits(Size) const
 {
-    return style_ == ActivityIndicatorViewStyle::WhiteLarge ? Size {37, 37} : Size {20, 20};
+    return style_ == ActivityIndicatorViewStyle::WhiteLarge ? Size { 37, 37 } : Size { 20, 20 };
 }
 
 void ActivityIndicatorView::setHidesWhenStopped(bool on)
@@ -106,8 +106,8 @@ void ActivityIndicatorView::draw(Painter& painter, const Rect&)
         double angle = 2 * std::numbers::pi * i / kSpokes - std::numbers::pi / 2;
         int age = (phase_ - i + kSpokes) % kSpokes;
         Color c = base.withAlpha(base.alpha() * (1.0 - 0.75 * age / kSpokes));
-        Point from {b.midX() + std::cos(angle) * r * 0.45, b.midY() + std::sin(angle) * r * 0.45};
-        Point to {b.midX() + std::cos(angle) * (r - width / 2), b.midY() + std::sin(angle) * (r - width / 2)};
+        Point from { b.midX() + std::cos(angle) * r * 0.45, b.midY() + std::sin(angle) * r * 0.45 };
+        Point to { b.midX() + std::cos(angle) * (r - width / 2), b.midY() + std::sin(angle) * (r - width / 2) };
         painter.drawLine(from, to, c, width);
     }
 }

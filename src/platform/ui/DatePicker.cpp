@@ -33,7 +33,7 @@ double fromLocal(std::tm tm)
 
 int daysInMonth(int year, int month)
 {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 1 && leap ? 29 : kDays[month];
 }
@@ -58,12 +58,12 @@ public:
     {
         switch (owner_->mode_) {
         case DatePickerMode::Date:
-            return {Year, Month, Day};
+            return { Year, Month, Day };
         case DatePickerMode::Time:
         case DatePickerMode::CountDownTimer:
-            return {Hour, Minute};
+            return { Hour, Minute };
         case DatePickerMode::DateAndTime:
-            return {DayOfYear, Hour, Minute};
+            return { DayOfYear, Hour, Minute };
         }
         return {};
     }
@@ -178,13 +178,13 @@ private:
 };
 
 DatePicker::DatePicker()
-    : DatePicker(Rect {0, 0, 320, 216})
+    : DatePicker(Rect { 0, 0, 320, 216 })
 {
 }
 
 DatePicker::DatePicker(const Rect& frame)
     : Control(frame)
-    , picker_(std::make_shared<PickerView>(Rect {0, 0, frame.width(), frame.height()}))
+    , picker_(std::make_shared<PickerView>(Rect { 0, 0, frame.width(), frame.height() }))
     , columns_(std::make_shared<Columns>(this))
 {
     setBackgroundColor(Color::white());

@@ -36,7 +36,7 @@ public:
     // The columns (tests pick rows through them).
     PickerView& pickerView() { return *picker_; }
 
-    Size sizeThatFits(Size size) const override { return {bounds().width(), 216}; }
+    Size sizeThatFits(Size size) const override { return { bounds().width(), 216 }; }
     void layoutSubviews() override;
 
 private:

@@ -70,7 +70,7 @@ void PageControl::setCurrentPageIndicatorTintColor(const Color& c)
 
 Size PageControl::sizeThatFits(Size) const
 {
-    return {pages_ > 0 ? pages_ * kDot + (pages_ - 1) * kGap : 0, 37};
+    return { pages_ > 0 ? pages_ * kDot + (pages_ - 1) * kGap : 0, 37 };
 }
 
 void PageControl::endTracking(const Touch& touch)
@@ -89,7 +89,7 @@ void PageControl::draw(Painter& painter, const Rect&)
     double width = sizeThatFits({}).width;
     double x = b.midX() - width / 2;
     for (int i = 0; i < pages_; ++i) {
-        painter.fillEllipse({x, b.midY() - kDot / 2, kDot, kDot}, i == current_ ? currentDot_ : dot_);
+        painter.fillEllipse({ x, b.midY() - kDot / 2, kDot, kDot }, i == current_ ? currentDot_ : dot_);
         x += kDot + kGap;
     }
 }

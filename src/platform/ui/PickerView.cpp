@@ -15,7 +15,7 @@ constexpr double kRowHeight = 32;
 } // namespace
 
 PickerView::PickerView()
-    : PickerView(Rect {0, 0, 320, 216})
+    : PickerView(Rect { 0, 0, 320, 216 })
 {
 }
 
@@ -131,7 +131,7 @@ Rect PickerView::rectForComponent(int c) const
     for (int i = 0; i < c; ++i)
         x += widths[std::size_t(i)] >= 0 ? widths[std::size_t(i)] : share;
     double w = widths[std::size_t(std::clamp(c, 0, n - 1))];
-    return {x, b.y(), w >= 0 ? w : share, b.height()};
+    return { x, b.y(), w >= 0 ? w : share, b.height() };
 }
 
 int PickerView::componentAt(Point p) const
@@ -193,11 +193,12 @@ void PickerView::draw(Painter& painter, const Rect&)
             double w = TextMetrics::width(title, font);
             double lh = TextMetrics::lineHeight(font);
             double fade = 1.0 - std::min(0.7, std::fabs(double(row - sel)) * 0.25);
-            painter.drawText(title, {col.midX() - w / 2, y + (h - lh) / 2, w + 1, lh}, font, Color::black().withAlpha(fade));
+            painter.drawText(
+                title, { col.midX() - w / 2, y + (h - lh) / 2, w + 1, lh }, font, Color::black().withAlpha(fade));
         }
     }
-    painter.fillRect({b.x(), b.midY() - kRowHeight / 2, b.width(), 0.5}, Color::rgb(200, 199, 204));
-    painter.fillRect({b.x(), b.midY() + kRowHeight / 2, b.width(), 0.5}, Color::rgb(200, 199, 204));
+    painter.fillRect({ b.x(), b.midY() - kRowHeight / 2, b.width(), 0.5 }, Color::rgb(200, 199, 204));
+    painter.fillRect({ b.x(), b.midY() + kRowHeight / 2, b.width(), 0.5 }, Color::rgb(200, 199, 204));
 }
 
 } // namespace ui

@@ -22,7 +22,7 @@ class PickerViewDelegate {
 public:
     virtual ~PickerViewDelegate() = default;
     virtual std::optional<std::string> titleForRow(PickerView&, int /*row*/, int /*component*/) { return std::nullopt; }
-    virtual void didSelectRow(PickerView&, int /*row*/, int /*component*/) {}
+    virtual void didSelectRow(PickerView&, int /*row*/, int /*component*/) { }
     virtual std::optional<double> widthForComponent(PickerView&, int) { return std::nullopt; }
     virtual std::optional<double> rowHeightForComponent(PickerView&, int) { return std::nullopt; }
 };
@@ -52,7 +52,7 @@ public:
     // Where each column sits.
     Rect rectForComponent(int component) const;
 
-    Size sizeThatFits(Size size) const override { return {bounds().width(), 216}; }
+    Size sizeThatFits(Size size) const override { return { bounds().width(), 216 }; }
     void draw(Painter& painter, const Rect& rect) override;
     void touchesBegan(const TouchList& touches, const Event& event) override;
     void touchesMoved(const TouchList& touches, const Event& event) override;

@@ -45,7 +45,7 @@ void ProgressView::draw(Painter& painter, const Rect&)
 {
     Rect b = bounds();
     painter.fillRect(b, trackTint_);
-    painter.fillRect({b.x(), b.y(), b.width() * progress_, b.height()}, progressTint_);
+    painter.fillRect({ b.x(), b.y(), b.width() * progress_, b.height() }, progressTint_);
 }
 
 } // namespace ui

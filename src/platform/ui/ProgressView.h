@@ -17,7 +17,7 @@ public:
     void setProgressTintColor(const Color& c);
     void setTrackTintColor(const Color& c);
 
-    Size sizeThatFits(Size size) const override { return {bounds().width(), 2}; }
+    Size sizeThatFits(Size size) const override { return { bounds().width(), 2 }; }
     void draw(Painter& painter, const Rect& rect) override;
 
 private:

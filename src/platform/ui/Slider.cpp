@@ -68,7 +68,7 @@ Rect Slider::thumbRect() const
     double t = thumbSize();
     double span = max_ > min_ ? (value_ - min_) / (max_ - min_) : 0;
     double x = b.x() + span * std::max(0.0, b.width() - t);
-    return {x, b.midY() - t / 2, t, t};
+    return { x, b.midY() - t / 2, t, t };
 }
 
 void Slider::track(const Touch& touch, bool send)
@@ -110,8 +110,8 @@ void Slider::draw(Painter& painter, const Rect&)
 {
     Rect b = bounds();
     Rect thumb = thumbRect();
-    painter.fillRoundedRect({b.x(), b.midY() - 1, thumb.midX() - b.x(), 2}, 1, minTrack_);
-    painter.fillRoundedRect({thumb.midX(), b.midY() - 1, b.maxX() - thumb.midX(), 2}, 1, maxTrack_);
+    painter.fillRoundedRect({ b.x(), b.midY() - 1, thumb.midX() - b.x(), 2 }, 1, minTrack_);
+    painter.fillRoundedRect({ thumb.midX(), b.midY() - 1, b.maxX() - thumb.midX(), 2 }, 1, maxTrack_);
     if (thumb_) {
         painter.drawImage(*thumb_, thumb);
         return;

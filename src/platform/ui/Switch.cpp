@@ -5,12 +5,12 @@
 namespace ui {
 
 Switch::Switch()
-    : Switch(Rect {0, 0, 51, 31})
+    : Switch(Rect { 0, 0, 51, 31 })
 {
 }
 
 Switch::Switch(const Rect& frame)
-    : Control(Rect {frame.origin, {51, 31}})
+    : Control(Rect { frame.origin, { 51, 31 } })
 {
     setOpaque(false);
 }
@@ -50,8 +50,8 @@ void Switch::draw(Painter& painter, const Rect&)
     else
         painter.fillRoundedRect(track, 15.5, Color::rgb(229, 229, 234));
     double x = on_ ? track.maxX() - 29 : track.x() + 2;
-    painter.fillEllipse({x, track.y() + 2, 27, 27}, Color::white());
-    painter.strokeEllipse({x, track.y() + 2, 27, 27}, Color::white(0, 0.1), 0.5);
+    painter.fillEllipse({ x, track.y() + 2, 27, 27 }, Color::white());
+    painter.strokeEllipse({ x, track.y() + 2, 27, 27 }, Color::white(0, 0.1), 0.5);
 }
 
 } // namespace ui

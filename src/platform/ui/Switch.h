@@ -17,7 +17,7 @@ public:
     const Color& onTintColor() const { return onTint_; }
     void setOnTintColor(const Color& color);
 
-    Size sizeThatFits(Size size) const override { return {51, 31}; }
+    Size sizeThatFits(Size size) const override { return { 51, 31 }; }
     void draw(Painter& painter, const Rect& rect) override;
 
 protected:

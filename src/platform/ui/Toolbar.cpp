@@ -16,7 +16,7 @@ constexpr double kGap = 8;
 } // namespace
 
 Toolbar::Toolbar()
-    : Toolbar(Rect {0, 0, 320, 44})
+    : Toolbar(Rect { 0, 0, 320, 44 })
 {
 }
 
@@ -56,7 +56,8 @@ std::shared_ptr<View> Toolbar::makeView(const std::shared_ptr<BarButtonItem>& it
     button->setEnabled(item->isEnabled());
     if (item->tintColor())
         button->setTintColor(*item->tintColor());
-    button->titleLabel().setFont(item->style() == BarButtonItemStyle::Done ? Font::boldSystemFont(17) : Font::systemFont(17));
+    button->titleLabel().setFont(
+        item->style() == BarButtonItemStyle::Done ? Font::boldSystemFont(17) : Font::systemFont(17));
     std::weak_ptr<BarButtonItem> weak = item;
     button->addTarget(ControlEvent::TouchUpInside, [weak] {
         if (auto i = weak.lock())
@@ -64,7 +65,7 @@ std::shared_ptr<View> Toolbar::makeView(const std::shared_ptr<BarButtonItem>& it
     });
     button->sizeToFit();
     if (item->width() > 0)
-        button->setFrame({{0, 0}, {item->width(), button->frame().height()}});
+        button->setFrame({ { 0, 0 }, { item->width(), button->frame().height() } });
     return button;
 }
 
@@ -130,7 +131,7 @@ void Toolbar::layoutSubviews()
             continue;
         }
         Rect f = shown_[i]->frame();
-        shown_[i]->setFrame({x, b.y() + (b.height() - f.height()) / 2, f.width(), f.height()});
+        shown_[i]->setFrame({ x, b.y() + (b.height() - f.height()) / 2, f.width(), f.height() });
         x += f.width();
     }
 }
@@ -139,7 +140,7 @@ void Toolbar::draw(Painter& painter, const Rect&)
 {
     Rect b = bounds();
     painter.fillRect(b, barTint_);
-    painter.fillRect({b.x(), b.y(), b.width(), 0.5}, Color::white(0, 0.3));
+    painter.fillRect({ b.x(), b.y(), b.width(), 0.5 }, Color::white(0, 0.3));
 }
 
 } // namespace ui

@@ -25,7 +25,7 @@ public:
     // The view showing `item` (nullptr for spaces).
     std::shared_ptr<View> viewForItem(const BarButtonItem* item) const;
 
-    Size sizeThatFits(Size size) const override { return {bounds().width(), 44}; }
+    Size sizeThatFits(Size size) const override { return { bounds().width(), 44 }; }
     void layoutSubviews() override;
     void draw(Painter& painter, const Rect& rect) override;
 

@@ -1,0 +1,112 @@
+#include "platform/qt/QtToolkit.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/View.h"
+#include "support/EnvironmentTest.h"
+
+namespace {
+
+using namespace ui;
+
+class QtToolkitTest : public testing_support::EnvironmentTest {
+protected:
+    QtToolkitTest()
+    {
+        qtbackend::ensureGuiApplication();
+        qtbackend::installToolkitBackend();
+    }
+};
+
+// Two 1x1 frames (red for 0.1 s, blue for 0.2 s), looping forever.
+std::string twoFrameGif()
+{
+    const unsigned char bytes[] = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0x21,
+        0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0, 0x21, 0xF9, 4, 0, 10, 0, 0, 0,
+        0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x21, 0xF9, 4, 0, 20, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1,
+        0, 0, 2, 2, 0x4C, 0x01, 0, 0x3B };
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+TEST_F(QtToolkitTest, PngAndJpegRoundTripThroughTheCodecs)
+{
+    auto img = Image::filled(Color::rgb(0, 0xD1, 0x86), { 4, 3 }, 2);
+    auto png = img->pngData();
+    ASSERT_TRUE(png);
+    auto back = Image::decode(*png, 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelWidth(), 8);
+    EXPECT_EQ(back->size(), (Size { 4, 3 }));
+    EXPECT_EQ(back->pixels(), img->pixels());
+
+    auto jpeg = img->jpegData(0.85);
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->substr(0, 2), "\xFF\xD8");
+    auto decoded = Image::decode(*jpeg);
+    ASSERT_TRUE(decoded);
+    EXPECT_NEAR(decoded->colorAt(3, 3).g(), 0xD1 / 255.0, 0.05);
+}
+
+TEST_F(QtToolkitTest, AnimatedGifKeepsFramesDelaysAndLoops)
+{
+    auto gif = Image::decode(twoFrameGif());
+    ASSERT_TRUE(gif);
+    ASSERT_TRUE(gif->isAnimated());
+    EXPECT_EQ(gif->frames().size(), 2u);
+    EXPECT_NEAR(gif->duration(), 0.3, 1e-9);
+    EXPECT_EQ(gif->frames()[0]->colorAt(0, 0), Color::red());
+    EXPECT_EQ(gif->frames()[1]->colorAt(0, 0), Color::blue());
+}
+
+TEST_F(QtToolkitTest, CorruptOrTruncatedPicturesAreRefused)
+{
+    auto png = *Image::filled(Color::red(), { 10, 10 })->pngData();
+    EXPECT_FALSE(Image::decode(""));
+    EXPECT_FALSE(Image::decode("not a picture"));
+    EXPECT_FALSE(Image::decode(png.substr(0, 20)));
+    EXPECT_FALSE(Image::contentsOfFile(root() + "/missing.png"));
+}
+
+TEST_F(QtToolkitTest, RenderingPaintsBackgroundsCornersAndAlpha)
+{
+    auto rootView = View::create({ 0, 0, 40, 20 });
+    rootView->setBackgroundColor(Color::white());
+    auto red = View::create({ 0, 0, 20, 20 });
+    red->setBackgroundColor(Color::red());
+    red->layer().cornerRadius = 10;
+    auto half = View::create({ 20, 0, 20, 20 });
+    half->setBackgroundColor(Color::blue());
+    half->setAlpha(0.5);
+    rootView->addSubview(red);
+    rootView->addSubview(half);
+    auto hiddenView = View::create({ 0, 0, 40, 20 });
+    hiddenView->setBackgroundColor(Color::black());
+    hiddenView->setHidden(true);
+    rootView->addSubview(hiddenView);
+
+    auto img = qtbackend::renderToImage(*rootView, 1);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->colorAt(10, 10), Color::red());
+    EXPECT_EQ(img->colorAt(0, 0), Color::white()); // outside the rounded corner
+    Color mixed = img->colorAt(30, 10);
+    EXPECT_NEAR(mixed.b(), 1.0, 0.01);
+    EXPECT_NEAR(mixed.r(), 0.5, 0.02);
+}
+
+TEST_F(QtToolkitTest, QtMeasurementWrapsChineseAndLatin)
+{
+    Font f = Font::systemFont(14);
+    Size one = TextMetrics::size("中", f);
+    EXPECT_GT(one.width, 10);
+    EXPECT_GT(one.height, 14);
+    auto layout = TextMetrics::layout("这是一段需要换行的中文文字", f, one.width * 5.5);
+    EXPECT_EQ(layout.lineCount, 3);
+    auto label = Label::create({ 0, 0, 100, 10 });
+    label->setNumberOfLines(0);
+    label->setText("hello world hello world");
+    label->sizeToFit();
+    EXPECT_LE(label->frame().width(), 100);
+    EXPECT_GT(label->frame().height(), 30);
+}
+
+} // namespace
