@@ -184,7 +184,7 @@ TEST_F(GalleryTest, EveryControlOnOneScreen)
     screen->addSubview(picker);
 
     auto toolbar = std::make_shared<Toolbar>(Rect { 0, 623, 375, 44 });
-    toolbar->setItems({ BarButtonItem::withTitle("上一步", BarButtonItemStyle::Plain), BarButtonItem::flexibleSpace(),
+    toolbar->setItems({ BarButtonItem::withTitle("上一步"), BarButtonItem::flexibleSpace(),
         BarButtonItem::fixedSpace(10), BarButtonItem::withSystemItem(BarButtonSystemItem::Done) });
     screen->addSubview(toolbar);
 
