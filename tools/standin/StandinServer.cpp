@@ -212,6 +212,9 @@ void StandinServer::handle(const httplib::Request& request, httplib::Response& r
             return;
         }
     }
+    // Replies may share records with the school's state, so they are written
+    // under the same lock as the operations that change it.
+    std::lock_guard lock(stateMutex_);
     DataResultPtr envelope;
     try {
         envelope = dispatch(request);
@@ -258,7 +261,6 @@ DataResultPtr StandinServer::dispatch(const httplib::Request& request)
         params->setString(part.content, part.name);
     }
 
-    std::lock_guard lock(stateMutex_);
     const OperationTable::Operation* operation = operations_->find(module, op);
     if (!operation) {
         std::fprintf(stderr, "standin: unknown operation %s/%s\n", module.c_str(), op.c_str());

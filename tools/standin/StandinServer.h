@@ -67,6 +67,8 @@ public:
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response);
+    // Answers one API request; nullptr for an address that is not one. Runs
+    // under the state lock.
     DataResultPtr dispatch(const httplib::Request& request);
     void servePicture(const std::string& name, httplib::Response& response);
 
