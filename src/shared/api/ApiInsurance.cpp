@@ -1,0 +1,9 @@
+#include "ApiInsurance.h"
+
+using namespace api;
+
+DataCenterPtr ApiInsurance::getPolicyList(std::uint32_t pageno, std::uint32_t pageSize, ApiDelegate delegate)
+{
+    return ApiRequest::list(
+        "insurance/getPolicyList", {reversedPair, {"pageno", pageno}, {"pagesize", pageSize}}, std::move(delegate));
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "kit/data/model/DataValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A text argument of an API operation; std::nullopt (nil) leaves its key out.
+using ApiText = std::optional<std::string>;
+// Picture or file data of an upload; std::nullopt leaves its part out.
+using ApiData = std::optional<DataBytes>;
+
+// One entry of a request, in the order the operation adds it: a text, an
+// integer or a double under a key, a value of the signed-in session, the
+// session pair, a data part, or every key of a caller's record. Operations
+// write their entries as brace lists that read like the server's key lists:
+//     {api::pair, api::session("schoolId"), {"classId", classId}, {"pageno", pageno}}
+class ApiParam {
+public:
+    enum class Type { Text, Integer, Unsigned, Double, Session, Pair, ReversedPair, Data, Record };
+
+    // The session's "userId" and "userToken" in that order, or reversed.
+    enum class SessionPair { pair, reversedPair };
+    // The session value of that name (see UserInfo): "userId", "userToken",
+    // "schoolId", "classId", "studentId" or "relativeFlag".
+    struct SessionValue {
+        std::string name;
+    };
+    // A data part (uploads only).
+    struct DataPart {
+        std::string key;
+        ApiData data;
+    };
+    // One text part per key of the record, with its text (uploads only).
+    struct RecordTexts {
+        DataItemPtr record;
+    };
+
+    ApiParam(std::string key, ApiText value) : type_(Type::Text), key_(std::move(key)), text_(std::move(value)) { }
+    ApiParam(std::string key, std::int32_t value) : type_(Type::Integer), key_(std::move(key)), integer_(value) { }
+    ApiParam(std::string key, std::uint32_t value) : type_(Type::Unsigned), key_(std::move(key)), integer_(value) { }
+    // std::nullopt leaves the key out.
+    ApiParam(std::string key, std::optional<std::int32_t> value)
+        : type_(Type::Integer), key_(std::move(key)), hasInteger_(value.has_value()), integer_(value.value_or(0))
+    {
+    }
+    ApiParam(std::string key, double value) : type_(Type::Double), key_(std::move(key)), real_(value) { }
+    ApiParam(std::string key, SessionValue value)
+        : type_(Type::Session), key_(std::move(key)), text_(std::move(value.name)) { }
+    ApiParam(SessionValue value) : type_(Type::Session), key_(value.name), text_(std::move(value.name)) { }
+    ApiParam(SessionPair pair) : type_(pair == SessionPair::pair ? Type::Pair : Type::ReversedPair) { }
+    ApiParam(DataPart part) : type_(Type::Data), key_(std::move(part.key)), data_(std::move(part.data)) { }
+    ApiParam(RecordTexts texts) : type_(Type::Record), record_(std::move(texts.record)) { }
+
+    Type type() const { return type_; }
+    const std::string& key() const { return key_; }
+    // The text (Text), or the session value's name (Session).
+    const ApiText& text() const { return text_; }
+    bool hasInteger() const { return hasInteger_; }
+    std::int64_t integer() const { return integer_; }
+    double real() const { return real_; }
+    const ApiData& data() const { return data_; }
+    const DataItemPtr& record() const { return record_; }
+
+private:
+    Type type_;
+    std::string key_;
+    ApiText text_;
+    bool hasInteger_ = true;
+    std::int64_t integer_ = 0;
+    double real_ = 0;
+    ApiData data_;
+    DataItemPtr record_;
+};
+
+// The words the operations' entry lists are written in.
+namespace api {
+
+inline constexpr ApiParam::SessionPair pair = ApiParam::SessionPair::pair;
+inline constexpr ApiParam::SessionPair reversedPair = ApiParam::SessionPair::reversedPair;
+
+inline ApiParam::SessionValue session(std::string name)
+{
+    return {std::move(name)};
+}
+inline ApiParam::DataPart data(std::string key, ApiData data)
+{
+    return {std::move(key), std::move(data)};
+}
+inline ApiParam::RecordTexts textsOf(DataItemPtr record)
+{
+    return {std::move(record)};
+}
+// The text, or nil when it is nil or empty: the key goes only with a value.
+inline ApiText nonEmpty(const ApiText& text)
+{
+    return text && !text->empty() ? text : std::nullopt;
+}
+// The number, or nil when it is 0.
+inline std::optional<std::int32_t> nonZero(std::int32_t number)
+{
+    return number != 0 ? std::optional<std::int32_t>(number) : std::nullopt;
+}
+// "1" for YES, "0" for NO.
+inline std::string flagText(bool flag)
+{
+    return flag ? "1" : "0";
+}
+
+} // namespace api
