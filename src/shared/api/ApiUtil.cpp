@@ -48,3 +48,10 @@ DataSilentLoaderPtr ApiUtil::newNoDisturbTime(const ApiText& startTime, const Ap
     return ApiRequest::post(
         "util/newNoDisturbTime", {pair, {"startTime", startTime}, {"endTime", endTime}}, std::move(callback));
 }
+
+// The check value the server recomputes: md5(md5(uuid + join + value) + suffix).
+// FIXME: needs the kit's md5 and the device UUID.
+std::string ApiUtil::checkValue(const std::string& value)
+{
+    return value;
+}
