@@ -35,8 +35,8 @@ std::vector<RecordingApiSender::Field> RecordingApiSender::fields(const ApiReque
     std::vector<Field> out;
     if (request.kind == ApiRequest::Kind::Multipart) {
         for (const ApiRequest::Part& part : request.parts) {
-            out.emplace_back(part.key,
-                part.isData ? "<data:" + std::string(part.data.begin(), part.data.end()) + ">" : part.text);
+            out.emplace_back(
+                part.key, part.isData ? "<data:" + std::string(part.data.begin(), part.data.end()) + ">" : part.text);
         }
         return out;
     }

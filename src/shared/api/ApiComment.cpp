@@ -8,34 +8,35 @@ DataCenterPtr ApiComment::getCommentList(
     std::int32_t type, const ApiText& relatedId, std::int32_t pagesize, std::int32_t pageno, ApiDelegate delegate)
 {
     return ApiRequest::list("comment/getCommentList",
-        {{"type", type}, {"relatedId", relatedId}, {"pageno", pageno}, {"pagesize", pagesize}}, std::move(delegate));
+        { { "type", type }, { "relatedId", relatedId }, { "pageno", pageno }, { "pagesize", pagesize } },
+        std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiComment::deleteComment(
     std::int32_t type, const ApiText& relatedId, const ApiText& commentId, ApiCallback callback)
 {
     return ApiRequest::post("comment/deleteComment",
-        {{"type", type}, {"id", commentId}, {"relatedId", relatedId}, pair}, std::move(callback));
+        { { "type", type }, { "id", commentId }, { "relatedId", relatedId }, pair }, std::move(callback));
 }
 
 // Sends a copy, so the caller can keep its record for the next comment.
 DataSilentLoaderPtr ApiComment::addComment(const DataItemPtr& item, ApiCallback callback)
 {
-    return ApiRequest::post("comment/addComment", item->copy(), {reversedPair}, std::move(callback));
+    return ApiRequest::post("comment/addComment", item->copy(), { reversedPair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiComment::addComment(
     const ApiText& relatedId, std::int32_t type, const ApiText& content, ApiCallback callback)
 {
     return ApiRequest::post("comment/addComment",
-        {{"relatedId", relatedId}, {"content", content}, {"type", type}, reversedPair}, std::move(callback));
+        { { "relatedId", relatedId }, { "content", content }, { "type", type }, reversedPair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiComment::addCoursewareComment(const ApiText& relatedId, std::int32_t type,
     const ApiText& content, std::int32_t star1, std::int32_t star2, std::int32_t star3, ApiCallback callback)
 {
     return ApiRequest::post("comment/addComment",
-        {reversedPair, {"relatedId", relatedId}, {"content", content}, {"type", type}, {"star1", star1},
-            {"star2", star2}, {"star3", star3}},
+        { reversedPair, { "relatedId", relatedId }, { "content", content }, { "type", type }, { "star1", star1 },
+            { "star2", star2 }, { "star3", star3 } },
         std::move(callback));
 }

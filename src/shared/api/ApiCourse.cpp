@@ -23,40 +23,40 @@ DataItemPtr ApiCourse::courseQuery(const ApiText& categoryId, double lat, double
 {
     auto query = DataItem::create();
     ApiRequest::fill(*query,
-        {{"categoryId", categoryId}, {"lat", lat}, {"lng", lng}, {"pageno", pageno}, {"pagesize", pagesize},
-            {"businessId", businessId}, {"filterId", filterId}, reversedPair});
+        { { "categoryId", categoryId }, { "lat", lat }, { "lng", lng }, { "pageno", pageno }, { "pagesize", pagesize },
+            { "businessId", businessId }, { "filterId", filterId }, reversedPair });
     return query;
 }
 
 DataSilentLoaderPtr ApiCourse::clickCoursePraise(const ApiText& courseId, ApiCallback callback)
 {
-    return ApiRequest::post("course/clickCoursePraise", {{"id", courseId}, reversedPair}, std::move(callback));
+    return ApiRequest::post("course/clickCoursePraise", { { "id", courseId }, reversedPair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiCourse::getCourseInfo(const ApiText& courseId, ApiCallback callback)
 {
-    return ApiRequest::post("course/getCourseInfo", {{"id", courseId}, reversedPair}, std::move(callback));
+    return ApiRequest::post("course/getCourseInfo", { { "id", courseId }, reversedPair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiCourse::saveCourseComment(
     const ApiText& courseId, std::int32_t rate, const ApiText& content, ApiCallback callback)
 {
     return ApiRequest::post("course/saveCourseComment",
-        {{"id", courseId}, {"content", content}, {"rate", rate}, reversedPair}, std::move(callback));
+        { { "id", courseId }, { "content", content }, { "rate", rate }, reversedPair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiCourse::getProviderInfo(const ApiText& providerId, ApiCallback callback)
 {
-    return ApiRequest::post("course/getProviderInfo", {{"id", providerId}, reversedPair}, std::move(callback));
+    return ApiRequest::post("course/getProviderInfo", { { "id", providerId }, reversedPair }, std::move(callback));
 }
 
 DataCenterPtr ApiCourse::buyCourse(const ApiText& courseId, std::int32_t quantity, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        "course/buyCourse", {{"id", courseId}, reversedPair, {"quantity", quantity}}, std::move(delegate));
+        "course/buyCourse", { { "id", courseId }, reversedPair, { "quantity", quantity } }, std::move(delegate));
 }
 
 DataCenterPtr ApiCourse::getCourseCondition(ApiDelegate delegate)
 {
-    return ApiRequest::list("course/getCourseCondition", {reversedPair}, std::move(delegate));
+    return ApiRequest::list("course/getCourseCondition", { reversedPair }, std::move(delegate));
 }

@@ -11,8 +11,10 @@ public:
     static DataSilentLoaderPtr getCategoryList(const ApiText& parentId, ApiCallback callback);
     static DataCenterPtr getCategoryList(const ApiText& parentId, ApiDelegate delegate);
     static DataSilentLoaderPtr convertCommunity(double lat, double lng, ApiCallback callback);
-    static DataSilentLoaderPtr getAssociateDict(std::int32_t type, double lat, double lng, const ApiText& keywords, ApiCallback callback);
-    static DataSilentLoaderPtr saveDataAddress(const ApiText& address, const ApiText& name, std::int32_t dictType, double lat, double lng, ApiCallback callback);
+    static DataSilentLoaderPtr getAssociateDict(
+        std::int32_t type, double lat, double lng, const ApiText& keywords, ApiCallback callback);
+    static DataSilentLoaderPtr saveDataAddress(const ApiText& address, const ApiText& name, std::int32_t dictType,
+        double lat, double lng, ApiCallback callback);
     static DataCenterPtr getDict(std::int32_t type, ApiDelegate delegate);
     static DataSilentLoaderPtr getDict(std::int32_t type, ApiCallback callback);
     static DataSilentLoaderPtr getClassList(const ApiText& schoolId, ApiCallback callback);

@@ -6,20 +6,20 @@ DataCenterPtr ApiDynamic::getActivityList(
     std::int32_t type, std::int32_t pageno, std::int32_t pagesize, ApiDelegate delegate)
 {
     return ApiRequest::list("activity/getActivityList",
-        {pair, session("schoolId"), session("studentId"), {"type", type}, {"pageno", pageno},
-            {"pagesize", pagesize}, session("relativeFlag")},
+        { pair, session("schoolId"), session("studentId"), { "type", type }, { "pageno", pageno },
+            { "pagesize", pagesize }, session("relativeFlag") },
         std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiDynamic::deleteActivity(const ApiText& activityId, ApiCallback callback)
 {
-    return ApiRequest::post("activity/deleteActivity", {{"id", activityId}, pair}, std::move(callback));
+    return ApiRequest::post("activity/deleteActivity", { { "id", activityId }, pair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiDynamic::getActivcityInfo(const ApiText& activityId, ApiCallback callback)
 {
     return ApiRequest::post(
-        "activity/getActivcityInfo", {{"id", activityId}, pair, session("relativeFlag")}, std::move(callback));
+        "activity/getActivcityInfo", { { "id", activityId }, pair, session("relativeFlag") }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiDynamic::saveActivity(std::int32_t type, const ApiText& messageContent, const ApiText& imgUrls,
@@ -27,9 +27,9 @@ DataSilentLoaderPtr ApiDynamic::saveActivity(std::int32_t type, const ApiText& m
     const ApiText& startDateStr, const ApiText& enrollEndDateStr, ApiCallback callback)
 {
     return ApiRequest::post("activity/saveActivity",
-        {{"type", type}, {"messageContent", messageContent}, {"imgUrls", imgUrls}, {"headCount", headCount},
-            {"title", title}, {"teacherFlag", teacherFlag}, {"classList", classList}, {"startDateStr", startDateStr},
-            {"enrollEndDateStr", enrollEndDateStr}, pair, session("schoolId")},
+        { { "type", type }, { "messageContent", messageContent }, { "imgUrls", imgUrls }, { "headCount", headCount },
+            { "title", title }, { "teacherFlag", teacherFlag }, { "classList", classList },
+            { "startDateStr", startDateStr }, { "enrollEndDateStr", enrollEndDateStr }, pair, session("schoolId") },
         std::move(callback));
 }
 
@@ -38,13 +38,13 @@ DataSilentLoaderPtr ApiDynamic::saveActivity(std::int32_t type, const ApiText& m
     ApiCallback callback)
 {
     return ApiRequest::post("activity/saveActivity",
-        {{"type", type}, {"messageContent", messageContent}, {"imgUrls", imgUrls}, {"title", title},
-            {"classFlag", classFlag}, {"teacherFlag", teacherFlag}, {"classList", classList}, pair,
-            session("schoolId")},
+        { { "type", type }, { "messageContent", messageContent }, { "imgUrls", imgUrls }, { "title", title },
+            { "classFlag", classFlag }, { "teacherFlag", teacherFlag }, { "classList", classList }, pair,
+            session("schoolId") },
         std::move(callback));
 }
 
 DataSilentLoaderPtr ApiDynamic::joinActivity(const ApiText& activityId, ApiCallback callback)
 {
-    return ApiRequest::post("activity/joinActivity", {{"id", activityId}, pair}, std::move(callback));
+    return ApiRequest::post("activity/joinActivity", { { "id", activityId }, pair }, std::move(callback));
 }

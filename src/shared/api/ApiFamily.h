@@ -8,5 +8,6 @@ public:
     ApiFamily() = delete;
 
     static DataSilentLoaderPtr getFamilyList(const ApiText& studentId, ApiCallback callback);
-    static DataSilentLoaderPtr addFamily(const ApiText& nickName, const ApiText& phone, std::int32_t flag, const ApiText& studentId, const ApiText& studentName, const ApiText& schoolId, ApiCallback callback);
+    static DataSilentLoaderPtr addFamily(const ApiText& nickName, const ApiText& phone, std::int32_t flag,
+        const ApiText& studentId, const ApiText& studentName, const ApiText& schoolId, ApiCallback callback);
 };

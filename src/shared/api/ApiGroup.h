@@ -14,7 +14,8 @@ public:
     static DataCenterPtr getFriendInfo(const ApiText& friendId, ApiDelegate delegate);
     static DataSilentLoaderPtr changeRelativeGroupStatus(const ApiText& friendId, bool isAdd, ApiCallback callback);
     static DataSilentLoaderPtr updateFriendInfo(const ApiText& friendId, const ApiText& remark, ApiCallback callback);
-    static DataSilentLoaderPtr addFriend(const ApiText& nickName, const ApiText& phone, const ApiText& friendUserId, ApiCallback callback);
+    static DataSilentLoaderPtr addFriend(
+        const ApiText& nickName, const ApiText& phone, const ApiText& friendUserId, ApiCallback callback);
     static DataSilentLoaderPtr getGroupUserList(const ApiText& groupId, ApiCallback callback);
     static DataSilentLoaderPtr updateGroup(const ApiText& groupId, const ApiText& groupName, ApiCallback callback);
     static DataSilentLoaderPtr updateGroupUser(const ApiText& groupId, const ApiText& nickName, ApiCallback callback);

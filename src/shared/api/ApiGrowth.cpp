@@ -6,8 +6,8 @@ DataSilentLoaderPtr ApiGrowth::sendGrowthRecord(
     std::int32_t type, const ApiText& messageContent, const ApiText& imgUrls, ApiCallback callback)
 {
     return ApiRequest::post("growth/sendGrowthRecord",
-        {pair, {"studentIds", session("studentId")}, {"type", type}, {"messageContent", messageContent},
-            {"imgUrls", imgUrls}},
+        { pair, { "studentIds", session("studentId") }, { "type", type }, { "messageContent", messageContent },
+            { "imgUrls", imgUrls } },
         std::move(callback));
 }
 
@@ -15,7 +15,8 @@ DataSilentLoaderPtr ApiGrowth::sendGrowthRecord(std::int32_t type, const ApiText
     const ApiText& messageContent, const ApiText& imgUrls, ApiCallback callback)
 {
     return ApiRequest::post("growth/sendGrowthRecord",
-        {pair, {"studentIds", studentIds}, {"type", type}, {"messageContent", messageContent}, {"imgUrls", imgUrls}},
+        { pair, { "studentIds", studentIds }, { "type", type }, { "messageContent", messageContent },
+            { "imgUrls", imgUrls } },
         std::move(callback));
 }
 
@@ -23,7 +24,7 @@ DataCenterPtr ApiGrowth::getGrowthList(
     std::int32_t pageno, std::int32_t pagesize, const ApiText& type, ApiDelegate delegate)
 {
     return ApiRequest::list("growth/getGrowthList",
-        {pair, session("studentId"), {"pageno", pageno}, {"pagesize", pagesize}, {"type", type}},
+        { pair, session("studentId"), { "pageno", pageno }, { "pagesize", pagesize }, { "type", type } },
         std::move(delegate));
 }
 
@@ -31,17 +32,18 @@ DataCenterPtr ApiGrowth::getGrowthList(
     std::int32_t pageno, std::int32_t pagesize, const ApiText& studentId, const ApiText& type, ApiDelegate delegate)
 {
     return ApiRequest::list("growth/getGrowthList",
-        {pair, {"pageno", pageno}, {"pagesize", pagesize}, {"type", type}, {"studentId", studentId}},
+        { pair, { "pageno", pageno }, { "pagesize", pagesize }, { "type", type }, { "studentId", studentId } },
         std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiGrowth::getRelStudentIList(ApiCallback callback)
 {
-    return ApiRequest::post("growth/getRelStudentIList", {pair, session("schoolId")}, std::move(callback));
+    return ApiRequest::post("growth/getRelStudentIList", { pair, session("schoolId") }, std::move(callback));
 }
 
-DataSilentLoaderPtr ApiGrowth::deleteGrowthRecord(const ApiText& studentId, const ApiText& relatedId, ApiCallback callback)
+DataSilentLoaderPtr ApiGrowth::deleteGrowthRecord(
+    const ApiText& studentId, const ApiText& relatedId, ApiCallback callback)
 {
     return ApiRequest::post(
-        "growth/deleteGrowthRecord", {pair, {"studentId", studentId}, {"id", relatedId}}, std::move(callback));
+        "growth/deleteGrowthRecord", { pair, { "studentId", studentId }, { "id", relatedId } }, std::move(callback));
 }

@@ -7,10 +7,15 @@ class ApiGrowth {
 public:
     ApiGrowth() = delete;
 
-    static DataSilentLoaderPtr sendGrowthRecord(std::int32_t type, const ApiText& messageContent, const ApiText& imgUrls, ApiCallback callback);
-    static DataSilentLoaderPtr sendGrowthRecord(std::int32_t type, const ApiText& studentIds, const ApiText& messageContent, const ApiText& imgUrls, ApiCallback callback);
-    static DataCenterPtr getGrowthList(std::int32_t pageno, std::int32_t pagesize, const ApiText& type, ApiDelegate delegate);
-    static DataCenterPtr getGrowthList(std::int32_t pageno, std::int32_t pagesize, const ApiText& studentId, const ApiText& type, ApiDelegate delegate);
+    static DataSilentLoaderPtr sendGrowthRecord(
+        std::int32_t type, const ApiText& messageContent, const ApiText& imgUrls, ApiCallback callback);
+    static DataSilentLoaderPtr sendGrowthRecord(std::int32_t type, const ApiText& studentIds,
+        const ApiText& messageContent, const ApiText& imgUrls, ApiCallback callback);
+    static DataCenterPtr getGrowthList(
+        std::int32_t pageno, std::int32_t pagesize, const ApiText& type, ApiDelegate delegate);
+    static DataCenterPtr getGrowthList(std::int32_t pageno, std::int32_t pagesize, const ApiText& studentId,
+        const ApiText& type, ApiDelegate delegate);
     static DataSilentLoaderPtr getRelStudentIList(ApiCallback callback);
-    static DataSilentLoaderPtr deleteGrowthRecord(const ApiText& studentId, const ApiText& relatedId, ApiCallback callback);
+    static DataSilentLoaderPtr deleteGrowthRecord(
+        const ApiText& studentId, const ApiText& relatedId, ApiCallback callback);
 };

@@ -4,5 +4,5 @@ using namespace api;
 
 DataSilentLoaderPtr ApiIndex::getProviderHomePage(ApiCallback callback)
 {
-    return ApiRequest::post("home/getProviderHomePage", {pair, session("schoolId")}, std::move(callback));
+    return ApiRequest::post("home/getProviderHomePage", { pair, session("schoolId") }, std::move(callback));
 }

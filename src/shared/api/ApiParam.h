@@ -37,21 +37,65 @@ public:
         DataItemPtr record;
     };
 
-    ApiParam(std::string key, ApiText value) : type_(Type::Text), key_(std::move(key)), text_(std::move(value)) { }
-    ApiParam(std::string key, std::int32_t value) : type_(Type::Integer), key_(std::move(key)), integer_(value) { }
-    ApiParam(std::string key, std::uint32_t value) : type_(Type::Unsigned), key_(std::move(key)), integer_(value) { }
-    // std::nullopt leaves the key out.
-    ApiParam(std::string key, std::optional<std::int32_t> value)
-        : type_(Type::Integer), key_(std::move(key)), hasInteger_(value.has_value()), integer_(value.value_or(0))
+    ApiParam(std::string key, ApiText value)
+        : type_(Type::Text)
+        , key_(std::move(key))
+        , text_(std::move(value))
     {
     }
-    ApiParam(std::string key, double value) : type_(Type::Double), key_(std::move(key)), real_(value) { }
+    ApiParam(std::string key, std::int32_t value)
+        : type_(Type::Integer)
+        , key_(std::move(key))
+        , integer_(value)
+    {
+    }
+    ApiParam(std::string key, std::uint32_t value)
+        : type_(Type::Unsigned)
+        , key_(std::move(key))
+        , integer_(value)
+    {
+    }
+    // std::nullopt leaves the key out.
+    ApiParam(std::string key, std::optional<std::int32_t> value)
+        : type_(Type::Integer)
+        , key_(std::move(key))
+        , hasInteger_(value.has_value())
+        , integer_(value.value_or(0))
+    {
+    }
+    ApiParam(std::string key, double value)
+        : type_(Type::Double)
+        , key_(std::move(key))
+        , real_(value)
+    {
+    }
     ApiParam(std::string key, SessionValue value)
-        : type_(Type::Session), key_(std::move(key)), text_(std::move(value.name)) { }
-    ApiParam(SessionValue value) : type_(Type::Session), key_(value.name), text_(std::move(value.name)) { }
-    ApiParam(SessionPair pair) : type_(pair == SessionPair::pair ? Type::Pair : Type::ReversedPair) { }
-    ApiParam(DataPart part) : type_(Type::Data), key_(std::move(part.key)), data_(std::move(part.data)) { }
-    ApiParam(RecordTexts texts) : type_(Type::Record), record_(std::move(texts.record)) { }
+        : type_(Type::Session)
+        , key_(std::move(key))
+        , text_(std::move(value.name))
+    {
+    }
+    ApiParam(SessionValue value)
+        : type_(Type::Session)
+        , key_(value.name)
+        , text_(std::move(value.name))
+    {
+    }
+    ApiParam(SessionPair pair)
+        : type_(pair == SessionPair::pair ? Type::Pair : Type::ReversedPair)
+    {
+    }
+    ApiParam(DataPart part)
+        : type_(Type::Data)
+        , key_(std::move(part.key))
+        , data_(std::move(part.data))
+    {
+    }
+    ApiParam(RecordTexts texts)
+        : type_(Type::Record)
+        , record_(std::move(texts.record))
+    {
+    }
 
     Type type() const { return type_; }
     const std::string& key() const { return key_; }
@@ -82,15 +126,15 @@ inline constexpr ApiParam::SessionPair reversedPair = ApiParam::SessionPair::rev
 
 inline ApiParam::SessionValue session(std::string name)
 {
-    return {std::move(name)};
+    return { std::move(name) };
 }
 inline ApiParam::DataPart data(std::string key, ApiData data)
 {
-    return {std::move(key), std::move(data)};
+    return { std::move(key), std::move(data) };
 }
 inline ApiParam::RecordTexts textsOf(DataItemPtr record)
 {
-    return {std::move(record)};
+    return { std::move(record) };
 }
 // The text, or nil when it is nil or empty: the key goes only with a value.
 inline ApiText nonEmpty(const ApiText& text)

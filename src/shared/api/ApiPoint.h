@@ -8,5 +8,6 @@ public:
     ApiPoint() = delete;
 
     static DataSilentLoaderPtr getTotalPoint(ApiCallback callback);
-    static DataCenterPtr getPointDetail(std::int32_t pagesize, std::int32_t pageno, const ApiText& relateId, ApiDelegate delegate);
+    static DataCenterPtr getPointDetail(
+        std::int32_t pagesize, std::int32_t pageno, const ApiText& relateId, ApiDelegate delegate);
 };

@@ -5,11 +5,11 @@ using namespace api;
 DataSilentLoaderPtr ApiPraise::addPraise(const ApiText& relatedId, std::int32_t type, ApiCallback callback)
 {
     return ApiRequest::post(
-        "praise/addPraise", {{"type", type}, {"relatedId", relatedId}, pair}, std::move(callback));
+        "praise/addPraise", { { "type", type }, { "relatedId", relatedId }, pair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiPraise::cancelPraise(const ApiText& relatedId, std::int32_t type, ApiCallback callback)
 {
     return ApiRequest::post(
-        "praise/cancelPraise", {{"type", type}, {"relatedId", relatedId}, pair}, std::move(callback));
+        "praise/cancelPraise", { { "type", type }, { "relatedId", relatedId }, pair }, std::move(callback));
 }

@@ -9,17 +9,18 @@ using DataItemFormData::itemWithUserInfo;
 DataCenterPtr ApiProvider::getOtherCourseList(const ApiText& courseId, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        "provider/getOtherCourseList", itemWithUserInfo(), {{"id", courseId}}, std::move(delegate));
+        "provider/getOtherCourseList", itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
 }
 
 DataCenterPtr ApiProvider::getTeacherList(const ApiText& courseId, ApiDelegate delegate)
 {
-    return ApiRequest::list("provider/getTeacherList", itemWithUserInfo(), {{"id", courseId}}, std::move(delegate));
+    return ApiRequest::list("provider/getTeacherList", itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
 }
 
 DataCenterPtr ApiProvider::getTeacherInfo(const ApiText& teacherId, ApiDelegate delegate)
 {
-    return ApiRequest::list("provider/getTeacherInfo", itemWithUserInfo(), {{"id", teacherId}}, std::move(delegate));
+    return ApiRequest::list(
+        "provider/getTeacherInfo", itemWithUserInfo(), { { "id", teacherId } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiProvider::createTeacherInfo(const DataItemPtr& item, ApiCallback callback)
@@ -29,24 +30,26 @@ DataSilentLoaderPtr ApiProvider::createTeacherInfo(const DataItemPtr& item, ApiC
 
 DataCenterPtr ApiProvider::getChildrenList(const ApiText& courseId, ApiDelegate delegate)
 {
-    return ApiRequest::list("provider/getChildrenList", itemWithUserInfo(), {{"id", courseId}}, std::move(delegate));
+    return ApiRequest::list(
+        "provider/getChildrenList", itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
 }
 
 DataCenterPtr ApiProvider::getChildrenInfo(const ApiText& childId, const ApiText& courseId, ApiDelegate delegate)
 {
     return ApiRequest::list("provider/getChildrenInfo", itemWithUserInfo(),
-        {{"id", childId}, {"courseId", courseId}}, std::move(delegate));
+        { { "id", childId }, { "courseId", courseId } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiProvider::importChildren(const ApiText& studentId, const ApiText& courseId, ApiCallback callback)
 {
     return ApiRequest::post("provider/importChildren", itemWithUserInfo(),
-        {{"studentId", studentId}, {"courseId", courseId}}, std::move(callback));
+        { { "studentId", studentId }, { "courseId", courseId } }, std::move(callback));
 }
 
 DataCenterPtr ApiProvider::getRelativeList(const ApiText& courseId, ApiDelegate delegate)
 {
-    return ApiRequest::list("provider/getRelativeList", itemWithUserInfo(), {{"id", courseId}}, std::move(delegate));
+    return ApiRequest::list(
+        "provider/getRelativeList", itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
 }
 
 void ApiProvider::createChildrenInfo(const DataItemPtr& item, const ApiData& imageData, ApiUploadCallback callback)
@@ -65,13 +68,13 @@ void ApiProvider::uploadChildInfo(
 {
     item->remove("image");
     ApiRequest::upload(
-        path, ApiRequest::Address::Full, {data("image", imageData), textsOf(item), pair}, std::move(callback));
+        path, ApiRequest::Address::Full, { data("image", imageData), textsOf(item), pair }, std::move(callback));
 }
 
 DataCenterPtr ApiProvider::getRelativeInfo(const ApiText& relativeId, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        "provider/getRelativeInfo", itemWithUserInfo(), {{"id", relativeId}}, std::move(delegate));
+        "provider/getRelativeInfo", itemWithUserInfo(), { { "id", relativeId } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiProvider::createRelativeInfo(const DataItemPtr& item, ApiCallback callback)

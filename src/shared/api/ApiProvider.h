@@ -21,5 +21,6 @@ public:
     static DataSilentLoaderPtr createRelativeInfo(const DataItemPtr& item, ApiCallback callback);
 
 private:
-    static void uploadChildInfo(const char* path, const DataItemPtr& item, const ApiData& imageData, ApiUploadCallback callback);
+    static void uploadChildInfo(
+        const char* path, const DataItemPtr& item, const ApiData& imageData, ApiUploadCallback callback);
 };

@@ -7,18 +7,20 @@ using namespace api;
 DataCenterPtr ApiRecipe::getRecipeList(std::int32_t pageno, std::int32_t pagesize, ApiDelegate delegate)
 {
     return ApiRequest::list("recipe/getRecipeList",
-        {{"pageno", pageno}, {"pagesize", pagesize}, pair, session("schoolId")}, std::move(delegate));
+        { { "pageno", pageno }, { "pagesize", pagesize }, pair, session("schoolId") }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiRecipe::getRecipeMsgById(const ApiText& recipeId, ApiCallback callback)
 {
-    return ApiRequest::post("recipe/getRecipeMsgById", {{"id", recipeId}, pair}, std::move(callback));
+    return ApiRequest::post("recipe/getRecipeMsgById", { { "id", recipeId }, pair }, std::move(callback));
 }
 
-DataSilentLoaderPtr ApiRecipe::saveRecipeMsg(const ApiText& messageContent, const ApiText& imgUrls, ApiCallback callback)
+DataSilentLoaderPtr ApiRecipe::saveRecipeMsg(
+    const ApiText& messageContent, const ApiText& imgUrls, ApiCallback callback)
 {
     return ApiRequest::post("recipe/saveRecipeMsg",
-        {{"messageContent", messageContent}, {"imgUrls", imgUrls}, pair, session("schoolId")}, std::move(callback));
+        { { "messageContent", messageContent }, { "imgUrls", imgUrls }, pair, session("schoolId") },
+        std::move(callback));
 }
 
 // Meal plans are commented through the comment module, like every other object.

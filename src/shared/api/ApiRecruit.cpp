@@ -7,32 +7,32 @@ using DataItemFormData::itemWithUserInfo;
 
 DataCenterPtr ApiRecruit::getCourseList(ApiDelegate delegate)
 {
-    return ApiRequest::list("recruit/getCourseList", {pair}, std::move(delegate));
+    return ApiRequest::list("recruit/getCourseList", { pair }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiRecruit::updateCourseTitle(const ApiText& title, const ApiText& courseId, ApiCallback callback)
 {
     return ApiRequest::post(
-        "recruit/updateCourseTitle", {{"id", courseId}, {"title", title}, pair}, std::move(callback));
+        "recruit/updateCourseTitle", { { "id", courseId }, { "title", title }, pair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiRecruit::changeCourseStatus(const ApiText& courseId, bool isOpen, ApiCallback callback)
 {
-    return ApiRequest::post(
-        "recruit/changeCourseStatus", {{"id", courseId}, {"status", flagText(isOpen)}, pair}, std::move(callback));
+    return ApiRequest::post("recruit/changeCourseStatus", { { "id", courseId }, { "status", flagText(isOpen) }, pair },
+        std::move(callback));
 }
 
 DataSilentLoaderPtr ApiRecruit::copyCourse(const ApiText& courseId, const ApiText& courseTitle, ApiCallback callback)
 {
     return ApiRequest::post(
-        "recruit/copyCourse", {{"id", courseId}, {"title", courseTitle}, pair}, std::move(callback));
+        "recruit/copyCourse", { { "id", courseId }, { "title", courseTitle }, pair }, std::move(callback));
 }
 
 // A new course has no id yet: the key goes only with one.
 DataSilentLoaderPtr ApiRecruit::getCourseInfo(const ApiText& courseId, ApiCallback callback)
 {
     return ApiRequest::post(
-        "recruit/getCourseInfo", itemWithUserInfo(), {{"id", nonEmpty(courseId)}}, std::move(callback));
+        "recruit/getCourseInfo", itemWithUserInfo(), { { "id", nonEmpty(courseId) } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiRecruit::saveOrUpdateCourse(const DataItemPtr& item, ApiCallback callback)
@@ -42,5 +42,5 @@ DataSilentLoaderPtr ApiRecruit::saveOrUpdateCourse(const DataItemPtr& item, ApiC
 
 DataSilentLoaderPtr ApiRecruit::deliverCourse(const ApiText& courseId, ApiCallback callback)
 {
-    return ApiRequest::post("recruit/deliverCourse", itemWithUserInfo(), {{"id", courseId}}, std::move(callback));
+    return ApiRequest::post("recruit/deliverCourse", itemWithUserInfo(), { { "id", courseId } }, std::move(callback));
 }

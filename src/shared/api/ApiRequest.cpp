@@ -28,8 +28,8 @@ std::string sessionValue(const std::string& name)
     std::abort();
 }
 
-ApiRequest makeRequest(ApiRequest::Kind kind, std::string path, DataItemPtr record,
-    std::initializer_list<ApiParam> params)
+ApiRequest makeRequest(
+    ApiRequest::Kind kind, std::string path, DataItemPtr record, std::initializer_list<ApiParam> params)
 {
     ApiRequest request;
     request.kind = kind;
@@ -83,7 +83,7 @@ std::vector<ApiRequest::Part> ApiRequest::partsOf(std::initializer_list<ApiParam
 {
     std::vector<Part> parts;
     auto addText = [&parts](std::string key, std::string text) {
-        parts.push_back(Part {std::move(key), std::move(text), {}, false});
+        parts.push_back(Part { std::move(key), std::move(text), {}, false });
     };
     for (const ApiParam& param : params) {
         switch (param.type()) {
@@ -112,7 +112,7 @@ std::vector<ApiRequest::Part> ApiRequest::partsOf(std::initializer_list<ApiParam
             break;
         case ApiParam::Type::Data:
             if (param.data())
-                parts.push_back(Part {param.key(), {}, *param.data(), true});
+                parts.push_back(Part { param.key(), {}, *param.data(), true });
             break;
         case ApiParam::Type::Record:
             if (param.record()) {
@@ -125,8 +125,7 @@ std::vector<ApiRequest::Part> ApiRequest::partsOf(std::initializer_list<ApiParam
     return parts;
 }
 
-DataSilentLoaderPtr ApiRequest::post(
-    std::string path, std::initializer_list<ApiParam> params, ApiCallback callback)
+DataSilentLoaderPtr ApiRequest::post(std::string path, std::initializer_list<ApiParam> params, ApiCallback callback)
 {
     return post(std::move(path), nullptr, params, std::move(callback));
 }
@@ -148,8 +147,7 @@ DataSilentLoaderPtr ApiRequest::get(std::string path, ApiCallback callback)
     return ApiSender::current()->load(std::move(request));
 }
 
-DataCenterPtr ApiRequest::list(
-    std::string path, std::initializer_list<ApiParam> params, ApiDelegate delegate)
+DataCenterPtr ApiRequest::list(std::string path, std::initializer_list<ApiParam> params, ApiDelegate delegate)
 {
     return list(std::move(path), nullptr, params, std::move(delegate));
 }

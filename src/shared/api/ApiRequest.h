@@ -45,8 +45,7 @@ public:
     };
 
     // A form POST answered through `callback`.
-    static DataSilentLoaderPtr post(
-        std::string path, std::initializer_list<ApiParam> params, ApiCallback callback);
+    static DataSilentLoaderPtr post(std::string path, std::initializer_list<ApiParam> params, ApiCallback callback);
     // The same, adding the entries to `record` (the caller's record or a new
     // one) and sending that record.
     static DataSilentLoaderPtr post(
@@ -54,8 +53,7 @@ public:
     // A GET without a form.
     static DataSilentLoaderPtr get(std::string path, ApiCallback callback);
     // A form POST answered through a list delegate.
-    static DataCenterPtr list(
-        std::string path, std::initializer_list<ApiParam> params, ApiDelegate delegate);
+    static DataCenterPtr list(std::string path, std::initializer_list<ApiParam> params, ApiDelegate delegate);
     static DataCenterPtr list(
         std::string path, DataItemPtr record, std::initializer_list<ApiParam> params, ApiDelegate delegate);
     // A multipart upload of the entries, in order.

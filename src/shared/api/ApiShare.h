@@ -8,5 +8,6 @@ public:
     ApiShare() = delete;
 
     static DataSilentLoaderPtr sendAppToFriend(ApiCallback callback);
-    static DataSilentLoaderPtr inviteUser(std::int32_t type, const ApiText& phone, const ApiText& nickName, const ApiText& objectId, ApiCallback callback);
+    static DataSilentLoaderPtr inviteUser(std::int32_t type, const ApiText& phone, const ApiText& nickName,
+        const ApiText& objectId, ApiCallback callback);
 };

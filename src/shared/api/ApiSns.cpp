@@ -15,24 +15,24 @@ ApiText teacherOnly(bool onlySeeTeacher)
 DataCenterPtr ApiSns::getMsgHome(std::int32_t groupType, double lat, double lng, ApiDelegate delegate)
 {
     return ApiRequest::list("sns/getMsgHome",
-        {{"groupType", nonZero(groupType)}, {"lat", lat}, {"lng", lng}, reversedPair}, std::move(delegate));
+        { { "groupType", nonZero(groupType) }, { "lat", lat }, { "lng", lng }, reversedPair }, std::move(delegate));
 }
 
-DataSilentLoaderPtr ApiSns::getMsgList(const ApiText& chatId, const ApiText& firstId, bool isGroup,
-    bool onlySeeTeacher, const ApiText& seeUserId, ApiCallback callback)
+DataSilentLoaderPtr ApiSns::getMsgList(const ApiText& chatId, const ApiText& firstId, bool isGroup, bool onlySeeTeacher,
+    const ApiText& seeUserId, ApiCallback callback)
 {
     return ApiRequest::post("sns/getMsgList",
-        {pair, {"firstId", firstId}, {"seeUserId", seeUserId}, {"type", teacherOnly(onlySeeTeacher)},
-            {"pagesize", 10}, {isGroup ? "groupId" : "chatUserId", chatId}},
+        { pair, { "firstId", firstId }, { "seeUserId", seeUserId }, { "type", teacherOnly(onlySeeTeacher) },
+            { "pagesize", 10 }, { isGroup ? "groupId" : "chatUserId", chatId } },
         std::move(callback));
 }
 
-DataSilentLoaderPtr ApiSns::getNewMsg(const ApiText& groupId, const ApiText& lastId, bool onlySeeTeacher,
-    const ApiText& seeUserId, ApiCallback callback)
+DataSilentLoaderPtr ApiSns::getNewMsg(
+    const ApiText& groupId, const ApiText& lastId, bool onlySeeTeacher, const ApiText& seeUserId, ApiCallback callback)
 {
     return ApiRequest::post("sns/getNewMsg",
-        {pair, {"groupId", groupId}, {"lastId", lastId}, {"seeUserId", seeUserId},
-            {"type", teacherOnly(onlySeeTeacher)}},
+        { pair, { "groupId", groupId }, { "lastId", lastId }, { "seeUserId", seeUserId },
+            { "type", teacherOnly(onlySeeTeacher) } },
         std::move(callback));
 }
 
@@ -41,25 +41,25 @@ DataSilentLoaderPtr ApiSns::sendMsg(const ApiText& groupId, const ApiText& lastI
     const ApiText& seconds, ApiCallback callback)
 {
     return ApiRequest::post("sns/sendMsg",
-        {pair, {"groupId", groupId}, {"lastId", lastId}, {"seeUserId", seeUserId},
-            {"type", teacherOnly(onlySeeTeacher)}, {"content", content}, {"imgUrls", imgUrls},
-            {"contentType", contentType}, {"seconds", seconds}},
+        { pair, { "groupId", groupId }, { "lastId", lastId }, { "seeUserId", seeUserId },
+            { "type", teacherOnly(onlySeeTeacher) }, { "content", content }, { "imgUrls", imgUrls },
+            { "contentType", contentType }, { "seconds", seconds } },
         std::move(callback));
 }
 
 DataSilentLoaderPtr ApiSns::getMass(const ApiText& groupId, ApiCallback callback)
 {
-    return ApiRequest::post("sns/getMass", {pair, {"id", groupId}}, std::move(callback));
+    return ApiRequest::post("sns/getMass", { pair, { "id", groupId } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiSns::sendMsgToUser(
     const ApiText& ids, const ApiText& content, const ApiText& imgUrls, ApiCallback callback)
 {
     return ApiRequest::post("sns/sendMsgToUser",
-        {pair, {"ids", ids}, {"content", content}, {"imgUrls", nonEmpty(imgUrls)}}, std::move(callback));
+        { pair, { "ids", ids }, { "content", content }, { "imgUrls", nonEmpty(imgUrls) } }, std::move(callback));
 }
 
 DataCenterPtr ApiSns::getChatGroupsMsg(ApiDelegate delegate)
 {
-    return ApiRequest::list("sns/getChatGroupsMsg", {reversedPair}, std::move(delegate));
+    return ApiRequest::list("sns/getChatGroupsMsg", { reversedPair }, std::move(delegate));
 }

@@ -10,8 +10,12 @@ public:
 
     static void getImageUrl(std::int32_t type, const ApiData& imageData, ApiUploadCallback callback);
     static DataSilentLoaderPtr delImageUrl(const ApiText& url, ApiCallback callback);
-    static void replaceImageUrl(std::int32_t type, const ApiText& oldImgUrl, const ApiData& imageData, ApiUploadCallback callback);
-    static void addImage(const ApiData& imageData, std::int32_t relatedType, const ApiText& relatedId, ApiUploadCallback callback);
-    static DataSilentLoaderPtr delImage(const ApiText& imageId, std::int32_t relatedType, const ApiText& relatedId, ApiCallback callback);
-    static void replaceImage(const ApiText& imageId, const ApiData& imageData, std::int32_t relatedType, const ApiText& relatedId, ApiUploadCallback callback);
+    static void replaceImageUrl(
+        std::int32_t type, const ApiText& oldImgUrl, const ApiData& imageData, ApiUploadCallback callback);
+    static void addImage(
+        const ApiData& imageData, std::int32_t relatedType, const ApiText& relatedId, ApiUploadCallback callback);
+    static DataSilentLoaderPtr delImage(
+        const ApiText& imageId, std::int32_t relatedType, const ApiText& relatedId, ApiCallback callback);
+    static void replaceImage(const ApiText& imageId, const ApiData& imageData, std::int32_t relatedType,
+        const ApiText& relatedId, ApiUploadCallback callback);
 };

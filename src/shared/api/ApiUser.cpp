@@ -8,29 +8,30 @@ using DataItemFormData::itemWithUserInfo;
 
 DataSilentLoaderPtr ApiUser::login(const ApiText& phone, const ApiText& password, ApiCallback callback)
 {
-    return ApiRequest::post("user/login", {{"phone", phone}, {"password", password}}, std::move(callback));
+    return ApiRequest::post("user/login", { { "phone", phone }, { "password", password } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::logout(ApiCallback callback)
 {
-    return ApiRequest::post("user/logout", {pair}, std::move(callback));
+    return ApiRequest::post("user/logout", { pair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::sendRegisterCode(const ApiText& phone, ApiCallback callback)
 {
-    return ApiRequest::post("user/sendRegisterCode", {{"phone", phone}}, std::move(callback));
+    return ApiRequest::post("user/sendRegisterCode", { { "phone", phone } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::validateCode(const ApiText& phone, const ApiText& code, ApiCallback callback)
 {
-    return ApiRequest::post("user/validateCode", {{"phone", phone}, {"code", code}}, std::move(callback));
+    return ApiRequest::post("user/validateCode", { { "phone", phone }, { "code", code } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::savePassword(const ApiText& phone, const ApiText& userId, const ApiText& userToken,
     const ApiText& password, ApiCallback callback)
 {
     return ApiRequest::post("user/savePassword",
-        {{"phone", phone}, {"password", password}, {"userId", userId}, {"userToken", userToken}}, std::move(callback));
+        { { "phone", phone }, { "password", password }, { "userId", userId }, { "userToken", userToken } },
+        std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::getValidateImg(ApiCallback callback)
@@ -42,44 +43,46 @@ DataSilentLoaderPtr ApiUser::validateImgCode(
     const ApiText& phone, const ApiText& code, const ApiText& verify, ApiCallback callback)
 {
     return ApiRequest::post(
-        "user/validateImgCode", {{"phone", phone}, {"code", code}, {"verify", verify}}, std::move(callback));
+        "user/validateImgCode", { { "phone", phone }, { "code", code }, { "verify", verify } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::sendCode(const ApiText& phone, ApiCallback callback)
 {
-    return ApiRequest::post("user/sendCode", {{"phone", phone}}, std::move(callback));
+    return ApiRequest::post("user/sendCode", { { "phone", phone } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::resetPassword(const ApiText& phone, const ApiText& userId, const ApiText& userToken,
     const ApiText& password, ApiCallback callback)
 {
     return ApiRequest::post("user/resetPassword",
-        {{"phone", phone}, {"password", password}, {"userId", userId}, {"userToken", userToken}}, std::move(callback));
+        { { "phone", phone }, { "password", password }, { "userId", userId }, { "userToken", userToken } },
+        std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::changePassword(const ApiText& oldPassword, const ApiText& password, ApiCallback callback)
 {
     return ApiRequest::post(
-        "user/changePassword", {pair, {"password", password}, {"oldPassword", oldPassword}}, std::move(callback));
+        "user/changePassword", { pair, { "password", password }, { "oldPassword", oldPassword } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::getUserInfo(ApiCallback callback)
 {
-    return ApiRequest::post("user/getUserInfo", {pair}, std::move(callback));
+    return ApiRequest::post("user/getUserInfo", { pair }, std::move(callback));
 }
 
 void ApiUser::updateUserInfo(const DataItemPtr& item, const ApiData& imageData, ApiUploadCallback callback)
 {
     item->remove("image");
     ApiRequest::upload("user/updateUserInfo", ApiRequest::Address::Relative,
-        {data("image", imageData), pair, textsOf(item)}, std::move(callback));
+        { data("image", imageData), pair, textsOf(item) }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::addFeedback(
     const ApiText& content, const ApiText& contact, std::int32_t type, const ApiText& urls, ApiCallback callback)
 {
     return ApiRequest::post("user/addFeedback",
-        {pair, {type == 1 ? "urls" : "videoUrl", urls}, {"content", content}, {"contact", contact}, {"type", type}},
+        { pair, { type == 1 ? "urls" : "videoUrl", urls }, { "content", content }, { "contact", contact },
+            { "type", type } },
         std::move(callback));
 }
 
@@ -89,7 +92,7 @@ MultiPartRequestPtr ApiUser::saveUserIdentityInfo(
     postItem->remove("image");
     postItem->setInt(verifyType, "verifyType");
     return ApiRequest::upload("user/saveUserIdentityInfo", ApiRequest::Address::Full,
-        {data("image", imageData), textsOf(postItem)}, std::move(callback));
+        { data("image", imageData), textsOf(postItem) }, std::move(callback));
 }
 
 MultiPartRequestPtr ApiUser::saveUserIdentityInfo(std::int32_t verifyType, const DataItemPtr& postItem,
@@ -99,7 +102,7 @@ MultiPartRequestPtr ApiUser::saveUserIdentityInfo(std::int32_t verifyType, const
     postItem->remove("busImg");
     postItem->setInt(verifyType, "verifyType");
     return ApiRequest::upload("user/saveUserIdentityInfo", ApiRequest::Address::Full,
-        {data("organImg", organImg), data("busImg", busImg), textsOf(postItem)}, std::move(callback));
+        { data("organImg", organImg), data("busImg", busImg), textsOf(postItem) }, std::move(callback));
 }
 
 DataCenterPtr ApiUser::getUserInfoStatus(ApiDelegate delegate)
@@ -115,7 +118,7 @@ DataCenterPtr ApiUser::getUserIdentityStatus(ApiDelegate delegate)
 DataCenterPtr ApiUser::getUserIdentityInfo(std::int32_t verifyType, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        "user/getUserIdentityInfo", itemWithUserInfo(), {{"verifyType", verifyType}}, std::move(delegate));
+        "user/getUserIdentityInfo", itemWithUserInfo(), { { "verifyType", verifyType } }, std::move(delegate));
 }
 
 DataCenterPtr ApiUser::getOrganAdInfo(ApiDelegate delegate)
@@ -132,18 +135,18 @@ DataSilentLoaderPtr ApiUser::saveOrganAdInfo(const DataItemPtr& item, ApiCallbac
 MultiPartRequestPtr ApiUser::addImage(const ApiData& imageData, ApiUploadCallback callback)
 {
     return ApiRequest::upload(
-        "user/addImage", ApiRequest::Address::Full, {pair, data("image", imageData)}, std::move(callback));
+        "user/addImage", ApiRequest::Address::Full, { pair, data("image", imageData) }, std::move(callback));
 }
 
 MultiPartRequestPtr ApiUser::replaceImage(const ApiText& imageId, const ApiData& imageData, ApiUploadCallback callback)
 {
     return ApiRequest::upload("user/replaceImage", ApiRequest::Address::Full,
-        {pair, {"id", imageId}, data("image", imageData)}, std::move(callback));
+        { pair, { "id", imageId }, data("image", imageData) }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::delImage(const ApiText& imageId, ApiCallback callback)
 {
-    return ApiRequest::post("user/delImage", itemWithUserInfo(), {{"id", imageId}}, std::move(callback));
+    return ApiRequest::post("user/delImage", itemWithUserInfo(), { { "id", imageId } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::registerUserInfo(const DataItemPtr& item, ApiCallback callback)
@@ -153,7 +156,7 @@ DataSilentLoaderPtr ApiUser::registerUserInfo(const DataItemPtr& item, ApiCallba
 
 DataSilentLoaderPtr ApiUser::accessUserInfo(ApiCallback callback)
 {
-    return ApiRequest::post("user/accessUserInfo", {pair}, std::move(callback));
+    return ApiRequest::post("user/accessUserInfo", { pair }, std::move(callback));
 }
 
 // Each picture goes when it is given (a licence without a head picture is
@@ -162,47 +165,47 @@ void ApiUser::modifyUserInfo(
     const DataItemPtr& item, const ApiData& headImgUrl, const ApiData& businessImgUrl, ApiUploadCallback callback)
 {
     ApiRequest::upload("user/modifyUserInfo", ApiRequest::Address::Relative,
-        {data("headImgUrl", headImgUrl), data("businessImgUrl", businessImgUrl), pair, textsOf(item)},
+        { data("headImgUrl", headImgUrl), data("businessImgUrl", businessImgUrl), pair, textsOf(item) },
         std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::registerAccountForHome(
     const ApiText& phone, const ApiText& password, const ApiText& code, ApiCallback callback)
 {
-    return ApiRequest::post("user/registerAccountForHome", {{"phone", phone}, {"password", password}, {"code", code}},
-        std::move(callback));
+    return ApiRequest::post("user/registerAccountForHome",
+        { { "phone", phone }, { "password", password }, { "code", code } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::changePasswordForHome(
     const ApiText& phone, const ApiText& password, const ApiText& code, ApiCallback callback)
 {
     return ApiRequest::post("user/changePasswordForHome",
-        {pair, {"phone", phone}, {"password", password}, {"code", code}}, std::move(callback));
+        { pair, { "phone", phone }, { "password", password }, { "code", code } }, std::move(callback));
 }
 
 DataCenterPtr ApiUser::getFeedbackList(std::int32_t pageno, std::int32_t pagesize, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        "user/getFeedbackList", {pair, {"pageno", pageno}, {"pagesize", pagesize}}, std::move(delegate));
+        "user/getFeedbackList", { pair, { "pageno", pageno }, { "pagesize", pagesize } }, std::move(delegate));
 }
 
 DataCenterPtr ApiUser::getMyFeedbackList(std::int32_t pageno, std::int32_t pagesize, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        "user/getMyFeedbackList", {pair, {"pageno", pageno}, {"pagesize", pagesize}}, std::move(delegate));
+        "user/getMyFeedbackList", { pair, { "pageno", pageno }, { "pagesize", pagesize } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiUser::getFeedbackInfo(const ApiText& feedbackId, ApiCallback callback)
 {
-    return ApiRequest::post("user/getFeedbackInfo", {pair, {"id", feedbackId}}, std::move(callback));
+    return ApiRequest::post("user/getFeedbackInfo", { pair, { "id", feedbackId } }, std::move(callback));
 }
 
 DataCenterPtr ApiUser::getNewFeedbackPushList(ApiDelegate delegate)
 {
-    return ApiRequest::list("user/getNewFeedbackPushList", {pair}, std::move(delegate));
+    return ApiRequest::list("user/getNewFeedbackPushList", { pair }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiUser::deleteFeedback(const ApiText& feedbackId, ApiCallback callback)
 {
-    return ApiRequest::post("user/deleteFeedback", {pair, {"id", feedbackId}}, std::move(callback));
+    return ApiRequest::post("user/deleteFeedback", { pair, { "id", feedbackId } }, std::move(callback));
 }

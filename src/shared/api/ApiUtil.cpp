@@ -11,42 +11,42 @@ DataSilentLoaderPtr ApiUtil::addRegTarget(const ApiText& regId, const ApiText& d
         return nullptr;
     auto record = DataItem::create();
     if (UserInfo::hasLogined())
-        ApiRequest::fill(*record, {pair});
+        ApiRequest::fill(*record, { pair });
     const ApiText token = nonEmpty(deviceToken);
     return ApiRequest::post("util/addRegTarget", record,
-        {{"regCheck", checkValue(*regId)}, {"regId", regId},
-            {"deviceTokenCheck", token ? ApiText(checkValue(*token)) : std::nullopt}, {"deviceToken", token},
-            {"clientType", 2}},
+        { { "regCheck", checkValue(*regId) }, { "regId", regId },
+            { "deviceTokenCheck", token ? ApiText(checkValue(*token)) : std::nullopt }, { "deviceToken", token },
+            { "clientType", 2 } },
         std::move(callback));
 }
 
 DataCenterPtr ApiUtil::getNoDisturbTime(ApiDelegate delegate)
 {
-    return ApiRequest::list("util/getNoDisturbTime", {pair}, std::move(delegate));
+    return ApiRequest::list("util/getNoDisturbTime", { pair }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiUtil::getNoDisturbTimeCB(ApiCallback callback)
 {
-    return ApiRequest::post("util/getNoDisturbTime", {pair}, std::move(callback));
+    return ApiRequest::post("util/getNoDisturbTime", { pair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUtil::setNoDisturbTime(const ApiText& startTime, const ApiText& endTime,
     const ApiText& noDisturbId, const ApiText& effect, ApiCallback callback)
 {
     return ApiRequest::post("util/setNoDisturbTime",
-        {pair, {"startTime", startTime}, {"endTime", endTime}, {"id", noDisturbId}, {"effect", effect}},
+        { pair, { "startTime", startTime }, { "endTime", endTime }, { "id", noDisturbId }, { "effect", effect } },
         std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUtil::delNoDisturbTime(const ApiText& noDisturbId, ApiCallback callback)
 {
-    return ApiRequest::post("util/delNoDisturbTime", {{"id", noDisturbId}, pair}, std::move(callback));
+    return ApiRequest::post("util/delNoDisturbTime", { { "id", noDisturbId }, pair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUtil::newNoDisturbTime(const ApiText& startTime, const ApiText& endTime, ApiCallback callback)
 {
     return ApiRequest::post(
-        "util/newNoDisturbTime", {pair, {"startTime", startTime}, {"endTime", endTime}}, std::move(callback));
+        "util/newNoDisturbTime", { pair, { "startTime", startTime }, { "endTime", endTime } }, std::move(callback));
 }
 
 // The check value the server recomputes: md5(md5(uuid + join + value) + suffix).

@@ -10,7 +10,8 @@ public:
     static DataSilentLoaderPtr addRegTarget(const ApiText& regId, const ApiText& deviceToken, ApiCallback callback);
     static DataCenterPtr getNoDisturbTime(ApiDelegate delegate);
     static DataSilentLoaderPtr getNoDisturbTimeCB(ApiCallback callback);
-    static DataSilentLoaderPtr setNoDisturbTime(const ApiText& startTime, const ApiText& endTime, const ApiText& noDisturbId, const ApiText& effect, ApiCallback callback);
+    static DataSilentLoaderPtr setNoDisturbTime(const ApiText& startTime, const ApiText& endTime,
+        const ApiText& noDisturbId, const ApiText& effect, ApiCallback callback);
     static DataSilentLoaderPtr delNoDisturbTime(const ApiText& noDisturbId, ApiCallback callback);
     static DataSilentLoaderPtr newNoDisturbTime(const ApiText& startTime, const ApiText& endTime, ApiCallback callback);
 

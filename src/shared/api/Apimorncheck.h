@@ -9,12 +9,15 @@ public:
     Apimorncheck() = delete;
 
     static DataSilentLoaderPtr getMornCheckInfo(const ApiText& classId, const ApiText& schoolId, ApiCallback callback);
-    static DataSilentLoaderPtr updateMornCheckInfo(const ApiText& studentIds, const ApiText& operType, const ApiText& classId, const ApiText& schoolId, ApiCallback callback);
+    static DataSilentLoaderPtr updateMornCheckInfo(const ApiText& studentIds, const ApiText& operType,
+        const ApiText& classId, const ApiText& schoolId, ApiCallback callback);
     static DataSilentLoaderPtr signInByQR(const ApiText& qrCode, ApiCallback callback);
     static DataSilentLoaderPtr getMornExaminaInfo(const ApiText& classId, ApiCallback callback);
     static DataCenterPtr getMornExaminaInfo(const ApiText& classId, ApiDelegate delegate);
     static DataSilentLoaderPtr getTodayMornInfo(ApiCallback callback);
     static DataSilentLoaderPtr getMornExaminaData(ApiCallback callback);
-    static DataSilentLoaderPtr updateMornByAdviser(const ApiText& classId, const ApiText& operTypes, ApiCallback callback);
-    static DataSilentLoaderPtr updateFoodTag(const ApiText& classId, const ApiText& studentIds, const ApiText& otherStudentIds, std::int32_t tag, std::int32_t type, ApiCallback callback);
+    static DataSilentLoaderPtr updateMornByAdviser(
+        const ApiText& classId, const ApiText& operTypes, ApiCallback callback);
+    static DataSilentLoaderPtr updateFoodTag(const ApiText& classId, const ApiText& studentIds,
+        const ApiText& otherStudentIds, std::int32_t tag, std::int32_t type, ApiCallback callback);
 };

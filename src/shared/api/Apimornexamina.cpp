@@ -22,18 +22,17 @@ struct StatusList {
     const char* list;
     const char* count;
 };
-constexpr std::array<StatusList, 4> kStatusLists {{
-    {"statusIsGoodArr", "Good"},
-    {"statusIsDoseArr", "Dose"},
-    {"statusIsRemindArr", "Remind"},
-    {"statusIsRejectArr", "Reject"},
-}};
+constexpr std::array<StatusList, 4> kStatusLists { {
+    { "statusIsGoodArr", "Good" },
+    { "statusIsDoseArr", "Dose" },
+    { "statusIsRemindArr", "Remind" },
+    { "statusIsRejectArr", "Reject" },
+} };
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::vector<std::string> textsOfList(const DataItem& tally, const char* key)
@@ -60,13 +59,13 @@ DataCenterPtr Apimornexamina::getMornExaminaList(
     const ApiText& classId, const ApiText& schoolId, std::int32_t status, ApiDelegate delegate)
 {
     return ApiRequest::list("mornexamina/getMornExaminaList",
-        {pair, {"classId", classId}, {"schoolId", schoolId}, {"status", status}}, std::move(delegate));
+        { pair, { "classId", classId }, { "schoolId", schoolId }, { "status", status } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr Apimornexamina::qrcodeLeaveSchool(const ApiText& qrCode, ApiCallback callback)
 {
     return ApiRequest::post(
-        "mornexamina/qrcodeLeaveSchool", {pair, session("schoolId"), {"qrCode", qrCode}}, std::move(callback));
+        "mornexamina/qrcodeLeaveSchool", { pair, session("schoolId"), { "qrCode", qrCode } }, std::move(callback));
 }
 
 // The date goes to the day's tally, not to the server. The child is counted
@@ -83,8 +82,8 @@ DataSilentLoaderPtr Apimornexamina::updateMornByHealth(const ApiText& studentId,
             callback(loader, result);
     };
     return ApiRequest::post("mornexamina/updateMornByHealth",
-        {pair, {"status", status}, {"remark", remark}, {"classId", classId}, {"schoolId", schoolId},
-            {"studentId", studentId}},
+        { pair, { "status", status }, { "remark", remark }, { "classId", classId }, { "schoolId", schoolId },
+            { "studentId", studentId } },
         std::move(countThenDeliver));
 }
 
@@ -92,8 +91,8 @@ DataSilentLoaderPtr Apimornexamina::updateMornInfoTag(const ApiText& classId, co
     const ApiText& studentIds, const ApiText& tag, const ApiText& type, ApiCallback callback)
 {
     return ApiRequest::post("mornexamina/updateMornInfoTag",
-        {pair, {"classId", classId}, {"schoolId", schoolId}, {"studentIds", studentIds}, {"tag", tag},
-            {"type", type}},
+        { pair, { "classId", classId }, { "schoolId", schoolId }, { "studentIds", studentIds }, { "tag", tag },
+            { "type", type } },
         std::move(callback));
 }
 
@@ -101,14 +100,14 @@ DataSilentLoaderPtr Apimornexamina::saveMedRecordByHealth(const ApiText& student
     const ApiText& schoolId, const ApiText& imgUrls, ApiCallback callback)
 {
     return ApiRequest::post("mornexamina/saveMedRecordByHealth",
-        {pair, {"imgUrls", imgUrls}, {"classId", classId}, {"schoolId", schoolId}, {"studentId", studentId}},
+        { pair, { "imgUrls", imgUrls }, { "classId", classId }, { "schoolId", schoolId }, { "studentId", studentId } },
         std::move(callback));
 }
 
 DataCenterPtr Apimornexamina::getMedicineListWithStudentId(const ApiText& studentId, ApiDelegate delegate)
 {
-    return ApiRequest::list("mornexamina/getMedicineList", {pair, session("schoolId"), {"studentId", studentId}},
-        std::move(delegate));
+    return ApiRequest::list(
+        "mornexamina/getMedicineList", { pair, session("schoolId"), { "studentId", studentId } }, std::move(delegate));
 }
 
 DataItemPtr Apimornexamina::getStatistic(const ApiText& date)

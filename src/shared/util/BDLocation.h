@@ -13,7 +13,7 @@ public:
         double latitude = 0;
         double longitude = 0;
     };
-    static constexpr Coordinate kDefaultCoordinate {31.217464, 121.618784};
+    static constexpr Coordinate kDefaultCoordinate { 31.217464, 121.618784 };
 
     static std::shared_ptr<BDLocation> sharedBDLocation();
     static Coordinate lastLocation();

@@ -4,7 +4,10 @@
 #include "kit/data/model/DataItem.h"
 #include "platform/os/Environment.h"
 
-UserInfo::UserInfo() : userItem_(DataItem::create()) { }
+UserInfo::UserInfo()
+    : userItem_(DataItem::create())
+{
+}
 
 std::shared_ptr<UserInfo> UserInfo::sharedUserInfo()
 {

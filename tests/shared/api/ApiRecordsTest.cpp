@@ -24,7 +24,11 @@ using Fields = std::vector<RecordingApiSender::Field>;
 
 class ApiRecordsTest : public testing_support::EnvironmentTest {
 protected:
-    ApiRecordsTest() : sender_(RecordingApiSender::install()) { api_test::signIn(); }
+    ApiRecordsTest()
+        : sender_(RecordingApiSender::install())
+    {
+        api_test::signIn();
+    }
 
     Fields lastFields() const { return RecordingApiSender::fields(sender_->sent().back()); }
 
@@ -33,19 +37,19 @@ protected:
 
 TEST_F(ApiRecordsTest, UploadsTakeTheirPictureKeysOutOfTheCallersRecord)
 {
-    auto profile = DataItem::fromDictionary({{"nickName", "n"}, {"image", "old"}});
+    auto profile = DataItem::fromDictionary({ { "nickName", "n" }, { "image", "old" } });
     ApiUser::updateUserInfo(profile, std::nullopt, {});
     EXPECT_FALSE(profile->hasKey("image"));
-    EXPECT_EQ(lastFields(), (Fields {{"userId", "u"}, {"userToken", "t"}, {"nickName", "n"}}));
+    EXPECT_EQ(lastFields(), (Fields { { "userId", "u" }, { "userToken", "t" }, { "nickName", "n" } }));
 
-    auto student = DataItem::fromDictionary({{"id", "9"}, {"image", "old"}});
+    auto student = DataItem::fromDictionary({ { "id", "9" }, { "image", "old" } });
     Apistudentinfo::updateStudentInfo(student, std::nullopt, {});
     EXPECT_FALSE(student->hasKey("image"));
 
-    auto child = DataItem::fromDictionary({{"id", "9"}, {"image", "old"}});
+    auto child = DataItem::fromDictionary({ { "id", "9" }, { "image", "old" } });
     ApiProvider::saveChildrenInfo(child, std::nullopt, {});
     EXPECT_FALSE(child->hasKey("image"));
-    EXPECT_EQ(lastFields(), (Fields {{"id", "9"}, {"userId", "u"}, {"userToken", "t"}}));
+    EXPECT_EQ(lastFields(), (Fields { { "id", "9" }, { "userId", "u" }, { "userToken", "t" } }));
 }
 
 TEST_F(ApiRecordsTest, IdentityUploadsWriteTheVerificationTypeIntoTheCallersRecord)
@@ -57,30 +61,30 @@ TEST_F(ApiRecordsTest, IdentityUploadsWriteTheVerificationTypeIntoTheCallersReco
     EXPECT_FALSE(form->hasKey("organImg"));
     EXPECT_FALSE(form->hasKey("busImg"));
     EXPECT_EQ(form->getString("verifyType"), "4");
-    EXPECT_EQ(lastFields(), (Fields {{"userId", "u"}, {"userToken", "t"}, {"verifyType", "4"}}));
+    EXPECT_EQ(lastFields(), (Fields { { "userId", "u" }, { "userToken", "t" }, { "verifyType", "4" } }));
 }
 
 TEST_F(ApiRecordsTest, CommentAndSquarePostsSendACopy)
 {
-    auto comment = DataItem::fromDictionary({{"relatedId", "r"}, {"content", "c"}});
+    auto comment = DataItem::fromDictionary({ { "relatedId", "r" }, { "content", "c" } });
     ApiComment::addComment(comment, {});
-    EXPECT_TRUE(comment->equals(DataItem::fromDictionary({{"relatedId", "r"}, {"content", "c"}})));
+    EXPECT_TRUE(comment->equals(DataItem::fromDictionary({ { "relatedId", "r" }, { "content", "c" } })));
 
-    auto post = DataItem::fromDictionary({{"messageContent", "m"}});
+    auto post = DataItem::fromDictionary({ { "messageContent", "m" } });
     ApiSquare::saveSquare(post, {});
-    EXPECT_TRUE(post->equals(DataItem::fromDictionary({{"messageContent", "m"}})));
+    EXPECT_TRUE(post->equals(DataItem::fromDictionary({ { "messageContent", "m" } })));
     EXPECT_NE(sender_->sent().back().form, post);
 }
 
 TEST_F(ApiRecordsTest, LeaveRequestsKeepTheAddedKeysInTheCallersRecord)
 {
-    auto leave = DataItem::fromDictionary({{"reason", "r"}});
+    auto leave = DataItem::fromDictionary({ { "reason", "r" } });
     ApiLeave::requestForLeave(leave, "st9", "s9", {});
     EXPECT_EQ(leave->getString("studentId"), "st9");
     EXPECT_EQ(leave->getString("classId"), "C");
     EXPECT_EQ(leave->getString("userToken"), "t");
 
-    auto change = DataItem::fromDictionary({{"reason", "r"}});
+    auto change = DataItem::fromDictionary({ { "reason", "r" } });
     ApiLeave::modifyLeaveInfo(change, "l1", "2", {});
     EXPECT_EQ(change->getString("motifyType"), "2");
     EXPECT_EQ(change->getString("id"), "l1");
@@ -88,8 +92,8 @@ TEST_F(ApiRecordsTest, LeaveRequestsKeepTheAddedKeysInTheCallersRecord)
 
 TEST_F(ApiRecordsTest, RecordsSentAsGivenGetNoSession)
 {
-    ApiProvider::createTeacherInfo(DataItem::fromDictionary({{"courseId", "k"}}), {});
-    EXPECT_EQ(lastFields(), (Fields {{"courseId", "k"}}));
+    ApiProvider::createTeacherInfo(DataItem::fromDictionary({ { "courseId", "k" } }), {});
+    EXPECT_EQ(lastFields(), (Fields { { "courseId", "k" } }));
 }
 
 TEST_F(ApiRecordsTest, SignedOutSendsTheSessionKeysEmpty)
@@ -98,11 +102,12 @@ TEST_F(ApiRecordsTest, SignedOutSendsTheSessionKeysEmpty)
     session->setUserId("");
     session->setUserToken("");
     session->setLogined(false);
-    session->setUserItem(DataItem::fromDictionary({{"schoolId", "S"}, {"classId", "C"}}));
+    session->setUserItem(DataItem::fromDictionary({ { "schoolId", "S" }, { "classId", "C" } }));
 
     ApiClassGroup::getHomePageUnreadCount({});
     EXPECT_EQ(lastFields(),
-        (Fields {{"userId", ""}, {"userToken", ""}, {"schoolId", "S"}, {"classId", "C"}, {"studentId", ""}}));
+        (Fields {
+            { "userId", "" }, { "userToken", "" }, { "schoolId", "S" }, { "classId", "C" }, { "studentId", "" } }));
 }
 
 TEST_F(ApiRecordsTest, SessionValuesAreReadWhenTheOperationIsCalled)
@@ -111,8 +116,8 @@ TEST_F(ApiRecordsTest, SessionValuesAreReadWhenTheOperationIsCalled)
     UserInfo::sharedUserInfo()->setUserToken("t2");
     ApiUser::logout({});
     ASSERT_EQ(sender_->sent().size(), 2u);
-    EXPECT_EQ(RecordingApiSender::fields(sender_->sent()[0]).back(), (RecordingApiSender::Field {"userToken", "t"}));
-    EXPECT_EQ(RecordingApiSender::fields(sender_->sent()[1]).back(), (RecordingApiSender::Field {"userToken", "t2"}));
+    EXPECT_EQ(RecordingApiSender::fields(sender_->sent()[0]).back(), (RecordingApiSender::Field { "userToken", "t" }));
+    EXPECT_EQ(RecordingApiSender::fields(sender_->sent()[1]).back(), (RecordingApiSender::Field { "userToken", "t2" }));
 }
 
 } // namespace

@@ -15,8 +15,16 @@ enum class Session { pair, school, klass, student, relative };
 
 // One expected key and text, or a session value under its own key.
 struct F {
-    F(std::string key, std::string value) : key(std::move(key)), value(std::move(value)) { }
-    F(Session session) : isSession(true), session(session) { }
+    F(std::string key, std::string value)
+        : key(std::move(key))
+        , value(std::move(value))
+    {
+    }
+    F(Session session)
+        : isSession(true)
+        , session(session)
+    {
+    }
     std::string key;
     std::string value;
     bool isSession = false;

@@ -18,7 +18,11 @@ using testing_support::RecordingApiSender;
 
 class ApimornexaminaTest : public testing_support::EnvironmentTest {
 protected:
-    ApimornexaminaTest() : sender_(RecordingApiSender::install()) { api_test::signIn(); }
+    ApimornexaminaTest()
+        : sender_(RecordingApiSender::install())
+    {
+        api_test::signIn();
+    }
 
     static std::vector<std::string> list(const DataItemPtr& tally, const char* key)
     {
@@ -31,8 +35,8 @@ protected:
     }
     static std::vector<int> counts(const DataItemPtr& tally)
     {
-        return {tally->getInt("Total"), tally->getInt("Good"), tally->getInt("Dose"), tally->getInt("Remind"),
-            tally->getInt("Reject")};
+        return { tally->getInt("Total"), tally->getInt("Good"), tally->getInt("Dose"), tally->getInt("Remind"),
+            tally->getInt("Reject") };
     }
 
     std::shared_ptr<RecordingApiSender> sender_;
@@ -44,7 +48,7 @@ using Texts = std::vector<std::string>;
 TEST_F(ApimornexaminaTest, AnEmptyStoreGivesAnEmptyTallyOfTheDay)
 {
     auto tally = Apimornexamina::getStatistic("2026-12-14");
-    EXPECT_EQ(tally->allKeys(), Texts {"dateStr"});
+    EXPECT_EQ(tally->allKeys(), Texts { "dateStr" });
     EXPECT_EQ(tally->getString("dateStr"), "2026-12-14");
     EXPECT_TRUE(Apimornexamina::getStatistic(std::nullopt)->isEmpty());
 }
@@ -56,19 +60,19 @@ TEST_F(ApimornexaminaTest, AChildCountsOnceUnderItsLastStatus)
     Apimornexamina::saveStatistic(1, "S1C1k2", "2026-12-14");
 
     auto tally = Apimornexamina::getStatistic("2026-12-14");
-    EXPECT_EQ(counts(tally), (Counts {2, 1, 0, 0, 1}));
-    EXPECT_EQ(list(tally, "allStatusArr"), (Texts {"S1C1k1", "S1C1k2"}));
-    EXPECT_EQ(list(tally, "statusIsRejectArr"), Texts {"S1C1k1"});
+    EXPECT_EQ(counts(tally), (Counts { 2, 1, 0, 0, 1 }));
+    EXPECT_EQ(list(tally, "allStatusArr"), (Texts { "S1C1k1", "S1C1k2" }));
+    EXPECT_EQ(list(tally, "statusIsRejectArr"), Texts { "S1C1k1" });
     EXPECT_EQ(list(tally, "statusIsDoseArr"), Texts {});
-    EXPECT_EQ(list(tally, "statusIsGoodArr"), Texts {"S1C1k2"});
+    EXPECT_EQ(list(tally, "statusIsGoodArr"), Texts { "S1C1k2" });
 }
 
 TEST_F(ApimornexaminaTest, AnUnknownStatusCountsOnlyInTheTotal)
 {
     Apimornexamina::saveStatistic(5, "k", "d");
-    EXPECT_EQ(counts(Apimornexamina::getStatistic("d")), (Counts {1, 0, 0, 0, 0}));
+    EXPECT_EQ(counts(Apimornexamina::getStatistic("d")), (Counts { 1, 0, 0, 0, 0 }));
     Apimornexamina::saveStatistic(3, "k", "d");
-    EXPECT_EQ(counts(Apimornexamina::getStatistic("d")), (Counts {1, 0, 0, 1, 0}));
+    EXPECT_EQ(counts(Apimornexamina::getStatistic("d")), (Counts { 1, 0, 0, 1, 0 }));
 }
 
 TEST_F(ApimornexaminaTest, ANewDayStartsAFreshTally)
@@ -76,21 +80,21 @@ TEST_F(ApimornexaminaTest, ANewDayStartsAFreshTally)
     Apimornexamina::saveStatistic(1, "a", "2026-12-13");
     Apimornexamina::saveStatistic(2, "b", "2026-12-13");
     // Reading another day changes nothing stored.
-    EXPECT_EQ(counts(Apimornexamina::getStatistic("2026-12-14")), (Counts {0, 0, 0, 0, 0}));
-    EXPECT_EQ(counts(Apimornexamina::getStatistic("2026-12-13")), (Counts {2, 1, 1, 0, 0}));
+    EXPECT_EQ(counts(Apimornexamina::getStatistic("2026-12-14")), (Counts { 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(counts(Apimornexamina::getStatistic("2026-12-13")), (Counts { 2, 1, 1, 0, 0 }));
 
     Apimornexamina::saveStatistic(4, "c", "2026-12-14");
     auto tally = Apimornexamina::getStatistic("2026-12-14");
-    EXPECT_EQ(counts(tally), (Counts {1, 0, 0, 0, 1}));
-    EXPECT_EQ(list(tally, "allStatusArr"), Texts {"c"});
-    EXPECT_EQ(counts(Apimornexamina::getStatistic("2026-12-13")), (Counts {0, 0, 0, 0, 0}));
+    EXPECT_EQ(counts(tally), (Counts { 1, 0, 0, 0, 1 }));
+    EXPECT_EQ(list(tally, "allStatusArr"), Texts { "c" });
+    EXPECT_EQ(counts(Apimornexamina::getStatistic("2026-12-13")), (Counts { 0, 0, 0, 0, 0 }));
 }
 
 TEST_F(ApimornexaminaTest, TheDayMatchesWithoutRegardToCase)
 {
     Apimornexamina::saveStatistic(1, "a", "Mon-14");
-    EXPECT_EQ(counts(Apimornexamina::getStatistic("MON-14")), (Counts {1, 1, 0, 0, 0}));
-    EXPECT_EQ(counts(Apimornexamina::getStatistic(std::nullopt)), (Counts {1, 1, 0, 0, 0}));
+    EXPECT_EQ(counts(Apimornexamina::getStatistic("MON-14")), (Counts { 1, 1, 0, 0, 0 }));
+    EXPECT_EQ(counts(Apimornexamina::getStatistic(std::nullopt)), (Counts { 1, 1, 0, 0, 0 }));
 }
 
 TEST_F(ApimornexaminaTest, AStoredTextThatIsNotATallyReadsEmpty)
@@ -98,9 +102,9 @@ TEST_F(ApimornexaminaTest, AStoredTextThatIsNotATallyReadsEmpty)
     env().userDefaults().setString("not json", "KeyForStatistic");
     auto tally = Apimornexamina::getStatistic("d");
     EXPECT_EQ(tally->getString("dateStr"), "d");
-    EXPECT_EQ(counts(tally), (Counts {0, 0, 0, 0, 0}));
+    EXPECT_EQ(counts(tally), (Counts { 0, 0, 0, 0, 0 }));
     Apimornexamina::saveStatistic(1, "a", "d");
-    EXPECT_EQ(counts(Apimornexamina::getStatistic("d")), (Counts {1, 1, 0, 0, 0}));
+    EXPECT_EQ(counts(Apimornexamina::getStatistic("d")), (Counts { 1, 1, 0, 0, 0 }));
 }
 
 TEST_F(ApimornexaminaTest, ACheckCountsOnceTheServerHasTakenIt)
@@ -110,7 +114,7 @@ TEST_F(ApimornexaminaTest, ACheckCountsOnceTheServerHasTakenIt)
     Apimornexamina::updateMornByHealth("k1", "C1", "S1", "2026-12-14", 2, "", callback);
     Apimornexamina::updateMornByHealth("k2", "C1", "S1", "2026-12-14", 4, "", callback);
     ASSERT_EQ(sender_->sent().size(), 2u);
-    EXPECT_EQ(counts(Apimornexamina::getStatistic("2026-12-14")), (Counts {0, 0, 0, 0, 0}));
+    EXPECT_EQ(counts(Apimornexamina::getStatistic("2026-12-14")), (Counts { 0, 0, 0, 0, 0 }));
 
     RecordingApiSender::reply(sender_->sent()[0], DataResult::fromJSONString(R"({"result":true})"));
     auto refused = DataResult::fromJSONString(R"({"result":false,"message":"no"})");
@@ -118,8 +122,8 @@ TEST_F(ApimornexaminaTest, ACheckCountsOnceTheServerHasTakenIt)
 
     EXPECT_EQ(delivered, 2);
     auto tally = Apimornexamina::getStatistic("2026-12-14");
-    EXPECT_EQ(counts(tally), (Counts {1, 0, 1, 0, 0}));
-    EXPECT_EQ(list(tally, "allStatusArr"), Texts {"S1C1k1"});
+    EXPECT_EQ(counts(tally), (Counts { 1, 0, 1, 0, 0 }));
+    EXPECT_EQ(list(tally, "allStatusArr"), Texts { "S1C1k1" });
 }
 
 } // namespace
