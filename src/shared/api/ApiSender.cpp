@@ -1,25 +1,48 @@
 #include "ApiSender.h"
 
+#include "kit/constant/AppSettings.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/net/DataCenter.h"
+#include "kit/net/DataHttpUri.h"
+#include "kit/net/DataSilentLoader.h"
+#include "kit/net/MultiPartRequest.h"
 #include "platform/os/Environment.h"
+
+#include <type_traits>
+
+// The operations hand their callers' receivers to the loaders unchanged.
+static_assert(std::is_same_v<ApiCallback, DataSilentLoader::Callback>);
+static_assert(std::is_same_v<ApiUploadCallback, MultiPartRequest::DataResultCallBack>);
+static_assert(std::is_same_v<ApiDelegate, std::weak_ptr<DataCenterDelegate>>);
 
 std::shared_ptr<ApiSender> ApiSender::current()
 {
     return os::Environment::current().singleton<ApiSender>();
 }
 
-// FIXME: hand the requests to DataSilentLoader, DataCenter and
-// MultiPartRequest once the kit's transport is in; until then nothing is sent.
 DataSilentLoaderPtr ApiSender::load(ApiRequest request)
 {
-    return nullptr;
+    if (request.kind == ApiRequest::Kind::Get)
+        return DataSilentLoader::getURL(request.path, std::move(request.callback));
+    return DataSilentLoader::postURL(request.path, request.form->toUriData(), std::move(request.callback));
 }
 
 DataCenterPtr ApiSender::loadList(ApiRequest request)
 {
-    return nullptr;
+    return DataCenter::postURL(request.path, request.form->toUriData(), std::move(request.delegate));
 }
 
 MultiPartRequestPtr ApiSender::upload(ApiRequest request)
 {
-    return nullptr;
+    auto upload = std::make_shared<MultiPartRequest>();
+    for (const ApiRequest::Part& part : request.parts) {
+        if (part.isData)
+            upload->addPostFileData(std::string(part.data.begin(), part.data.end()), part.key);
+        else
+            upload->addPostString(part.text, part.key);
+    }
+    upload->setDataResultCallBack(std::move(request.uploadCallback));
+    const bool full = request.address == ApiRequest::Address::Full;
+    return upload->requestUrl(
+        full ? DataHttpUri::buildAppFullURL(request.path, AppSettings::current().apiUsesHttps()) : request.path);
 }

@@ -1,5 +1,8 @@
 #include "ApiUtil.h"
 
+#include "kit/category/NSString+Misc.h"
+#include "kit/category/UIDevice+UUID.h"
+#include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "shared/util/UserInfo.h"
 
@@ -49,9 +52,11 @@ DataSilentLoaderPtr ApiUtil::newNoDisturbTime(const ApiText& startTime, const Ap
         "util/newNoDisturbTime", { pair, { "startTime", startTime }, { "endTime", endTime } }, std::move(callback));
 }
 
-// The check value the server recomputes: md5(md5(uuid + join + value) + suffix).
-// FIXME: needs the kit's md5 and the device UUID.
+// The check value the server recomputes from the same shared texts:
+// md5(md5(uuid + join + value) + suffix), lower-case hex.
 std::string ApiUtil::checkValue(const std::string& value)
 {
-    return value;
+    const AppSettings& settings = AppSettings::current();
+    const std::string inner = NSStringMisc::md5(UUID::getUUID() + settings.pushCheckJoin + value).value_or("");
+    return NSStringMisc::md5(inner + settings.pushCheckSuffix).value_or("");
 }

@@ -1,5 +1,6 @@
 #include "UserInfo.h"
 
+#include "kit/app/AppUtil.h"
 #include "kit/constant/AppGlobals.h"
 #include "kit/data/model/DataItem.h"
 #include "platform/os/Environment.h"
@@ -52,6 +53,12 @@ bool UserInfo::hasLogined()
 bool UserInfo::isProviderApp()
 {
     return APP_PRODUCT_NAME() == "quillmere";
+}
+
+void UserInfo::setUserId(std::string value)
+{
+    userId_ = std::move(value);
+    AppUtil::setUserId(userId_);
 }
 
 void UserInfo::setUserItem(DataItemPtr item)

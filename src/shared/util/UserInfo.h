@@ -26,9 +26,8 @@ public:
     // YES in the teacher and institution edition ("quillmere").
     static bool isProviderApp();
 
-    // FIXME: the address builder must learn the user id too (AppUtil
-    // setUserId) once the kit's identity accessors are in.
-    void setUserId(std::string value) { userId_ = std::move(value); }
+    // Also hands the id to the address builder (AppUtil).
+    void setUserId(std::string value);
     void setUserToken(std::string value) { userToken_ = std::move(value); }
     void setLogined(bool value) { logined_ = value; }
     // The user record; nullptr empties it.
