@@ -5,8 +5,6 @@
 #include "kit/data/model/DataItem.h"
 #include "shared/util/UserInfo.h"
 
-#include <cstdlib>
-
 namespace {
 
 // The session value of that name, read now.
@@ -24,8 +22,9 @@ std::string sessionValue(const std::string& name)
         return UserInfo::studentId();
     if (name == "relativeFlag")
         return UserInfo::relativeFlag();
-    // Only the operations name session values, so this is a typo in one of them.
-    std::abort();
+    // Only the operations name session values; an unknown name (a typo)
+    // sends the key empty, which their table test shows.
+    return {};
 }
 
 ApiRequest makeRequest(
