@@ -41,7 +41,9 @@ public:
     // never waits for an idle client connection.
     explicit LoopbackServer(bool keepAlive = false)
     {
-        server_.set_keep_alive_max_count(keepAlive ? 1000 : 1);
+        server_.set_keep_alive_max_count(keepAlive ? 100000 : 1);
+        // Replies leave at once rather than waiting for the client's ack.
+        server_.set_tcp_nodelay(true);
         server_.set_keep_alive_timeout(1);
         server_.set_read_timeout(2, 0);
         server_.set_write_timeout(2, 0);
