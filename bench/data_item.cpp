@@ -6,6 +6,8 @@
 
 #include "platform/os/Environment.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -88,20 +90,6 @@ BENCHMARK(DataResultFromJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DataItemFromJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ToUriString50Keys)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's CPU time per iteration (ns) by name for the ratios: on a
-// busy machine CPU time is steadier than wall time.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                nanos[run.benchmark_name()] = run.GetAdjustedCPUTime() * 1000.0;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanos;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,7 +100,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto& n = reporter.nanos;
+    auto& n = reporter.cpuNanos; // on a busy machine CPU time is steadier than wall time
     std::printf("\nreply size: %zu bytes\n", envelope().size());
     if (n.count("BareSimdjsonDom") && n.count("DataResultFromJson"))
         std::printf("DataResult from JSON / bare simdjson DOM: %.2fx (goal <= 2x)\n",

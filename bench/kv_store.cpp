@@ -4,6 +4,8 @@
 #include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -157,18 +159,6 @@ BENCHMARK(BM_BarePut)->MinTime(2.0);
 BENCHMARK(BM_StorePut)->MinTime(2.0);
 
 // Keeps each run's time per operation, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.iterations > 0)
-                nanos[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> nanos;
-};
 
 } // namespace
 

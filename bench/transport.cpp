@@ -15,6 +15,8 @@
 
 #include "support/LoopbackServer.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <zlib.h>
@@ -219,20 +221,6 @@ BENCHMARK(BareCurlRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoaderRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BareCurlBurst)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoaderBurst)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Keeps each run's time per iteration (ns) by name for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                nanos[run.benchmark_name().substr(0, run.benchmark_name().find('/'))]
-                    = run.GetAdjustedRealTime() * 1000.0;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanos;
-};
 
 } // namespace
 
