@@ -232,11 +232,14 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // The container is opened on one thread: CPU time. Requests wait on other
+    // threads: wall time.
+    auto& c = reporter.cpuNanos;
     auto& n = reporter.nanos;
     std::printf("\ncontainer: %zu bytes of JSON, %zu bytes sealed\n", json().size(), container().size());
-    if (n.count("OpenContainer") && n.count("BareXxtea") && n.count("BareInflate") && n.count("BareParseIntoRecord"))
+    if (c.count("OpenContainer") && c.count("BareXxtea") && c.count("BareInflate") && c.count("BareParseIntoRecord"))
         std::printf("open container / (bare XXTEA + inflate + parse): %.2fx (goal <= 1.2x)\n",
-            n["OpenContainer"] / (n["BareXxtea"] + n["BareInflate"] + n["BareParseIntoRecord"]));
+            c["OpenContainer"] / (c["BareXxtea"] + c["BareInflate"] + c["BareParseIntoRecord"]));
     if (n.count("LoaderRequests") && n.count("BareCurlRequests"))
         std::printf("%d requests one after another, DataSilentLoader / bare libcurl: %.2fx\n", kRequests,
             n["LoaderRequests"] / n["BareCurlRequests"]);
