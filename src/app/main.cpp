@@ -4,6 +4,7 @@
 #include "platform/os/Environment.h"
 #include "platform/qt/DesktopApp.h"
 #include "platform/qt/QtImageCodecs.h"
+#include "platform/qt/QtMediaBackends.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,5 +48,6 @@ int main(int argc, char** argv)
     qtbackend::installImageCodecs();
     if (!apiBase.empty())
         AppSettings::current().set("api-base", apiBase);
+    qtbackend::installMediaBackends();
     return qtbackend::runDesktop(argc, argv, env, options, nullptr);
 }

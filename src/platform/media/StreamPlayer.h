@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace media {
+
+// The codes a streaming player reports for its playback state.
+enum class PlaybackState { Playing = 1, Paused = 2, Stopped = 3, Interrupted = 4 };
+
+// How a picture fills the player's view.
+enum class ScalingMode { None = 0, Fit = 1, Cover = 2, Stretch = 3 };
+
+// A player of one network or local audio or video address. It tells of its
+// progress through notifications posted with itself as the sender, always on
+// the main run loop; the notification's object is an int (bit rate, buffered
+// percentage) where the name says so.
+class StreamPlayer {
+public:
+    static constexpr const char* kPreparedNotification = "media.StreamPlayer.prepared";
+    static constexpr const char* kSeekCompleteNotification = "media.StreamPlayer.seekComplete";
+    static constexpr const char* kNetworkBitrateNotification = "media.StreamPlayer.networkBitrate";
+    static constexpr const char* kBufferedPercentNotification = "media.StreamPlayer.bufferedPercent";
+    static constexpr const char* kFinishedNotification = "media.StreamPlayer.finished";
+    static constexpr const char* kFailedNotification = "media.StreamPlayer.failed";
+
+    virtual ~StreamPlayer() = default;
+
+    virtual void setContentURL(const std::string& url) = 0;
+    virtual std::string contentURL() const = 0;
+    virtual void setScalingMode(ScalingMode mode) = 0;
+    virtual void setShouldAutoplay(bool autoplay) = 0;
+    // Audio enhancement of the output (the phone's Dolby switch).
+    virtual void setAudioEnhancementEnabled(bool enabled) = 0;
+    // Loads the content; "prepared" follows, and playback starts when autoplay is on.
+    virtual void prepareToPlay() = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    // Seeks to a position in seconds; "seek complete" follows.
+    virtual void setCurrentPlaybackTime(double seconds) = 0;
+    virtual double currentPlaybackTime() const = 0;
+    // 0 until the content is prepared.
+    virtual double duration() const = 0;
+    virtual PlaybackState playbackState() const = 0;
+
+    // A new player from the backend installed in the environment (Qt
+    // Multimedia in the app, the scripted player otherwise).
+    static std::shared_ptr<StreamPlayer> create();
+    static void setFactory(std::function<std::shared_ptr<StreamPlayer>()> factory);
+};
+
+} // namespace media
