@@ -1,27 +1,17 @@
 #include "AudioInput.h"
 
-#include "platform/os/Environment.h"
+#include "platform/os/BackendFactory.h"
 
 namespace media {
 
-namespace {
-struct AudioInputFactory {
-    std::function<std::shared_ptr<AudioInput>()> make;
-};
-} // namespace
-
 std::shared_ptr<AudioInput> AudioInput::create()
 {
-    auto holder = os::Environment::current().singleton<AudioInputFactory>();
-    if (holder->make)
-        if (auto input = holder->make())
-            return input;
-    return std::make_shared<NoAudioInput>();
+    return os::BackendFactory<AudioInput>::make<NoAudioInput>();
 }
 
 void AudioInput::setFactory(std::function<std::shared_ptr<AudioInput>()> factory)
 {
-    os::Environment::current().singleton<AudioInputFactory>()->make = std::move(factory);
+    os::BackendFactory<AudioInput>::install(std::move(factory));
 }
 
 bool NoAudioInput::start(const AudioFormat&, Sink, std::string& error)

@@ -1,28 +1,18 @@
 #include "StreamPlayer.h"
 
 #include "ScriptedStreamPlayer.h"
-#include "platform/os/Environment.h"
+#include "platform/os/BackendFactory.h"
 
 namespace media {
 
-namespace {
-struct StreamPlayerFactory {
-    std::function<std::shared_ptr<StreamPlayer>()> make;
-};
-} // namespace
-
 std::shared_ptr<StreamPlayer> StreamPlayer::create()
 {
-    auto holder = os::Environment::current().singleton<StreamPlayerFactory>();
-    if (holder->make)
-        if (auto player = holder->make())
-            return player;
-    return std::make_shared<ScriptedStreamPlayer>();
+    return os::BackendFactory<StreamPlayer>::make<ScriptedStreamPlayer>();
 }
 
 void StreamPlayer::setFactory(std::function<std::shared_ptr<StreamPlayer>()> factory)
 {
-    os::Environment::current().singleton<StreamPlayerFactory>()->make = std::move(factory);
+    os::BackendFactory<StreamPlayer>::install(std::move(factory));
 }
 
 } // namespace media

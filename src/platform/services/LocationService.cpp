@@ -1,31 +1,21 @@
 #include "LocationService.h"
 
 #include "StandInLocationService.h"
-#include "platform/os/Environment.h"
+#include "platform/os/BackendFactory.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace services {
 
-namespace {
-struct LocationServiceFactory {
-    std::function<std::shared_ptr<LocationService>()> make;
-};
-} // namespace
-
 std::shared_ptr<LocationService> LocationService::create()
 {
-    auto holder = os::Environment::current().singleton<LocationServiceFactory>();
-    if (holder->make)
-        if (auto service = holder->make())
-            return service;
-    return std::make_shared<StandInLocationService>();
+    return os::BackendFactory<LocationService>::make<StandInLocationService>();
 }
 
 void LocationService::setFactory(std::function<std::shared_ptr<LocationService>()> factory)
 {
-    os::Environment::current().singleton<LocationServiceFactory>()->make = std::move(factory);
+    os::BackendFactory<LocationService>::install(std::move(factory));
 }
 
 double distanceBetween(const LocationFix& a, const LocationFix& b)

@@ -118,25 +118,24 @@ void ORVAudioPlayer::onNetworkBitrate(const os::Notification& n)
 
 void ORVAudioPlayer::onFinished(const os::Notification&)
 {
-    os::Environment::current().runLoop().post([weak = weak_from_this()] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->player_->stop();
-        if (auto d = self->delegate())
-            d->onFinishPlaying();
-    });
+    stopAndTell(&ORVAudioPlayerDelegate::onFinishPlaying);
 }
 
 void ORVAudioPlayer::onFailed(const os::Notification&)
 {
     player_->stop();
-    os::Environment::current().runLoop().post([weak = weak_from_this()] {
+    stopAndTell(&ORVAudioPlayerDelegate::onFailedToPlay);
+}
+
+// On a later turn of the run loop, so the delegate never runs inside the player's own call.
+void ORVAudioPlayer::stopAndTell(void (ORVAudioPlayerDelegate::*operation)())
+{
+    os::Environment::current().runLoop().post([weak = weak_from_this(), operation] {
         auto self = weak.lock();
         if (!self)
             return;
         self->player_->stop();
         if (auto d = self->delegate())
-            d->onFailedToPlay();
+            (d.get()->*operation)();
     });
 }

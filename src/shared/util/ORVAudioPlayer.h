@@ -54,6 +54,7 @@ private:
     void onBuffered(const os::Notification&) { }
     void onFinished(const os::Notification&);
     void onFailed(const os::Notification&);
+    void stopAndTell(void (ORVAudioPlayerDelegate::*operation)());
 
     std::shared_ptr<media::StreamPlayer> player_;
     std::string url_;
