@@ -1,0 +1,327 @@
+#include "NSDate+Utils.h"
+
+#include "platform/os/Clock.h"
+#include "platform/os/Environment.h"
+
+#include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <memory>
+
+namespace NSDateUtils {
+
+namespace {
+
+constexpr double kDay = 86400;
+
+UDate toUDate(Date date)
+{
+    return static_cast<UDate>(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
+}
+
+Date fromUDate(UDate millis)
+{
+    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double, std::milli>(millis)));
+}
+
+Date plusSeconds(Date date, double seconds)
+{
+    return date + std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds));
+}
+
+Date now()
+{
+    const double wall = os::Environment::current().clock().wallTime();
+    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(wall)));
+}
+
+std::unique_ptr<icu::Calendar> calendarAt(Date date)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto calendar = std::make_unique<icu::GregorianCalendar>(status);
+    if (U_FAILURE(status))
+        return nullptr;
+    calendar->setTime(toUDate(date), status);
+    return calendar;
+}
+
+int field(Date date, UCalendarDateFields which)
+{
+    auto calendar = calendarAt(date);
+    UErrorCode status = U_ZERO_ERROR;
+    return calendar ? calendar->get(which, status) : 0;
+}
+
+std::unique_ptr<icu::SimpleDateFormat> formatter(const std::string& pattern, bool utc = false)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto f = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern), status);
+    if (U_FAILURE(status))
+        return nullptr;
+    if (utc)
+        f->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+    return f;
+}
+
+std::string format(Date date, const std::string& pattern, bool utc = false)
+{
+    auto f = formatter(pattern, utc);
+    if (!f)
+        return {};
+    icu::UnicodeString out;
+    f->format(toUDate(date), out);
+    std::string text;
+    out.toUTF8String(text);
+    return text;
+}
+
+} // namespace
+
+Date dateWithYear(int year, int month, int day, int hour, int minute, int second)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar calendar(status);
+    calendar.clear();
+    calendar.set(year, month - 1, day, hour, minute, second);
+    return fromUDate(calendar.getTime(status));
+}
+
+int daysOffsetBetweenStartDate(Date start, Date end)
+{
+    auto calendar = calendarAt(start);
+    if (!calendar)
+        return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    return calendar->fieldDifference(toUDate(end), UCAL_DATE, status);
+}
+
+Date dateWithHour(int hour, int minute)
+{
+    const Date today = now();
+    return dateWithYear(year(today), month(today), day(today), hour, minute, 0);
+}
+
+int year(Date date)
+{
+    return field(date, UCAL_YEAR);
+}
+int month(Date date)
+{
+    return field(date, UCAL_MONTH) + 1;
+}
+int day(Date date)
+{
+    return field(date, UCAL_DATE);
+}
+int hour(Date date)
+{
+    return field(date, UCAL_HOUR_OF_DAY);
+}
+int minute(Date date)
+{
+    return field(date, UCAL_MINUTE);
+}
+int second(Date date)
+{
+    return field(date, UCAL_SECOND);
+}
+
+std::string weekday(Date date)
+{
+    static const char* const kNames[] = { "星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六" };
+    const int value = field(date, UCAL_DAY_OF_WEEK);
+    return value >= 1 && value <= 7 ? kNames[value - 1] : "";
+}
+
+std::string timeHourMinute(Date date)
+{
+    return format(date, "HH:mm");
+}
+
+std::string timeHourMinuteWithPrefix(Date date)
+{
+    return timeHourMinuteWithPrefix(date, true, false);
+}
+
+std::string timeHourMinuteWithSuffix(Date date)
+{
+    return timeHourMinuteWithPrefix(date, false, true);
+}
+
+std::string timeHourMinuteWithPrefix(Date date, bool prefix, bool suffix)
+{
+    const bool afternoon = hour(date) >= 12;
+    std::string text = timeHourMinute(date);
+    if (prefix)
+        text = (afternoon ? "下午" : "上午") + text;
+    if (suffix)
+        text = (afternoon ? "pm" : "am") + text;
+    return text;
+}
+
+std::string stringTime(Date date)
+{
+    return timeHourMinute(date);
+}
+std::string stringMonthDay(Date date)
+{
+    return format(date, "MM.dd");
+}
+std::string dateMonthDayWithDate(std::optional<Date> date)
+{
+    return stringMonthDay(date.value_or(now()));
+}
+std::string stringYearMonthDay(Date date)
+{
+    return format(date, dateFormatString());
+}
+std::string stringYearMonthDayWithDate(std::optional<Date> date)
+{
+    return stringYearMonthDay(date.value_or(now()));
+}
+std::string stringYearMonthDayHourMinuteSecond(Date date)
+{
+    return format(date, timestampFormatString());
+}
+
+std::string stringYearMonthDayCompareToday(Date date)
+{
+    switch (daysBetweenCurrentDateAndDate(date)) {
+    case 0:
+        return "Today";
+    case 1:
+        return "Tomorrow";
+    case -1:
+        return "Yesterday";
+    default:
+        return stringYearMonthDay(date);
+    }
+}
+
+std::string stringLoacalDate()
+{
+    const Date current = now();
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    int32_t raw = 0, dst = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    zone->getOffset(toUDate(current), false, raw, dst, status);
+    return format(plusSeconds(current, (raw + dst) / 1000.0), timestampFormatString(), true);
+}
+
+std::string dateFormatString()
+{
+    return "yyyy-MM-dd";
+}
+std::string timeFormatString()
+{
+    return "HH:mm:ss";
+}
+std::string timestampFormatString()
+{
+    return "yyyy-MM-dd HH:mm:ss";
+}
+std::string timestampFormatStringSubSeconds()
+{
+    return "yyyy-MM-dd HH:mm";
+}
+std::string dbFormatString()
+{
+    return timestampFormatString();
+}
+
+Date dateByAddingDays(Date date, int days)
+{
+    return plusSeconds(date, kDay * days);
+}
+Date dateBySubtractingDays(Date date, int days)
+{
+    return plusSeconds(date, -kDay * days);
+}
+Date dateWithDaysFromNow(int days)
+{
+    return dateByAddingDays(now(), days);
+}
+Date dateWithDaysBeforeNow(int days)
+{
+    return dateBySubtractingDays(now(), days);
+}
+Date dateTomorrow()
+{
+    return dateWithDaysFromNow(1);
+}
+Date dateYesterday()
+{
+    return dateWithDaysBeforeNow(1);
+}
+Date dateWithHoursFromNow(int hours)
+{
+    return plusSeconds(now(), 3600.0 * hours);
+}
+Date dateWithHoursBeforeNow(int hours)
+{
+    return plusSeconds(now(), -3600.0 * hours);
+}
+Date dateWithMinutesFromNow(int minutes)
+{
+    return plusSeconds(now(), 60.0 * minutes);
+}
+Date dateWithMinutesBeforeNow(int minutes)
+{
+    return plusSeconds(now(), -60.0 * minutes);
+}
+
+bool isEqualToDateIgnoringTime(Date date, Date other)
+{
+    return year(date) == year(other) && month(date) == month(other) && day(date) == day(other);
+}
+
+std::optional<Date> dateStandardFormatTimeZeroWithDate(std::optional<Date> date)
+{
+    return dateFromString(stringYearMonthDay(date.value_or(now())) + " 00:00:00", timestampFormatString());
+}
+
+int daysBetweenCurrentDateAndDate(Date date)
+{
+    const auto midnight = dateStandardFormatTimeZeroWithDate(date);
+    const auto today = dateStandardFormatTimeZeroWithDate(std::nullopt);
+    if (!midnight || !today)
+        return 0;
+    const double seconds = std::chrono::duration<double>(*midnight - *today).count();
+    return static_cast<int>(seconds / kDay);
+}
+
+std::optional<Date> dateFromString(const std::string& text)
+{
+    return dateFromString(text, timestampFormatString());
+}
+
+std::optional<Date> dateFromString(const std::string& text, const std::string& pattern)
+{
+    auto f = formatter(pattern);
+    if (!f)
+        return std::nullopt;
+    const auto u = icu::UnicodeString::fromUTF8(text);
+    icu::ParsePosition position(0);
+    const UDate parsed = f->parse(u, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() == 0)
+        return std::nullopt;
+    return fromUDate(parsed);
+}
+
+std::string string(Date date)
+{
+    return format(date, timestampFormatString());
+}
+std::string stringCutSeconds(Date date)
+{
+    return format(date, timestampFormatStringSubSeconds());
+}
+std::string stringWithFormat(Date date, const std::string& pattern)
+{
+    return format(date, pattern);
+}
+
+} // namespace NSDateUtils
