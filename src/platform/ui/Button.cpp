@@ -4,15 +4,36 @@
 #include "Label.h"
 #include "Painter.h"
 
+#include "platform/os/Environment.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace ui {
 
+namespace {
+
+// The application's rules for every button (one set per environment).
+struct ButtonRules {
+    Button::TouchFilter filter;
+    bool exclusiveTouch = false;
+};
+
+std::shared_ptr<ButtonRules> buttonRules()
+{
+    if (!os::Environment::exists())
+        return nullptr;
+    return os::Environment::current().existingSingleton<ButtonRules>();
+}
+
+} // namespace
+
 Button::Button(ButtonType type)
     : type_(type)
 {
     setOpaque(false);
+    if (auto rules = buttonRules(); rules && rules->exclusiveTouch)
+        setExclusiveTouch(true);
     if (type_ != ButtonType::Custom)
         titleLabel().setFont(Font::systemFont(15));
 }
@@ -309,6 +330,46 @@ void Button::draw(Painter& painter, const Rect&)
         double r = std::min(20.0, std::min(b.width(), b.height()) / 2);
         painter.fillEllipse({ b.midX() - r, b.midY() - r, 2 * r, 2 * r }, Color::white(1.0, 0.5));
     }
+}
+
+void Button::setTouchFilter(TouchFilter filter)
+{
+    os::Environment::current().singleton<ButtonRules>()->filter = std::move(filter);
+}
+
+void Button::setExclusiveTouchByDefault(bool on)
+{
+    os::Environment::current().singleton<ButtonRules>()->exclusiveTouch = on;
+}
+
+void Button::touchesBegan(const TouchList& touches, const Event& event)
+{
+    auto rules = buttonRules();
+    touchRefused_ = rules && rules->filter && !rules->filter(*this);
+    if (!touchRefused_)
+        Control::touchesBegan(touches, event);
+}
+
+void Button::touchesMoved(const TouchList& touches, const Event& event)
+{
+    if (!touchRefused_)
+        Control::touchesMoved(touches, event);
+}
+
+void Button::touchesEnded(const TouchList& touches, const Event& event)
+{
+    if (touchRefused_)
+        touchRefused_ = false;
+    else
+        Control::touchesEnded(touches, event);
+}
+
+void Button::touchesCancelled(const TouchList& touches, const Event& event)
+{
+    if (touchRefused_)
+        touchRefused_ = false;
+    else
+        Control::touchesCancelled(touches, event);
 }
 
 } // namespace ui

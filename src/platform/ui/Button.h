@@ -74,6 +74,17 @@ public:
     void layoutSubviews() override;
     void draw(Painter& painter, const Rect& rect) override;
 
+    // Rules the application sets for every button of this environment: a
+    // filter asked when a touch begins (refused, the whole touch is ignored),
+    // and exclusive touch for the buttons made from then on.
+    using TouchFilter = std::function<bool(Button&)>;
+    static void setTouchFilter(TouchFilter filter);
+    static void setExclusiveTouchByDefault(bool on);
+    void touchesBegan(const TouchList& touches, const Event& event) override;
+    void touchesMoved(const TouchList& touches, const Event& event) override;
+    void touchesEnded(const TouchList& touches, const Event& event) override;
+    void touchesCancelled(const TouchList& touches, const Event& event) override;
+
 protected:
     void stateDidChange() override;
 
@@ -102,6 +113,7 @@ private:
     bool adjustsWhenHighlighted_ = true;
     bool adjustsWhenDisabled_ = true;
     bool showsTouch_ = false;
+    bool touchRefused_ = false;
 };
 
 } // namespace ui
