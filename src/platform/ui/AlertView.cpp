@@ -1,5 +1,6 @@
 #include "AlertView.h"
 
+#include "Application.h"
 #include "Button.h"
 #include "Label.h"
 #include "Screen.h"
@@ -147,20 +148,22 @@ void AlertView::layoutSubviews()
 
 void AlertView::show()
 {
-    if (window_)
+    if (isVisible())
         return;
     build();
-    window_ = Window::create();
-    window_->setWindowLevel(Window::kLevelAlert);
-    setFrame(window_->bounds());
-    window_->addSubview(sharedFromThis());
-    window_->setVisible(true);
+    auto window = Window::create();
+    window->setWindowLevel(Window::kLevelAlert);
+    setFrame(window->bounds());
+    window->addSubview(sharedFromThis());
+    window_ = window;
+    Application::shared().retainWindow(window);
+    window->setVisible(true);
 }
 
 void AlertView::buttonTapped(int index)
 {
     auto keep = sharedFromThis();
-    if (!window_)
+    if (!isVisible())
         return;
     if (auto d = delegate_.lock())
         d->clickedButtonAtIndex(*this, index);
@@ -179,12 +182,13 @@ void AlertView::dismissWithClickedButtonIndex(int, bool)
 void AlertView::close()
 {
     auto keep = sharedFromThis();
-    auto window = std::move(window_);
+    auto window = window_.lock();
     window_.reset();
     if (!window)
         return;
     window->setVisible(false);
     removeFromSuperview();
+    Application::shared().releaseWindow(window.get());
 }
 
 } // namespace ui

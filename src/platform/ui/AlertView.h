@@ -28,8 +28,8 @@ public:
 // own above the app (alert level). The cancel button, when given, has index
 // 0 and sits on the left of two; other buttons follow in order. A tap on a
 // button tells the delegate (and the click handler) its index and closes the
-// dialog; closing it from code tells nobody. The dialog keeps itself alive
-// while shown.
+// dialog; closing it from code tells nobody. The application keeps the
+// dialog's window (and so the dialog) while it is shown.
 class AlertView : public View {
 public:
     AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate = {},
@@ -53,9 +53,9 @@ public:
     void show();
     // Closes the dialog without telling the delegate or the handler.
     void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
-    bool isVisible() const { return window_ != nullptr; }
+    bool isVisible() const { return !window_.expired(); }
     // The alert's window while it is shown.
-    const std::shared_ptr<Window>& alertWindow() const { return window_; }
+    std::shared_ptr<Window> alertWindow() const { return window_.lock(); }
     // The buttons, by index.
     std::shared_ptr<Button> buttonAtIndex(int index) const;
 
@@ -72,7 +72,7 @@ private:
     int cancelIndex_ = -1;
     std::weak_ptr<AlertViewDelegate> delegate_;
     std::function<void(AlertView&, int)> clicked_;
-    std::shared_ptr<Window> window_;
+    std::weak_ptr<Window> window_;
     std::shared_ptr<View> box_;
     std::shared_ptr<View> textArea_;
     std::shared_ptr<Label> titleLabel_;

@@ -66,6 +66,17 @@ void Application::setKeyWindow(const std::shared_ptr<Window>& window)
     updateStatusBarAppearance();
 }
 
+void Application::retainWindow(std::shared_ptr<Window> window)
+{
+    if (window)
+        retained_.push_back(std::move(window));
+}
+
+void Application::releaseWindow(const Window* window)
+{
+    std::erase_if(retained_, [&](auto& w) { return w.get() == window; });
+}
+
 void Application::setStatusBarHidden(bool hidden, StatusBarAnimation)
 {
     statusBarHidden_ = hidden;

@@ -45,12 +45,18 @@ public:
     void windowDidHide(const Window* window);
     void setKeyWindow(const std::shared_ptr<Window>& window);
 
+    // Windows that nothing else owns while they are shown (alerts); the
+    // environment releases them when it ends.
+    void retainWindow(std::shared_ptr<Window> window);
+    void releaseWindow(const Window* window);
+
     // Called whenever something on screen changed (the desktop repaints).
     void setNeedsDisplay();
     void setDisplayHandler(std::function<void()> handler) { displayHandler_ = std::move(handler); }
 
 private:
     std::vector<std::weak_ptr<Window>> windows_;
+    std::vector<std::shared_ptr<Window>> retained_;
     std::weak_ptr<Window> keyWindow_;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false;
