@@ -63,6 +63,15 @@ public:
     void layoutSubviews() override;
     void draw(Painter& painter, const Rect& rect) override;
 
+protected:
+    // For cells made by a class factory rather than this constructor: the
+    // style and pool are chosen before the cell builds its views.
+    void initCell(TableViewCellStyle style, std::string reuseIdentifier)
+    {
+        style_ = style;
+        reuseIdentifier_ = std::move(reuseIdentifier);
+    }
+
 private:
     void updateLooks();
     double accessoryWidth() const;
