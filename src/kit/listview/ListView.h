@@ -109,6 +109,8 @@ public:
     using ListViewHeaderDelegate::viewForFooterInSection;
 
     // --- Table data source and delegate
+    using ui::TableView::cellForRowAtIndexPath;
+    using ui::TableView::numberOfRowsInSection;
     int numberOfSectionsInTableView(ui::TableView&) override;
     int numberOfRowsInSection(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override;

@@ -505,6 +505,7 @@ TEST_F(ListViewTest, StopLoadingForgetsThePageAndTheRequests)
     EXPECT_FALSE(list_->ctrl());
     EXPECT_EQ(list_->dataOfSectionCount(), 0);
     EXPECT_FALSE(section_->dataLoader());
+    EXPECT_TRUE(loader.expired());
     EXPECT_FALSE(section_->listView());
 }
 
