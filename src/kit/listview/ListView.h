@@ -36,8 +36,9 @@ public:
     static std::shared_ptr<T> create(const ui::Rect& frame = {}, ui::TableViewStyle style = ui::TableViewStyle::Plain)
     {
         auto list = std::make_shared<T>(frame, style);
-        list->setUp();
-        list->didCreate();
+        ListView& base = *list;
+        base.setUp();
+        base.didCreate();
         return list;
     }
     static std::shared_ptr<ListView> listViewForDelegate(const std::weak_ptr<ListViewDelegate>& ctrl);

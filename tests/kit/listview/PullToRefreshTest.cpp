@@ -3,6 +3,7 @@
 #include "kit/listview/UIPullDownListView.h"
 #include "kit/listview/UIPullDownListViewDelegate.h"
 #include "kit/net/DataCenter.h"
+#include "kit/view/UILoadingView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
