@@ -27,7 +27,7 @@ class RunLoop;
 namespace ui {
 class ImageView;
 class View;
-}
+} // namespace ui
 
 // Transforms each downloaded picture before it is cached and shown. Called
 // on the manager's worker thread, never for a picture served from a cache.
@@ -35,7 +35,8 @@ class WebImageManagerDelegate {
 public:
     virtual ~WebImageManagerDelegate() = default;
     virtual ui::ImagePtr transformDownloadedImage(
-        WebImageManager& manager, const ui::ImagePtr& image, const std::string& url) = 0;
+        WebImageManager& manager, const ui::ImagePtr& image, const std::string& url)
+        = 0;
 };
 
 enum class ImageCacheType { None, Disk, Memory };

@@ -21,7 +21,8 @@ void countCell(int delta, const char* what)
         return;
     auto counter = os::Environment::current().singleton<CellCounter>();
     counter->count += delta;
-    os::Environment::current().log().debug("", std::string("cell-count[") + what + "]: " + std::to_string(counter->count));
+    os::Environment::current().log().debug(
+        "", std::string("cell-count[") + what + "]: " + std::to_string(counter->count));
 }
 
 } // namespace

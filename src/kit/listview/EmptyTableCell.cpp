@@ -13,9 +13,9 @@ double EmptyTableCell::heightForCell(ListView& listView, ui::IndexPath indexPath
 std::string EmptyTableCell::getErrorMessage(ListView& listView, int section)
 {
     auto data = listView.dataOfSection(section);
-    return data ? SectionDataErrorTableCell::getErrorTipsMessageWithDefault(
-               *data, LibStrings::get_common_text_data_is_empty())
-                : std::string();
+    return data
+        ? SectionDataErrorTableCell::getErrorTipsMessageWithDefault(*data, LibStrings::get_common_text_data_is_empty())
+        : std::string();
 }
 
 std::string EmptyTableCell::message()

@@ -55,4 +55,3 @@ public:
     // the rows itself and the section merges nothing.
     virtual bool dataLoadedForSection(SectionData&, const DataResultPtr&, bool /*isCachedData*/) { return false; }
 };
-

@@ -35,7 +35,8 @@ public:
 
     static std::shared_ptr<SectionData> create();
     // A new section with that data cell class, added to the list.
-    static std::shared_ptr<SectionData> sectionWithListView(const std::shared_ptr<ListView>& listView, CellClass cellClass);
+    static std::shared_ptr<SectionData> sectionWithListView(
+        const std::shared_ptr<ListView>& listView, CellClass cellClass);
     SectionData();
     ~SectionData() override;
     SectionData(const SectionData&) = delete;
@@ -62,8 +63,8 @@ public:
     DataItemPtr getItem(std::size_t index) const;
     // The index of that very record, -1 when absent.
     std::ptrdiff_t indexOfData(const DataItemPtr& item) const;
-    void scrollToIndex(std::size_t index, bool animated,
-        ui::TableViewScrollPosition position = ui::TableViewScrollPosition::Middle);
+    void scrollToIndex(
+        std::size_t index, bool animated, ui::TableViewScrollPosition position = ui::TableViewScrollPosition::Middle);
 
     // --- Fields
     bool hovering() const { return hovering_; }

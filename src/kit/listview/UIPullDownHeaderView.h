@@ -12,7 +12,7 @@ class UIPullDownListViewDelegate;
 namespace ui {
 class ImageView;
 class Label;
-}
+} // namespace ui
 
 // The kit's pull-down header: an arrow, "Pull to refresh" / "Release to
 // refresh", the time the previous refresh started, and a spinner while

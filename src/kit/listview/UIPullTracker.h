@@ -7,7 +7,7 @@ class UIPullViewEventDelegate;
 namespace ui {
 class ScrollView;
 class View;
-}
+} // namespace ui
 
 // The drag following shared by the pull list and the pull scroll view: the
 // two pull views, the state of the drag and the load it starts.

@@ -14,7 +14,7 @@ namespace ui {
 class Button;
 class ImageView;
 class Label;
-}
+} // namespace ui
 
 // The owner of an EventLoadingView: told when the user taps the error state.
 class EventLoadingViewDelegate {
@@ -33,7 +33,8 @@ public:
     static std::shared_ptr<EventLoadingView> create(
         std::weak_ptr<EventLoadingViewDelegate> delegate, double width, double height);
     EventLoadingView(std::weak_ptr<EventLoadingViewDelegate> delegate, double width, double height);
-    static std::shared_ptr<EventLoadingView> viewForDelegate(std::weak_ptr<EventLoadingViewDelegate> delegate, double width);
+    static std::shared_ptr<EventLoadingView> viewForDelegate(
+        std::weak_ptr<EventLoadingViewDelegate> delegate, double width);
     static std::shared_ptr<EventLoadingView> viewForDelegate(
         std::weak_ptr<EventLoadingViewDelegate> delegate, ui::Size size);
     std::string className() const override { return "EventLoadingView"; }

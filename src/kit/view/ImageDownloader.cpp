@@ -91,8 +91,8 @@ ImageDownloader& ImageDownloader::into(const std::shared_ptr<ui::ImageView>& vie
     std::weak_ptr<ui::ImageView> weakView = view;
     ui::ImagePtr failure = errorImage_;
     WebImageManager::sharedManager()->setImageWithURL(view, *currentImageURL_, placeholderImage_,
-        [weak, weakView, failure](ui::ImagePtr, const std::optional<HttpError>& error, ImageCacheType type,
-            const std::string& url) {
+        [weak, weakView, failure](
+            ui::ImagePtr, const std::optional<HttpError>& error, ImageCacheType type, const std::string& url) {
             // A picture served from a cache, or a failure, never reaches the
             // transform hook: its address is taken off the list here.
             if (auto self = weak.lock(); self && (error || type != ImageCacheType::None))
@@ -125,7 +125,8 @@ std::size_t ImageDownloader::pendingCount() const
     return imageURLs_.size();
 }
 
-ui::ImagePtr ImageDownloader::transformDownloadedImage(WebImageManager&, const ui::ImagePtr& image, const std::string& url)
+ui::ImagePtr ImageDownloader::transformDownloadedImage(
+    WebImageManager&, const ui::ImagePtr& image, const std::string& url)
 {
     auto registry = std::static_pointer_cast<Registry>(registry_.lock());
     if (!registry)

@@ -13,5 +13,6 @@ class ImageDownloaderDelegate {
 public:
     virtual ~ImageDownloaderDelegate() = default;
     virtual ui::ImagePtr transformDownloadedImage(
-        ImageDownloader& downloader, const ui::ImagePtr& image, const std::string& url) = 0;
+        ImageDownloader& downloader, const ui::ImagePtr& image, const std::string& url)
+        = 0;
 };

@@ -98,7 +98,8 @@ void UILoadingView::setCenterAlign(bool center)
 
 void UILoadingView::setFrame(const ui::Rect& frame)
 {
-    ui::View::setFrame({ frame.x(), frame.y(), std::max(kMinWidth, frame.width()), std::max(kMinHeight, frame.height()) });
+    ui::View::setFrame(
+        { frame.x(), frame.y(), std::max(kMinWidth, frame.width()), std::max(kMinHeight, frame.height()) });
     autoResizing();
 }
 

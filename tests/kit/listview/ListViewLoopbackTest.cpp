@@ -68,7 +68,8 @@ TEST_F(ListViewLoopbackTest, PagesTwentyFiveNoticesTenAtATime)
 {
     LoopbackServer server;
     server.server().Post("/1/notice/getNoticeList.do", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(noticePage(std::stoi(req.get_param_value("pageno")), std::stoi(req.get_param_value("pagesize"))),
+        res.set_content(
+            noticePage(std::stoi(req.get_param_value("pageno")), std::stoi(req.get_param_value("pagesize"))),
             "application/json");
     });
     server.start();
@@ -81,7 +82,9 @@ TEST_F(ListViewLoopbackTest, PagesTwentyFiveNoticesTenAtATime)
     auto rows = [&] { return list.numberOfRowsInSection(list, 0); };
     auto statusRow = [&] { return list.cellClassAtIndexPath({ 0, int(section.listData()->getItemsCount()) }).name(); };
     auto loaded = [&](std::size_t n) {
-        return runUntil([&] { return section.sectionStatus() == SectionDataStatusLoaded && section.listData()->getItemsCount() == n; });
+        return runUntil([&] {
+            return section.sectionStatus() == SectionDataStatusLoaded && section.listData()->getItemsCount() == n;
+        });
     };
     auto scrollToEnd = [&] {
         list.layoutIfNeeded();

@@ -86,7 +86,8 @@ DataResultPtr page(int first, int count, std::uint64_t total, bool error = false
 {
     auto r = DataResult::create();
     for (int i = 0; i < count; ++i)
-        r->items()->addObject(DataItem::fromDictionary({ { "id", first + i }, { "title", "row " + std::to_string(first + i) } }));
+        r->items()->addObject(
+            DataItem::fromDictionary({ { "id", first + i }, { "title", "row " + std::to_string(first + i) } }));
     r->setTotalCount(total);
     r->setHasError(error);
     r->setMessage(message);

@@ -28,9 +28,8 @@ class ImageDownloaderTest : public testing_support::EnvironmentTest {
 protected:
     ImageDownloaderTest()
     {
-        server_.server().Get("/a.jpg", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(widePng(), "image/png");
-        });
+        server_.server().Get(
+            "/a.jpg", [](const httplib::Request&, httplib::Response& res) { res.set_content(widePng(), "image/png"); });
         server_.reply("/broken.jpg", "not a picture", 200, "image/jpeg");
         server_.reply("/missing.jpg", "", 404, "text/plain");
         server_.start();
@@ -154,7 +153,8 @@ TEST_F(ImageDownloaderTest, FailuresShowTheErrorPictureOrKeepThePlaceholder)
         runUntil([] { return false; }, 0.05);
         EXPECT_EQ(view->image(), c.withError ? errorImage_ : placeholder_);
         EXPECT_EQ(loader->pendingCount(), 0u);
-        EXPECT_FALSE(std::filesystem::exists(WebImageManager::sharedManager()->cachePathForKey(*loader->currentImageURL())))
+        EXPECT_FALSE(
+            std::filesystem::exists(WebImageManager::sharedManager()->cachePathForKey(*loader->currentImageURL())))
             << "nothing cached under a failed address";
     }
 }

@@ -298,7 +298,8 @@ TEST_F(DataItemTest, ArchiveRoundTripsEveryKind)
 TEST_F(DataItemTest, ArchiveBytesAreStable)
 {
     // Stored records are read back by later builds: the format must not drift.
-    auto item = DataItem::fromDictionary({{"s", "hi"}, {"i", 5}, {"l", DataItemArray::fromArray({true, DataNull {}, false})}});
+    auto item = DataItem::fromDictionary(
+        { { "s", "hi" }, { "i", 5 }, { "l", DataItemArray::fromArray({ true, DataNull {}, false }) } });
     const std::string expected("QMA\x01"
                                "D\x03"
                                "\x01sS\x02hi"
