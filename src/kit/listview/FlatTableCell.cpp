@@ -8,13 +8,11 @@
 #include "platform/os/Environment.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Painter.h"
+#include "platform/ui/Screen.h"
 
 #include <cmath>
 
 namespace {
-
-// The desktop window's scale (2, as the phones this was drawn for).
-constexpr double kScreenScale = 2;
 
 struct AccessoryWidthCache {
     int width = -1;
@@ -136,7 +134,7 @@ void FlatTableCell::placeLines(double screenScale)
 
 void FlatTableCell::draw(ui::Painter& painter, const ui::Rect& rect)
 {
-    placeLines(kScreenScale);
+    placeLines(ui::Screen::scale());
     painter.fillRect(bounds(), bgColor());
     DataTableCell::draw(painter, rect);
 }

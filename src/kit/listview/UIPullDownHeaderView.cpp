@@ -10,13 +10,11 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 
 #include <numbers>
 
 namespace {
-
-// The desktop window's width (DECISIONS: 375 points).
-constexpr double kScreenWidth = 375;
 
 ui::Color colour(const char* text)
 {
@@ -37,12 +35,12 @@ std::shared_ptr<ui::Label> centredLabel(const ui::Rect& frame, const char* textC
 } // namespace
 
 UIPullDownHeaderView::UIPullDownHeaderView()
-    : ui::View(ui::Rect { 0, -kHeight, kScreenWidth, kHeight })
+    : ui::View(ui::Rect { 0, -kHeight, ui::Screen::kWidth, kHeight })
 {
     setBackgroundColor(ui::Color::clear());
     lastRefreshTime();
-    refreshLabel_ = centredLabel({ 0, 10, kScreenWidth, 13 }, "#777777", 14);
-    refreshLasttimeLabel_ = centredLabel({ 0, refreshLabel_->frame().maxY() + 5, kScreenWidth, 13 }, "#bbbbbb", 12);
+    refreshLabel_ = centredLabel({ 0, 10, ui::Screen::kWidth, 13 }, "#777777", 14);
+    refreshLasttimeLabel_ = centredLabel({ 0, refreshLabel_->frame().maxY() + 5, ui::Screen::kWidth, 13 }, "#bbbbbb", 12);
     refreshLasttimeLabel_->setText(lastPullDownTime_);
     refreshArrow_ = ui::ImageView::create({ 12.5, 4, 27, 44 });
     refreshArrow_->setImage(UIImageORV::imageResource("common_arrow_listview_pull.png"));
