@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+
+namespace ui {
+class Window;
+}
 
 // The identity of this installation and of the running client, as every
 // request carries it: user agent, partner id, version name and code, the
@@ -34,8 +40,37 @@ public:
     // "" while none is known.
     static std::string getGUID();
 
+    // The push device token (hex): stored in the core database, kept in memory.
+    static void saveApplePushHexToken(const std::string& token);
+    static std::string getApplePushHexToken();
+    // Push switches under "STORE_CORE_CLIENT_VERSION_INFO".
+    static void setPushStatus(bool on);
+    static bool getPushStatus();
+    static bool hasSetPushStatus();
+    static void setPushStartTime(int hour);
+    static int getPushStartTime();
+    static void setPushEndTime(int hour);
+    static int getPushEndTime();
+
+    // The network activity indicator, counted: shown while any operation asks for it.
+    static void showNetworkIndicator();
+    static void hiddenNetworkIndicator();
+    static int networkActivityCount();
+
+    // The window overlays are shown in.
+    static std::shared_ptr<ui::Window> getWindow();
+
+    // The full path of a package resource, nullopt for an empty name or a missing file.
+    static std::optional<std::string> getResourceFullPath(const std::string& name);
+    static std::optional<std::string> getAppExecutablePath();
+    static std::optional<double> getResourceModifyDate(const std::string& name);
+    static std::optional<double> getResourceCreateDate(const std::string& name);
+    static std::uint64_t getResourceFileSize(const std::string& name);
+
 private:
     std::mutex mutex_;
+    std::string pushToken_;
+    int activityCount_ = 0;
     std::string userId_;
     std::string guid_;
 };

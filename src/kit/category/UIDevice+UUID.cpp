@@ -56,4 +56,12 @@ std::string getUUID()
     return ids->uuid;
 }
 
+std::string getADID()
+{
+    auto& device = os::Environment::current().device();
+    return device.advertisingIdentifier();
+}
+
+bool isAdTrackingEnabled() { return os::Environment::current().device().isAdvertisingTrackingEnabled(); }
+
 } // namespace UUID

@@ -11,5 +11,8 @@ namespace UUID {
 std::string getUDID();
 // The MD5 of the UDID, 32 lower-case hex digits.
 std::string getUUID();
+// The advertising identifier, "" when the device gives none.
+std::string getADID();
+bool isAdTrackingEnabled();
 
 } // namespace UUID

@@ -1,0 +1,129 @@
+#include "kit/app/AppUtil.h"
+#include "kit/category/UIDevice+Hardware.h"
+#include "kit/category/UIDevice+SystemVersionCompare.h"
+#include "kit/category/UIDevice+UUID.h"
+#include "kit/util/NetworkReachability.h"
+#include "platform/os/Keychain.h"
+#include "platform/os/Reachability.h"
+#include "platform/ui/Application.h"
+#include "support/EnvironmentTest.h"
+
+namespace {
+
+class AppUtilServicesTest : public testing_support::EnvironmentTest {
+protected:
+    // Runs `body` in a second run of the app on the same folders.
+    template<class F>
+    void inNextRun(F body)
+    {
+        os::Environment next({os::Paths::underRoot(root(), QM_RESOURCES_DIR), std::make_shared<os::VirtualClock>()});
+        body();
+    }
+};
+
+const std::string kGuid32 = "0123456789abcdef0123456789abcdef";
+
+} // namespace
+
+TEST_F(AppUtilServicesTest, InstallIdIsKeptOnlyAt32CharactersAndSurvivesARestart)
+{
+    EXPECT_EQ(AppUtil::getGUID(), "");
+    AppUtil::setGUID(kGuid32);
+    AppUtil::setGUID(kGuid32.substr(1)); // 31 characters: ignored
+    AppUtil::setGUID(kGuid32 + "0"); // 33 characters: ignored
+    EXPECT_EQ(AppUtil::getGUID(), kGuid32);
+    inNextRun([] { EXPECT_EQ(AppUtil::getGUID(), kGuid32); });
+}
+
+TEST_F(AppUtilServicesTest, PushTokenAndSwitches)
+{
+    AppUtil::saveApplePushHexToken("");
+    EXPECT_EQ(AppUtil::getApplePushHexToken(), "");
+    AppUtil::saveApplePushHexToken("a1b2");
+    EXPECT_EQ(AppUtil::getApplePushHexToken(), "a1b2");
+
+    EXPECT_FALSE(AppUtil::hasSetPushStatus());
+    EXPECT_FALSE(AppUtil::getPushStatus());
+    AppUtil::setPushStatus(true);
+    EXPECT_TRUE(AppUtil::hasSetPushStatus());
+    EXPECT_TRUE(AppUtil::getPushStatus());
+
+    EXPECT_EQ(AppUtil::getPushStartTime(), 9);
+    EXPECT_EQ(AppUtil::getPushEndTime(), 21);
+    AppUtil::setPushStartTime(24);
+    AppUtil::setPushEndTime(0);
+    EXPECT_EQ(AppUtil::getPushStartTime(), 9);
+    EXPECT_EQ(AppUtil::getPushEndTime(), 21);
+    AppUtil::setPushStartTime(0);
+    AppUtil::setPushEndTime(24);
+    EXPECT_EQ(AppUtil::getPushStartTime(), 0);
+    EXPECT_EQ(AppUtil::getPushEndTime(), 24);
+
+    inNextRun([] {
+        EXPECT_EQ(AppUtil::getApplePushHexToken(), "a1b2");
+        EXPECT_TRUE(AppUtil::getPushStatus());
+    });
+}
+
+TEST_F(AppUtilServicesTest, NetworkIndicatorCountsItsUsers)
+{
+    auto& app = ui::Application::shared();
+    AppUtil::showNetworkIndicator();
+    AppUtil::showNetworkIndicator();
+    runUntilIdle();
+    EXPECT_TRUE(app.isNetworkActivityIndicatorVisible());
+    AppUtil::hiddenNetworkIndicator();
+    runUntilIdle();
+    EXPECT_TRUE(app.isNetworkActivityIndicatorVisible());
+    AppUtil::hiddenNetworkIndicator();
+    runUntilIdle();
+    EXPECT_FALSE(app.isNetworkActivityIndicatorVisible());
+    AppUtil::hiddenNetworkIndicator();
+    runUntilIdle();
+    EXPECT_EQ(AppUtil::networkActivityCount(), 0);
+}
+
+TEST_F(AppUtilServicesTest, DeviceIdentityAndANewOneWhenTheKeychainEntryIsGone)
+{
+    std::string udid = UUID::getUDID();
+    std::string uuid = UUID::getUUID();
+    EXPECT_EQ(udid.size(), 40u);
+    EXPECT_EQ(uuid.size(), 32u);
+    inNextRun([&] { EXPECT_EQ(UUID::getUUID(), uuid); });
+    env().keychain().removeItem("app", "UDID");
+    inNextRun([&] {
+        EXPECT_NE(UUID::getUDID(), udid);
+        EXPECT_NE(UUID::getUUID(), uuid);
+    });
+}
+
+TEST_F(AppUtilServicesTest, ResourcesAndReachability)
+{
+    EXPECT_TRUE(AppUtil::getResourceFullPath("Config/client.sign").has_value());
+    EXPECT_FALSE(AppUtil::getResourceFullPath("").has_value());
+    EXPECT_FALSE(AppUtil::getResourceFullPath("Config/missing").has_value());
+    EXPECT_GT(AppUtil::getResourceFileSize("Config/client.sign"), 0u);
+
+    env().reachability().setStatus(os::Reachability::Status::ViaWWAN);
+    EXPECT_TRUE(NetworkReachability::isCurrentNetworkStatusWWAN());
+    EXPECT_FALSE(NetworkReachability::isCurrentNetworkStatusWifi());
+    env().reachability().setStatus(os::Reachability::Status::NotReachable);
+    EXPECT_FALSE(NetworkReachability::connectedToNetWork());
+    EXPECT_TRUE(Hardware::isIPhone6());
+}
+
+TEST(SystemVersionCompareTest, DigitRunsCompareAsNumbers)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    } cases[] = {
+        {"8.0", "8.1", -1}, {"8.1", "8.10", -1}, {"9.3", "10.0", -1}, {"10.0", "10.0", 0},
+        {"6.1.0-13-amd64", "6.0", 1}, {"7", "7.0", -1}, {"08.0", "8.0", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SystemVersionCompare::compareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(SystemVersionCompare::compareVersions(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+    }
+}
