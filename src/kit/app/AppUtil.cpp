@@ -230,26 +230,31 @@ std::optional<std::string> AppUtil::getAppExecutablePath()
     return path.string();
 }
 
-std::optional<double> AppUtil::getResourceModifyDate(const std::string& name)
+namespace {
+
+// Seconds since 1970 of a package resource's date, read by `dateOf`.
+std::optional<double> resourceDate(
+    const std::string& name, std::optional<FSManager::Date> (*dateOf)(const std::string& path))
 {
-    auto path = getResourceFullPath(name);
+    auto path = AppUtil::getResourceFullPath(name);
     if (!path)
         return std::nullopt;
-    auto date = FSManager::fileModifyDate(*path);
+    auto date = dateOf(*path);
     if (!date)
         return std::nullopt;
     return std::chrono::duration<double>(date->time_since_epoch()).count();
 }
 
+} // namespace
+
+std::optional<double> AppUtil::getResourceModifyDate(const std::string& name)
+{
+    return resourceDate(name, &FSManager::fileModifyDate);
+}
+
 std::optional<double> AppUtil::getResourceCreateDate(const std::string& name)
 {
-    auto path = getResourceFullPath(name);
-    if (!path)
-        return std::nullopt;
-    auto date = FSManager::fileCreateDate(*path);
-    if (!date)
-        return std::nullopt;
-    return std::chrono::duration<double>(date->time_since_epoch()).count();
+    return resourceDate(name, &FSManager::fileCreateDate);
 }
 
 std::uint64_t AppUtil::getResourceFileSize(const std::string& name)
