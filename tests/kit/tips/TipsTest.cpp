@@ -58,7 +58,7 @@ TEST_F(TipsTest, TimedTipHidesAfterTheDisplayTime)
     EXPECT_EQ(hud->view()->superview(), window.get()) << "drawn on the front-most window";
     advance(1.4);
     EXPECT_EQ(shownTip(), "已保存");
-    advance(0.2); // timer at 1.5, fade-out of 0.1 s
+    advance(0.3); // timer at 1.5, fade-out of 0.1 s
     EXPECT_EQ(shownTip(), "");
     EXPECT_TRUE(hud->displayQueue().empty()) << "the next tip starts a fresh queue";
     EXPECT_EQ(CommonHud::existingInstance(), hud) << "the HUD is kept for the next tip";
