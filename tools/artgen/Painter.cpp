@@ -743,13 +743,13 @@ double PictureSpec::number(const QString& key, double fallback) const
     return ok ? v : fallback;
 }
 
-bool drawPicture(QPainter& painter, const PictureSpec& spec)
+bool drawPicture(QPainter& painter, const PictureSpec& picture)
 {
-    auto it = painters().find(spec.kind);
+    auto it = painters().find(picture.kind);
     if (it == painters().end())
         return false;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    (*it)(painter, spec);
+    (*it)(painter, picture);
     return true;
 }

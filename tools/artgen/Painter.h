@@ -21,6 +21,6 @@ struct PictureSpec {
     double number(const QString& key, double fallback) const;
 };
 
-// Draws `spec` with the painter's coordinates in points (0,0 to width,height).
+// Draws `picture` with the painter's coordinates in points (0,0 to width,height).
 // Returns false for an unknown kind.
-bool drawPicture(QPainter& painter, const PictureSpec& spec);
+bool drawPicture(QPainter& painter, const PictureSpec& picture);

@@ -138,30 +138,30 @@ int main(int argc, char** argv)
         if (line.trimmed().isEmpty() || line.startsWith('#'))
             continue;
         QString error;
-        auto spec = parseLine(line, error);
+        auto picture = parseLine(line, error);
         QImage big;
-        if (spec)
-            big = render(*spec, 2, error);
+        if (picture)
+            big = render(*picture, 2, error);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "%s:%d: %s\n", qPrintable(args[1]), lineNo, qPrintable(error));
             ++failures;
             continue;
         }
-        QString suffix = QFileInfo(spec->file).suffix().toLower();
+        QString suffix = QFileInfo(picture->file).suffix().toLower();
         bool ok;
         if (suffix.isEmpty()) {
-            ok = writeImage(render(*spec, 1, error), root.filePath(spec->file), "png");
+            ok = writeImage(render(*picture, 1, error), root.filePath(picture->file), "png");
         } else {
-            ok = writeImage(render(*spec, 1, error), root.filePath(spec->file), suffix)
-                && writeImage(big, root.filePath(scaledName(spec->file)), suffix);
+            ok = writeImage(render(*picture, 1, error), root.filePath(picture->file), suffix)
+                && writeImage(big, root.filePath(scaledName(picture->file)), suffix);
         }
         if (!ok) {
-            std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(spec->file));
+            std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(picture->file));
             ++failures;
             continue;
         }
         ++written;
-        sheet.append({ spec->file, big });
+        sheet.append({ picture->file, big });
     }
     // "--sheet-range FIRST:COUNT" puts only part of the pictures on the sheet.
     QStringList range
