@@ -6,6 +6,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
+#include "kit/listview/ListViewCellSelectorDelegate.h"
 #include "platform/os/Environment.h"
 #include "platform/ui/Label.h"
 
