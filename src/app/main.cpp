@@ -5,6 +5,11 @@
 #include "platform/qt/DesktopApp.h"
 #include "platform/qt/QtImageCodecs.h"
 #include "platform/qt/QtMediaBackends.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,5 +54,18 @@ int main(int argc, char** argv)
     if (!apiBase.empty())
         AppSettings::current().set("api-base", apiBase);
     qtbackend::installMediaBackends();
-    return qtbackend::runDesktop(argc, argv, env, options, nullptr);
+    // An empty first page under the green navigation bar; the start-up of the
+    // app replaces it with the root page.
+    std::shared_ptr<ui::Window> window;
+    auto start = [&window] {
+        auto page = std::make_shared<ui::ViewController>();
+        page->setTitle("青禾");
+        auto nav = ui::NavigationController::create(page);
+        nav->navigationBar().setBarTintColor(ui::Color::hex(0x00d186));
+        nav->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
+        window = ui::Window::create();
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+    };
+    return qtbackend::runDesktop(argc, argv, env, options, start);
 }

@@ -1,25 +1,23 @@
 #include "DesktopApp.h"
 
-#include "QtPainter.h"
+#include "DesktopScreen.h"
 #include "QtRunLoopDriver.h"
 #include "QtToolkit.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TouchDispatcher.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewRenderer.h"
 
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRasterWindow>
 #include <QTimer>
 #include <QWheelEvent>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,10 +29,8 @@ namespace {
 // plain page with the product name.
 void paintScreen(QPainter& p, const DesktopOptions& o)
 {
-    if (auto root = o.rootView ? o.rootView() : nullptr) {
-        p.fillRect(QRectF(0, 0, o.widthPoints, o.heightPoints), QColor("#ffffff"));
-        QtPainter painter(p);
-        ui::ViewRenderer::paint(*root, painter);
+    if (DesktopScreen::hasContent()) {
+        DesktopScreen::paint(p, o.widthPoints, o.heightPoints);
         return;
     }
     p.fillRect(QRectF(0, 0, o.widthPoints, o.heightPoints), QColor("#ffffff"));
@@ -51,7 +47,6 @@ class ScreenWindow : public QRasterWindow {
 public:
     explicit ScreenWindow(const DesktopOptions& o)
         : options_(o)
-        , dispatcher_(nullptr)
     {
         // Redraw about 30 times a second; the tree changes on the run loop.
         connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
@@ -62,56 +57,64 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
         paintScreen(p, options_);
     }
-
+    // The mouse is a finger, the wheel scrolls, keys type into the focused input.
     void mousePressEvent(QMouseEvent* e) override
     {
-        auto root = options_.rootView ? options_.rootView() : nullptr;
-        if (!root || e->button() != Qt::LeftButton)
-            return;
-        dispatcher_.setRoot(root);
-        touch_ = dispatcher_.touchDown(point(e->position()));
+        DesktopScreen::mouseDown(e->position().x(), e->position().y());
+        update();
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        if (touch_ >= 0)
-            dispatcher_.touchMove(touch_, point(e->position()));
+        DesktopScreen::mouseMove(e->position().x(), e->position().y());
+        update();
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        if (touch_ >= 0 && e->button() == Qt::LeftButton) {
-            dispatcher_.touchUp(touch_, point(e->position()));
-            touch_ = -1;
-            update();
-        }
+        DesktopScreen::mouseUp(e->position().x(), e->position().y());
+        update();
     }
     void wheelEvent(QWheelEvent* e) override
     {
-        auto root = options_.rootView ? options_.rootView() : nullptr;
-        if (!root)
-            return;
-        // The innermost scroll view under the pointer moves by the wheel's pixels.
-        for (ui::View* v = root->hitTest(point(e->position())); v; v = v->superview()) {
-            auto* scroll = dynamic_cast<ui::ScrollView*>(v);
-            if (!scroll || !scroll->isScrollEnabled())
-                continue;
-            QPointF delta = e->pixelDelta().isNull() ? QPointF(e->angleDelta()) / 2.0 : QPointF(e->pixelDelta());
-            ui::Point lo = scroll->minimumContentOffset(), hi = scroll->maximumContentOffset();
-            ui::Point o = scroll->contentOffset();
-            scroll->setContentOffset(
-                { std::clamp(o.x - delta.x(), lo.x, hi.x), std::clamp(o.y - delta.y(), lo.y, hi.y) });
-            update();
-            return;
+        // Trackpads report pixels; a mouse wheel reports eighths of a degree.
+        QPointF delta = e->pixelDelta().isNull() ? QPointF(e->angleDelta()) / 2.0 : QPointF(e->pixelDelta());
+        DesktopScreen::wheel(e->position().x(), e->position().y(), -delta.x(), -delta.y());
+        update();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Backspace)
+            DesktopScreen::deleteBackward();
+        else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            DesktopScreen::insertText("\n");
+        else if (!e->text().isEmpty() && e->text().at(0).isPrint())
+            DesktopScreen::insertText(e->text().toStdString());
+        update();
+    }
+    // The window takes input-method text (pinyin and other composed input).
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::InputMethodQuery) {
+            auto* query = static_cast<QInputMethodQueryEvent*>(e);
+            if (query->queries() & Qt::ImEnabled)
+                query->setValue(Qt::ImEnabled, true);
+            query->accept();
+            return true;
         }
+        if (e->type() == QEvent::InputMethod) {
+            auto* input = static_cast<QInputMethodEvent*>(e);
+            if (!input->commitString().isEmpty())
+                DesktopScreen::insertText(input->commitString().toStdString());
+            update();
+            return true;
+        }
+        return QRasterWindow::event(e);
     }
 
 private:
-    static ui::Point point(const QPointF& p) { return { p.x(), p.y() }; }
-
     DesktopOptions options_;
-    ui::TouchDispatcher dispatcher_;
-    int touch_ = -1;
     QTimer frameTimer_;
 };
 
@@ -144,7 +147,7 @@ int runDesktop(
     }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(o.title));
-    installToolkitBackend(true);
+    installToolkitBackend();
     QtRunLoopDriver driver(env.runLoop());
     if (onStarted)
         env.runLoop().post(onStarted);

@@ -8,10 +8,6 @@ namespace os {
 class Environment;
 }
 
-namespace ui {
-class View;
-}
-
 namespace qtbackend {
 
 struct DesktopOptions {
@@ -22,14 +18,11 @@ struct DesktopOptions {
     // Render without a display: paint one frame to `screenshotPath` and quit.
     bool offscreen = false;
     std::string screenshotPath;
-    // The view tree to show (the app's window), asked for at every paint; a
-    // placeholder page is painted while it answers nullptr. Mouse presses,
-    // drags and releases reach it as touches, the wheel scrolls.
-    std::function<std::shared_ptr<ui::View>()> rootView;
 };
 
 // Runs the desktop application: Qt's event loop drives the environment's run
-// loop, and a window of the phone's size shows the app. `onStarted` runs on
+// loop, and a window of the phone's size shows the app's windows (a
+// placeholder page until the app shows one). `onStarted` runs on
 // the main thread once the loop turns. Returns the process exit code.
 int runDesktop(
     int argc, char** argv, os::Environment& env, const DesktopOptions& options, const std::function<void()>& onStarted);

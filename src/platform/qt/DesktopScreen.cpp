@@ -1,0 +1,170 @@
+#include "DesktopScreen.h"
+
+#include "QtPainter.h"
+
+#include "platform/os/Environment.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/Window.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <memory>
+
+namespace qtbackend::DesktopScreen {
+
+namespace {
+
+// The mouse's touch in progress (one per environment).
+struct MouseState {
+    std::unique_ptr<ui::TouchDispatcher> dispatcher;
+    int touch = -1;
+};
+
+MouseState& mouse()
+{
+    return *os::Environment::current().singleton<MouseState>();
+}
+
+void paintStatusBar(ui::Painter& p, double width)
+{
+    auto& app = ui::Application::shared();
+    if (app.isStatusBarHidden())
+        return;
+    ui::Color ink = app.statusBarStyle() == ui::StatusBarStyle::LightContent ? ui::Color::white() : ui::Color::black();
+    ui::Font font = ui::Font::boldSystemFont(12);
+    const std::string time = "9:41";
+    p.drawText(time, { width / 2 - 15, 3, 30, 14 }, font, ink);
+    p.fillRoundedRect({ width - 32, 6, 22, 9 }, 2, ink);
+}
+
+void paintKeyboard(ui::Painter& p)
+{
+    auto& keyboard = ui::Keyboard::shared();
+    if (!keyboard.isVisible())
+        return;
+    const ui::Rect f = keyboard.frame();
+    p.fillRect(f, ui::Color::rgb(209, 212, 217));
+    // Three rows of plain keys: a panel that says "typing goes here", not a keyboard to click.
+    const double keyW = (f.width() - 11 * 6) / 10, keyH = 42;
+    for (int row = 0; row < 3; ++row) {
+        int keys = row == 2 ? 7 : 10 - row;
+        double x = (f.width() - keys * keyW - (keys - 1) * 6) / 2;
+        for (int k = 0; k < keys; ++k)
+            p.fillRoundedRect({ x + k * (keyW + 6), f.y() + 10 + row * (keyH + 12), keyW, keyH }, 5, ui::Color::white());
+    }
+    p.fillRoundedRect({ f.width() / 4, f.y() + 10 + 3 * (keyH + 12), f.width() / 2, keyH }, 5, ui::Color::white());
+}
+
+ui::ScrollView* scrollViewAt(ui::View* hit)
+{
+    for (ui::View* v = hit; v; v = v->superview()) {
+        auto* s = dynamic_cast<ui::ScrollView*>(v);
+        if (s && s->isScrollEnabled())
+            return s;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool hasContent()
+{
+    return os::Environment::exists() && !ui::Application::shared().windows().empty();
+}
+
+void paint(QPainter& qp, double width, double height)
+{
+    QtPainter p(qp);
+    p.fillRect({ 0, 0, width, height }, ui::Color::white());
+    for (auto& window : ui::Application::shared().windows()) {
+        window->layoutIfNeeded();
+        ui::ViewRenderer::paint(*window, p);
+    }
+    paintStatusBar(p, width);
+    paintKeyboard(p);
+}
+
+bool renderToPng(const std::string& path, double width, double height, double scale)
+{
+    QImage image(int(width * scale), int(height * scale), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    {
+        QPainter qp(&image);
+        qp.setRenderHint(QPainter::Antialiasing);
+        qp.setRenderHint(QPainter::TextAntialiasing);
+        paint(qp, width, height);
+    }
+    return image.save(QString::fromStdString(path), "PNG");
+}
+
+void mouseDown(double x, double y)
+{
+    auto front = ui::Application::shared().frontWindow();
+    if (!front)
+        return;
+    auto& m = mouse();
+    if (!m.dispatcher)
+        m.dispatcher = std::make_unique<ui::TouchDispatcher>(front);
+    m.dispatcher->setRoot(front);
+    if (m.touch >= 0)
+        m.dispatcher->touchCancel(m.touch);
+    m.touch = m.dispatcher->touchDown({ x, y });
+}
+
+void mouseMove(double x, double y)
+{
+    auto& m = mouse();
+    if (m.dispatcher && m.touch >= 0)
+        m.dispatcher->touchMove(m.touch, { x, y });
+}
+
+void mouseUp(double x, double y)
+{
+    auto& m = mouse();
+    if (m.dispatcher && m.touch >= 0)
+        m.dispatcher->touchUp(m.touch, { x, y });
+    m.touch = -1;
+}
+
+void wheel(double x, double y, double dx, double dy)
+{
+    auto front = ui::Application::shared().frontWindow();
+    if (!front)
+        return;
+    auto* scroll = scrollViewAt(front->hitTest({ x, y }));
+    if (!scroll)
+        return;
+    const ui::Point lo = scroll->minimumContentOffset(), hi = scroll->maximumContentOffset();
+    const ui::Point o = scroll->contentOffset();
+    scroll->setContentOffset({ std::clamp(o.x + dx, lo.x, hi.x), std::clamp(o.y + dy, lo.y, hi.y) });
+}
+
+void insertText(const std::string& text)
+{
+    auto* responder = ui::Responder::currentFirstResponder();
+    if (auto* field = dynamic_cast<ui::TextField*>(responder))
+        field->insertText(text);
+    else if (auto* view = dynamic_cast<ui::TextView*>(responder))
+        view->insertText(text);
+}
+
+void deleteBackward()
+{
+    auto* responder = ui::Responder::currentFirstResponder();
+    if (auto* field = dynamic_cast<ui::TextField*>(responder))
+        field->deleteBackward();
+    else if (auto* view = dynamic_cast<ui::TextView*>(responder))
+        view->deleteBackward();
+}
+
+} // namespace qtbackend::DesktopScreen

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+class QPainter;
+
+namespace qtbackend {
+
+// The phone's screen on the desktop: paints every shown window back to
+// front, the status bar and, while a text input has the focus, a plain
+// keyboard panel; and turns the mouse, the wheel and keys into touches,
+// scrolling and text for the toolkit. Points are the toolkit's points.
+namespace DesktopScreen {
+
+// True once the app has shown a window (until then the desktop paints a placeholder).
+bool hasContent();
+void paint(QPainter& painter, double width, double height);
+// Paints the screen at scale 2 into a PNG; false when it cannot be written.
+bool renderToPng(const std::string& path, double width = 375, double height = 667, double scale = 2);
+
+void mouseDown(double x, double y);
+void mouseMove(double x, double y);
+void mouseUp(double x, double y);
+// Scrolls the scroll view under (x, y) by (dx, dy) points.
+void wheel(double x, double y, double dx, double dy);
+// Text typed or committed by an input method; "\n" is the return key.
+void insertText(const std::string& text);
+void deleteBackward();
+
+} // namespace DesktopScreen
+
+} // namespace qtbackend
