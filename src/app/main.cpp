@@ -1,4 +1,7 @@
 // The desktop build of the teacher and institution edition.
+#include "kit/category/UIButton+ExclusiveTouch.h"
+#include "kit/category/UIButton+ForbidMultiClick.h"
+#include "kit/category/UINavigationController+ORV.h"
 #include "kit/constant/AppSettings.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
@@ -54,6 +57,10 @@ int main(int argc, char** argv)
     if (!apiBase.empty())
         AppSettings::current().set("api-base", apiBase);
     qtbackend::installMediaBackends();
+    // The kit's rules for every button and navigation stack of the app.
+    UIButtonExclusiveTouch::install();
+    UIButtonForbidMultiClick::install();
+    UINavigationControllerORV::install();
     // An empty first page under the green navigation bar; the start-up of the
     // app replaces it with the root page.
     std::shared_ptr<ui::Window> window;
