@@ -3,19 +3,10 @@
 #include "kit/category/NSString+Check.h"
 #include "kit/category/UIColor+ORV.h"
 #include "shared/image/ImageCourseware.h"
+#include "shared/util/Setting.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-
-namespace {
-
-// FIXME: read Setting::themeColor once the shared settings class is in place.
-ui::Color themeColor()
-{
-    return *UIColorORV::fromString("#00D186");
-}
-
-} // namespace
 
 PulldownMenu::PulldownMenu(const ui::Rect& frame)
     : ui::View(frame)
@@ -61,11 +52,11 @@ void PulldownMenu::setStatus(int status)
     status_ = status;
     switch (status) {
     case Chosen:
-        label_->setTextColor(themeColor());
+        label_->setTextColor(Setting::themeColor());
         icon_->setImage(ImageCourseware::courseware_icon_trangle_selected());
         break;
     case Open:
-        label_->setTextColor(themeColor());
+        label_->setTextColor(Setting::themeColor());
         icon_->setImage(ImageCourseware::courseware_icon_trangle_upnormal());
         break;
     default:
