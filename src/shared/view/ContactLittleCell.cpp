@@ -1,0 +1,113 @@
+#include "ContactLittleCell.h"
+
+#include "kit/category/NSString+Conversion.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/tips/Tips.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "shared/image/ImageMorningCheck.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kHeight = 36;
+constexpr double kIconSide = 26;
+
+void removeAll(std::string& text, const std::string& word)
+{
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at))
+        text.erase(at, word.size());
+}
+
+} // namespace
+
+double ContactLittleCell::heightForCell(ListView&, ui::IndexPath)
+{
+    return kHeight;
+}
+
+std::string ContactLittleCell::displayName(const DataItem& contact)
+{
+    std::string name;
+    for (const char* key : { "name", "realName", "roleName" }) {
+        name = contact.getString(key);
+        if (!name.empty())
+            break;
+    }
+    if (name.empty())
+        name = "联系人";
+    removeAll(name, "老师");
+    removeAll(name, "园长");
+    return name;
+}
+
+void ContactLittleCell::bindCellView()
+{
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+
+    nameLabel_ = ui::Label::create();
+    nameLabel_->setFont(ui::Font::systemFont(16));
+    nameLabel_->setTextColor(NSStringConversion::toColor("393939"));
+    nameLabel_->setBackgroundColor(ui::Color::clear());
+    contentView().addSubview(nameLabel_);
+
+    std::weak_ptr<ContactLittleCell> weakSelf = std::static_pointer_cast<ContactLittleCell>(sharedFromThis());
+    phoneButton_ = ui::Button::create(ui::ButtonType::Custom, { 0, 0, kIconSide, kIconSide });
+    phoneButton_->setImage(ImageMorningCheck::morning_check_icon_phone());
+    phoneButton_->addTarget(ui::ControlEvent::TouchUpInside, [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->onPhone();
+    });
+    contentView().addSubview(phoneButton_);
+
+    messageButton_ = ui::Button::create(ui::ButtonType::Custom, { 0, 0, kIconSide, kIconSide });
+    messageButton_->setImage(ImageMorningCheck::morning_check_icon_chat());
+    messageButton_->addTarget(ui::ControlEvent::TouchUpInside, [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->onMessage();
+    });
+    contentView().addSubview(messageButton_);
+}
+
+void ContactLittleCell::bindCellData()
+{
+    nameLabel_->setText(detail() ? displayName(*detail()) : std::string("联系人"));
+    setNeedsLayout();
+}
+
+void ContactLittleCell::layoutSubviews()
+{
+    DataTableCell::layoutSubviews();
+    auto b = contentView().bounds();
+    double midY = b.size.height / 2;
+    double phoneX = b.size.width - 12 - kIconSide;
+    phoneButton_->setFrame({ phoneX, midY - kIconSide / 2, kIconSide, kIconSide });
+    double messageX = phoneX - 16 - kIconSide;
+    messageButton_->setFrame({ messageX, midY - kIconSide / 2, kIconSide, kIconSide });
+    nameLabel_->sizeToFit();
+    auto size = nameLabel_->frame().size;
+    double nameWidth = std::max(0.0, std::min(size.width, messageX - 6 - 6));
+    nameLabel_->setFrame({ 6, midY - size.height / 2, nameWidth, size.height });
+}
+
+void ContactLittleCell::onPhone()
+{
+    std::string phone = detail() ? detail()->getString("phone") : std::string();
+    if (phone.empty()) {
+        Tips::showTipsAutoHidden("没有电话号码");
+        return;
+    }
+    // FIXME: hand the number to SysUtil::callPhone (confirmation, then the call) once the shell's
+    // utilities are in place.
+    os::Environment::current().log().info("contact: call requested");
+}
+
+void ContactLittleCell::onMessage()
+{
+    std::string userId = detail() ? detail()->getString("userId") : std::string();
+    // FIXME: open ContactDetailViewController::openContactDetail(userId) once the contact pages exist.
+    os::Environment::current().log().info("contact: profile requested for user " + userId);
+}
