@@ -38,7 +38,7 @@ public:
     // The top page, or what it presents.
     std::shared_ptr<ViewController> visibleViewController() const;
 
-    void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
+    virtual void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
     // Pops the top page unless it is the root; returns it.
     std::shared_ptr<ViewController> popViewController(bool animated);
     // Pops the pages above `controller`; empty when it is not in the stack.
