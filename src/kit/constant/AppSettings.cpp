@@ -44,6 +44,7 @@ const std::vector<std::pair<std::string_view, Field>>& textSettings()
         { "analytics-app-key", &AppSettings::analyticsAppKey },
         { "push-app-id", &AppSettings::pushAppId },
         { "push-app-key", &AppSettings::pushAppKey },
+        { "url-schemes", &AppSettings::appURLSchemes },
     };
     return table;
 }

@@ -90,6 +90,9 @@ public:
     std::string analyticsAppKey = "analytics-quillmere-placeholder";
     std::string pushAppId = "push-quillmere-placeholder";
     std::string pushAppKey = "push-key-quillmere-placeholder";
+    // [url-schemes] The package's own action-address schemes, separated by
+    // "," (the kit's "orvapp" always comes first and is not listed here).
+    std::string appURLSchemes = "quillmere";
 
     // --- Derived values ----------------------------------------------------
     // Host (with ":port" when given) of `apiBase`; "" when it has none.

@@ -90,6 +90,13 @@ void WebView::followLink(const std::string& url)
     navigate({ url }, WebNavigationType::LinkClicked);
 }
 
+void WebView::followFrameLink(const std::string& url)
+{
+    URLRequest request { url };
+    request.mainFrame = false;
+    navigate(request, WebNavigationType::LinkClicked);
+}
+
 void WebView::reload()
 {
     if (!request_.url.empty())
@@ -103,6 +110,8 @@ void WebView::navigate(const URLRequest& request, WebNavigationType type)
         if (!d->shouldStartLoadWithRequest(*this, request, type).value_or(true))
             return;
     }
+    if (!request.mainFrame)
+        return;
     if (!isLoadableURL(request.url)) {
         // Only web addresses load here; the delegate has already had its say.
         fail({ WebError::kUnsupportedURL, "unsupported URL" });

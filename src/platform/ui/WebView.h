@@ -13,10 +13,12 @@ namespace ui {
 class Label;
 class WebView;
 
-// A page request: the address and the method.
+// A page request: the address, the method, and whether it loads the page
+// itself (a frame inside the page asks with `mainFrame` false).
 struct URLRequest {
     std::string url;
     std::string method = "GET";
+    bool mainFrame = true;
 };
 
 // Why a load failed: a code and a readable text.
@@ -73,6 +75,9 @@ public:
     void loadRequest(const URLRequest& request);
     // A link followed inside the page (the delegate is asked as for a click).
     void followLink(const std::string& url);
+    // A link followed inside a frame of the page: the delegate is asked with
+    // `mainFrame` false; the stand-in shows no frames, so nothing loads.
+    void followFrameLink(const std::string& url);
     void stopLoading();
     void reload();
     bool isLoading() const { return loading_; }
