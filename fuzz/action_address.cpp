@@ -1,28 +1,14 @@
 // Action addresses come from web pages: reducing, testing and dispatching
 // any text answers YES or NO and never crashes.
+#include "FuzzEnvironment.h"
 #include "kit/app/AppUrlScheme.h"
 #include "kit/app/AppUrlSchemeRoute.h"
-#include "platform/os/Clock.h"
-#include "platform/os/Environment.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
-
-os::Environment& environment()
-{
-    static os::Environment* env = [] {
-        std::string root = (std::filesystem::temp_directory_path() / "qm-fuzz-XXXXXX").string();
-        if (!::mkdtemp(root.data()))
-            std::abort();
-        return new os::Environment({ os::Paths::underRoot(root, ""), std::make_shared<os::VirtualClock>() });
-    }();
-    return *env;
-}
 
 // Takes every action and checks what reaches it.
 class CheckingRoute : public AppUrlSchemeRoute {
@@ -42,7 +28,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    environment();
+    fuzz_support::environment();
     std::string text(reinterpret_cast<const char*>(data), size);
     CheckingRoute route;
     (void)AppUrlScheme::isAppNativeURI(text);
