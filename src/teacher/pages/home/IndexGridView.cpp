@@ -1,0 +1,226 @@
+#include "IndexGridView.h"
+
+#include "IndexGridCell.h"
+
+#include "kit/category/NSString+Conversion.h"
+#include "kit/constant/AppSettings.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/db/DataDbType.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "shared/util/UserInfo.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kCacheKey = "categories";
+constexpr int kPlaceholderCount = 7;
+constexpr double kSpacing = 10;
+
+// A module id or role, text or number; anything not numeric reads 0.
+int integerOf(const DataItem& record, const char* key)
+{
+    const auto* value = record.find(key);
+    if (!value)
+        return 0;
+    const std::string text = record.getString(key);
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || parsed > 1000000 || parsed < -1000000)
+        return 0;
+    return int(parsed);
+}
+
+std::string openerName(IndexGridView::Opener opener)
+{
+    switch (opener) {
+    case IndexGridView::Opener::BaseWithNavBar:
+        return "showBaseViewControllerWithNavBar";
+    case IndexGridView::Opener::CheckWithNavBar:
+        return "showCheckViewControllerWithNavBar";
+    case IndexGridView::Opener::MinePoint:
+        return "openMinePointViewController";
+    case IndexGridView::Opener::Webpage:
+        return "openUrl";
+    case IndexGridView::Opener::None:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+std::shared_ptr<IndexGridView> IndexGridView::create(const ui::Rect& frame)
+{
+    auto grid = std::make_shared<IndexGridView>(frame);
+    grid->setUp();
+    return grid;
+}
+
+IndexGridView::IndexGridView(const ui::Rect& frame)
+    : ui::CollectionView(frame)
+    , gridData_(DataResult::create())
+    , dbType_(DataDbType::coreType("Index"))
+{
+}
+
+void IndexGridView::setUp()
+{
+    auto layout = flowLayout();
+    layout.itemSize = IndexGridCell::sizeForCell();
+    layout.minimumInteritemSpacing = kSpacing;
+    layout.minimumLineSpacing = kSpacing;
+    layout.sectionInset = { kSpacing, kSpacing, kSpacing, kSpacing };
+    setFlowLayout(layout);
+    setBackgroundColor(ui::Color::white());
+    setScrollEnabled(false);
+    auto self = std::static_pointer_cast<IndexGridView>(sharedFromThis());
+    setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    registerCell(IndexGridCell::kReuseIdentifier, [] { return std::make_shared<IndexGridCell>(); });
+    bindDataFromCache();
+}
+
+IndexGridView::ModuleAction IndexGridView::actionForModule(int moduleId, int roleId)
+{
+    using O = Opener;
+    switch (moduleId) {
+    case 1:
+        return { O::BaseWithNavBar, "RecipePickerViewController" };
+    case 2:
+        switch (roleId) {
+        case 1:
+        case 2:
+        case 3:
+            return { O::BaseWithNavBar, "ChooseTypeViewController" };
+        case 5:
+            return { O::BaseWithNavBar, "ClassTeacherCheckViewController" };
+        case 7:
+            return { O::CheckWithNavBar, "MorningCheckViewController" };
+        default:
+            return { O::BaseWithNavBar, "HeadmasterMorningCheck" };
+        }
+    case 3:
+        return { O::BaseWithNavBar, "ClassGroupTeacherHomePage" };
+    case 4:
+        return { O::BaseWithNavBar, "VideoPlayViewController" };
+    case 5:
+        return { O::BaseWithNavBar, "CoursewareViewController" };
+    case 6:
+        return { O::MinePoint, "MinePointViewController" };
+    case 7:
+        return { O::Webpage, "WebpageViewController" };
+    case 8:
+        return { O::BaseWithNavBar, "ClassManagementViewController" };
+    case 10:
+        return { O::BaseWithNavBar, "WeekPlanViewController" };
+    case 13:
+        return { O::BaseWithNavBar, "GrowthRecordTabViewController" };
+    case 16:
+        return { O::BaseWithNavBar, "EatBillViewController" };
+    case 17:
+        return { O::CheckWithNavBar, "LeaveSchoolViewController" };
+    case 18:
+        if (roleId == 4)
+            return { O::BaseWithNavBar, "HeadMasterCircleViewController" };
+        return { O::BaseWithNavBar, "ClassGroupTeacherHomePage" };
+    default:
+        return {};
+    }
+}
+
+std::string IndexGridView::constructingUrl()
+{
+    return AppSettings::current().webHost + "/1/html?htmlType=constructing";
+}
+
+void IndexGridView::bindDataFromCache()
+{
+    auto cached = dbType_->getDataItemArray(kCacheKey);
+    bool hasRecord = false;
+    for (std::size_t i = 0; cached && i < cached->size() && !hasRecord; ++i)
+        hasRecord = cached->getItem(i) != nullptr;
+    if (!hasRecord) {
+        cached = DataItemArray::create();
+        for (int i = 0; i < kPlaceholderCount; ++i)
+            cached->addObject(DataItem::fromDictionary({ { "isnative", true } }));
+    }
+    gridData_->clear();
+    gridData_->appendDataItemArray(cached);
+    reloadData();
+    autoAdjustGridHeight();
+}
+
+void IndexGridView::setupData(const DataValue& modules)
+{
+    const auto* list = std::get_if<DataItemArrayPtr>(&modules.variant());
+    if (!list || !*list || (*list)->isEmpty())
+        return;
+    dbType_->setDataItemArray(*list, kCacheKey);
+    gridData_->clear();
+    gridData_->appendDataItemArray(*list);
+    std::weak_ptr<IndexGridView> weak = std::static_pointer_cast<IndexGridView>(sharedFromThis());
+    ui::View::animate(0.2, [weak] {
+        if (auto self = weak.lock()) {
+            self->autoAdjustGridHeight();
+            self->reloadData();
+        }
+    });
+}
+
+void IndexGridView::autoAdjustGridHeight()
+{
+    const float rows = std::ceil(float(gridData_->getItemsCount()) / 4.0f);
+    const double side = IndexGridCell::sizeForCell().height;
+    auto f = frame();
+    f.size.height = rows * kSpacing + kSpacing + rows * side;
+    setFrame(f);
+}
+
+void IndexGridView::openModuleAtIndex(int index)
+{
+    auto record = index >= 0 ? gridData_->getItem(std::size_t(index)) : nullptr;
+    if (!record)
+        return;
+    const int roleId = integerOf(*UserInfo::sharedUserInfo()->userItem(), "roleId");
+    const auto action = actionForModule(integerOf(*record, "id"), roleId);
+    if (action.opener == Opener::None)
+        return;
+    // FIXME: the module pages belong to later parts of the system (recipes,
+    // morning check, class group, video, courseware, points, student files,
+    // weekly plan, growth log, meal check, leave-school scan, class circle, and
+    // the in-app web page for the under-construction address); until each
+    // lands its tile only records what it would open.
+    std::string line = "IndexGridView: " + action.page + " " + openerName(action.opener) + " is not built yet";
+    if (action.opener == Opener::Webpage)
+        line += " (" + constructingUrl() + ", " + record->getString("value") + ")";
+    os::Environment::current().log().info(line);
+}
+
+int IndexGridView::numberOfItemsInSection(ui::CollectionView&, int)
+{
+    return int(gridData_->getItemsCount());
+}
+
+std::shared_ptr<ui::CollectionViewCell> IndexGridView::cellForItemAtIndexPath(
+    ui::CollectionView& view, ui::IndexPath indexPath)
+{
+    auto cell
+        = std::static_pointer_cast<IndexGridCell>(view.dequeueReusableCell(IndexGridCell::kReuseIdentifier, indexPath));
+    cell->bindCellData(*this, gridData_->getItem(std::size_t(indexPath.row)), indexPath.row);
+    return cell;
+}
+
+std::optional<ui::Size> IndexGridView::sizeForItemAtIndexPath(ui::CollectionView&, ui::IndexPath)
+{
+    return IndexGridCell::sizeForCell();
+}
+
+void IndexGridView::didSelectItemAtIndexPath(ui::CollectionView& view, ui::IndexPath indexPath)
+{
+    view.deselectItemAtIndexPath(indexPath, false);
+    openModuleAtIndex(indexPath.row);
+}

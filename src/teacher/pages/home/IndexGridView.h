@@ -1,0 +1,68 @@
+#pragma once
+
+#include "kit/data/model/DataValue.h"
+#include "platform/ui/CollectionView.h"
+
+#include <memory>
+#include <string>
+
+class DataDbType;
+
+// The home page's grid of school functions. It starts from the last module
+// list kept in the core store "Index" (or seven placeholders), takes a new
+// list only when the home reply brings a non-empty one, and opens a module's
+// page on a tap. The module id is the whole contract with the server.
+class IndexGridView : public ui::CollectionView,
+                      public ui::CollectionViewDataSource,
+                      public ui::CollectionViewDelegate {
+public:
+    // What a tap on a module opens.
+    enum class Opener {
+        None,
+        // The page's base opener, pushed with its navigation bar.
+        BaseWithNavBar,
+        // A scanner's opener, which first checks the camera permission.
+        CheckWithNavBar,
+        // The points page's own opener.
+        MinePoint,
+        // The in-app web page on the under-construction address.
+        Webpage,
+    };
+    struct ModuleAction {
+        Opener opener = Opener::None;
+        // The class of the page opened.
+        std::string page;
+    };
+
+    // The frame's height is replaced at once.
+    static std::shared_ptr<IndexGridView> create(const ui::Rect& frame);
+    explicit IndexGridView(const ui::Rect& frame);
+    std::string className() const override { return "IndexGridView"; }
+
+    // The table of modules: what module `moduleId` opens for role `roleId`.
+    static ModuleAction actionForModule(int moduleId, int roleId);
+    // "/1/html?htmlType=constructing" on the product's web host.
+    static std::string constructingUrl();
+
+    void bindDataFromCache();
+    // A non-empty list replaces the grid and the cache; anything else is ignored.
+    void setupData(const DataValue& modules);
+    void autoAdjustGridHeight();
+    // Runs the module at the index as a tap would.
+    void openModuleAtIndex(int index);
+
+    const DataResultPtr& gridData() const { return gridData_; }
+
+    // Data source and delegate of the grid.
+    int numberOfItemsInSection(ui::CollectionView&, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
+        ui::CollectionView&, ui::IndexPath indexPath) override;
+    std::optional<ui::Size> sizeForItemAtIndexPath(ui::CollectionView&, ui::IndexPath) override;
+    void didSelectItemAtIndexPath(ui::CollectionView&, ui::IndexPath indexPath) override;
+
+private:
+    void setUp();
+
+    DataResultPtr gridData_;
+    std::shared_ptr<DataDbType> dbType_;
+};

@@ -1,0 +1,197 @@
+#include "teacher/pages/home/IndexGridView.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/db/DataDbType.h"
+#include "platform/os/Log.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "shared/image/ImageCommon.h"
+#include "shared/util/UserInfo.h"
+#include "support/EnvironmentTest.h"
+#include "support/UiTesting.h"
+#include "teacher/pages/home/IndexGridCell.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Opener = IndexGridView::Opener;
+
+DataItemArrayPtr modules(int count, int firstId = 1)
+{
+    auto list = DataItemArray::create();
+    for (int i = 0; i < count; ++i)
+        list->addObject(DataItem::fromDictionary(
+            { { "id", firstId + i }, { "value", "模块" + std::to_string(i) }, { "imgUrl", "" } }));
+    return list;
+}
+
+class IndexGridViewTest : public testing_support::EnvironmentTest {
+protected:
+    IndexGridViewTest()
+    {
+        env().log().setLevel(os::Log::Level::Info);
+        env().log().setSink(
+            [this](os::Log::Level, const std::string&, const std::string& line) { lines.push_back(line); });
+    }
+
+    std::shared_ptr<IndexGridView> makeGrid()
+    {
+        root = ui::View::create({ 0, 0, 375, 667 });
+        auto grid = IndexGridView::create({ 0, 0, 375, 1 });
+        root->addSubview(grid);
+        root->layoutIfNeeded();
+        return grid;
+    }
+
+    void setRole(const std::string& role) { UserInfo::sharedUserInfo()->userItem()->setString(role, "roleId"); }
+
+    std::shared_ptr<ui::View> root;
+    std::vector<std::string> lines;
+};
+
+TEST_F(IndexGridViewTest, EmptyStoreShowsSevenPlaceholdersThatDoNothing)
+{
+    auto grid = makeGrid();
+    const double side = IndexGridCell::sizeForCell().width;
+    EXPECT_EQ(side, 81);
+    EXPECT_EQ(grid->gridData()->getItemsCount(), 7u);
+    EXPECT_EQ(grid->frame().size.height, 2 * (side + 10) + 10);
+
+    auto cells = ui::testing::findAll<IndexGridCell>(*grid);
+    ASSERT_EQ(cells.size(), 7u);
+    EXPECT_EQ(cells[0]->imageView().image(), ImageCommon::placeholder_circle_error());
+    EXPECT_EQ(cells[0]->titleLabel().text(), "");
+
+    EXPECT_TRUE(ui::testing::tap(*cells[0]));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(IndexGridViewTest, NonEmptyListsReplaceGridAndCacheOthersAreIgnored)
+{
+    auto grid = makeGrid();
+    const double side = IndexGridCell::sizeForCell().width;
+    const std::vector<std::pair<int, double>> rows { { 5, 2 }, { 8, 2 }, { 9, 3 }, { 1, 1 } };
+    for (auto [count, expectedRows] : rows) {
+        grid->setupData(modules(count));
+        EXPECT_EQ(grid->gridData()->getItemsCount(), std::size_t(count));
+        EXPECT_EQ(grid->frame().size.height, expectedRows * (side + 10) + 10) << count;
+    }
+
+    grid->setupData(modules(5));
+    grid->setupData(DataItemArray::create());
+    grid->setupData(DataValue(std::string("modules")));
+    grid->setupData(DataValue());
+    EXPECT_EQ(grid->gridData()->getItemsCount(), 5u);
+    EXPECT_EQ(DataDbType::coreType("Index")->getDataItemArray("categories")->size(), 5u);
+
+    // The next grid starts from the kept list.
+    auto next = IndexGridView::create({ 0, 0, 375, 1 });
+    EXPECT_EQ(next->gridData()->getItemsCount(), 5u);
+    EXPECT_EQ(next->gridData()->getItem(4)->getString("value"), "模块4");
+}
+
+TEST_F(IndexGridViewTest, CellShowsTitleAndErrorPictureWithoutAddress)
+{
+    auto grid = makeGrid();
+    grid->setupData(modules(2, 3));
+    advance(0.3);
+    root->layoutIfNeeded();
+    auto cell
+        = ui::testing::find<IndexGridCell>(*grid, [](IndexGridCell& c) { return c.titleLabel().text() == "模块1"; });
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->imageView().image(), ImageCommon::placeholder_circle_error());
+    EXPECT_EQ(cell->titleLabel().frame().size.width, 81);
+    EXPECT_GE(cell->titleLabel().frame().origin.y, 50);
+}
+
+TEST(IndexGridModules, DispatchByModuleAndRole)
+{
+    struct Case {
+        int module;
+        int role;
+        Opener opener;
+        const char* page;
+    };
+    const std::vector<Case> cases {
+        { 1, 5, Opener::BaseWithNavBar, "RecipePickerViewController" },
+        { 2, 1, Opener::BaseWithNavBar, "ChooseTypeViewController" },
+        { 2, 2, Opener::BaseWithNavBar, "ChooseTypeViewController" },
+        { 2, 3, Opener::BaseWithNavBar, "ChooseTypeViewController" },
+        { 2, 4, Opener::BaseWithNavBar, "HeadmasterMorningCheck" },
+        { 2, 5, Opener::BaseWithNavBar, "ClassTeacherCheckViewController" },
+        { 2, 7, Opener::CheckWithNavBar, "MorningCheckViewController" },
+        { 2, 0, Opener::BaseWithNavBar, "HeadmasterMorningCheck" },
+        { 2, 6, Opener::BaseWithNavBar, "HeadmasterMorningCheck" },
+        { 2, 8, Opener::BaseWithNavBar, "HeadmasterMorningCheck" },
+        { 2, 9, Opener::BaseWithNavBar, "HeadmasterMorningCheck" },
+        { 3, 4, Opener::BaseWithNavBar, "ClassGroupTeacherHomePage" },
+        { 4, 5, Opener::BaseWithNavBar, "VideoPlayViewController" },
+        { 5, 5, Opener::BaseWithNavBar, "CoursewareViewController" },
+        { 6, 5, Opener::MinePoint, "MinePointViewController" },
+        { 7, 5, Opener::Webpage, "WebpageViewController" },
+        { 8, 5, Opener::BaseWithNavBar, "ClassManagementViewController" },
+        { 10, 5, Opener::BaseWithNavBar, "WeekPlanViewController" },
+        { 13, 5, Opener::BaseWithNavBar, "GrowthRecordTabViewController" },
+        { 16, 5, Opener::BaseWithNavBar, "EatBillViewController" },
+        { 17, 5, Opener::CheckWithNavBar, "LeaveSchoolViewController" },
+        { 18, 4, Opener::BaseWithNavBar, "HeadMasterCircleViewController" },
+        { 18, 5, Opener::BaseWithNavBar, "ClassGroupTeacherHomePage" },
+        { 18, 0, Opener::BaseWithNavBar, "ClassGroupTeacherHomePage" },
+    };
+    for (const auto& c : cases) {
+        const auto action = IndexGridView::actionForModule(c.module, c.role);
+        EXPECT_EQ(action.opener, c.opener) << c.module << "/" << c.role;
+        EXPECT_EQ(action.page, c.page) << c.module << "/" << c.role;
+    }
+    for (int none : { 0, 9, 11, 12, 14, 15, 19, 100, -1 })
+        EXPECT_EQ(IndexGridView::actionForModule(none, 4).opener, Opener::None) << none;
+}
+
+TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)
+{
+    auto grid = makeGrid();
+    auto list = DataItemArray::create();
+    list->addObject(DataItem::fromDictionary({ { "id", "7" }, { "value", "家长学堂" } }));
+    list->addObject(DataItem::fromDictionary({ { "id", 7 }, { "value", "建设中" } }));
+    list->addObject(DataItem::fromDictionary({ { "id", 2 }, { "value", "晨检" } }));
+    list->addObject(DataItem::fromDictionary({ { "id", "abc" }, { "value", "未知" } }));
+    list->addObject(DataItem::fromDictionary({ { "id", 11 }, { "value", "其他" } }));
+    grid->setupData(list);
+    advance(0.3);
+    root->layoutIfNeeded();
+
+    auto tapTitle = [&](const std::string& title) {
+        lines.clear();
+        auto cell
+            = ui::testing::find<IndexGridCell>(*grid, [&](IndexGridCell& c) { return c.titleLabel().text() == title; });
+        ASSERT_TRUE(cell) << title;
+        EXPECT_TRUE(ui::testing::tap(*cell));
+    };
+    tapTitle("家长学堂");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("WebpageViewController"), std::string::npos);
+    EXPECT_NE(lines[0].find("https://www.quillmere.example/1/html?htmlType=constructing, 家长学堂"), std::string::npos);
+    tapTitle("建设中");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(", 建设中"), std::string::npos);
+
+    setRole("7");
+    tapTitle("晨检");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("MorningCheckViewController showCheckViewControllerWithNavBar"), std::string::npos);
+    setRole("");
+    tapTitle("晨检");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("HeadmasterMorningCheck"), std::string::npos);
+
+    tapTitle("未知");
+    EXPECT_TRUE(lines.empty());
+    tapTitle("其他");
+    EXPECT_TRUE(lines.empty());
+}
+
+} // namespace
