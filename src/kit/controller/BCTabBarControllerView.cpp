@@ -1,5 +1,7 @@
 #include "BCTabBarControllerView.h"
 
+#include <algorithm>
+
 BCTabBarControllerView::BCTabBarControllerView(const ui::Rect& frame)
     : ui::View(frame)
 {
@@ -23,7 +25,7 @@ void BCTabBarControllerView::setContentView(std::shared_ptr<ui::View> contentVie
     contentView_ = std::move(contentView);
     if (!contentView_)
         return;
-    contentView_->setFrame({ 0, 0, bounds().width(), bounds().height() });
+    contentView_->setFrame({ 0, 0, bounds().width(), contentHeight() });
     addSubview(contentView_);
     sendSubviewToBack(contentView_.get());
 }
@@ -34,6 +36,16 @@ void BCTabBarControllerView::layoutSubviews()
     if (!contentView_)
         return;
     ui::Rect f = contentView_->frame();
-    f.size.height = bounds().height();
+    f.size.height = contentHeight();
     contentView_->setFrame(f);
+}
+
+double BCTabBarControllerView::contentHeight() const
+{
+    // The content ends where a shown bar begins, so the pages of a tab lay
+    // out the same whichever layout pass ran last.
+    double height = bounds().height();
+    if (tabBar_ && !tabBar_->isHidden() && tabBar_->frame().y() < height)
+        return std::max(0.0, tabBar_->frame().y());
+    return height;
 }

@@ -14,12 +14,15 @@ public:
     const std::shared_ptr<ui::View>& tabBar() const { return tabBar_; }
     void setTabBar(std::shared_ptr<ui::View> tabBar);
     const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
-    // Takes the whole view, behind every other subview.
+    // Takes the view down to the bar (all of it while the bar is out of
+    // sight), behind every other subview.
     void setContentView(std::shared_ptr<ui::View> contentView);
 
     void layoutSubviews() override;
 
 private:
+    double contentHeight() const;
+
     std::shared_ptr<ui::View> tabBar_;
     std::shared_ptr<ui::View> contentView_;
 };

@@ -199,9 +199,15 @@ TEST_F(TabBarControllerTest, HidingTheBarGivesTheContentTheWholeView)
 {
     auto tabs = tabsOnScreen();
     auto content = tabs->tabBarView()->contentView();
+    auto relayout = [&] {
+        tabs->tabBarView()->setNeedsLayout();
+        tabs->tabBarView()->layoutIfNeeded();
+    };
     tabs->setTabBarHidden(true, false);
     EXPECT_TRUE(tabs->isTabBarHidden());
     EXPECT_EQ(tabs->tabBar()->frame().y(), 667);
+    EXPECT_EQ(content->frame(), (ui::Rect { 0, 0, 375, 667 }));
+    relayout();
     EXPECT_EQ(content->frame(), (ui::Rect { 0, 0, 375, 667 }));
 
     tabs->setTabBarHidden(false, true);
@@ -209,6 +215,12 @@ TEST_F(TabBarControllerTest, HidingTheBarGivesTheContentTheWholeView)
     EXPECT_EQ(tabs->tabBar()->frame().y(), 667 - 50);
     EXPECT_EQ(content->frame(), (ui::Rect { 0, 0, 375, 667 - 50 }));
     advance(0.6);
+    relayout();
+    EXPECT_EQ(content->frame(), (ui::Rect { 0, 0, 375, 667 - 50 })) << "layout keeps the content above the bar";
+
+    tabs->setSelectedIndex(1);
+    runUntilIdle();
+    EXPECT_EQ(tabs->tabBarView()->contentView()->frame(), (ui::Rect { 0, 0, 375, 667 - 50 }));
 }
 
 TEST_F(TabBarControllerTest, BarHidesWhilePushedAndReturnsOnPop)
