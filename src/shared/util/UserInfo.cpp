@@ -1,18 +1,124 @@
 #include "UserInfo.h"
 
+#include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
+#include "kit/category/NSDate+CustomInterval.h"
+#include "kit/category/NSString+Conversion.h"
+#include "kit/category/NSString+Misc.h"
 #include "kit/constant/AppGlobals.h"
+#include "kit/data/encrypt/DesEncrypt.h"
 #include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/ui/ViewController.h"
+#include "shared/api/ApiUser.h"
+#include "shared/api/Apistudentinfo.h"
+
+namespace {
+
+constexpr const char* kHasLogined = "UserHasLogined";
+constexpr const char* kUserInfo = "UserInfo";
+constexpr const char* kAppendInfo = "AppendInfo";
+constexpr const char* kUserId = "userId";
+constexpr const char* kUserToken = "userToken";
+constexpr const char* kLoginTime = "userLoginTime";
+constexpr const char* kName = "NAME";
+constexpr const char* kPass = "PASS";
+constexpr const char* kClassTeacherRole = "5";
+
+// The start-up login flag: set by `checkAutoLogin`, cleared when the session
+// instance is made. One per process (per environment).
+struct StartupLoginFlag {
+    bool set = false;
+};
+
+bool& startupLoginFlag()
+{
+    return os::Environment::current().singleton<StartupLoginFlag>()->set;
+}
+
+std::shared_ptr<DataDbType> store()
+{
+    return DataDbType::coreType(UserInfo::kDataType);
+}
+
+void storeEnciphered(const std::string& value, const char* key)
+{
+    store()->setString(SimpleDesEncryptString(value), key);
+}
+
+std::string storedDeciphered(const char* key)
+{
+    std::string stored = store()->getString(key);
+    if (stored.empty())
+        return {};
+    return SimpleDesDecryptString(stored).value_or("");
+}
+
+// The record stored as JSON text under the key; an empty record when none.
+DataItemPtr storedRecord(const char* key)
+{
+    DataItemPtr record = DataItem::fromJSONString(store()->getString(key));
+    return record ? record : DataItem::create();
+}
+
+void storeRecord(const DataItemPtr& record, const char* key)
+{
+    store()->setString(record ? record->toJSONString() : std::string(), key);
+}
+
+void writeLog(const std::string& message)
+{
+    os::Environment::current().log().info(message);
+}
+
+// The page over which the signed-in pages are presented: the root page when
+// the presentation chain holds one, else the presenter of the chain's top.
+ui::ViewController* reloginPresenter(ui::ViewController& page)
+{
+    ui::ViewController* nearest = page.rootParent()->presentingViewController();
+    for (ui::ViewController* p = nearest; p;) {
+        ui::ViewController* root = p->rootParent();
+        if (root->className() == UserInfo::kRootPageClass)
+            return root;
+        p = root->presentingViewController();
+    }
+    return nearest;
+}
+
+} // namespace
 
 UserInfo::UserInfo()
     : userItem_(DataItem::create())
 {
+    auto typed = store();
+    hasLogined_ = typed->getBool(kHasLogined);
+    userItem_ = storedRecord(kUserInfo);
+    userItem_->append(storedRecord(kAppendInfo));
+    startupLoginFlag() = false;
+    setUserId(storedDeciphered(kUserId));
+    userToken_ = storedDeciphered(kUserToken);
+    reloginToken_ = os::Environment::current().notificationCenter().addObserver(
+        kPleaseRelogin, nullptr, [this](const os::Notification&) { onPleaseRelogin(); });
 }
+
+UserInfo::~UserInfo() = default;
 
 std::shared_ptr<UserInfo> UserInfo::sharedUserInfo()
 {
     return os::Environment::current().singleton<UserInfo>();
+}
+
+std::string UserInfo::text(const char* key) const
+{
+    return userItem_->getString(key);
+}
+
+bool UserInfo::hasLogined()
+{
+    return sharedUserInfo()->hasLogined_;
 }
 
 std::string UserInfo::userId()
@@ -25,34 +131,244 @@ std::string UserInfo::userToken()
     return sharedUserInfo()->userToken_;
 }
 
-std::string UserInfo::schoolId()
+std::string UserInfo::nickName()
 {
-    return sharedUserInfo()->userItem_->getString("schoolId");
+    return sharedUserInfo()->text("nickName");
 }
 
-std::string UserInfo::classId()
+std::string UserInfo::schoolId()
 {
-    return sharedUserInfo()->userItem_->getString("classId");
+    return sharedUserInfo()->text("schoolId");
+}
+
+bool UserInfo::hasSchoolId()
+{
+    return !NSStringMisc::trim(schoolId()).empty();
+}
+
+std::string UserInfo::schoolName()
+{
+    return sharedUserInfo()->text("schoolName");
 }
 
 std::string UserInfo::studentId()
 {
-    return sharedUserInfo()->userItem_->getString("studentId");
+    return sharedUserInfo()->text("studentId");
+}
+
+std::string UserInfo::studentName()
+{
+    return sharedUserInfo()->text("studentName");
+}
+
+std::string UserInfo::phone()
+{
+    return sharedUserInfo()->text("phone");
+}
+
+std::string UserInfo::roleId()
+{
+    return sharedUserInfo()->text("roleId");
+}
+
+std::string UserInfo::headImgUrl()
+{
+    return sharedUserInfo()->text("headImgUrl");
+}
+
+std::string UserInfo::realName()
+{
+    return sharedUserInfo()->text("realName");
+}
+
+std::int32_t UserInfo::studentCount()
+{
+    return sharedUserInfo()->userItem_->getInt("studentCount");
 }
 
 std::string UserInfo::relativeFlag()
 {
-    return sharedUserInfo()->userItem_->getString("relativeFlag");
+    return sharedUserInfo()->text("relativeFlag");
 }
 
-bool UserInfo::hasLogined()
+std::string UserInfo::classId()
 {
-    return sharedUserInfo()->logined_;
+    return sharedUserInfo()->text("classId");
+}
+
+void UserInfo::setHeadImgUrl(const std::string& value)
+{
+    sharedUserInfo()->userItem_->setString(value, "headImgUrl");
+}
+
+void UserInfo::setStudentId(const std::string& value)
+{
+    sharedUserInfo()->userItem_->setString(value, "studentId");
+}
+
+void UserInfo::setClassId(const std::string& value)
+{
+    sharedUserInfo()->userItem_->setString(value, "classId");
+}
+
+std::string UserInfo::userName()
+{
+    return storedDeciphered(kName);
+}
+
+std::string UserInfo::userPass()
+{
+    return storedDeciphered(kPass);
 }
 
 bool UserInfo::isProviderApp()
 {
     return APP_PRODUCT_NAME() == "quillmere";
+}
+
+void UserInfo::userName(const std::string& value)
+{
+    storeEnciphered(value, kName);
+}
+
+void UserInfo::userPass(const std::string& value)
+{
+    storeEnciphered(value, kPass);
+}
+
+void UserInfo::userId(const std::string& value)
+{
+    if (value.empty())
+        return;
+    sharedUserInfo()->setUserId(value);
+    storeEnciphered(value, kUserId);
+}
+
+void UserInfo::userToken(const std::string& value)
+{
+    if (value.empty())
+        return;
+    sharedUserInfo()->userToken_ = value;
+    store()->setString(NSStringConversion::stringFromCurrentDate(), kLoginTime);
+    storeEnciphered(value, kUserToken);
+}
+
+void UserInfo::setUserLogined(bool logined)
+{
+    auto session = sharedUserInfo();
+    if (session->hasLogined_ == logined)
+        return;
+    session->hasLogined_ = logined;
+    store()->setBool(logined, kHasLogined);
+}
+
+void UserInfo::setUserInfo(const DataItemPtr& record)
+{
+    storeRecord(record, kUserInfo);
+    auto session = sharedUserInfo();
+    session->userItem_->clear();
+    if (record)
+        session->userItem_->append(record);
+    if (session->text("roleId") != kClassTeacherRole)
+        return;
+    std::weak_ptr<UserInfo> weak = session;
+    Apistudentinfo::getClassList(session->text("schoolId"), [weak](const auto&, const DataResultPtr& result) {
+        auto self = weak.lock();
+        if (!self || !result || result->getItemsCount() == 0)
+            return;
+        if (DataItemPtr first = result->getItem(0))
+            self->userItem_->setString(first->getString("id"), "classId");
+    });
+}
+
+void UserInfo::appendUserInfo(const DataItemPtr& record)
+{
+    if (!record)
+        return;
+    storeRecord(record, kAppendInfo);
+    sharedUserInfo()->userItem_->append(record);
+}
+
+void UserInfo::sendUserStatusChangedNotify()
+{
+    os::Environment::current().notificationCenter().post(kUserStatusChangedNotify);
+}
+
+void UserInfo::setUserLogout()
+{
+    sharedUserInfo()->logout();
+    sendUserStatusChangedNotify();
+}
+
+void UserInfo::logout()
+{
+    // The server ends the session named by the live pair, so the request is
+    // built before the pair is cleared. Without a token there is nothing to end.
+    if (!userToken_.empty())
+        ApiUser::logout({});
+    setUserId({});
+    userToken_.clear();
+    setUserLogined(false);
+    userItem_->clear();
+    auto typed = store();
+    for (const char* key : { kUserToken, kUserId, kPass, kUserInfo, kAppendInfo })
+        typed->removeAllByKey(key);
+}
+
+void UserInfo::checkAutoLogin()
+{
+    auto typed = store();
+    if (startupLoginFlag()) {
+        std::string stored = typed->getString(kLoginTime);
+        auto loginTime = stored.empty() ? std::nullopt : NSStringConversion::toDate(stored);
+        if (!loginTime) {
+            // A missing or unreadable time starts the wait from now, so a
+            // damaged value cannot stop the automatic login for good.
+            typed->setString(NSStringConversion::stringFromCurrentDate(), kLoginTime);
+            return;
+        }
+        if (NSDateCustomInterval::absIntervalSinceNow(*loginTime) < kAutoLoginInterval)
+            return;
+    }
+    startupLoginFlag() = true;
+    std::string phone = userName();
+    std::string password = userPass();
+    if (phone.empty() || password.empty())
+        return;
+    ApiUser::login(phone, password, [](const auto&, const DataResultPtr& result) { autoLoginFinished(result); });
+}
+
+void UserInfo::autoLoginFinished(const DataResultPtr& result)
+{
+    if (!result || result->hasError())
+        return;
+    DataItemPtr detail = result->detailinfo();
+    // A reply without an id or token signs nobody in: it must not replace
+    // the stored record of the session it would leave in place.
+    if (!detail || detail->getString("userId").empty() || detail->getString("userToken").empty()) {
+        writeLog("automatic login: the reply names no session");
+        return;
+    }
+    userId(detail->getString("userId"));
+    userToken(detail->getString("userToken"));
+    setUserLogined(true);
+    detail->append(storedRecord(kAppendInfo));
+    setUserInfo(detail);
+    sendUserStatusChangedNotify();
+}
+
+void UserInfo::onPleaseRelogin()
+{
+    auto page = AppControllers::mostRecentController();
+    if (page && page->className() == kStartupLoginPageClass)
+        return;
+    ui::ViewController* presenter = page ? reloginPresenter(*page) : nullptr;
+    if (!presenter || !presenter->presentedViewController()) {
+        // Nothing is presented over the root page: the session still ends.
+        setUserLogout();
+        return;
+    }
+    presenter->dismissViewController(false, [] { UserInfo::setUserLogout(); });
 }
 
 void UserInfo::setUserId(std::string value)

@@ -1,42 +1,119 @@
 #pragma once
 
 #include "kit/data/model/DataValue.h"
+#include "platform/os/NotificationCenter.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
-// The signed-in user's session: user id, token, login state and the user
-// record the server returned at sign-in. One per environment. The class
-// operations read the shared session at the moment they are called and never
-// give nil: a value that is not there reads as "".
+// The login session: whether a user is signed in, the user id and token every
+// request carries, the user record the server returned at sign-in and the
+// stored phone and password with which the app signs in again by itself.
+// Everything it keeps lives in the core database under "CORE_USER_INFO"; the
+// id, token, phone and password are stored enciphered with the kit's string
+// cipher.
+//
+// The class operations work on the one instance of the environment, made on
+// first use from what is stored. `checkAutoLogin`, `userName`, `userPass`,
+// their setters, `sendUserStatusChangedNotify` and `isProviderApp` work on
+// the store and the notification centre directly and do not make it. A value
+// that is not there reads as "" or 0.
 class UserInfo {
 public:
+    static constexpr const char* kDataType = "CORE_USER_INFO";
+    static constexpr const char* kUserStatusChangedNotify = "UserStatusChangedNotify";
+    static constexpr const char* kPleaseRelogin = "PleaseRelogin";
+    // The page on which a relogin signal changes nothing, and the page whose
+    // presentations a relogin signal closes.
+    static constexpr const char* kStartupLoginPageClass = "HomeLoginViewController";
+    static constexpr const char* kRootPageClass = "AppOpenViewController";
+    // Seconds after the last login before a return to the foreground logs in again.
+    static constexpr double kAutoLoginInterval = 900.0;
+
+    // Restores the session from the core store and starts listening for the
+    // server's relogin signal.
     UserInfo();
+    ~UserInfo();
+    UserInfo(const UserInfo&) = delete;
+    UserInfo& operator=(const UserInfo&) = delete;
 
     static std::shared_ptr<UserInfo> sharedUserInfo();
 
+    // --- Reading
+    static bool hasLogined();
     static std::string userId();
     static std::string userToken();
-    // The texts under these keys of the user record.
+    static std::string nickName();
     static std::string schoolId();
-    static std::string classId();
+    // The trimmed "schoolId" is not empty.
+    static bool hasSchoolId();
+    static std::string schoolName();
     static std::string studentId();
+    static std::string studentName();
+    static std::string phone();
+    static std::string roleId();
+    static std::string headImgUrl();
+    static std::string realName();
+    static std::int32_t studentCount();
     static std::string relativeFlag();
-    static bool hasLogined();
-    // YES in the teacher and institution edition ("quillmere").
+    static std::string classId();
+    // Change the in-memory record only; the next login or start brings the
+    // stored value back.
+    static void setHeadImgUrl(const std::string& value);
+    static void setStudentId(const std::string& value);
+    static void setClassId(const std::string& value);
+    // The stored phone and password, deciphered; "" when none is stored.
+    static std::string userName();
+    static std::string userPass();
+    // True in the teacher and institution edition ("quillmere").
     static bool isProviderApp();
 
+    // --- Recording a login
+    static void userName(const std::string& value);
+    static void userPass(const std::string& value);
+    // A non-empty id is kept, stored and handed to the address builder.
+    static void userId(const std::string& value);
+    // A non-empty token is kept and stored with the current time as the login time.
+    static void userToken(const std::string& value);
+    // Stored only when the flag changes.
+    static void setUserLogined(bool logined);
+    // Stores the record and makes it the session's record. A class teacher
+    // (role 5) then gets "classId" from the first class of the school.
+    static void setUserInfo(const DataItemPtr& record);
+    // Stores the record beside the user record and merges it in.
+    static void appendUserInfo(const DataItemPtr& record);
+    static void sendUserStatusChangedNotify();
+
+    // --- Ending a session
+    // Tells the server, clears the session (the phone and the login time stay)
+    // and posts "UserStatusChangedNotify".
+    static void setUserLogout();
+
+    // --- Logging in again by itself
+    // The first call of a process logs in at once; later calls only when the
+    // stored login time is at least 900 s away from now. Needs a stored phone
+    // and password; a failed reply changes nothing.
+    static void checkAutoLogin();
+
+    // --- In-memory setters (no storing), used where a test sets a session up
     // Also hands the id to the address builder (AppUtil).
     void setUserId(std::string value);
     void setUserToken(std::string value) { userToken_ = std::move(value); }
-    void setLogined(bool value) { logined_ = value; }
+    void setLogined(bool value) { hasLogined_ = value; }
     // The user record; nullptr empties it.
     void setUserItem(DataItemPtr item);
     const DataItemPtr& userItem() const { return userItem_; }
 
 private:
+    std::string text(const char* key) const;
+    void logout();
+    void onPleaseRelogin();
+    static void autoLoginFinished(const DataResultPtr& result);
+
+    bool hasLogined_ = false;
     std::string userId_;
     std::string userToken_;
-    bool logined_ = false;
     DataItemPtr userItem_;
+    os::NotificationCenter::Token reloginToken_;
 };

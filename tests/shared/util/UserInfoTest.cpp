@@ -1,0 +1,395 @@
+// The login session: recording, restoring, logging out, the automatic login
+// and its 900 s rule, and the server's relogin signal.
+
+#include "support/EnvironmentTest.h"
+#include "support/RecordingApiSender.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/app/AppUtil.h"
+#include "kit/category/NSString+Conversion.h"
+#include "kit/constant/AppSettings.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/db/DataDbType.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "shared/util/UserInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+using testing_support::RecordingApiSender;
+using Fields = std::vector<RecordingApiSender::Field>;
+
+class UserInfoTest : public testing_support::EnvironmentTest {
+protected:
+    UserInfoTest()
+        : sender_(RecordingApiSender::install())
+        , changed_(env().notificationCenter().addObserver(
+              UserInfo::kUserStatusChangedNotify, nullptr, [this](const os::Notification&) { ++changes_; }))
+    {
+    }
+
+    std::shared_ptr<DataDbType> store() { return DataDbType::coreType(UserInfo::kDataType); }
+
+    // What a login page records after a successful reply.
+    void recordLogin(const std::string& id = "u1", const std::string& token = "t1")
+    {
+        UserInfo::userName("13800000001");
+        UserInfo::userPass("qm123456");
+        UserInfo::userId(id);
+        UserInfo::userToken(token);
+        UserInfo::setUserLogined(true);
+        UserInfo::setUserInfo(DataItem::fromDictionary(
+            { { "nickName", "王园长" }, { "schoolId", "S1" }, { "roleId", "1" }, { "studentCount", 3 } }));
+    }
+
+    // A new process: a new session instance made from what is stored, and the
+    // start-up login flag as a fresh process has it.
+    void restart() { env().setSingleton<UserInfo>(std::make_shared<UserInfo>()); }
+
+    void storeLoginTimeAt(double secondsFromNow)
+    {
+        auto at = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(clock().wallTime() + secondsFromNow)));
+        store()->setString(NSStringConversion::stringFromDate(at), "userLoginTime");
+    }
+
+    std::vector<ApiRequest> sent(const std::string& path) const
+    {
+        std::vector<ApiRequest> out;
+        for (const ApiRequest& r : sender_->sent())
+            if (r.path == path)
+                out.push_back(r);
+        return out;
+    }
+
+    void replyLogin(const std::string& json)
+    {
+        auto logins = sent("user/login");
+        ASSERT_FALSE(logins.empty());
+        RecordingApiSender::reply(logins.back(), DataResult::fromJSONString(json));
+    }
+
+    std::shared_ptr<RecordingApiSender> sender_;
+    int changes_ = 0;
+    os::NotificationCenter::Token changed_;
+};
+
+TEST_F(UserInfoTest, LoginIsStoredEncipheredAndRestored)
+{
+    recordLogin();
+    UserInfo::appendUserInfo(DataItem::fromDictionary({ { "headImgUrl", "http://h/1.png" } }));
+
+    // Secrets never lie in the store as plain text.
+    const std::pair<const char*, const char*> secrets[]
+        = { { "NAME", "13800000001" }, { "PASS", "qm123456" }, { "userId", "u1" }, { "userToken", "t1" } };
+    for (const auto& [key, plain] : secrets) {
+        EXPECT_FALSE(store()->getString(key).empty()) << key;
+        EXPECT_EQ(store()->getString(key).find(plain), std::string::npos) << key;
+    }
+    EXPECT_FALSE(store()->getString("userLoginTime").empty());
+
+    restart();
+    EXPECT_TRUE(UserInfo::hasLogined());
+    EXPECT_EQ(UserInfo::userId(), "u1");
+    EXPECT_EQ(UserInfo::userToken(), "t1");
+    EXPECT_EQ(AppUtil::getUserId(), "u1");
+    EXPECT_EQ(UserInfo::nickName(), "王园长");
+    EXPECT_EQ(UserInfo::headImgUrl(), "http://h/1.png");
+    EXPECT_EQ(UserInfo::studentCount(), 3);
+    EXPECT_TRUE(UserInfo::hasSchoolId());
+    EXPECT_EQ(UserInfo::userName(), "13800000001");
+    EXPECT_EQ(UserInfo::userPass(), "qm123456");
+}
+
+TEST_F(UserInfoTest, EmptyIdOrTokenKeepsThePreviousOnes)
+{
+    recordLogin();
+    UserInfo::userId("");
+    UserInfo::userToken("");
+    EXPECT_EQ(UserInfo::userId(), "u1");
+    EXPECT_EQ(UserInfo::userToken(), "t1");
+}
+
+TEST_F(UserInfoTest, InMemorySettersAreNotStored)
+{
+    recordLogin();
+    UserInfo::setClassId("C9");
+    UserInfo::setHeadImgUrl("x");
+    EXPECT_EQ(UserInfo::classId(), "C9");
+    restart();
+    EXPECT_EQ(UserInfo::classId(), "");
+    EXPECT_EQ(UserInfo::headImgUrl(), "");
+}
+
+TEST_F(UserInfoTest, ClassTeacherGetsTheFirstClassOfTheSchool)
+{
+    UserInfo::setUserInfo(DataItem::fromDictionary({ { "roleId", "5" }, { "schoolId", "S1" } }));
+    auto asked = sent("studentinfo/getClassList");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].form->getString("schoolId"), "S1");
+
+    // An empty list leaves the record alone; a list sets the first class.
+    RecordingApiSender::reply(asked[0], DataResult::fromJSONString(R"({"result":true,"items":[]})"));
+    EXPECT_EQ(UserInfo::classId(), "");
+    RecordingApiSender::reply(
+        asked[0], DataResult::fromJSONString(R"({"result":true,"items":[{"id":"C7"},{"id":"C8"}]})"));
+    EXPECT_EQ(UserInfo::classId(), "C7");
+
+    // Other roles keep what the record holds and ask nothing.
+    sender_->clear();
+    UserInfo::setUserInfo(DataItem::fromDictionary({ { "roleId", "1" }, { "classId", "C1" } }));
+    EXPECT_TRUE(sent("studentinfo/getClassList").empty());
+    EXPECT_EQ(UserInfo::classId(), "C1");
+}
+
+TEST_F(UserInfoTest, LogoutEndsTheLiveSessionAndKeepsThePhone)
+{
+    recordLogin();
+    std::string loginTime = store()->getString("userLoginTime");
+    changes_ = 0;
+
+    UserInfo::setUserLogout();
+
+    auto logout = sent("user/logout");
+    ASSERT_EQ(logout.size(), 1u);
+    EXPECT_EQ(RecordingApiSender::fields(logout[0]), (Fields { { "userId", "u1" }, { "userToken", "t1" } }));
+    EXPECT_EQ(changes_, 1);
+    EXPECT_FALSE(UserInfo::hasLogined());
+    EXPECT_EQ(UserInfo::userId(), "");
+    EXPECT_EQ(UserInfo::userToken(), "");
+    EXPECT_EQ(AppUtil::getUserId(), "");
+    EXPECT_EQ(UserInfo::nickName(), "");
+    EXPECT_EQ(UserInfo::userName(), "13800000001");
+    EXPECT_EQ(UserInfo::userPass(), "");
+    EXPECT_EQ(store()->getString("userLoginTime"), loginTime);
+
+    restart();
+    EXPECT_FALSE(UserInfo::hasLogined());
+    EXPECT_EQ(UserInfo::userToken(), "");
+    EXPECT_EQ(UserInfo::schoolId(), "");
+
+    // A second logout has no session left to end on the server.
+    sender_->clear();
+    UserInfo::setUserLogout();
+    EXPECT_TRUE(sent("user/logout").empty());
+}
+
+TEST_F(UserInfoTest, IsProviderAppInThisEdition)
+{
+    AppSettings::current().APP_PRODUCT_NAME = "quillmere";
+    EXPECT_TRUE(UserInfo::isProviderApp());
+}
+
+// --- Automatic login ------------------------------------------------------
+
+TEST_F(UserInfoTest, AutoLoginNeedsPhoneAndPassword)
+{
+    UserInfo::userName("13800000001");
+    UserInfo::checkAutoLogin();
+    advance(UserInfo::kAutoLoginInterval);
+    UserInfo::checkAutoLogin();
+    EXPECT_TRUE(sent("user/login").empty());
+}
+
+TEST_F(UserInfoTest, FirstCallLogsInAtOnceThenTheNineHundredSecondRule)
+{
+    recordLogin();
+    restart();
+    sender_->clear();
+
+    // The launch's own call sends at once. The session instance already
+    // exists here, so nothing clears the start-up flag afterwards.
+    UserInfo::checkAutoLogin();
+    ASSERT_EQ(sent("user/login").size(), 1u);
+    EXPECT_EQ(RecordingApiSender::fields(sent("user/login")[0]),
+        (Fields { { "phone", "13800000001" }, { "password", "qm123456" } }));
+
+    struct Case {
+        double after;
+        size_t logins;
+    };
+    // Seconds since the stored login (none of the logins above got a reply,
+    // so the stored time stays that of recordLogin()).
+    for (const Case& c : { Case { 899, 1 }, Case { 1, 2 } }) {
+        advance(c.after);
+        UserInfo::checkAutoLogin();
+        EXPECT_EQ(sent("user/login").size(), c.logins) << c.after;
+    }
+}
+
+TEST_F(UserInfoTest, LoginTimeCountsByItsDistanceEitherWay)
+{
+    recordLogin();
+    UserInfo::checkAutoLogin(); // the start-up call
+    for (double offset : { 899.0, -899.0, 900.0, -900.0 }) {
+        SCOPED_TRACE(offset);
+        sender_->clear();
+        storeLoginTimeAt(offset);
+        UserInfo::checkAutoLogin();
+        EXPECT_EQ(sent("user/login").size(), std::abs(offset) >= UserInfo::kAutoLoginInterval ? 1u : 0u);
+    }
+}
+
+TEST_F(UserInfoTest, FirstForegroundAfterLaunchLogsInAgain)
+{
+    recordLogin();
+    env().setSingleton<UserInfo>(nullptr);
+    sender_->clear();
+
+    // Launch: the flag is set and the login sent before the session exists.
+    UserInfo::checkAutoLogin();
+    EXPECT_EQ(sent("user/login").size(), 1u);
+    // The root page then reads the session, which makes it and clears the flag.
+    UserInfo::hasLogined();
+    advance(60);
+    UserInfo::checkAutoLogin();
+    EXPECT_EQ(sent("user/login").size(), 2u);
+    advance(60);
+    UserInfo::checkAutoLogin();
+    EXPECT_EQ(sent("user/login").size(), 2u);
+}
+
+TEST_F(UserInfoTest, MissingOrUnreadableLoginTimeStartsTheWait)
+{
+    for (const char* stored : { "", "not a date" }) {
+        SCOPED_TRACE(stored);
+        recordLogin();
+        UserInfo::checkAutoLogin(); // the start-up call
+        sender_->clear();
+        store()->setString(std::string(stored), "userLoginTime");
+        if (std::string(stored).empty())
+            store()->removeAllByKey("userLoginTime");
+
+        UserInfo::checkAutoLogin();
+        EXPECT_TRUE(sent("user/login").empty());
+        EXPECT_TRUE(store()->getString("userLoginTime").find("-") != std::string::npos);
+
+        advance(UserInfo::kAutoLoginInterval);
+        UserInfo::checkAutoLogin();
+        EXPECT_EQ(sent("user/login").size(), 1u);
+    }
+}
+
+TEST_F(UserInfoTest, AutoLoginReplyRefreshesTheSession)
+{
+    recordLogin();
+    UserInfo::appendUserInfo(DataItem::fromDictionary({ { "headImgUrl", "h.png" } }));
+    UserInfo::checkAutoLogin();
+    changes_ = 0;
+
+    replyLogin(R"({"result":true,"detailinfo":{"userId":"u1","userToken":"t9","nickName":"新名字"}})");
+
+    EXPECT_EQ(changes_, 1);
+    EXPECT_EQ(UserInfo::userToken(), "t9");
+    EXPECT_EQ(UserInfo::nickName(), "新名字");
+    EXPECT_EQ(UserInfo::headImgUrl(), "h.png");
+    restart();
+    EXPECT_EQ(UserInfo::userToken(), "t9");
+    EXPECT_EQ(UserInfo::nickName(), "新名字");
+}
+
+TEST_F(UserInfoTest, FailedOrEmptyAutoLoginReplyChangesNothing)
+{
+    const char* replies[] = {
+        R"({"result":false,"hasError":true,"message":"密码错误"})",
+        R"({"result":true,"detailinfo":{"nickName":"无会话"}})",
+        R"({"result":true,"detailinfo":{"userId":"u2"}})",
+    };
+    recordLogin();
+    for (const char* reply : replies) {
+        SCOPED_TRACE(reply);
+        sender_->clear();
+        changes_ = 0;
+        UserInfo::checkAutoLogin();
+        advance(UserInfo::kAutoLoginInterval);
+        UserInfo::checkAutoLogin();
+        replyLogin(reply);
+        EXPECT_EQ(changes_, 0);
+        EXPECT_EQ(UserInfo::userId(), "u1");
+        EXPECT_EQ(UserInfo::userToken(), "t1");
+        EXPECT_EQ(UserInfo::nickName(), "王园长");
+        EXPECT_TRUE(UserInfo::hasLogined());
+    }
+}
+
+// --- Relogin signal -----------------------------------------------------------
+
+class NamedPage : public ui::ViewController {
+public:
+    explicit NamedPage(std::string name)
+        : name_(std::move(name))
+    {
+    }
+    std::string className() const override { return name_; }
+
+private:
+    std::string name_;
+};
+
+class ReloginTest : public UserInfoTest {
+protected:
+    ReloginTest()
+    {
+        recordLogin();
+        window_->setRootViewController(root_);
+        window_->makeKeyAndVisible();
+        AppControllers::addController(root_);
+    }
+
+    std::shared_ptr<ui::ViewController> show(const std::string& name, ui::ViewController& over)
+    {
+        auto page = std::make_shared<NamedPage>(name);
+        over.presentViewController(page, false);
+        advance(1);
+        AppControllers::addController(page);
+        return page;
+    }
+
+    void relogin()
+    {
+        changes_ = 0;
+        env().notificationCenter().post(UserInfo::kPleaseRelogin);
+        advance(1);
+    }
+
+    std::shared_ptr<ui::Window> window_ = ui::Window::create();
+    std::shared_ptr<ui::ViewController> root_ = std::make_shared<NamedPage>(UserInfo::kRootPageClass);
+};
+
+TEST_F(ReloginTest, ClosesEverythingOverTheRootPageThenLogsOut)
+{
+    auto tabs = show("BCTabBarController", *root_);
+    auto modal = show("PersonalDataViewController", *tabs);
+
+    relogin();
+
+    EXPECT_EQ(root_->presentedViewController(), nullptr);
+    EXPECT_FALSE(UserInfo::hasLogined());
+    EXPECT_EQ(sent("user/logout").size(), 1u);
+    EXPECT_EQ(changes_, 1);
+}
+
+TEST_F(ReloginTest, OnTheStartupLoginPageNothingChanges)
+{
+    show(UserInfo::kStartupLoginPageClass, *root_);
+    relogin();
+    EXPECT_NE(root_->presentedViewController(), nullptr);
+    EXPECT_TRUE(UserInfo::hasLogined());
+    EXPECT_EQ(changes_, 0);
+}
+
+TEST_F(ReloginTest, WithNothingPresentedTheSessionStillEnds)
+{
+    relogin();
+    EXPECT_FALSE(UserInfo::hasLogined());
+    EXPECT_EQ(changes_, 1);
+}
+
+} // namespace
