@@ -28,6 +28,7 @@ OperationTable OperationTable::standard()
     OperationTable table;
     addAccountOperations(table);
     addSchoolOperations(table);
+    addGrowthOperations(table);
     return table;
 }
 

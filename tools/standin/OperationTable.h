@@ -66,3 +66,4 @@ private:
 // The groups of operations, each adding its own to the table.
 void addAccountOperations(OperationTable& table);
 void addSchoolOperations(OperationTable& table);
+void addGrowthOperations(OperationTable& table);

@@ -116,6 +116,23 @@ TEST_F(StandinOperationsTest, ClassListPutsTheTeachersOwnClassFirst)
     }
 }
 
+TEST_F(StandinOperationsTest, GrowthRecipientsAreTheClassesWithTheirChildren)
+{
+    auto reply = call("growth/getRelStudentIList", withPair(login(kTeacherWangPhone), { { "schoolId", "2001" } }));
+    ASSERT_FALSE(reply->hasError());
+    ASSERT_EQ(reply->getItemsCount(), 3u);
+    auto first = reply->getItem(0);
+    EXPECT_EQ(first->getString("id"), "301");
+    EXPECT_FALSE(first->getString("value").empty());
+    auto children = first->getDataItemArray("list");
+    ASSERT_TRUE(children);
+    EXPECT_EQ(column(children, "id"), (std::vector<std::string> { "5001", "5002", "5003", "5004", "5005" }));
+    EXPECT_FALSE(children->getItem(0)->getString("value").empty());
+
+    auto other = call("growth/getRelStudentIList", withPair(login(kTeacherWangPhone), { { "schoolId", "9999" } }));
+    EXPECT_TRUE(other->hasError());
+}
+
 TEST_F(StandinOperationsTest, ActivityListPagesAndMarksWhatTheUserMayDelete)
 {
     auto wang = login(kTeacherWangPhone);
