@@ -297,24 +297,36 @@ void ChildrenSelector::reloadLists()
 
 // --- Choosing
 
+ChildrenSelector::Pane ChildrenSelector::paneOf(const ListView& listView) const
+{
+    if (&listView == schoolListView_.get())
+        return Pane::Classes;
+    if (&listView == classListView_.get())
+        return Pane::Students;
+    return Pane::None;
+}
+
 void ChildrenSelector::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     auto item = listView.dataOfIndexPath(indexPath);
     if (!item)
         return;
-    if (&listView == classListView_.get()) {
+    switch (paneOf(listView)) {
+    case Pane::Students:
         onClickRightItem(item);
-        return;
+        break;
+    case Pane::Classes:
+        for (const auto& schoolClass : classes())
+            setFocused(*schoolClass, false);
+        setFocused(*item, true);
+        schoolItem_ = item;
+        setupClassListView();
+        checkSelectStatus();
+        reloadLists();
+        break;
+    case Pane::None:
+        break;
     }
-    if (&listView != schoolListView_.get())
-        return;
-    for (const auto& schoolClass : classes())
-        setFocused(*schoolClass, false);
-    setFocused(*item, true);
-    schoolItem_ = item;
-    setupClassListView();
-    checkSelectStatus();
-    reloadLists();
 }
 
 void ChildrenSelector::onClickRightItem(const DataItemPtr& student)
@@ -335,14 +347,13 @@ void ChildrenSelector::onClickRightItem(const DataItemPtr& student)
 
 void ChildrenSelector::onClickIcon(ListView& listView, const DataItemPtr& item)
 {
-    if (!item)
+    Pane pane = paneOf(listView);
+    if (!item || pane == Pane::None)
         return;
-    if (&listView == classListView_.get()) {
+    if (pane == Pane::Students) {
         onClickRightItem(item);
         return;
     }
-    if (&listView != schoolListView_.get())
-        return;
     // The row is the class record of the reply itself, so its own students
     // follow its tick; the focus stays where it is.
     bool on = !checked(*item);

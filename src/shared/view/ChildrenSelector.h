@@ -83,7 +83,8 @@ private:
     std::vector<DataItemPtr> classes() const;
     // The student records of a class, in order.
     static std::vector<DataItemPtr> studentsOf(const DataItem& schoolClass);
-    static bool sameId(const DataItem& a, const DataItem& b);
+    enum class Pane { Classes, Students, None };
+    Pane paneOf(const ListView& listView) const;
 
     std::weak_ptr<ChildrenSelectorDelegate> delegate_;
     DataResultPtr dataResult_;

@@ -12,9 +12,6 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
-#include "kit/tips/CommonHud.h"
-#include "kit/tips/CommonHudView.h"
-#include "kit/tips/CommonTextLayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -27,6 +24,7 @@
 
 #include "support/EnvironmentTest.h"
 #include "support/RecordingApiSender.h"
+#include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
 #include <memory>
@@ -123,14 +121,6 @@ protected:
     static void tapRow(ListView& list, int index)
     {
         list.didSelectRowAtIndexPath(list, ui::IndexPath::forRow(index, 0));
-    }
-
-    std::string tipShown()
-    {
-        auto hud = CommonHud::existingInstance();
-        if (!hud || !hud->view()->superview() || hud->hudView()->alpha() < 0.01)
-            return "";
-        return hud->hudView()->captionLayer()->caption();
     }
 
     std::shared_ptr<RecordingApiSender> sender;
@@ -375,7 +365,7 @@ TEST_F(ChildrenSelectorTest, AFailedLoadShowsTheErrorAndOKKeepsThePagesChoice)
 {
     page->initial = { "s2" };
     auto s = open(R"({"result":false,"message":"服务器繁忙"})");
-    EXPECT_EQ(tipShown(), "服务器繁忙");
+    EXPECT_EQ(testing_support::shownTip(), "服务器繁忙");
     EXPECT_EQ(rows(*s->schoolListView()), 0);
     EXPECT_EQ(rows(*s->classListView()), 0);
     EXPECT_FALSE(s->btnOK()->isEnabled());

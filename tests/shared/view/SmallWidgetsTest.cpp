@@ -16,9 +16,6 @@
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
-#include "kit/tips/CommonHud.h"
-#include "kit/tips/CommonHudView.h"
-#include "kit/tips/CommonTextLayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -28,6 +25,7 @@
 #include "shared/image/ImageCommon.h"
 
 #include "support/EnvironmentTest.h"
+#include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
 #include <memory>
@@ -349,14 +347,6 @@ TEST_F(SmallWidgetsTest, PieTapMovesOneSliceOutAndBack)
 
 // --- ContactLittleList
 
-std::string tipShown()
-{
-    auto hud = CommonHud::existingInstance();
-    if (!hud || !hud->view()->superview() || hud->hudView()->alpha() < 0.01)
-        return "";
-    return hud->hudView()->captionLayer()->caption();
-}
-
 TEST_F(SmallWidgetsTest, ContactNamesDropTheirTitles)
 {
     struct Case {
@@ -395,7 +385,7 @@ TEST_F(SmallWidgetsTest, ContactListShowsRowsAndTipsWhenThereIsNoNumber)
     EXPECT_DOUBLE_EQ(first->messageButton()->frame().maxX(), phone.x() - 16);
 
     ASSERT_TRUE(uit::tap(*first->phoneButton()));
-    EXPECT_EQ(tipShown(), "没有电话号码");
+    EXPECT_EQ(testing_support::shownTip(), "没有电话号码");
 
     list->setupItems(DataItemArray::create());
     EXPECT_TRUE(uit::findAll<ContactLittleCell>(*list, [](ContactLittleCell& c) { return uit::isVisible(c); }).empty());
