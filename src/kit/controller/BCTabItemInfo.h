@@ -28,7 +28,9 @@ public:
 
     // With a page class, makes one page of it and wraps it as the root of a
     // new BCNavigationController that belongs to `tabBarController`; without
-    // one (the centre button) the item has no stack.
+    // one (the centre button) the item has no stack. Inside a tab bar
+    // controller's constructor pass nullptr: `setTabItems` and loading the
+    // view hand the stacks to the controller that holds them.
     static std::shared_ptr<BCTabItemInfo> createItemTitle(std::optional<std::string> title,
         const ControllerClass& controllerClass, ui::ImagePtr iconNormal, ui::ImagePtr iconSelected,
         const std::shared_ptr<BCTabBarController>& tabBarController);

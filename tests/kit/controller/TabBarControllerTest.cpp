@@ -64,6 +64,17 @@ public:
     std::vector<unsigned> taps;
 };
 
+// Items built in the constructor, before the controller can name itself.
+class ConstructedTabs : public BCTabBarController {
+public:
+    ConstructedTabs()
+    {
+        auto page = BCTabItemInfo::controllerClass<RootPage>();
+        setTabItems({ BCTabItemInfo::createItemTitle("首页", page, nullptr, nullptr, nullptr),
+            BCTabItemInfo::createItemTitle("我", page, nullptr, nullptr, nullptr) });
+    }
+};
+
 class TabBarControllerTest : public testing_support::EnvironmentTest {
 protected:
     std::shared_ptr<HomeTabs> tabsOnScreen(bool selects = true)
@@ -107,6 +118,31 @@ TEST_F(TabBarControllerTest, ItemsSetBeforeTheViewShowTheFirstTab)
     EXPECT_TRUE(bar->tabs()[0]->isSelected());
     EXPECT_EQ(bar->tabs()[0]->currentTitle(), "消息");
     EXPECT_EQ(bar->tabs()[2]->currentTitle(), "");
+}
+
+TEST_F(TabBarControllerTest, ItemsBuiltInTheConstructorBelongToTheController)
+{
+    auto tabs = std::make_shared<ConstructedTabs>();
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    auto nav = tabs->tabItems()[1]->navController();
+    EXPECT_EQ(nav->bcTabBarController(), tabs);
+    EXPECT_EQ(nav->parentViewController(), tabs.get());
+    nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+}
+
+TEST_F(TabBarControllerTest, AppearanceReachesOnlyTheSelectedStack)
+{
+    auto tabs = tabsOnScreen();
+    auto shown = rootOf(tabs, 0);
+    auto other = rootOf(tabs, 1);
+    tabs->presentViewController(std::make_shared<ui::ViewController>(), false);
+    EXPECT_EQ(shown->disappeared, 1);
+    tabs->presentedViewController()->dismissViewController(false);
+    EXPECT_EQ(shown->appeared, 2);
+    EXPECT_EQ(other->appeared, 0);
+    EXPECT_EQ(other->disappeared, 0);
 }
 
 TEST_F(TabBarControllerTest, BaseHookKeepsTheSelectionOnTap)

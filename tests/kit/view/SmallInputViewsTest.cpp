@@ -1,3 +1,4 @@
+#include "kit/category/UIImage+ORV.h"
 #include "kit/view/UICheckBoxView.h"
 #include "kit/view/UICheckBoxViewDelegate.h"
 #include "kit/view/UIGifImageView.h"
@@ -234,6 +235,32 @@ TEST_F(SmallInputViewsTest, GifSourcesAndUnreadablePictures)
     std::weak_ptr<UIGifImageView> dropped = UIGifImageView::initWithFrameData(frame, bytes);
     EXPECT_TRUE(dropped.expired()) << "the frame timer does not keep a dropped view alive";
     advance(0.5);
+}
+
+TEST_F(SmallInputViewsTest, Gallery)
+{
+    ui::testing::useQtText();
+    auto panel = ui::View::create({ 0, 0, 375, 250 });
+    panel->setBackgroundColor(ui::Color::white());
+    auto field = UIPlaceHolderTextField::initWithFrame({ 15, 10, 345, 40 });
+    field->setPlaceholder("请输入手机号");
+    auto text = UIPlaceHolderTextView::initWithFrame({ 15, 60, 345, 100 });
+    text->setFont(ui::Font::systemFont(15));
+    text->setPlaceholder("说点什么吧");
+    panel->addSubview(field);
+    panel->addSubview(text);
+    double y = 175;
+    for (bool checked : { true, false }) {
+        auto box = UICheckBoxView::initWithFrame({ 15, y, 200, 24 });
+        box->setImageChecked(UIImageORV::imageResource("common_checkbox_style_checked.png"));
+        box->setImageNotChecked(UIImageORV::imageResource("common_checkbox_style_unchecked.png"));
+        box->textLabel()->setText(checked ? "每周重复" : "仅本次");
+        box->setChecked(checked);
+        panel->addSubview(box);
+        y += 32;
+    }
+    panel->layoutIfNeeded();
+    EXPECT_FALSE(ui::testing::renderPng(*panel, "small_inputs").empty());
 }
 
 } // namespace
