@@ -1,11 +1,13 @@
 #include "ContactLittleCell.h"
 
 #include "kit/category/NSString+Conversion.h"
+#include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/image/ImageMorningCheck.h"
 
@@ -55,21 +57,20 @@ void ContactLittleCell::bindCellView()
     contentView().addSubview(nameLabel_);
 
     std::weak_ptr<ContactLittleCell> weakSelf = std::static_pointer_cast<ContactLittleCell>(sharedFromThis());
-    phoneButton_ = ui::Button::create(ui::ButtonType::Custom, { 0, 0, kIconSide, kIconSide });
-    phoneButton_->setImage(ImageMorningCheck::morning_check_icon_phone());
-    phoneButton_->addTarget(ui::ControlEvent::TouchUpInside, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->onPhone();
-    });
-    contentView().addSubview(phoneButton_);
-
-    messageButton_ = ui::Button::create(ui::ButtonType::Custom, { 0, 0, kIconSide, kIconSide });
-    messageButton_->setImage(ImageMorningCheck::morning_check_icon_chat());
-    messageButton_->addTarget(ui::ControlEvent::TouchUpInside, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->onMessage();
-    });
-    contentView().addSubview(messageButton_);
+    auto icon = [&](ui::ImagePtr image, void (ContactLittleCell::*action)()) {
+        auto view = ui::ImageView::create({ 0, 0, kIconSide, kIconSide });
+        view->setImage(std::move(image));
+        view->setContentMode(ui::ContentMode::ScaleAspectFit);
+        UIViewMisc::setTapGesture(*view, {}, [weakSelf, action](ui::GestureRecognizer& tap) {
+            auto self = weakSelf.lock();
+            if (self && tap.state() == ui::GestureState::Ended)
+                (self.get()->*action)();
+        });
+        contentView().addSubview(view);
+        return view;
+    };
+    phoneIcon_ = icon(ImageMorningCheck::morning_check_icon_phone(), &ContactLittleCell::onPhone);
+    messageIcon_ = icon(ImageMorningCheck::morning_check_icon_chat(), &ContactLittleCell::onMessage);
 }
 
 void ContactLittleCell::bindCellData()
@@ -84,9 +85,9 @@ void ContactLittleCell::layoutSubviews()
     auto b = contentView().bounds();
     double midY = b.size.height / 2;
     double phoneX = b.size.width - 12 - kIconSide;
-    phoneButton_->setFrame({ phoneX, midY - kIconSide / 2, kIconSide, kIconSide });
+    phoneIcon_->setFrame({ phoneX, midY - kIconSide / 2, kIconSide, kIconSide });
     double messageX = phoneX - 16 - kIconSide;
-    messageButton_->setFrame({ messageX, midY - kIconSide / 2, kIconSide, kIconSide });
+    messageIcon_->setFrame({ messageX, midY - kIconSide / 2, kIconSide, kIconSide });
     nameLabel_->sizeToFit();
     auto size = nameLabel_->frame().size;
     double nameWidth = std::max(0.0, std::min(size.width, messageX - 6 - 6));

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace ui {
-class Button;
+class ImageView;
 class Label;
 } // namespace ui
 
@@ -25,14 +25,14 @@ public:
     void layoutSubviews() override;
 
     const ui::Label& nameLabel() const { return *nameLabel_; }
-    const std::shared_ptr<ui::Button>& phoneButton() const { return phoneButton_; }
-    const std::shared_ptr<ui::Button>& messageButton() const { return messageButton_; }
+    const std::shared_ptr<ui::ImageView>& phoneIcon() const { return phoneIcon_; }
+    const std::shared_ptr<ui::ImageView>& messageIcon() const { return messageIcon_; }
 
 private:
     void onPhone();
     void onMessage();
 
     std::shared_ptr<ui::Label> nameLabel_;
-    std::shared_ptr<ui::Button> phoneButton_;
-    std::shared_ptr<ui::Button> messageButton_;
+    std::shared_ptr<ui::ImageView> phoneIcon_;
+    std::shared_ptr<ui::ImageView> messageIcon_;
 };

@@ -22,6 +22,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "shared/image/ImageClassGroup.h"
 #include "shared/image/ImageCommon.h"
 
 #include "support/EnvironmentTest.h"
@@ -380,15 +381,86 @@ TEST_F(SmallWidgetsTest, ContactListShowsRowsAndTipsWhenThereIsNoNumber)
     auto first = cells[0]->indexPath().row == 0 ? cells[0] : cells[1];
     EXPECT_EQ(first->nameLabel().text(), "王");
     EXPECT_DOUBLE_EQ(first->frame().size.height, 36);
-    auto phone = first->phoneButton()->frame();
+    auto phone = first->phoneIcon()->frame();
     EXPECT_DOUBLE_EQ(phone.maxX(), first->contentView().bounds().size.width - 12);
-    EXPECT_DOUBLE_EQ(first->messageButton()->frame().maxX(), phone.x() - 16);
+    EXPECT_DOUBLE_EQ(first->messageIcon()->frame().maxX(), phone.x() - 16);
 
-    ASSERT_TRUE(uit::tap(*first->phoneButton()));
+    ASSERT_TRUE(uit::tap(*first->phoneIcon()));
     EXPECT_EQ(testing_support::shownTip(), "没有电话号码");
 
     list->setupItems(DataItemArray::create());
     EXPECT_TRUE(uit::findAll<ContactLittleCell>(*list, [](ContactLittleCell& c) { return uit::isVisible(c); }).empty());
+}
+
+// --- A picture of them all
+
+TEST_F(SmallWidgetsTest, GalleryPicture)
+{
+    uit::useQtText();
+    auto screen = ui::View::create(ui::Screen::bounds());
+    screen->setBackgroundColor(colour("#efeff4"));
+    window->addSubview(screen);
+
+    auto guide = TopGuideView::create();
+    guide->setFrame({ 0, 20, ui::Screen::kWidth, 42 });
+    guide->setTitleArr({ "填写资料", "上传照片", "提交审核" });
+    guide->setStepIndex(1);
+    screen->addSubview(guide);
+
+    auto group = ButtonGroupView::create();
+    group->setFrame({ 0, 70, ui::Screen::kWidth, 44 });
+    group->setBackgroundColor(ui::Color::white());
+    group->setTitles({ "全部", "未读", "已读" });
+    screen->addSubview(group);
+
+    const struct {
+        const char* text;
+        ui::ImagePtr icon;
+        bool highlighted;
+    } buttons[] = {
+        { "点赞", ImageClassGroup::classring_zan_icon(), true },
+        { "评论", ImageClassGroup::classring_news_comment_like_icon(), false },
+        { "分享", ImageClassGroup::classring_news_share_icon(), false },
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto button = RecipeButtonView::create();
+        button->setFrame({ ui::Screen::kWidth / 3 * double(i), 124, ui::Screen::kWidth / 3, 25 });
+        button->setBackgroundColor(colour("#F6F6F6"));
+        button->setImage(buttons[i].icon);
+        button->setHighlightedImage(buttons[i].icon);
+        button->setText(buttons[i].text);
+        button->setHighlighted(buttons[i].highlighted);
+        screen->addSubview(button);
+    }
+
+    auto right = RoundBgLabelView::create({ 60, 160, 300, 10 });
+    right->setBackgroundColor(colour("#C9F2E1"));
+    right->setText("王老师：今天孩子们在户外认识了秋天的树叶，回家可以和孩子一起做一张树叶贴画。");
+    screen->addSubview(right);
+    auto left = RoundBgLabelView::create({ 15, 220, 300, 10 });
+    left->setTextFloatLeft(true);
+    left->setBackgroundColor(ui::Color::white());
+    left->setText("收到，谢谢老师！");
+    screen->addSubview(left);
+
+    auto pie = PieView::initWithFrame({ 60, 250, 255, 230 });
+    pie->pieLayer().addSlice({ 24, colour("#00D186"), "正常" });
+    pie->pieLayer().addSlice({ 4, colour("#FFB400"), "观察" });
+    pie->pieLayer().addSlice({ 2, colour("#FF5A5A"), "劝返" });
+    screen->addSubview(pie);
+    uit::tap(*pie, ui::Point { 200, 130 });
+
+    auto contacts = ContactLittleList::initWithFrame({ 0, 490, ui::Screen::kWidth, 110 });
+    contacts->setBackgroundColor(ui::Color::white());
+    auto items = DataItemArray::create();
+    items->addObject(
+        DataItem::fromDictionary({ { "name", std::string("陈老师") }, { "phone", std::string("13800000002") } }));
+    items->addObject(DataItem::fromDictionary({ { "realName", std::string("李园长") } }));
+    items->addObject(DataItem::fromDictionary({ { "roleName", std::string("保健老师") } }));
+    contacts->setupItems(items);
+    screen->addSubview(contacts);
+
+    EXPECT_FALSE(uit::renderPng(*screen, "small_widgets").empty());
 }
 
 } // namespace
