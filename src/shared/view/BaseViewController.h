@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/app/AppClosableController.h"
 #include "kit/app/AppControllers.h"
 #include "kit/category/KeyboardNotificationsDelegate.h"
 #include "platform/os/NotificationCenter.h"
@@ -26,7 +27,9 @@ class BarButtonItem;
 // `init` once the page is owned by a shared pointer. A page that overrides
 // `init`, `loadView`, `viewWillAppear` or `viewWillDisappear` calls the base's
 // first unless it means to replace it.
-class BaseViewController : public ui::ViewController, public KeyboardNotificationsDelegate {
+class BaseViewController : public ui::ViewController,
+                           public KeyboardNotificationsDelegate,
+                           public AppClosableController {
 public:
     using NotifyHandler = std::function<void(const os::Notification&)>;
 
@@ -68,7 +71,7 @@ public:
     // --- Closing
     // The back button and the kit's close land here; pages that confirm or
     // clean up first override it and call the base.
-    virtual void closeViewController(bool animated = true);
+    void closeViewController(bool animated = true) override;
     // Dismisses the presentation when this is the only page of its stack,
     // else pops back to `popToController`, or one page.
     void doClose(bool animated);

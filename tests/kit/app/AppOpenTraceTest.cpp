@@ -16,7 +16,10 @@ namespace {
 
 const std::string kGuid = "fedcba9876543210fedcba9876543210";
 
-std::string md5(const std::string& text) { return NSStringMisc::md5(text).value_or(""); }
+std::string md5(const std::string& text)
+{
+    return NSStringMisc::md5(text).value_or("");
+}
 
 class AppOpenTraceTest : public testing_support::EnvironmentTest {
 protected:
@@ -52,7 +55,7 @@ protected:
     LoopbackServer server;
     std::mutex replyMutex;
     std::string replyBody = R"({"result":true,"detailinfo":{}})";
-    std::atomic<int> status {200};
+    std::atomic<int> status { 200 };
 };
 
 } // namespace
@@ -110,7 +113,8 @@ TEST_F(AppOpenTraceTest, AtMostOneReportEvery600Seconds)
 
 TEST_F(AppOpenTraceTest, FailedReportKeepsWhatWasKnownAndIsSentAgainOnALaterActivation)
 {
-    setReply(R"({"result":true,"detailinfo":{"guid":" )" + kGuid + R"( ","app_trusted_domains":"a.example:b.example"}})");
+    setReply(
+        R"({"result":true,"detailinfo":{"guid":" )" + kGuid + R"( ","app_trusted_domains":"a.example:b.example"}})");
     ASSERT_TRUE(activate());
     EXPECT_EQ(AppUtil::getGUID(), kGuid);
 
@@ -144,12 +148,15 @@ TEST_F(AppOpenTraceTest, VersionRecordGoesToTheVersionCheckOnlyWithKeys)
     setReply(R"({"result":true,"detailinfo":{"appVersion":{"versionCode":"120","compatible":"100"}}})");
     ASSERT_TRUE(activate());
     auto trace = AppOpenTrace::sharedAppOpenTrace();
-    EXPECT_EQ(trace->appVersionInfo()->getString("versionCode"), "120");
-    ASSERT_TRUE(AppVersionCheck::sharedAppVersionCheck()->appVersionInfo());
+    auto check = AppVersionCheck::sharedAppVersionCheck();
+    EXPECT_TRUE(trace->appVersionInfo()->isEmpty()) << "the version check took the record";
+    EXPECT_EQ(check->appUpgradeInfo()->getString("versionCode"), "120");
+    EXPECT_TRUE(check->isCheckingVersionNow());
 
     setReply(R"({"result":true,"detailinfo":{"appVersion":{}}})");
     advance(600);
+    EXPECT_FALSE(check->isCheckingVersionNow()) << "a record without content or address is up to date";
     ASSERT_TRUE(activate());
     EXPECT_TRUE(trace->appVersionInfo()->isEmpty());
-    EXPECT_EQ(AppVersionCheck::sharedAppVersionCheck()->appVersionInfo()->getString("versionCode"), "120");
+    EXPECT_FALSE(check->isCheckingVersionNow()) << "an empty record starts no check";
 }
