@@ -125,6 +125,7 @@ TEST_F(FSImageViewerTest, SwipingPagesThroughTheListWithinItsBounds)
         EXPECT_EQ(viewer->scrollView()->contentOffset().x, 375.0 * static_cast<double>(step.index));
         EXPECT_EQ(page(*viewer, step.index)->image(), viewer->imageSource()->objectAtIndexedSubscript(step.index));
     }
+    EXPECT_FALSE(viewer->barsHidden()) << "a swipe is no tap";
     // Page views are reused across slots: a handful serve the whole list.
     std::size_t made = 0;
     for (auto& v : viewer->imageViews())

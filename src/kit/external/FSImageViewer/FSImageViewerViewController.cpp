@@ -24,10 +24,14 @@ namespace {
 constexpr double kBarsSeconds = 0.3;
 constexpr double kRelayoutSeconds = 0.1;
 
-// The package's text for `key` (its "Localizable" table), else the key itself.
+struct BundleTexts {
+    os::StringTable table = os::StringTable::loadResource("Localizable");
+};
+
+// The package's text for `key` (its "Localizable" table, read once), else the key itself.
 std::string bundleText(const std::string& key)
 {
-    return os::StringTable::loadResource("Localizable").lookup(key).value_or(key);
+    return os::Environment::current().singleton<BundleTexts>()->table.lookup(key).value_or(key);
 }
 
 // Fills each "%i" (or "%d") of `format` with the next number.
