@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -66,6 +67,8 @@ protected:
     {
         page = BaseViewController::create<MessageViewController>();
         nav = ui::NavigationController::create(page);
+        // As in the tab bars: pages sit below an opaque bar.
+        nav->navigationBar().setTranslucent(false);
         window->setRootViewController(nav);
         window->makeKeyAndVisible();
         advance(1);
