@@ -1,11 +1,12 @@
 #include "WebpageViewController.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/app/AppUrlScheme.h"
 #include "kit/category/NSString+NSError.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/constant/LibStrings.h"
-#include "kit/net/DataHttpUri.h"
 #include "kit/view/UILoadingView.h"
+#include "kit/view/UIWebViewEx.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -22,10 +23,13 @@ void logRefused(const std::string& why)
 
 std::shared_ptr<WebpageViewController> WebpageViewController::openUrl(const std::string& url, const std::string& title)
 {
+    if (AppUrlScheme::isAppNativeURI(url)) {
+        AppUrlScheme::parserAppURI(url);
+        return nullptr;
+    }
     if (url.empty())
         return nullptr;
     if (!ui::WebView::isLoadableURL(url)) {
-        // FIXME: hand the application's action addresses to the kit's action table once it is in place.
         logRefused("not a web address, not opened");
         return nullptr;
     }
@@ -53,7 +57,7 @@ void WebpageViewController::viewDidLoad()
     ui::Rect bounds = view()->bounds();
     auto self = std::static_pointer_cast<WebpageViewController>(sharedController());
 
-    webView_ = ui::WebView::create(bounds);
+    webView_ = UIWebViewEx::create(bounds);
     webView_->setClipsToBounds(true);
     webView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     webView_->setDelegate(std::static_pointer_cast<ui::WebViewDelegate>(self));
@@ -86,13 +90,11 @@ void WebpageViewController::loadWebpage()
 std::optional<bool> WebpageViewController::shouldStartLoadWithRequest(
     ui::WebView&, const ui::URLRequest& request, ui::WebNavigationType)
 {
+    // Action addresses never get here (the web view runs or refuses them);
+    // anything else that is not a web address stays out.
     if (ui::WebView::isLoadableURL(request.url))
         return true;
-    // FIXME: run the application's action addresses of trusted pages through the kit's web bridge once it is in place.
-    if (!DataHttpUri::isTrustedUrl(webView_->currentURL()))
-        logRefused("an untrusted page asked for a non-web address");
-    else
-        logRefused("non-web address not loaded");
+    logRefused("not a web address, not loaded");
     return false;
 }
 
@@ -138,7 +140,6 @@ void WebpageViewController::stopWebView()
 {
     if (!webView_)
         return;
-    webView_->setDelegate({});
     webView_->stopLoading();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/app/AppClosableController.h"
 #include "kit/view/EventLoadingView.h"
 #include "shared/view/BaseViewController.h"
 
@@ -9,13 +10,17 @@
 #include <string>
 
 class UILoadingView;
+class UIWebViewEx;
 
 // One web page inside the application, under the navigation bar, with a
 // loading bar that slides in while the page loads and a retry view when it
 // cannot be loaded. `openUrl` is how pages open an address in the
 // application: an action address of the application runs as an action
 // instead of being shown, and only web (http and https) addresses load.
+// Action addresses the page itself navigates to are run by the kit's web
+// view, and only for trusted pages.
 class WebpageViewController : public BaseViewController,
+                              public AppClosableController,
                               public ui::WebViewDelegate,
                               public EventLoadingViewDelegate {
 public:
@@ -48,7 +53,7 @@ public:
     // EventLoadingViewDelegate: the retry tap.
     void reloadByEventLoadingView(EventLoadingView& view) override;
 
-    const std::shared_ptr<ui::WebView>& webView() const { return webView_; }
+    const std::shared_ptr<UIWebViewEx>& webView() const { return webView_; }
     const std::shared_ptr<UILoadingView>& loadingView() const { return loadingView_; }
     const std::shared_ptr<EventLoadingView>& eventView() const { return eventView_; }
 
@@ -62,7 +67,7 @@ private:
 
     std::string pageUrl_;
     std::string pageTitle_;
-    std::shared_ptr<ui::WebView> webView_;
+    std::shared_ptr<UIWebViewEx> webView_;
     std::shared_ptr<UILoadingView> loadingView_;
     std::shared_ptr<EventLoadingView> eventView_;
     bool isLoadingFinished_ = false;
