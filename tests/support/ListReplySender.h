@@ -42,6 +42,16 @@ public:
         return out;
     }
 
+    // The text a request sends under `key`, "<none>" when it sends no such key.
+    static std::string field(const ApiRequest& request, const std::string& key)
+    {
+        for (const auto& [name, value] : fields(request)) {
+            if (name == key)
+                return value;
+        }
+        return "<none>";
+    }
+
     // Answers the latest open list request (false when none is open).
     bool replyLatest(const DataResultPtr& result)
     {

@@ -7,7 +7,7 @@ namespace services {
 
 // Hands an address to the system to open outside the application (a browser,
 // the dialler, the store). The desktop stand-in opens nothing: it keeps the
-// addresses it was given so they can be shown and inspected. One per environment.
+// addresses it was given so they can be shown and checked. One per environment.
 class ExternalOpener {
 public:
     static ExternalOpener& shared();

@@ -30,18 +30,9 @@
 namespace {
 
 using testing_support::ListReplySender;
-using testing_support::RecordingApiSender;
+constexpr auto field = &ListReplySender::field;
 
 constexpr const char* kActivityList = "activity/getActivityList";
-
-std::string field(const ApiRequest& request, const std::string& key)
-{
-    for (const auto& [name, value] : RecordingApiSender::fields(request)) {
-        if (name == key)
-            return value;
-    }
-    return "<none>";
-}
 
 DataResultPtr postsReply(const std::string& title)
 {

@@ -1,8 +1,8 @@
 // The messages tab: what it asks the service, its filter menu, its rows and
 // what a tap on a row does.
 
-#include "teacher/pages/message/MessageListCell.h"
 #include "teacher/pages/message/MessageViewController.h"
+#include "teacher/pages/message/MessageListCell.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -33,7 +33,7 @@
 namespace {
 
 using testing_support::ListReplySender;
-using testing_support::RecordingApiSender;
+constexpr auto field = &ListReplySender::field;
 
 constexpr const char* kMsgHome = "sns/getMsgHome";
 
@@ -41,15 +41,6 @@ DataResultPtr rowsReply(const std::string& itemsJson, int totalCount = -1)
 {
     std::string total = totalCount < 0 ? "" : R"("totalcount":)" + std::to_string(totalCount) + ",";
     return DataResult::fromJSONString(R"({"result":true,)" + total + R"("items":)" + itemsJson + "}");
-}
-
-std::string field(const ApiRequest& request, const std::string& key)
-{
-    for (const auto& [name, value] : RecordingApiSender::fields(request)) {
-        if (name == key)
-            return value;
-    }
-    return "<none>";
 }
 
 class MessageViewControllerTest : public testing_support::EnvironmentTest {
@@ -230,8 +221,8 @@ TEST_F(MessageViewControllerTest, RowsShowKindNameTextAndTime)
     // A short text keeps the 70-point row; a long one shows two lines.
     auto& list = *page->listView();
     EXPECT_DOUBLE_EQ(MessageListCell::heightForCell(list, { 0, 0 }), 70);
-    double twoLines = std::ceil(
-        StringLinesUtil::heightForLineNum(1, 14) + 25 + StringLinesUtil::heightForLineNum(2, 12));
+    double twoLines
+        = std::ceil(StringLinesUtil::heightForLineNum(1, 14) + 25 + StringLinesUtil::heightForLineNum(2, 12));
     EXPECT_DOUBLE_EQ(MessageListCell::heightForCell(list, { 0, 3 }), std::max(twoLines, 70.0));
     EXPECT_EQ(cellAt(3)->contentLabel()->numberOfLines(), 2);
 }
