@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/app/AppClosableController.h"
 #include "kit/view/EventLoadingView.h"
 #include "shared/view/BaseViewController.h"
 
@@ -20,7 +19,6 @@ class UIWebViewEx;
 // Action addresses the page itself navigates to are run by the kit's web
 // view, and only for trusted pages.
 class WebpageViewController : public BaseViewController,
-                              public AppClosableController,
                               public ui::WebViewDelegate,
                               public EventLoadingViewDelegate {
 public:

@@ -16,7 +16,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
-#include "platform/services/ExternalOpener.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -224,5 +224,5 @@ void MessageViewController::openSystemMessage(const DataItem& item)
             os::Environment::current().log().warning("messages tab: a system message link that is not a web address was not opened");
         return;
     }
-    services::ExternalOpener::shared().openURL(linkUrl);
+    services::URLOpener::shared().openURL(linkUrl);
 }

@@ -15,7 +15,7 @@
 #include "shared/view/ArrowTitleView.h"
 
 #include "platform/os/Environment.h"
-#include "platform/services/ExternalOpener.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -245,7 +245,7 @@ TEST_F(MessageViewControllerTest, EveryRowTapClearsTheBadgeAndOpensByKind)
     int badgeClears = 0;
     auto token = env().notificationCenter().addObserver(
         MessageViewController::kHiddenBadgeNotify, nullptr, [&](const os::Notification&) { ++badgeClears; });
-    auto& opener = services::ExternalOpener::shared();
+    auto& opener = services::URLOpener::shared();
 
     // A finger on the first row reaches the same dispatch as the calls below.
     auto firstRow = cellAt(0);
@@ -262,7 +262,7 @@ TEST_F(MessageViewControllerTest, EveryRowTapClearsTheBadgeAndOpensByKind)
         EXPECT_EQ(nav->viewControllers().size(), 1u) << row;
         EXPECT_EQ(badgeClears, row + 1);
     }
-    EXPECT_EQ(opener.opened(), std::vector<std::string> { "https://www.quillmere.example/notice" });
+    EXPECT_EQ(opener.openedURLs(), std::vector<std::string> { "https://www.quillmere.example/notice" });
 
     page->selectedIndexPath(*page->listView(), { 0, 9 });
     advance(1);
