@@ -3,7 +3,10 @@
 
 #include "shared/pages/web/WebpageViewController.h"
 
+#include "kit/app/AppUrlSchemeRoute.h"
+#include "kit/app/URLCallBack.h"
 #include "kit/constant/LibStrings.h"
+#include "kit/data/model/DataItem.h"
 #include "kit/net/DataHttpUri.h"
 #include "kit/view/UILoadingView.h"
 #include "kit/view/UIWebViewEx.h"
@@ -63,6 +66,12 @@ protected:
 
 TEST_F(WebpageViewControllerTest, OpensOnlyWebAddresses)
 {
+    // An action address of the application runs through the kit's action table instead.
+    std::vector<std::string> actions;
+    URLCallBack::registerAction("reload_list", [&](AppUrlSchemeCall& call) {
+        actions.push_back(call.param ? call.param->getString("id") : std::string());
+        return true;
+    });
     for (const char* refused : { "", "orvapp:reload_list?id=7", "javascript:alert(1)", "file:///etc/passwd",
              "ftp://www.quillmere.example/a", "www.quillmere.example/notice" }) {
         EXPECT_FALSE(WebpageViewController::openUrl(refused, "标题")) << refused;
@@ -70,6 +79,7 @@ TEST_F(WebpageViewControllerTest, OpensOnlyWebAddresses)
         EXPECT_EQ(nav->viewControllers().size(), 1u) << refused;
     }
     EXPECT_EQ(loads, 0);
+    EXPECT_EQ(actions, std::vector<std::string> { "7" });
 
     auto page = WebpageViewController::openUrl("https://www.quillmere.example/notice", "");
     ASSERT_TRUE(page);
