@@ -1,17 +1,18 @@
 #include "BCTabSubViewController.h"
 
-#include "platform/ui/NavigationController.h"
+#include "kit/controller/BCNavigationController.h"
+#include "kit/controller/BCTabBar.h"
+#include "kit/controller/BCTabBarController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 
 namespace {
 
-// The tab bar controller that holds the page's navigation controller as one of its tabs.
-ui::TabBarController* owningTabBar(const ui::ViewController& page)
+// The tab bar controller of the tab stack the page is in, if it is in one.
+std::shared_ptr<BCTabBarController> owningTabBar(const ui::ViewController& page)
 {
-    auto* nav = page.navigationController();
-    return nav ? nav->tabBarController() : nullptr;
+    auto* nav = dynamic_cast<BCNavigationController*>(page.navigationController());
+    return nav ? nav->bcTabBarController() : nullptr;
 }
 
 } // namespace
@@ -19,14 +20,14 @@ ui::TabBarController* owningTabBar(const ui::ViewController& page)
 void BCTabSubViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    if (auto* tabs = owningTabBar(*this))
+    if (auto tabs = owningTabBar(*this))
         tabs->setTabBarHidden(false, false);
 }
 
 double BCTabSubViewController::tabBarHeight() const
 {
-    if (auto* tabs = owningTabBar(*this))
-        return tabs->tabBar().frame().size.height;
+    if (auto tabs = owningTabBar(*this))
+        return tabs->tabBar() ? tabs->tabBar()->frame().height() : BCTabBarController::kTabBarHeight;
     return kDefaultTabBarHeight;
 }
 

@@ -10,8 +10,8 @@ public:
     static constexpr double kDefaultTabBarHeight = 51;
 
     void viewWillAppear(bool animated) override;
-    // The height of the bar of the tab bar controller holding the page's
-    // navigation controller, else 51.
+    // The height of the bar of the tab bar controller whose tab stack holds
+    // the page, else 51.
     double tabBarHeight() const;
 
 protected:

@@ -2,13 +2,15 @@
 #include "shared/view/BCTabSubViewController.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/controller/BCNavigationController.h"
 #include "platform/os/Environment.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
+#include "kit/controller/BCTabBarController.h"
+#include "kit/controller/BCTabItemInfo.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -227,18 +229,21 @@ TEST_F(BaseViewControllerTest, TabRootPagesLeaveRoomForTheTabBar)
     EXPECT_EQ(alone->view()->frame().height(), 667 - 20 - 44 - 51);
     EXPECT_EQ(alone->navigationItem().leftBarButtonItem(), nullptr);
 
-    auto root = BaseViewController::create<TabRootPage>();
-    auto nav = ui::NavigationController::create(root);
-    auto tabs = std::make_shared<ui::TabBarController>();
-    tabs->setViewControllers({ nav });
+    struct Tabs : BCTabBarController { };
+    auto tabs = std::make_shared<Tabs>();
+    tabs->setTabItems({ BCTabItemInfo::createItemTitle(
+        "首页", [] { return BaseViewController::create<TabRootPage>(); }, nullptr, nullptr, tabs) });
+    auto nav = tabs->tabItems()[0]->navController();
+    auto root = std::dynamic_pointer_cast<TabRootPage>(nav->topViewController());
+    ASSERT_NE(root, nullptr);
     window->setRootViewController(tabs);
     window->makeKeyAndVisible();
     advance(1);
     EXPECT_EQ(root->tabBarHeight(), 50);
 
-    auto pushed = BaseViewController::showBaseViewController<OtherPage>();
+    BaseViewController::showBaseViewController<OtherPage>();
     advance(1);
-    tabs->setTabBarHidden(true);
+    EXPECT_TRUE(tabs->isTabBarHidden()) << "pushed pages hide the bar";
     nav->popViewController(false);
     advance(1);
     EXPECT_FALSE(tabs->isTabBarHidden()) << "the tab root shows the bar again";
