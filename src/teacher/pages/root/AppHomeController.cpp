@@ -1,0 +1,178 @@
+#include "AppHomeController.h"
+
+#include "TabPlaceholderViewController.h"
+
+#include "kit/app/AppUtil.h"
+#include "kit/category/UIImage+ORV.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/tips/Tips.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/os/RunLoop.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "shared/api/ApiUpload.h"
+#include "shared/view/BaseViewController.h"
+#include "teacher/image/ImageHome.h"
+
+namespace {
+
+constexpr const char* kProcessingTip = "处理中，请稍等...";
+constexpr const char* kMalformedReplyTip = "服务器小弟开小差，返回数据格式不正确";
+constexpr double kUploadDelay = 0.2;
+
+} // namespace
+
+std::shared_ptr<AppHomeController> AppHomeController::create()
+{
+    auto bar = std::make_shared<AppHomeController>();
+    bar->init();
+    return bar;
+}
+
+void AppHomeController::init()
+{
+    auto self = std::static_pointer_cast<AppHomeController>(sharedController());
+    // FIXME: the messages tab, course list, insurance list and personal page take their tabs as they land.
+    auto placeholder = [](const char* title) {
+        return [title] { return BaseViewController::create<TabPlaceholderViewController>(title); };
+    };
+    setTabItems({
+        BCTabItemInfo::createItemTitle(
+            "消息", placeholder("消息"), ImageHome::tab_icon_message(), ImageHome::tab_icon_message_focus(), self),
+        BCTabItemInfo::createItemTitle(
+            "课程", placeholder("课程"), ImageHome::tab_icon_course(), ImageHome::tab_icon_course_focus(), self),
+        BCTabItemInfo::createItemTitle(
+            std::nullopt, nullptr, ImageHome::tab_icon_camera(), ImageHome::tab_icon_camera_focus(), self),
+        BCTabItemInfo::createItemTitle("保险", placeholder("保险"), ImageHome::tab_icon_insurance(),
+            ImageHome::tab_icon_insurance_focus(), self),
+        BCTabItemInfo::createItemTitle(
+            "我", placeholder("我"), ImageHome::tab_icon_mine(), ImageHome::tab_icon_mine_focus(), self),
+    });
+    view()->setBackgroundColor(ui::Color::hex(0xF5F5F5));
+    bindMessageNotify();
+}
+
+void AppHomeController::viewDidLoad()
+{
+    BCTabBarController::viewDidLoad();
+    setNeedsStatusBarAppearanceUpdate();
+}
+
+std::optional<ui::StatusBarStyle> AppHomeController::preferredStatusBarStyle() const
+{
+    return ui::StatusBarStyle::LightContent;
+}
+
+void AppHomeController::bindMessageNotify()
+{
+    auto& centre = os::Environment::current().notificationCenter();
+    auto weak = std::weak_ptr<AppHomeController>(std::static_pointer_cast<AppHomeController>(sharedController()));
+    observers_.push_back(centre.addObserver("RefreshMessageNotify", nullptr, [weak](const os::Notification&) {
+        if (auto self = weak.lock())
+            self->showMessageBadge();
+    }));
+    // The messages tab clears the badge with the school-mode bar's notification
+    // when a row is tapped; this bar's own name is honoured as well.
+    for (const char* name : { "AppHomeControllerHiddenBadgeNotify", "AppUserHomeControllerHiddenBadgeNotify" })
+        observers_.push_back(centre.addObserver(name, nullptr, [weak](const os::Notification&) {
+            if (auto self = weak.lock())
+                self->hideMessageBadge();
+        }));
+}
+
+// The badge goes on the messages tab (index 0): index 2 is the send button.
+void AppHomeController::showMessageBadge() { setBadgeNumber("1", kMessageTabIndex); }
+
+void AppHomeController::hideMessageBadge() { setBadgeNumber("", kMessageTabIndex); }
+
+void AppHomeController::didSelectTabAtIndex(BCTabBar&, unsigned index)
+{
+    if (index == kSendButtonIndex) {
+        showMessageSendPicker();
+        return;
+    }
+    setSelectedIndex(index);
+}
+
+void AppHomeController::showMessageSendPicker()
+{
+    auto window = AppUtil::getWindow();
+    if (!window)
+        return;
+    std::weak_ptr<ui::ActionSheetDelegate> delegate
+        = std::shared_ptr<ui::ActionSheetDelegate>(sharedController(), static_cast<ui::ActionSheetDelegate*>(this));
+    auto sheet = ui::ActionSheet::create(delegate, "取消", std::nullopt, { "拍照", "从相册中选择照片", "发送文字" });
+    sheet->showInView(*window);
+}
+
+void AppHomeController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex)
+{
+    if (buttonIndex == sheet.cancelButtonIndex())
+        return;
+    auto& log = os::Environment::current().log();
+    switch (buttonIndex) {
+    case 0:
+        // FIXME: ImagePicker::showPhotoCameraPicker handing the picture to onPickedImage once the picker exists.
+        log.info("send: camera picker not available yet");
+        break;
+    case 1:
+        // FIXME: ImagePicker::showPhotoLibraryPicker handing the picture to onPickedImage once the picker exists.
+        log.info("send: photo library picker not available yet");
+        break;
+    case 2:
+        // FIXME: ShortCutSendMsgViewController::openTextMsgSender once the chat pages exist.
+        log.info("send: text quick-send page not available yet");
+        break;
+    default:
+        break;
+    }
+}
+
+void AppHomeController::onPickedImage(ui::ImagePtr image)
+{
+    Tips::showTips(kProcessingTip);
+    auto weak = std::weak_ptr<AppHomeController>(std::static_pointer_cast<AppHomeController>(sharedController()));
+    os::Environment::current().runLoop().schedule(kUploadDelay, [weak, image = std::move(image)] {
+        if (auto self = weak.lock())
+            self->uploadImage(image);
+        else
+            Tips::hiddenTips();
+    });
+}
+
+void AppHomeController::uploadImage(const ui::ImagePtr& image)
+{
+    const std::string jpeg = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(image));
+    if (jpeg.empty()) {
+        // Nothing to send: the spinner must not stay up.
+        Tips::hiddenTips();
+        os::Environment::current().log().warning("send: the picked picture could not be encoded");
+        return;
+    }
+    auto weak = std::weak_ptr<AppHomeController>(std::static_pointer_cast<AppHomeController>(sharedController()));
+    ApiUpload::getImageUrl(kSendImageUploadType, DataBytes(jpeg.begin(), jpeg.end()),
+        [weak](const MultiPartRequestPtr&, const DataResultPtr& reply) {
+            if (!reply)
+                return;
+            if (auto self = weak.lock())
+                self->uploadFinished(*reply);
+        });
+}
+
+void AppHomeController::uploadFinished(const DataResult& reply)
+{
+    if (reply.hasError()) {
+        Tips::showTipsAutoHidden(reply.message());
+        return;
+    }
+    const auto& detail = reply.detailinfo();
+    if (!detail || detail->getString("imgUrl").empty() || detail->getString("thumbnailUrl").empty()) {
+        Tips::showTipsAutoHidden(kMalformedReplyTip);
+        return;
+    }
+    Tips::hiddenTips();
+    // FIXME: ShortCutSendMsgViewController::openWidthImageItem with the reply's detail once the chat pages exist.
+    os::Environment::current().log().info("send: photo quick-send page not available yet");
+}

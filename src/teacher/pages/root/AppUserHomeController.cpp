@@ -1,0 +1,69 @@
+#include "AppUserHomeController.h"
+
+#include "TabPlaceholderViewController.h"
+
+#include "kit/controller/BCTabItemInfo.h"
+#include "platform/os/Environment.h"
+#include "platform/ui/View.h"
+#include "shared/view/BaseViewController.h"
+#include "teacher/image/ImageUserHome.h"
+
+std::shared_ptr<AppUserHomeController> AppUserHomeController::create()
+{
+    auto bar = std::make_shared<AppUserHomeController>();
+    bar->init();
+    return bar;
+}
+
+void AppUserHomeController::init()
+{
+    auto self = std::static_pointer_cast<AppUserHomeController>(sharedController());
+    // FIXME: the home, campus dynamics, messages and personal pages take their tabs as they land.
+    auto placeholder = [](const char* title) {
+        return [title] { return BaseViewController::create<TabPlaceholderViewController>(title); };
+    };
+    setTabItems({
+        BCTabItemInfo::createItemTitle("首页", placeholder("首页"), ImageUserHome::tab_icon_homepage_normal(),
+            ImageUserHome::tab_icon_homepage_select(), self),
+        BCTabItemInfo::createItemTitle("校园动态", placeholder("校园动态"), ImageUserHome::tab_icon_dynamic_normal(),
+            ImageUserHome::tab_icon_dynamic_select(), self),
+        BCTabItemInfo::createItemTitle("消息", placeholder("消息"), ImageUserHome::tab_icon_news_normal(),
+            ImageUserHome::tab_icon_news_select(), self),
+        BCTabItemInfo::createItemTitle("我的", placeholder("我的"), ImageUserHome::tab_icon_log_normal(),
+            ImageUserHome::tab_icon_log_select(), self),
+    });
+    view()->setBackgroundColor(ui::Color::hex(0xF5F5F5));
+    bindMessageNotify();
+}
+
+void AppUserHomeController::viewDidLoad()
+{
+    BCTabBarController::viewDidLoad();
+    setNeedsStatusBarAppearanceUpdate();
+}
+
+std::optional<ui::StatusBarStyle> AppUserHomeController::preferredStatusBarStyle() const
+{
+    return ui::StatusBarStyle::LightContent;
+}
+
+void AppUserHomeController::bindMessageNotify()
+{
+    auto& centre = os::Environment::current().notificationCenter();
+    auto weak = std::weak_ptr<AppUserHomeController>(std::static_pointer_cast<AppUserHomeController>(sharedController()));
+    observers_.push_back(centre.addObserver("RefreshMessageNotify", nullptr, [weak](const os::Notification&) {
+        if (auto self = weak.lock())
+            self->showMessageBadge();
+    }));
+    observers_.push_back(
+        centre.addObserver("AppUserHomeControllerHiddenBadgeNotify", nullptr, [weak](const os::Notification&) {
+            if (auto self = weak.lock())
+                self->hideMessageBadge();
+        }));
+}
+
+void AppUserHomeController::showMessageBadge() { setBadgeNumber("1", kMessageTabIndex); }
+
+void AppUserHomeController::hideMessageBadge() { setBadgeNumber("", kMessageTabIndex); }
+
+void AppUserHomeController::didSelectTabAtIndex(BCTabBar&, unsigned index) { setSelectedIndex(index); }
