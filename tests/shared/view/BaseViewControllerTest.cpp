@@ -3,14 +3,14 @@
 
 #include "kit/app/AppControllers.h"
 #include "kit/controller/BCNavigationController.h"
+#include "kit/controller/BCTabBarController.h"
+#include "kit/controller/BCTabItemInfo.h"
 #include "platform/os/Environment.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
-#include "kit/controller/BCTabBarController.h"
-#include "kit/controller/BCTabItemInfo.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 

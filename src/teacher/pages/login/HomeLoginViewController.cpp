@@ -23,7 +23,10 @@
 namespace {
 
 constexpr const char* kNeedLoginAlert = "该功能需要登录后才能使用！";
-ui::Color linkColor() { return ui::Color::hex(0x72E4BD); }
+ui::Color linkColor()
+{
+    return ui::Color::hex(0x72E4BD);
+}
 
 std::shared_ptr<ui::Button> linkButton(const std::string& title, const ui::Rect& frame)
 {
@@ -67,8 +70,8 @@ void HomeLoginViewController::buildPage()
     auto& root = *view();
     const double w = root.frame().width();
     const double h = root.frame().height();
-    auto weak = std::weak_ptr<HomeLoginViewController>(
-        std::static_pointer_cast<HomeLoginViewController>(sharedController()));
+    auto weak
+        = std::weak_ptr<HomeLoginViewController>(std::static_pointer_cast<HomeLoginViewController>(sharedController()));
     std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
 
     scrollView_ = ui::ScrollView::create({ 0, 0, w, h + 64 });
@@ -109,7 +112,8 @@ void HomeLoginViewController::buildPage()
     phoneField_ = ViewUtil::inputNormal("请输入账户手机号", { w - 92, 44 }, delegate);
     phoneField_->setKeyboardType(ui::KeyboardType::NumberPad);
     phoneField_->setText(UserInfo::userName());
-    phoneBox_ = inputBox(headImageView_->frame().maxY() + 31, ImageLogin::login_account_icon(), { 14, 15 }, phoneField_);
+    phoneBox_
+        = inputBox(headImageView_->frame().maxY() + 31, ImageLogin::login_account_icon(), { 14, 15 }, phoneField_);
 
     passwordField_ = ViewUtil::inputPassword("请输入登录密码", { w - 92, 44 }, delegate);
     passwordField_->setText(UserInfo::userPass());
@@ -174,8 +178,8 @@ void HomeLoginViewController::onLogin()
         Tips::showTipsAutoHidden(*tip);
         return;
     }
-    auto weak = std::weak_ptr<HomeLoginViewController>(
-        std::static_pointer_cast<HomeLoginViewController>(sharedController()));
+    auto weak
+        = std::weak_ptr<HomeLoginViewController>(std::static_pointer_cast<HomeLoginViewController>(sharedController()));
     ApiUser::login(phone, password, [weak, phone, password](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
         if (auto self = weak.lock(); self && reply)
             self->loginFinished(phone, password, *reply);
@@ -221,7 +225,10 @@ void HomeLoginViewController::onRetrievePassword()
     os::Environment::current().log().info("login: password recovery page not available yet");
 }
 
-void HomeLoginViewController::setOffset(double offset) { scrollView_->setContentOffset({ 0, offset }); }
+void HomeLoginViewController::setOffset(double offset)
+{
+    scrollView_->setContentOffset({ 0, offset });
+}
 
 void HomeLoginViewController::onKeyboardWillShow(double keyboardHeight)
 {
@@ -230,4 +237,7 @@ void HomeLoginViewController::onKeyboardWillShow(double keyboardHeight)
         setOffset(keyboardHeight - room);
 }
 
-void HomeLoginViewController::onKeyboardWillHidden() { setOffset(0); }
+void HomeLoginViewController::onKeyboardWillHidden()
+{
+    setOffset(0);
+}

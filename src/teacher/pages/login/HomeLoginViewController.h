@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class DataResult;
+
 namespace ui {
 class Button;
 class ImageView;

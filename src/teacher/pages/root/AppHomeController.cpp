@@ -4,6 +4,7 @@
 
 #include "kit/app/AppUtil.h"
 #include "kit/category/UIImage+ORV.h"
+#include "kit/controller/BCTabItemInfo.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
@@ -45,8 +46,8 @@ void AppHomeController::init()
             "课程", placeholder("课程"), ImageHome::tab_icon_course(), ImageHome::tab_icon_course_focus(), self),
         BCTabItemInfo::createItemTitle(
             std::nullopt, nullptr, ImageHome::tab_icon_camera(), ImageHome::tab_icon_camera_focus(), self),
-        BCTabItemInfo::createItemTitle("保险", placeholder("保险"), ImageHome::tab_icon_insurance(),
-            ImageHome::tab_icon_insurance_focus(), self),
+        BCTabItemInfo::createItemTitle(
+            "保险", placeholder("保险"), ImageHome::tab_icon_insurance(), ImageHome::tab_icon_insurance_focus(), self),
         BCTabItemInfo::createItemTitle(
             "我", placeholder("我"), ImageHome::tab_icon_mine(), ImageHome::tab_icon_mine_focus(), self),
     });
@@ -83,9 +84,15 @@ void AppHomeController::bindMessageNotify()
 }
 
 // The badge goes on the messages tab (index 0): index 2 is the send button.
-void AppHomeController::showMessageBadge() { setBadgeNumber("1", kMessageTabIndex); }
+void AppHomeController::showMessageBadge()
+{
+    setBadgeNumber("1", kMessageTabIndex);
+}
 
-void AppHomeController::hideMessageBadge() { setBadgeNumber("", kMessageTabIndex); }
+void AppHomeController::hideMessageBadge()
+{
+    setBadgeNumber("", kMessageTabIndex);
+}
 
 void AppHomeController::didSelectTabAtIndex(BCTabBar&, unsigned index)
 {

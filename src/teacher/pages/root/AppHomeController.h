@@ -22,6 +22,7 @@ public:
 
     // A new bar with its five tabs, the first selected.
     static std::shared_ptr<AppHomeController> create();
+    std::string className() const override { return "AppHomeController"; }
 
     void bindMessageNotify();
     void showMessageBadge();

@@ -50,7 +50,8 @@ std::optional<ui::StatusBarStyle> AppUserHomeController::preferredStatusBarStyle
 void AppUserHomeController::bindMessageNotify()
 {
     auto& centre = os::Environment::current().notificationCenter();
-    auto weak = std::weak_ptr<AppUserHomeController>(std::static_pointer_cast<AppUserHomeController>(sharedController()));
+    auto weak
+        = std::weak_ptr<AppUserHomeController>(std::static_pointer_cast<AppUserHomeController>(sharedController()));
     observers_.push_back(centre.addObserver("RefreshMessageNotify", nullptr, [weak](const os::Notification&) {
         if (auto self = weak.lock())
             self->showMessageBadge();
@@ -62,8 +63,17 @@ void AppUserHomeController::bindMessageNotify()
         }));
 }
 
-void AppUserHomeController::showMessageBadge() { setBadgeNumber("1", kMessageTabIndex); }
+void AppUserHomeController::showMessageBadge()
+{
+    setBadgeNumber("1", kMessageTabIndex);
+}
 
-void AppUserHomeController::hideMessageBadge() { setBadgeNumber("", kMessageTabIndex); }
+void AppUserHomeController::hideMessageBadge()
+{
+    setBadgeNumber("", kMessageTabIndex);
+}
 
-void AppUserHomeController::didSelectTabAtIndex(BCTabBar&, unsigned index) { setSelectedIndex(index); }
+void AppUserHomeController::didSelectTabAtIndex(BCTabBar&, unsigned index)
+{
+    setSelectedIndex(index);
+}

@@ -15,6 +15,7 @@ public:
 
     // A new bar with its four tabs, the first selected.
     static std::shared_ptr<AppUserHomeController> create();
+    std::string className() const override { return "AppUserHomeController"; }
 
     void bindMessageNotify();
     void showMessageBadge();

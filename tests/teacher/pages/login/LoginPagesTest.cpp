@@ -1,0 +1,199 @@
+#include "teacher/pages/login/HomeLoginViewController.h"
+#include "teacher/pages/login/UserLoginViewController.h"
+#include "teacher/pages/root/AppHomeController.h"
+#include "teacher/pages/root/AppUserHomeController.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/controller/BCNavigationController.h"
+#include "kit/tips/UIConfirmView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+
+#include "../ShellPageTest.h"
+
+namespace {
+
+using namespace ui::testing;
+using testing_support::RecordingApiSender;
+
+class LoginPagesTest : public testing_support::ShellPageTest {
+protected:
+    // The start-up login page the root page shows while nobody is logged in.
+    std::shared_ptr<HomeLoginViewController> startupPage()
+    {
+        root = startRoot();
+        auto page = presentedPage<HomeLoginViewController>(*root);
+        EXPECT_NE(page, nullptr);
+        return page;
+    }
+    static void fill(ui::TextField& field, const std::string& text)
+    {
+        field.setText("");
+        typeText(field, text);
+    }
+
+    std::shared_ptr<AppOpenViewController> root;
+};
+
+TEST_F(LoginPagesTest, GateLetsLoggedInUsersThrough)
+{
+    auto page = BaseViewController::create<HomeLoginViewController>();
+    window->setRootViewController(ui::NavigationController::create(page));
+    window->makeKeyAndVisible();
+    advance(1);
+
+    EXPECT_FALSE(HomeLoginViewController::checkLogin());
+    auto alert = UIConfirmView::currentConfirm();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_NE(find(*alert, "该功能需要登录后才能使用！"), nullptr);
+    alert->clickedButtonAtIndex(0);
+    advance(1);
+    EXPECT_EQ(AppControllers::mostRecentController(), page) << "the start-up gate's OK only closes";
+
+    EXPECT_FALSE(UserLoginViewController::checkLogin());
+    ASSERT_NE(UIConfirmView::currentConfirm(), nullptr);
+    UIConfirmView::currentConfirm()->clickedButtonAtIndex(0);
+    advance(1);
+    auto pushed = std::dynamic_pointer_cast<UserLoginViewController>(page->navigationController()->topViewController());
+    ASSERT_NE(pushed, nullptr) << "the gate's OK opens the pushed login page";
+    EXPECT_EQ(pushed->title(), "用户登录");
+
+    storeLogin("12");
+    EXPECT_TRUE(UserLoginViewController::checkLogin());
+    EXPECT_TRUE(HomeLoginViewController::checkLogin());
+    EXPECT_EQ(UIConfirmView::currentConfirm(), nullptr);
+}
+
+TEST_F(LoginPagesTest, StartupLoginSendsTrimmedInputsAndHandsBackToTheRoot)
+{
+    auto page = startupPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->navigationController()->isNavigationBarHidden());
+    EXPECT_EQ(page->navigationItem().leftBarButtonItem(), nullptr);
+
+    fill(*page->phoneField(), " 13800000002 ");
+    fill(*page->passwordField(), " qm123456\t");
+    ASSERT_TRUE(tap(*find<ui::Button>(*page->view(), "登录")));
+    auto sent = sentTo("user/login");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(RecordingApiSender::fields(sent[0]),
+        (std::vector<RecordingApiSender::Field> { { "phone", "13800000002" }, { "password", "qm123456" } }));
+
+    RecordingApiSender::reply(sent[0], loginReply("42", "9"));
+    advance(1);
+    EXPECT_TRUE(UserInfo::hasLogined());
+    EXPECT_EQ(UserInfo::userId(), "42");
+    EXPECT_EQ(UserInfo::userName(), "13800000002");
+    EXPECT_EQ(UserInfo::userPass(), "qm123456");
+    EXPECT_NE(presentedPage<AppUserHomeController>(*root), nullptr) << "the root page shows the school tab bar";
+}
+
+TEST_F(LoginPagesTest, InputsAndFailuresKeepThePageAndRecordNothing)
+{
+    struct Case {
+        const char* phone;
+        const char* password;
+        const char* tip;
+    };
+    const Case cases[] = {
+        { "", "qm123456", "账户名不能为空" },
+        { "   ", "qm123456", "账户名不能为空" },
+        { "13800000001", " ", "登录密码不能为空" },
+    };
+    auto page = startupPage();
+    ASSERT_NE(page, nullptr);
+    for (const auto& c : cases) {
+        fill(*page->phoneField(), c.phone);
+        fill(*page->passwordField(), c.password);
+        page->onLogin();
+        EXPECT_EQ(shownTip(), c.tip) << c.phone << "/" << c.password;
+        EXPECT_TRUE(sentTo("user/login").empty());
+    }
+
+    // The service's refusal, and a reply that claims success without a session.
+    fill(*page->phoneField(), "13800000001");
+    fill(*page->passwordField(), "wrong");
+    page->onLogin();
+    RecordingApiSender::reply(sentTo("user/login").back(), failure("密码错误"));
+    EXPECT_EQ(shownTip(), "密码错误");
+    page->onLogin();
+    RecordingApiSender::reply(sentTo("user/login").back(), loginReply("", "9"));
+    EXPECT_EQ(shownTip(), "服务器小弟开小差，返回数据格式不正确");
+    advance(1);
+    EXPECT_FALSE(UserInfo::hasLogined());
+    EXPECT_EQ(presentedPage<HomeLoginViewController>(*root), page);
+}
+
+TEST_F(LoginPagesTest, ReturnKeyLogsInOnlyWithBothFields)
+{
+    auto page = startupPage();
+    ASSERT_NE(page, nullptr);
+    fill(*page->phoneField(), "13800000001");
+    fill(*page->passwordField(), "");
+    typeText(*page->passwordField(), "\n");
+    EXPECT_FALSE(page->passwordField()->isFirstResponder());
+    EXPECT_TRUE(sentTo("user/login").empty());
+    typeText(*page->passwordField(), "qm123456\n");
+    EXPECT_EQ(sentTo("user/login").size(), 1u);
+}
+
+TEST_F(LoginPagesTest, StartupPageScrollsOnlyForATallKeyboard)
+{
+    auto page = startupPage();
+    ASSERT_NE(page, nullptr);
+    auto& loginButton = *find<ui::Button>(*page->view(), "登录");
+    const double room = page->view()->frame().height() - loginButton.frame().maxY() - 10;
+
+    page->onKeyboardWillShow(room - 10);
+    EXPECT_EQ(page->scrollView()->contentOffset().y, 0);
+    page->onKeyboardWillShow(room + 30);
+    EXPECT_EQ(page->scrollView()->contentOffset().y, 30);
+    page->onKeyboardWillHidden();
+    EXPECT_EQ(page->scrollView()->contentOffset().y, 0);
+
+    // Focusing a field brings the platform keyboard through the page's hooks.
+    EXPECT_TRUE(page->phoneField()->becomeFirstResponder());
+    advance(1);
+    EXPECT_EQ(page->scrollView()->contentOffset().y, std::max(0.0, ui::Screen::kKeyboardHeight - room));
+}
+
+TEST_F(LoginPagesTest, PushedLoginClosesThePresentationAndTheRootDecidesAgain)
+{
+    storeLogin("12");
+    root = startRoot();
+    auto tabs = presentedPage<AppUserHomeController>(*root);
+    ASSERT_NE(tabs, nullptr);
+    UserInfo::setUserLogout();
+    advance(1);
+    sender->clear();
+    EXPECT_NE(presentedPage<AppUserHomeController>(*root), nullptr) << "a change under a tab bar keeps the user there";
+
+    auto page = BaseViewController::showBaseViewController<UserLoginViewController>();
+    advance(1);
+    ASSERT_NE(page->navigationController(), nullptr);
+    EXPECT_EQ(page->phoneField()->text(), "13800000001");
+    EXPECT_EQ(page->passwordField()->text(), "") << "the password is gone after a logout";
+    EXPECT_TRUE(page->passwordField()->isSecureTextEntry());
+
+    fill(*page->passwordField(), "qm123456");
+    ASSERT_TRUE(tap(*find<ui::Button>(*page->view(), "登录")));
+    EXPECT_EQ(shownTip(), "正在登录...");
+    RecordingApiSender::reply(sentTo("user/login").back(), loginReply("8", ""));
+    EXPECT_EQ(shownTip(), "登录成功");
+    advance(1);
+    EXPECT_EQ(UserInfo::userId(), "8");
+    EXPECT_NE(presentedPage<AppHomeController>(*root), nullptr) << "a user without a school gets the provider bar";
+}
+
+TEST_F(LoginPagesTest, GalleryLoginPage)
+{
+    useQtText();
+    UserInfo::userName("13800000001");
+    auto page = startupPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(renderPng(*window, "login_page").empty());
+}
+
+} // namespace
