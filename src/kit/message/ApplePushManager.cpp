@@ -1,12 +1,25 @@
 #include "ApplePushManager.h"
 
-#include "platform/os/Environment.h"
+#include "platform/services/RemoteNotifications.h"
 
-void ApplePushManager::requestRemoteNotification() { setRemoteNotificationEnabled(true); }
+using services::RemoteNotifications;
 
-bool ApplePushManager::hasRemoteNotification() { return os::Environment::current().singleton<ApplePushManager>()->enabled_; }
+void ApplePushManager::requestRemoteNotification()
+{
+    auto& system = RemoteNotifications::shared();
+    system.registerUserNotificationSettings(
+        RemoteNotifications::Badge | RemoteNotifications::Sound | RemoteNotifications::Alert);
+    system.registerForRemoteNotifications();
+}
+
+bool ApplePushManager::hasRemoteNotification()
+{
+    return RemoteNotifications::shared().enabledTypes() != RemoteNotifications::None;
+}
 
 void ApplePushManager::setRemoteNotificationEnabled(bool enabled)
 {
-    os::Environment::current().singleton<ApplePushManager>()->enabled_ = enabled;
+    RemoteNotifications::shared().setEnabledTypes(enabled
+            ? RemoteNotifications::Badge | RemoteNotifications::Sound | RemoteNotifications::Alert
+            : RemoteNotifications::None);
 }

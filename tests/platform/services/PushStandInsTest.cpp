@@ -1,0 +1,109 @@
+#include "platform/services/CloudPushClient.h"
+#include "platform/services/MiPushClient.h"
+#include "platform/services/RemoteNotifications.h"
+
+#include "support/EnvironmentTest.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using services::CloudPushClient;
+using services::MiPushClient;
+using services::RemoteNotifications;
+using Data = std::map<std::string, std::string>;
+
+class Delegate : public services::MiPushClientDelegate {
+public:
+    void miPushRequestSuccWithSelector(const std::string& selector, const Data& data) override
+    {
+        successes.push_back({ selector, data });
+    }
+    void miPushReceiveNotification(const Data& data) override { received.push_back(data); }
+    std::vector<std::pair<std::string, Data>> successes;
+    std::vector<Data> received;
+};
+
+class PushStandInsTest : public testing_support::EnvironmentTest { };
+
+TEST_F(PushStandInsTest, SystemRegistrationHandsBackTheDeviceToken)
+{
+    auto& system = RemoteNotifications::shared();
+    EXPECT_EQ(system.enabledTypes(), RemoteNotifications::None);
+    std::vector<std::string> tokens;
+    system.setTokenHandler([&](const std::string& token) { tokens.push_back(token); });
+    system.registerUserNotificationSettings(RemoteNotifications::Badge | RemoteNotifications::Alert | 64);
+    EXPECT_EQ(system.enabledTypes(), RemoteNotifications::Badge | RemoteNotifications::Alert);
+    system.registerForRemoteNotifications();
+    EXPECT_TRUE(tokens.empty()) << "delivered on the run loop";
+    runUntilIdle();
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0].size(), 32u);
+    EXPECT_EQ(tokens[0], RemoteNotifications::installationDeviceToken());
+}
+
+TEST_F(PushStandInsTest, MiPushRecordsCallsAndHandsBackARegistrationId)
+{
+    auto delegate = std::make_shared<Delegate>();
+    auto& client = MiPushClient::shared();
+    client.registerMiPush(delegate, 7, true, "app-id", "app-key");
+    client.bindDeviceToken(std::string("\x01\xab", 2));
+    client.setAlias("guid");
+    client.subscribe("partner");
+    runUntilIdle();
+
+    std::vector<std::string> selectors;
+    for (const auto& call : client.calls())
+        selectors.push_back(call.selector + "=" + call.value);
+    EXPECT_EQ(selectors,
+        (std::vector<std::string> {
+            "registerMiPush:=7 connect", "bindDeviceToken:=01ab", "setAlias:=guid", "subscribe:=partner" }));
+    for (const auto& call : client.calls())
+        EXPECT_EQ(call.value.find("app-key"), std::string::npos) << "the key is never kept";
+
+    ASSERT_EQ(delegate->successes.size(), 4u);
+    EXPECT_EQ(delegate->successes[0].first, "registerMiPush:");
+    EXPECT_EQ(delegate->successes[1].first, "bindDeviceToken:");
+    const std::string regId = delegate->successes[1].second.at("regid");
+    EXPECT_EQ(regId.size(), 44u);
+    EXPECT_EQ(regId, client.regId());
+    EXPECT_EQ(regId, MiPushClient::registrationIdFor("app-id", std::string("\x01\xab", 2)));
+    EXPECT_NE(regId, MiPushClient::registrationIdFor("other-app", std::string("\x01\xab", 2)));
+    EXPECT_TRUE(client.isRegistered());
+
+    client.handleReceiveRemoteNotification({ { "msg", "{}" } });
+    client.handleReceiveRemoteNotification({});
+    client.unregisterMiPush();
+    runUntilIdle();
+    ASSERT_EQ(delegate->received.size(), 1u);
+    EXPECT_EQ(delegate->received[0].at("msg"), "{}");
+    EXPECT_EQ(delegate->successes.back().first, "unregisterMiPush");
+    EXPECT_FALSE(client.isRegistered());
+
+    // An empty token binds nothing and hands back nothing.
+    std::size_t before = delegate->successes.size();
+    client.bindDeviceToken("");
+    runUntilIdle();
+    EXPECT_EQ(delegate->successes.size(), before);
+}
+
+TEST_F(PushStandInsTest, CloudPushKeepsWhatItIsHanded)
+{
+    auto& client = CloudPushClient::shared();
+    client.handleLaunching({ { "launch", "1" } });
+    client.registerDevice("token");
+    client.handleReceiveRemoteNotification({ { "aps", "x" } });
+    EXPECT_EQ(client.getDeviceId(), "");
+    bool started = false;
+    client.initCloudPush([&] { started = true; }, nullptr);
+    runUntilIdle();
+    EXPECT_TRUE(started);
+    EXPECT_EQ(client.getDeviceId().size(), 32u);
+    EXPECT_EQ(client.launchOptions().size(), 1u);
+    EXPECT_EQ(client.deviceTokens(), std::vector<std::string> { "token" });
+    EXPECT_EQ(client.notifications().size(), 1u);
+}
+
+} // namespace
