@@ -6,7 +6,38 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
+
+namespace {
+
+// The full-screen root of a HUD: a single tap that ends on the box is
+// offered to the HUD's delegate, unless the HUD blocks touches.
+class CommonHudRootView : public ui::View {
+public:
+    CommonHudRootView(const ui::Rect& frame, std::weak_ptr<CommonHud> hud)
+        : ui::View(frame)
+        , hud_(std::move(hud))
+    {
+    }
+
+    void touchesEnded(const ui::TouchList& touches, const ui::Event&) override
+    {
+        auto hud = hud_.lock();
+        if (!hud || hud->blockTouches() || touches.size() != 1 || touches.front()->tapCount != 1)
+            return;
+        const ui::Point p = touches.front()->locationIn(this);
+        if (!hud->hudView() || !hud->hudView()->frame().contains(p))
+            return;
+        if (auto delegate = hud->delegate())
+            delegate->userDidTapHud(*hud);
+    }
+
+private:
+    std::weak_ptr<CommonHud> hud_;
+};
+
+} // namespace
 
 CommonHud::CommonHud() = default;
 
@@ -20,7 +51,7 @@ std::shared_ptr<CommonHud> CommonHud::create(std::weak_ptr<CommonHudDelegate> de
 {
     auto hud = std::make_shared<CommonHud>();
     hud->delegate_ = std::move(delegate);
-    hud->view_ = ui::View::create(ui::Screen::bounds());
+    hud->view_ = std::make_shared<CommonHudRootView>(ui::Screen::bounds(), hud);
     hud->view_->setBackgroundColor(ui::Color::clear());
     hud->view_->setOpaque(false);
     hud->view_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);

@@ -216,12 +216,15 @@ void ViewController::presentViewController(
     view->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     window->insertSubviewAbove(view, presenter->view().get());
 
-    presenter->beginAppearanceTransition(false, animated);
+    const bool covers = controller->modalPresentationStyle_ == ModalPresentationStyle::FullScreen;
+    if (covers)
+        presenter->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
-    presentationOf(presenter->transition_).start(animated, [self, controller, completion = std::move(completion)] {
+    presentationOf(presenter->transition_).start(animated, [self, controller, covers, completion = std::move(completion)] {
         controller->beingPresented_ = false;
         controller->endAppearanceTransition();
-        self->endAppearanceTransition();
+        if (covers)
+            self->endAppearanceTransition();
         Application::shared().updateStatusBarAppearance();
         if (completion)
             completion();
@@ -254,10 +257,12 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         c->beingDismissed_ = true;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         (*it)->beginAppearanceTransition(false, animated);
-    presenter->beginAppearanceTransition(true, animated);
+    const bool covered = chain.front()->modalPresentationStyle_ == ModalPresentationStyle::FullScreen;
+    if (covered)
+        presenter->beginAppearanceTransition(true, animated);
 
     auto self = presenter->sharedController();
-    presentationOf(presenter->transition_).start(animated, [self, chain, completion = std::move(completion)] {
+    presentationOf(presenter->transition_).start(animated, [self, chain, covered, completion = std::move(completion)] {
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             auto& c = *it;
             if (c->view_)
@@ -268,7 +273,8 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
             c->presented_.reset();
         }
         self->presented_.reset();
-        self->endAppearanceTransition();
+        if (covered)
+            self->endAppearanceTransition();
         Application::shared().updateStatusBarAppearance();
         if (completion)
             completion();

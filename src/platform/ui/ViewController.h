@@ -87,6 +87,11 @@ public:
     virtual bool shouldAutomaticallyForwardAppearanceMethods() const { return true; }
 
     // --- Presentation
+    // Over full screen leaves the presenting page on screen underneath: it
+    // hears no disappear or appear calls (alerts and sheets).
+    enum class ModalPresentationStyle { FullScreen, OverFullScreen };
+    ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
     // Shows `controller` full screen over this page's window. The completion
     // runs once it is on screen (after the animation). Nothing happens while
     // this page (or its container) already presents a page.
@@ -128,6 +133,7 @@ protected:
 private:
     std::shared_ptr<View> view_;
     NavigationItem navigationItem_;
+    ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::FullScreen;
     bool hidesBottomBar_ = false;
     AppearanceState appearance_ = AppearanceState::Disappeared;
     bool appearanceAnimated_ = false;

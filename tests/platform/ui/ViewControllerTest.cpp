@@ -419,3 +419,23 @@ TEST_F(ViewControllerTest, StatusBarFollowsTheFrontPage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewControllerTest, OverFullScreenLeavesThePresenterAppeared)
+{
+    auto a = page("A");
+    show(a);
+    auto b = page("B");
+    b->setModalPresentationStyle(ui::ViewController::ModalPresentationStyle::OverFullScreen);
+    a->presentViewController(b, true);
+    advance(1);
+    EXPECT_EQ(takeLog(), (Log { "B+will", "B+did" }));
+    EXPECT_EQ(a->view()->superview(), window_.get()) << "the page underneath stays on screen";
+    b->dismissViewController(true);
+    advance(1);
+    EXPECT_EQ(takeLog(), (Log { "B-will", "B-did" }));
+    EXPECT_EQ(b->view()->superview(), nullptr);
+}
+
+} // namespace
