@@ -191,6 +191,10 @@ void WebImageManager::lookDisk(const std::string& url)
 void WebImageManager::download(const std::string& url)
 {
     auto& load = loads_[url];
+    // A load dropped and asked for again looks at the disk twice; one
+    // transfer serves both.
+    if (load.transfer)
+        return;
     load.body = std::make_shared<std::string>();
     std::weak_ptr<WebImageManager> weak = weak_from_this();
     HttpTransfer::Request request;
@@ -198,17 +202,19 @@ void WebImageManager::download(const std::string& url)
     HttpTransfer::Handlers handlers;
     auto body = load.body;
     handlers.data = [body](std::string chunk) { body->append(chunk); };
-    handlers.complete = [weak, url](const std::optional<HttpError>& error) {
+    handlers.complete = [weak, url, body](const std::optional<HttpError>& error) {
         if (auto self = weak.lock())
-            self->downloaded(url, error);
+            self->downloaded(url, body, error);
     };
     load.transfer = HttpTransfer::start(loop_, std::move(request), std::move(handlers));
 }
 
-void WebImageManager::downloaded(const std::string& url, const std::optional<HttpError>& error)
+void WebImageManager::downloaded(
+    const std::string& url, const std::shared_ptr<std::string>& received, const std::optional<HttpError>& error)
 {
     auto it = loads_.find(url);
-    if (it == loads_.end())
+    // Only the transfer of the current load finishes it.
+    if (it == loads_.end() || it->second.body != received)
         return;
     it->second.transfer.reset();
     if (error) {

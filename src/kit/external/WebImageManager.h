@@ -106,7 +106,8 @@ private:
     void workerLoop();
     void lookDisk(const std::string& url);
     void download(const std::string& url);
-    void downloaded(const std::string& url, const std::optional<HttpError>& error);
+    void downloaded(
+        const std::string& url, const std::shared_ptr<std::string>& received, const std::optional<HttpError>& error);
     void finish(const std::string& url, ui::ImagePtr image, const std::optional<HttpError>& error, ImageCacheType type);
     void remember(const std::string& url, const ui::ImagePtr& image);
 

@@ -173,6 +173,20 @@ TEST_F(ImageDownloaderTest, ReboundViewForgetsItsEarlierLoad)
     EXPECT_EQ(manager->pendingCount(), 0u);
 }
 
+TEST_F(ImageDownloaderTest, ViewReboundToTheSameAddressDownloadsItOnce)
+{
+    // A list reloaded twice in a row rebinds its cells before the first disk
+    // lookup answers.
+    auto view = ui::ImageView::create();
+    for (int i = 0; i < 3; ++i)
+        ImageMaxInnerSquareLoader::loader()->load(server_.url("/a.jpg")).placeholder(placeholder_).into(view);
+    ASSERT_TRUE(runUntil([] { return WebImageManager::sharedManager()->pendingCount() == 0; }));
+    runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(view->image());
+    EXPECT_EQ(view->image()->size(), (ui::Size { 20, 20 }));
+    EXPECT_EQ(requestsFor("/a.jpg?ImageMaxInnerSquareLoader"), 1u);
+}
+
 TEST_F(ImageDownloaderTest, UnclaimedPictureIsCachedAsItCame)
 {
     auto view = show(ImageDownloader::sharedDownloader(std::nullopt), "/a.jpg");

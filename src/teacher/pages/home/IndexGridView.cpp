@@ -20,13 +20,9 @@ constexpr const char* kCacheKey = "categories";
 constexpr int kPlaceholderCount = 7;
 constexpr double kSpacing = 10;
 
-// A module id or role, text or number; anything not numeric reads 0.
-int integerOf(const DataItem& record, const char* key)
+// A module id or role as text; anything not numeric reads 0.
+int integerOf(const std::string& text)
 {
-    const auto* value = record.find(key);
-    if (!value)
-        return 0;
-    const std::string text = record.getString(key);
     char* end = nullptr;
     const long parsed = std::strtol(text.c_str(), &end, 10);
     if (end == text.c_str() || parsed > 1000000 || parsed < -1000000)
@@ -185,8 +181,8 @@ void IndexGridView::openModuleAtIndex(int index)
     auto record = index >= 0 ? gridData_->getItem(std::size_t(index)) : nullptr;
     if (!record)
         return;
-    const int roleId = integerOf(*UserInfo::sharedUserInfo()->userItem(), "roleId");
-    const auto action = actionForModule(integerOf(*record, "id"), roleId);
+    const int roleId = integerOf(UserInfo::roleId());
+    const auto action = actionForModule(integerOf(record->getString("id")), roleId);
     if (action.opener == Opener::None)
         return;
     // FIXME: the module pages belong to later parts of the system (recipes,

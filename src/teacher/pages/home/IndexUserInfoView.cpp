@@ -57,8 +57,7 @@ void IndexUserInfoView::layoutSubviews()
 
 void IndexUserInfoView::bindIndexData(const DataItemPtr& detail)
 {
-    // FIXME: read the session's school name accessor once the session lands it.
-    titleLabel_->setText(UserInfo::sharedUserInfo()->userItem()->getString("schoolName"));
+    titleLabel_->setText(UserInfo::schoolName());
     titleLabel_->setTextColor(ui::Color::white());
     const std::string url = detail ? detail->getString("headImgUrl") : std::string();
     if (url.empty()) {

@@ -164,8 +164,7 @@ void IndexViewController::onHomePageReply(const DataResultPtr& result)
     lastLoadDataSuccess_ = true;
     const auto& detail = result->detailinfo();
     userInfoView_->bindIndexData(detail);
-    // FIXME: use the session's head picture setter once the session lands it.
-    UserInfo::sharedUserInfo()->userItem()->setString(detail->getString("headImgUrl"), "headImgUrl");
+    UserInfo::setHeadImgUrl(detail->getString("headImgUrl"));
     adView_->setupData(detail->getObject("activityList"));
     gridView_->setupData(detail->getObject("modules"));
     newsListView_->setupData(DataValue(result->items()));
