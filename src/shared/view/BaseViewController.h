@@ -44,6 +44,12 @@ public:
         return page;
     }
 
+    // A page class used as a value: makes initialised pages of class T.
+    template <class T> static std::function<std::shared_ptr<ui::ViewController>()> pageClass()
+    {
+        return [] { return create<T>(); };
+    }
+
     // Pushes a new page of class T from the most recent page; answers the page.
     template <class T> static std::shared_ptr<T> showBaseViewController()
     {

@@ -16,6 +16,7 @@
 #include "shared/api/ApiUpload.h"
 #include "shared/view/BaseViewController.h"
 #include "teacher/image/ImageHome.h"
+#include "teacher/pages/message/MessageViewController.h"
 
 namespace {
 
@@ -35,13 +36,14 @@ std::shared_ptr<AppHomeController> AppHomeController::create()
 void AppHomeController::init()
 {
     auto self = std::static_pointer_cast<AppHomeController>(sharedController());
-    // FIXME: the messages tab, course list, insurance list and personal page take their tabs as they land.
+    // FIXME: the course list, the insurance list and the personal page (MineViewController) take their tabs once
+    // they exist.
     auto placeholder = [](const char* title) {
         return [title] { return BaseViewController::create<TabPlaceholderViewController>(title); };
     };
     setTabItems({
-        BCTabItemInfo::createItemTitle(
-            "消息", placeholder("消息"), ImageHome::tab_icon_message(), ImageHome::tab_icon_message_focus(), self),
+        BCTabItemInfo::createItemTitle("消息", BaseViewController::pageClass<MessageViewController>(),
+            ImageHome::tab_icon_message(), ImageHome::tab_icon_message_focus(), self),
         BCTabItemInfo::createItemTitle(
             "课程", placeholder("课程"), ImageHome::tab_icon_course(), ImageHome::tab_icon_course_focus(), self),
         BCTabItemInfo::createItemTitle(

@@ -7,6 +7,9 @@
 #include "platform/ui/View.h"
 #include "shared/view/BaseViewController.h"
 #include "teacher/image/ImageUserHome.h"
+#include "teacher/pages/dynamic/DynamicViewController.h"
+#include "teacher/pages/home/IndexViewController.h"
+#include "teacher/pages/message/MessageViewController.h"
 
 std::shared_ptr<AppUserHomeController> AppUserHomeController::create()
 {
@@ -18,17 +21,17 @@ std::shared_ptr<AppUserHomeController> AppUserHomeController::create()
 void AppUserHomeController::init()
 {
     auto self = std::static_pointer_cast<AppUserHomeController>(sharedController());
-    // FIXME: the home, campus dynamics, messages and personal pages take their tabs as they land.
+    // FIXME: the personal page (NewMineViewController) takes its tab once it exists.
     auto placeholder = [](const char* title) {
         return [title] { return BaseViewController::create<TabPlaceholderViewController>(title); };
     };
     setTabItems({
-        BCTabItemInfo::createItemTitle("首页", placeholder("首页"), ImageUserHome::tab_icon_homepage_normal(),
-            ImageUserHome::tab_icon_homepage_select(), self),
-        BCTabItemInfo::createItemTitle("校园动态", placeholder("校园动态"), ImageUserHome::tab_icon_dynamic_normal(),
-            ImageUserHome::tab_icon_dynamic_select(), self),
-        BCTabItemInfo::createItemTitle("消息", placeholder("消息"), ImageUserHome::tab_icon_news_normal(),
-            ImageUserHome::tab_icon_news_select(), self),
+        BCTabItemInfo::createItemTitle("首页", BaseViewController::pageClass<IndexViewController>(),
+            ImageUserHome::tab_icon_homepage_normal(), ImageUserHome::tab_icon_homepage_select(), self),
+        BCTabItemInfo::createItemTitle("校园动态", BaseViewController::pageClass<DynamicViewController>(),
+            ImageUserHome::tab_icon_dynamic_normal(), ImageUserHome::tab_icon_dynamic_select(), self),
+        BCTabItemInfo::createItemTitle("消息", BaseViewController::pageClass<MessageViewController>(),
+            ImageUserHome::tab_icon_news_normal(), ImageUserHome::tab_icon_news_select(), self),
         BCTabItemInfo::createItemTitle("我的", placeholder("我的"), ImageUserHome::tab_icon_log_normal(),
             ImageUserHome::tab_icon_log_select(), self),
     });

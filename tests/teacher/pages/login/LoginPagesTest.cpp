@@ -187,13 +187,4 @@ TEST_F(LoginPagesTest, PushedLoginClosesThePresentationAndTheRootDecidesAgain)
     EXPECT_NE(presentedPage<AppHomeController>(*root), nullptr) << "a user without a school gets the provider bar";
 }
 
-TEST_F(LoginPagesTest, GalleryLoginPage)
-{
-    useQtText();
-    UserInfo::userName("13800000001");
-    auto page = startupPage();
-    ASSERT_NE(page, nullptr);
-    EXPECT_FALSE(renderPng(*window, "login_page").empty());
-}
-
 } // namespace

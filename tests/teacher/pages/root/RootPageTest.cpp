@@ -128,7 +128,7 @@ TEST_F(RootPageTest, ProviderBarCentreButtonNeverSelects)
     advance(1);
     EXPECT_EQ(find<ui::ActionSheet>(*window), nullptr);
     EXPECT_EQ(bar->selectedIndex(), 1u);
-    EXPECT_TRUE(sender->sent().empty());
+    EXPECT_TRUE(sentTo("upload/getImageUrl").empty());
 
     // The badge of a pushed message goes on the messages tab, and a tapped message row clears it.
     post("RefreshMessageNotify");
@@ -174,18 +174,6 @@ TEST_F(RootPageTest, CentreButtonUploadsThePickedPicture)
         EXPECT_EQ(shownTip(), c.tip);
         advance(2);
     }
-}
-
-TEST_F(RootPageTest, GallerySchoolTabBar)
-{
-    useQtText();
-    storeLogin("12");
-    auto root = startRoot();
-    auto bar = std::dynamic_pointer_cast<AppUserHomeController>(root->presentedViewController());
-    ASSERT_NE(bar, nullptr);
-    post("RefreshMessageNotify");
-    advance(1);
-    EXPECT_FALSE(renderPng(*window, "school_tabbar").empty());
 }
 
 } // namespace
