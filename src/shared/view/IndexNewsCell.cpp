@@ -201,8 +201,9 @@ void IndexNewsCell::onAddNice()
     auto record = detail();
     if (!record || praising_ == record || record->getBool("praiseStatus"))
         return;
-    // FIXME: go through the login page's gate once it is built; without a
-    // session nothing is sent.
+    // FIXME: the login gate with its alert lives with the login pages in the
+    // edition layer, out of this layer's reach; the home page shows only to a
+    // signed-in user, so here a missing session just sends nothing.
     if (!UserInfo::hasLogined()) {
         logMissing("the login gate");
         return;

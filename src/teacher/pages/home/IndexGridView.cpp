@@ -10,6 +10,7 @@
 #include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "shared/pages/web/WebpageViewController.h"
 #include "shared/util/UserInfo.h"
 
 #include <cmath>
@@ -185,15 +186,16 @@ void IndexGridView::openModuleAtIndex(int index)
     const auto action = actionForModule(integerOf(record->getString("id")), roleId);
     if (action.opener == Opener::None)
         return;
-    // FIXME: the module pages belong to later parts of the system (recipes,
-    // morning check, class group, video, courseware, points, student files,
-    // weekly plan, growth log, meal check, leave-school scan, class circle, and
-    // the in-app web page for the under-construction address); until each
-    // lands its tile only records what it would open.
-    std::string line = "IndexGridView: " + action.page + " " + openerName(action.opener) + " is not built yet";
-    if (action.opener == Opener::Webpage)
-        line += " (" + constructingUrl() + ", " + record->getString("value") + ")";
-    os::Environment::current().log().info(line);
+    if (action.opener == Opener::Webpage) {
+        WebpageViewController::openUrl(constructingUrl(), record->getString("value"));
+        return;
+    }
+    // FIXME: the other module pages belong to later parts of the system
+    // (recipes, morning check, class group, video, courseware, points, student
+    // files, weekly plan, growth log, meal check, leave-school scan, class
+    // circle); until each lands its tile only records what it would open.
+    os::Environment::current().log().info(
+        "IndexGridView: " + action.page + " " + openerName(action.opener) + " is not built yet");
 }
 
 int IndexGridView::numberOfItemsInSection(ui::CollectionView&, int)

@@ -7,8 +7,12 @@
 #include "platform/os/Log.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "shared/image/ImageCommon.h"
+#include "shared/pages/web/WebpageViewController.h"
 #include "shared/util/UserInfo.h"
+#include "shared/view/BaseViewController.h"
 #include "support/EnvironmentTest.h"
 #include "support/UiTesting.h"
 #include "teacher/pages/home/IndexGridCell.h"
@@ -153,7 +157,16 @@ TEST(IndexGridModules, DispatchByModuleAndRole)
 
 TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)
 {
-    auto grid = makeGrid();
+    // The grid sits on a page inside a navigation stack, as on the home tab.
+    auto window = ui::Window::create();
+    auto home = BaseViewController::create<BaseViewController>();
+    auto nav = ui::NavigationController::create(home);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    runUntilIdle();
+    auto grid = IndexGridView::create({ 0, 120, 375, 1 }); // below the bars
+    home->view()->addSubview(grid);
+
     auto list = DataItemArray::create();
     list->addObject(DataItem::fromDictionary({ { "id", "7" }, { "value", "家长学堂" } }));
     list->addObject(DataItem::fromDictionary({ { "id", 7 }, { "value", "建设中" } }));
@@ -162,7 +175,7 @@ TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)
     list->addObject(DataItem::fromDictionary({ { "id", 11 }, { "value", "其他" } }));
     grid->setupData(list);
     advance(0.3);
-    root->layoutIfNeeded();
+    window->layoutIfNeeded();
 
     auto tapTitle = [&](const std::string& title) {
         lines.clear();
@@ -170,14 +183,17 @@ TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)
             = ui::testing::find<IndexGridCell>(*grid, [&](IndexGridCell& c) { return c.titleLabel().text() == title; });
         ASSERT_TRUE(cell) << title;
         EXPECT_TRUE(ui::testing::tap(*cell));
+        runUntilIdle();
     };
-    tapTitle("家长学堂");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("WebpageViewController"), std::string::npos);
-    EXPECT_NE(lines[0].find("https://www.quillmere.example/1/html?htmlType=constructing, 家长学堂"), std::string::npos);
-    tapTitle("建设中");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(", 建设中"), std::string::npos);
+    for (const char* title : { "家长学堂", "建设中" }) {
+        tapTitle(title);
+        auto web = std::dynamic_pointer_cast<WebpageViewController>(nav->topViewController());
+        ASSERT_TRUE(web) << title;
+        EXPECT_EQ(web->pageUrl(), "https://www.quillmere.example/1/html?htmlType=constructing");
+        EXPECT_EQ(web->pageTitle(), title);
+        nav->popViewController(false);
+        runUntilIdle();
+    }
 
     setRole("7");
     tapTitle("晨检");
@@ -188,10 +204,11 @@ TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("HeadmasterMorningCheck"), std::string::npos);
 
-    tapTitle("未知");
-    EXPECT_TRUE(lines.empty());
-    tapTitle("其他");
-    EXPECT_TRUE(lines.empty());
+    for (const char* title : { "未知", "其他" }) {
+        tapTitle(title);
+        EXPECT_TRUE(lines.empty()) << title;
+        EXPECT_EQ(nav->topViewController(), home) << title;
+    }
 }
 
 } // namespace
