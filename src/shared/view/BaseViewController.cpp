@@ -13,13 +13,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "shared/image/ImageCommon.h"
+#include "shared/util/UserInfo.h"
 
 #include <any>
 #include <typeinfo>
 
 namespace {
 
-constexpr const char* kUserStatusChangedNotify = "UserStatusChangedNotify";
 // A keyboard notification that does not say how long it slides takes this long.
 constexpr double kDefaultKeyboardDuration = 0.2;
 constexpr double kKeyboardHideDuration = 0.25;
@@ -54,7 +54,7 @@ void BaseViewController::init()
 {
     AppControllers::addController(sharedController());
     showNavBar_ = false;
-    observe(kUserStatusChangedNotify, [weak = weak_from_this()](const os::Notification&) {
+    observe(UserInfo::kUserStatusChangedNotify, [weak = weak_from_this()](const os::Notification&) {
         if (auto self = std::static_pointer_cast<BaseViewController>(weak.lock()))
             self->onUserStatusChanged();
     });
