@@ -117,10 +117,12 @@ std::optional<std::string> DataHttpUri::buildFullURI(const std::string& path, bo
 
 std::optional<std::string> DataHttpUri::domainForURL(const std::string& url)
 {
-    if (!startsWith(url, "https://") && !startsWith(url, "http:"))
+    // Only "scheme://host/..." names a host: "http:/evil.org/trusted.com"
+    // must not read as trusted.com.
+    if (!startsWith(url, "https://") && !startsWith(url, "http://"))
         return std::nullopt;
     auto parts = split(url, '/');
-    if (parts.size() < 3)
+    if (parts.size() < 3 || !parts[1].empty())
         return std::nullopt;
     std::string host = lowered(parts[2]);
     if (!isHostText(host))

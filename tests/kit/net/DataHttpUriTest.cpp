@@ -89,6 +89,8 @@ TEST(DataHttpUriDomainTest, RootDomainAndHost)
     EXPECT_EQ(DataHttpUri::domainForURL("http://host:8080/x"), std::nullopt);
     EXPECT_EQ(DataHttpUri::domainForURL("http://user@host/x"), std::nullopt);
     EXPECT_EQ(DataHttpUri::domainForURL("ftp://host/x"), std::nullopt);
+    EXPECT_EQ(DataHttpUri::domainForURL("http:/evil.org/api.example.com"), std::nullopt);
+    EXPECT_EQ(DataHttpUri::domainForURL("http:evil.org/api.example.com"), std::nullopt);
     EXPECT_TRUE(DataHttpUri::matchDomain("www.example.com", "http://m.example.com/page"));
     EXPECT_FALSE(DataHttpUri::matchDomain("example.com", "http://example.com.evil.cn/page"));
 }
@@ -97,6 +99,7 @@ TEST_F(DataHttpUriTest, TrustedAddresses)
 {
     EXPECT_TRUE(DataHttpUri::isTrustedUrl("https://m.example.com/a"));
     EXPECT_FALSE(DataHttpUri::isTrustedUrl("https://m.example.com:8443/a"));
+    EXPECT_FALSE(DataHttpUri::isTrustedUrl("http:/evil.org/m.example.com/a"));
     EXPECT_FALSE(DataHttpUri::isTrustedUrl("https://partner.example.org/a"));
     DataHttpUri::setTrustedDomainsSource([] { return std::string("partner.example.org:other.net"); });
     EXPECT_TRUE(DataHttpUri::isTrustedUrl("https://www.partner.example.org/a"));
