@@ -44,6 +44,8 @@ const std::vector<std::pair<std::string_view, Field>>& textSettings()
         { "analytics-app-key", &AppSettings::analyticsAppKey },
         { "push-app-id", &AppSettings::pushAppId },
         { "push-app-key", &AppSettings::pushAppKey },
+        { "store-page", &AppSettings::storePage },
+        { "parent-store-page", &AppSettings::parentStorePage },
         { "url-schemes", &AppSettings::appURLSchemes },
     };
     return table;

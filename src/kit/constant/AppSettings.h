@@ -90,6 +90,10 @@ public:
     std::string analyticsAppKey = "analytics-quillmere-placeholder";
     std::string pushAppId = "push-quillmere-placeholder";
     std::string pushAppKey = "push-key-quillmere-placeholder";
+    // [store-page], [parent-store-page] The rating pages in the package store
+    // of this edition and of the parents' edition.
+    std::string storePage = "https://apps.quillmere.example/teacher";
+    std::string parentStorePage = "https://apps.quillmere.example/parent";
     // [url-schemes] The package's own action-address schemes, separated by
     // "," (the kit's "orvapp" always comes first and is not listed here).
     std::string appURLSchemes = "quillmere";

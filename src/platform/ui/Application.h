@@ -39,6 +39,9 @@ public:
     void updateStatusBarAppearance();
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
     void setNetworkActivityIndicatorVisible(bool on) { networkActivity_ = on; }
+    // The number on the application's icon; 0 clears it and the delivered notifications.
+    int applicationIconBadgeNumber() const { return iconBadgeNumber_; }
+    void setApplicationIconBadgeNumber(int number) { iconBadgeNumber_ = number; }
 
     // Called by windows.
     void windowDidShow(const std::shared_ptr<Window>& window);
@@ -61,6 +64,7 @@ private:
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false;
     bool networkActivity_ = false;
+    int iconBadgeNumber_ = 0;
     std::function<void()> displayHandler_;
 };
 
