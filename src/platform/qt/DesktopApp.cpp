@@ -120,6 +120,13 @@ private:
 
 bool renderOffscreen(const DesktopOptions& o)
 {
+    return writeScreenshot(o, o.screenshotPath);
+}
+
+} // namespace
+
+bool writeScreenshot(const DesktopOptions& o, const std::string& path)
+{
     QImage image(int(o.widthPoints * o.scale), int(o.heightPoints * o.scale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(o.scale);
     image.fill(Qt::white);
@@ -128,10 +135,13 @@ bool renderOffscreen(const DesktopOptions& o)
         p.setRenderHint(QPainter::Antialiasing);
         paintScreen(p, o);
     }
-    return image.save(QString::fromStdString(o.screenshotPath), "PNG");
+    return image.save(QString::fromStdString(path), "PNG");
 }
 
-} // namespace
+void quitDesktop(int code)
+{
+    QGuiApplication::exit(code);
+}
 
 int runDesktop(
     int argc, char** argv, os::Environment& env, const DesktopOptions& options, const std::function<void()>& onStarted)
@@ -151,7 +161,12 @@ int runDesktop(
     QtRunLoopDriver driver(env.runLoop());
     if (onStarted)
         env.runLoop().post(onStarted);
+    if (o.onActiveChanged)
+        QObject::connect(&app, &QGuiApplication::applicationStateChanged,
+            [&o](Qt::ApplicationState state) { o.onActiveChanged(state == Qt::ApplicationActive); });
 
+    if (o.offscreen && o.appDrivesExit)
+        return app.exec();
     if (o.offscreen) {
         int code = 0;
         // Let start-up work run for a moment, then paint one frame and quit.

@@ -18,6 +18,11 @@ struct DesktopOptions {
     // Render without a display: paint one frame to `screenshotPath` and quit.
     bool offscreen = false;
     std::string screenshotPath;
+    // Offscreen: the app paints and quits by itself (`writeScreenshot`,
+    // `quitDesktop`) instead of one frame after 300 ms.
+    bool appDrivesExit = false;
+    // The application became active (true) or stopped being active (false).
+    std::function<void(bool active)> onActiveChanged;
 };
 
 // Runs the desktop application: Qt's event loop drives the environment's run
@@ -26,5 +31,10 @@ struct DesktopOptions {
 // the main thread once the loop turns. Returns the process exit code.
 int runDesktop(
     int argc, char** argv, os::Environment& env, const DesktopOptions& options, const std::function<void()>& onStarted);
+
+// Paints the screen as it is now into a PNG file; false when it cannot be written.
+bool writeScreenshot(const DesktopOptions& options, const std::string& path);
+// Ends the desktop loop with this exit code (on the main thread).
+void quitDesktop(int code);
 
 } // namespace qtbackend
