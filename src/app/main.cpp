@@ -1,78 +1,272 @@
 // The desktop build of the teacher and institution edition.
+#include "kit/app/AppControllers.h"
+#include "kit/app/AppUtil.h"
 #include "kit/category/UIButton+ExclusiveTouch.h"
 #include "kit/category/UIButton+ForbidMultiClick.h"
 #include "kit/category/UINavigationController+ORV.h"
 #include "kit/constant/AppSettings.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
+#include "platform/os/RunLoop.h"
+#include "platform/os/Timer.h"
 #include "platform/qt/DesktopApp.h"
 #include "platform/qt/QtImageCodecs.h"
 #include "platform/qt/QtMediaBackends.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "teacher/AppConfig.h"
+#include "teacher/AppDelegate.h"
+#include "teacher/pages/login/HomeLoginViewController.h"
+#include "teacher/pages/root/AppOpenViewController.h"
 
+#include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+struct Flags {
+    std::string dataDir;
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::string demoPhone;
+    std::string demoPassword = "qm123456";
+    bool exitAfterFirstFrame = false;
+    bool help = false;
+    std::string error;
+};
+
 void usage()
 {
-    std::printf("usage: quillmere [--data-dir DIR] [--api-base URL] [--offscreen] [--screenshot FILE]\n");
+    std::printf("usage: quillmere [--data-dir DIR] [--api-base URL] [--set NAME=VALUE] [--offscreen]\n"
+                "                 [--screenshot FILE] [--demo-login PHONE [--demo-password TEXT]]\n"
+                "                 [--exit-after-first-frame]\n"
+                "  --api-base URL             scheme and host of the service (default https://api.quillmere.example)\n"
+                "  --set NAME=VALUE           any setting by its name (web-host, partner-id, version-name, ...)\n"
+                "  --offscreen                paint without a window (also when there is no display)\n"
+                "  --screenshot FILE          where the offscreen picture goes; with --demo-login the login\n"
+                "                             page goes to FILE and the home page beside it (-home.png)\n"
+                "  --demo-login PHONE         log in as PHONE by itself, write the pictures and quit\n"
+                "  --exit-after-first-frame   quit once the first page is painted; prints the time it took\n");
+}
+
+Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
+{
+    Flags flags;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 < argc)
+                return argv[++i];
+            flags.error = arg + " needs a value";
+            return "";
+        };
+        if (arg == "--data-dir")
+            flags.dataDir = value();
+        else if (arg == "--api-base")
+            flags.settings.emplace_back("api-base", value());
+        else if (arg == "--set") {
+            std::string pair = value();
+            auto eq = pair.find('=');
+            if (eq == std::string::npos)
+                flags.error = "--set needs NAME=VALUE";
+            else
+                flags.settings.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+        } else if (arg == "--offscreen")
+            options.offscreen = true;
+        else if (arg == "--screenshot")
+            options.screenshotPath = value();
+        else if (arg == "--demo-login")
+            flags.demoPhone = value();
+        else if (arg == "--demo-password")
+            flags.demoPassword = value();
+        else if (arg == "--exit-after-first-frame")
+            flags.exitAfterFirstFrame = true;
+        else if (arg == "--help" || arg == "-h")
+            flags.help = true;
+        else
+            flags.error = "unknown flag " + arg;
+    }
+    return flags;
+}
+
+// The page the user looks at, once it has finished appearing.
+std::shared_ptr<ui::ViewController> shownPage()
+{
+    auto page = AppControllers::mostRecentController();
+    if (!page || page->appearanceState() != ui::ViewController::AppearanceState::Appeared)
+        return nullptr;
+    return page;
+}
+
+// Checks `ready` every 0.1 s on the run loop; runs `then` once it holds, or
+// gives up after `timeoutSeconds` with an error exit.
+void when(
+    std::function<bool()> ready, std::function<void()> then, const std::string& what, double timeoutSeconds = 30.0)
+{
+    auto& loop = os::Environment::current().runLoop();
+    double deadline = loop.now() + timeoutSeconds;
+    auto check = std::make_shared<std::function<void()>>();
+    *check = [check, ready = std::move(ready), then = std::move(then), what, deadline, &loop] {
+        if (ready()) {
+            then();
+            *check = nullptr;
+            return;
+        }
+        if (loop.now() > deadline) {
+            std::fprintf(stderr, "quillmere: gave up waiting for %s\n", what.c_str());
+            *check = nullptr;
+            qtbackend::quitDesktop(1);
+            return;
+        }
+        loop.schedule(0.1, [check] {
+            if (*check)
+                (*check)();
+        });
+    };
+    loop.post([check] { (*check)(); });
+}
+
+std::string besidePath(const std::string& path, const std::string& suffix)
+{
+    auto dot = path.rfind('.');
+    auto slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + suffix + ".png";
+    return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+bool screenshot(const qtbackend::DesktopOptions& options, const std::string& path)
+{
+    if (!qtbackend::writeScreenshot(options, path)) {
+        std::fprintf(stderr, "quillmere: could not write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("screenshot written to %s\n", path.c_str());
+    return true;
+}
+
+// Types the demo account into the start-up login page and logs in; pictures
+// of the login page and of the home page the login leads to.
+void runDemoLogin(const qtbackend::DesktopOptions& options, const Flags& flags)
+{
+    std::string loginShot = options.screenshotPath;
+    std::string homeShot = besidePath(loginShot, "-home");
+    auto isLoginPage = [] { return std::dynamic_pointer_cast<HomeLoginViewController>(shownPage()) != nullptr; };
+    auto loggedIn = [] {
+        auto page = shownPage();
+        return page && !std::dynamic_pointer_cast<HomeLoginViewController>(page)
+            && AppUtil::networkActivityCount() == 0;
+    };
+    when(
+        isLoginPage,
+        [=, &options] {
+            if (!screenshot(options, loginShot))
+                return qtbackend::quitDesktop(1);
+            auto login = std::dynamic_pointer_cast<HomeLoginViewController>(shownPage());
+            login->phoneField()->setText(flags.demoPhone);
+            login->passwordField()->setText(flags.demoPassword);
+            login->onLogin();
+            when(
+                loggedIn,
+                [=, &options] {
+                    // Pictures of the home page arrive just after its data.
+                    os::Environment::current().runLoop().schedule(
+                        1.5, [=, &options] { qtbackend::quitDesktop(screenshot(options, homeShot) ? 0 : 1); });
+                },
+                "the home page after logging in as " + flags.demoPhone);
+        },
+        "the login page");
+}
+
+void runUntilFirstFrame(const qtbackend::DesktopOptions& options, SteadyTime started)
+{
+    when([] { return shownPage() != nullptr; },
+        [&options, started] {
+            bool written = qtbackend::writeScreenshot(options, options.screenshotPath);
+            auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            std::printf("first frame painted after %.1f ms\n", ms);
+            std::fflush(stdout);
+            qtbackend::quitDesktop(written ? 0 : 1);
+        },
+        "the first page");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string dataDir;
-    std::string apiBase;
+    const SteadyTime started = std::chrono::steady_clock::now();
     qtbackend::DesktopOptions options;
-    options.title = "quillmere";
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (arg == "--data-dir")
-            dataDir = value();
-        else if (arg == "--api-base")
-            apiBase = value();
-        else if (arg == "--offscreen")
-            options.offscreen = true;
-        else if (arg == "--screenshot")
-            options.screenshotPath = value();
-        else if (arg == "--help" || arg == "-h") {
-            usage();
-            return 0;
-        }
+    options.title = AppConfig::kProductName;
+    Flags flags = parse(argc, argv, options);
+    if (flags.help) {
+        usage();
+        return 0;
     }
-    os::Environment::Options envOptions { dataDir.empty() ? os::Paths::desktop("quillmere", QM_RESOURCES_DIR)
-                                                          : os::Paths::underRoot(dataDir, QM_RESOURCES_DIR),
+    if (!flags.error.empty()) {
+        std::fprintf(stderr, "quillmere: %s\n", flags.error.c_str());
+        usage();
+        return 2;
+    }
+
+    os::Environment::Options envOptions { flags.dataDir.empty()
+            ? os::Paths::desktop(AppConfig::kProductName, QM_RESOURCES_DIR)
+            : os::Paths::underRoot(flags.dataDir, QM_RESOURCES_DIR),
         std::make_shared<os::SteadyClock>() };
     os::Environment env(std::move(envOptions));
+    for (const auto& [name, value] : flags.settings) {
+        if (!AppConfig::set(name, value)) {
+            std::fprintf(stderr, "quillmere: unknown setting %s\n", name.c_str());
+            return 2;
+        }
+    }
     qtbackend::installImageCodecs();
-    if (!apiBase.empty())
-        AppSettings::current().set("api-base", apiBase);
     qtbackend::installMediaBackends();
     // The kit's rules for every button and navigation stack of the app.
     UIButtonExclusiveTouch::install();
     UIButtonForbidMultiClick::install();
     UINavigationControllerORV::install();
-    // An empty first page under the green navigation bar; the start-up of the
-    // app replaces it with the root page.
-    std::shared_ptr<ui::Window> window;
-    auto start = [&window] {
-        auto page = std::make_shared<ui::ViewController>();
-        page->setTitle("青禾");
-        auto nav = ui::NavigationController::create(page);
-        nav->navigationBar().setBarTintColor(ui::Color::hex(0x00d186));
-        nav->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
-        window = ui::Window::create();
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
+
+    const bool driven = !flags.demoPhone.empty() || flags.exitAfterFirstFrame;
+    if (driven) {
+        options.offscreen = true;
+        options.appDrivesExit = true;
+        if (options.screenshotPath.empty())
+            options.screenshotPath = env.paths().temporary() + "/quillmere-login.png";
+    }
+
+    std::shared_ptr<AppDelegate> delegate;
+    // The window's activation after launch is not a return to the foreground:
+    // only a return after leaving counts.
+    bool left = false;
+    options.onActiveChanged = [&delegate, &left](bool active) {
+        if (!delegate || active != left)
+            return;
+        left = !active;
+        if (active) {
+            delegate->applicationWillEnterForeground();
+            delegate->applicationDidBecomeActive();
+        } else {
+            delegate->applicationWillResignActive();
+            delegate->applicationDidEnterBackground();
+        }
     };
-    return qtbackend::runDesktop(argc, argv, env, options, start);
+    auto start = [&] {
+        delegate = AppBaseDelegate::create<AppDelegate>();
+        delegate->didFinishLaunchingWithOptions(nullptr);
+        delegate->applicationDidBecomeActive();
+        if (flags.exitAfterFirstFrame)
+            runUntilFirstFrame(options, started);
+        else if (!flags.demoPhone.empty())
+            runDemoLogin(options, flags);
+    };
+    int code = qtbackend::runDesktop(argc, argv, env, options, start);
+    if (delegate)
+        delegate->applicationWillTerminate();
+    return code;
 }

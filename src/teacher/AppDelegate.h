@@ -1,0 +1,71 @@
+#pragma once
+
+#include "kit/app/AppBaseDelegate.h"
+#include "kit/data/model/DataValue.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/services/MiPushClient.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class AppOpenViewController;
+class GuideViewController;
+
+// The application's entry: the platform makes it at launch and calls it when
+// the application changes state, when the device token for remote
+// notifications arrives and when a notification comes in. It configures the
+// edition, restores the session, builds the window with its first page,
+// starts the outside clients and ties the device's push identity to the user
+// on the server.
+class AppDelegate : public AppBaseDelegate, public services::MiPushClientDelegate {
+public:
+    // The notification type mask: alert, badge and sound.
+    static constexpr int kNotificationTypes = 7;
+    static constexpr const char* kIsFirstEnter = "isFirstEnter";
+    static constexpr const char* kVersionName = "VersionName";
+
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // --- The platform's application callbacks
+    // The launch sequence; answers true. `launchOptions` may be empty.
+    bool didFinishLaunchingWithOptions(const DataItemPtr& launchOptions);
+    void applicationWillResignActive();
+    void applicationDidEnterBackground() { }
+    void applicationWillEnterForeground();
+    void applicationDidBecomeActive();
+    void applicationWillTerminate() { }
+    // `token` holds the token's bytes.
+    void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token);
+    void didFailToRegisterForRemoteNotificationsWithError(const std::string& error);
+    void didReceiveRemoteNotification(const DataItemPtr& userInfo);
+
+    // --- The Xiaomi push client's reports
+    using Data = std::map<std::string, std::string>;
+    void miPushRequestSuccWithSelector(const std::string& selector, const Data& data) override;
+    // Failures are ignored.
+    void miPushRequestErrWithSelector(const std::string&, int, const Data&) override { }
+    void miPushReceiveNotification(const Data& data) override;
+
+    // The hex text of the device token accepted in this run, "" before one.
+    std::string deviceToken() const;
+    const std::string& miPushRegId() const { return miPushRegId_; }
+    // The first page of the window: the root page, or the guide on the first
+    // start of a version.
+    std::shared_ptr<AppOpenViewController> rootPage() const { return rootPage_; }
+    std::shared_ptr<GuideViewController> guidePage() const { return guidePage_; }
+
+private:
+    void showFirstPage();
+    void startOutsideClients(const DataItemPtr& launchOptions);
+    void sendPushRegistration();
+
+    mutable std::mutex tokenMutex_;
+    std::string deviceToken_;
+    std::string miPushRegId_;
+    std::shared_ptr<AppOpenViewController> rootPage_;
+    std::shared_ptr<GuideViewController> guidePage_;
+    os::NotificationCenter::Token userStatusToken_;
+};

@@ -1,0 +1,287 @@
+// Start-up: the first page by the guide's stored version, the outside
+// clients, and the push registration road from device token and
+// registration id to the server.
+
+#include "support/EnvironmentTest.h"
+#include "support/RecordingApiSender.h"
+
+#include "kit/app/AppUtil.h"
+#include "kit/constant/AppSettings.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/message/ApplePushManager.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/CloudPushClient.h"
+#include "platform/services/MiPushClient.h"
+#include "platform/services/OutsideClients.h"
+#include "platform/services/RemoteNotifications.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "shared/util/SysUtil.h"
+#include "shared/util/UserInfo.h"
+#include "teacher/AppDelegate.h"
+#include "teacher/pages/guide/GuideViewController.h"
+#include "teacher/pages/root/AppOpenViewController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::RecordingApiSender;
+
+class AppDelegateTest : public testing_support::EnvironmentTest {
+protected:
+    AppDelegateTest()
+        : sender_(RecordingApiSender::install())
+    {
+        seeGuide();
+    }
+
+    // The guide of this version was seen: the root page decides at once.
+    void seeGuide()
+    {
+        env().userDefaults().setString("YES", AppDelegate::kIsFirstEnter);
+        env().userDefaults().setString(AppSettings::current().versionName, AppDelegate::kVersionName);
+    }
+
+    std::shared_ptr<AppDelegate> launch()
+    {
+        auto delegate = AppBaseDelegate::create<AppDelegate>();
+        EXPECT_TRUE(delegate->didFinishLaunchingWithOptions(nullptr));
+        advance(1);
+        return delegate;
+    }
+
+    std::vector<ApiRequest> sent(const std::string& path) const
+    {
+        std::vector<ApiRequest> out;
+        for (const ApiRequest& r : sender_->sent())
+            if (r.path == path)
+                out.push_back(r);
+        return out;
+    }
+
+    // The values of the Xiaomi client's calls of one operation.
+    static std::vector<std::string> miCalls(const std::string& selector)
+    {
+        std::vector<std::string> values;
+        for (const auto& call : services::MiPushClient::shared().calls())
+            if (call.selector == selector)
+                values.push_back(call.value);
+        return values;
+    }
+
+    std::shared_ptr<RecordingApiSender> sender_;
+};
+
+TEST_F(AppDelegateTest, FirstPageFollowsTheStoredGuideVersion)
+{
+    struct Case {
+        const char* isFirstEnter;
+        const char* versionName; // nullptr: the running version
+        bool guide;
+    };
+    const Case cases[] = {
+        { "YES", nullptr, false },
+        { nullptr, nullptr, true },
+        { "YES", "0.9.0", true },
+        { "NO", nullptr, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.isFirstEnter ? c.isFirstEnter : "-") + " " + (c.versionName ? c.versionName : ""));
+        auto& defaults = env().userDefaults();
+        defaults.removeObject(AppDelegate::kIsFirstEnter);
+        if (c.isFirstEnter)
+            defaults.setString(c.isFirstEnter, AppDelegate::kIsFirstEnter);
+        defaults.setString(
+            c.versionName ? c.versionName : AppSettings::current().versionName, AppDelegate::kVersionName);
+
+        auto delegate = launch();
+        ASSERT_NE(delegate->window(), nullptr);
+        EXPECT_TRUE(delegate->window()->isKeyWindow());
+        if (c.guide) {
+            ASSERT_NE(delegate->guidePage(), nullptr);
+            EXPECT_EQ(delegate->window()->rootViewController(), delegate->guidePage());
+        } else {
+            ASSERT_NE(delegate->rootPage(), nullptr);
+            EXPECT_EQ(delegate->window()->rootViewController(), delegate->rootPage());
+            // Nobody is signed in: the root page shows the login page.
+            EXPECT_NE(delegate->rootPage()->presentedViewController(), nullptr);
+        }
+        delegate->window()->setVisible(false);
+    }
+}
+
+TEST_F(AppDelegateTest, GuideEnterStoresTheVersion)
+{
+    env().userDefaults().removeObject(AppDelegate::kIsFirstEnter);
+    auto delegate = launch();
+    ASSERT_NE(delegate->guidePage(), nullptr);
+    ASSERT_TRUE(delegate->guidePage()->enterButtonBlock());
+    delegate->guidePage()->enterButtonBlock()();
+    EXPECT_EQ(env().userDefaults().stringForKey(AppDelegate::kIsFirstEnter), "YES");
+    EXPECT_EQ(env().userDefaults().stringForKey(AppDelegate::kVersionName), AppSettings::current().versionName);
+}
+
+TEST_F(AppDelegateTest, LaunchConfiguresTheEditionAndStartsTheClients)
+{
+    UserInfo::userName("13800000001");
+    UserInfo::userPass("qm123456");
+    auto delegate = launch();
+
+    EXPECT_TRUE(UserInfo::isProviderApp());
+    EXPECT_EQ(sent("user/login").size(), 1u);
+    EXPECT_TRUE(services::OutsideClients::shared().isMapServiceStarted());
+    EXPECT_EQ(services::OutsideClients::shared().qqAppId(), AppSettings::current().qqAppId);
+    EXPECT_TRUE(ApplePushManager::hasRemoteNotification());
+    ASSERT_FALSE(services::MiPushClient::shared().calls().empty());
+    EXPECT_EQ(services::MiPushClient::shared().calls()[0].value, "7 connect");
+    EXPECT_TRUE(services::Analytics::shared().isStarted());
+    EXPECT_EQ(services::Analytics::shared().appVersion(), AppSettings::current().versionName);
+    EXPECT_EQ(services::CloudPushClient::shared().launchOptions().size(), 1u);
+    EXPECT_FALSE(services::CloudPushClient::shared().isLogEnabled());
+    EXPECT_FALSE(services::CloudPushClient::shared().getDeviceId().empty());
+    // The registration report switched the stored push status on.
+    EXPECT_TRUE(AppUtil::hasSetPushStatus());
+    EXPECT_TRUE(AppUtil::getPushStatus());
+}
+
+TEST_F(AppDelegateTest, LaunchTiesTheDeviceToTheServer)
+{
+    AppUtil::setGUID("0123456789abcdef0123456789abcdef");
+    AppSettings::current().partnerIdOverride = "partner-7";
+    auto delegate = launch();
+
+    std::string token = services::RemoteNotifications::installationDeviceToken();
+    std::string regId = services::MiPushClient::registrationIdFor(AppSettings::current().pushAppId, token);
+    EXPECT_EQ(delegate->miPushRegId(), regId);
+    auto regs = sent("util/addRegTarget");
+    ASSERT_EQ(regs.size(), 1u);
+    EXPECT_EQ(regs[0].form->getString("regId"), regId);
+    EXPECT_EQ(regs[0].form->getString("deviceToken"), delegate->deviceToken());
+    EXPECT_EQ(AppUtil::getApplePushHexToken(), delegate->deviceToken());
+    EXPECT_EQ(miCalls("setAlias:"), (std::vector<std::string> { "0123456789abcdef0123456789abcdef" }));
+    EXPECT_EQ(miCalls("subscribe:"), (std::vector<std::string> { "partner-7" }));
+
+    // The same token again is registered with the cloud client only; the
+    // same or an empty id again changes nothing.
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(token);
+    delegate->miPushRequestSuccWithSelector("bindDeviceToken:", { { "regid", regId } });
+    delegate->miPushRequestSuccWithSelector("bindDeviceToken:", { { "regid", "" } });
+    delegate->miPushRequestSuccWithSelector("bindDeviceToken:", {});
+    advance(1);
+    EXPECT_EQ(sent("util/addRegTarget").size(), 1u);
+    EXPECT_EQ(miCalls("bindDeviceToken:").size(), 1u);
+    EXPECT_EQ(miCalls("setAlias:").size(), 1u);
+    EXPECT_EQ(services::CloudPushClient::shared().deviceTokens().size(), 2u);
+}
+
+TEST_F(AppDelegateTest, TokenBeforeRegistrationIdSendsOnTheBindingReport)
+{
+    auto delegate = AppBaseDelegate::create<AppDelegate>();
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(std::string("\xab\x01", 2));
+    EXPECT_EQ(delegate->deviceToken(), "ab01");
+    EXPECT_TRUE(sent("util/addRegTarget").empty());
+
+    delegate->miPushRequestSuccWithSelector("bindDeviceToken:", { { "regid", "r1" } });
+    auto regs = sent("util/addRegTarget");
+    ASSERT_EQ(regs.size(), 1u);
+    EXPECT_EQ(regs[0].form->getString("regId"), "r1");
+    EXPECT_EQ(regs[0].form->getString("deviceToken"), "ab01");
+
+    // A new token goes out at once, the id being known.
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(std::string("\x0f", 1));
+    ASSERT_EQ(sent("util/addRegTarget").size(), 2u);
+    EXPECT_EQ(sent("util/addRegTarget")[1].form->getString("deviceToken"), "0f");
+}
+
+TEST_F(AppDelegateTest, EmptyTokenInstallIdAndPartnerAreSkipped)
+{
+    AppSettings::current().partnerIdOverride = "";
+    AppSettings::current().APP_PARTNER_CONFIG_PATH = "Config/missing.sign";
+    auto delegate = AppBaseDelegate::create<AppDelegate>();
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken("");
+    EXPECT_EQ(delegate->deviceToken(), "");
+    EXPECT_TRUE(miCalls("bindDeviceToken:").empty());
+
+    delegate->miPushRequestSuccWithSelector("bindDeviceToken:", { { "regid", "r1" } });
+    EXPECT_TRUE(miCalls("setAlias:").empty());
+    EXPECT_TRUE(miCalls("subscribe:").empty());
+}
+
+TEST_F(AppDelegateTest, RegistrationReportsSwitchThePushStatus)
+{
+    auto delegate = AppBaseDelegate::create<AppDelegate>();
+    struct Case {
+        const char* selector;
+        bool status;
+    };
+    for (const Case& c : { Case { "registerMiPush:", true }, Case { "setAlias:", true },
+             Case { "unregisterMiPush", false }, Case { "subscribe:", false } }) {
+        delegate->miPushRequestSuccWithSelector(c.selector, {});
+        EXPECT_EQ(AppUtil::getPushStatus(), c.status) << c.selector;
+    }
+    delegate->miPushRequestErrWithSelector("registerMiPush:", 1, {});
+    EXPECT_FALSE(AppUtil::getPushStatus());
+}
+
+TEST_F(AppDelegateTest, LoginLaterBindsTheDeviceToTheUser)
+{
+    auto delegate = launch();
+    ASSERT_EQ(sent("util/addRegTarget").size(), 1u);
+    EXPECT_EQ(sent("util/addRegTarget")[0].form->getString("userId"), "");
+
+    UserInfo::userId("u1");
+    UserInfo::userToken("t1");
+    UserInfo::setUserLogined(true);
+    UserInfo::sendUserStatusChangedNotify();
+
+    auto regs = sent("util/addRegTarget");
+    ASSERT_EQ(regs.size(), 2u);
+    EXPECT_EQ(regs[1].form->getString("userId"), "u1");
+    EXPECT_EQ(regs[1].form->getString("regId"), delegate->miPushRegId());
+}
+
+TEST_F(AppDelegateTest, ResignActiveClearsTheBadgeOnlyWithNotificationsOn)
+{
+    auto delegate = launch();
+    auto& app = ui::Application::shared();
+    ApplePushManager::setRemoteNotificationEnabled(false);
+    app.setApplicationIconBadgeNumber(5);
+    delegate->applicationWillResignActive();
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 5);
+
+    ApplePushManager::setRemoteNotificationEnabled(true);
+    delegate->applicationWillResignActive();
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(AppDelegateTest, NotificationsReachThePushClientsAndThePayloadHandler)
+{
+    auto delegate = launch();
+    int refreshes = 0;
+    auto observer = env().notificationCenter().addObserver(
+        SysUtil::kRefreshMessageNotify, nullptr, [&](const os::Notification&) { ++refreshes; });
+
+    delegate->didReceiveRemoteNotification(DataItem::fromDictionary({ { "msg", R"({"msgHomePage":true})" } }));
+    EXPECT_EQ(services::CloudPushClient::shared().notifications().size(), 1u);
+    // The Xiaomi client hands the payload back as its received notification.
+    advance(1);
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(AppDelegateTest, ForegroundRunsTheAutomaticLoginCheck)
+{
+    UserInfo::userName("13800000001");
+    UserInfo::userPass("qm123456");
+    auto delegate = launch();
+    ASSERT_EQ(sent("user/login").size(), 1u);
+    // The root page made the session at launch, so the first return logs in again.
+    delegate->applicationWillEnterForeground();
+    EXPECT_EQ(sent("user/login").size(), 2u);
+    delegate->applicationWillEnterForeground();
+    EXPECT_EQ(sent("user/login").size(), 2u);
+}
+
+} // namespace
