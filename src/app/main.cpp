@@ -16,6 +16,7 @@
 #include "platform/ui/ViewController.h"
 #include "teacher/AppConfig.h"
 #include "teacher/AppDelegate.h"
+#include "teacher/pages/guide/GuideViewController.h"
 #include "teacher/pages/login/HomeLoginViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 
@@ -35,6 +36,7 @@ struct Flags {
     std::vector<std::pair<std::string, std::string>> settings;
     std::string demoPhone;
     std::string demoPassword = "qm123456";
+    std::string homeScreenshot;
     bool exitAfterFirstFrame = false;
     bool help = false;
     std::string error;
@@ -42,16 +44,18 @@ struct Flags {
 
 void usage()
 {
-    std::printf("usage: quillmere [--data-dir DIR] [--api-base URL] [--set NAME=VALUE] [--offscreen]\n"
-                "                 [--screenshot FILE] [--demo-login PHONE [--demo-password TEXT]]\n"
-                "                 [--exit-after-first-frame]\n"
-                "  --api-base URL             scheme and host of the service (default https://api.quillmere.example)\n"
-                "  --set NAME=VALUE           any setting by its name (web-host, partner-id, version-name, ...)\n"
-                "  --offscreen                paint without a window (also when there is no display)\n"
-                "  --screenshot FILE          where the offscreen picture goes; with --demo-login the login\n"
-                "                             page goes to FILE and the home page beside it (-home.png)\n"
-                "  --demo-login PHONE         log in as PHONE by itself, write the pictures and quit\n"
-                "  --exit-after-first-frame   quit once the first page is painted; prints the time it took\n");
+    std::printf(
+        "usage: quillmere [--data-dir DIR] [--api-base URL] [--set NAME=VALUE] [--offscreen]\n"
+        "                 [--screenshot FILE] [--demo-login PHONE [--demo-password TEXT] [--home-screenshot FILE]]\n"
+        "                 [--exit-after-first-frame]\n"
+        "  --api-base URL             scheme and host of the service (default https://api.quillmere.example)\n"
+        "  --set NAME=VALUE           any setting by its name (web-host, partner-id, version-name, ...)\n"
+        "  --offscreen                paint without a window (also when there is no display)\n"
+        "  --screenshot FILE          where the offscreen picture goes; with --demo-login the login\n"
+        "                             page goes to FILE and the home page to --home-screenshot (default\n"
+        "                             beside FILE, \"-home\" added to its name)\n"
+        "  --demo-login PHONE         log in as PHONE by itself, write the pictures and quit\n"
+        "  --exit-after-first-frame   quit once the first page is painted; prints the time it took\n");
 }
 
 Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
@@ -82,6 +86,8 @@ Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
             options.screenshotPath = value();
         else if (arg == "--demo-login")
             flags.demoPhone = value();
+        else if (arg == "--home-screenshot")
+            flags.homeScreenshot = value();
         else if (arg == "--demo-password")
             flags.demoPassword = value();
         else if (arg == "--exit-after-first-frame")
@@ -118,7 +124,8 @@ void when(
             return;
         }
         if (loop.now() > deadline) {
-            std::fprintf(stderr, "quillmere: gave up waiting for %s\n", what.c_str());
+            std::fprintf(stderr, "quillmere: gave up waiting for %s (pages: %s)\n", what.c_str(),
+                AppControllers::stackPath().c_str());
             *check = nullptr;
             qtbackend::quitDesktop(1);
             return;
@@ -150,13 +157,21 @@ bool screenshot(const qtbackend::DesktopOptions& options, const std::string& pat
     return true;
 }
 
-// Types the demo account into the start-up login page and logs in; pictures
-// of the login page and of the home page the login leads to.
+// Passes the guide, types the demo account into the start-up login page and
+// logs in; pictures of the login page and of the home page the login leads to.
 void runDemoLogin(const qtbackend::DesktopOptions& options, const Flags& flags)
 {
     std::string loginShot = options.screenshotPath;
-    std::string homeShot = besidePath(loginShot, "-home");
-    auto isLoginPage = [] { return std::dynamic_pointer_cast<HomeLoginViewController>(shownPage()) != nullptr; };
+    std::string homeShot = flags.homeScreenshot.empty() ? besidePath(loginShot, "-home") : flags.homeScreenshot;
+    auto isLoginPage = [] {
+        auto page = shownPage();
+        // A first start shows the guide: step through it as a user would.
+        if (auto guide = std::dynamic_pointer_cast<GuideViewController>(page)) {
+            guide->handleEnterButton();
+            return false;
+        }
+        return std::dynamic_pointer_cast<HomeLoginViewController>(page) != nullptr;
+    };
     auto loggedIn = [] {
         auto page = shownPage();
         return page && !std::dynamic_pointer_cast<HomeLoginViewController>(page)
