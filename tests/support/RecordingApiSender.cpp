@@ -47,6 +47,15 @@ std::vector<RecordingApiSender::Field> RecordingApiSender::fields(const ApiReque
     return out;
 }
 
+std::vector<ApiRequest> RecordingApiSender::sent(const std::string& path) const
+{
+    std::vector<ApiRequest> out;
+    for (const ApiRequest& request : sent_)
+        if (request.path == path)
+            out.push_back(request);
+    return out;
+}
+
 void RecordingApiSender::reply(const ApiRequest& request, const DataResultPtr& result)
 {
     if (request.callback)

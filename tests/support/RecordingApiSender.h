@@ -23,6 +23,8 @@ public:
     MultiPartRequestPtr upload(ApiRequest request) override;
 
     const std::vector<ApiRequest>& sent() const { return sent_; }
+    // The requests sent to one path ("user/login"), in order.
+    std::vector<ApiRequest> sent(const std::string& path) const;
     void clear() { sent_.clear(); }
 
     // The keys and texts a request carries: the form's entries in its order,

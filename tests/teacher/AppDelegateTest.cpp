@@ -53,14 +53,7 @@ protected:
         return delegate;
     }
 
-    std::vector<ApiRequest> sent(const std::string& path) const
-    {
-        std::vector<ApiRequest> out;
-        for (const ApiRequest& r : sender_->sent())
-            if (r.path == path)
-                out.push_back(r);
-        return out;
-    }
+    std::vector<ApiRequest> sent(const std::string& path) const { return sender_->sent(path); }
 
     // The values of the Xiaomi client's calls of one operation.
     static std::vector<std::string> miCalls(const std::string& selector)

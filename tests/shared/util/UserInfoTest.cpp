@@ -60,14 +60,7 @@ protected:
         store()->setString(NSStringConversion::stringFromDate(at), "userLoginTime");
     }
 
-    std::vector<ApiRequest> sent(const std::string& path) const
-    {
-        std::vector<ApiRequest> out;
-        for (const ApiRequest& r : sender_->sent())
-            if (r.path == path)
-                out.push_back(r);
-        return out;
-    }
+    std::vector<ApiRequest> sent(const std::string& path) const { return sender_->sent(path); }
 
     void replyLogin(const std::string& json)
     {
