@@ -7,7 +7,9 @@
 // of drawing, a foreground and a background colour, a text and options
 // (key=value, comma-separated). A ".png" or ".gif" picture is written twice:
 // at 1x under its own name and at 2x as "name@2x.ext"; a file without an
-// extension is written once, as PNG bytes at 1x.
+// extension is written once, as PNG bytes at 1x. With "--single" every
+// picture is written once, at 2x, under its own name (pictures served over
+// the network rather than packaged).
 #include "GifWriter.h"
 #include "Painter.h"
 
@@ -119,9 +121,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: artgen MANIFEST RESOURCES_DIR [--sheet FILE]\n");
+        std::fprintf(stderr, "usage: artgen MANIFEST RESOURCES_DIR [--single] [--sheet FILE]\n");
         return 2;
     }
+    const bool single = args.contains("--single");
     QString sheetPath = args.indexOf("--sheet") > 0 ? args.value(args.indexOf("--sheet") + 1) : QString();
     QFile manifest(args[1]);
     if (!manifest.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -149,7 +152,9 @@ int main(int argc, char** argv)
         }
         QString suffix = QFileInfo(picture->file).suffix().toLower();
         bool ok;
-        if (suffix.isEmpty()) {
+        if (single) {
+            ok = writeImage(big, root.filePath(picture->file), suffix.isEmpty() ? "png" : suffix);
+        } else if (suffix.isEmpty()) {
             ok = writeImage(render(*picture, 1, error), root.filePath(picture->file), "png");
         } else {
             ok = writeImage(render(*picture, 1, error), root.filePath(picture->file), suffix)
