@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/image/ImageMorningCheck.h"
+#include "shared/util/SysUtil.h"
 
 #include <algorithm>
 
@@ -101,9 +102,7 @@ void ContactLittleCell::onPhone()
         Tips::showTipsAutoHidden("没有电话号码");
         return;
     }
-    // FIXME: hand the number to SysUtil::callPhone (confirmation, then the call) once the shell's
-    // utilities are in place.
-    os::Environment::current().log().info("contact: call requested");
+    SysUtil::callPhone(phone);
 }
 
 void ContactLittleCell::onMessage()

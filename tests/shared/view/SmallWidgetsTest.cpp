@@ -16,6 +16,7 @@
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "kit/tips/UIConfirmView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -387,6 +388,14 @@ TEST_F(SmallWidgetsTest, ContactListShowsRowsAndTipsWhenThereIsNoNumber)
 
     ASSERT_TRUE(uit::tap(*first->phoneIcon()));
     EXPECT_EQ(testing_support::shownTip(), "没有电话号码");
+    EXPECT_EQ(UIConfirmView::currentConfirm(), nullptr);
+
+    auto second = cells[0] == first ? cells[1] : cells[0];
+    ASSERT_TRUE(uit::tap(*second->phoneIcon()));
+    auto confirm = UIConfirmView::currentConfirm();
+    ASSERT_NE(confirm, nullptr) << "a number is confirmed before it is dialled";
+    EXPECT_EQ(confirm->message(), "您要拨打电话吗？\n138");
+    confirm->clickedButtonAtIndex(1);
 
     list->setupItems(DataItemArray::create());
     EXPECT_TRUE(uit::findAll<ContactLittleCell>(*list, [](ContactLittleCell& c) { return uit::isVisible(c); }).empty());
