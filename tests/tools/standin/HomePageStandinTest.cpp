@@ -95,6 +95,20 @@ TEST_F(HomePageStandinTest, ClassTeacherSeesTheSchoolModulesAdvertsAndNews)
     EXPECT_TRUE(runUntil(loaded, 10));
 
     EXPECT_FALSE(ui::testing::renderPng(*window, "home_page").empty());
+
+    // Scrolled to the news, the bar is the theme green.
+    auto& scroll = *page->scrollView();
+    scroll.setContentOffset({ 0, scroll.contentSize().height - scroll.frame().size.height });
+    EXPECT_FALSE(page->navBackground()->isHidden());
+    window->layoutIfNeeded();
+    auto picturesShown = [&] {
+        for (auto& tile : ui::testing::findAll<ui::ImageView>(*page->newsListView()))
+            if (tile->image() == ImageCommon::placeholder_square())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(runUntil(picturesShown, 10));
+    EXPECT_FALSE(ui::testing::renderPng(*window, "home_page_news").empty());
 }
 
 } // namespace

@@ -117,6 +117,13 @@ void IndexViewController::viewWillAppear(bool animated)
         bar.setShadowImage(ui::ImagePtr());
         bar.setTranslucent(true);
         applyBarColour();
+        // Under a translucent bar the page starts at the top of its
+        // navigation, so the carousel shows through the clear bar.
+        if (const auto& navigationView = navigation->viewIfLoaded()) {
+            auto f = navigationView->bounds();
+            f.origin = {};
+            view()->setFrame(f);
+        }
     }
     if (!lastLoadDataSuccess_)
         loadUserHomePageData();

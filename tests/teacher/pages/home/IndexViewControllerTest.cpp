@@ -223,6 +223,7 @@ TEST_F(IndexViewControllerTest, BarTurnsGreenOnceTheCarouselHasScrolledAway)
     open();
     auto& bar = nav->navigationBar();
     EXPECT_TRUE(bar.isTranslucent());
+    EXPECT_EQ(page->view()->frame().origin.y, 0) << "the carousel runs under the clear bar";
 
     auto alphaOfBar = [&] { return bar.backgroundImage() ? bar.backgroundImage()->colorAt(0, 0).argb() >> 24 : 999u; };
     page->scrollView()->setContentOffset({ 0, ui::Screen::kWidth / 1.618 });
