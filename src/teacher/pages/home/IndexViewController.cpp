@@ -219,7 +219,8 @@ void IndexViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
 
 void IndexViewController::applyBarColour()
 {
-    navBackground_ ? navBackground_->setHidden(myalpha_ < 1) : void();
+    if (navBackground_)
+        navBackground_->setHidden(myalpha_ < 1);
     if (auto* navigation = navigationController())
         navigation->navigationBar().setBackgroundImage(imageWithBgColor(getColorWithAlpha(myalpha_)));
 }
