@@ -36,6 +36,8 @@ CommonHudView::CommonHudView(const ui::Rect& frame, std::weak_ptr<CommonHud> con
     layer().shadowRadius = 8;
     layer().shadowOffset = { 0, 3 };
     layer().shadowOpacity = 0.4;
+    // The shadow follows the rounded panel, as the box's only drawn content.
+    layer().cornerRadius = 10;
 
     double alpha = 0.7;
     if (auto hud = p_.lock())
