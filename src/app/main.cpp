@@ -109,6 +109,18 @@ std::shared_ptr<ui::ViewController> shownPage()
     return page;
 }
 
+// The shown page once the first-run guide is passed: a guide on screen is
+// stepped through as a user would, and nothing is answered yet.
+std::shared_ptr<ui::ViewController> pageAfterGuide()
+{
+    auto page = shownPage();
+    if (auto guide = std::dynamic_pointer_cast<GuideViewController>(page)) {
+        guide->handleEnterButton();
+        return nullptr;
+    }
+    return page;
+}
+
 // Checks `ready` every 0.1 s on the run loop; runs `then` once it holds, or
 // gives up after `timeoutSeconds` with an error exit.
 void when(
@@ -163,15 +175,7 @@ void runDemoLogin(const qtbackend::DesktopOptions& options, const Flags& flags)
 {
     std::string loginShot = options.screenshotPath;
     std::string homeShot = flags.homeScreenshot.empty() ? besidePath(loginShot, "-home") : flags.homeScreenshot;
-    auto isLoginPage = [] {
-        auto page = shownPage();
-        // A first start shows the guide: step through it as a user would.
-        if (auto guide = std::dynamic_pointer_cast<GuideViewController>(page)) {
-            guide->handleEnterButton();
-            return false;
-        }
-        return std::dynamic_pointer_cast<HomeLoginViewController>(page) != nullptr;
-    };
+    auto isLoginPage = [] { return std::dynamic_pointer_cast<HomeLoginViewController>(pageAfterGuide()) != nullptr; };
     auto loggedIn = [] {
         auto page = shownPage();
         return page && !std::dynamic_pointer_cast<HomeLoginViewController>(page)
@@ -198,9 +202,12 @@ void runDemoLogin(const qtbackend::DesktopOptions& options, const Flags& flags)
         "the login page");
 }
 
+// Paints the first page after the guide (the login page, or the home page of
+// a stored login) and quits, printing the time since `started`. A guide on
+// the way is passed as a user would, and counts.
 void runUntilFirstFrame(const qtbackend::DesktopOptions& options, SteadyTime started)
 {
-    when([] { return shownPage() != nullptr; },
+    when([] { return pageAfterGuide() != nullptr; },
         [&options, started] {
             bool written = qtbackend::writeScreenshot(options, options.screenshotPath);
             auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
