@@ -9,16 +9,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-10}
 cmake --preset release >/dev/null
-cmake --build --preset release -j3 --target quillmere >/dev/null
+if ! log=$(cmake --build --preset release -j3 --target quillmere 2>&1); then
+  echo "$log" >&2
+  echo "startup: the build failed" >&2
+  exit 1
+fi
 app=build/release/src/quillmere
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 flags=(--data-dir "$data" --api-base http://127.0.0.1:9 --screenshot "$data/first-frame.png" --exit-after-first-frame)
 
-QT_QPA_PLATFORM=offscreen "$app" "${flags[@]}" >/dev/null
+QT_QPA_PLATFORM=offscreen "$app" "${flags[@]}" >/dev/null 2>&1
 times=()
 for _ in $(seq 1 "$runs"); do
-  line=$(QT_QPA_PLATFORM=offscreen "$app" "${flags[@]}" | grep 'first frame painted after')
+  line=$(QT_QPA_PLATFORM=offscreen "$app" "${flags[@]}" 2>/dev/null | grep 'first frame painted after')
   times+=("$(echo "$line" | awk '{print $5}')")
 done
 printf '%s\n' "${times[@]}" | sort -n | awk -v runs="$runs" '

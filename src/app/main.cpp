@@ -121,15 +121,15 @@ std::shared_ptr<ui::ViewController> pageAfterGuide()
     return page;
 }
 
-// Checks `ready` every 0.1 s on the run loop; runs `then` once it holds, or
-// gives up after `timeoutSeconds` with an error exit.
-void when(
-    std::function<bool()> ready, std::function<void()> then, const std::string& what, double timeoutSeconds = 30.0)
+// Checks `ready` every `interval` seconds on the run loop; runs `then` once it
+// holds, or gives up after `timeoutSeconds` with an error exit.
+void when(std::function<bool()> ready, std::function<void()> then, const std::string& what, double interval = 0.1,
+    double timeoutSeconds = 30.0)
 {
     auto& loop = os::Environment::current().runLoop();
     double deadline = loop.now() + timeoutSeconds;
     auto check = std::make_shared<std::function<void()>>();
-    *check = [check, ready = std::move(ready), then = std::move(then), what, deadline, &loop] {
+    *check = [check, ready = std::move(ready), then = std::move(then), what, deadline, interval, &loop] {
         if (ready()) {
             then();
             *check = nullptr;
@@ -142,7 +142,7 @@ void when(
             qtbackend::quitDesktop(1);
             return;
         }
-        loop.schedule(0.1, [check] {
+        loop.schedule(interval, [check] {
             if (*check)
                 (*check)();
         });
@@ -215,7 +215,7 @@ void runUntilFirstFrame(const qtbackend::DesktopOptions& options, SteadyTime sta
             std::fflush(stdout);
             qtbackend::quitDesktop(written ? 0 : 1);
         },
-        "the first page");
+        "the first page", 0.005);
 }
 
 } // namespace
