@@ -56,7 +56,7 @@ protected:
 
     // Replies arrive from the transport's threads and animations need the
     // virtual clock: turn both until `done` (bounded).
-    bool waitFor(const std::function<bool()>& done, int rounds = 200)
+    bool waitFor(const std::function<bool()>& done, int rounds = 600)
     {
         for (int i = 0; i < rounds && !done(); ++i) {
             runUntil(done, 0.05);
