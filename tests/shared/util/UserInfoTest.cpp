@@ -369,6 +369,21 @@ TEST_F(ReloginTest, ClosesEverythingOverTheRootPageThenLogsOut)
     EXPECT_EQ(changes_, 1);
 }
 
+TEST_F(ReloginTest, AfterTheGuideTheRootPageOverItStays)
+{
+    // A first start: the guide is the window's root and the root page is presented over it.
+    auto guide = std::make_shared<NamedPage>("GuideViewController");
+    window_->setRootViewController(guide);
+    auto root = show(UserInfo::kRootPageClass, *guide);
+    auto tabs = show("AppUserHomeController", *root);
+
+    relogin();
+
+    EXPECT_EQ(guide->presentedViewController(), root);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_FALSE(UserInfo::hasLogined());
+}
+
 TEST_F(ReloginTest, OnTheStartupLoginPageNothingChanges)
 {
     show(UserInfo::kStartupLoginPageClass, *root_);
