@@ -9,6 +9,8 @@
 
 #include "kit/app/AppControllers.h"
 #include "kit/external/WebImageManager.h"
+#include "platform/os/FileUtil.h"
+#include "platform/os/StringTable.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -40,6 +42,19 @@ std::vector<std::shared_ptr<FSImage>> pictures(int count)
         items.push_back(
             FSBasicImage::initWithImage(picture(ui::Color(0.1 * i, 0.5, 0.5)), "Picture " + std::to_string(i)));
     return items;
+}
+
+// The viewer's title for picture `n` of `count`, in the wording of the
+// package's "Localizable" table (or the built-in "%i of %i").
+std::string numbered(long n, long count)
+{
+    std::string format = os::StringTable::loadResource("Localizable").lookup("%i of %i").value_or("%i of %i");
+    for (long number : { n, count }) {
+        auto at = format.find("%i");
+        if (at != std::string::npos)
+            format.replace(at, 2, std::to_string(number));
+    }
+    return format;
 }
 
 class FSImageViewerTest : public testing_support::EnvironmentTest {
@@ -94,7 +109,7 @@ protected:
 TEST_F(FSImageViewerTest, SwipingPagesThroughTheListWithinItsBounds)
 {
     auto viewer = open(pictures(5), 2);
-    EXPECT_EQ(viewer->title(), "3 of 5");
+    EXPECT_EQ(viewer->title(), numbered(3, 5));
     EXPECT_EQ(viewer->titleView()->text(), "Picture 2");
     EXPECT_EQ(pagesInPager(*viewer), (std::vector<long> { 1, 2, 3 }));
     EXPECT_EQ(viewer->scrollView()->contentSize(), (ui::Size { 375 * 5, 667 }));
@@ -110,10 +125,11 @@ TEST_F(FSImageViewerTest, SwipingPagesThroughTheListWithinItsBounds)
         std::vector<long> inPager;
     };
     const Step steps[] = {
-        { -200, 3, "4 of 5", { 2, 3, 4 } }, { -200, 4, "5 of 5", { 3, 4 } },
-        { -200, 4, "5 of 5", { 3, 4 } }, // the last picture stays
-        { 200, 3, "4 of 5", { 2, 3, 4 } }, { 200, 2, "3 of 5", { 1, 2, 3 } }, { 200, 1, "2 of 5", { 0, 1, 2 } },
-        { 200, 0, "1 of 5", { 0, 1 } }, { 200, 0, "1 of 5", { 0, 1 } }, // the first picture stays
+        { -200, 3, numbered(4, 5), { 2, 3, 4 } }, { -200, 4, numbered(5, 5), { 3, 4 } },
+        { -200, 4, numbered(5, 5), { 3, 4 } }, // the last picture stays
+        { 200, 3, numbered(4, 5), { 2, 3, 4 } }, { 200, 2, numbered(3, 5), { 1, 2, 3 } },
+        { 200, 1, numbered(2, 5), { 0, 1, 2 } }, { 200, 0, numbered(1, 5), { 0, 1 } },
+        { 200, 0, numbered(1, 5), { 0, 1 } }, // the first picture stays
     };
     for (const auto& step : steps) {
         swipe(*viewer, step.dx);
@@ -139,10 +155,10 @@ TEST_F(FSImageViewerTest, IndexesOutsideTheListAreIgnored)
     for (long index : { 7L, 5L, -1L }) {
         viewer->moveToImageAtIndex(index, false);
         EXPECT_EQ(viewer->currentImageIndex(), 2);
-        EXPECT_EQ(viewer->title(), "3 of 5");
+        EXPECT_EQ(viewer->title(), numbered(3, 5));
     }
     viewer->moveToImageAtIndex(4, false);
-    EXPECT_EQ(viewer->title(), "5 of 5");
+    EXPECT_EQ(viewer->title(), numbered(5, 5));
     EXPECT_EQ(pagesInPager(*viewer), (std::vector<long> { 3, 4 }));
 }
 
@@ -160,12 +176,35 @@ TEST_F(FSImageViewerTest, EmptySourceAndOutOfRangeStartShowNothingAndKeepWorking
     auto viewer = open(pictures(3), 7);
     EXPECT_TRUE(pagesInPager(*viewer).empty());
     viewer->moveToImageAtIndex(1, false);
-    EXPECT_EQ(viewer->title(), "2 of 3");
+    EXPECT_EQ(viewer->title(), numbered(2, 3));
     EXPECT_EQ(pagesInPager(*viewer), (std::vector<long> { 0, 1, 2 }));
 
     auto none = std::make_shared<FSImageViewerViewController>(nullptr, 0);
     none->moveToImageAtIndex(0, false);
     EXPECT_EQ(none->imageSource()->numberOfImages(), 0);
+}
+
+// The numbering takes its wording from the package's "Localizable" table and
+// keeps the built-in "%i of %i" when the package has none.
+TEST_F(FSImageViewerTest, TitleWordingFollowsThePackageTable)
+{
+    struct Case {
+        const char* table;
+        const char* title;
+    };
+    for (const Case& c :
+        { Case { nullptr, "3 of 5" }, Case { "\"%i of %i\" = \"第%i张，共%i张\";\n", "第3张，共5张" } }) {
+        SCOPED_TRACE(c.title);
+        testing_support::TempDir package;
+        os::Environment run({ os::Paths::underRoot(root(), package.path()), std::make_shared<os::VirtualClock>() });
+        if (c.table) {
+            ASSERT_TRUE(os::file::writeAtomically(package.path() + "/Localizable.strings", c.table));
+        }
+        auto viewer
+            = FSImageViewerViewController::initWithImageSource(FSBasicImageSource::initWithImages(pictures(5)), 2);
+        viewer->moveToImageAtIndex(2, false);
+        EXPECT_EQ(viewer->title(), c.title);
+    }
 }
 
 TEST_F(FSImageViewerTest, SingleTapTogglesTheBarsAndDoubleTapDoesNot)

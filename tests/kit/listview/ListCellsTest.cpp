@@ -1,5 +1,6 @@
 #include "kit/listview/ListView.h"
 
+#include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -57,7 +58,7 @@ TEST_F(ListCellsTest, ErrorRowGrowsWithItsMessage)
     EXPECT_EQ(list_->heightForRowAtIndexPath(*list_, { 0, 0 }), 44);
     auto cell = cellAt<ErrorTableCell>(0);
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->label()->text(), "Data loading error, please click retry!");
+    EXPECT_EQ(cell->label()->text(), LibStrings::get_common_text_load_failed_retry());
     EXPECT_EQ(cell->label()->frame(), (ui::Rect { 10, 10, 300, 24 }));
 
     failed->setMessage(std::string(400, 'x'));
@@ -72,7 +73,7 @@ TEST_F(ListCellsTest, ErrorRowGrowsWithItsMessage)
 TEST_F(ListCellsTest, EmptyRowTextPrecedence)
 {
     reply(DataResult::create());
-    EXPECT_EQ(EmptyTableCell::getErrorMessage(*list_, 0), "Data is empty!");
+    EXPECT_EQ(EmptyTableCell::getErrorMessage(*list_, 0), LibStrings::get_common_text_data_is_empty());
     SectionDataErrorTableCell::setErrorTipsMessage(*section_, "No notices yet");
     EXPECT_EQ(EmptyTableCell::getErrorMessage(*list_, 0), "No notices yet");
     section_->refreshData();

@@ -1,5 +1,6 @@
 #include "kit/listview/ListView.h"
 
+#include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -320,7 +321,7 @@ TEST_F(ListViewTest, EmptyRowTapRefreshes)
     section_->loadData();
     deliver(page(0, 0, 0));
     EXPECT_EQ(statusClass(), "EmptyTableCell");
-    EXPECT_EQ(EmptyTableCell::getErrorMessage(*list_, 0), "Data is empty!");
+    EXPECT_EQ(EmptyTableCell::getErrorMessage(*list_, 0), LibStrings::get_common_text_data_is_empty());
     list_->didSelectRowAtIndexPath(*list_, { 0, 0 });
     EXPECT_EQ(page_->requestedPages, (std::vector<std::uint32_t> { 1, 1 }));
 }
@@ -520,7 +521,9 @@ TEST_F(ListViewTest, StatusRowTexts)
     list_->layoutIfNeeded();
     auto more = std::dynamic_pointer_cast<MoreTableCell>(list_->ui::TableView::cellForRowAtIndexPath({ 0, 20 }));
     ASSERT_TRUE(more);
-    EXPECT_EQ(more->label()->text(), "Next 20 data");
+    std::string next = LibStrings::get_common_text_next_items_format__int();
+    next.replace(next.find("%d"), 2, "20");
+    EXPECT_EQ(more->label()->text(), next);
 }
 
 } // namespace

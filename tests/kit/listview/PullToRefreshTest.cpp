@@ -1,3 +1,4 @@
+#include "kit/constant/LibStrings.h"
 #include "kit/listview/PullDownLoadingTableCell.h"
 #include "kit/listview/UIPullDownHeaderView.h"
 #include "kit/listview/UIPullDownListView.h"
@@ -48,23 +49,23 @@ TEST_F(PullToRefreshTest, PullingPastTheHeaderStartsARefresh)
 {
     ASSERT_TRUE(header_);
     EXPECT_EQ(header_->frame(), (ui::Rect { 0, -52, 375, 52 }));
-    EXPECT_EQ(header_->lastPullDownTime().rfind("Last refresh time:", 0), 0u);
+    EXPECT_EQ(header_->lastPullDownTime().rfind(LibStrings::get_listview_last_refresh_time(), 0), 0u);
 
     list_->setContentOffset({ 0, -1 });
     pullTo(-30);
     EXPECT_FALSE(header_->isHidden());
-    EXPECT_EQ(header_->refreshLabel()->text(), "Pull to refresh");
+    EXPECT_EQ(header_->refreshLabel()->text(), LibStrings::get_listview_pull_to_refresh());
     EXPECT_EQ(header_->refreshArrow()->transform(), ui::AffineTransform::rotation((30.0 / 52 + 1) * std::numbers::pi));
     EXPECT_EQ(page_->lastDirection, false);
 
     list_->setContentOffset({ 0, -60 });
-    EXPECT_EQ(header_->refreshLabel()->text(), "Release to refresh");
+    EXPECT_EQ(header_->refreshLabel()->text(), LibStrings::get_listview_release_to_refresh());
     release();
     EXPECT_EQ(page_->refreshes, 1);
     EXPECT_TRUE(list_->isLoading());
     EXPECT_FALSE(header_->isTipStatus());
     EXPECT_FALSE(header_->loadingView()->isHidden());
-    EXPECT_EQ(header_->refreshLabel()->text(), "Refreshing now...");
+    EXPECT_EQ(header_->refreshLabel()->text(), LibStrings::get_listview_refreshing_now());
 
     list_->resetPullStatus();
     advance(0.3);

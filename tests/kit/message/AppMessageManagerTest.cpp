@@ -1,6 +1,7 @@
 #include "kit/message/AppMessageManager.h"
 #include "kit/app/AppCoreInfo.h"
 #include "kit/category/NSString+Misc.h"
+#include "kit/constant/LibStrings.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/message/DataItem+AppMessageManager.h"
 #include "kit/tips/UIConfirmView.h"
@@ -70,7 +71,7 @@ TEST_F(AppMessageManagerTest, AddingFillsTheFieldsAndDefaults)
     EXPECT_EQ(AppMessageType(*message), "notice");
     EXPECT_EQ(AppMessageURL(*message), "https://x.example/");
     EXPECT_EQ(AppMessageBadge(*message), 0) << "a negative badge becomes 0";
-    EXPECT_EQ(AppMessageOKButtonText(*message), "OK");
+    EXPECT_EQ(AppMessageOKButtonText(*message), LibStrings::get_common_text_ok());
     EXPECT_EQ(AppMessageCancelButtonText(*message), "关闭");
     EXPECT_EQ(AppMessageTitle(*message), "通知");
     EXPECT_EQ(message->getInt("id"), 9) << "the source keys are kept";
@@ -142,7 +143,7 @@ TEST_F(AppMessageManagerTest, DisplayShowsOneAtATimeAndReportsTheChoice)
     EXPECT_EQ(shownMessage(), "plain");
     EXPECT_EQ(UIConfirmView::currentConfirm()->numberOfButtons(), 1);
     EXPECT_TRUE(manager()->isMessageOnShowing());
-    ASSERT_TRUE(tap("OK"));
+    ASSERT_TRUE(tap(LibStrings::get_common_text_ok()));
     EXPECT_EQ(listed(), (std::vector<std::string> { "go", "later" }));
     EXPECT_TRUE(choices.empty()) << "the plain alert reports nothing";
 
@@ -151,7 +152,7 @@ TEST_F(AppMessageManagerTest, DisplayShowsOneAtATimeAndReportsTheChoice)
     advance(0.1);
     EXPECT_EQ(shownMessage(), "go");
     EXPECT_EQ(UIConfirmView::currentConfirm()->title(), "标题");
-    EXPECT_EQ(UIConfirmView::currentConfirm()->buttonTitleAtIndex(0), "Cancel");
+    EXPECT_EQ(UIConfirmView::currentConfirm()->buttonTitleAtIndex(0), LibStrings::get_common_text_cancel());
     ASSERT_TRUE(tap("前往"));
     EXPECT_EQ(choices, std::vector<std::string> { "ok:openurl:https://x.example/" });
 
@@ -160,7 +161,7 @@ TEST_F(AppMessageManagerTest, DisplayShowsOneAtATimeAndReportsTheChoice)
     EXPECT_EQ(UIConfirmView::currentConfirm()->title(), "");
     AppMessageManager::stopShowMessage();
     EXPECT_EQ(shownMessage(), "later") << "a dialog on screen stays";
-    ASSERT_TRUE(tap("Cancel"));
+    ASSERT_TRUE(tap(LibStrings::get_common_text_cancel()));
     EXPECT_EQ(choices.back(), "cancel:notice");
     EXPECT_TRUE(listed().empty());
     EXPECT_FALSE(stored(NSStringMisc::md5("notice").value())) << "a dismissed message is deleted";
@@ -171,7 +172,7 @@ TEST_F(AppMessageManagerTest, DisplayShowsOneAtATimeAndReportsTheChoice)
     EXPECT_EQ(shownMessage(), "");
     AppMessageManager::startShowMessage();
     EXPECT_EQ(shownMessage(), "new");
-    ASSERT_TRUE(tap("OK"));
+    ASSERT_TRUE(tap(LibStrings::get_common_text_ok()));
     advance(1.5);
     ASSERT_TRUE(add("idle", "unkown"));
     advance(1.5);

@@ -2,6 +2,7 @@
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/constant/LibStrings.h"
 #include "kit/data/encrypt/CQCompress.h"
 #include "kit/data/encrypt/CQEncrypt.h"
 #include "kit/data/encrypt/xxtea.h"
@@ -11,6 +12,7 @@
 #include "platform/os/Reachability.h"
 
 #include "support/EnvironmentTest.h"
+#include "support/ExpectedText.h"
 #include "support/GzipBomb.h"
 #include "support/LoopbackServer.h"
 #include "support/RawTcpServer.h"
@@ -79,7 +81,7 @@ std::string header(const char* magic, std::int32_t version, std::int32_t length)
 struct FaultCase {
     const char* name;
     std::function<std::shared_ptr<void>(int& port)> serve;
-    std::string message;
+    testing_support::ExpectedText message;
 };
 
 std::vector<FaultCase> faultCases()
@@ -203,10 +205,11 @@ std::vector<FaultCase> faultCases()
                     return header("CQEC", 1, static_cast<std::int32_t>(payload.size())) + payload;
                 }),
             weak },
-        { "invalid JSON", http(200, text(R"({"result":tru)")), "Data parser error!" },
+        { "invalid JSON", http(200, text(R"({"result":tru)")), LibStrings::get_common_text_data_parser_error },
         { "JSON 100,000 levels deep", http(200, text(std::string(100000, '[') + std::string(100000, ']'))),
-            "Data parser error!" },
-        { "JSON that is not an object", http(200, text(R"([{"result":true}])")), "Data format error!" },
+            LibStrings::get_common_text_data_parser_error },
+        { "JSON that is not an object", http(200, text(R"([{"result":true}])")),
+            LibStrings::get_common_text_data_format_error },
     };
 }
 
@@ -225,7 +228,7 @@ TEST_P(FaultTest, EndsInOneLocalError)
     ASSERT_TRUE(d.result);
     EXPECT_TRUE(d.result->hasError());
     EXPECT_TRUE(d.result->localError());
-    EXPECT_EQ(d.result->message(), c.message);
+    EXPECT_EQ(d.result->message(), c.message());
     EXPECT_EQ(reloginCount_, 0);
 }
 
@@ -332,7 +335,7 @@ TEST_F(DataSilentLoaderTest, OfflineTextReplacesAnyFailureButNoSuccess)
     env().reachability().setStatus(os::Reachability::Status::NotReachable);
 
     auto failed = send();
-    EXPECT_EQ(failed.result->message(), "The Internet connection appears to be offline!");
+    EXPECT_EQ(failed.result->message(), LibStrings::get_common_text_network_offline());
     auto fine = send(std::nullopt, "test/ok");
     EXPECT_FALSE(fine.result->hasError());
     EXPECT_EQ(fine.result->message(), "");
@@ -367,7 +370,7 @@ TEST(DataCenterParserTest, ParserDataCallsNobody)
     os::Environment env({ os::Paths::underRoot(dir.path(), QM_RESOURCES_DIR), std::make_shared<os::VirtualClock>() });
     auto array = DataCenter::parserData(R"([1,2])");
     EXPECT_TRUE(array->getResult()->hasError());
-    EXPECT_EQ(array->getResult()->message(), "Data format error!");
+    EXPECT_EQ(array->getResult()->message(), LibStrings::get_common_text_data_format_error());
     auto ok = DataCenter::parserData(R"({"result":true})");
     EXPECT_FALSE(ok->getResult()->hasError());
 }

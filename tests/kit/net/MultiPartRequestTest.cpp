@@ -1,12 +1,14 @@
 #include "kit/net/MultiPartRequest.h"
 
 #include "kit/constant/AppSettings.h"
+#include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/Reachability.h"
 
 #include "support/EnvironmentTest.h"
+#include "support/ExpectedText.h"
 #include "support/LoopbackServer.h"
 #include "support/RawTcpServer.h"
 
@@ -140,11 +142,11 @@ TEST_F(MultiPartRequestTest, FailuresBecomeLocalErrors)
     struct Case {
         const char* path;
         bool online;
-        std::string message;
+        testing_support::ExpectedText message;
         int failed;
     } cases[] = {
         { "up/fail", true, "Expected status code in (200-299), got 500", 1 },
-        { "up/fail", false, "The Internet connection appears to be offline!", 1 },
+        { "up/fail", false, LibStrings::get_common_text_network_offline, 1 },
         { "up/html", true, "网络不给力...", 0 },
     };
     for (const auto& c : cases) {
@@ -162,7 +164,7 @@ TEST_F(MultiPartRequestTest, FailuresBecomeLocalErrors)
         ASSERT_TRUE(out.result);
         EXPECT_TRUE(out.result->hasError());
         EXPECT_TRUE(out.result->localError());
-        EXPECT_EQ(out.result->message(), c.message);
+        EXPECT_EQ(out.result->message(), c.message());
     }
 }
 

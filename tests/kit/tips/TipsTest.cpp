@@ -5,6 +5,7 @@
 #include "kit/tips/Tips.h"
 #include "kit/tips/UIConfirmView.h"
 
+#include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataResult.h"
 
 #include "platform/ui/ActionSheet.h"
@@ -185,12 +186,12 @@ TEST_F(TipsTest, AlertHidesTipsAndConfirmLeavesThem)
     Tips::showTips("loading");
     auto confirm = Tips::showConfirm("删除这条记录?", [] { });
     ASSERT_TRUE(confirm);
-    EXPECT_EQ(confirm->title(), "Confirm");
+    EXPECT_EQ(confirm->title(), LibStrings::get_common_text_confirm_title());
     EXPECT_EQ(shownTip(), "loading");
     auto alert = Tips::showAlert("出错了");
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "");
-    EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), LibStrings::get_common_text_ok());
     EXPECT_EQ(CommonHud::existingInstance(), nullptr);
     EXPECT_EQ(Tips::showAlert(""), nullptr);
     Tips::hiddenAllTips();

@@ -1,5 +1,6 @@
-#include "kit/tips/Tips.h"
 #include "kit/tips/UIConfirmView.h"
+#include "kit/constant/LibStrings.h"
+#include "kit/tips/Tips.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -34,18 +35,20 @@ protected:
 TEST_F(UIConfirmViewTest, EachButtonRunsItsOwnCallback)
 {
     struct Case {
-        const char* tap;
+        std::string tap;
         std::vector<std::string> expect;
     };
-    for (const Case& c : { Case { "OK", { "ok" } }, Case { "Cancel", { "cancel" } } }) {
+    const std::string ok = LibStrings::get_common_text_ok();
+    const std::string cancel = LibStrings::get_common_text_cancel();
+    for (const Case& c : { Case { ok, { "ok" } }, Case { cancel, { "cancel" } } }) {
         SCOPED_TRACE(c.tap);
         calls.clear();
         auto dialog = Tips::showConfirm(
             "退出登录?", [this] { calls.push_back("ok"); }, [this] { calls.push_back("cancel"); });
         ASSERT_TRUE(dialog && dialog->isVisible());
-        EXPECT_EQ(dialog->buttonTitleAtIndex(0), "OK") << "OK stands left, in the cancel role";
+        EXPECT_EQ(dialog->buttonTitleAtIndex(0), ok) << "OK stands left, in the cancel role";
         EXPECT_EQ(dialog->cancelButtonIndex(), 0);
-        EXPECT_EQ(dialog->buttonTitleAtIndex(1), "Cancel");
+        EXPECT_EQ(dialog->buttonTitleAtIndex(1), cancel);
         EXPECT_EQ(UIConfirmView::currentConfirm(), dialog);
         ASSERT_TRUE(tapButton(dialog, c.tap));
         EXPECT_EQ(calls, c.expect);
@@ -65,7 +68,7 @@ TEST_F(UIConfirmViewTest, CustomTitlesAndMissingCallbacks)
     EXPECT_FALSE(dialog->isVisible());
 
     auto alert = Tips::showAlert("已提交", [this] { calls.push_back("ok"); });
-    ASSERT_TRUE(tapButton(alert, "OK"));
+    ASSERT_TRUE(tapButton(alert, LibStrings::get_common_text_ok()));
     EXPECT_EQ(calls, std::vector<std::string> { "ok" });
 }
 
@@ -88,7 +91,7 @@ TEST_F(UIConfirmViewTest, CallbackMayShowTheNextDialog)
 {
     std::shared_ptr<UIConfirmView> next;
     auto dialog = Tips::showConfirm("删除?", [&] { next = Tips::showAlert("已删除"); });
-    ASSERT_TRUE(tapButton(dialog, "OK"));
+    ASSERT_TRUE(tapButton(dialog, LibStrings::get_common_text_ok()));
     ASSERT_TRUE(next);
     EXPECT_EQ(UIConfirmView::currentConfirm(), next);
     UIConfirmView::hideConfirm();

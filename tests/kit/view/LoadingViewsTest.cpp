@@ -1,3 +1,4 @@
+#include "kit/constant/LibStrings.h"
 #include "kit/view/EventLoadingView.h"
 #include "kit/view/UILoadingView.h"
 
@@ -54,12 +55,12 @@ TEST_F(LoadingViewsTest, ErrorStateFollowsItsTextAndBecomesAButton)
 {
     auto owner = std::make_shared<Owner>();
     auto view = EventLoadingView::viewForDelegate(owner, 320);
-    EXPECT_EQ(view->loadingView()->getText(), "Loading");
+    EXPECT_EQ(view->loadingView()->getText(), LibStrings::get_common_text_loading());
     EXPECT_FALSE(view->loadingView()->isHidden());
     EXPECT_EQ(view->frame().height(), 44);
 
     view->showErrorText(std::nullopt);
-    EXPECT_EQ(view->errorLabel()->text(), "Data loading error!");
+    EXPECT_EQ(view->errorLabel()->text(), LibStrings::get_common_text_data_is_error());
     EXPECT_EQ(view->errorLabel()->frame(), (ui::Rect { 10, 14, 300, 16 }));
     EXPECT_EQ(view->frame().height(), 44);
     EXPECT_EQ(view->reloadButton()->frame(), (ui::Rect { 0, 0, 320, 44 }));
@@ -69,7 +70,7 @@ TEST_F(LoadingViewsTest, ErrorStateFollowsItsTextAndBecomesAButton)
     EXPECT_EQ(owner->reloads, 1);
 
     view->showLoadingText(std::string(""));
-    EXPECT_EQ(view->loadingView()->getText(), "Loading");
+    EXPECT_EQ(view->loadingView()->getText(), LibStrings::get_common_text_loading());
     EXPECT_TRUE(view->reloadButton()->isHidden());
 }
 

@@ -2,6 +2,7 @@
 #include "kit/app/AppClosableController.h"
 #include "kit/app/AppControllers.h"
 #include "kit/app/URLCallBack.h"
+#include "kit/constant/LibStrings.h"
 #include "kit/net/DataHttpUri.h"
 #include "kit/tips/UIConfirmView.h"
 
@@ -177,7 +178,7 @@ TEST_F(UIWebViewExTest, UntrustedSourcesAreRefusedWithAnAlert)
         EXPECT_EQ(nav->viewControllers().size(), 2u) << c.page;
         auto alert = UIConfirmView::currentConfirm();
         ASSERT_NE(alert, nullptr) << c.page;
-        EXPECT_EQ(alert->message(), "Untrusted operating");
+        EXPECT_EQ(alert->message(), LibStrings::get_common_text_untrusted_operating());
         UIConfirmView::hideConfirm();
         EXPECT_EQ(webView->currentURL(), c.page);
     }

@@ -541,7 +541,9 @@ TEST_F(ImageCataloguesTest, PackageHoldsNoPictureWithoutAnAccessor)
     namespace fs = std::filesystem;
     const fs::path root = env().paths().resources();
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file() || entry.path().parent_path() == root / "Config")
+        // Settings and the string tables are not pictures.
+        if (!entry.is_regular_file() || entry.path().parent_path() == root / "Config"
+            || entry.path().extension() == ".strings")
             continue;
         std::string rel = fs::relative(entry.path(), root).string();
         if (rel.find("@2x") != std::string::npos)
