@@ -3,6 +3,8 @@
 #include "kit/tips/Tips.h"
 #include "kit/tips/UIConfirmView.h"
 
+#include "kit/app/AppCoreInfo.h"
+
 #include "platform/qt/DesktopScreen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -22,6 +24,8 @@ protected:
     TipsGalleryTest()
     {
         ui::testing::useQtText();
+        // The app reads its string tables from launch on: the dialogs speak Chinese.
+        AppCoreInfo::sharedAppCoreInfo();
         auto page = std::make_shared<ui::ViewController>();
         page->setTitle("晨检记录");
         auto nav = ui::NavigationController::create(page);
