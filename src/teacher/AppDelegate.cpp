@@ -2,6 +2,7 @@
 
 #include "AppConfig.h"
 
+#include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppOpenTrace.h"
 #include "kit/app/AppUtil.h"
 #include "kit/category/NSData+Hex.h"
@@ -87,6 +88,9 @@ AppDelegate::~AppDelegate() = default;
 bool AppDelegate::didFinishLaunchingWithOptions(const DataItemPtr& launchOptions)
 {
     AppConfig::setupEnv();
+    // The package's string tables answer the kit's texts from the first
+    // dialog on, whatever touches the stores first.
+    AppCoreInfo::sharedAppCoreInfo();
     UserInfo::checkAutoLogin();
     services::OutsideClients::shared().startMapService();
     showFirstPage();

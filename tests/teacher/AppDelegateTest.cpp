@@ -5,6 +5,7 @@
 #include "support/EnvironmentTest.h"
 #include "support/RecordingApiSender.h"
 
+#include "kit/constant/LibStrings.h"
 #include "kit/app/AppUtil.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
@@ -124,6 +125,7 @@ TEST_F(AppDelegateTest, LaunchConfiguresTheEditionAndStartsTheClients)
     auto delegate = launch();
 
     EXPECT_TRUE(UserInfo::isProviderApp());
+    EXPECT_EQ(LibStrings::get_common_text_ok(), "确定") << "the package's string table answers from the start";
     EXPECT_EQ(sent("user/login").size(), 1u);
     EXPECT_TRUE(services::OutsideClients::shared().isMapServiceStarted());
     EXPECT_EQ(services::OutsideClients::shared().qqAppId(), AppSettings::current().qqAppId);
