@@ -32,13 +32,6 @@ std::string osText()
     return device.systemName() + " " + device.systemVersion();
 }
 
-std::string formatDouble(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
-}
-
 std::string utcText(double seconds)
 {
     std::time_t t = static_cast<std::time_t>(seconds);
@@ -189,9 +182,9 @@ std::optional<std::string> AppCrashReport::getAppCrashData() const
     text += "udid:" + UUID::getUDID() + "\r\n";
     text += "OS:" + osText() + "\r\n";
     text += "Device:" + Hardware::getDeviceType() + "\r\n";
-    text += "screenSize:" + formatDouble(ui::Screen::kHeight * ui::Screen::kScale) + ","
-        + formatDouble(ui::Screen::kWidth * ui::Screen::kScale) + "\r\n";
-    text += "screenScale:" + formatDouble(ui::Screen::kScale) + "\r\n";
+    text += "screenSize:" + std::to_string(ui::Screen::kHeight * ui::Screen::kScale) + ","
+        + std::to_string(ui::Screen::kWidth * ui::Screen::kScale) + "\r\n";
+    text += "screenScale:" + std::to_string(ui::Screen::kScale) + "\r\n";
     text += "version:" + AppUtil::getVersionName() + "\r\n";
     std::string data = NSStringMisc::urlEncoding(stringByEncodingData(text).value_or(""));
     return "data=" + data + "&ver=2&aidlimited=" + std::to_string(UUID::isAdTrackingEnabled() ? 1 : 0)

@@ -26,13 +26,6 @@ std::string md5Text(const std::string& text) { return NSStringMisc::md5(text).va
 // md5(md5(value) + salt): the check value the service recomputes.
 std::string checkValue(const std::string& value, const std::string& salt) { return md5Text(md5Text(value) + salt); }
 
-std::string formatDouble(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%f", v);
-    return buf;
-}
-
 std::string localTimeText(double wallSeconds)
 {
     std::time_t t = static_cast<std::time_t>(wallSeconds);
@@ -83,10 +76,10 @@ DataItemPtr AppOpenTrace::appActiveObject()
     report->setString(Hardware::getDeviceType(), "device");
     report->setString(AppUtil::getClientName(), "client");
     report->setString(AppUtil::getPartnerInfo(), "partner");
-    report->setString(formatDouble(ui::Screen::kHeight * ui::Screen::kScale) + ","
-            + formatDouble(ui::Screen::kWidth * ui::Screen::kScale),
+    report->setString(std::to_string(ui::Screen::kHeight * ui::Screen::kScale) + ","
+            + std::to_string(ui::Screen::kWidth * ui::Screen::kScale),
         "screenSize");
-    report->setString(formatDouble(ui::Screen::kScale), "screenScale");
+    report->setString(std::to_string(ui::Screen::kScale), "screenScale");
     report->setBool(NetworkReachability::isCurrentNetworkStatusWifi(), "nettype");
     report->setString(Hardware::getNetworkOperators(), "networkOperators");
     report->setBool(ApplePushManager::hasRemoteNotification(), "isPushOpened");

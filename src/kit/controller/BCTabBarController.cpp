@@ -79,19 +79,7 @@ void BCTabBarController::setSelectedTabItemInfo(const std::shared_ptr<BCTabItemI
     selectedTabItemInfo_ = item;
     if (!tabBarView_)
         return;
-    const bool onScreen = isVisible();
-    if (onScreen) {
-        if (from)
-            from->beginAppearanceTransition(false, false);
-        to->beginAppearanceTransition(true, false);
-    }
-    tabBarView_->setContentView(to->view());
-    if (onScreen) {
-        if (from)
-            from->endAppearanceTransition();
-        to->endAppearanceTransition();
-        setNeedsStatusBarAppearanceUpdate();
-    }
+    switchShownPage(from.get(), *to, [this, &to] { tabBarView_->setContentView(to->view()); });
     if (tabBar_) {
         unsigned index = selectedIndex();
         if (index < tabBar_->tabs().size())

@@ -49,20 +49,14 @@ std::shared_ptr<WebImageManager> WebImageManager::sharedManager()
 WebImageManager::WebImageManager(os::RunLoop& loop, std::string cacheFolder)
     : loop_(loop)
     , cacheFolder_(std::move(cacheFolder))
+    , worker_(std::make_unique<os::WorkQueue>())
 {
-    worker_ = std::thread([this] { workerLoop(); });
 }
 
 WebImageManager::~WebImageManager()
 {
-    {
-        std::lock_guard lock(jobsMutex_);
-        stopping_ = true;
-        jobs_.clear();
-    }
-    jobsReady_.notify_all();
-    if (worker_.joinable())
-        worker_.join();
+    // Jobs not yet started are dropped; the running one finishes first.
+    worker_.reset();
     for (auto& [url, load] : loads_) {
         if (load.transfer)
             load.transfer->cancel();
@@ -89,35 +83,6 @@ bool WebImageManager::isFetchable(const std::string& url)
 std::string WebImageManager::cachePathForKey(const std::string& url) const
 {
     return (std::filesystem::path(cacheFolder_) / NSStringMisc::md5(url).value_or("0")).string();
-}
-
-// --- Worker ----------------------------------------------------------------------
-
-void WebImageManager::post(std::function<void()> job)
-{
-    {
-        std::lock_guard lock(jobsMutex_);
-        if (stopping_)
-            return;
-        jobs_.push_back(std::move(job));
-    }
-    jobsReady_.notify_one();
-}
-
-void WebImageManager::workerLoop()
-{
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(jobsMutex_);
-            jobsReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_)
-                return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        job();
-    }
 }
 
 // --- Loading ---------------------------------------------------------------------
@@ -172,7 +137,7 @@ void WebImageManager::lookDisk(const std::string& url)
     std::weak_ptr<WebImageManager> weak = weak_from_this();
     std::string path = cachePathForKey(url);
     os::RunLoop* loop = &loop_;
-    post([weak, loop, url, path] {
+    worker_->async([weak, loop, url, path] {
         ui::ImagePtr image;
         if (auto bytes = os::file::read(path))
             image = ui::Image::decode(*bytes);
@@ -228,7 +193,7 @@ void WebImageManager::downloaded(
     os::RunLoop* loop = &loop_;
     auto transform = delegate();
     WebImageManager* manager = this;
-    post([weak, loop, url, path, folder, body, transform, manager] {
+    worker_->async([weak, loop, url, path, folder, body, transform, manager] {
         ui::ImagePtr image = ui::Image::decode(*body);
         if (image && transform) {
             // The manager outlives its worker: it joins it before it goes.

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "kit/net/HttpTransfer.h"
+#include "platform/os/WorkQueue.h"
 #include "platform/ui/Image.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -102,8 +100,6 @@ private:
         std::shared_ptr<std::string> body;
     };
 
-    void post(std::function<void()> job);
-    void workerLoop();
     void lookDisk(const std::string& url);
     void download(const std::string& url);
     void downloaded(
@@ -124,9 +120,5 @@ private:
     std::list<std::pair<std::string, ui::ImagePtr>> memory_;
     std::unordered_map<std::string, std::list<std::pair<std::string, ui::ImagePtr>>::iterator> memoryIndex_;
 
-    std::mutex jobsMutex_;
-    std::condition_variable jobsReady_;
-    std::deque<std::function<void()>> jobs_;
-    bool stopping_ = false;
-    std::thread worker_;
+    std::unique_ptr<os::WorkQueue> worker_;
 };

@@ -118,11 +118,6 @@ private:
     QTimer frameTimer_;
 };
 
-bool renderOffscreen(const DesktopOptions& o)
-{
-    return writeScreenshot(o, o.screenshotPath);
-}
-
 } // namespace
 
 bool writeScreenshot(const DesktopOptions& o, const std::string& path)
@@ -171,7 +166,7 @@ int runDesktop(
         int code = 0;
         // Let start-up work run for a moment, then paint one frame and quit.
         QTimer::singleShot(300, [&] {
-            if (renderOffscreen(o)) {
+            if (writeScreenshot(o, o.screenshotPath)) {
                 std::printf("screenshot written to %s\n", o.screenshotPath.c_str());
             } else {
                 std::fprintf(stderr, "could not write %s\n", o.screenshotPath.c_str());

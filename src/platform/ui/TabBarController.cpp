@@ -61,19 +61,26 @@ void TabBarController::setSelectedIndex(int index)
         buttons_[i]->setSelected(int(i) == index);
     if (!isViewLoaded())
         return;
+    switchShownPage(from.get(), *to, [this, from] {
+        if (from && from->isViewLoaded())
+            from->viewIfLoaded()->removeFromSuperview();
+        installSelected();
+    });
+}
+
+void TabBarController::switchShownPage(ViewController* from, ViewController& to, const std::function<void()>& swap)
+{
     const bool onScreen = isVisible();
     if (onScreen) {
         if (from)
             from->beginAppearanceTransition(false, false);
-        to->beginAppearanceTransition(true, false);
+        to.beginAppearanceTransition(true, false);
     }
-    if (from && from->isViewLoaded())
-        from->viewIfLoaded()->removeFromSuperview();
-    installSelected();
+    swap();
     if (onScreen) {
         if (from)
             from->endAppearanceTransition();
-        to->endAppearanceTransition();
+        to.endAppearanceTransition();
         Application::shared().updateStatusBarAppearance();
     }
 }

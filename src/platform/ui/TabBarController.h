@@ -42,6 +42,9 @@ protected:
     std::vector<ViewController*> childrenForAppearance() const override;
     // Fills the bar with one button per page title; override to draw another bar.
     virtual void rebuildTabBar();
+    // Swaps the shown page with `swap`; while on screen the two pages hear
+    // their disappear and appear calls around it.
+    void switchShownPage(ViewController* from, ViewController& to, const std::function<void()>& swap);
 
 private:
     void installSelected();
