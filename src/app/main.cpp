@@ -5,6 +5,7 @@
 #include "kit/category/UIButton+ForbidMultiClick.h"
 #include "kit/category/UINavigationController+ORV.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/view/WebPageLoader.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
@@ -249,6 +250,8 @@ int main(int argc, char** argv)
     }
     qtbackend::installImageCodecs();
     qtbackend::installMediaBackends();
+    // In-app web pages are fetched over the kit's transport.
+    WebPageLoader::install();
     // The kit's rules for every button and navigation stack of the app.
     UIButtonExclusiveTouch::install();
     UIButtonForbidMultiClick::install();
