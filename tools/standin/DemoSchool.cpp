@@ -6,7 +6,10 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/parser/DataJson.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -90,6 +93,18 @@ std::optional<std::string> DemoSchool::load(const std::string& folder)
         || !everyRowHas(*conversations_, { "groupType", "id", "name" }))
         return std::string("a class, child, module, post or conversation lacks its id or name");
 
+    collections_ = {
+        { "users", users_ },
+        { "classes", classes_ },
+        { "children", children_ },
+        { "modules", modules_ },
+        { "adverts", adverts_ },
+        { "posts", posts_ },
+        { "conversations", conversations_ },
+    };
+    if (auto failed = loadCollections(folder))
+        return failed;
+
     noDisturb_.clear();
     for (std::size_t i = 0; i < users_->size(); ++i) {
         auto user = users_->getItem(i);
@@ -99,12 +114,56 @@ std::optional<std::string> DemoSchool::load(const std::string& folder)
     return std::nullopt;
 }
 
+std::optional<std::string> DemoSchool::loadCollections(const std::string& folder)
+{
+    static const std::set<std::string> kFixedFiles { "school", "users", "home", "posts", "messages" };
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const auto& path = entry.path();
+        if (entry.is_regular_file(error) && path.extension() == ".json" && !kFixedFiles.contains(path.stem().string()))
+            files.push_back(path);
+    }
+    if (error)
+        return "cannot list " + folder;
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        std::string name = path.stem().string();
+        if (!CheckText::isPlainName(name) || collections_.contains(name))
+            return path.string() + " is not a collection name";
+        std::string failed;
+        auto value = readJsonFile(path.string(), failed);
+        if (!value)
+            return failed;
+        if (!value->array() || !everyRowHas(*value->array(), { "id" }))
+            return path.string() + " must hold a list of records with an id";
+        collections_[name] = value->array();
+    }
+    return std::nullopt;
+}
+
 void DemoSchool::setBaseUrl(const std::string& baseUrl)
 {
     baseUrl_ = baseUrl;
     expandAddresses(*school_);
-    for (auto* list : { &users_, &classes_, &children_, &modules_, &adverts_, &posts_, &conversations_ })
-        expandAddresses(**list);
+    for (auto& [name, list] : collections_)
+        expandAddresses(*list);
+}
+
+DataItemArrayPtr DemoSchool::collection(const std::string& name)
+{
+    auto& list = collections_[name];
+    if (!list)
+        list = DataItemArray::create();
+    return list;
+}
+
+std::vector<std::string> DemoSchool::collectionNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : collections_)
+        names.push_back(entry.first);
+    return names;
 }
 
 void DemoSchool::expandAddresses(DataItem& item) const

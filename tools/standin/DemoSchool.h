@@ -7,10 +7,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The demo school the stand-in serves: read once from the JSON files of the
 // data folder (school.json, users.json, home.json, posts.json,
-// messages.json), then kept in memory. Requests may change the memory copy
+// messages.json, and any other NAME.json holding a list, which becomes the
+// collection NAME), then kept in memory as named collections of records. Requests may change the memory copy
 // (a published post, a new do-not-disturb period, an upload); the files are
 // never written. Picture addresses in the files are written as "/img/NAME.png"
 // and become full addresses of the server once it knows its port.
@@ -44,6 +46,12 @@ public:
     // The user's do-not-disturb periods (changed in place by the requests).
     DataItemArrayPtr noDisturbTimes(const std::string& userId);
 
+    // The named collection ("users", "classes", "children", "modules",
+    // "adverts", "posts", "conversations", or one of a file of its own); an
+    // unknown name gives a new empty collection.
+    DataItemArrayPtr collection(const std::string& name);
+    std::vector<std::string> collectionNames() const;
+
     DataItemPtr postById(const std::string& id) const;
     DataItemPtr classById(const std::string& id) const;
     int childrenCount(const std::string& classId) const;
@@ -59,6 +67,8 @@ public:
     std::string installIdFor(const std::string& uuid);
 
 private:
+    // Reads the files of the folder that hold collections of their own.
+    std::optional<std::string> loadCollections(const std::string& folder);
     void expandAddresses(DataItem& item) const;
     void expandAddresses(DataItemArray& list) const;
 
@@ -71,6 +81,7 @@ private:
     DataItemArrayPtr adverts_;
     DataItemArrayPtr posts_;
     DataItemArrayPtr conversations_;
+    std::map<std::string, DataItemArrayPtr> collections_;
     std::map<std::string, DataItemArrayPtr> noDisturb_;
     std::deque<std::pair<std::string, std::string>> uploads_;
     std::map<std::string, std::string> installIds_;

@@ -1,13 +1,15 @@
 // Growth records: the classes of the school with their children, from which
-// a teacher picks who receives a record.
+// a teacher picks who receives a record, and the records themselves.
 #include "OperationTable.h"
 
 #include "ApiReply.h"
 #include "DemoSchool.h"
+#include "OperationBuilders.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "shared/api/ApiPaths.h"
 
 namespace {
 
@@ -43,5 +45,9 @@ DataResultPtr getRelStudentIList(ApiCall& call)
 
 void addGrowthOperations(OperationTable& table)
 {
-    table.add("growth/getRelStudentIList", Access::Session, getRelStudentIList);
+    table.add(ApiPath::growth::getRelStudentIList, Access::Session, getRelStudentIList);
+    table.add(ApiPath::growth::getGrowthList, Access::Session,
+        Serve::pagedList("growth", Scope::school, { "studentId", "type" }));
+    table.add(
+        ApiPath::growth::deleteGrowthRecord, Access::Session, Serve::remove("growth", Scope::school, { "studentId" }));
 }

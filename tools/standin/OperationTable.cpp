@@ -1,6 +1,9 @@
 #include "OperationTable.h"
 
 #include "kit/data/model/DataItem.h"
+#include "shared/api/ApiPaths.h"
+
+#include <cassert>
 
 std::string ApiCall::param(std::string_view key) const
 {
@@ -26,14 +29,27 @@ const UploadedFile* ApiCall::file(std::string_view name) const
 OperationTable OperationTable::standard()
 {
     OperationTable table;
-    addAccountOperations(table);
-    addSchoolOperations(table);
+    addActivityOperations(table);
+    addClassGroupOperations(table);
+    addCommentOperations(table);
     addGrowthOperations(table);
+    addHomeOperations(table);
+    addPraiseOperations(table);
+    addRecipeOperations(table);
+    addShareOperations(table);
+    addSnsOperations(table);
+    addStudentinfoOperations(table);
+    addUploadOperations(table);
+    addUserOperations(table);
+    addUtilOperations(table);
+    addVideoOperations(table);
     return table;
 }
 
 void OperationTable::add(const std::string& path, Access access, Handler handler)
 {
+    // Two modules answering one path would hide one of them.
+    assert(!operations_.contains(path));
     operations_[path] = Operation { access, std::move(handler) };
 }
 
@@ -53,4 +69,193 @@ std::vector<std::string> OperationTable::paths() const
     for (const auto& entry : operations_)
         out.push_back(entry.first);
     return out;
+}
+
+const std::vector<const char*>& OperationTable::notServed()
+{
+    static const std::vector<const char*> paths {
+        ApiPath::classgroup::deleteClassActivity,
+        ApiPath::classgroup::deleteClassMsg,
+        ApiPath::classgroup::deleteTask,
+        ApiPath::classgroup::getActivityListForLeader,
+        ApiPath::classgroup::getActivityListForManager,
+        ApiPath::classgroup::getActivityListForParents,
+        ApiPath::classgroup::getAuthorizeForOrg,
+        ApiPath::classgroup::getClassActivityInfo,
+        ApiPath::classgroup::getClassFriend,
+        ApiPath::classgroup::getClassMsgInfo,
+        ApiPath::classgroup::getClassMsgList,
+        ApiPath::classgroup::getHomePageUnreadCount,
+        ApiPath::classgroup::getMyClassMsgList,
+        ApiPath::classgroup::getNewClassMsgList,
+        ApiPath::classgroup::getNoticeListForParents,
+        ApiPath::classgroup::getTaskInfo,
+        ApiPath::classgroup::getTaskListDone,
+        ApiPath::classgroup::getTaskListForManager,
+        ApiPath::classgroup::getTaskListForParents,
+        ApiPath::classgroup::getTaskListUndone,
+        ApiPath::classgroup::getTaskSender,
+        ApiPath::classgroup::republishNotice,
+        ApiPath::classgroup::repushTask,
+        ApiPath::classgroup::saveAuthorize,
+        ApiPath::classgroup::saveClassGroupActivity,
+        ApiPath::classgroup::saveClassMsg,
+        ApiPath::classgroup::saveTask,
+        ApiPath::classgroup::saveTaskMsg,
+        ApiPath::classgroup::updateClassGroupActivity,
+        ApiPath::classgroup::updateRank,
+        ApiPath::classgroup::updateTaskStatus,
+        ApiPath::course::buyCourse,
+        ApiPath::course::clickCoursePraise,
+        ApiPath::course::getCourseCondition,
+        ApiPath::course::getCourseInfo,
+        ApiPath::course::getCourseList,
+        ApiPath::course::getProviderInfo,
+        ApiPath::course::saveCourseComment,
+        ApiPath::courseware::downloadCourseware,
+        ApiPath::courseware::getCoursewareFamousList,
+        ApiPath::courseware::getCoursewareHomePage,
+        ApiPath::courseware::getCoursewareInfo,
+        ApiPath::courseware::getCoursewareList,
+        ApiPath::courseware::getCoursewareRankList,
+        ApiPath::courseware::getMyCoursewareList,
+        ApiPath::dict::convertCommunity,
+        ApiPath::dict::getAssociateDict,
+        ApiPath::dict::getBusinessList,
+        ApiPath::dict::getCategoryList,
+        ApiPath::dict::getDataWithLevel,
+        ApiPath::dict::getDict,
+        ApiPath::dict::getProviderName,
+        ApiPath::dict::getRegionList,
+        ApiPath::dict::getUserIdentity,
+        ApiPath::dict::saveDataAddress,
+        ApiPath::family::addFamily,
+        ApiPath::family::getFamilyList,
+        ApiPath::group::addFriend,
+        ApiPath::group::addUser,
+        ApiPath::group::changeRelativeGroupStatus,
+        ApiPath::group::createGroup,
+        ApiPath::group::deleteUser,
+        ApiPath::group::getFriendInfo,
+        ApiPath::group::getFriendList,
+        ApiPath::group::getGroupUserList,
+        ApiPath::group::getMyGroupList,
+        ApiPath::group::getRelative,
+        ApiPath::group::updateFriendInfo,
+        ApiPath::group::updateGroup,
+        ApiPath::group::updateGroupUser,
+        ApiPath::growth::sendGrowthRecord,
+        ApiPath::insurance::getPolicyList,
+        ApiPath::leave::approvalLeave,
+        ApiPath::leave::getLeaveInfo,
+        ApiPath::leave::getLeaveList,
+        ApiPath::leave::getLeaveListForOrg,
+        ApiPath::leave::getTeacherList,
+        ApiPath::leave::modifyLeaveInfo,
+        ApiPath::leave::requestForLeave,
+        ApiPath::morncheck::getMornCheckInfo,
+        ApiPath::morncheck::updateMornCheckInfo,
+        ApiPath::mornexamina::getMedicineList,
+        ApiPath::mornexamina::getMornExaminaData,
+        ApiPath::mornexamina::getMornExaminaInfo,
+        ApiPath::mornexamina::getMornExaminaList,
+        ApiPath::mornexamina::getTodayMornInfo,
+        ApiPath::mornexamina::qrcodeLeaveSchool,
+        ApiPath::mornexamina::saveMedRecordByHealth,
+        ApiPath::mornexamina::signInByQR,
+        ApiPath::mornexamina::updateFoodTag,
+        ApiPath::mornexamina::updateMornByAdviser,
+        ApiPath::mornexamina::updateMornByHealth,
+        ApiPath::mornexamina::updateMornInfoTag,
+        ApiPath::order::getOrderInfo,
+        ApiPath::order::getOrderList,
+        ApiPath::order::payForOrder,
+        ApiPath::order::saveOrder,
+        ApiPath::order::updateOrderStatus,
+        ApiPath::point::getPointDetail,
+        ApiPath::point::getTotalPoint,
+        ApiPath::provider::createChildrenInfo,
+        ApiPath::provider::createRelativeInfo,
+        ApiPath::provider::createTeacherInfo,
+        ApiPath::provider::getChildrenInfo,
+        ApiPath::provider::getChildrenList,
+        ApiPath::provider::getOtherCourseList,
+        ApiPath::provider::getRelativeInfo,
+        ApiPath::provider::getRelativeList,
+        ApiPath::provider::getTeacherInfo,
+        ApiPath::provider::getTeacherList,
+        ApiPath::provider::importChildren,
+        ApiPath::provider::saveChildrenInfo,
+        ApiPath::recruit::changeCourseStatus,
+        ApiPath::recruit::copyCourse,
+        ApiPath::recruit::deliverCourse,
+        ApiPath::recruit::getCourseInfo,
+        ApiPath::recruit::getCourseList,
+        ApiPath::recruit::saveOrUpdateCourse,
+        ApiPath::recruit::updateCourseTitle,
+        ApiPath::share::inviteUser,
+        ApiPath::sns::getChatGroupsMsg,
+        ApiPath::sns::getMass,
+        ApiPath::sns::getMsgList,
+        ApiPath::sns::getNewMsg,
+        ApiPath::sns::sendMsg,
+        ApiPath::sns::sendMsgToUser,
+        ApiPath::square::clickPraise,
+        ApiPath::square::getSquareByUser,
+        ApiPath::square::getSquareList,
+        ApiPath::square::getSquareMsg,
+        ApiPath::square::saveSquare,
+        ApiPath::square::saveSquareComment,
+        ApiPath::studentinfo::addStudentInfo,
+        ApiPath::studentinfo::changeClass,
+        ApiPath::studentinfo::deleteClassMember,
+        ApiPath::studentinfo::deleteStudent,
+        ApiPath::studentinfo::getChildInfo,
+        ApiPath::studentinfo::getClassInfo,
+        ApiPath::studentinfo::getClassListByGrade,
+        ApiPath::studentinfo::getSchoolList,
+        ApiPath::studentinfo::getStudentInfo,
+        ApiPath::studentinfo::updateStudentInfo,
+        ApiPath::studentinfo::upgradeClass,
+        ApiPath::upload::addImage,
+        ApiPath::upload::delImage,
+        ApiPath::upload::delImageUrl,
+        ApiPath::upload::replaceImage,
+        ApiPath::upload::replaceImageUrl,
+        ApiPath::user::accessUserInfo,
+        ApiPath::user::addFeedback,
+        ApiPath::user::addImage,
+        ApiPath::user::changePassword,
+        ApiPath::user::changePasswordForHome,
+        ApiPath::user::deleteFeedback,
+        ApiPath::user::delImage,
+        ApiPath::user::getFeedbackInfo,
+        ApiPath::user::getFeedbackList,
+        ApiPath::user::getMyFeedbackList,
+        ApiPath::user::getNewFeedbackPushList,
+        ApiPath::user::getOrganAdInfo,
+        ApiPath::user::getUserIdentityInfo,
+        ApiPath::user::getUserIdentityStatus,
+        ApiPath::user::getUserInfoStatus,
+        ApiPath::user::getValidateImg,
+        ApiPath::user::modifyUserInfo,
+        ApiPath::user::registerAccountForHome,
+        ApiPath::user::registerUserInfo,
+        ApiPath::user::replaceImage,
+        ApiPath::user::resetPassword,
+        ApiPath::user::saveOrganAdInfo,
+        ApiPath::user::savePassword,
+        ApiPath::user::saveUserIdentityInfo,
+        ApiPath::user::sendCode,
+        ApiPath::user::sendRegisterCode,
+        ApiPath::user::updateUserInfo,
+        ApiPath::user::validateCode,
+        ApiPath::user::validateImgCode,
+        ApiPath::video::createLssVideo,
+        ApiPath::video::deleteLssVideo,
+        ApiPath::video::getLssVideoinfo,
+        ApiPath::video::getLssVideoList,
+        ApiPath::video::getVideoinfo,
+    };
+    return paths;
 }

@@ -52,8 +52,12 @@ public:
         Handler handler;
     };
 
-    // The table of every operation the stand-in serves.
+    // The table of every operation the stand-in serves, one server module
+    // after the other.
     static OperationTable standard();
+    // The client's operations the stand-in does not answer yet (it gives them
+    // the unknown-operation envelope). The list shrinks as pages are built.
+    static const std::vector<const char*>& notServed();
 
     void add(const std::string& path, Access access, Handler handler);
     const Operation* find(std::string_view module, std::string_view op) const;
@@ -63,7 +67,18 @@ private:
     std::map<std::string, Operation, std::less<>> operations_;
 };
 
-// The groups of operations, each adding its own to the table.
-void addAccountOperations(OperationTable& table);
-void addSchoolOperations(OperationTable& table);
+// The server modules, one file each, each adding its operations to the table.
+void addActivityOperations(OperationTable& table);
+void addClassGroupOperations(OperationTable& table);
+void addCommentOperations(OperationTable& table);
 void addGrowthOperations(OperationTable& table);
+void addHomeOperations(OperationTable& table);
+void addPraiseOperations(OperationTable& table);
+void addRecipeOperations(OperationTable& table);
+void addShareOperations(OperationTable& table);
+void addSnsOperations(OperationTable& table);
+void addStudentinfoOperations(OperationTable& table);
+void addUploadOperations(OperationTable& table);
+void addUserOperations(OperationTable& table);
+void addUtilOperations(OperationTable& table);
+void addVideoOperations(OperationTable& table);

@@ -20,19 +20,19 @@ DataSilentLoaderPtr NativeApi::post(const std::string& path, const std::string& 
 
 DataSilentLoaderPtr NativeApi::trackActive(const std::string& formData, DataSilentLoader::Callback callback)
 {
-    return post("util/trackActive", formData, std::move(callback));
+    return post(kTrackActivePath, formData, std::move(callback));
 }
 
 DataSilentLoaderPtr NativeApi::checkVersion(const std::string& formData, DataSilentLoader::Callback callback)
 {
-    return post("util/checkVersion", formData, std::move(callback));
+    return post(kCheckVersionPath, formData, std::move(callback));
 }
 
 DataSilentConnection::Ptr NativeApi::util_send_crash_report(const std::string& formData,
     DataSilentConnection::ErrorCallBack onError, DataSilentConnection::SuccessCallBack onSuccess)
 {
     auto connection = DataSilentConnection::postURL(
-        sharedURL("util/track_client_active.php"), formData, APP_PRODUCT_NAME() + "-ios-crash", std::move(onSuccess));
+        sharedURL(kCrashReportPath), formData, APP_PRODUCT_NAME() + "-ios-crash", std::move(onSuccess));
     if (connection)
         connection->setErrorCallBack(std::move(onError));
     return connection;

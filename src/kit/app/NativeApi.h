@@ -9,6 +9,11 @@
 // version check and the crash report upload.
 class NativeApi {
 public:
+    // The paths of these calls, shared with the stand-in service.
+    static constexpr const char* kTrackActivePath = "util/trackActive";
+    static constexpr const char* kCheckVersionPath = "util/checkVersion";
+    static constexpr const char* kCrashReportPath = "util/track_client_active.php";
+
     static DataSilentLoaderPtr trackActive(const std::string& formData, DataSilentLoader::Callback callback);
     static DataSilentLoaderPtr checkVersion(const std::string& formData, DataSilentLoader::Callback callback);
     // Sent with the user agent "<product>-ios-crash"; the reply bytes go to `onSuccess`.

@@ -1,17 +1,20 @@
 #include "ApiCourseware.h"
 
+#include "ApiPaths.h"
+
 using namespace api;
 
 DataSilentLoaderPtr ApiCourseware::getCoursewareHomePage(ApiCallback callback)
 {
-    return ApiRequest::post("courseware/getCoursewareHomePage", { pair, session("schoolId") }, std::move(callback));
+    return ApiRequest::post(
+        ApiPath::courseware::getCoursewareHomePage, { pair, session(SessionKey::schoolId) }, std::move(callback));
 }
 
 DataCenterPtr ApiCourseware::getCoursewareList(const ApiText& categoryId, const ApiText& rangeId, std::int32_t type,
     std::int32_t pagesize, std::int32_t pageno, ApiDelegate delegate)
 {
-    return ApiRequest::list("courseware/getCoursewareList",
-        { pair, session("schoolId"), { "type", type }, { "id", categoryId }, { "rangeId", rangeId },
+    return ApiRequest::list(ApiPath::courseware::getCoursewareList,
+        { pair, session(SessionKey::schoolId), { "type", type }, { "id", categoryId }, { "rangeId", rangeId },
             { "pagesize", pagesize }, { "pageno", pageno } },
         std::move(delegate));
 }
@@ -19,33 +22,34 @@ DataCenterPtr ApiCourseware::getCoursewareList(const ApiText& categoryId, const 
 DataCenterPtr ApiCourseware::getCoursewareRankList(
     std::int32_t type, std::int32_t pagesize, std::int32_t pageno, ApiDelegate delegate)
 {
-    return ApiRequest::list("courseware/getCoursewareRankList",
+    return ApiRequest::list(ApiPath::courseware::getCoursewareRankList,
         { pair, { "type", type }, { "pagesize", pagesize }, { "pageno", pageno } }, std::move(delegate));
 }
 
 DataCenterPtr ApiCourseware::getCoursewareFamousList(
     std::int32_t type, std::int32_t pagesize, std::int32_t pageno, ApiDelegate delegate)
 {
-    return ApiRequest::list("courseware/getCoursewareFamousList",
-        { pair, session("schoolId"), { "type", type }, { "pagesize", pagesize }, { "pageno", pageno } },
+    return ApiRequest::list(ApiPath::courseware::getCoursewareFamousList,
+        { pair, session(SessionKey::schoolId), { "type", type }, { "pagesize", pagesize }, { "pageno", pageno } },
         std::move(delegate));
 }
 
 DataCenterPtr ApiCourseware::getMyCoursewareList(
     std::int32_t type, std::int32_t pagesize, std::int32_t pageno, ApiDelegate delegate)
 {
-    return ApiRequest::list("courseware/getMyCoursewareList",
-        { pair, session("schoolId"), { "type", type }, { "pagesize", pagesize }, { "pageno", pageno } },
+    return ApiRequest::list(ApiPath::courseware::getMyCoursewareList,
+        { pair, session(SessionKey::schoolId), { "type", type }, { "pagesize", pagesize }, { "pageno", pageno } },
         std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiCourseware::downloadCourseware(const ApiText& coursewareId, ApiCallback callback)
 {
-    return ApiRequest::post("courseware/downloadCourseware", { pair, { "id", coursewareId } }, std::move(callback));
+    return ApiRequest::post(
+        ApiPath::courseware::downloadCourseware, { pair, { "id", coursewareId } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiCourseware::getCoursewareInfo(const ApiText& coursewareId, ApiCallback callback)
 {
-    return ApiRequest::post(
-        "courseware/getCoursewareInfo", { pair, session("schoolId"), { "id", coursewareId } }, std::move(callback));
+    return ApiRequest::post(ApiPath::courseware::getCoursewareInfo,
+        { pair, session(SessionKey::schoolId), { "id", coursewareId } }, std::move(callback));
 }

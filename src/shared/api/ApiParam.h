@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ApiSession.h"
+
 #include "kit/data/model/DataValue.h"
 
 #include <cstdint>
@@ -15,17 +17,16 @@ using ApiData = std::optional<DataBytes>;
 // integer or a double under a key, a value of the signed-in session, the
 // session pair, a data part, or every key of a caller's record. Operations
 // write their entries as brace lists that read like the server's key lists:
-//     {api::pair, api::session("schoolId"), {"classId", classId}, {"pageno", pageno}}
+//     {api::pair, api::session(SessionKey::schoolId), {"classId", classId}, {"pageno", pageno}}
 class ApiParam {
 public:
     enum class Type { Text, Integer, Unsigned, Double, Session, Pair, ReversedPair, Data, Record };
 
     // The session's "userId" and "userToken" in that order, or reversed.
     enum class SessionPair { pair, reversedPair };
-    // The session value of that name (see UserInfo): "userId", "userToken",
-    // "schoolId", "classId", "studentId" or "relativeFlag".
+    // A value of the signed-in session (see ApiSession).
     struct SessionValue {
-        std::string name;
+        SessionKey key;
     };
     // A data part (uploads only).
     struct DataPart {
@@ -69,16 +70,18 @@ public:
         , real_(value)
     {
     }
+    // The session value under a key of the operation's own.
     ApiParam(std::string key, SessionValue value)
         : type_(Type::Session)
         , key_(std::move(key))
-        , text_(std::move(value.name))
+        , sessionKey_(value.key)
     {
     }
+    // The session value under its own name.
     ApiParam(SessionValue value)
         : type_(Type::Session)
-        , key_(value.name)
-        , text_(std::move(value.name))
+        , key_(sessionKeyName(value.key))
+        , sessionKey_(value.key)
     {
     }
     ApiParam(SessionPair pair)
@@ -99,8 +102,10 @@ public:
 
     Type type() const { return type_; }
     const std::string& key() const { return key_; }
-    // The text (Text), or the session value's name (Session).
+    // The text (Text).
     const ApiText& text() const { return text_; }
+    // The session value sent (Session).
+    SessionKey sessionKey() const { return sessionKey_; }
     bool hasInteger() const { return hasInteger_; }
     std::int64_t integer() const { return integer_; }
     double real() const { return real_; }
@@ -111,6 +116,7 @@ private:
     Type type_;
     std::string key_;
     ApiText text_;
+    SessionKey sessionKey_ = SessionKey::userId;
     bool hasInteger_ = true;
     std::int64_t integer_ = 0;
     double real_ = 0;
@@ -124,9 +130,9 @@ namespace api {
 inline constexpr ApiParam::SessionPair pair = ApiParam::SessionPair::pair;
 inline constexpr ApiParam::SessionPair reversedPair = ApiParam::SessionPair::reversedPair;
 
-inline ApiParam::SessionValue session(std::string name)
+inline ApiParam::SessionValue session(SessionKey key)
 {
-    return { std::move(name) };
+    return { key };
 }
 inline ApiParam::DataPart data(std::string key, ApiData data)
 {

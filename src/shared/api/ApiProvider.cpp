@@ -1,5 +1,7 @@
 #include "ApiProvider.h"
 
+#include "ApiPaths.h"
+
 #include "kit/data/model/DataItem.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 
@@ -9,57 +11,58 @@ using DataItemFormData::itemWithUserInfo;
 DataCenterPtr ApiProvider::getOtherCourseList(const ApiText& courseId, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        "provider/getOtherCourseList", itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
+        ApiPath::provider::getOtherCourseList, itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
 }
 
 DataCenterPtr ApiProvider::getTeacherList(const ApiText& courseId, ApiDelegate delegate)
 {
-    return ApiRequest::list("provider/getTeacherList", itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
+    return ApiRequest::list(
+        ApiPath::provider::getTeacherList, itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
 }
 
 DataCenterPtr ApiProvider::getTeacherInfo(const ApiText& teacherId, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        "provider/getTeacherInfo", itemWithUserInfo(), { { "id", teacherId } }, std::move(delegate));
+        ApiPath::provider::getTeacherInfo, itemWithUserInfo(), { { "id", teacherId } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiProvider::createTeacherInfo(const DataItemPtr& item, ApiCallback callback)
 {
-    return ApiRequest::post("provider/createTeacherInfo", item, {}, std::move(callback));
+    return ApiRequest::post(ApiPath::provider::createTeacherInfo, item, {}, std::move(callback));
 }
 
 DataCenterPtr ApiProvider::getChildrenList(const ApiText& courseId, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        "provider/getChildrenList", itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
+        ApiPath::provider::getChildrenList, itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
 }
 
 DataCenterPtr ApiProvider::getChildrenInfo(const ApiText& childId, const ApiText& courseId, ApiDelegate delegate)
 {
-    return ApiRequest::list("provider/getChildrenInfo", itemWithUserInfo(),
+    return ApiRequest::list(ApiPath::provider::getChildrenInfo, itemWithUserInfo(),
         { { "id", childId }, { "courseId", courseId } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiProvider::importChildren(const ApiText& studentId, const ApiText& courseId, ApiCallback callback)
 {
-    return ApiRequest::post("provider/importChildren", itemWithUserInfo(),
+    return ApiRequest::post(ApiPath::provider::importChildren, itemWithUserInfo(),
         { { "studentId", studentId }, { "courseId", courseId } }, std::move(callback));
 }
 
 DataCenterPtr ApiProvider::getRelativeList(const ApiText& courseId, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        "provider/getRelativeList", itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
+        ApiPath::provider::getRelativeList, itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
 }
 
 void ApiProvider::createChildrenInfo(const DataItemPtr& item, const ApiData& imageData, ApiUploadCallback callback)
 {
-    uploadChildInfo("provider/createChildrenInfo", item, imageData, std::move(callback));
+    uploadChildInfo(ApiPath::provider::createChildrenInfo, item, imageData, std::move(callback));
 }
 
 void ApiProvider::saveChildrenInfo(const DataItemPtr& item, const ApiData& imageData, ApiUploadCallback callback)
 {
-    uploadChildInfo("provider/saveChildrenInfo", item, imageData, std::move(callback));
+    uploadChildInfo(ApiPath::provider::saveChildrenInfo, item, imageData, std::move(callback));
 }
 
 // The photo travels as data, so it leaves the caller's record; the session comes last.
@@ -74,10 +77,10 @@ void ApiProvider::uploadChildInfo(
 DataCenterPtr ApiProvider::getRelativeInfo(const ApiText& relativeId, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        "provider/getRelativeInfo", itemWithUserInfo(), { { "id", relativeId } }, std::move(delegate));
+        ApiPath::provider::getRelativeInfo, itemWithUserInfo(), { { "id", relativeId } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiProvider::createRelativeInfo(const DataItemPtr& item, ApiCallback callback)
 {
-    return ApiRequest::post("provider/createRelativeInfo", item, {}, std::move(callback));
+    return ApiRequest::post(ApiPath::provider::createRelativeInfo, item, {}, std::move(callback));
 }

@@ -1,25 +1,27 @@
 #include "ApiRecipe.h"
 
+#include "ApiPaths.h"
+
 #include "ApiComment.h"
 
 using namespace api;
 
 DataCenterPtr ApiRecipe::getRecipeList(std::int32_t pageno, std::int32_t pagesize, ApiDelegate delegate)
 {
-    return ApiRequest::list("recipe/getRecipeList",
-        { { "pageno", pageno }, { "pagesize", pagesize }, pair, session("schoolId") }, std::move(delegate));
+    return ApiRequest::list(ApiPath::recipe::getRecipeList,
+        { { "pageno", pageno }, { "pagesize", pagesize }, pair, session(SessionKey::schoolId) }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiRecipe::getRecipeMsgById(const ApiText& recipeId, ApiCallback callback)
 {
-    return ApiRequest::post("recipe/getRecipeMsgById", { { "id", recipeId }, pair }, std::move(callback));
+    return ApiRequest::post(ApiPath::recipe::getRecipeMsgById, { { "id", recipeId }, pair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiRecipe::saveRecipeMsg(
     const ApiText& messageContent, const ApiText& imgUrls, ApiCallback callback)
 {
-    return ApiRequest::post("recipe/saveRecipeMsg",
-        { { "messageContent", messageContent }, { "imgUrls", imgUrls }, pair, session("schoolId") },
+    return ApiRequest::post(ApiPath::recipe::saveRecipeMsg,
+        { { "messageContent", messageContent }, { "imgUrls", imgUrls }, pair, session(SessionKey::schoolId) },
         std::move(callback));
 }
 

@@ -3,28 +3,13 @@
 #include "ApiSender.h"
 
 #include "kit/data/model/DataItem.h"
-#include "shared/util/UserInfo.h"
 
 namespace {
 
-// The session value of that name, read now.
-std::string sessionValue(const std::string& name)
+// The session value, read now.
+std::string sessionValue(SessionKey key)
 {
-    if (name == "userId")
-        return UserInfo::userId();
-    if (name == "userToken")
-        return UserInfo::userToken();
-    if (name == "schoolId")
-        return UserInfo::schoolId();
-    if (name == "classId")
-        return UserInfo::classId();
-    if (name == "studentId")
-        return UserInfo::studentId();
-    if (name == "relativeFlag")
-        return UserInfo::relativeFlag();
-    // Only the operations name session values; an unknown name (a typo)
-    // sends the key empty, which their table test shows.
-    return {};
+    return ApiSession::read(key);
 }
 
 ApiRequest makeRequest(
@@ -60,15 +45,15 @@ void ApiRequest::fill(DataItem& record, std::initializer_list<ApiParam> params)
             record.setDouble(param.real(), param.key());
             break;
         case ApiParam::Type::Session:
-            record.setString(sessionValue(*param.text()), param.key());
+            record.setString(sessionValue(param.sessionKey()), param.key());
             break;
         case ApiParam::Type::Pair:
-            record.setString(UserInfo::userId(), "userId");
-            record.setString(UserInfo::userToken(), "userToken");
+            record.setString(sessionValue(SessionKey::userId), "userId");
+            record.setString(sessionValue(SessionKey::userToken), "userToken");
             break;
         case ApiParam::Type::ReversedPair:
-            record.setString(UserInfo::userToken(), "userToken");
-            record.setString(UserInfo::userId(), "userId");
+            record.setString(sessionValue(SessionKey::userToken), "userToken");
+            record.setString(sessionValue(SessionKey::userId), "userId");
             break;
         case ApiParam::Type::Data:
         case ApiParam::Type::Record:
@@ -99,15 +84,15 @@ std::vector<ApiRequest::Part> ApiRequest::partsOf(std::initializer_list<ApiParam
             addText(param.key(), DataValueText::fromDouble(param.real()));
             break;
         case ApiParam::Type::Session:
-            addText(param.key(), sessionValue(*param.text()));
+            addText(param.key(), sessionValue(param.sessionKey()));
             break;
         case ApiParam::Type::Pair:
-            addText("userId", UserInfo::userId());
-            addText("userToken", UserInfo::userToken());
+            addText("userId", sessionValue(SessionKey::userId));
+            addText("userToken", sessionValue(SessionKey::userToken));
             break;
         case ApiParam::Type::ReversedPair:
-            addText("userToken", UserInfo::userToken());
-            addText("userId", UserInfo::userId());
+            addText("userToken", sessionValue(SessionKey::userToken));
+            addText("userId", sessionValue(SessionKey::userId));
             break;
         case ApiParam::Type::Data:
             if (param.data())

@@ -1,9 +1,7 @@
 #include "ApiSender.h"
 
-#include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/net/DataCenter.h"
-#include "kit/net/DataHttpUri.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/net/MultiPartRequest.h"
 #include "platform/os/Environment.h"
@@ -42,7 +40,8 @@ MultiPartRequestPtr ApiSender::upload(ApiRequest request)
             upload->addPostString(part.text, part.key);
     }
     upload->setDataResultCallBack(std::move(request.uploadCallback));
-    const bool full = request.address == ApiRequest::Address::Full;
-    return upload->requestUrl(
-        full ? DataHttpUri::buildAppFullURL(request.path, AppSettings::current().apiUsesHttps()) : request.path);
+    // The loader builds the full address of every path the one way (host,
+    // scheme of the API setting, common query), so uploads that name their
+    // full address reach the same place as the others.
+    return upload->requestUrl(request.path);
 }

@@ -1,5 +1,7 @@
 #include "ApiSns.h"
 
+#include "ApiPaths.h"
+
 using namespace api;
 
 namespace {
@@ -14,14 +16,14 @@ ApiText teacherOnly(bool onlySeeTeacher)
 
 DataCenterPtr ApiSns::getMsgHome(std::int32_t groupType, double lat, double lng, ApiDelegate delegate)
 {
-    return ApiRequest::list("sns/getMsgHome",
+    return ApiRequest::list(ApiPath::sns::getMsgHome,
         { { "groupType", nonZero(groupType) }, { "lat", lat }, { "lng", lng }, reversedPair }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiSns::getMsgList(const ApiText& chatId, const ApiText& firstId, bool isGroup, bool onlySeeTeacher,
     const ApiText& seeUserId, ApiCallback callback)
 {
-    return ApiRequest::post("sns/getMsgList",
+    return ApiRequest::post(ApiPath::sns::getMsgList,
         { pair, { "firstId", firstId }, { "seeUserId", seeUserId }, { "type", teacherOnly(onlySeeTeacher) },
             { "pagesize", 10 }, { isGroup ? "groupId" : "chatUserId", chatId } },
         std::move(callback));
@@ -30,7 +32,7 @@ DataSilentLoaderPtr ApiSns::getMsgList(const ApiText& chatId, const ApiText& fir
 DataSilentLoaderPtr ApiSns::getNewMsg(
     const ApiText& groupId, const ApiText& lastId, bool onlySeeTeacher, const ApiText& seeUserId, ApiCallback callback)
 {
-    return ApiRequest::post("sns/getNewMsg",
+    return ApiRequest::post(ApiPath::sns::getNewMsg,
         { pair, { "groupId", groupId }, { "lastId", lastId }, { "seeUserId", seeUserId },
             { "type", teacherOnly(onlySeeTeacher) } },
         std::move(callback));
@@ -40,7 +42,7 @@ DataSilentLoaderPtr ApiSns::sendMsg(const ApiText& groupId, const ApiText& lastI
     const ApiText& seeUserId, const ApiText& content, const ApiText& imgUrls, std::int32_t contentType,
     const ApiText& seconds, ApiCallback callback)
 {
-    return ApiRequest::post("sns/sendMsg",
+    return ApiRequest::post(ApiPath::sns::sendMsg,
         { pair, { "groupId", groupId }, { "lastId", lastId }, { "seeUserId", seeUserId },
             { "type", teacherOnly(onlySeeTeacher) }, { "content", content }, { "imgUrls", imgUrls },
             { "contentType", contentType }, { "seconds", seconds } },
@@ -49,17 +51,17 @@ DataSilentLoaderPtr ApiSns::sendMsg(const ApiText& groupId, const ApiText& lastI
 
 DataSilentLoaderPtr ApiSns::getMass(const ApiText& groupId, ApiCallback callback)
 {
-    return ApiRequest::post("sns/getMass", { pair, { "id", groupId } }, std::move(callback));
+    return ApiRequest::post(ApiPath::sns::getMass, { pair, { "id", groupId } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiSns::sendMsgToUser(
     const ApiText& ids, const ApiText& content, const ApiText& imgUrls, ApiCallback callback)
 {
-    return ApiRequest::post("sns/sendMsgToUser",
+    return ApiRequest::post(ApiPath::sns::sendMsgToUser,
         { pair, { "ids", ids }, { "content", content }, { "imgUrls", nonEmpty(imgUrls) } }, std::move(callback));
 }
 
 DataCenterPtr ApiSns::getChatGroupsMsg(ApiDelegate delegate)
 {
-    return ApiRequest::list("sns/getChatGroupsMsg", { reversedPair }, std::move(delegate));
+    return ApiRequest::list(ApiPath::sns::getChatGroupsMsg, { reversedPair }, std::move(delegate));
 }

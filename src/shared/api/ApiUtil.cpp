@@ -1,10 +1,11 @@
 #include "ApiUtil.h"
 
+#include "ApiPaths.h"
+
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIDevice+UUID.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
-#include "shared/util/UserInfo.h"
 
 using namespace api;
 
@@ -13,10 +14,10 @@ DataSilentLoaderPtr ApiUtil::addRegTarget(const ApiText& regId, const ApiText& d
     if (!regId || regId->empty())
         return nullptr;
     auto record = DataItem::create();
-    if (UserInfo::hasLogined())
+    if (ApiSession::loggedIn())
         ApiRequest::fill(*record, { pair });
     const ApiText token = nonEmpty(deviceToken);
-    return ApiRequest::post("util/addRegTarget", record,
+    return ApiRequest::post(ApiPath::util::addRegTarget, record,
         { { "regCheck", checkValue(*regId) }, { "regId", regId },
             { "deviceTokenCheck", token ? ApiText(checkValue(*token)) : std::nullopt }, { "deviceToken", token },
             { "clientType", 2 } },
@@ -25,31 +26,31 @@ DataSilentLoaderPtr ApiUtil::addRegTarget(const ApiText& regId, const ApiText& d
 
 DataCenterPtr ApiUtil::getNoDisturbTime(ApiDelegate delegate)
 {
-    return ApiRequest::list("util/getNoDisturbTime", { pair }, std::move(delegate));
+    return ApiRequest::list(ApiPath::util::getNoDisturbTime, { pair }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiUtil::getNoDisturbTimeCB(ApiCallback callback)
 {
-    return ApiRequest::post("util/getNoDisturbTime", { pair }, std::move(callback));
+    return ApiRequest::post(ApiPath::util::getNoDisturbTime, { pair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUtil::setNoDisturbTime(const ApiText& startTime, const ApiText& endTime,
     const ApiText& noDisturbId, const ApiText& effect, ApiCallback callback)
 {
-    return ApiRequest::post("util/setNoDisturbTime",
+    return ApiRequest::post(ApiPath::util::setNoDisturbTime,
         { pair, { "startTime", startTime }, { "endTime", endTime }, { "id", noDisturbId }, { "effect", effect } },
         std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUtil::delNoDisturbTime(const ApiText& noDisturbId, ApiCallback callback)
 {
-    return ApiRequest::post("util/delNoDisturbTime", { { "id", noDisturbId }, pair }, std::move(callback));
+    return ApiRequest::post(ApiPath::util::delNoDisturbTime, { { "id", noDisturbId }, pair }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUtil::newNoDisturbTime(const ApiText& startTime, const ApiText& endTime, ApiCallback callback)
 {
-    return ApiRequest::post(
-        "util/newNoDisturbTime", { pair, { "startTime", startTime }, { "endTime", endTime } }, std::move(callback));
+    return ApiRequest::post(ApiPath::util::newNoDisturbTime,
+        { pair, { "startTime", startTime }, { "endTime", endTime } }, std::move(callback));
 }
 
 // The check value the server recomputes from the same shared texts:

@@ -1,5 +1,7 @@
 #include "Apimornexamina.h"
 
+#include "ApiPaths.h"
+
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -58,14 +60,14 @@ void storeList(DataItem& tally, const char* key, const std::vector<std::string>&
 DataCenterPtr Apimornexamina::getMornExaminaList(
     const ApiText& classId, const ApiText& schoolId, std::int32_t status, ApiDelegate delegate)
 {
-    return ApiRequest::list("mornexamina/getMornExaminaList",
+    return ApiRequest::list(ApiPath::mornexamina::getMornExaminaList,
         { pair, { "classId", classId }, { "schoolId", schoolId }, { "status", status } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr Apimornexamina::qrcodeLeaveSchool(const ApiText& qrCode, ApiCallback callback)
 {
-    return ApiRequest::post(
-        "mornexamina/qrcodeLeaveSchool", { pair, session("schoolId"), { "qrCode", qrCode } }, std::move(callback));
+    return ApiRequest::post(ApiPath::mornexamina::qrcodeLeaveSchool,
+        { pair, session(SessionKey::schoolId), { "qrCode", qrCode } }, std::move(callback));
 }
 
 // The date goes to the day's tally, not to the server. The child is counted
@@ -81,7 +83,7 @@ DataSilentLoaderPtr Apimornexamina::updateMornByHealth(const ApiText& studentId,
         if (callback)
             callback(loader, result);
     };
-    return ApiRequest::post("mornexamina/updateMornByHealth",
+    return ApiRequest::post(ApiPath::mornexamina::updateMornByHealth,
         { pair, { "status", status }, { "remark", remark }, { "classId", classId }, { "schoolId", schoolId },
             { "studentId", studentId } },
         std::move(countThenDeliver));
@@ -90,7 +92,7 @@ DataSilentLoaderPtr Apimornexamina::updateMornByHealth(const ApiText& studentId,
 DataSilentLoaderPtr Apimornexamina::updateMornInfoTag(const ApiText& classId, const ApiText& schoolId,
     const ApiText& studentIds, const ApiText& tag, const ApiText& type, ApiCallback callback)
 {
-    return ApiRequest::post("mornexamina/updateMornInfoTag",
+    return ApiRequest::post(ApiPath::mornexamina::updateMornInfoTag,
         { pair, { "classId", classId }, { "schoolId", schoolId }, { "studentIds", studentIds }, { "tag", tag },
             { "type", type } },
         std::move(callback));
@@ -99,15 +101,15 @@ DataSilentLoaderPtr Apimornexamina::updateMornInfoTag(const ApiText& classId, co
 DataSilentLoaderPtr Apimornexamina::saveMedRecordByHealth(const ApiText& studentId, const ApiText& classId,
     const ApiText& schoolId, const ApiText& imgUrls, ApiCallback callback)
 {
-    return ApiRequest::post("mornexamina/saveMedRecordByHealth",
+    return ApiRequest::post(ApiPath::mornexamina::saveMedRecordByHealth,
         { pair, { "imgUrls", imgUrls }, { "classId", classId }, { "schoolId", schoolId }, { "studentId", studentId } },
         std::move(callback));
 }
 
 DataCenterPtr Apimornexamina::getMedicineListWithStudentId(const ApiText& studentId, ApiDelegate delegate)
 {
-    return ApiRequest::list(
-        "mornexamina/getMedicineList", { pair, session("schoolId"), { "studentId", studentId } }, std::move(delegate));
+    return ApiRequest::list(ApiPath::mornexamina::getMedicineList,
+        { pair, session(SessionKey::schoolId), { "studentId", studentId } }, std::move(delegate));
 }
 
 DataItemPtr Apimornexamina::getStatistic(const ApiText& date)

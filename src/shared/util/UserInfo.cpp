@@ -1,5 +1,7 @@
 #include "UserInfo.h"
 
+#include "BDLocation.h"
+
 #include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
 #include "kit/category/NSDate+CustomInterval.h"
@@ -13,6 +15,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/ui/ViewController.h"
+#include "shared/api/ApiSession.h"
 #include "shared/api/ApiUser.h"
 #include "shared/api/Apistudentinfo.h"
 
@@ -88,6 +91,36 @@ ui::ViewController* reloginPresenter(ui::ViewController& page)
     return nearest;
 }
 
+// The session the API operations read: always the environment's UserInfo,
+// so a replaced instance is read as well.
+class UserInfoSession : public ApiSession {
+public:
+    bool hasLogined() const override { return UserInfo::hasLogined(); }
+    std::string value(SessionKey key) const override
+    {
+        switch (key) {
+        case SessionKey::userId:
+            return UserInfo::userId();
+        case SessionKey::userToken:
+            return UserInfo::userToken();
+        case SessionKey::schoolId:
+            return UserInfo::schoolId();
+        case SessionKey::classId:
+            return UserInfo::classId();
+        case SessionKey::studentId:
+            return UserInfo::studentId();
+        case SessionKey::relativeFlag:
+            return UserInfo::relativeFlag();
+        }
+        return {};
+    }
+    ApiPlace lastPlace() const override
+    {
+        const BDLocation::Coordinate here = BDLocation::lastLocation();
+        return { here.latitude, here.longitude };
+    }
+};
+
 } // namespace
 
 UserInfo::UserInfo()
@@ -100,6 +133,7 @@ UserInfo::UserInfo()
     startupLoginFlag() = false;
     setUserId(storedDeciphered(kUserId));
     userToken_ = storedDeciphered(kUserToken);
+    ApiSession::install(std::make_shared<UserInfoSession>());
     reloginToken_ = os::Environment::current().notificationCenter().addObserver(
         kPleaseRelogin, nullptr, [this](const os::Notification&) { onPleaseRelogin(); });
 }

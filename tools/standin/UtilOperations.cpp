@@ -1,19 +1,17 @@
-// Sign-in and sign-out, the user's profile, the activation report and
-// version check, push registration, do-not-disturb periods, picture uploads
-// and the application's share record.
+// The activation report and version check, push registration, the crash
+// report and the do-not-disturb periods.
 #include "OperationTable.h"
 
 #include "ApiReply.h"
 #include "CheckText.h"
 #include "DemoSchool.h"
-#include "PngPicture.h"
-#include "SessionStore.h"
 #include "StandinServer.h"
 
-#include "kit/category/NSString+Misc.h"
+#include "kit/app/NativeApi.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "shared/api/ApiPaths.h"
 
 #include <optional>
 
@@ -21,39 +19,8 @@ namespace {
 
 using Access = OperationTable::Access;
 
-constexpr std::size_t kMaxUploadBytes = 4 * 1024 * 1024;
 constexpr std::size_t kMaxPeriods = 20;
 constexpr const char* kDownloadUrl = "https://www.quillmere.example/download";
-
-DataResultPtr login(ApiCall& call)
-{
-    std::string phone = NSStringMisc::trim(call.param("phone"));
-    std::string password = call.param("password");
-    if (phone.empty())
-        return ApiReply::failure("手机号不能为空");
-    if (password.empty())
-        return ApiReply::failure("密码不能为空");
-    auto user = call.school.userByPhone(phone);
-    if (!user || user->getString("password") != password)
-        return ApiReply::failure("手机号或密码错误");
-    auto record = call.school.publicRecord(*user);
-    record->setString(call.sessions.open(user->getString("userId")), "userToken");
-    return ApiReply::detail(record, "登录成功");
-}
-
-// Always succeeds: a client that signs out with a stale pair must not be sent
-// back into the relogin road.
-DataResultPtr logout(ApiCall& call)
-{
-    if (call.user)
-        call.sessions.close(call.param("userToken"));
-    return ApiReply::success("已退出登录");
-}
-
-DataResultPtr getUserInfo(ApiCall& call)
-{
-    return ApiReply::detail(call.school.publicRecord(*call.user));
-}
 
 DataResultPtr addRegTarget(ApiCall& call)
 {
@@ -144,6 +111,11 @@ DataResultPtr checkVersion(ApiCall& call)
     return ApiReply::detail(detail);
 }
 
+DataResultPtr crashReport(ApiCall&)
+{
+    return ApiReply::success();
+}
+
 // A time of day as "H:mm" (0:00 to 24:00).
 bool isClockTime(const std::string& text)
 {
@@ -207,49 +179,16 @@ DataResultPtr delNoDisturbTime(ApiCall& call)
     return ApiReply::success("删除成功");
 }
 
-DataResultPtr getImageUrl(ApiCall& call)
-{
-    const UploadedFile* image = call.file("image");
-    if (!image || image->bytes.empty())
-        return ApiReply::failure("请选择要上传的图片");
-    if (image->bytes.size() > kMaxUploadBytes)
-        return ApiReply::failure("图片不能超过4MB");
-    if (!PngPicture::contentType(image->bytes).starts_with("image/"))
-        return ApiReply::failure("只能上传图片");
-    std::string address = call.school.baseUrl() + "/img/" + call.school.addUpload(image->bytes) + ".png";
-    return ApiReply::detail(DataItem::fromDictionary({ { "imgUrl", address }, { "thumbnailUrl", address } }));
-}
-
-DataResultPtr sendAppToFriend(ApiCall& call)
-{
-    return ApiReply::detail(DataItem::fromDictionary({
-        { "shareSubject", "推荐你使用Orvalis" },
-        { "shareContent", "晨检、班级群、家校沟通，一个应用全搞定。" },
-        { "shareUrl", kDownloadUrl },
-        { "shareIconUrl", call.school.schoolLogoUrl() },
-    }));
-}
-
-DataResultPtr crashReport(ApiCall&)
-{
-    return ApiReply::success();
-}
-
 } // namespace
 
-void addAccountOperations(OperationTable& table)
+void addUtilOperations(OperationTable& table)
 {
-    table.add("user/login", Access::Open, login);
-    table.add("user/logout", Access::Open, logout);
-    table.add("user/getUserInfo", Access::Session, getUserInfo);
-    table.add("util/addRegTarget", Access::Open, addRegTarget);
-    table.add("util/trackActive", Access::Open, trackActive);
-    table.add("util/checkVersion", Access::Open, checkVersion);
-    table.add("util/track_client_active.php", Access::Open, crashReport);
-    table.add("util/getNoDisturbTime", Access::Session, getNoDisturbTime);
-    table.add("util/newNoDisturbTime", Access::Session, newNoDisturbTime);
-    table.add("util/setNoDisturbTime", Access::Session, setNoDisturbTime);
-    table.add("util/delNoDisturbTime", Access::Session, delNoDisturbTime);
-    table.add("upload/getImageUrl", Access::Session, getImageUrl);
-    table.add("share/sendAppToFriend", Access::Open, sendAppToFriend);
+    table.add(ApiPath::util::addRegTarget, Access::Open, addRegTarget);
+    table.add(NativeApi::kTrackActivePath, Access::Open, trackActive);
+    table.add(NativeApi::kCheckVersionPath, Access::Open, checkVersion);
+    table.add(NativeApi::kCrashReportPath, Access::Open, crashReport);
+    table.add(ApiPath::util::getNoDisturbTime, Access::Session, getNoDisturbTime);
+    table.add(ApiPath::util::newNoDisturbTime, Access::Session, newNoDisturbTime);
+    table.add(ApiPath::util::setNoDisturbTime, Access::Session, setNoDisturbTime);
+    table.add(ApiPath::util::delNoDisturbTime, Access::Session, delNoDisturbTime);
 }

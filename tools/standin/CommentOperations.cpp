@@ -1,0 +1,18 @@
+// Comments on news, meal plans, videos and courseware. The list is open: the
+// client reads it without a session.
+#include "OperationTable.h"
+
+#include "OperationBuilders.h"
+
+#include "shared/api/ApiPaths.h"
+
+void addCommentOperations(OperationTable& table)
+{
+    using Access = OperationTable::Access;
+    table.add(ApiPath::comment::getCommentList, Access::Open,
+        Serve::pagedList("comments", Scope::school, { "type", "relatedId" }));
+    table.add(ApiPath::comment::addComment, Access::Session,
+        Serve::save("comments", Scope::user, { "relatedId", "type", "content", "star1?", "star2?", "star3?" }));
+    table.add(ApiPath::comment::deleteComment, Access::Session,
+        Serve::remove("comments", Scope::user, { "type", "relatedId" }));
+}

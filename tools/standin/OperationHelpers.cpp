@@ -1,0 +1,122 @@
+#include "OperationHelpers.h"
+
+#include "ApiReply.h"
+#include "DemoSchool.h"
+
+#include "kit/category/NSString+Misc.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr const char* kRoleHeadmaster = "4";
+constexpr int kMaxPictures = 9;
+constexpr const char* kShareHost = "https://www.quillmere.example";
+
+} // namespace
+
+bool ownSchool(const ApiCall& call)
+{
+    std::string schoolId = call.param("schoolId");
+    return schoolId.empty() || schoolId == call.school.schoolId();
+}
+
+DataResultPtr notYourSchool()
+{
+    return ApiReply::failure("学校信息有误");
+}
+
+std::string nowText()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+DataItemArrayPtr picturesFrom(const std::string& imgUrls)
+{
+    auto pictures = DataItemArray::create();
+    std::size_t start = 0;
+    while (start <= imgUrls.size() && static_cast<int>(pictures->size()) < kMaxPictures) {
+        auto comma = imgUrls.find(',', start);
+        std::string address = NSStringMisc::trim(imgUrls.substr(start, comma - start));
+        if (address.starts_with("http://") || address.starts_with("https://"))
+            pictures->addObject(DataItem::fromDictionary({ { "imgUrl", address } }));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return pictures;
+}
+
+DataItemPtr shownTo(const DataItem& row, const char* listKey, const std::string& viewer)
+{
+    auto viewers = row.getDataItemArray(listKey);
+    bool shown = !viewers;
+    for (std::size_t k = 0; viewers && k < viewers->size() && !shown; ++k)
+        shown = viewers->getString(k) == viewer;
+    if (!shown)
+        return nullptr;
+    auto copy = row.copy();
+    copy->remove(listKey);
+    return copy;
+}
+
+DataItemPtr postForUser(const DataItem& post, const ApiCall& call)
+{
+    auto shown = post.copy();
+    std::string userId = call.user->getString("userId");
+    bool mayDelete = call.user->getString("roleId") == kRoleHeadmaster || post.getString("authorId") == userId;
+    shown->remove("authorId");
+    shown->remove("joinCount");
+    shown->setInt(mayDelete ? 1 : 0, "deleteFlag");
+    if (post.getInt("type") == kPostTypeNews) {
+        auto pictures = post.getDataItemArray("pic");
+        auto first = pictures ? pictures->getItem(0) : nullptr;
+        shown->setString(post.getString("title"), "shareSubject");
+        shown->setString(call.school.schoolName() + "校园新闻", "shareContent");
+        shown->setString(std::string(kShareHost) + "/1/html?htmlType=news&id=" + post.getString("id"), "shareUrl");
+        shown->setString(first ? first->getString("imgUrl") : call.school.schoolLogoUrl(), "shareIconUrl");
+    }
+    return shown;
+}
+
+DataItemArrayPtr postsOfType(const ApiCall& call, int type)
+{
+    auto list = DataItemArray::create();
+    const auto& posts = call.school.posts();
+    for (std::size_t i = 0; i < posts->size(); ++i) {
+        auto post = posts->getItem(i);
+        if (post->getInt("type") == type)
+            list->addObject(postForUser(*post, call));
+    }
+    return list;
+}
+
+DataResultPtr schoolClasses(ApiCall& call)
+{
+    if (!ownSchool(call))
+        return notYourSchool();
+    std::string userId = call.user->getString("userId");
+    auto own = DataItemArray::create();
+    auto others = DataItemArray::create();
+    const auto& classes = call.school.classes();
+    for (std::size_t i = 0; i < classes->size(); ++i) {
+        auto source = classes->getItem(i);
+        auto record = DataItem::fromDictionary({
+            { "id", source->getString("id") },
+            { "name", source->getString("name") },
+            { "gradeName", source->getString("gradeName") },
+            { "studentCount", call.school.childrenCount(source->getString("id")) },
+        });
+        (source->matchesValue(userId, "teacherId") ? own : others)->addObject(record);
+    }
+    own->append(others);
+    return ApiReply::rows(own);
+}

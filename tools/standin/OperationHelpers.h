@@ -1,0 +1,34 @@
+#pragma once
+
+#include "OperationTable.h"
+
+#include <string>
+
+// What several server modules of the stand-in share: the school check, the
+// time stamp of new records, pictures sent as addresses, rows shown to some
+// users only, and posts as a user sees them.
+
+// News (type 1) and activities (type 2) of the "posts" collection.
+inline constexpr int kPostTypeNews = 1;
+inline constexpr int kPostTypeActivity = 2;
+
+// A school-scoped operation names the user's own school, or none.
+bool ownSchool(const ApiCall& call);
+DataResultPtr notYourSchool();
+// The time now as the service writes it ("2026-12-14 08:30").
+std::string nowText();
+// "imgUrls" is the comma-separated list of uploaded picture addresses; the
+// http(s) ones become {"imgUrl": ...} records (at most nine).
+DataItemArrayPtr picturesFrom(const std::string& imgUrls);
+// A row of the data that lists who sees it under a key (a row without the
+// list is everyone's): a copy without the list when the viewer is on it,
+// else nullptr.
+DataItemPtr shownTo(const DataItem& row, const char* listKey, const std::string& viewer);
+// A post as the user sees it: whether they may delete it, and what a share
+// of a news post carries; the author and enrolment counts stay on the server.
+DataItemPtr postForUser(const DataItem& post, const ApiCall& call);
+// The posts of a type as the user sees them, newest first.
+DataItemArrayPtr postsOfType(const ApiCall& call, int type);
+// The school's classes, the caller's own first (a class teacher's session
+// takes the first class as theirs).
+DataResultPtr schoolClasses(ApiCall& call);
