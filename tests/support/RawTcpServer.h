@@ -11,7 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -60,6 +62,37 @@ public:
             return in;
         }
         bool send(const std::string& bytes) { return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0; }
+        // Sends `piece` again and again until `total` bytes have gone, the
+        // peer has closed, or the server stops; between pieces waits
+        // `gapSeconds`. Returns the bytes sent. Never blocks on a peer that
+        // stopped reading.
+        std::size_t stream(const std::string& piece, std::size_t total, double gapSeconds = 0)
+        {
+            std::size_t sent = 0;
+            std::size_t at = 0;
+            while (sent < total && !server_.stopping()) {
+                pollfd p { fd_, POLLOUT, 0 };
+                int ready = ::poll(&p, 1, 20);
+                if (ready < 0 || (ready > 0 && (p.revents & (POLLERR | POLLHUP))))
+                    break;
+                if (ready == 0)
+                    continue;
+                std::size_t want = std::min(piece.size() - at, total - sent);
+                auto n = ::send(fd_, piece.data() + at, want, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                    continue;
+                if (n <= 0)
+                    break;
+                sent += static_cast<std::size_t>(n);
+                at += static_cast<std::size_t>(n);
+                if (at == piece.size()) {
+                    at = 0;
+                    if (gapSeconds > 0)
+                        pause(gapSeconds);
+                }
+            }
+            return sent;
+        }
         // Waits up to `seconds`, or less when the server stops.
         void pause(double seconds) { server_.waitStopping(seconds); }
         // Ends the connection with a TCP reset rather than a clean close.

@@ -4,6 +4,7 @@
 #include "platform/os/FileUtil.h"
 #include "platform/os/Log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -120,6 +121,17 @@ void AppSettings::changeDataSettingsByProductName()
 
 bool AppSettings::set(std::string_view name, const std::string& value)
 {
+    if (name == "reply-body-cap") {
+        // Whole bytes only; a value that is not a positive number changes nothing.
+        if (value.empty() || value.size() > 15
+            || !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return false;
+        auto bytes = std::stoull(value);
+        if (bytes == 0)
+            return false;
+        replyBodyCap = static_cast<std::size_t>(bytes);
+        return true;
+    }
     for (const auto& [settingName, field] : textSettings()) {
         if (settingName == name) {
             this->*field = value;
@@ -134,5 +146,6 @@ std::vector<std::string> AppSettings::settingNames()
     std::vector<std::string> names;
     for (const auto& entry : textSettings())
         names.emplace_back(entry.first);
+    names.emplace_back("reply-body-cap");
     return names;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -97,6 +98,10 @@ public:
     // [url-schemes] The package's own action-address schemes, separated by
     // "," (the kit's "orvapp" always comes first and is not listed here).
     std::string appURLSchemes = "quillmere";
+    // [reply-body-cap] Bytes an API reply body may take, as received and
+    // again once an encrypted container is opened (the inflate cap of the
+    // container still holds beneath it). A reply past it stops at once.
+    std::size_t replyBodyCap = 16u * 1024 * 1024;
 
     // --- Derived values ----------------------------------------------------
     // Host (with ":port" when given) of `apiBase`; "" when it has none.

@@ -87,7 +87,7 @@ std::string WebImageManager::cachePathForKey(const std::string& url) const
 
 // --- Loading ---------------------------------------------------------------------
 
-WebImageManager::Token WebImageManager::loadImage(const std::string& url, Completion completion)
+WebImageManager::Token WebImageManager::loadImage(const std::string& url, Completion completion, double timeoutSeconds)
 {
     Token token = nextToken_++;
     std::weak_ptr<WebImageManager> weak = weak_from_this();
@@ -109,8 +109,10 @@ WebImageManager::Token WebImageManager::loadImage(const std::string& url, Comple
     }
     auto [it, fresh] = loads_.try_emplace(url);
     it->second.waiters.push_back({ token, std::move(completion) });
-    if (fresh)
+    if (fresh) {
+        it->second.timeoutSeconds = timeoutSeconds;
         lookDisk(url);
+    }
     return token;
 }
 
@@ -164,6 +166,8 @@ void WebImageManager::download(const std::string& url)
     std::weak_ptr<WebImageManager> weak = weak_from_this();
     HttpTransfer::Request request;
     request.url = url;
+    if (load.timeoutSeconds > 0)
+        request.timeoutSeconds = load.timeoutSeconds;
     HttpTransfer::Handlers handlers;
     auto body = load.body;
     handlers.data = [body](std::string chunk) { body->append(chunk); };

@@ -65,8 +65,11 @@ public:
 
     // Loads the address: from memory at once, else from disk, else from the
     // network. Several loads of one address share one download. The
-    // completion runs once unless the load is cancelled first.
-    Token loadImage(const std::string& url, Completion completion);
+    // completion runs once unless the load is cancelled first. A download
+    // that takes longer than `timeoutSeconds` fails with the transport's
+    // time-out; 0 keeps the transport's own. A load that joins a running
+    // download keeps that download's time-out.
+    Token loadImage(const std::string& url, Completion completion, double timeoutSeconds = 0);
     void cancel(Token token);
 
     // The image view shows `placeholder`, then the picture; a view loaded
@@ -98,6 +101,7 @@ private:
         std::vector<Waiter> waiters;
         std::shared_ptr<HttpTransfer> transfer;
         std::shared_ptr<std::string> body;
+        double timeoutSeconds = 0;
     };
 
     void lookDisk(const std::string& url);

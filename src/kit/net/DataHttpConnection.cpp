@@ -51,6 +51,7 @@ void DataHttpConnection::start(std::optional<std::string> postData, const std::s
     request.userAgent = userAgent;
     request.timeoutSeconds = APP_CONNECT_TIMEOUT_SECONDS();
     request.failAtStatus = 400;
+    request.maxBodyBytes = AppSettings::current().replyBodyCap;
     HttpTransfer::Handlers handlers;
     handlers.response = [weak](const HttpResponse& r) {
         if (auto self = weak.lock())
@@ -116,10 +117,21 @@ void DataHttpConnection::onFinished(const std::optional<HttpError>& error)
         delegate->onError(*this, *error);
         return;
     }
-    // A container is opened at any size; the inflate cap bounds what it yields.
+    // A container is opened at any size up to the reply cap, which bounds
+    // what it yields as it bounds what arrives.
     if (CQEncrypt::isCQEncryptedData(data_)) {
-        if (auto plain = CQEncrypt::decrypt(data_)) {
+        bool tooLarge = false;
+        auto plain = CQEncrypt::decrypt(data_, AppSettings::current().replyBodyCap, tooLarge);
+        if (plain) {
+            data_.clear();
+            data_.shrink_to_fit();
             delegate->onReceived(*this, *plain);
+            return;
+        }
+        if (tooLarge) {
+            data_.clear();
+            data_.shrink_to_fit();
+            delegate->onError(*this, HttpTransfer::tooLargeError());
             return;
         }
     }

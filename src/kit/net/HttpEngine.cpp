@@ -93,8 +93,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
     std::size_t n = size * count;
     if (t.isCancelled())
         return CURL_WRITEFUNC_ERROR;
-    t.receiveBody(std::string(data, n));
-    return n;
+    return t.receiveBody(std::string_view(data, n)) ? n : CURL_WRITEFUNC_ERROR;
 }
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow)
@@ -134,17 +133,39 @@ bool HttpTransfer::receiveHeaderLine(std::string_view line)
         failedOnStatus_ = true;
         return false;
     }
+    // A final reply that announces more than the limit is not read at all
+    // (interim and redirect replies carry no body we keep).
+    bool final = pending_.statusCode >= 200 && (pending_.statusCode < 300 || pending_.statusCode >= 400);
+    if (final && request_.maxBodyBytes > 0) {
+        std::string length = pending_.header("content-length");
+        char* end = nullptr;
+        unsigned long long announced = length.empty() ? 0 : std::strtoull(length.c_str(), &end, 10);
+        if (announced > request_.maxBodyBytes) {
+            postResponse();
+            tooLarge_ = true;
+            return false;
+        }
+    }
     return true;
 }
 
-void HttpTransfer::receiveBody(std::string chunk)
+bool HttpTransfer::receiveBody(std::string_view chunk)
 {
+    if (request_.maxBodyBytes > 0 && chunk.size() > request_.maxBodyBytes - received_) {
+        // Stopped as soon as it passes the limit; nothing past it is kept.
+        if (!responsePosted_)
+            postResponse();
+        tooLarge_ = true;
+        return false;
+    }
+    received_ += chunk.size();
     if (!responsePosted_)
         postResponse();
-    post([self = shared_from_this(), chunk = std::move(chunk)]() mutable {
+    post([self = shared_from_this(), chunk = std::string(chunk)]() mutable {
         if (self->handlers_.data)
             self->handlers_.data(std::move(chunk));
     });
+    return true;
 }
 
 void HttpTransfer::reportUpload(std::int64_t sent, std::int64_t total)
@@ -279,6 +300,8 @@ void HttpEngine::finish(HttpTransfer& t, int curlCode)
     std::optional<HttpError> error;
     if (t.failedOnStatus_)
         error = HttpTransfer::statusError(t.pending_.statusCode, "DataHttpConnection");
+    else if (t.tooLarge_)
+        error = HttpTransfer::tooLargeError();
     else if (curlCode != CURLE_OK)
         error = transportError(static_cast<CURLcode>(curlCode), t.errorText_);
     else if (!t.responsePosted_)

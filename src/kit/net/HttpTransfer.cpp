@@ -72,6 +72,11 @@ HttpError HttpTransfer::statusError(long status, const std::string& domain)
     return error;
 }
 
+HttpError HttpTransfer::tooLargeError()
+{
+    return { "NSURLErrorDomain", -1103, "resource exceeds maximum size" };
+}
+
 std::string HttpTransfer::reasonText(long status)
 {
     switch (status) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,6 +57,9 @@ public:
         // A final status at or above this ends the transfer at once with the
         // status error, before the body; 0 delivers every status.
         long failAtStatus = 400;
+        // The most body bytes the reply may bring; a reply that announces or
+        // sends more ends at once with `tooLargeError`. 0: no limit.
+        std::size_t maxBodyBytes = 0;
     };
     struct Handlers {
         std::function<void(const HttpResponse&)> response;
@@ -84,11 +88,13 @@ public:
     static HttpError statusError(long status, const std::string& domain);
     // The reason text of a status ("not found"), "" when there is none.
     static std::string reasonText(long status);
+    // The failure of a reply past the body limit.
+    static HttpError tooLargeError();
 
     // Worker thread only: the engine's libcurl callbacks. A false result
     // aborts the transfer.
     bool receiveHeaderLine(std::string_view line);
-    void receiveBody(std::string chunk);
+    bool receiveBody(std::string_view chunk);
     void reportUpload(std::int64_t sent, std::int64_t total);
 
 private:
@@ -111,6 +117,8 @@ private:
     HttpResponse pending_;
     bool responsePosted_ = false;
     bool failedOnStatus_ = false;
+    bool tooLarge_ = false;
+    std::size_t received_ = 0;
     std::int64_t lastUploaded_ = -1;
     char errorText_[256] = {};
 };

@@ -3,6 +3,7 @@
 
 #include "support/EnvironmentTest.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +57,20 @@ TEST_F(AppSettingsTest, FlagsSetSettingsByName)
     EXPECT_FALSE(s.set("no-such-setting", "x"));
     s.APP_DEBUG_PRINT_DUMP = true;
     EXPECT_FALSE(APP_DEBUG_PRINT_DUMP()) << "needs the master switch";
+}
+
+TEST_F(AppSettingsTest, ReplyBodyCapIsAWholePositiveNumberOfBytes)
+{
+    auto& s = AppSettings::current();
+    EXPECT_EQ(s.replyBodyCap, 16u * 1024 * 1024);
+    EXPECT_TRUE(s.set("reply-body-cap", "1048576"));
+    EXPECT_EQ(s.replyBodyCap, 1048576u);
+    for (const char* bad : { "", "0", "-5", "12k", " 9", "99999999999999999999" }) {
+        EXPECT_FALSE(s.set("reply-body-cap", bad)) << bad;
+        EXPECT_EQ(s.replyBodyCap, 1048576u) << bad;
+    }
+    auto names = AppSettings::settingNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "reply-body-cap"), names.end());
 }
 
 } // namespace

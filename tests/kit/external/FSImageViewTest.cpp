@@ -19,8 +19,10 @@
 #include "platform/ui/Window.h"
 
 #include "support/EnvironmentTest.h"
+#include "support/RawTcpServer.h"
 #include "support/UiTesting.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -307,6 +309,34 @@ TEST_F(FSImageViewTest, LoaderRefusesAMissingAddressAndForgetsCancelledRequests)
     EXPECT_EQ(loader->runningRequestCount(), 0u);
     runUntil([] { return false; }, 0.3);
     EXPECT_FALSE(called);
+}
+
+// A server that takes the request and never answers: the loader's own
+// interval ends the download, not the transport's much longer default.
+TEST_F(FSImageViewTest, LoaderEndsAStalledDownloadAfterItsInterval)
+{
+    testing_support::RawTcpServer server([](testing_support::RawTcpServer::Connection& c) {
+        c.readRequest();
+        c.pause(20);
+    });
+    auto loader = FSImageLoader::sharedInstance();
+    loader->setTimeoutInterval(0.5);
+    std::optional<HttpError> error;
+    bool called = false;
+    auto started = std::chrono::steady_clock::now();
+    loader->loadImageForURL(server.url("/stalled.png"), [&](ui::ImagePtr image, const std::optional<HttpError>& e) {
+        called = true;
+        EXPECT_FALSE(image);
+        error = e;
+    });
+    ASSERT_TRUE(runUntil([&] { return called; }, 10));
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->localizedDescription, "The request timed out.");
+    EXPECT_GE(took, 0.4);
+    EXPECT_LT(took, 5.0);
+    EXPECT_EQ(loader->runningRequestCount(), 0u);
+    server.stop();
 }
 
 TEST_F(FSImageViewTest, TurnedPicturesAreShownUpright)

@@ -15,8 +15,10 @@
 #include "support/ExpectedText.h"
 #include "support/GzipBomb.h"
 #include "support/LoopbackServer.h"
+#include "support/PeakMemory.h"
 #include "support/RawTcpServer.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -123,6 +125,8 @@ std::vector<FaultCase> faultCases()
     auto text = [](std::string s) { return [s] { return s; }; };
 
     const std::string lost = "The network connection was lost.";
+    const std::string tooLarge = "resource exceeds maximum size";
+    constexpr std::size_t kGiB = 1024u * 1024 * 1024;
     const std::string timedOut = "The request timed out.";
     const std::string weak = "网络不给力...";
     return {
@@ -204,7 +208,28 @@ std::vector<FaultCase> faultCases()
                     std::string payload = xxtea_encrypt_bytes(bomb, CQEncrypt::getCQPass());
                     return header("CQEC", 1, static_cast<std::int32_t>(payload.size())) + payload;
                 }),
-            weak },
+            tooLarge },
+        { "container opening past the reply cap",
+            http(200,
+                [] {
+                    // Under the inflate cap, over the reply cap.
+                    auto bomb = testing_support::gzipBomb(24u * 1024 * 1024);
+                    std::string payload = xxtea_encrypt_bytes(bomb, CQEncrypt::getCQPass());
+                    return header("CQEC", 1, static_cast<std::int32_t>(payload.size())) + payload;
+                }),
+            tooLarge },
+        { "plain body of 1 GiB", raw([](auto& c) {
+             c.readRequest();
+             c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kGiB) + "\r\n\r\n");
+             c.stream(std::string(1 << 20, ' '), kGiB);
+         }),
+            tooLarge },
+        { "plain body of 1 GiB without a length", raw([](auto& c) {
+             c.readRequest();
+             c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+             c.stream(std::string(1 << 20, ' '), kGiB);
+         }),
+            tooLarge },
         { "invalid JSON", http(200, text(R"({"result":tru)")), LibStrings::get_common_text_data_parser_error },
         { "JSON 100,000 levels deep", http(200, text(std::string(100000, '[') + std::string(100000, ']'))),
             LibStrings::get_common_text_data_parser_error },
@@ -223,6 +248,7 @@ TEST_P(FaultTest, EndsInOneLocalError)
     int port = 0;
     auto server = c.serve(port);
     pointAt(port);
+    testing_support::PeakMemory memory;
     auto d = send(std::string("a=1"));
     ASSERT_EQ(d.calls, 1);
     ASSERT_TRUE(d.result);
@@ -230,6 +256,8 @@ TEST_P(FaultTest, EndsInOneLocalError)
     EXPECT_TRUE(d.result->localError());
     EXPECT_EQ(d.result->message(), c.message());
     EXPECT_EQ(reloginCount_, 0);
+    // No fault takes much more than the reply cap (16 MiB), whatever it sends.
+    EXPECT_LT(memory.growth(), 112u * 1024 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,6 +268,47 @@ INSTANTIATE_TEST_SUITE_P(
                 name += ch;
         return name;
     });
+
+// A body that keeps coming, slowly enough to stay under the reply cap for a
+// long while, still ends at the time-out (1 s here), not when it stops.
+TEST_F(DataSilentLoaderTest, TimeOutHoldsWhileABodyIsArriving)
+{
+    RawTcpServer server([](auto& c) {
+        c.readRequest();
+        c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        c.stream(std::string(16 * 1024, ' '), 1024u * 1024 * 1024, 0.01);
+    });
+    pointAt(server.port());
+    auto started = std::chrono::steady_clock::now();
+    auto d = send();
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_EQ(d.calls, 1);
+    EXPECT_EQ(d.result->message(), "The request timed out.");
+    EXPECT_LT(took, 3.0);
+    server.stop();
+}
+
+// A reply exactly at the cap is delivered; one byte more is not.
+TEST_F(DataSilentLoaderTest, ReplyCapIsTheLastByteAllowed)
+{
+    AppSettings::current().replyBodyCap = 64 * 1024;
+    std::string json = R"({"result":true,"detailinfo":{"blob":")";
+    std::string tail = R"("}})";
+    std::string atCap = json + std::string(64 * 1024 - json.size() - tail.size(), 'x') + tail;
+    ASSERT_EQ(atCap.size(), 64u * 1024);
+    LoopbackServer server;
+    server.reply(kRoute, atCap);
+    server.reply("/1/test/over.do", atCap + " ");
+    server.reply("/1/test/box.do", container(atCap + " "), 200, "application/octet-stream");
+    server.start();
+    pointAt(server.port());
+    auto fits = send();
+    EXPECT_FALSE(fits.result->hasError()) << fits.result->message();
+    for (const char* path : { "test/over", "test/box" }) {
+        auto over = send(std::nullopt, path);
+        EXPECT_EQ(over.result->message(), "resource exceeds maximum size") << path;
+    }
+}
 
 TEST_F(DataSilentLoaderTest, SuccessfulReplyAndItsRequest)
 {

@@ -28,6 +28,13 @@ std::optional<std::string> CQCompress::gzipCompressData(std::string_view data)
 
 std::optional<std::string> CQCompress::gzipDeCompressData(std::string_view data, std::size_t cap)
 {
+    bool pastCap = false;
+    return gzipDeCompressData(data, cap, pastCap);
+}
+
+std::optional<std::string> CQCompress::gzipDeCompressData(std::string_view data, std::size_t cap, bool& pastCap)
+{
+    pastCap = false;
     if (data.empty())
         return std::string();
     z_stream zs {};
@@ -46,7 +53,8 @@ std::optional<std::string> CQCompress::gzipDeCompressData(std::string_view data,
         rc = inflate(&zs, Z_NO_FLUSH);
         std::size_t produced = chunk.size() - zs.avail_out;
         if (produced > cap - out.size()) {
-            rc = Z_MEM_ERROR; // past the cap
+            rc = Z_MEM_ERROR;
+            pastCap = true;
             break;
         }
         out.append(chunk.data(), produced);

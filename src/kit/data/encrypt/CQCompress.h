@@ -22,6 +22,8 @@ public:
     // The inflated bytes of a gzip or zlib stream; empty for empty input;
     // nullopt for a stream error, a truncated stream or more than `cap` bytes.
     static std::optional<std::string> gzipDeCompressData(std::string_view data, std::size_t cap = kInflateCap);
+    // The same; `pastCap` tells a stream stopped at the cap from a damaged one.
+    static std::optional<std::string> gzipDeCompressData(std::string_view data, std::size_t cap, bool& pastCap);
     static std::optional<std::string> gzipDeCompressBytes(const void* bytes, std::size_t length)
     {
         return gzipDeCompressData(std::string_view(static_cast<const char*>(bytes), length));

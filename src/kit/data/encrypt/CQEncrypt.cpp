@@ -60,6 +60,27 @@ std::optional<std::string> CQEncrypt::decrypt(std::string_view data, std::string
     return CQCompress::gzipDeCompressData(*plain);
 }
 
+std::optional<std::string> CQEncrypt::decrypt(std::string_view data, std::size_t cap, bool& tooLarge)
+{
+    tooLarge = false;
+    if (data.size() <= kHeaderSize || !isCQEncryptedData(data))
+        return std::nullopt;
+    std::string key = getCQPass();
+    if (key.empty())
+        return std::nullopt;
+    auto plain = xxtea_decrypt_bytes(data.substr(kHeaderSize), key);
+    if (!plain)
+        return std::nullopt;
+    cap = std::min(cap, CQCompress::kInflateCap);
+    if (magicOf(data) == Magic::Plain) {
+        if (plain->size() <= cap)
+            return plain;
+        tooLarge = true;
+        return std::nullopt;
+    }
+    return CQCompress::gzipDeCompressData(*plain, cap, tooLarge);
+}
+
 std::optional<std::string> CQEncrypt::encrypt(std::string_view data, bool needCompress)
 {
     return encrypt(data, needCompress, getCQPass());

@@ -2,6 +2,7 @@
 
 #include "kit/data/model/DataValue.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ public:
     // The plaintext (inflated for "CQEC"); nullopt on any failure.
     static std::optional<std::string> decrypt(std::string_view data);
     static std::optional<std::string> decrypt(std::string_view data, std::string_view key);
+    // The plaintext of this installation's container, no longer than `cap`
+    // bytes (nor the inflate cap); `tooLarge` tells a payload that passed
+    // the cap from a damaged container.
+    static std::optional<std::string> decrypt(std::string_view data, std::size_t cap, bool& tooLarge);
 
     // A container of `data`, gzipped first when asked; nullopt for empty
     // input, an empty key or a failed compression.

@@ -51,7 +51,8 @@ void FSImageLoader::loadImageForURL(const std::string& url, Completion completio
                 completion(image, std::nullopt);
             else
                 completion(nullptr, error.value_or(HttpError { kErrorDomain, -1, "The picture could not be loaded" }));
-        });
+        },
+        timeoutInterval_);
     if (!*done)
         requests_.push_back({ *token, url, manager });
 }

@@ -46,8 +46,7 @@ private:
     };
     void finished(std::uint64_t token);
 
-    // FIXME: the shared downloader runs every transfer with the transport's
-    // own time-out; this interval is kept for callers but not applied yet.
+    // Each download of the viewer fails after this many seconds.
     double timeoutInterval_ = 30;
     std::vector<Request> requests_;
 };
