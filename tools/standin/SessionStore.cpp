@@ -2,17 +2,19 @@
 
 #include "CheckText.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
 
-// Expired sessions are swept once the store holds this many.
-constexpr std::size_t kSweepAbove = 256;
+// Expired sessions are first swept once the store holds this many.
+constexpr std::size_t kFirstSweep = 256;
 
 } // namespace
 
 SessionStore::SessionStore(std::chrono::seconds ttl)
     : ttl_(ttl)
+    , nextSweep_(kFirstSweep)
 {
 }
 
@@ -23,8 +25,11 @@ std::chrono::steady_clock::time_point SessionStore::now() const
 
 std::string SessionStore::open(const std::string& userId)
 {
-    if (sessions_.size() >= kSweepAbove)
+    if (sessions_.size() >= nextSweep_) {
         dropExpired();
+        ++sweeps_;
+        nextSweep_ = std::max(kFirstSweep, 2 * sessions_.size());
+    }
     std::string token = CheckText::randomHex(32);
     sessions_[token] = Session { userId, now() };
     return token;

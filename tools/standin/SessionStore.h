@@ -23,6 +23,8 @@ public:
 
     std::chrono::seconds ttl() const { return ttl_; }
     void setTtl(std::chrono::seconds ttl) { ttl_ = ttl; }
+    // How many times the store swept expired sessions.
+    std::size_t sweepCountForTesting() const { return sweeps_; }
     // Moves the store's clock forward, so tests can expire tokens.
     void advanceForTesting(std::chrono::seconds by) { offset_ += by; }
 
@@ -37,5 +39,9 @@ private:
 
     std::chrono::seconds ttl_;
     std::chrono::seconds offset_ { 0 };
+    // The store sweeps expired sessions once it holds this many, then waits
+    // until it has doubled again, so a burst of logins costs linear time.
+    std::size_t nextSweep_;
+    std::size_t sweeps_ = 0;
     std::map<std::string, Session> sessions_;
 };

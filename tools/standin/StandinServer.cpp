@@ -13,11 +13,17 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <vector>
 
 namespace {
 
@@ -35,6 +41,103 @@ constexpr std::uintmax_t kMaxPictureFile = 4 * 1024 * 1024;
 constexpr std::size_t kMaxNameBytes = 64;
 // Milliseconds to wait for the listening loop to run.
 constexpr int kStartWaitSteps = 5000;
+// Connections that may wait to be accepted: a burst of a few hundred
+// requests must not overflow the queue (a dropped connection is retried by
+// the client only after a second or more).
+constexpr int kListenBacklog = 1024;
+// Each open connection holds a worker, so there are enough for a burst of
+// clients and for a few that send their headers slowly.
+constexpr std::size_t kFirstWorkers = 8;
+constexpr std::size_t kMaxWorkers = 256;
+// On 127.0.0.1 a request's headers and body arrive at once; a connection
+// that stalls longer than this between reads is dropped.
+constexpr time_t kReadTimeoutSeconds = 3;
+// An idle kept-alive connection is closed after this long, so its worker
+// is free again and stopping never waits longer.
+constexpr time_t kKeepAliveSeconds = 2;
+constexpr std::size_t kKeepAliveRequests = 100;
+// Pictures kept once read or drawn; beyond that the cache starts again.
+constexpr std::size_t kMaxCachedPictures = 256;
+
+// The HTTP library's server with a listen backlog of our choosing: the
+// library listens with a backlog of 5, and Linux takes a new backlog for a
+// socket that already listens.
+class BackloggedServer : public httplib::Server {
+public:
+    bool deepenBacklog(int backlog)
+    {
+        socket_t listening = svr_sock_;
+        return listening != INVALID_SOCKET && ::listen(listening, backlog) == 0;
+    }
+};
+
+// Workers made as connections need them, up to a bound: a new one starts
+// whenever a connection arrives and none is idle.
+class GrowingPool : public httplib::TaskQueue {
+public:
+    GrowingPool(std::size_t first, std::size_t most)
+        : most_(most)
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < first; ++i)
+            addWorker();
+    }
+
+    void enqueue(std::function<void()> job) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+            if (idle_ < jobs_.size() && threads_.size() < most_)
+                addWorker();
+        }
+        wake_.notify_one();
+    }
+
+    void shutdown() override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& thread : threads_)
+            thread.join();
+    }
+
+private:
+    // Called under the lock.
+    void addWorker()
+    {
+        ++idle_;
+        threads_.emplace_back([this] { work(); });
+    }
+
+    void work()
+    {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty())
+                return;
+            auto job = std::move(jobs_.front());
+            jobs_.pop_front();
+            --idle_;
+            lock.unlock();
+            job();
+            lock.lock();
+            ++idle_;
+        }
+    }
+
+    const std::size_t most_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    std::size_t idle_ = 0;
+    bool stopping_ = false;
+};
 
 // Splits "/1/<module>/<op>.do"; the module is a plain name, the operation a
 // plain name that may hold single dots ("track_client_active.php").
@@ -142,14 +245,13 @@ std::optional<std::string> StandinServer::start()
     if (auto error = school_->load(options_.dataDir))
         return error;
 
-    auto server = std::make_unique<httplib::Server>();
+    auto server = std::make_unique<BackloggedServer>();
+    server->new_task_queue = [] { return new GrowingPool(kFirstWorkers, kMaxWorkers); };
     server->set_payload_max_length(kMaxBodyBytes);
-    server->set_read_timeout(10, 0);
+    server->set_read_timeout(kReadTimeoutSeconds, 0);
     server->set_write_timeout(10, 0);
-    // One request per connection: an idle kept-alive connection would hold a
-    // worker, and stopping would wait for it. Connections on 127.0.0.1 cost
-    // next to nothing.
-    server->set_keep_alive_max_count(1);
+    server->set_keep_alive_max_count(kKeepAliveRequests);
+    server->set_keep_alive_timeout(kKeepAliveSeconds);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     server->Get(".*", handler);
     server->Post(".*", handler);
@@ -164,7 +266,7 @@ std::optional<std::string> StandinServer::start()
 
     int port = options_.port == 0 ? server->bind_to_any_port(kHost)
                                   : (server->bind_to_port(kHost, options_.port) ? options_.port : -1);
-    if (port <= 0)
+    if (port <= 0 || !server->deepenBacklog(kListenBacklog))
         return std::string("cannot listen on ") + kHost + ":" + std::to_string(options_.port);
     port_ = port;
     school_->setBaseUrl(baseUrl());
@@ -181,9 +283,36 @@ void StandinServer::stop()
     if (!server_)
         return;
     server_->stop();
+    endOpenConnections();
     if (thread_.joinable())
         thread_.join();
     server_.reset();
+}
+
+void StandinServer::endOpenConnections()
+{
+    // The library lets a worker wait out the keep-alive time of an idle
+    // connection before it notices the stop. Our accepted connections are
+    // the process's connected sockets whose own end is our port; shutting
+    // them down ends those waits at once (the library still closes them).
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (const std::exception&) {
+            continue;
+        }
+        sockaddr_in own {};
+        sockaddr_in peer {};
+        socklen_t ownSize = sizeof own;
+        socklen_t peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&own), &ownSize) != 0 || own.sin_family != AF_INET
+            || ntohs(own.sin_port) != port_)
+            continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0)
+            ::shutdown(fd, SHUT_RDWR);
+    }
 }
 
 std::string StandinServer::baseUrl() const
@@ -285,9 +414,29 @@ void StandinServer::servePicture(const std::string& name, httplib::Response& res
             return;
         }
     }
-    if (auto bytes = readPictureFile(options_.dataDir + "/img/" + name + ".png")) {
-        response.set_content(*bytes, PngPicture::contentType(*bytes));
-        return;
+    auto bytes = cachedPicture(name);
+    response.set_content(*bytes, PngPicture::contentType(*bytes));
+}
+
+std::shared_ptr<const std::string> StandinServer::cachedPicture(const std::string& name)
+{
+    {
+        std::lock_guard lock(pictureMutex_);
+        if (auto found = pictures_.find(name); found != pictures_.end())
+            return found->second;
     }
-    response.set_content(PngPicture::forName(name), "image/png");
+    // Read or drawn outside the lock; two first requests may both do it.
+    auto file = readPictureFile(options_.dataDir + "/img/" + name + ".png");
+    std::shared_ptr<const std::string> bytes;
+    if (file) {
+        bytes = std::make_shared<const std::string>(std::move(*file));
+    } else {
+        bytes = std::make_shared<const std::string>(PngPicture::forName(name));
+        ++picturesDrawn_;
+    }
+    std::lock_guard lock(pictureMutex_);
+    if (pictures_.size() >= kMaxCachedPictures)
+        pictures_.clear();
+    pictures_.emplace(name, bytes);
+    return bytes;
 }

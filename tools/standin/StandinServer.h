@@ -2,7 +2,9 @@
 
 #include "kit/data/model/DataValue.h"
 
+#include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,8 +44,9 @@ struct StandinOptions {
 
 // The stand-in of the service's HTTP API on 127.0.0.1: answers
 // "/1/<module>/<op>.do" from the demo school and serves pictures at
-// "/img/<name>.png". Requests run on the HTTP library's worker threads and are
-// answered one at a time.
+// "/img/<name>.png". Connections are kept alive and each holds a worker
+// thread while open (workers are added as needed, up to a bound); operations
+// are answered one at a time.
 class StandinServer {
 public:
     explicit StandinServer(StandinOptions options);
@@ -64,6 +67,8 @@ public:
     // Moves the session clock forward, so tests can expire tokens.
     void advanceClockForTesting(std::chrono::seconds by);
     std::size_t sessionCountForTesting();
+    // How many pictures were drawn (not read from the data folder) so far.
+    std::size_t picturesDrawnForTesting() const { return picturesDrawn_; }
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response);
@@ -71,6 +76,11 @@ private:
     // under the state lock.
     DataResultPtr dispatch(const httplib::Request& request);
     void servePicture(const std::string& name, httplib::Response& response);
+    // Ends the connections still open to the server, so a stop does not wait.
+    void endOpenConnections();
+    // The bytes of a picture of the data folder, or drawn for its name; kept
+    // once made.
+    std::shared_ptr<const std::string> cachedPicture(const std::string& name);
 
     StandinOptions options_;
     std::unique_ptr<httplib::Server> server_;
@@ -79,5 +89,8 @@ private:
     std::unique_ptr<OperationTable> operations_;
     std::thread thread_;
     std::mutex stateMutex_;
+    std::mutex pictureMutex_;
+    std::map<std::string, std::shared_ptr<const std::string>> pictures_;
+    std::atomic<std::size_t> picturesDrawn_ { 0 };
     int port_ = 0;
 };

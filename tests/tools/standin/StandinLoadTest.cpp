@@ -1,0 +1,207 @@
+// The stand-in under load: slow clients, bursts of connections, kept-alive
+// connections, many logins and pictures asked for again. These use real time
+// on 127.0.0.1, with bounds far from what a loaded machine needs.
+#include "StandinFixture.h"
+
+#include "standin/SessionStore.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace standin_testing;
+
+// A raw TCP connection to the stand-in, closed when it goes.
+class RawConnection {
+public:
+    // Connects without waiting; `connected` tells when the handshake is done.
+    explicit RawConnection(int port)
+        : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    ~RawConnection()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    int fd() const { return fd_; }
+
+    bool waitConnected(int milliseconds) const
+    {
+        pollfd wanted { fd_, POLLOUT, 0 };
+        if (::poll(&wanted, 1, milliseconds) != 1)
+            return false;
+        int error = 0;
+        socklen_t size = sizeof error;
+        return ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    }
+
+    bool send(const std::string& text) const
+    {
+        return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+
+    // Reads one response with a Content-Length body; "" when the server
+    // closed the connection or nothing came within the time.
+    std::string readResponse(int milliseconds) const
+    {
+        std::string text;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            auto headerEnd = text.find("\r\n\r\n");
+            if (headerEnd != std::string::npos) {
+                auto at = text.find("Content-Length: ");
+                if (at != std::string::npos && at < headerEnd) {
+                    std::size_t length = std::stoul(text.substr(at + 16));
+                    if (text.size() >= headerEnd + 4 + length)
+                        return text;
+                }
+            }
+            int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                    .count());
+            pollfd wanted { fd_, POLLIN, 0 };
+            if (::poll(&wanted, 1, std::max(left, 1)) != 1)
+                continue;
+            char buffer[4096];
+            ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                return {};
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        return {};
+    }
+
+    // Whether the server closed the connection within the time.
+    bool closedByServer(int milliseconds) const
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd wanted { fd_, POLLIN, 0 };
+            if (::poll(&wanted, 1, 100) != 1)
+                continue;
+            char buffer[256];
+            ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (got == 0 || (got < 0 && errno != EAGAIN))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+};
+
+std::string crashReportRequest(bool keepAlive)
+{
+    std::string body = "data=x";
+    return "POST /1/util/track_client_active.php.do HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+        + std::to_string(body.size()) + "\r\n" + (keepAlive ? "" : "Connection: close\r\n") + "\r\n" + body;
+}
+
+class StandinLoadTest : public StandinTest { };
+
+TEST_F(StandinLoadTest, SlowHeadersHoldNoneOfTheWorkersANormalRequestNeeds)
+{
+    // Each sends the start of its headers and then nothing.
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server().port()));
+        ASSERT_TRUE(slow.back()->waitConnected(5000));
+        ASSERT_TRUE(slow.back()->send("POST /1/user/getUserInfo.do HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    }
+
+    // The fixture's client gives up after 5 s; the slow ones wait far longer.
+    auto user = login(kHeadmasterPhone);
+    EXPECT_FALSE(user->getString("userToken").empty());
+    auto profile = call("user/getUserInfo", withPair(user));
+    EXPECT_FALSE(profile->hasError()) << profile->message();
+
+    // A connection that stalls inside its headers is let go after a short while.
+    EXPECT_TRUE(slow.front()->closedByServer(15000));
+}
+
+TEST_F(StandinLoadTest, ABurstOfConnectionsIsAcceptedWithoutRetries)
+{
+    // A connection the listen queue drops is retried by the client's kernel
+    // after a second; with a real backlog every handshake completes at once.
+    constexpr int kBurst = 200;
+    std::vector<std::unique_ptr<RawConnection>> burst;
+    for (int i = 0; i < kBurst; ++i)
+        burst.push_back(std::make_unique<RawConnection>(server().port()));
+    int connected = 0;
+    for (const auto& connection : burst)
+        connected += connection->waitConnected(900) ? 1 : 0;
+    EXPECT_EQ(connected, kBurst);
+
+    for (const auto& connection : burst)
+        ASSERT_TRUE(connection->send(crashReportRequest(false)));
+    int answered = 0;
+    for (const auto& connection : burst)
+        answered += connection->readResponse(20000).starts_with("HTTP/1.1 200") ? 1 : 0;
+    EXPECT_EQ(answered, kBurst);
+}
+
+TEST_F(StandinLoadTest, OneConnectionCarriesSeveralRequests)
+{
+    RawConnection connection(server().port());
+    ASSERT_TRUE(connection.waitConnected(5000));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(connection.send(crashReportRequest(true)));
+        std::string response = connection.readResponse(10000);
+        EXPECT_TRUE(response.starts_with("HTTP/1.1 200")) << response;
+        EXPECT_EQ(response.find("Connection: close"), std::string::npos);
+    }
+}
+
+TEST_F(StandinLoadTest, APictureIsDrawnOnceForEveryRequestOfIt)
+{
+    std::string first;
+    for (int i = 0; i < 3; ++i) {
+        auto reply = client().Get("/img/drawn-only-here.png");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->get_header_value("Content-Type"), "image/png");
+        if (i == 0)
+            first = reply->body;
+        EXPECT_EQ(reply->body, first);
+    }
+    EXPECT_EQ(server().picturesDrawnForTesting(), 1u);
+}
+
+TEST(StandinSessionStoreTest, ManyLoginsSweepNowAndThenNotOnEachLogin)
+{
+    SessionStore store(std::chrono::seconds(60));
+    for (int i = 0; i < 10000; ++i)
+        store.open(std::to_string(i));
+    EXPECT_EQ(store.size(), 10000u);
+    // From 256 sessions on, a sweep each time the store has doubled.
+    EXPECT_LE(store.sweepCountForTesting(), 7u);
+
+    store.advanceForTesting(std::chrono::seconds(61));
+    for (int i = 0; i < 10000; ++i)
+        store.open("again" + std::to_string(i));
+    // The expired ones went in a sweep along the way.
+    EXPECT_LT(store.size(), 20000u);
+    EXPECT_LE(store.sweepCountForTesting(), 10u);
+}
+
+} // namespace
