@@ -210,10 +210,7 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::studentinfo::changeClass,
         ApiPath::studentinfo::deleteClassMember,
         ApiPath::studentinfo::deleteStudent,
-        ApiPath::studentinfo::getChildInfo,
-        ApiPath::studentinfo::getClassInfo,
         ApiPath::studentinfo::getClassListByGrade,
-        ApiPath::studentinfo::getSchoolList,
         ApiPath::studentinfo::getStudentInfo,
         ApiPath::studentinfo::updateStudentInfo,
         ApiPath::studentinfo::upgradeClass,
@@ -255,7 +252,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::video::deleteLssVideo,
         ApiPath::video::getLssVideoinfo,
         ApiPath::video::getLssVideoList,
-        ApiPath::video::getVideoinfo,
     };
     return paths;
 }

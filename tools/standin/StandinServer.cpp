@@ -296,10 +296,11 @@ void StandinServer::endOpenConnections()
     // the process's connected sockets whose own end is our port; shutting
     // them down ends those waits at once (the library still closes them).
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    std::filesystem::directory_iterator end;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", error); !error && it != end; it.increment(error)) {
         int fd = -1;
         try {
-            fd = std::stoi(entry.path().filename().string());
+            fd = std::stoi(it->path().filename().string());
         } catch (const std::exception&) {
             continue;
         }

@@ -7,5 +7,7 @@
 
 void addVideoOperations(OperationTable& table)
 {
-    table.add(ApiPath::video::getVideoList, OperationTable::Access::Session, Serve::pagedList("videos", Scope::school));
+    using Access = OperationTable::Access;
+    table.add(ApiPath::video::getVideoList, Access::Session, Serve::pagedList("videos", Scope::school));
+    table.add(ApiPath::video::getVideoinfo, Access::Session, Serve::byId("videos", Scope::school));
 }

@@ -169,4 +169,30 @@ TEST_F(StandinCollectionsTest, MealPlansGrowthRecordsAndVideosOfTheSchool)
     EXPECT_NE(videos->getItem(0)->getString("imgUrl").find(server().baseUrl() + "/img/"), std::string::npos);
 }
 
+TEST_F(StandinCollectionsTest, TheSchoolItsClassesAndOneChildOrVideo)
+{
+    auto wang = login(kTeacherWangPhone);
+    auto schools = call("studentinfo/getSchoolList", withPair(wang));
+    EXPECT_EQ(column(schools, "name"), std::vector<std::string>({ "青禾实验小学" }));
+    EXPECT_EQ(column(schools, "id"), std::vector<std::string>({ "2001" }));
+
+    auto info = call("studentinfo/getClassInfo", withPair(wang, { { "classId", "302" } }));
+    ASSERT_FALSE(info->hasError()) << info->message();
+    EXPECT_EQ(info->detailinfo()->getString("className"), "一年级(2)班");
+    EXPECT_EQ(info->detailinfo()->getString("gradeStr"), "一年级");
+    auto teachers = info->detailinfo()->getDataItemArray("teachers");
+    ASSERT_TRUE(teachers);
+    ASSERT_EQ(teachers->size(), 1u);
+    EXPECT_EQ(teachers->getItem(0)->getString("userId"), "10003");
+    EXPECT_EQ(column(info, "name"), std::vector<std::string>({ "黄一诺", "周宇轩", "吴思彤", "徐俊熙" }));
+    EXPECT_TRUE(call("studentinfo/getClassInfo", withPair(wang, { { "classId", "9" } }))->hasError());
+    EXPECT_TRUE(call("studentinfo/getClassInfo", withPair(wang))->hasError());
+
+    auto child = call("studentinfo/getChildInfo", withPair(wang, { { "id", "5003" } }))->detailinfo();
+    EXPECT_EQ(child->getString("name"), "刘欣怡");
+    EXPECT_EQ(child->getString("classId"), "301");
+    auto video = call("video/getVideoinfo", withPair(wang, { { "id", "7502" } }))->detailinfo();
+    EXPECT_EQ(video->getString("title"), "一年级(1)班诗歌朗诵");
+}
+
 } // namespace
