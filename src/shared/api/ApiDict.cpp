@@ -2,10 +2,7 @@
 
 #include "ApiPaths.h"
 
-#include "shared/form/datamodel/DataItem+FormData.h"
-
 using namespace api;
-using DataItemFormData::itemWithUserInfo;
 
 DataSilentLoaderPtr ApiDict::getCategoryList(const ApiText& parentId, ApiCallback callback)
 {
@@ -45,8 +42,7 @@ DataCenterPtr ApiDict::getDict(std::int32_t type, ApiDelegate delegate)
 
 DataSilentLoaderPtr ApiDict::getDict(std::int32_t type, ApiCallback callback)
 {
-    return ApiRequest::post(
-        ApiPath::dict::getDict, itemWithUserInfo(), { { "type", type }, pair }, std::move(callback));
+    return ApiRequest::post(ApiPath::dict::getDict, { pair, { "type", type } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiDict::getClassList(const ApiText& schoolId, ApiCallback callback)
@@ -56,7 +52,7 @@ DataSilentLoaderPtr ApiDict::getClassList(const ApiText& schoolId, ApiCallback c
 
 DataCenterPtr ApiDict::getUserIdentity(ApiDelegate delegate)
 {
-    return ApiRequest::list(ApiPath::dict::getUserIdentity, itemWithUserInfo(), {}, std::move(delegate));
+    return ApiRequest::list(ApiPath::dict::getUserIdentity, { pair }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiDict::getBusinessList(const ApiText& businessId, ApiCallback callback)

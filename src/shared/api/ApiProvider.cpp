@@ -3,27 +3,22 @@
 #include "ApiPaths.h"
 
 #include "kit/data/model/DataItem.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 
 using namespace api;
-using DataItemFormData::itemWithUserInfo;
 
 DataCenterPtr ApiProvider::getOtherCourseList(const ApiText& courseId, ApiDelegate delegate)
 {
-    return ApiRequest::list(
-        ApiPath::provider::getOtherCourseList, itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
+    return ApiRequest::list(ApiPath::provider::getOtherCourseList, { pair, { "id", courseId } }, std::move(delegate));
 }
 
 DataCenterPtr ApiProvider::getTeacherList(const ApiText& courseId, ApiDelegate delegate)
 {
-    return ApiRequest::list(
-        ApiPath::provider::getTeacherList, itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
+    return ApiRequest::list(ApiPath::provider::getTeacherList, { pair, { "id", courseId } }, std::move(delegate));
 }
 
 DataCenterPtr ApiProvider::getTeacherInfo(const ApiText& teacherId, ApiDelegate delegate)
 {
-    return ApiRequest::list(
-        ApiPath::provider::getTeacherInfo, itemWithUserInfo(), { { "id", teacherId } }, std::move(delegate));
+    return ApiRequest::list(ApiPath::provider::getTeacherInfo, { pair, { "id", teacherId } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiProvider::createTeacherInfo(const DataItemPtr& item, ApiCallback callback)
@@ -33,26 +28,24 @@ DataSilentLoaderPtr ApiProvider::createTeacherInfo(const DataItemPtr& item, ApiC
 
 DataCenterPtr ApiProvider::getChildrenList(const ApiText& courseId, ApiDelegate delegate)
 {
-    return ApiRequest::list(
-        ApiPath::provider::getChildrenList, itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
+    return ApiRequest::list(ApiPath::provider::getChildrenList, { pair, { "id", courseId } }, std::move(delegate));
 }
 
 DataCenterPtr ApiProvider::getChildrenInfo(const ApiText& childId, const ApiText& courseId, ApiDelegate delegate)
 {
-    return ApiRequest::list(ApiPath::provider::getChildrenInfo, itemWithUserInfo(),
-        { { "id", childId }, { "courseId", courseId } }, std::move(delegate));
+    return ApiRequest::list(
+        ApiPath::provider::getChildrenInfo, { pair, { "id", childId }, { "courseId", courseId } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiProvider::importChildren(const ApiText& studentId, const ApiText& courseId, ApiCallback callback)
 {
-    return ApiRequest::post(ApiPath::provider::importChildren, itemWithUserInfo(),
-        { { "studentId", studentId }, { "courseId", courseId } }, std::move(callback));
+    return ApiRequest::post(ApiPath::provider::importChildren,
+        { pair, { "studentId", studentId }, { "courseId", courseId } }, std::move(callback));
 }
 
 DataCenterPtr ApiProvider::getRelativeList(const ApiText& courseId, ApiDelegate delegate)
 {
-    return ApiRequest::list(
-        ApiPath::provider::getRelativeList, itemWithUserInfo(), { { "id", courseId } }, std::move(delegate));
+    return ApiRequest::list(ApiPath::provider::getRelativeList, { pair, { "id", courseId } }, std::move(delegate));
 }
 
 void ApiProvider::createChildrenInfo(const DataItemPtr& item, const ApiData& imageData, ApiUploadCallback callback)
@@ -76,8 +69,7 @@ void ApiProvider::uploadChildInfo(
 
 DataCenterPtr ApiProvider::getRelativeInfo(const ApiText& relativeId, ApiDelegate delegate)
 {
-    return ApiRequest::list(
-        ApiPath::provider::getRelativeInfo, itemWithUserInfo(), { { "id", relativeId } }, std::move(delegate));
+    return ApiRequest::list(ApiPath::provider::getRelativeInfo, { pair, { "id", relativeId } }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiProvider::createRelativeInfo(const DataItemPtr& item, ApiCallback callback)

@@ -2,10 +2,7 @@
 
 #include "ApiPaths.h"
 
-#include "shared/form/datamodel/DataItem+FormData.h"
-
 using namespace api;
-using DataItemFormData::itemWithUserInfo;
 
 DataCenterPtr ApiRecruit::getCourseList(ApiDelegate delegate)
 {
@@ -34,7 +31,7 @@ DataSilentLoaderPtr ApiRecruit::copyCourse(const ApiText& courseId, const ApiTex
 DataSilentLoaderPtr ApiRecruit::getCourseInfo(const ApiText& courseId, ApiCallback callback)
 {
     return ApiRequest::post(
-        ApiPath::recruit::getCourseInfo, itemWithUserInfo(), { { "id", nonEmpty(courseId) } }, std::move(callback));
+        ApiPath::recruit::getCourseInfo, { pair, { "id", nonEmpty(courseId) } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiRecruit::saveOrUpdateCourse(const DataItemPtr& item, ApiCallback callback)
@@ -44,6 +41,5 @@ DataSilentLoaderPtr ApiRecruit::saveOrUpdateCourse(const DataItemPtr& item, ApiC
 
 DataSilentLoaderPtr ApiRecruit::deliverCourse(const ApiText& courseId, ApiCallback callback)
 {
-    return ApiRequest::post(
-        ApiPath::recruit::deliverCourse, itemWithUserInfo(), { { "id", courseId } }, std::move(callback));
+    return ApiRequest::post(ApiPath::recruit::deliverCourse, { pair, { "id", courseId } }, std::move(callback));
 }

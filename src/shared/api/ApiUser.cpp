@@ -3,10 +3,8 @@
 #include "ApiPaths.h"
 
 #include "kit/data/model/DataItem.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 
 using namespace api;
-using DataItemFormData::itemWithUserInfo;
 
 DataSilentLoaderPtr ApiUser::login(const ApiText& phone, const ApiText& password, ApiCallback callback)
 {
@@ -110,23 +108,23 @@ MultiPartRequestPtr ApiUser::saveUserIdentityInfo(std::int32_t verifyType, const
 
 DataCenterPtr ApiUser::getUserInfoStatus(ApiDelegate delegate)
 {
-    return ApiRequest::list(ApiPath::user::getUserInfoStatus, itemWithUserInfo(), {}, std::move(delegate));
+    return ApiRequest::list(ApiPath::user::getUserInfoStatus, { pair }, std::move(delegate));
 }
 
 DataCenterPtr ApiUser::getUserIdentityStatus(ApiDelegate delegate)
 {
-    return ApiRequest::list(ApiPath::user::getUserIdentityStatus, itemWithUserInfo(), {}, std::move(delegate));
+    return ApiRequest::list(ApiPath::user::getUserIdentityStatus, { pair }, std::move(delegate));
 }
 
 DataCenterPtr ApiUser::getUserIdentityInfo(std::int32_t verifyType, ApiDelegate delegate)
 {
     return ApiRequest::list(
-        ApiPath::user::getUserIdentityInfo, itemWithUserInfo(), { { "verifyType", verifyType } }, std::move(delegate));
+        ApiPath::user::getUserIdentityInfo, { pair, { "verifyType", verifyType } }, std::move(delegate));
 }
 
 DataCenterPtr ApiUser::getOrganAdInfo(ApiDelegate delegate)
 {
-    return ApiRequest::list(ApiPath::user::getOrganAdInfo, itemWithUserInfo(), {}, std::move(delegate));
+    return ApiRequest::list(ApiPath::user::getOrganAdInfo, { pair }, std::move(delegate));
 }
 
 DataSilentLoaderPtr ApiUser::saveOrganAdInfo(const DataItemPtr& item, ApiCallback callback)
@@ -149,7 +147,7 @@ MultiPartRequestPtr ApiUser::replaceImage(const ApiText& imageId, const ApiData&
 
 DataSilentLoaderPtr ApiUser::delImage(const ApiText& imageId, ApiCallback callback)
 {
-    return ApiRequest::post(ApiPath::user::delImage, itemWithUserInfo(), { { "id", imageId } }, std::move(callback));
+    return ApiRequest::post(ApiPath::user::delImage, { pair, { "id", imageId } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::registerUserInfo(const DataItemPtr& item, ApiCallback callback)
