@@ -309,7 +309,7 @@ void StandinServer::endOpenConnections()
         socklen_t ownSize = sizeof own;
         socklen_t peerSize = sizeof peer;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&own), &ownSize) != 0 || own.sin_family != AF_INET
-            || ntohs(own.sin_port) != port_)
+            || ntohs(own.sin_port) != port_ || ntohl(own.sin_addr.s_addr) != INADDR_LOOPBACK)
             continue;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0)
             ::shutdown(fd, SHUT_RDWR);
