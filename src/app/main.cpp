@@ -8,13 +8,16 @@
 #include "kit/view/WebPageLoader.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
+#include "platform/os/FileUtil.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Timer.h"
 #include "platform/qt/DesktopApp.h"
 #include "platform/qt/QtImageCodecs.h"
 #include "platform/qt/QtMediaBackends.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "teacher/AppConfig.h"
 #include "teacher/AppDelegate.h"
 #include "teacher/pages/guide/GuideViewController.h"
@@ -38,6 +41,7 @@ struct Flags {
     std::string demoPhone;
     std::string demoPassword = "qm123456";
     std::string homeScreenshot;
+    std::string stateFile;
     bool exitAfterFirstFrame = false;
     bool help = false;
     std::string error;
@@ -48,7 +52,7 @@ void usage()
     std::printf(
         "usage: quillmere [--data-dir DIR] [--api-base URL] [--set NAME=VALUE] [--offscreen]\n"
         "                 [--screenshot FILE] [--demo-login PHONE [--demo-password TEXT] [--home-screenshot FILE]]\n"
-        "                 [--exit-after-first-frame]\n"
+        "                 [--exit-after-first-frame] [--state-file FILE]\n"
         "  --api-base URL             scheme and host of the service (default https://api.quillmere.example)\n"
         "  --set NAME=VALUE           any setting by its name (web-host, partner-id, version-name, ...)\n"
         "  --offscreen                paint without a window (also when there is no display)\n"
@@ -56,7 +60,9 @@ void usage()
         "                             page goes to FILE and the home page to --home-screenshot (default\n"
         "                             beside FILE, \"-home\" added to its name)\n"
         "  --demo-login PHONE         log in as PHONE by itself, write the pictures and quit\n"
-        "  --exit-after-first-frame   quit once the first page is painted; prints the time it took\n");
+        "  --exit-after-first-frame   quit once the first page is painted; prints the time it took\n"
+        "  --state-file FILE          keep FILE up to date with the pages shown and the view tree of the\n"
+        "                             front window (screen points), for scripts that drive the window\n");
 }
 
 Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
@@ -91,6 +97,8 @@ Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
             flags.homeScreenshot = value();
         else if (arg == "--demo-password")
             flags.demoPassword = value();
+        else if (arg == "--state-file")
+            flags.stateFile = value();
         else if (arg == "--exit-after-first-frame")
             flags.exitAfterFirstFrame = true;
         else if (arg == "--help" || arg == "-h")
@@ -219,6 +227,47 @@ void runUntilFirstFrame(const qtbackend::DesktopOptions& options, SteadyTime sta
         "the first page", 0.005);
 }
 
+// One line a view, indented by depth, with its frame in screen points so a
+// script can aim at it: "Button {{133, 533}, {110, 40}} title=..."
+void describeTree(ui::View& view, const ui::View* screen, int depth, std::string& out)
+{
+    out.append(std::size_t(depth) * 2, ' ');
+    out += view.className() + " " + ui::toString(view.convertRectTo(view.bounds(), screen));
+    const std::string state = view.debugState();
+    if (!state.empty())
+        out += " " + state;
+    out += '\n';
+    for (auto& child : view.subviews())
+        describeTree(*child, screen, depth + 1, out);
+}
+
+// Rewrites `path` (a finished file renamed over it) whenever the pages
+// or the front window's tree change, checked five times a second.
+void keepStateFile(const std::string& path)
+{
+    auto last = std::make_shared<std::string>();
+    auto write = std::make_shared<std::function<void()>>();
+    *write = [path, last, weak = std::weak_ptr<std::function<void()>>(write)] {
+        std::string state = "pages: " + AppControllers::stackPath() + "\n";
+        if (auto shown = shownPage())
+            state += "shown: " + shown->className() + "\n";
+        if (auto front = ui::Application::shared().frontWindow()) {
+            front->layoutIfNeeded();
+            describeTree(*front, front.get(), 0, state);
+        }
+        if (state != *last && os::file::writeAtomically(path, state, 0644))
+            *last = std::move(state);
+        os::Environment::current().runLoop().schedule(0.2, [weak] {
+            if (auto next = weak.lock())
+                (*next)();
+        });
+    };
+    os::Environment::current().runLoop().post([write] { (*write)(); });
+    // The loop's tasks hold only weak references; this one lives with the process.
+    static std::shared_ptr<std::function<void()>> keeper;
+    keeper = write;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -285,6 +334,8 @@ int main(int argc, char** argv)
         delegate = AppBaseDelegate::create<AppDelegate>();
         delegate->didFinishLaunchingWithOptions(nullptr);
         delegate->applicationDidBecomeActive();
+        if (!flags.stateFile.empty())
+            keepStateFile(flags.stateFile);
         if (flags.exitAfterFirstFrame)
             runUntilFirstFrame(options, started);
         else if (!flags.demoPhone.empty())

@@ -1,5 +1,7 @@
 #include "support/UiTesting.h"
 
+#include "support/PictureFit.h"
+
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/RunLoop.h"
@@ -11,6 +13,8 @@
 #include "platform/ui/TouchDispatcher.h"
 
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 namespace ui::testing {
 
@@ -246,6 +250,9 @@ std::string renderPng(View& view, const std::string& name)
     std::string dir = QM_TEST_OUTPUT_DIR;
     os::file::makeDirectories(dir);
     std::string path = dir + "/" + name + ".png";
+    // A picture drawn smaller than the place it is shown in comes out blurred.
+    for (const auto& line : picturesShownLarger(view))
+        ADD_FAILURE() << name << ".png shows a picture larger than it is drawn: " << line;
     return qtbackend::renderToPng(view, path, 2.0) ? path : std::string();
 }
 

@@ -1,5 +1,7 @@
 #include "Painter.h"
 
+#include "GuidePainter.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -730,6 +732,7 @@ const QMap<QString, std::function<void(QPainter&, const PictureSpec&)>>& painter
         { "play", drawPlay },
         { "pin", drawPin },
         { "lock", drawLock },
+        { "guide", drawGuidePage },
     };
     return table;
 }

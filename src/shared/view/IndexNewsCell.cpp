@@ -134,7 +134,9 @@ void IndexNewsCell::bindCellData()
 
     const double timeHeight = StringLinesUtil::heightForLineNum(1, 9);
     labelTime_->setText(item.getString("postTime"));
-    labelTime_->setFrame({ kLeft, y, 50, timeHeight });
+    // The time takes the width of the title above it: the server's "yyyy-MM-dd HH:mm"
+    // is wider than 50 points even at 9 points, and a cut date tells nothing.
+    labelTime_->setFrame({ kLeft, y, listW - 50, timeHeight });
     y += timeHeight + 10;
 
     const std::string content = item.getString("messageContent");

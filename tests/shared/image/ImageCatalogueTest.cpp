@@ -29,7 +29,8 @@ TEST_F(ImageCatalogueTest, PackagedPicturesComeFromTheirSkinFolders)
     auto background = ImageLogin::login_page_bg();
     ASSERT_TRUE(background);
     EXPECT_EQ(background, ui::NamedImages::image("NativeSkin/Common/login/login_page_bg.png"));
-    EXPECT_EQ(background->size(), (ui::Size { 375, 667 }));
+    // Drawn for the login page's scroll view, 64 points taller than the screen.
+    EXPECT_EQ(background->size(), (ui::Size { 375, 731 }));
     EXPECT_EQ(background->scale(), 2);
 
     EXPECT_EQ(ImageClassGroup::classring_notice_empowermanage_icon_selected(),

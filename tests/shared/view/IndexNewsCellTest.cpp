@@ -81,6 +81,18 @@ TEST_F(IndexNewsCellTest, HeightCountsBodyAndOneToNinePictures)
     EXPECT_EQ(ui::testing::text(body.get()), "今天举行运动会");
 }
 
+TEST_F(IndexNewsCellTest, TimeLineShowsTheWholeServerTime)
+{
+    ui::testing::useQtText();
+    auto record = news("7", "", 0);
+    record->setString("2026-12-09 16:20", "postTime");
+    auto cell = show(record);
+    auto time = ui::testing::find<ui::Label>(*cell, "2026-12-09 16:20");
+    ASSERT_TRUE(time);
+    EXPECT_FALSE(time->rendering().truncated) << "shown as " << time->rendering().lines.front();
+    EXPECT_LE(time->frame().maxX(), list->frame().width());
+}
+
 TEST_F(IndexNewsCellTest, PraiseIsSentOnceAndMarksThePraisedRecord)
 {
     auto record = news("6001", "", 0);

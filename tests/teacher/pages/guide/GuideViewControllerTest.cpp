@@ -3,12 +3,14 @@
 #include "teacher/pages/root/AppUserHomeController.h"
 
 #include "platform/os/UserDefaults.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 
 #include "../ShellPageTest.h"
+#include "support/PictureFit.h"
 
 namespace {
 
@@ -65,6 +67,32 @@ TEST_F(GuideViewControllerTest, ThreePagesTheLastWithTheEnterButton)
     scroll->setContentOffset({ 0, 0 });
     scroll->setContentOffset({ 750, 0 });
     EXPECT_EQ(findAll<ui::Button>(*scroll).size(), 1u);
+}
+
+TEST_F(GuideViewControllerTest, PicturesAreDrawnForWhereTheyShow)
+{
+    useQtText();
+    auto guide = showGuide();
+    ASSERT_EQ(guide->guideArray().size(), 3u);
+    for (const auto& picture : guide->guideArray()) {
+        ASSERT_NE(picture, nullptr);
+        // Full screen at scale 2, so nothing is stretched.
+        EXPECT_EQ(picture->pixelWidth(), 750);
+        EXPECT_EQ(picture->pixelHeight(), 1334);
+    }
+    auto enter = guide->enterButton()->backgroundImage(0);
+    ASSERT_NE(enter, nullptr);
+    EXPECT_EQ(enter->size(), (ui::Size { 110, 40 }));
+    EXPECT_EQ(guide->enterButton()->backgroundImage(ui::ControlState::Highlighted)->size(), (ui::Size { 110, 40 }));
+
+    // Each page as it shows, for people to look at (test-output/guide_page_N.png).
+    auto scroll = pager(*guide);
+    for (int page = 0; page < 3; ++page) {
+        scroll->setContentOffset({ 375.0 * page, 0 });
+        advance(0.5);
+        EXPECT_FALSE(renderPng(*window, "guide_page_" + std::to_string(page + 1)).empty());
+    }
+    EXPECT_TRUE(picturesShownLarger(*window).empty());
 }
 
 TEST_F(GuideViewControllerTest, EnterBringsTheRootPageAndRecordsTheVersion)
