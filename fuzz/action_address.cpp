@@ -17,9 +17,15 @@ public:
     {
         if (!AppUrlScheme::isActionName(action) || !call.param)
             __builtin_trap();
-        for (const auto& [key, value] : call.param->toDictionary())
-            if (!AppUrlScheme::isActionName(key) || value.asString().empty())
+        for (const auto& [key, value] : call.param->toDictionary()) {
+            std::string text = value.asString();
+            if (!AppUrlScheme::isActionName(key) || text.empty())
                 __builtin_trap();
+            // No value reaches a handler with a control character in it.
+            for (unsigned char c : text)
+                if (c < 0x20 || c == 0x7f)
+                    __builtin_trap();
+        }
         return true;
     }
 };

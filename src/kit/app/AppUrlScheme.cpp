@@ -28,6 +28,25 @@ std::string utf8(const icu::UnicodeString& text)
     return out;
 }
 
+// A control character (C0, DEL or C1) in a decoded value: "%00" would end the
+// text early for a handler that passes it on as a C string, and line breaks
+// could split what a handler writes; such a value is refused like an
+// undecodable one. The text is valid UTF-8 here.
+bool holdsControlCharacter(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f)
+            return true;
+        if (c == 0xc2 && i + 1 < text.size()) {
+            auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9f)
+                return true;
+        }
+    }
+    return false;
+}
+
 // A matcher of `pattern` over `input`, which must outlive it; null when ICU
 // refuses the pattern.
 std::unique_ptr<icu::RegexMatcher> matcher(const char* pattern, const icu::UnicodeString& input)
@@ -209,7 +228,7 @@ DataItemPtr AppUrlScheme::paramsFromString(std::string_view paramString)
         if (U_FAILURE(status))
             break;
         auto decoded = NSStringMisc::urlDecoding(value);
-        if (decoded)
+        if (decoded && !holdsControlCharacter(*decoded))
             param->setString(*decoded, key);
         else
             param->remove(key);

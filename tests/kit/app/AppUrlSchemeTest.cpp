@@ -120,6 +120,14 @@ TEST_F(AppUrlSchemeTest, ParametersAreParsedAndDecoded)
         { "open?k=1&k=2", true, { { "k", "2" } } },
         { "open?name=%E5%90%8D%E5%AD%97", true, { { "name", "名字" } } },
         { "open?bad=%FF&ok=1", true, { { "ok", "1" } } },
+        // A value that decodes to a control character goes with its key.
+        { "open?nul=%00&ok=1", true, { { "ok", "1" } } },
+        { "open?cut=abc%00def&ok=1", true, { { "ok", "1" } } },
+        { "open?line=a%0D%0Ab&tab=%09&del=%7F&ok=1", true, { { "ok", "1" } } },
+        { "open?c1=%C2%85&ok=1", true, { { "ok", "1" } } },
+        { "open?k=1&k=%00", true, {} },
+        { "open(cmd=%00)", true, {} },
+        { "open?nbsp=%C2%A0&ok=1", true, { { "nbsp", "\xc2\xa0" }, { "ok", "1" } } },
         { "open?-x=1&y=2", true, { { "x", "1" }, { "y", "2" } } },
         { "open()", false, {} },
         { "open?x=1#y", false, {} }, // "#" splits first: the action text is "open?x=1"
