@@ -2,6 +2,7 @@
 
 #include "kit/app/AppCoreInfoUpgradeDataBasesDelegate.h"
 #include "kit/constant/AppGlobals.h"
+#include "kit/constant/AppSettings.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/db/DataAppCacheDB.h"
 #include "kit/db/DataAppCoreDB.h"
@@ -16,9 +17,10 @@ AppCoreInfo::AppCoreInfo()
     std::error_code ec;
     std::string dataFolder = os::Environment::current().paths().caches() + "/" + APP_DB_FOLDER_NAME();
     isAppUpgradeFromOldVersion_ = std::filesystem::is_directory(dataFolder, ec);
-    appCoreDB_ = std::make_shared<DataAppCoreDB>();
-    appCacheDB_ = std::make_shared<DataAppCacheDB>();
-    appDictDB_ = std::make_shared<DataAppDictDB>();
+    int busyTimeoutMs = AppSettings::current().dbBusyTimeoutMs;
+    appCoreDB_ = std::make_shared<DataAppCoreDB>(busyTimeoutMs);
+    appCacheDB_ = std::make_shared<DataAppCacheDB>(busyTimeoutMs);
+    appDictDB_ = std::make_shared<DataAppDictDB>(busyTimeoutMs);
     LibStrings::sharedLibStrings()->setLocalizer(&AppCoreInfo::getLocalizedString);
 }
 

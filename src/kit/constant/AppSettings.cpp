@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -23,6 +24,8 @@ std::string trimmed(const std::string& text)
 }
 
 using Field = std::string AppSettings::*;
+
+constexpr std::string_view kDbBusyTimeoutSetting = "db-busy-timeout-ms";
 
 const std::vector<std::pair<std::string_view, Field>>& textSettings()
 {
@@ -138,6 +141,14 @@ bool AppSettings::set(std::string_view name, const std::string& value)
             return true;
         }
     }
+    if (name == kDbBusyTimeoutSetting) {
+        int milliseconds = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), milliseconds);
+        if (ec != std::errc() || end != value.data() + value.size() || milliseconds < 0)
+            return false;
+        dbBusyTimeoutMs = milliseconds;
+        return true;
+    }
     return false;
 }
 
@@ -147,5 +158,6 @@ std::vector<std::string> AppSettings::settingNames()
     for (const auto& entry : textSettings())
         names.emplace_back(entry.first);
     names.emplace_back("reply-body-cap");
+    names.emplace_back(kDbBusyTimeoutSetting);
     return names;
 }

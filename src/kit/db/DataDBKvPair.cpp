@@ -23,6 +23,12 @@ constexpr const char* kDdlBinValue
       "'localtime'))); CREATE UNIQUE INDEX [DATA_BIN_VALUE_unique_key] ON [DATA_BIN_VALUE] ([DATA_TYPE], "
       "[DATA_KEY]);";
 
+// The blob table's newest-first and oldest-first reads of a type (cached
+// records, the message queue) walk this index instead of sorting the type.
+constexpr const char* kTypeTimeIndex = "DATA_BIN_VALUE_type_time";
+constexpr const char* kDdlTypeTimeIndex
+    = "CREATE INDEX IF NOT EXISTS [DATA_BIN_VALUE_type_time] ON [DATA_BIN_VALUE] ([DATA_TYPE], [DATA_ADDTIME]);";
+
 constexpr const char* kTypeIs = "`DATA_TYPE`=?";
 constexpr const char* kTypeAndKeyAre = "`DATA_TYPE`=? and `DATA_KEY`=?";
 
@@ -60,8 +66,16 @@ DataDBKvPair::DataDBKvPair(std::string dbname, std::string dbpath, int busyTimeo
     DataDBKvPair::initTables();
 }
 
+void DataDBKvPair::fileDidOpen()
+{
+    initTables();
+}
+
 void DataDBKvPair::initTables()
 {
+    // A file held by another connection gets its tables once it is free.
+    if (isWaitingForLock())
+        return;
     const std::pair<const std::string*, const char*> tables[] = {
         { &TABLE_INT_VALUE_, kDdlIntValue },
         { &TABLE_STR_VALUE_, kDdlStrValue },
@@ -72,6 +86,9 @@ void DataDBKvPair::initTables()
         if (!hasTable(*table))
             missing.push_back(ddl);
     }
+    // Files of older versions lack the index of the newest-first reads.
+    if (tableRows("sqlite_master", Where("`type`='index' and `name`=?", { std::string(kTypeTimeIndex) })) == 0)
+        missing.push_back(kDdlTypeTimeIndex);
     if (missing.empty())
         return;
     // One transaction: a new file is written (and synced) once.

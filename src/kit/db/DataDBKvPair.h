@@ -16,7 +16,8 @@ public:
     explicit DataDBKvPair(std::string dbname, int busyTimeoutMs = kBusyTimeoutMs);
     DataDBKvPair(std::string dbname, std::string dbpath, int busyTimeoutMs = kBusyTimeoutMs);
 
-    // Creates the three tables a database lacks; existing ones keep their rows.
+    // Creates the three tables (and the blob table's index by type and time)
+    // a database lacks; existing ones keep their rows.
     virtual void initTables();
 
     const std::string& TABLE_INT_VALUE() const { return TABLE_INT_VALUE_; }
@@ -92,6 +93,8 @@ public:
 
 protected:
     static bool isKvTable(const std::string& table);
+    // A fresh or late-opened file gets its tables.
+    void fileDidOpen() override;
 
     const std::string TABLE_INT_VALUE_ = "DATA_INT_VALUE";
     const std::string TABLE_STR_VALUE_ = "DATA_STR_VALUE";

@@ -3,13 +3,20 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/util/FSManager.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +42,46 @@ void configureLibraryOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MULTITHREAD); });
+}
+
+std::atomic<std::int64_t> fullCheckBytes { DataSQLiteDB::kFullCheckBytes };
+
+constexpr const char* kCompanions[] = { "-journal", "-wal", "-shm" };
+
+bool isLockCode(int rc)
+{
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+bool isDamageCode(int rc)
+{
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+bool endsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The UTC time of a kept damaged file's name: "20261214-093000".
+std::string stampNow()
+{
+    double seconds = os::Environment::exists() ? os::Environment::current().clock().wallTime()
+                                               : static_cast<double>(std::time(nullptr));
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm parts {};
+    gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+void warn(const std::string& message)
+{
+    if (os::Environment::exists())
+        os::Environment::current().log().warning(message);
 }
 
 // A whole-valued real number binds as an integer ("3.0" is the integer 3).
@@ -118,7 +165,7 @@ DataSQLiteDB::Step DataSQLiteDB::Statement::step()
         return Step::Row;
     if (rc == SQLITE_DONE)
         return Step::Done;
-    db_->setErrorFromConnection();
+    db_->noteFailure(rc);
     return Step::Error;
 }
 
@@ -174,15 +221,17 @@ std::optional<DataSQLiteDB::Bytes> DataSQLiteDB::Statement::columnBlob(int index
 DataSQLiteDB::DataSQLiteDB(std::string dbname, int busyTimeoutMs)
     : dbname_(std::move(dbname))
     , dbpath_(FSManager::getDbFullPath(dbname_).value_or(""))
+    , busyTimeoutMs_(busyTimeoutMs)
 {
-    open(busyTimeoutMs);
+    open();
 }
 
 DataSQLiteDB::DataSQLiteDB(std::string dbname, std::string dbpath, int busyTimeoutMs)
     : dbname_(std::move(dbname))
     , dbpath_(std::move(dbpath))
+    , busyTimeoutMs_(busyTimeoutMs)
 {
-    open(busyTimeoutMs);
+    open();
 }
 
 DataSQLiteDB::~DataSQLiteDB()
@@ -190,7 +239,12 @@ DataSQLiteDB::~DataSQLiteDB()
     close();
 }
 
-void DataSQLiteDB::open(int busyTimeoutMs)
+void DataSQLiteDB::setFullCheckBytesForTesting(std::int64_t bytes)
+{
+    fullCheckBytes = bytes;
+}
+
+void DataSQLiteDB::open()
 {
     configureLibraryOnce();
     std::lock_guard lock(locker_);
@@ -200,29 +254,26 @@ void DataSQLiteDB::open(int busyTimeoutMs)
         return;
     }
     isDbNewCreated_ = !pathExists(dbpath_);
-    if (!openConnection(busyTimeoutMs))
+    if (!openConnection())
         return;
-    auto damage = damageOfConnection();
-    if (!damage)
+    std::string reason;
+    switch (setUpFile(reason)) {
+    case SetUp::Done:
         return;
-
-    // The file is not a database (overwritten or damaged). Keep its bytes
-    // beside it and start a fresh file, so the app keeps working.
-    std::string reason = "Open db " + dbname_ + " Error! " + *damage;
-    sqlite3_close_v2(handler_);
-    handler_ = nullptr;
-    damagedFilePath_ = dbpath_ + ".damaged";
-    for (const char* suffix : { "", "-journal", "-wal", "-shm" }) {
-        std::string from = dbpath_ + suffix;
-        if (pathExists(from))
-            std::rename(from.c_str(), (damagedFilePath_ + suffix).c_str());
+    case SetUp::Locked:
+        // Another connection holds the file; the first statement that finds
+        // it free finishes the set-up.
+        setUpPending_ = true;
+        lastFailureCode_ = SQLITE_BUSY;
+        setErrorFromConnection();
+        return;
+    case SetUp::Damaged:
+        keepAsideAndReopen("Open db " + dbname_ + " Error! " + reason, false);
+        return;
     }
-    isDbNewCreated_ = true;
-    if (openConnection(busyTimeoutMs))
-        setErrorMessage(reason);
 }
 
-bool DataSQLiteDB::openConnection(int busyTimeoutMs)
+bool DataSQLiteDB::openConnection()
 {
     if (!pathExists(dbpath_))
         createPrivateFile(dbpath_);
@@ -235,22 +286,206 @@ bool DataSQLiteDB::openConnection(int busyTimeoutMs)
         setErrorMessage("Open db " + dbname_ + " Error!");
         return false;
     }
-    sqlite3_busy_timeout(handle, busyTimeoutMs);
+    sqlite3_busy_timeout(handle, busyTimeoutMs_);
+    if (secureDelete_)
+        sqlite3_exec(handle, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
     handler_ = handle;
     return true;
 }
 
-std::optional<std::string> DataSQLiteDB::damageOfConnection()
+DataSQLiteDB::SetUp DataSQLiteDB::setUpFile(std::string& reason)
 {
+    // Switching to the write-ahead log reads the header, so a file that is
+    // no database at all shows here. A file the log cannot be used for (a
+    // read-only one) keeps its journal.
+    int rc = sqlite3_exec(handler_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (isLockCode(rc))
+        return SetUp::Locked;
+    if (isDamageCode(rc)) {
+        reason = sqlite3_errmsg(handler_);
+        return SetUp::Damaged;
+    }
+    sqlite3_exec(handler_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+
+    struct stat st { };
+    std::int64_t size = ::stat(dbpath_.c_str(), &st) == 0 ? st.st_size : 0;
+    if (::stat((dbpath_ + "-wal").c_str(), &st) == 0)
+        size += st.st_size;
+    const char* check = size <= fullCheckBytes.load() ? "PRAGMA quick_check" : "PRAGMA quick_check(sqlite_master)";
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(handler_, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(handler_, check, -1, &stmt, nullptr);
+    std::string verdict = "ok";
+    if (rc == SQLITE_OK) {
         rc = sqlite3_step(stmt);
-    std::optional<std::string> damage;
-    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
-        damage = sqlite3_errmsg(handler_);
+        if (rc == SQLITE_ROW) {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            verdict = text ? text : "";
+        }
+    }
     sqlite3_finalize(stmt);
-    return damage;
+    if (isLockCode(rc))
+        return SetUp::Locked;
+    if (isDamageCode(rc)) {
+        reason = sqlite3_errmsg(handler_);
+        return SetUp::Damaged;
+    }
+    if (rc == SQLITE_ROW && verdict != "ok") {
+        reason = "database disk image is malformed (" + verdict + ")";
+        return SetUp::Damaged;
+    }
+    return SetUp::Done;
+}
+
+bool DataSQLiteDB::ensureSetUp()
+{
+    if (!setUpPending_ || reopening_)
+        return true;
+    std::string reason;
+    switch (setUpFile(reason)) {
+    case SetUp::Locked:
+        lastFailureCode_ = SQLITE_BUSY;
+        ++failures_;
+        setErrorFromConnection();
+        return false;
+    case SetUp::Damaged:
+        setUpPending_ = false;
+        keepAsideAndReopen("Open db " + dbname_ + " Error! " + reason, true);
+        return handler_ != nullptr;
+    case SetUp::Done:
+        break;
+    }
+    setUpPending_ = false;
+    reopening_ = true;
+    fileDidOpen();
+    reopening_ = false;
+    return true;
+}
+
+bool DataSQLiteDB::finishOpening()
+{
+    std::lock_guard lock(locker_);
+    return handler_ && ensureSetUp();
+}
+
+bool DataSQLiteDB::isWaitingForLock() const
+{
+    std::lock_guard lock(locker_);
+    return setUpPending_;
+}
+
+bool DataSQLiteDB::lastFailureWasLock() const
+{
+    return isLockCode(lastFailureCode_.load());
+}
+
+std::string DataSQLiteDB::damagedFilePath() const
+{
+    std::lock_guard lock(locker_);
+    return damagedFilePath_;
+}
+
+void DataSQLiteDB::keepAsideAndReopen(const std::string& reason, bool runHook)
+{
+    // Statements still held by a caller keep the old connection alive (it
+    // closes when the last one is finalized); they no longer reach the file.
+    finalizeCached();
+    if (handler_)
+        sqlite3_close_v2(handler_);
+    handler_ = nullptr;
+    std::string kept = keptFilePath();
+    bool moved = std::rename(dbpath_.c_str(), kept.c_str()) == 0;
+    for (const char* suffix : kCompanions) {
+        std::string from = dbpath_ + suffix;
+        if (pathExists(from))
+            std::rename(from.c_str(), (kept + suffix).c_str());
+    }
+    damagedFilePath_ = moved ? kept : std::string();
+    pruneKeptFiles();
+    warn("database " + dbname_ + " is damaged (" + reason + "); "
+        + (moved ? "kept as " + kept : std::string("it could not be moved aside")) + "; a fresh file replaces it");
+    setUpPending_ = false;
+    isDbNewCreated_ = true;
+    setErrorMessage(reason);
+    if (!moved || !openConnection())
+        return;
+    std::string ignored;
+    if (setUpFile(ignored) == SetUp::Locked)
+        setUpPending_ = true;
+    if (runHook && !setUpPending_) {
+        reopening_ = true;
+        fileDidOpen();
+        reopening_ = false;
+    }
+}
+
+std::string DataSQLiteDB::keptFilePath() const
+{
+    std::string base = dbpath_ + ".damaged-" + stampNow();
+    auto taken = [](const std::string& name) {
+        if (pathExists(name))
+            return true;
+        for (const char* suffix : kCompanions)
+            if (pathExists(name + suffix))
+                return true;
+        return false;
+    };
+    std::string name = base;
+    for (int n = 2; taken(name); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+void DataSQLiteDB::pruneKeptFiles() const
+{
+    auto slash = dbpath_.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : dbpath_.substr(0, slash);
+    std::string prefix = (slash == std::string::npos ? dbpath_ : dbpath_.substr(slash + 1)) + ".damaged";
+    // (time, number) of each kept file; an unnumbered name of an older
+    // version sorts first.
+    std::vector<std::tuple<std::string, long, std::string>> kept;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            std::string_view name = entry->d_name;
+            if (name.substr(0, prefix.size()) != prefix)
+                continue;
+            if (std::any_of(std::begin(kCompanions), std::end(kCompanions),
+                    [&](const char* suffix) { return endsWith(name, suffix); }))
+                continue;
+            std::string_view rest = name.substr(prefix.size());
+            std::string stamp;
+            long number = 0;
+            if (!rest.empty()) {
+                if (rest.front() != '-')
+                    continue;
+                rest.remove_prefix(1);
+                stamp = std::string(rest.substr(0, 15));
+                rest.remove_prefix(std::min<std::size_t>(15, rest.size()));
+                number = 1;
+                if (!rest.empty())
+                    number = std::strtol(std::string(rest.substr(1)).c_str(), nullptr, 10);
+            }
+            kept.emplace_back(stamp, number, folder + "/" + std::string(name));
+        }
+        ::closedir(dir);
+    }
+    if (kept.size() <= static_cast<std::size_t>(kKeptDamagedFiles))
+        return;
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t i = 0; i + kKeptDamagedFiles < kept.size(); ++i) {
+        const std::string& path = std::get<2>(kept[i]);
+        std::remove(path.c_str());
+        for (const char* suffix : kCompanions)
+            std::remove((path + suffix).c_str());
+    }
+}
+
+void DataSQLiteDB::noteFailure(int rc)
+{
+    ++failures_;
+    lastFailureCode_ = rc;
+    setErrorFromConnection();
+    if (isDamageCode(rc) && !reopening_)
+        keepAsideAndReopen("Db " + dbname_ + " Error! " + getErrorMessage(), true);
 }
 
 bool DataSQLiteDB::isOpen() const
@@ -262,8 +497,22 @@ bool DataSQLiteDB::isOpen() const
 void DataSQLiteDB::setBusyTimeout(int milliseconds)
 {
     std::lock_guard lock(locker_);
+    busyTimeoutMs_ = milliseconds;
     if (handler_)
         sqlite3_busy_timeout(handler_, milliseconds);
+}
+
+void DataSQLiteDB::setSecureDelete(bool on)
+{
+    std::lock_guard lock(locker_);
+    secureDelete_ = on;
+    if (handler_)
+        sqlite3_exec(handler_, on ? "PRAGMA secure_delete=ON" : "PRAGMA secure_delete=OFF", nullptr, nullptr, nullptr);
+}
+
+bool DataSQLiteDB::checkpoint()
+{
+    return execSQL("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 void DataSQLiteDB::close()
@@ -281,7 +530,8 @@ void DataSQLiteDB::recycle(sqlite3_stmt* stmt)
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     constexpr std::size_t kMaxCachedStatements = 64;
-    if (!handler_ || statementCache_.size() >= kMaxCachedStatements) {
+    // A statement of a connection replaced meanwhile (a damaged file) goes.
+    if (!handler_ || sqlite3_db_handle(stmt) != handler_ || statementCache_.size() >= kMaxCachedStatements) {
         sqlite3_finalize(stmt);
         return;
     }
@@ -340,12 +590,16 @@ bool DataSQLiteDB::execSQL(const std::string& sql)
     if (sql.empty())
         return false;
     std::lock_guard lock(locker_);
-    if (!handler_)
+    if (!handler_ || !ensureSetUp())
         return false;
     char* message = nullptr;
     int rc = sqlite3_exec(handler_, sql.c_str(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK)
-        setErrorCString(message ? message : sqlite3_errmsg(handler_));
+    if (rc != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errmsg(handler_);
+        noteFailure(rc);
+        if (handler_ && !isDamageCode(rc))
+            setErrorMessage(text);
+    }
     sqlite3_free(message);
     return rc == SQLITE_OK;
 }
@@ -372,19 +626,18 @@ DataSQLiteDB::Statement DataSQLiteDB::prepare(const Where& statement, bool copyV
     if (statement.text.empty())
         return result;
     std::unique_lock lock(locker_);
-    if (!handler_)
+    if (!handler_ || !ensureSetUp())
         return result;
     sqlite3_stmt* stmt = nullptr;
     if (auto cached = statementCache_.find(std::string_view(statement.text)); cached != statementCache_.end()) {
         stmt = cached->second;
         statementCache_.erase(cached);
-    } else if (sqlite3_prepare_v2(
-                   handler_, statement.text.c_str(), static_cast<int>(statement.text.size()), &stmt, nullptr)
-            != SQLITE_OK
-        || !stmt) {
+    } else if (int rc = sqlite3_prepare_v2(
+                   handler_, statement.text.c_str(), static_cast<int>(statement.text.size()), &stmt, nullptr);
+               rc != SQLITE_OK || !stmt) {
         if (stmt)
             sqlite3_finalize(stmt);
-        setErrorFromConnection();
+        noteFailure(rc == SQLITE_OK ? SQLITE_MISUSE : rc);
         return result;
     }
     result.db_ = this;
@@ -417,6 +670,7 @@ bool DataSQLiteDB::bindValue(Statement& statement, int index, const Value& value
         rc = isIntegral(*real) ? sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(*real))
                                : sqlite3_bind_double(stmt, index, *real);
     if (rc != SQLITE_OK) {
+        ++failures_;
         setErrorFromConnection();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "kit/data/model/DataValue.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +23,16 @@ struct sqlite3_stmt;
 // another connection's write waits for it (the busy time-out) instead of
 // failing. Values always travel as bound parameters: only table names (plain
 // identifiers) and the callers' constant condition texts go into SQL text.
+//
+// Files run with a write-ahead log and `synchronous=NORMAL`: a committed
+// write survives a crash of the app; only a power loss or an operating-system
+// crash may lose the last transactions before the log reaches the disk.
+// Readers never wait for a writer.
+//
+// A damaged file (found by the integrity check at the open, or by any
+// statement that meets SQLITE_CORRUPT or SQLITE_NOTADB) is kept beside the
+// path under a name with the time, the newest few of them, and a fresh file
+// takes its place; the damage is logged once.
 class DataSQLiteDB {
 public:
     using Bytes = DataBytes;
@@ -51,6 +62,13 @@ public:
     };
 
     static constexpr int kBusyTimeoutMs = 10000;
+    // Damaged files kept beside a database; older ones are deleted.
+    static constexpr int kKeptDamagedFiles = 3;
+    // Files up to this size get a full integrity check when they open (about
+    // 7 ms a megabyte); a larger one has its schema checked, so it opens in
+    // bounded time, and damage in its tables is found by the statement that
+    // meets it.
+    static constexpr std::int64_t kFullCheckBytes = 16 << 20;
 
     enum class Step { Row, Done, Error };
 
@@ -104,9 +122,29 @@ public:
     // No file existed at the path before the open.
     bool isDbNewCreated() const { return isDbNewCreated_; }
     // The file at the path was not a readable database; it was kept beside
-    // the new one under this name ("" when nothing was moved).
-    const std::string& damagedFilePath() const { return damagedFilePath_; }
+    // the new one under this name ("" when nothing was moved): the path, then
+    // ".damaged-" and the UTC time ("20261214-093000"), then "-2", "-3"...
+    // when that name is taken.
+    std::string damagedFilePath() const;
     void setBusyTimeout(int milliseconds);
+    // Zeroes deleted content in the file, so a value replaced or deleted does
+    // not linger in free space.
+    void setSecureDelete(bool on);
+
+    // Another connection held a lock past the busy time-out while the file
+    // was opening: its set-up (journal, integrity check, tables) is still to
+    // do, and every statement tries it first.
+    bool isWaitingForLock() const;
+    // Finishes a set-up left waiting for a lock (waiting up to the busy
+    // time-out); YES when the file is set up.
+    bool finishOpening();
+    // Statements that failed since the open, for any reason. A reader that
+    // must tell "not stored" from "could not read" compares two counts.
+    std::uint64_t failureCount() const { return failures_.load(); }
+    // The last failure was a lock held past the busy time-out.
+    bool lastFailureWasLock() const;
+    // Copies the write-ahead log into the file and empties the log.
+    bool checkpoint();
 
     // Runs a statement text (several statements may be separated by ";").
     bool execSQL(const std::string& sql);
@@ -161,9 +199,16 @@ public:
     // A table name safe to place into SQL text: letters, digits and "_".
     static bool isPlainName(const std::string& name);
 
+    // Opens with this limit of the full check (see kFullCheckBytes).
+    static void setFullCheckBytesForTesting(std::int64_t bytes);
+
 protected:
     // As `query`; with `copyValues` false the values must outlive the statement.
     Statement prepare(const Where& statement, bool copyValues);
+    // Runs after the file was set up late (a lock was held at the open) or a
+    // fresh file replaced a damaged one while in use: subclasses create what
+    // the file lacks. Not run by the constructor.
+    virtual void fileDidOpen() { }
 
 private:
     struct NameHash {
@@ -171,10 +216,21 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
 
-    void open(int busyTimeoutMs);
-    bool openConnection(int busyTimeoutMs);
-    // The reason when the file is not a readable database.
-    std::optional<std::string> damageOfConnection();
+    enum class SetUp { Done, Locked, Damaged };
+
+    void open();
+    bool openConnection();
+    // Write-ahead log, sync level and the integrity check; the reason when
+    // the file is damaged.
+    SetUp setUpFile(std::string& reason);
+    // The pending set-up, when there is one; NO while the lock is still held.
+    bool ensureSetUp();
+    // Moves the damaged file (and its log) aside and opens a fresh one.
+    void keepAsideAndReopen(const std::string& reason, bool runHook);
+    std::string keptFilePath() const;
+    void pruneKeptFiles() const;
+    // Records a failed statement; damage replaces the file.
+    void noteFailure(int rc);
     void setErrorFromConnection();
     bool bindValues(Statement& statement, const std::vector<Value>& values, int first, bool copyValues);
     bool bindValue(Statement& statement, int index, const Value& value, bool copyValues);
@@ -187,6 +243,12 @@ private:
     std::string dbpath_;
     std::string damagedFilePath_;
     bool isDbNewCreated_ = false;
+    int busyTimeoutMs_ = kBusyTimeoutMs;
+    bool secureDelete_ = false;
+    bool setUpPending_ = false;
+    bool reopening_ = false;
+    std::atomic<std::uint64_t> failures_ { 0 };
+    std::atomic<int> lastFailureCode_ { 0 };
     mutable std::recursive_mutex locker_;
     mutable std::mutex errorLocker_;
     std::string errorMessage_;

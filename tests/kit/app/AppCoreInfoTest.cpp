@@ -173,7 +173,8 @@ TEST_F(AppCoreInfoTest, JunkCoreFileStartsFreshAndTheOthersKeepWorking)
     writeFile(corePath(), std::string(8192, '\x01'));
     auto info = AppCoreInfo::sharedAppCoreInfo();
     EXPECT_NE(info->appCoreDB()->getErrorMessage().find("not a database"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(corePath() + ".damaged"));
+    EXPECT_EQ(info->appCoreDB()->damagedFilePath().rfind(corePath() + ".damaged-", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(info->appCoreDB()->damagedFilePath()));
     expectWorking(*info->appCoreDB());
     expectWorking(*info->appCacheDB());
     expectWorking(*info->appDictDB());
@@ -207,12 +208,49 @@ TEST_F(AppCoreInfoTest, TruncatedCacheFileIsKeptAsideAndAFreshOneOpened)
     auto info = AppCoreInfo::sharedAppCoreInfo();
     auto cache = info->appCacheDB();
     EXPECT_NE(cache->getErrorMessage().find("malformed"), std::string::npos) << cache->getErrorMessage();
-    ASSERT_EQ(cache->damagedFilePath(), cachePath() + ".damaged");
+    ASSERT_EQ(cache->damagedFilePath().rfind(cachePath() + ".damaged-", 0), 0u) << cache->damagedFilePath();
     EXPECT_EQ(std::filesystem::file_size(cache->damagedFilePath()), halfSize);
     EXPECT_FALSE(cache->getBinValue("STORE_CACHE_IMAGES", "k0"));
     expectWorking(*cache);
     expectWorking(*info->appCoreDB());
     expectWorking(*info->appDictDB());
+}
+
+// Broken table pages behind an intact schema: found when the file opens,
+// so a login stored after it lands in a working file and survives the next
+// start.
+TEST_F(AppCoreInfoTest, CoreFileWithABrokenTablePageIsKeptAsideAndTheNextLoginSurvives)
+{
+    {
+        DataAppCoreDB core;
+        core.begin();
+        for (int i = 0; i < 300; ++i)
+            core.setStrValue("Index", "k" + std::to_string(i), std::string(300, 'v'));
+        core.commit();
+    }
+    std::string damaged;
+    {
+        std::fstream file(corePath(), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(4096 * 8);
+        file << std::string(4096, '\x5a');
+    }
+    {
+        std::ifstream in(corePath(), std::ios::binary);
+        damaged.assign(std::istreambuf_iterator<char>(in), {});
+    }
+
+    {
+        AppCoreInfo first;
+        auto core = first.appCoreDB();
+        ASSERT_FALSE(core->damagedFilePath().empty()) << "found at the open";
+        std::ifstream kept(core->damagedFilePath(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+        EXPECT_GT(core->setStrValue("CORE_USER_INFO", "userId", std::string("42")), 0);
+        expectWorking(*first.appCacheDB());
+    }
+    AppCoreInfo next;
+    EXPECT_TRUE(next.appCoreDB()->damagedFilePath().empty());
+    EXPECT_EQ(next.appCoreDB()->getStrValue("CORE_USER_INFO", "userId"), "42");
 }
 
 TEST_F(AppCoreInfoTest, ReadOnlyCoreFileStillReadsAndRefusesWritesClearly)

@@ -55,6 +55,12 @@ TEST_F(AppSettingsTest, FlagsSetSettingsByName)
     EXPECT_TRUE(s.set("partner-id", "p1"));
     EXPECT_EQ(s.partnerId(), "p1");
     EXPECT_FALSE(s.set("no-such-setting", "x"));
+    EXPECT_EQ(s.dbBusyTimeoutMs, 10000);
+    EXPECT_TRUE(s.set("db-busy-timeout-ms", "250"));
+    EXPECT_EQ(s.dbBusyTimeoutMs, 250);
+    for (const char* bad : { "", "x", "-1", "25ms" })
+        EXPECT_FALSE(s.set("db-busy-timeout-ms", bad)) << bad;
+    EXPECT_EQ(s.dbBusyTimeoutMs, 250);
     s.APP_DEBUG_PRINT_DUMP = true;
     EXPECT_FALSE(APP_DEBUG_PRINT_DUMP()) << "needs the master switch";
 }

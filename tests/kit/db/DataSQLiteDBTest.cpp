@@ -1,14 +1,21 @@
 #include "kit/db/DataSQLiteDB.h"
 
+#include "kit/db/DataDBKvPair.h"
+#include "platform/os/Log.h"
 #include "support/EnvironmentTest.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using testing_support::TempDir;
 
@@ -200,15 +207,55 @@ TEST(DataSQLiteDBOpenTest, JunkFileIsKeptAsideAndAFreshFileOpened)
     ASSERT_TRUE(db.isOpen());
     EXPECT_TRUE(db.isDbNewCreated());
     EXPECT_NE(db.getErrorMessage().find("not a database"), std::string::npos) << db.getErrorMessage();
-    EXPECT_EQ(db.damagedFilePath(), path + ".damaged");
+    EXPECT_EQ(db.damagedFilePath().rfind(path + ".damaged-", 0), 0u) << db.damagedFilePath();
     std::ifstream kept(db.damagedFilePath(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), junk) << "the damaged bytes are not lost";
     EXPECT_TRUE(db.execSQL("CREATE TABLE T(a)"));
     EXPECT_GT(db.insert("T", { { "a", std::int64_t { 1 } } }), 0);
 }
 
-// Another connection holding the write lock makes statements wait (within the
-// busy time-out) rather than fail or read nothing.
+TEST(DataSQLiteDBOpenTest, FilesRunWithAWriteAheadLogAndNormalSync)
+{
+    TempDir dir;
+    DataSQLiteDB db("wal.db", dir.path() + "/wal.db");
+    EXPECT_EQ(db.get_cell("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(db.get_cell("PRAGMA synchronous"), "1") << "NORMAL";
+    db.execSQL("CREATE TABLE T(a)");
+    db.insert("T", { { "a", std::int64_t { 1 } } });
+    EXPECT_EQ(testing_support::fileMode(dir.path() + "/wal.db-wal"), 0600u) << "the log is as private as the file";
+}
+
+// A crash of the app (no close, no checkpoint) loses no committed write: the
+// log holds it and the next open replays it.
+TEST(DataSQLiteDBOpenTest, CrashOfTheAppLosesNothingCommitted)
+{
+    TempDir dir;
+    std::string path = dir.path() + "/crash.db";
+    {
+        DataSQLiteDB db("crash.db", path);
+        db.execSQL("CREATE TABLE T([K] TEXT PRIMARY KEY, [V] TEXT)");
+    }
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* db = new DataSQLiteDB("crash.db", path);
+        for (int i = 0; i < 50; ++i)
+            db->insert("T", { { "K", "k" + std::to_string(i) }, { "V", std::string("v") } });
+        db->begin();
+        db->insert("T", { { "K", std::string("uncommitted") }, { "V", std::string("v") } });
+        ::_exit(0); // no close, no destructor: as if killed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    DataSQLiteDB again("crash.db", path);
+    EXPECT_EQ(again.tableRows("T", {}), 50);
+    EXPECT_EQ(again.tableRows("T", { "`K`=?", { std::string("uncommitted") } }), 0);
+}
+
+// Another connection holding the write lock makes writes wait (within the
+// busy time-out) rather than fail; reads see the last committed values at
+// once.
 class DataSQLiteDBLockTest : public ::testing::Test {
 protected:
     DataSQLiteDBLockTest()
@@ -229,7 +276,7 @@ protected:
     sqlite3* other_ = nullptr;
 };
 
-TEST_F(DataSQLiteDBLockTest, ReadsAndWritesWaitForAnotherConnectionsWrite)
+TEST_F(DataSQLiteDBLockTest, WritesWaitForAnotherConnectionsWriteAndReadsDoNot)
 {
     holdWriteLock();
     sqlite3_exec(other_, "UPDATE T SET V='during' WHERE K='stored'", nullptr, nullptr, nullptr);
@@ -238,22 +285,247 @@ TEST_F(DataSQLiteDBLockTest, ReadsAndWritesWaitForAnotherConnectionsWrite)
         releaseWriteLock();
     });
     auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(db_->get_cell("select V from T where K='stored'"), "during");
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    EXPECT_EQ(db_->get_cell("select V from T where K='stored'"), "before") << "the committed value, without waiting";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
     EXPECT_GT(db_->insert("T", { { "K", std::string("new") }, { "V", std::string("after") } }), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
     holder.join();
     EXPECT_EQ(db_->tableRows("T", {}), 2);
+    EXPECT_EQ(db_->get_cell("select V from T where K='stored'"), "during");
 }
 
 TEST_F(DataSQLiteDBLockTest, LockHeldPastTheTimeOutFailsClearlyAndLosesNothing)
 {
     db_->setBusyTimeout(200);
     holdWriteLock();
+    auto failures = db_->failureCount();
     EXPECT_EQ(db_->insert("T", { { "K", std::string("new") }, { "V", std::string("x") } }), 0);
     EXPECT_NE(db_->getErrorMessage().find("locked"), std::string::npos) << db_->getErrorMessage();
-    EXPECT_FALSE(db_->get_cell("select V from T where K='stored'").has_value());
+    EXPECT_TRUE(db_->lastFailureWasLock());
+    EXPECT_EQ(db_->failureCount(), failures + 1);
+    EXPECT_EQ(db_->get_cell("select V from T where K='stored'"), "before");
     releaseWriteLock();
 
     EXPECT_EQ(db_->get_cell("select V from T where K='stored'"), "before");
     EXPECT_GT(db_->insert("T", { { "K", std::string("new") }, { "V", std::string("x") } }), 0);
+}
+
+// The set-up of a file that another connection holds (an older file still
+// in rollback mode, in a write) waits for the next statement that finds it
+// free; nothing stored is touched meanwhile.
+TEST(DataSQLiteDBOpenTest, FileHeldAtTheOpenIsSetUpByTheFirstStatementThatFindsItFree)
+{
+    struct Case {
+        const char* name;
+        const char* hold;
+    };
+    const Case cases[] = {
+        { "rollback journal, in a write", "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; INSERT INTO T VALUES (2);" },
+        // Keeps even readers of a write-ahead log out.
+        { "exclusive locking mode", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO T VALUES (2); COMMIT;" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string path = dir.path() + "/held.db";
+        {
+            DataSQLiteDB before("held.db", path);
+            before.execSQL("CREATE TABLE T(a); INSERT INTO T VALUES (1);");
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, c.hold, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+
+        DataSQLiteDB db("held.db", path, 50);
+        EXPECT_TRUE(db.isOpen());
+        EXPECT_TRUE(db.isWaitingForLock());
+        EXPECT_TRUE(db.lastFailureWasLock());
+        EXPECT_TRUE(db.damagedFilePath().empty()) << "a held file is not a damaged one";
+        auto failures = db.failureCount();
+        // A read that times out is a failure the caller can tell from "no row".
+        EXPECT_FALSE(db.get_cell("select count(*) from T").has_value());
+        EXPECT_GT(db.failureCount(), failures);
+        EXPECT_TRUE(db.lastFailureWasLock());
+        EXPECT_FALSE(db.finishOpening());
+
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_TRUE(db.finishOpening());
+        EXPECT_FALSE(db.isWaitingForLock());
+        EXPECT_EQ(db.get_cell("select count(*) from T"), "2");
+        EXPECT_EQ(db.get_cell("PRAGMA journal_mode"), "wal");
+    }
+}
+
+namespace {
+
+// Damage of a database file, at the open or found by a statement later: the
+// file is kept aside byte for byte, a fresh one works, and the damage is
+// logged once.
+class DataSQLiteDBDamageTest : public testing_support::EnvironmentTest {
+protected:
+    DataSQLiteDBDamageTest()
+    {
+        env().log().setLevel(os::Log::Level::Warning);
+        env().log().setSink([this](os::Log::Level, const std::string&, const std::string& line) {
+            if (line.find("damaged") != std::string::npos)
+                damageLines.push_back(line);
+        });
+    }
+    ~DataSQLiteDBDamageTest() override { DataSQLiteDB::setFullCheckBytesForTesting(DataSQLiteDB::kFullCheckBytes); }
+
+    std::string path() const { return root() + "/kv.db"; }
+
+    // A file of several pages of rows.
+    void writeRows(int count = 400)
+    {
+        DataSQLiteDB db("kv.db", path());
+        db.execSQL("CREATE TABLE T([K] TEXT PRIMARY KEY, [V] TEXT)");
+        db.begin();
+        for (int i = 0; i < count; ++i)
+            db.insert("T", { { "K", "k" + std::to_string(i) }, { "V", std::string(200, 'v') } });
+        db.commit();
+    }
+
+    static std::string contents(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    void scribble(std::size_t offset, std::size_t length) { scribbleOn(path(), offset, length); }
+    // Overwrites `length` bytes at `offset` with junk.
+    static void scribbleOn(const std::string& path, std::size_t offset, std::size_t length)
+    {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(offset));
+        file << std::string(length, '\x5a');
+    }
+
+    std::vector<std::string> keptFiles() const
+    {
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(root())) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("kv.db.damaged", 0) == 0 && name.find("-wal") == std::string::npos
+                && name.find("-shm") == std::string::npos && name.find("-journal") == std::string::npos)
+                kept.push_back(entry.path().string());
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
+
+    // A fresh file in place that stores and reads.
+    static void expectFreshAndWorking(DataSQLiteDB& db)
+    {
+        EXPECT_TRUE(db.isOpen());
+        EXPECT_FALSE(db.hasTable("T")) << "a fresh file";
+        EXPECT_TRUE(db.execSQL("CREATE TABLE T([K] TEXT PRIMARY KEY, [V] TEXT)"));
+        EXPECT_GT(db.insert("T", { { "K", std::string("after") }, { "V", std::string("x") } }), 0);
+        EXPECT_EQ(db.get_cell("select V from T where K='after'"), "x");
+    }
+
+    std::vector<std::string> damageLines;
+};
+
+} // namespace
+
+TEST_F(DataSQLiteDBDamageTest, DamagedFilesAreKeptAsideAndAFreshOneOpens)
+{
+    constexpr std::size_t kPage = 4096;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> damage;
+        std::int64_t fullCheckBytes; // files up to this size get the full check
+        bool foundAtOpen;
+    };
+    const Case cases[] = {
+        { "junk header", [](const auto& path) { scribbleOn(path, 0, 100); }, DataSQLiteDB::kFullCheckBytes, true },
+        { "broken table page", [](const auto& path) { scribbleOn(path, kPage * 12, kPage); },
+            DataSQLiteDB::kFullCheckBytes, true },
+        { "truncated file",
+            [](const auto& path) { std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2); },
+            DataSQLiteDB::kFullCheckBytes, true },
+        { "broken page of a file too large for the full check", [](const auto& path) { scribbleOn(path, kPage * 12, kPage); }, 0,
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root());
+        std::filesystem::create_directories(root());
+        damageLines.clear();
+        writeRows();
+        c.damage(path());
+        std::string damaged = contents(path());
+        DataSQLiteDB::setFullCheckBytesForTesting(c.fullCheckBytes);
+
+        DataSQLiteDB db("kv.db", path());
+        if (!c.foundAtOpen) {
+            EXPECT_TRUE(db.damagedFilePath().empty());
+            auto failures = db.failureCount();
+            // The first statement that meets the damage fails and replaces the file.
+            EXPECT_FALSE(db.get_all("select V from T order by K").has_value());
+            EXPECT_GT(db.failureCount(), failures);
+        }
+        ASSERT_FALSE(db.damagedFilePath().empty());
+        EXPECT_EQ(db.damagedFilePath().rfind(path() + ".damaged-", 0), 0u) << db.damagedFilePath();
+        EXPECT_EQ(contents(db.damagedFilePath()), damaged) << "the damaged bytes are not lost";
+        EXPECT_TRUE(db.isDbNewCreated());
+        EXPECT_FALSE(db.getErrorMessage().empty());
+        EXPECT_EQ(damageLines.size(), 1u) << "logged once";
+        expectFreshAndWorking(db);
+        EXPECT_EQ(damageLines.size(), 1u);
+    }
+}
+
+TEST_F(DataSQLiteDBDamageTest, EachDamageKeepsItsOwnCopyAndOnlyTheNewestFew)
+{
+    std::vector<std::string> damaged;
+    for (int round = 0; round < 5; ++round) {
+        writeRows(50 + round);
+        scribble(0, 100);
+        damaged.push_back(contents(path()));
+        DataSQLiteDB db("kv.db", path());
+        ASSERT_FALSE(db.damagedFilePath().empty());
+        clock().setNow(clock().now() + (round == 2 ? 0.0 : 1.0)); // two damages within one second too
+        db.close();
+        std::filesystem::remove(path());
+        if (round == 1) {
+            auto kept = keptFiles();
+            ASSERT_EQ(kept.size(), 2u) << "the second damage does not overwrite the first";
+            EXPECT_EQ(contents(kept[0]), damaged[0]);
+            EXPECT_EQ(contents(kept[1]), damaged[1]);
+        }
+    }
+    auto kept = keptFiles();
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(DataSQLiteDB::kKeptDamagedFiles));
+    std::set<std::string> left;
+    for (const auto& file : kept)
+        left.insert(contents(file));
+    EXPECT_EQ(left, (std::set<std::string> { damaged[2], damaged[3], damaged[4] })) << "the newest are kept";
+}
+
+// Damage met while the store is in use: the key/value tables are made again
+// in the fresh file, so the next write is stored.
+TEST_F(DataSQLiteDBDamageTest, KeyValueStoreMadeAgainAfterDamageFoundInUse)
+{
+    {
+        DataDBKvPair kv("kv.db", path());
+        kv.begin();
+        for (int i = 0; i < 300; ++i)
+            kv.setStrValue("T", "k" + std::to_string(i), std::string(200, 'v'));
+        kv.commit();
+    }
+    scribble(4096 * 10, 4096);
+    DataSQLiteDB::setFullCheckBytesForTesting(0);
+    DataDBKvPair kv("kv.db", path());
+    for (int i = 0; i < 300 && kv.damagedFilePath().empty(); ++i)
+        kv.getStrValue("T", "k" + std::to_string(i));
+    kv.getSizeOfTable(kv.TABLE_STR_VALUE());
+    ASSERT_FALSE(kv.damagedFilePath().empty());
+    EXPECT_EQ(damageLines.size(), 1u);
+    EXPECT_GT(kv.setStrValue("T", "session", std::string("kept")), 0);
+    EXPECT_EQ(kv.getStrValue("T", "session"), "kept");
+    DataDBKvPair again("kv.db", path());
+    EXPECT_EQ(again.getStrValue("T", "session"), "kept") << "the login after the damage survives the next start";
 }
