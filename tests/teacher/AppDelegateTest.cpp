@@ -21,11 +21,13 @@
 #include "platform/ui/Window.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
+#include "teacher/AppConfig.h"
 #include "teacher/AppDelegate.h"
 #include "teacher/pages/guide/GuideViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -280,3 +282,76 @@ TEST_F(AppDelegateTest, ForegroundRunsTheAutomaticLoginCheck)
 }
 
 } // namespace
+
+namespace {
+
+// A start with the core store held by another program past the busy
+// time-out: the stored session is waited for, never taken for "signed out".
+class AppDelegateHeldStoreTest : public AppDelegateTest {
+protected:
+    std::string corePath() { return env().paths().documents() + "/quillmere_core_data/quillmere_core_data.db"; }
+
+    // A previous run of the app left a signed-in session behind.
+    void storeSessionOfAPreviousRun()
+    {
+        os::Environment previous(
+            os::Environment::Options { os::Paths::underRoot(root(), env().paths().resources()), nullptr });
+        AppConfig::setupEnv();
+        UserInfo::userName("13800000001");
+        UserInfo::userPass("qm123456");
+        UserInfo::userId("7");
+        UserInfo::userToken("tok-7");
+        UserInfo::setUserLogined(true);
+        UserInfo::setUserInfo(DataItem::fromDictionary({ { "userId", "7" }, { "schoolId", "S1" } }));
+    }
+
+    // Starts with the core store held by another connection that ran
+    // `hold`, for longer than the busy time-out; then lets it go.
+    void startWithTheCoreStoreHeld(const char* hold)
+    {
+        storeSessionOfAPreviousRun();
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(corePath().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, hold, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        AppSettings::current().dbBusyTimeoutMs = 50;
+
+        auto delegate = launch();
+        ASSERT_NE(delegate->rootPage(), nullptr);
+        for (int i = 0; i < 5; ++i) {
+            advance(AppOpenViewController::kStoreRetrySeconds);
+            EXPECT_EQ(delegate->rootPage()->presentedViewController(), nullptr) << "no login page over the session";
+            EXPECT_TRUE(delegate->rootPage()->isWaitingForSessionStore());
+        }
+        EXPECT_FALSE(UserInfo::isSessionRead());
+        EXPECT_TRUE(sent("user/login").empty()) << "the automatic login waits for the store too";
+
+        sqlite3_close(other);
+        advance(AppOpenViewController::kStoreRetrySeconds);
+        EXPECT_FALSE(delegate->rootPage()->isWaitingForSessionStore());
+        EXPECT_TRUE(UserInfo::isSessionRead());
+        EXPECT_TRUE(UserInfo::hasLogined());
+        EXPECT_EQ(UserInfo::userId(), "7");
+        EXPECT_EQ(UserInfo::userToken(), "tok-7");
+        auto shown = delegate->rootPage()->presentedViewController();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->className(), "AppUserHomeController") << "the school's tab bar";
+        EXPECT_EQ(sent("user/login").size(), 1u) << "the start's automatic login";
+        delegate->window()->setVisible(false);
+    }
+};
+
+} // namespace
+
+// An older file still in rollback mode, in the middle of another program's write.
+TEST_F(AppDelegateHeldStoreTest, CoreStoreInAWriteAtStartIsWaitedForNotTakenAsSignedOut)
+{
+    startWithTheCoreStoreHeld("PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; "
+                              "UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME;");
+}
+
+// A connection that keeps the file to itself.
+TEST_F(AppDelegateHeldStoreTest, CoreStoreLockedExclusivelyAtStartIsWaitedForNotTakenAsSignedOut)
+{
+    startWithTheCoreStoreHeld("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                              "UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME; COMMIT;");
+}

@@ -11,6 +11,7 @@
 #include "kit/data/encrypt/DesEncrypt.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/db/DataDBKvPair.h"
 #include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -47,6 +48,38 @@ std::shared_ptr<DataDbType> store()
     return DataDbType::coreType(UserInfo::kDataType);
 }
 
+// Keys of a login record that hold a session secret: they are kept only in
+// memory and, enciphered, under their own keys, never in a stored record.
+constexpr const char* kSecretKeys[] = { "userToken", "password" };
+
+bool holdsSecret(const DataItem& record)
+{
+    for (const char* key : kSecretKeys)
+        if (record.hasKey(key))
+            return true;
+    return false;
+}
+
+// Reads fail rather than answer "nothing stored" while the core database is
+// held by another program; this tells the two apart.
+class StoreReads {
+public:
+    StoreReads()
+        : db_(store()->dbKvPair())
+        , failures_(db_ ? db_->failureCount() : 0)
+    {
+    }
+    // The store can be read: its file is set up (a lock held when it opened
+    // is gone). A store that never opened reads as empty.
+    bool ready() const { return !db_ || !db_->isOpen() || db_->finishOpening(); }
+    // Every read since the start answered.
+    bool answered() const { return !db_ || db_->failureCount() == failures_; }
+
+private:
+    std::shared_ptr<DataDBKvPair> db_;
+    std::uint64_t failures_;
+};
+
 void storeEnciphered(const std::string& value, const char* key)
 {
     store()->setString(SimpleDesEncryptString(value), key);
@@ -67,9 +100,17 @@ DataItemPtr storedRecord(const char* key)
     return record ? record : DataItem::create();
 }
 
+// Stores the record as JSON text, without its secrets.
 void storeRecord(const DataItemPtr& record, const char* key)
 {
-    store()->setString(record ? record->toJSONString() : std::string(), key);
+    if (!record || !holdsSecret(*record)) {
+        store()->setString(record ? record->toJSONString() : std::string(), key);
+        return;
+    }
+    DataItemPtr stored = record->copy();
+    for (const char* secret : kSecretKeys)
+        stored->remove(secret);
+    store()->setString(stored->toJSONString(), key);
 }
 
 void writeLog(const std::string& message)
@@ -126,16 +167,67 @@ public:
 UserInfo::UserInfo()
     : userItem_(DataItem::create())
 {
-    auto typed = store();
-    hasLogined_ = typed->getBool(kHasLogined);
-    userItem_ = storedRecord(kUserInfo);
-    userItem_->append(storedRecord(kAppendInfo));
     startupLoginFlag() = false;
-    setUserId(storedDeciphered(kUserId));
-    userToken_ = storedDeciphered(kUserToken);
+    readStore();
     ApiSession::install(std::make_shared<UserInfoSession>());
     reloginToken_ = os::Environment::current().notificationCenter().addObserver(
         kPleaseRelogin, nullptr, [this](const os::Notification&) { onPleaseRelogin(); });
+}
+
+bool UserInfo::readStore()
+{
+    StoreReads reads;
+    if (!reads.ready())
+        return false;
+    auto typed = store();
+    bool logined = typed->getBool(kHasLogined);
+    DataItemPtr user = storedRecord(kUserInfo);
+    DataItemPtr appended = storedRecord(kAppendInfo);
+    std::string id = storedDeciphered(kUserId);
+    std::string token = storedDeciphered(kUserToken);
+    if (!reads.answered()) {
+        writeLog("session: the core store cannot be read yet");
+        return false;
+    }
+
+    // Records of older versions carry the token in the clear: it moves to
+    // its enciphered place and the records are stored again without it; the
+    // file is then rewritten so no old copy lingers in its free space.
+    if (holdsSecret(*user) || holdsSecret(*appended)) {
+        if (token.empty() && !user->getString("userToken").empty()) {
+            token = user->getString("userToken");
+            storeEnciphered(token, kUserToken);
+        }
+        if (holdsSecret(*user))
+            storeRecord(user, kUserInfo);
+        if (holdsSecret(*appended))
+            storeRecord(appended, kAppendInfo);
+        if (auto db = typed->dbKvPair()) {
+            db->compressDB();
+            db->checkpoint();
+        }
+    }
+
+    hasLogined_ = logined;
+    userItem_ = user;
+    userItem_->append(appended);
+    if (!token.empty())
+        userItem_->setString(token, "userToken");
+    setUserId(id);
+    userToken_ = token;
+    storeRead_ = true;
+    return true;
+}
+
+bool UserInfo::isSessionRead()
+{
+    return sharedUserInfo()->storeRead_;
+}
+
+bool UserInfo::reloadSession()
+{
+    auto session = sharedUserInfo();
+    return session->storeRead_ || session->readStore();
 }
 
 UserInfo::~UserInfo() = default;
@@ -351,9 +443,16 @@ void UserInfo::logout()
 
 void UserInfo::checkAutoLogin()
 {
+    // A store held by another program has not answered: the first login of
+    // the process waits until it does (the start-up page asks again).
+    StoreReads reads;
+    if (!reads.ready())
+        return;
     auto typed = store();
     if (startupLoginFlag()) {
         std::string stored = typed->getString(kLoginTime);
+        if (!reads.answered())
+            return;
         auto loginTime = stored.empty() ? std::nullopt : NSStringConversion::toDate(stored);
         if (!loginTime) {
             // A missing or unreadable time starts the wait from now, so a
@@ -364,9 +463,11 @@ void UserInfo::checkAutoLogin()
         if (NSDateCustomInterval::absIntervalSinceNow(*loginTime) < kAutoLoginInterval)
             return;
     }
-    startupLoginFlag() = true;
     std::string phone = userName();
     std::string password = userPass();
+    if (!reads.answered())
+        return;
+    startupLoginFlag() = true;
     if (phone.empty() || password.empty())
         return;
     ApiUser::login(phone, password, [](const auto&, const DataResultPtr& result) { autoLoginFinished(result); });

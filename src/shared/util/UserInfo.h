@@ -12,7 +12,11 @@
 // stored phone and password with which the app signs in again by itself.
 // Everything it keeps lives in the core database under "CORE_USER_INFO"; the
 // id, token, phone and password are stored enciphered with the kit's string
-// cipher.
+// cipher, and the stored user records never hold the token or a password.
+//
+// A core database held by another program past its busy time-out cannot be
+// read: the session is then "not read yet" rather than "signed out", and
+// `reloadSession` tries again.
 //
 // The class operations work on the one instance of the environment, made on
 // first use from what is stored. `checkAutoLogin`, `userName`, `userPass`,
@@ -39,6 +43,13 @@ public:
     UserInfo& operator=(const UserInfo&) = delete;
 
     static std::shared_ptr<UserInfo> sharedUserInfo();
+
+    // The session was read from the core store (which may hold none). NO
+    // while the store could not be read.
+    static bool isSessionRead();
+    // Reads the session again when it could not be read before; YES once it
+    // has been read.
+    static bool reloadSession();
 
     // --- Reading
     static bool hasLogined();
@@ -106,12 +117,16 @@ public:
     const DataItemPtr& userItem() const { return userItem_; }
 
 private:
+    // Takes the session from the store; NO (changing nothing) when a read
+    // failed.
+    bool readStore();
     std::string text(const char* key) const;
     void logout();
     void onPleaseRelogin();
     static void autoLoginFinished(const DataResultPtr& result);
 
     bool hasLogined_ = false;
+    bool storeRead_ = false;
     std::string userId_;
     std::string userToken_;
     DataItemPtr userItem_;

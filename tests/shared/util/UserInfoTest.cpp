@@ -2,14 +2,17 @@
 // and its 900 s rule, and the server's relogin signal.
 
 #include "support/EnvironmentTest.h"
+#include "support/FileSearch.h"
 #include "support/RecordingApiSender.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppUtil.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/db/DataAppCoreDB.h"
 #include "kit/db/DataDbType.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
@@ -99,6 +102,84 @@ TEST_F(UserInfoTest, LoginIsStoredEncipheredAndRestored)
     EXPECT_TRUE(UserInfo::hasSchoolId());
     EXPECT_EQ(UserInfo::userName(), "13800000001");
     EXPECT_EQ(UserInfo::userPass(), "qm123456");
+}
+
+// The stored user records hold no session secret; what is stored does not
+// hold the token or the password in the clear anywhere under the data folder.
+TEST_F(UserInfoTest, StoredRecordsHoldNoTokenOrPassword)
+{
+    const std::string token = "tok-9f8e7d6c5b4a";
+    const std::string password = "pw-5b4a3c2d1e";
+    UserInfo::userName("13800000001");
+    UserInfo::userPass(password);
+    UserInfo::userId("u1");
+    UserInfo::userToken(token);
+    UserInfo::setUserLogined(true);
+    UserInfo::setUserInfo(DataItem::fromDictionary(
+        { { "userId", "u1" }, { "userToken", token }, { "password", password }, { "nickName", "王园长" } }));
+    UserInfo::appendUserInfo(DataItem::fromDictionary({ { "userToken", token }, { "headImgUrl", "http://h/1.png" } }));
+    EXPECT_EQ(UserInfo::sharedUserInfo()->userItem()->getString("userToken"), token) << "kept in memory";
+
+    for (const char* key : { "UserInfo", "AppendInfo" }) {
+        auto stored = DataItem::fromJSONString(store()->getString(key));
+        ASSERT_NE(stored, nullptr) << key;
+        EXPECT_FALSE(stored->hasKey("userToken")) << key;
+        EXPECT_FALSE(stored->hasKey("password")) << key;
+    }
+    AppCoreInfo::getCoreDB()->checkpoint();
+    for (const auto& secret : { token, password })
+        EXPECT_EQ(testing_support::filesHolding(root(), secret), std::vector<std::string> {})
+            << secret << "\n" << testing_support::listFiles(root());
+
+    restart();
+    EXPECT_EQ(UserInfo::userToken(), token);
+    EXPECT_EQ(UserInfo::sharedUserInfo()->userItem()->getString("userToken"), token);
+    EXPECT_EQ(UserInfo::nickName(), "王园长");
+    EXPECT_EQ(UserInfo::headImgUrl(), "http://h/1.png");
+    EXPECT_EQ(UserInfo::userPass(), password);
+}
+
+// Records an older version stored with the token in the clear are read once
+// and stored again without it; the session carries on.
+TEST_F(UserInfoTest, OldRecordWithAClearTokenIsReadOnceAndRewritten)
+{
+    struct Case {
+        const char* name;
+        bool encipheredTokenStored;
+    };
+    for (const Case c : { Case { "token also stored enciphered", true }, Case { "token only in the record", false } }) {
+        SCOPED_TRACE(c.name);
+        const std::string token = std::string("old-clear-") + (c.encipheredTokenStored ? "a1b2c3" : "d4e5f6");
+        store()->setBool(true, "UserHasLogined");
+        UserInfo::userId("u9");
+        if (c.encipheredTokenStored)
+            UserInfo::userToken(token);
+        else
+            store()->removeAllByKey("userToken");
+        // As the older version left it: the whole login record, token included,
+        // written more than once.
+        for (const char* nick : { "旧名字", "林校长" })
+            store()->setString(std::string(R"({"userId":"u9","userToken":")") + token + R"(","nickName":")" + nick
+                    + R"(","schoolId":"S1"})",
+                "UserInfo");
+        ASSERT_FALSE(testing_support::filesHolding(root(), token).empty()) << "the test starts from a clear token";
+
+        restart();
+        EXPECT_TRUE(UserInfo::hasLogined());
+        EXPECT_EQ(UserInfo::userId(), "u9");
+        EXPECT_EQ(UserInfo::userToken(), token);
+        EXPECT_EQ(UserInfo::nickName(), "林校长");
+        auto stored = DataItem::fromJSONString(store()->getString("UserInfo"));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_FALSE(stored->hasKey("userToken"));
+        EXPECT_EQ(stored->getString("nickName"), "林校长");
+        EXPECT_EQ(testing_support::filesHolding(root(), token), std::vector<std::string> {})
+            << testing_support::listFiles(root());
+
+        restart();
+        EXPECT_EQ(UserInfo::userToken(), token) << "the enciphered copy carries the session on";
+        UserInfo::setUserLogout();
+    }
 }
 
 TEST_F(UserInfoTest, EmptyIdOrTokenKeepsThePreviousOnes)

@@ -4,6 +4,9 @@
 #include "AppUserHomeController.h"
 
 #include "kit/controller/AppNavigationController.h"
+#include "kit/tips/Tips.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Timer.h"
 #include "shared/util/UserInfo.h"
 #include "teacher/pages/login/HomeLoginViewController.h"
 
@@ -16,12 +19,40 @@ void AppOpenViewController::init()
 
 void AppOpenViewController::onInitLoginCheck()
 {
+    if (!UserInfo::reloadSession()) {
+        waitForSessionStore();
+        return;
+    }
     if (!UserInfo::hasLogined())
         startUserLoginViewController();
     else if (UserInfo::hasSchoolId())
         startHomeViewControllerWithSchool();
     else
         startHomeViewControllerWithoutSchool();
+}
+
+void AppOpenViewController::waitForSessionStore()
+{
+    if (storeRetry_)
+        return;
+    Tips::showTips(kStoreWaitTip, true);
+    std::weak_ptr<AppOpenViewController> weak = std::static_pointer_cast<AppOpenViewController>(sharedController());
+    storeRetry_ = os::Timer::scheduledTimer(
+        os::Environment::current().runLoop(), kStoreRetrySeconds, true, [weak](os::Timer& timer) {
+            auto self = weak.lock();
+            if (!self) {
+                timer.invalidate();
+                return;
+            }
+            if (!UserInfo::reloadSession())
+                return;
+            timer.invalidate();
+            self->storeRetry_.reset();
+            Tips::hiddenTips();
+            // The start-up's automatic login waited for the store as well.
+            UserInfo::checkAutoLogin();
+            self->onInitLoginCheck();
+        });
 }
 
 void AppOpenViewController::onUserStatusChanged()
