@@ -1,5 +1,8 @@
 // Typed-store gets and puts against bare prepared statements on the same
-// database file (same journal mode), in one binary; prints the ratios.
+// database file (same journal mode and sync level), in one binary; prints
+// the ratios of the medians of several repetitions. Two journal modes: the
+// write-ahead log with synchronous=NORMAL the stores use, and the rollback
+// journal with full sync that files used before, for comparison.
 #include "kit/db/DataDBKvPair.h"
 #include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
@@ -9,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,25 +24,59 @@
 namespace {
 
 constexpr int kKeys = 1000;
+constexpr int kRepetitions = 5;
+constexpr double kPutGoalMicros = 50.0;
 constexpr const char* kType = "CORE_USER_INFO";
+
+enum Mode { Wal, Rollback };
+
+const char* syncPragma(Mode mode)
+{
+    return mode == Wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+}
 
 std::string keyOf(int i)
 {
     return "key-" + std::to_string(i);
 }
 
-// One folder and database shared by both sides: rows written through the
-// store, read and written by both.
-struct Fixture {
-    Fixture()
+// One folder for the run; the environment the stores need.
+struct Folder {
+    Folder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
         root = pattern;
         env = std::make_unique<os::Environment>(os::Environment::Options { os::Paths::underRoot(root, root), nullptr });
-        path = root + "/bench.db";
+    }
+    ~Folder()
+    {
+        env.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    std::string root;
+    std::unique_ptr<os::Environment> env;
+};
+
+Folder& folder()
+{
+    static Folder shared;
+    return shared;
+}
+
+// One database file per journal mode, shared by both sides: rows written
+// through the store, read and written by both.
+struct Fixture {
+    explicit Fixture(Mode mode)
+    {
+        path = folder().root + (mode == Wal ? "/wal.db" : "/rollback.db");
         db = std::make_shared<DataDBKvPair>("bench.db", path);
+        if (mode == Rollback)
+            db->execSQL("PRAGMA journal_mode=DELETE");
+        db->execSQL(syncPragma(mode));
         view = std::make_shared<DataDbType>(kType, db);
         for (int i = 0; i < kKeys; ++i)
             view->setString("value of " + keyOf(i), keyOf(i));
@@ -47,34 +85,25 @@ struct Fixture {
             keys.push_back(keyOf(i));
     }
 
-    ~Fixture()
-    {
-        view.reset();
-        db.reset();
-        env.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-
-    std::string root;
-    std::unique_ptr<os::Environment> env;
     std::string path;
     std::shared_ptr<DataDBKvPair> db;
     std::shared_ptr<DataDbType> view;
     std::vector<std::string> keys;
 };
 
-Fixture& fixture()
+Fixture& fixture(Mode mode)
 {
-    static Fixture shared;
-    return shared;
+    static Fixture wal(Wal);
+    static Fixture rollback(Rollback);
+    return mode == Wal ? wal : rollback;
 }
 
 struct Bare {
-    explicit Bare(const std::string& path)
+    Bare(const std::string& path, Mode mode)
     {
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_busy_timeout(db, 10000);
+        sqlite3_exec(db, syncPragma(mode), nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(
             db, "select `DATA_VALUE` from `DATA_STR_VALUE` where `DATA_TYPE`=? and `DATA_KEY`=?", -1, &get, nullptr);
         sqlite3_prepare_v2(db,
@@ -95,10 +124,10 @@ struct Bare {
     sqlite3_stmt* put = nullptr;
 };
 
-void BM_BareGet(benchmark::State& state)
+template <Mode mode> void BM_BareGet(benchmark::State& state)
 {
-    auto& f = fixture();
-    Bare bare(f.path);
+    auto& f = fixture(mode);
+    Bare bare(f.path, mode);
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string& key = f.keys[i++ % f.keys.size()];
@@ -114,9 +143,9 @@ void BM_BareGet(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_StoreGet(benchmark::State& state)
+template <Mode mode> void BM_StoreGet(benchmark::State& state)
 {
-    auto& f = fixture();
+    auto& f = fixture(mode);
     std::size_t i = 0;
     for (auto _ : state) {
         std::string value = f.view->getString(f.keys[i++ % f.keys.size()]);
@@ -125,10 +154,10 @@ void BM_StoreGet(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_BarePut(benchmark::State& state)
+template <Mode mode> void BM_BarePut(benchmark::State& state)
 {
-    auto& f = fixture();
-    Bare bare(f.path);
+    auto& f = fixture(mode);
+    Bare bare(f.path, mode);
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string& key = f.keys[i % f.keys.size()];
@@ -142,9 +171,9 @@ void BM_BarePut(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_StorePut(benchmark::State& state)
+template <Mode mode> void BM_StorePut(benchmark::State& state)
 {
-    auto& f = fixture();
+    auto& f = fixture(mode);
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string& key = f.keys[i % f.keys.size()];
@@ -153,29 +182,73 @@ void BM_StorePut(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_BareGet)->MinTime(1.0);
-BENCHMARK(BM_StoreGet)->MinTime(1.0);
-BENCHMARK(BM_BarePut)->MinTime(2.0);
-BENCHMARK(BM_StorePut)->MinTime(2.0);
+// Each pair runs bare side first, then the store, repeated; the ratio is of
+// the medians.
+BENCHMARK(BM_BareGet<Wal>)->Name("BM_BareGet_Wal")->MinTime(0.3)->Repetitions(kRepetitions);
+BENCHMARK(BM_StoreGet<Wal>)->Name("BM_StoreGet_Wal")->MinTime(0.3)->Repetitions(kRepetitions);
+BENCHMARK(BM_BarePut<Wal>)->Name("BM_BarePut_Wal")->MinTime(0.5)->Repetitions(kRepetitions);
+BENCHMARK(BM_StorePut<Wal>)->Name("BM_StorePut_Wal")->MinTime(0.5)->Repetitions(kRepetitions);
+BENCHMARK(BM_BareGet<Rollback>)->Name("BM_BareGet_Rollback")->MinTime(0.3)->Repetitions(kRepetitions);
+BENCHMARK(BM_StoreGet<Rollback>)->Name("BM_StoreGet_Rollback")->MinTime(0.3)->Repetitions(kRepetitions);
+BENCHMARK(BM_BarePut<Rollback>)->Name("BM_BarePut_Rollback")->MinTime(0.5)->Repetitions(kRepetitions);
+BENCHMARK(BM_StorePut<Rollback>)->Name("BM_StorePut_Rollback")->MinTime(0.5)->Repetitions(kRepetitions);
 
-// Keeps each run's time per operation, to print the ratios at the end.
+// Keeps the time per operation of every repetition, by the name the ratios
+// use (the benchmark's name without its arguments).
+class MedianReporter : public RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration)
+                continue;
+            std::string name = r.benchmark_name();
+            double perSecond = benchmark::GetTimeUnitMultiplier(r.time_unit);
+            samples[name.substr(0, name.find('/'))].push_back(r.GetAdjustedRealTime() * 1e9 / perSecond);
+        }
+        RatioReporter::ReportRuns(runs);
+    }
+
+    // The median of a benchmark's repetitions in ns; 0 when it did not run.
+    double median(const std::string& name) const
+    {
+        auto found = samples.find(name);
+        if (found == samples.end() || found->second.empty())
+            return 0;
+        std::vector<double> values = found->second;
+        std::sort(values.begin(), values.end());
+        std::size_t mid = values.size() / 2;
+        return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    }
+
+    std::map<std::string, std::vector<double>> samples;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* ours, const char* bare) {
-        auto o = reporter.nanos.find(ours);
-        auto b = reporter.nanos.find(bare);
-        if (o == reporter.nanos.end() || b == reporter.nanos.end() || b->second <= 0)
+    auto ratio = [&](const std::string& ours, const std::string& bare) {
+        double o = reporter.median(ours);
+        double b = reporter.median(bare);
+        if (o <= 0 || b <= 0) {
+            std::printf("%s / %s: not run\n", ours.c_str(), bare.c_str());
             return;
-        std::printf("%s / %s = %.3fx  (%.0f vs %.0f ops/s)\n", ours, bare, o->second / b->second, 1e9 / o->second,
-            1e9 / b->second);
+        }
+        std::printf("%s / %s = %.3fx  (median %.1f us vs %.1f us per operation, %zu repetitions)\n", ours.c_str(),
+            bare.c_str(), o / b, o / 1000.0, b / 1000.0, reporter.samples[ours].size());
     };
-    ratio("BM_StoreGet/min_time:1.000", "BM_BareGet/min_time:1.000");
-    ratio("BM_StorePut/min_time:2.000", "BM_BarePut/min_time:2.000");
+    std::printf("\n");
+    for (const char* mode : { "Wal", "Rollback" }) {
+        ratio(std::string("BM_StoreGet_") + mode, std::string("BM_BareGet_") + mode);
+        ratio(std::string("BM_StorePut_") + mode, std::string("BM_BarePut_") + mode);
+    }
+    double put = reporter.median("BM_StorePut_Wal") / 1000.0;
+    if (put > 0)
+        std::printf("store put (write-ahead log, synchronous=NORMAL): median %.1f us, goal <= %.0f us: %s\n", put,
+            kPutGoalMicros, put <= kPutGoalMicros ? "met" : "NOT met");
     return 0;
 }
