@@ -14,8 +14,10 @@ add_library(qm_mp3lame INTERFACE)
 target_link_libraries(qm_mp3lame INTERFACE ${MP3LAME_LIBRARY})
 target_include_directories(qm_mp3lame INTERFACE ${MP3LAME_INCLUDE_DIR})
 find_package(ZXing QUIET)
-find_package(Qt6 REQUIRED COMPONENTS Core Gui)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 find_package(Qt6 QUIET COMPONENTS Multimedia)
+# The in-app web pages' engine; without it web views show pages as text.
+find_package(Qt6 QUIET COMPONENTS Quick QuickWidgets WebEngineWidgets)
 # Debian ships cpp-httplib with a pkg-config file only. The stand-in service
 # needs it in every build, the tests for their loopback servers.
 pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

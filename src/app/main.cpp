@@ -14,6 +14,7 @@
 #include "platform/qt/DesktopApp.h"
 #include "platform/qt/QtImageCodecs.h"
 #include "platform/qt/QtMediaBackends.h"
+#include "platform/qt/QtWebEngine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -299,8 +300,10 @@ int main(int argc, char** argv)
     }
     qtbackend::installImageCodecs();
     qtbackend::installMediaBackends();
-    // In-app web pages are fetched over the kit's transport.
+    // In-app web pages run in Qt WebEngine, started at the first web page;
+    // where it cannot run they are fetched as text over the kit's transport.
     WebPageLoader::install();
+    qtbackend::installWebEngine();
     // The kit's rules for every button and navigation stack of the app.
     UIButtonExclusiveTouch::install();
     UIButtonForbidMultiClick::install();

@@ -6,6 +6,7 @@
 #include "OperationTable.h"
 #include "PngPicture.h"
 #include "SessionStore.h"
+#include "WebPages.h"
 
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
@@ -335,6 +336,8 @@ std::size_t StandinServer::sessionCountForTesting()
 
 void StandinServer::handle(const httplib::Request& request, httplib::Response& response)
 {
+    if (WebPages::serve(request, response))
+        return;
     if (request.path.starts_with(kPicturePath)) {
         std::string_view file = std::string_view(request.path).substr(std::string_view(kPicturePath).size());
         if (file.ends_with(".png") && isPictureName(file.substr(0, file.size() - 4))) {

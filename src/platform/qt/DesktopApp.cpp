@@ -7,8 +7,8 @@
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 
+#include <QApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
@@ -150,7 +150,10 @@ int runDesktop(
         if (o.screenshotPath.empty())
             o.screenshotPath = env.paths().temporary() + "/screenshot.png";
     }
-    QGuiApplication app(argc, argv);
+    // A widget application, so the web engine can start in it at the first
+    // web page; the engine shares OpenGL contexts when it uses them.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(o.title));
     installToolkitBackend();
     QtRunLoopDriver driver(env.runLoop());

@@ -10,6 +10,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
 
@@ -141,7 +142,16 @@ void wheel(double x, double y, double dx, double dy)
     auto front = ui::Application::shared().frontWindow();
     if (!front)
         return;
-    auto* scroll = scrollViewAt(front->hitTest({ x, y }));
+    ui::View* hit = front->hitTest({ x, y });
+    // A web page scrolls itself.
+    for (ui::View* v = hit; v; v = v->superview()) {
+        if (auto* web = dynamic_cast<ui::WebView*>(v)) {
+            if (web->scrollPage(web->convertPointFrom({ x, y }, nullptr), dx, dy))
+                return;
+            break;
+        }
+    }
+    auto* scroll = scrollViewAt(hit);
     if (!scroll)
         return;
     const ui::Point lo = scroll->minimumContentOffset(), hi = scroll->maximumContentOffset();

@@ -8,7 +8,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewRenderer.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -35,6 +35,16 @@ QImage paint(ui::View& view, double scale)
 
 } // namespace
 
+namespace {
+
+QApplication*& madeApplication()
+{
+    static QApplication* app = nullptr;
+    return app;
+}
+
+} // namespace
+
 void ensureGuiApplication()
 {
     if (QGuiApplication::instance())
@@ -44,13 +54,17 @@ void ensureGuiApplication()
     static int argc = 1;
     static char name[] = "quillmere";
     static char* argv[] = { name, nullptr };
-    static QGuiApplication* app = nullptr;
-    app = new QGuiApplication(argc, argv);
+    // A widget application, so a web engine can start in it.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    madeApplication() = new QApplication(argc, argv);
     // Gone before the process ends, so leak checkers see the fonts freed.
-    std::atexit([] {
-        delete app;
-        app = nullptr;
-    });
+    std::atexit(endGuiApplication);
+}
+
+void endGuiApplication()
+{
+    delete madeApplication();
+    madeApplication() = nullptr;
 }
 
 void installToolkitBackend(bool fonts)

@@ -14,9 +14,12 @@ namespace qtbackend {
 // Qt's text measurement into the current environment. Fonts need a
 // QGuiApplication; codecs do not.
 void installToolkitBackend(bool fonts = true);
-// Makes a QGuiApplication when none exists (tests and tools that render
-// offscreen); it lives until the process ends.
+// Makes a (widget) application when none exists (tests and tools that
+// render offscreen); it lives until the process ends.
 void ensureGuiApplication();
+// Ends the application `ensureGuiApplication` made, now rather than among
+// the exit handlers (a web engine must end before its libraries' statics do).
+void endGuiApplication();
 
 // Paints `view` and its subviews offscreen at `scale` pixels per point.
 ui::ImagePtr renderToImage(ui::View& view, double scale = 2.0);

@@ -1,6 +1,8 @@
 #include "WebView.h"
 
 #include "Label.h"
+#include "Painter.h"
+#include "Screen.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
@@ -14,6 +16,7 @@ namespace {
 
 struct LoaderHolder {
     WebView::Loader loader;
+    WebViewEngine::Factory engineFactory;
 };
 
 std::string lower(std::string s)
@@ -69,6 +72,29 @@ void WebView::setLoader(Loader loader)
     os::Environment::current().singleton<LoaderHolder>()->loader = std::move(loader);
 }
 
+void WebView::setEngineFactory(WebViewEngine::Factory factory)
+{
+    os::Environment::current().singleton<LoaderHolder>()->engineFactory = std::move(factory);
+}
+
+bool WebView::ensureEngine()
+{
+    if (engine_ || engineTried_)
+        return engine_ != nullptr;
+    auto holder = os::Environment::current().existingSingleton<LoaderHolder>();
+    if (!holder || !holder->engineFactory)
+        return false;
+    engineTried_ = true;
+    engine_ = holder->engineFactory(*this);
+    if (!engine_)
+        return false;
+    // The engine draws the page; the text labels are for the fetched text only.
+    titleLabel_->setHidden(true);
+    textLabel_->setHidden(true);
+    engine_->resize(bounds().size, Screen::scale());
+    return true;
+}
+
 bool WebView::isLoadableURL(const std::string& url)
 {
     const std::string l = lower(url);
@@ -121,6 +147,11 @@ void WebView::navigate(const URLRequest& request, WebNavigationType type)
     request_ = request;
     loading_ = true;
     const std::uint64_t generation = ++generation_;
+    if (ensureEngine()) {
+        // The engine reports the start, the finish or the failure itself.
+        engine_->load(request.url);
+        return;
+    }
     if (auto d = delegate())
         d->webViewDidStartLoad(*this);
     auto holder = os::Environment::current().existingSingleton<LoaderHolder>();
@@ -168,6 +199,8 @@ void WebView::stopLoading()
     // A stopped load reports nothing more.
     loading_ = false;
     ++generation_;
+    if (engine_)
+        engine_->stop();
 }
 
 std::string WebView::stringByEvaluatingJavaScript(const std::string& script)
@@ -178,17 +211,142 @@ std::string WebView::stringByEvaluatingJavaScript(const std::string& script)
     if (s == "document.location.href" || s == "window.location.href" || s == "location.href")
         return request_.url;
     scripts_.push_back(script);
+    if (engine_)
+        engine_->runScript(script);
     return {};
 }
 
 void WebView::layoutSubviews()
 {
     const Rect b = bounds();
+    if (engine_)
+        engine_->resize(b.size, Screen::scale());
     const double inner = std::max(0.0, b.width() - 32);
     Size t = titleLabel_->sizeThatFits({ inner, 1e6 });
     titleLabel_->setFrame({ 16, 16, inner, t.height });
     Size x = textLabel_->sizeThatFits({ inner, 1e6 });
     textLabel_->setFrame({ 16, 16 + t.height + 12, inner, x.height });
+}
+
+void WebView::draw(Painter& painter, const Rect& rect)
+{
+    View::draw(painter, rect);
+    if (!engine_)
+        return;
+    if (auto picture = engine_->snapshot())
+        painter.drawImage(*picture, { 0, 0, bounds().width(), bounds().height() });
+}
+
+void WebView::forwardTouches(const TouchList& touches, WebViewEngine::PointerPhase phase)
+{
+    if (!engine_ || touches.empty())
+        return;
+    engine_->pointer(phase, touches.front()->locationIn(this));
+}
+
+void WebView::touchesBegan(const TouchList& touches, const Event& event)
+{
+    if (!engine_)
+        return View::touchesBegan(touches, event);
+    forwardTouches(touches, WebViewEngine::PointerPhase::Down);
+}
+
+void WebView::touchesMoved(const TouchList& touches, const Event& event)
+{
+    if (!engine_)
+        return View::touchesMoved(touches, event);
+    forwardTouches(touches, WebViewEngine::PointerPhase::Move);
+}
+
+void WebView::touchesEnded(const TouchList& touches, const Event& event)
+{
+    if (!engine_)
+        return View::touchesEnded(touches, event);
+    forwardTouches(touches, WebViewEngine::PointerPhase::Up);
+}
+
+bool WebView::scrollPage(Point at, double dx, double dy)
+{
+    if (!engine_)
+        return false;
+    engine_->wheel(at, dx, dy);
+    return true;
+}
+
+bool WebView::engineShouldNavigate(const URLRequest& request, WebNavigationType type)
+{
+    auto keep = sharedFromThis();
+    if (!isLoadableURL(request.url)) {
+        // Action addresses and other schemes never load in the engine; the
+        // delegate hears of them on the run loop as of any other navigation.
+        std::weak_ptr<View> weak = weakFromThis();
+        os::Environment::current().runLoop().post([weak, request, type] {
+            if (auto self = std::static_pointer_cast<WebView>(weak.lock()))
+                self->navigate(request, type);
+        });
+        return false;
+    }
+    if (auto d = delegate()) {
+        if (!d->shouldStartLoadWithRequest(*this, request, type).value_or(true))
+            return false;
+    }
+    return true;
+}
+
+void WebView::engineDidStartLoad(const std::string& url)
+{
+    auto keep = sharedFromThis();
+    if (!loading_ || request_.url != url) {
+        // A navigation of the page itself (a link, a script, a redirect).
+        request_ = URLRequest { url };
+        loading_ = true;
+        ++generation_;
+    }
+    if (auto d = delegate())
+        d->webViewDidStartLoad(*this);
+}
+
+void WebView::engineDidFinishLoad(const std::string& url, const std::string& title)
+{
+    if (!loading_)
+        return;
+    auto keep = sharedFromThis();
+    loading_ = false;
+    request_.url = url;
+    page_.title = title;
+    setNeedsDisplay();
+    if (auto d = delegate())
+        d->webViewDidFinishLoad(*this);
+}
+
+void WebView::engineDidFailLoad(const std::string&, const WebError& error)
+{
+    if (!loading_)
+        return;
+    auto keep = sharedFromThis();
+    loading_ = false;
+    fail(error);
+}
+
+void WebView::engineTitleChanged(const std::string& title)
+{
+    page_.title = title;
+}
+
+void WebView::engineRendererTerminated(const WebError& error)
+{
+    // The page is gone whether or not it had finished: its owner hears of a failed load.
+    auto keep = sharedFromThis();
+    loading_ = false;
+    ++generation_;
+    page_ = {};
+    setNeedsDisplay();
+    fail(error);
+}
+
+void WebView::engineContentsChanged()
+{
+    setNeedsDisplay();
 }
 
 } // namespace ui

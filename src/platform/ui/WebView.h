@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View.h"
+#include "WebViewEngine.h"
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ struct WebError {
     static constexpr int kUnsupportedURL = -1002;
     static constexpr int kCancelled = -999;
     static constexpr int kNotConnected = -1009;
+    // The page's renderer ended (a crash, killed, out of memory).
+    static constexpr int kWebContentTerminated = -1100;
     int code = 0;
     std::string message;
 };
@@ -54,10 +57,13 @@ struct WebPage {
 
 // A stand-in for the phone's web view: it asks its delegate about every
 // navigation, loads only http and https addresses (other schemes fail with
-// "unsupported URL" once the delegate has let them through), and shows the
-// fetched page's title and text. Fetching is injected (`setLoader`, per
-// environment); without a loader a load fails as offline. Scripts are not run.
-class WebView : public View {
+// "unsupported URL" once the delegate has let them through) and has two
+// backends, chosen per environment. With a browser engine (`setEngineFactory`,
+// started at the first load) the page runs its scripts and is drawn in the
+// view's frame; the engine's navigations are put to the delegate the same way.
+// Without one, pages are fetched (`setLoader`) and their title and text shown;
+// without a loader a load fails as offline, and scripts are not run.
+class WebView : public View, private WebViewEngineClient {
 public:
     using LoadResult = std::function<void(std::optional<WebPage> page, WebError error)>;
     // Fetches `url` and calls back (on the run loop) with the page, or nothing and an error.
@@ -87,18 +93,40 @@ public:
     const WebPage& page() const { return page_; }
 
     // Answers "document.title" and the location; other scripts are kept
-    // (see `evaluatedScripts`) and answer "".
+    // (see `evaluatedScripts`), run by the engine when there is one, and answer "".
     std::string stringByEvaluatingJavaScript(const std::string& script);
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
 
     // The loader of this environment's web views.
     static void setLoader(Loader loader);
+    // The browser engine of this environment's web views; it takes over from
+    // the loader for web views that load after this.
+    static void setEngineFactory(WebViewEngine::Factory factory);
+    // The engine page behind this view, once it has loaded something with one.
+    WebViewEngine* engine() const { return engine_.get(); }
     // Whether the web view loads `url` itself (http and https only).
     static bool isLoadableURL(const std::string& url);
 
     void layoutSubviews() override;
+    void draw(Painter& painter, const Rect& rect) override;
+    void touchesBegan(const TouchList& touches, const Event& event) override;
+    void touchesMoved(const TouchList& touches, const Event& event) override;
+    void touchesEnded(const TouchList& touches, const Event& event) override;
+    // Scrolls the page under `at` (own points); false when no engine shows it.
+    bool scrollPage(Point at, double dx, double dy);
 
 private:
+    // WebViewEngineClient
+    bool engineShouldNavigate(const URLRequest& request, WebNavigationType type) override;
+    void engineDidStartLoad(const std::string& url) override;
+    void engineDidFinishLoad(const std::string& url, const std::string& title) override;
+    void engineDidFailLoad(const std::string& url, const WebError& error) override;
+    void engineTitleChanged(const std::string& title) override;
+    void engineRendererTerminated(const WebError& error) override;
+    void engineContentsChanged() override;
+
+    bool ensureEngine();
+    void forwardTouches(const TouchList& touches, WebViewEngine::PointerPhase phase);
     void navigate(const URLRequest& request, WebNavigationType type);
     void finish(std::uint64_t generation, std::optional<WebPage> page, WebError error);
     void fail(const WebError& error);
@@ -111,6 +139,8 @@ private:
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> textLabel_;
     std::vector<std::string> scripts_;
+    std::unique_ptr<WebViewEngine> engine_;
+    bool engineTried_ = false;
 };
 
 } // namespace ui

@@ -1,6 +1,10 @@
 #include "platform/ui/WebView.h"
 
+#include "platform/qt/QtToolkit.h"
+#include "platform/ui/Image.h"
+
 #include "support/EnvironmentTest.h"
+#include "support/UiTesting.h"
 
 #include <algorithm>
 #include <string>
@@ -98,6 +102,102 @@ TEST_F(WebViewTest, WithoutALoaderTheLoadFailsOffline)
     web->loadRequest({ "https://www.quillmere.example/" });
     advance(0);
     EXPECT_EQ(events->log.back(), "fail -1009");
+}
+
+
+// A scripted engine: records what the view asks of it; the test plays the
+// engine's reports through the client it was given.
+class FakeEngine : public ui::WebViewEngine {
+public:
+    explicit FakeEngine(std::vector<std::string>& log)
+        : log_(log)
+    {
+    }
+    void load(const std::string& url) override { log_.push_back("engine load " + url); }
+    void stop() override { log_.push_back("engine stop"); }
+    void runScript(const std::string& script) override { log_.push_back("engine script " + script); }
+    void resize(ui::Size size, double scale) override { this->size = size, this->scale = scale; }
+    ui::ImagePtr snapshot() override { return picture; }
+    void pointer(PointerPhase, ui::Point) override { }
+    void wheel(ui::Point, double, double) override { }
+
+    ui::Size size;
+    double scale = 0;
+    ui::ImagePtr picture;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class EngineWebViewTest : public WebViewTest {
+protected:
+    EngineWebViewTest()
+    {
+        ui::WebView::setEngineFactory([this](ui::WebViewEngineClient& c) {
+            client = &c;
+            auto made = std::make_unique<FakeEngine>(events->log);
+            engine = made.get();
+            return made;
+        });
+    }
+    ui::WebViewEngineClient* client = nullptr;
+    FakeEngine* engine = nullptr;
+};
+
+TEST_F(EngineWebViewTest, TheEngineLoadsAndReportsThroughTheDelegate)
+{
+    web->loadRequest({ "https://www.quillmere.example/help" });
+    ASSERT_NE(client, nullptr) << "the engine starts at the first load";
+    EXPECT_TRUE(requested.empty()) << "the text loader is not used";
+    EXPECT_EQ(engine->size.width, 375);
+    EXPECT_EQ(engine->scale, 2);
+    client->engineDidStartLoad("https://www.quillmere.example/help");
+    client->engineDidFinishLoad("https://www.quillmere.example/help", "帮助");
+    EXPECT_EQ(events->log,
+        (std::vector<std::string> { "should https://www.quillmere.example/help",
+            "engine load https://www.quillmere.example/help", "start", "finish https://www.quillmere.example/help" }));
+    EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "帮助");
+    web->stringByEvaluatingJavaScript("window.ping();");
+    EXPECT_EQ(events->log.back(), "engine script window.ping();");
+
+    // The page's own navigations: web addresses are put to the delegate at
+    // once; anything else never loads and reaches the delegate on the run loop.
+    events->log.clear();
+    EXPECT_TRUE(client->engineShouldNavigate({ "https://www.quillmere.example/next" }, ui::WebNavigationType::LinkClicked));
+    EXPECT_FALSE(client->engineShouldNavigate({ "orvapp://share?to=class" }, ui::WebNavigationType::Other));
+    EXPECT_FALSE(client->engineShouldNavigate({ "file:///etc/passwd" }, ui::WebNavigationType::Other));
+    EXPECT_EQ(events->log, std::vector<std::string> { "should https://www.quillmere.example/next link" });
+    runUntilIdle();
+    EXPECT_EQ(events->log,
+        (std::vector<std::string> { "should https://www.quillmere.example/next link", "should orvapp://share?to=class",
+            "should file:///etc/passwd", "fail -1002" }));
+
+    // A page navigation the page started itself becomes the view's address.
+    events->log.clear();
+    client->engineDidStartLoad("https://www.quillmere.example/next");
+    EXPECT_TRUE(web->isLoading());
+    EXPECT_EQ(web->currentURL(), "https://www.quillmere.example/next");
+    // A stopped load reports nothing more, whatever the engine says after.
+    web->stopLoading();
+    client->engineDidFailLoad("https://www.quillmere.example/next", { ui::WebError::kCancelled, "cancelled" });
+    client->engineDidFinishLoad("https://www.quillmere.example/next", "late");
+    EXPECT_EQ(events->log, (std::vector<std::string> { "start", "engine stop" }));
+}
+
+TEST_F(EngineWebViewTest, AnEndedRendererFailsEvenAShownPageAndThePictureIsDrawn)
+{
+    web->loadRequest({ "https://www.quillmere.example/help" });
+    client->engineDidStartLoad("https://www.quillmere.example/help");
+    client->engineDidFinishLoad("https://www.quillmere.example/help", "帮助");
+    engine->picture = ui::Image::filled(ui::Color::hex(0x00D186), { 375, 600 }, 2);
+    ui::testing::useQtText();
+    auto shot = qtbackend::renderToImage(*web);
+    EXPECT_EQ(shot->colorAt(100, 100), ui::Color::hex(0x00D186));
+
+    events->log.clear();
+    client->engineRendererTerminated({ ui::WebError::kWebContentTerminated, "The web page crashed." });
+    EXPECT_EQ(events->log, std::vector<std::string> { "fail -1100" });
+    EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "");
 }
 
 } // namespace

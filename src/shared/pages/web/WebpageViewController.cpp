@@ -114,6 +114,9 @@ void WebpageViewController::webViewDidFinishLoad(ui::WebView& webView)
 void WebpageViewController::didFailLoadWithError(ui::WebView&, const ui::WebError& error)
 {
     slideLoadingBar(false);
+    // A page whose renderer ended is gone, however far it had come.
+    if (error.code == ui::WebError::kWebContentTerminated)
+        isLoadingFinished_ = false;
     // Once a page is shown, a failing link or sub-load leaves it as it is. Until then every
     // failure shows the retry view, a failed retry included.
     if (isLoadingFinished_)

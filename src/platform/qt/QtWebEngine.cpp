@@ -1,0 +1,214 @@
+#include "QtWebEngine.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/os/RunLoop.h"
+#include "platform/qt/webengine/WebEngineModule.h"
+#include "platform/ui/WebView.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <memory>
+
+namespace qtbackend {
+
+namespace {
+
+namespace we = qtbackend::webengine;
+
+// The engine of the process, loaded once.
+struct LoadedEngine {
+    we::Engine* engine = nullptr;
+    std::string error;
+    bool tried = false;
+};
+
+LoadedEngine& loaded()
+{
+    static LoadedEngine state;
+    return state;
+}
+
+std::string modulePath()
+{
+    if (const char* path = std::getenv("QM_WEBENGINE_MODULE"); path && *path)
+        return path;
+    return QM_WEBENGINE_MODULE_PATH;
+}
+
+we::Engine* engine()
+{
+    LoadedEngine& state = loaded();
+    if (state.tried)
+        return state.engine;
+    state.tried = true;
+    const std::string path = modulePath();
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* why = dlerror();
+        state.error = "cannot load " + path + ": " + (why ? why : "unknown error");
+        return nullptr;
+    }
+    // The module stays loaded for the life of the process.
+    auto entry = reinterpret_cast<we::Engine* (*)()>(dlsym(module, kQuillmereWebEngineEntry));
+    we::Engine* candidate = entry ? entry() : nullptr;
+    if (!candidate) {
+        state.error = path + " has no engine";
+        return nullptr;
+    }
+    state.error = candidate->start();
+    if (state.error.empty())
+        state.engine = candidate;
+    return state.engine;
+}
+
+ui::WebNavigationType navigationType(we::PageClient::Navigation type)
+{
+    switch (type) {
+    case we::PageClient::Navigation::LinkClicked:
+        return ui::WebNavigationType::LinkClicked;
+    case we::PageClient::Navigation::FormSubmitted:
+        return ui::WebNavigationType::FormSubmitted;
+    case we::PageClient::Navigation::BackForward:
+        return ui::WebNavigationType::BackForward;
+    case we::PageClient::Navigation::Reload:
+        return ui::WebNavigationType::Reload;
+    case we::PageClient::Navigation::FormResubmitted:
+        return ui::WebNavigationType::FormResubmitted;
+    case we::PageClient::Navigation::Other:
+        break;
+    }
+    return ui::WebNavigationType::Other;
+}
+
+// One web view's engine page. The engine's reports travel to the web view
+// through the run loop, so the web view hears of them outside the engine's
+// own signal handlers; they stop when this object goes.
+class QtWebViewEngine final : public ui::WebViewEngine, private we::PageClient {
+public:
+    QtWebViewEngine(ui::WebViewEngineClient& client, we::Engine& engine)
+        : client_(client)
+        , loop_(os::Environment::current().runLoop())
+        , alive_(std::make_shared<bool>(true))
+    {
+        page_ = engine.createPage(*this);
+    }
+
+    bool valid() const { return page_ != nullptr; }
+
+    void load(const std::string& url) override { page_->load(url); }
+    void stop() override { page_->stop(); }
+    void runScript(const std::string& script) override { page_->runScript(script); }
+    void resize(ui::Size size, double scale) override
+    {
+        scale_ = scale;
+        page_->resize(size.width, size.height, scale);
+    }
+    ui::ImagePtr snapshot() override
+    {
+        we::Picture picture;
+        if (page_->grab(picture))
+            picture_ = ui::Image::create(picture.width, picture.height, scale_, std::move(picture.pixels));
+        return picture_;
+    }
+    void pointer(PointerPhase phase, ui::Point at) override
+    {
+        auto p = phase == PointerPhase::Down ? we::Page::Pointer::Down
+            : phase == PointerPhase::Up      ? we::Page::Pointer::Up
+                                             : we::Page::Pointer::Move;
+        page_->pointer(p, at.x, at.y);
+    }
+    void wheel(ui::Point at, double dx, double dy) override { page_->wheel(at.x, at.y, dx, dy); }
+
+    long rendererProcessIdForTesting() override { return page_->rendererProcessIdForTesting(); }
+
+private:
+    // we::PageClient
+    bool shouldNavigate(const std::string& url, Navigation type, bool mainFrame) override
+    {
+        ui::URLRequest request { url };
+        request.mainFrame = mainFrame;
+        return client_.engineShouldNavigate(request, navigationType(type));
+    }
+    void loadStarted(const std::string& url) override
+    {
+        later([url](ui::WebViewEngineClient& c) { c.engineDidStartLoad(url); });
+    }
+    void loadFinished(const std::string& url, const std::string& title) override
+    {
+        later([url, title](ui::WebViewEngineClient& c) { c.engineDidFinishLoad(url, title); });
+    }
+    void loadFailed(const std::string& url, int code, const std::string& message) override
+    {
+        ui::WebError error { code, message };
+        if (code == -999)
+            error.code = ui::WebError::kCancelled;
+        later([url, error](ui::WebViewEngineClient& c) { c.engineDidFailLoad(url, error); });
+    }
+    void titleChanged(const std::string& title) override
+    {
+        later([title](ui::WebViewEngineClient& c) { c.engineTitleChanged(title); });
+    }
+    void rendererTerminated(int, const std::string& message) override
+    {
+        ui::WebError error { ui::WebError::kWebContentTerminated, message };
+        later([error](ui::WebViewEngineClient& c) { c.engineRendererTerminated(error); });
+    }
+    void contentsChanged() override
+    {
+        // One report at a time, however often the page draws.
+        if (changeReported_)
+            return;
+        changeReported_ = true;
+        later([this](ui::WebViewEngineClient& c) {
+            changeReported_ = false;
+            c.engineContentsChanged();
+        });
+    }
+
+    void later(std::function<void(ui::WebViewEngineClient&)> report)
+    {
+        std::weak_ptr<bool> alive = alive_;
+        ui::WebViewEngineClient* client = &client_;
+        loop_.post([alive, client, report = std::move(report)] {
+            if (alive.lock())
+                report(*client);
+        });
+    }
+
+    ui::WebViewEngineClient& client_;
+    os::RunLoop& loop_;
+    std::shared_ptr<bool> alive_;
+    std::unique_ptr<we::Page> page_;
+    ui::ImagePtr picture_;
+    double scale_ = 2;
+    bool changeReported_ = false;
+};
+
+} // namespace
+
+std::string startWebEngine()
+{
+    engine();
+    return loaded().error;
+}
+
+void installWebEngine()
+{
+    ui::WebView::setEngineFactory([](ui::WebViewEngineClient& client) -> std::unique_ptr<ui::WebViewEngine> {
+        we::Engine* started = engine();
+        if (!started) {
+            static bool logged = false;
+            if (!logged)
+                os::Environment::current().log().warning("web engine: " + loaded().error + "; pages show as text");
+            logged = true;
+            return nullptr;
+        }
+        auto page = std::make_unique<QtWebViewEngine>(client, *started);
+        if (!page->valid())
+            return nullptr;
+        return page;
+    });
+}
+
+} // namespace qtbackend

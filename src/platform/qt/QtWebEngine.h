@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace qtbackend {
+
+// Makes Qt WebEngine the browser engine of the current environment's web
+// views. Nothing of the engine loads here: its module is loaded and the
+// engine started at the first web page. When that fails (no module, no
+// widget application) the reason is logged once and web views keep fetching
+// pages as text.
+void installWebEngine();
+
+// Loads and starts the engine now; "" when it runs, else why it cannot.
+std::string startWebEngine();
+
+} // namespace qtbackend

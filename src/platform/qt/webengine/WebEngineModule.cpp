@@ -1,0 +1,446 @@
+// Qt WebEngine behind the app's web views, built as a module that the app
+// loads at its first web page.
+#include "WebEngineModule.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace qtbackend::webengine {
+
+namespace {
+
+bool isWebScheme(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+PageClient::Navigation navigationOf(QWebEnginePage::NavigationType type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return PageClient::Navigation::LinkClicked;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return PageClient::Navigation::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return PageClient::Navigation::BackForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return PageClient::Navigation::Reload;
+    default:
+        return PageClient::Navigation::Other;
+    }
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+// Adds `flag` to the engine's command line unless it is there already.
+void addChromiumFlag(const char* flag)
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.split(' ').contains(flag))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    flags += flag;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+// The views of live pages, so they can go before the engine when the
+// application ends with pages still open. Never destroyed: the application
+// may end after the module's statics have gone.
+QList<QPointer<QWebEngineView>>& liveViews()
+{
+    static auto* views = new QList<QPointer<QWebEngineView>>();
+    return *views;
+}
+
+class EnginePage : public QWebEnginePage {
+public:
+    EnginePage(QWebEngineProfile* profile, QObject* parent)
+        : QWebEnginePage(profile, parent)
+    {
+    }
+
+    // Cleared by the page's owner before it lets go, so late signals reach no one.
+    PageClient* client = nullptr;
+    // The next typed navigation is the app's own load, already put to the delegate.
+    bool ownLoadPending = false;
+    // Web addresses the delegate refused; their load events are not reported.
+    QList<QUrl> refused;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame && type == NavigationTypeTyped && ownLoadPending) {
+            ownLoadPending = false;
+            return isWebScheme(url);
+        }
+        // Only web addresses ever load. Everything else (action addresses
+        // included) is the client's to act on, and a refusal here also keeps
+        // the engine from handing the address to another program.
+        bool allowed = client && client->shouldNavigate(utf8(url.toString(QUrl::FullyEncoded)), navigationOf(type), isMainFrame);
+        if (!isWebScheme(url))
+            return false;
+        if (!allowed && isMainFrame)
+            refused.append(url);
+        return allowed;
+    }
+
+    // Pages get no windows, file pickers or modal dialogs of their own.
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
+    // FIXME: script alerts and confirmations are dropped; the toolkit's alert view does not show them yet.
+    void javaScriptAlert(const QUrl&, const QString&) override { }
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
+};
+
+class PageImpl final : public Page {
+public:
+    PageImpl(QWebEngineProfile* profile, PageClient& client)
+    {
+        view_ = new QWebEngineView();
+        liveViews().append(view_);
+        // Shown as far as the engine can tell, but never on the screen: the
+        // app draws its pictures in the web view's frame.
+        view_->setAttribute(Qt::WA_DontShowOnScreen);
+        page_ = new EnginePage(profile, view_);
+        page_->client = &client;
+        view_->setPage(page_);
+        view_->resize(1, 1);
+        view_->show();
+
+        // Handlers that use this object are tied to `context_`, so none runs
+        // once it is gone, even while the page itself waits to be deleted.
+        QObject* context = &context_;
+        QObject::connect(page_, &QWebEnginePage::loadingChanged, context, [this](const QWebEngineLoadingInfo& info) {
+            onLoading(info);
+        });
+        QObject::connect(page_, &QWebEnginePage::titleChanged, context, [this](const QString&) { readTitle(); });
+        QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, context,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onTerminated(status); });
+        QObject::connect(page_, &QWebEnginePage::featurePermissionRequested, page_,
+            [page = page_](const QUrl& origin, QWebEnginePage::Feature feature) {
+                page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+            });
+        QObject::connect(page_, &QWebEnginePage::fullScreenRequested, page_,
+            [](QWebEngineFullScreenRequest request) { request.reject(); });
+        QObject::connect(page_, &QWebEnginePage::registerProtocolHandlerRequested, page_,
+            [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+        QObject::connect(page_, &QWebEnginePage::scrollPositionChanged, context, [this] { changed(); });
+        QObject::connect(page_, &QWebEnginePage::contentsSizeChanged, context, [this] { changed(); });
+    }
+
+    ~PageImpl() override
+    {
+        liveViews().removeAll(view_);
+        if (!page_ || !view_ || !QCoreApplication::instance())
+            return;
+        page_->client = nullptr;
+        page_->triggerAction(QWebEnginePage::Stop);
+        // The owner may let go inside one of the page's own signals.
+        view_->deleteLater();
+    }
+
+    void load(const std::string& url) override
+    {
+        page_->ownLoadPending = true;
+        page_->load(QUrl(QString::fromStdString(url)));
+    }
+
+    void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
+
+    void runScript(const std::string& script) override { page_->runJavaScript(QString::fromStdString(script)); }
+
+    void resize(double width, double height, double scale) override
+    {
+        scale_ = scale > 0 ? scale : 1;
+        QSize size(std::max(1, int(std::lround(width * scale_))), std::max(1, int(std::lround(height * scale_))));
+        if (view_->size() != size)
+            view_->resize(size);
+        // Points become CSS pixels: the page lays out at the view's size in
+        // points and draws at the screen's density.
+        if (page_->zoomFactor() != scale_)
+            page_->setZoomFactor(scale_);
+        hasSize_ = width > 0 && height > 0;
+        changed();
+    }
+
+    bool grab(Picture& picture) override
+    {
+        watchRendering();
+        // Without word from the renderer that it drew, every grab is fresh.
+        if (!hasSize_ || (grabbed_ && !stale_ && renderWatched_))
+            return false;
+        stale_ = false;
+        grabbed_ = true;
+        grabbing_ = true;
+        QImage image = view_->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        grabbing_ = false;
+        if (image.isNull())
+            return false;
+        picture.width = image.width();
+        picture.height = image.height();
+        picture.pixels.resize(std::size_t(image.width()) * std::size_t(image.height()));
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(picture.pixels.data() + std::size_t(y) * std::size_t(image.width()), image.constScanLine(y),
+                std::size_t(image.width()) * 4);
+        return true;
+    }
+
+    void pointer(Pointer phase, double x, double y) override
+    {
+        QWidget* target = view_->focusProxy() ? view_->focusProxy() : view_.data();
+        QPointF at(x * scale_, y * scale_);
+        QEvent::Type type = phase == Pointer::Down ? QEvent::MouseButtonPress
+            : phase == Pointer::Up                 ? QEvent::MouseButtonRelease
+                                                   : QEvent::MouseMove;
+        Qt::MouseButtons buttons = phase == Pointer::Up ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, at, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+
+    void wheel(double x, double y, double dx, double dy) override
+    {
+        QWidget* target = view_->focusProxy() ? view_->focusProxy() : view_.data();
+        QPointF at(x * scale_, y * scale_);
+        // Positive deltas move the content up and left, as a finger's drag
+        // the other way would; a wheel notch (120) is 60 points.
+        QPoint pixels(int(-dx * scale_), int(-dy * scale_));
+        QPoint angle(int(-dx * 2), int(-dy * 2));
+        QWheelEvent event(at, at, pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &event);
+    }
+
+    long rendererProcessIdForTesting() override { return long(page_->renderProcessPid()); }
+
+private:
+    PageClient* client() const { return page_ ? page_->client : nullptr; }
+
+    void changed()
+    {
+        stale_ = true;
+        if (auto* c = client())
+            c->contentsChanged();
+    }
+
+    // The page draws through a Qt Quick widget that the engine makes (and
+    // remakes after a renderer ends); each frame it renders marks the
+    // picture stale.
+    void watchRendering()
+    {
+        auto* quick = qobject_cast<QQuickWidget*>(view_->focusProxy());
+        if (!quick || quick == watched_ || !quick->quickWindow())
+            return;
+        watched_ = quick;
+        // Direct: the widget renders on this thread, and a frame rendered for
+        // a grab is not news.
+        QObject::connect(quick->quickWindow(), &QQuickWindow::afterRendering, &context_, [this] {
+            if (grabbing_)
+                return;
+            renderWatched_ = true;
+            changed();
+        }, Qt::DirectConnection);
+    }
+
+    bool wasRefused(const QUrl& url, bool forget)
+    {
+        int at = page_->refused.indexOf(url);
+        if (at < 0)
+            return false;
+        if (forget)
+            page_->refused.removeAt(at);
+        return true;
+    }
+
+    void onLoading(const QWebEngineLoadingInfo& info)
+    {
+        const QUrl url = info.url();
+        // Action addresses and refused schemes end in a failed "load" of
+        // their own; they were never a page load.
+        if (!isWebScheme(url) || !client())
+            return;
+        watchRendering();
+        const bool ends = info.status() != QWebEngineLoadingInfo::LoadStartedStatus;
+        if (wasRefused(url, ends))
+            return;
+        const std::string address = utf8(url.toString(QUrl::FullyEncoded));
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            client()->loadStarted(address);
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus: {
+            // The finish is reported with the document's own title (the
+            // engine's title falls back to the address when there is none).
+            QPointer<EnginePage> page = page_;
+            page_->runJavaScript(QStringLiteral("document.title"), [page, address](const QVariant& title) {
+                if (page && page->client)
+                    page->client->loadFinished(address, utf8(title.toString()));
+            });
+            break;
+        }
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            client()->loadFailed(address, -999, "cancelled");
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus: {
+            QString message = info.errorString();
+            if (message.isEmpty())
+                message = QStringLiteral("The page could not be loaded.");
+            client()->loadFailed(address, info.errorCode() ? info.errorCode() : -1, utf8(message));
+            break;
+        }
+        }
+        changed();
+    }
+
+    void readTitle()
+    {
+        QPointer<EnginePage> page = page_;
+        page_->runJavaScript(QStringLiteral("document.title"), [page](const QVariant& title) {
+            if (page && page->client)
+                page->client->titleChanged(utf8(title.toString()));
+        });
+    }
+
+    void onTerminated(QWebEnginePage::RenderProcessTerminationStatus status)
+    {
+        if (status == QWebEnginePage::NormalTerminationStatus || !client())
+            return;
+        const char* why = status == QWebEnginePage::CrashedTerminationStatus ? "The web page crashed."
+            : status == QWebEnginePage::KilledTerminationStatus              ? "The web page was stopped."
+                                                                             : "The web page ended unexpectedly.";
+        client()->rendererTerminated(-1100, why);
+    }
+
+    QObject context_;
+    QPointer<QWebEngineView> view_;
+    QPointer<EnginePage> page_;
+    QPointer<QQuickWidget> watched_;
+    double scale_ = 1;
+    bool hasSize_ = false;
+    bool grabbed_ = false;
+    bool stale_ = true;
+    bool renderWatched_ = false;
+    bool grabbing_ = false;
+};
+
+class EngineImpl final : public Engine {
+public:
+    std::string start() override
+    {
+        if (started_)
+            return error_;
+        started_ = true;
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            error_ = "the web engine needs a widget application";
+            return error_;
+        }
+        // The page's picture is drawn by the app, so the engine composites in
+        // software; as root the engine's sandbox cannot start at all.
+        addChromiumFlag("--disable-gpu");
+        if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+        // Off the record: cookies, cache and storage stay in memory and end
+        // with the process.
+        profile_ = new QWebEngineProfile(QCoreApplication::instance());
+        profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        profile_->setSpellCheckEnabled(false);
+        // Pages and the profile go before the engine does: this runs before
+        // the engine's own clean-up, which was registered with the profile.
+        qAddPostRoutine(&EngineImpl::shutdown);
+        QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
+            [](QWebEngineDownloadRequest* download) { download->cancel(); });
+        QWebEngineSettings* s = profile_->settings();
+        // Action addresses must reach the navigation hook, which refuses every
+        // address that is not a web address; without this the engine drops
+        // those a script starts before the hook sees them.
+        s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+        s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+        s->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
+        s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+        s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+        s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+        s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+        s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+        return {};
+    }
+
+    std::unique_ptr<Page> createPage(PageClient& client) override
+    {
+        if (!profile_)
+            return nullptr;
+        return std::make_unique<PageImpl>(profile_, client);
+    }
+
+private:
+    static void shutdown();
+
+    bool started_ = false;
+    std::string error_;
+    QWebEngineProfile* profile_ = nullptr;
+};
+
+EngineImpl& theEngine()
+{
+    // Lives as long as the process, like the liveViews list.
+    static auto* engine = new EngineImpl();
+    return *engine;
+}
+
+void EngineImpl::shutdown()
+{
+    for (const auto& view : liveViews()) {
+        if (view) {
+            static_cast<EnginePage*>(view->page())->client = nullptr;
+            delete view.data();
+        }
+    }
+    liveViews().clear();
+    EngineImpl& engine = theEngine();
+    delete engine.profile_;
+    engine.profile_ = nullptr;
+}
+
+} // namespace
+
+} // namespace qtbackend::webengine
+
+extern "C" __attribute__((visibility("default"))) qtbackend::webengine::Engine* quillmere_webengine()
+{
+    return &qtbackend::webengine::theEngine();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// The seam between the app and the browser engine module. The engine's
+// libraries are large, so they live in a module of their own that is loaded
+// at the first web page rather than at start-up. Only standard types and
+// abstract classes cross the seam: the module calls nothing of the app's.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qtbackend::webengine {
+
+// What an engine page reports; every call arrives on the Qt main thread,
+// inside the engine's own signal handlers.
+class PageClient {
+public:
+    virtual ~PageClient() = default;
+    // Navigation types as the phone's web view names them.
+    enum class Navigation { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+    // The page starts a navigation of its own; true lets the engine load it.
+    virtual bool shouldNavigate(const std::string& url, Navigation type, bool mainFrame) = 0;
+    virtual void loadStarted(const std::string& url) = 0;
+    virtual void loadFinished(const std::string& url, const std::string& title) = 0;
+    virtual void loadFailed(const std::string& url, int code, const std::string& message) = 0;
+    virtual void titleChanged(const std::string& title) = 0;
+    virtual void rendererTerminated(int code, const std::string& message) = 0;
+    virtual void contentsChanged() = 0;
+};
+
+// A picture of the page: premultiplied ARGB pixels, row by row.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+class Page {
+public:
+    virtual ~Page() = default;
+    virtual void load(const std::string& url) = 0;
+    virtual void stop() = 0;
+    virtual void runScript(const std::string& script) = 0;
+    virtual void resize(double width, double height, double scale) = 0;
+    // Fills `picture` with the page as drawn now and answers true; false
+    // (nothing filled) when nothing changed since the last grab or the page
+    // has no size yet.
+    virtual bool grab(Picture& picture) = 0;
+    enum class Pointer { Down, Move, Up };
+    virtual void pointer(Pointer phase, double x, double y) = 0;
+    virtual void wheel(double x, double y, double dx, double dy) = 0;
+    // The process id of the page's renderer, or 0 (tests end it to act a crash).
+    virtual long rendererProcessIdForTesting() = 0;
+};
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+    // Starts the engine once (later calls answer the first result): an error
+    // text when it cannot run here (no widget application), else "".
+    virtual std::string start() = 0;
+    virtual std::unique_ptr<Page> createPage(PageClient& client) = 0;
+};
+
+} // namespace qtbackend::webengine
+
+// The module's one entry point: the engine (a process-wide object owned by
+// the module).
+extern "C" qtbackend::webengine::Engine* quillmere_webengine();
+inline constexpr const char* kQuillmereWebEngineEntry = "quillmere_webengine";

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Geometry.h"
+#include "Image.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ui {
+
+struct URLRequest;
+struct WebError;
+enum class WebNavigationType;
+
+// What a browser engine tells the web view it draws for. The navigation
+// question is asked synchronously (the engine waits for the answer); every
+// other call arrives on the main run loop.
+class WebViewEngineClient {
+public:
+    virtual ~WebViewEngineClient() = default;
+    // A navigation the page itself starts (a link, a script, a form, a
+    // redirect, a frame); true lets the engine load it.
+    virtual bool engineShouldNavigate(const URLRequest& request, WebNavigationType type) = 0;
+    virtual void engineDidStartLoad(const std::string& url) = 0;
+    // The main frame's document loaded; `title` is its document.title.
+    virtual void engineDidFinishLoad(const std::string& url, const std::string& title) = 0;
+    virtual void engineDidFailLoad(const std::string& url, const WebError& error) = 0;
+    virtual void engineTitleChanged(const std::string& title) = 0;
+    // The page's renderer ended abnormally (a crash, killed, out of memory).
+    virtual void engineRendererTerminated(const WebError& error) = 0;
+    // The page drew something new.
+    virtual void engineContentsChanged() = 0;
+};
+
+// One page of a browser engine behind a web view: it loads web addresses,
+// runs scripts (fire and forget), and draws into a picture of the view's size.
+class WebViewEngine {
+public:
+    virtual ~WebViewEngine() = default;
+    virtual void load(const std::string& url) = 0;
+    virtual void stop() = 0;
+    virtual void runScript(const std::string& script) = 0;
+    // The page's size in points and the pixels per point of its picture.
+    virtual void resize(Size size, double scale) = 0;
+    // The page as last drawn, or null before anything was drawn.
+    virtual ImagePtr snapshot() = 0;
+
+    enum class PointerPhase { Down, Move, Up };
+    // Pointer and wheel input in the page's points.
+    virtual void pointer(PointerPhase phase, Point at) = 0;
+    virtual void wheel(Point at, double dx, double dy) = 0;
+    // The process id of the page's renderer, or 0 (tests end it to act a crash).
+    virtual long rendererProcessIdForTesting() { return 0; }
+
+    // Makes the engine page for a web view; null when no engine can run
+    // (the web view then fetches pages as text).
+    using Factory = std::function<std::unique_ptr<WebViewEngine>(WebViewEngineClient& client)>;
+};
+
+} // namespace ui

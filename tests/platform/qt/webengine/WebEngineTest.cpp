@@ -1,0 +1,341 @@
+// Web views on Qt WebEngine, against pages the stand-in serves on 127.0.0.1:
+// a page load with its picture, an action address, a bridge call, refused
+// schemes and a renderer that ends. The engine starts once for the binary;
+// waits are bounded loops on conditions with generous limits, since an
+// engine on a loaded two-core machine takes seconds to start.
+
+#include "kit/app/URLCallBack.h"
+#include "kit/constant/AppSettings.h"
+#include "kit/net/DataHttpUri.h"
+#include "kit/view/UIWebViewEx.h"
+#include "shared/pages/web/WebpageViewController.h"
+#include "standin/StandinServer.h"
+
+#include "platform/qt/QtToolkit.h"
+#include "platform/qt/QtWebEngine.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include "support/EnvironmentTest.h"
+#include "support/UiTesting.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kWebHost = "http://www.quillmere.example";
+constexpr const char* kPlanHost = "http://plan.quillmere.example";
+// Seconds the engine may take for one step (its first start included).
+constexpr double kPatience = 120;
+
+// The stand-in and the engine's start, once for the binary.
+struct Suite {
+    std::unique_ptr<StandinServer> standin;
+    std::string error;
+};
+
+Suite& suite()
+{
+    static Suite s = [] {
+        Suite made;
+        made.standin = std::make_unique<StandinServer>(StandinOptions {});
+        if (auto error = made.standin->start()) {
+            made.error = "stand-in: " + *error;
+            return made;
+        }
+        // The product's web hosts resolve to the stand-in, every other name
+        // to nothing, so pages keep their plain addresses and nothing leaves
+        // the machine.
+        const std::string to = "127.0.0.1:" + std::to_string(made.standin->port());
+        const std::string flags = "--no-proxy-server --host-resolver-rules=\"MAP www.quillmere.example " + to
+            + ", MAP plan.quillmere.example " + to + ", MAP * ~NOTFOUND\"";
+        setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+        qtbackend::ensureGuiApplication();
+        made.error = qtbackend::startWebEngine();
+        return made;
+    }();
+    return s;
+}
+
+// The engine ends with the application, before the exit handlers take its
+// libraries' statics away.
+class EndEngine : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (suite().standin)
+            suite().standin->stop();
+        qtbackend::endGuiApplication();
+    }
+};
+const auto* const kEndEngine = ::testing::AddGlobalTestEnvironment(new EndEngine);
+
+// Records what a web view tells its owner.
+class Owner : public ui::WebViewDelegate, public AppUrlSchemeRoute {
+public:
+    std::optional<bool> shouldStartLoadWithRequest(
+        ui::WebView&, const ui::URLRequest& request, ui::WebNavigationType) override
+    {
+        asked.push_back(request.url);
+        return ui::WebView::isLoadableURL(request.url);
+    }
+    void webViewDidStartLoad(ui::WebView&) override { events.push_back("start"); }
+    void webViewDidFinishLoad(ui::WebView& webView) override
+    {
+        events.push_back("finish");
+        titles.push_back(webView.stringByEvaluatingJavaScript("document.title"));
+    }
+    void didFailLoadWithError(ui::WebView&, const ui::WebError& error) override
+    {
+        events.push_back("fail");
+        errors.push_back(error);
+    }
+
+    std::vector<std::string> asked;
+    std::vector<std::string> events;
+    std::vector<std::string> titles;
+    std::vector<ui::WebError> errors;
+};
+
+class HomePage : public BaseViewController { };
+
+class WebEngineTest : public testing_support::EnvironmentTest {
+protected:
+    WebEngineTest()
+    {
+        ui::testing::useQtText();
+        qtbackend::installWebEngine();
+        DataHttpUri::setTrustedDomainsSource([] { return std::string("www.quillmere.example:plan.quillmere.example"); });
+        AppSettings::current().webHost = kWebHost;
+        AppSettings::current().weeklyPlanHost = kPlanHost;
+    }
+
+    ~WebEngineTest() override
+    {
+        // Engine pages go with their web views; let the engine see them go.
+        webView.reset();
+        window.reset();
+        nav.reset();
+        pump([] { return false; }, 0.2);
+    }
+
+    void SetUp() override { ASSERT_EQ(suite().error, "") << "the web engine must run here"; }
+
+    // Runs the engine's events and the app's run loop until `done` holds or
+    // `seconds` of real time pass.
+    bool pump(const std::function<bool()>& done, double seconds = kPatience)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            runUntilIdle();
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QEventLoop wait;
+            QTimer::singleShot(20, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+
+    std::shared_ptr<UIWebViewEx> showWebView()
+    {
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+        webView = UIWebViewEx::create({ 0, 64, 375, 603 });
+        webView->setDelegate(owner);
+        window->addSubview(webView);
+        return webView;
+    }
+
+    bool finished(std::size_t count = 1) const
+    {
+        std::size_t n = 0;
+        for (const auto& e : owner->events)
+            n += e == "finish";
+        return n >= count;
+    }
+
+    // Opens the app's web page for `url` in a navigation stack and waits for it.
+    std::shared_ptr<WebpageViewController> openPage(const std::string& url, const std::string& title)
+    {
+        window = ui::Window::create();
+        nav = ui::NavigationController::create(BaseViewController::create<HomePage>());
+        nav->navigationBar().setTranslucent(false);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        advance(1);
+        auto page = WebpageViewController::openUrl(url, title);
+        if (!page)
+            return nullptr;
+        pump([&] { return page->isLoadingFinished() || !page->eventView()->isHidden(); });
+        advance(1);
+        return page;
+    }
+
+    std::shared_ptr<Owner> owner = std::make_shared<Owner>();
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<UIWebViewEx> webView;
+};
+
+TEST_F(WebEngineTest, LoadsAPageAndDrawsItInTheFrame)
+{
+    auto view = showWebView();
+    view->loadRequest({ std::string(kWebHost) + "/1/html?htmlType=agreement" });
+    ASSERT_TRUE(pump([&] { return finished(); }));
+
+    EXPECT_EQ(owner->events, (std::vector<std::string> { "start", "finish" }));
+    EXPECT_EQ(owner->titles, std::vector<std::string> { "用户服务协议" });
+    EXPECT_EQ(view->currentURL(), std::string(kWebHost) + "/1/html?htmlType=agreement");
+    EXPECT_FALSE(view->isLoading());
+    ASSERT_NE(view->engine(), nullptr);
+
+    // The picture has the view's size at the screen's density and shows the
+    // page's green header at its top.
+    ui::ImagePtr picture;
+    ASSERT_TRUE(pump([&] {
+        picture = view->engine()->snapshot();
+        return picture && picture->colorAt(20, 20) == ui::Color::hex(0x00D186);
+    })) << "the page's header was never drawn";
+    EXPECT_EQ(picture->pixelWidth(), 750);
+    EXPECT_EQ(picture->pixelHeight(), 1206);
+    auto screen = qtbackend::renderToImage(*window);
+    EXPECT_EQ(screen->colorAt(40, 64 * 2 + 20), ui::Color::hex(0x00D186)) << "drawn in the web view's frame";
+    EXPECT_NE(screen->colorAt(40, 20), ui::Color::hex(0x00D186)) << "and nowhere else";
+
+    // A later load replaces the page; a stopped load reports nothing more.
+    owner->events.clear();
+    view->loadRequest({ std::string(kWebHost) + "/1/html?htmlType=point" });
+    ASSERT_TRUE(pump([&] { return finished(); }));
+    EXPECT_EQ(owner->titles.back(), "积分规则");
+    owner->events.clear();
+    view->loadRequest({ std::string(kWebHost) + "/1/html?htmlType=constructing" });
+    view->ui::WebView::stopLoading();
+    pump([] { return false; }, 1.0);
+    for (const auto& e : owner->events)
+        EXPECT_NE(e, "finish") << "a stopped load finished";
+    EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(WebEngineTest, ScriptNavigationToAnActionAddressRunsTheActionAndNeverLoads)
+{
+    std::vector<std::string> reloaded;
+    URLCallBack::registerAction("reload_list", [&](AppUrlSchemeCall& call) {
+        reloaded.push_back(call.param->getString("id"));
+        return true;
+    });
+    auto page = openPage(std::string(kWebHost) + "/web/test/action.html", "");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(pump([&] { return !reloaded.empty(); })) << "the page's action never ran";
+
+    EXPECT_EQ(reloaded, std::vector<std::string> { "7" });
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "the page closed itself";
+    EXPECT_EQ(page->webView()->currentURL(), std::string(kWebHost) + "/web/test/action.html");
+}
+
+TEST_F(WebEngineTest, BridgeResultsReachThePageAsData)
+{
+    // The application's handler answers the page through its callback; the
+    // note would end the script if it were pasted into one.
+    URLCallBack::registerAction("webview_fetch_user_info", [](AppUrlSchemeCall& call) {
+        auto view = call.webView.lock();
+        if (!view)
+            return false;
+        auto user = DataItem::fromDictionary({ { "name", "王思雨" }, { "note", "\");document.title='owned';(\"" } });
+        view->callJavascriptFunc(call.param->getString("cb"), user);
+        return true;
+    });
+    auto view = showWebView();
+    view->loadRequest({ std::string(kWebHost) + "/web/test/bridge.html" });
+    ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title").starts_with("user:"); }));
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "user:王思雨|\");document.title='owned';(\"");
+}
+
+TEST_F(WebEngineTest, OnlyWebAddressesLoad)
+{
+    auto view = showWebView();
+    const std::string address = std::string(kWebHost) + "/web/test/schemes.html";
+    view->loadRequest({ address });
+    ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == "tried"; }));
+    pump([] { return false; }, 0.5);
+
+    // The engine refuses local files and data pages from a web page itself;
+    // whatever of them reached the owner was refused there. None loaded, and
+    // the page is still the one shown, with its own text.
+    bool mail = false;
+    for (const auto& url : owner->asked) {
+        mail = mail || url.starts_with("mailto:");
+        EXPECT_TRUE(ui::WebView::isLoadableURL(url) || url.starts_with("file:") || url.starts_with("data:")
+            || url.starts_with("mailto:"))
+            << url;
+    }
+    EXPECT_TRUE(mail) << "the mail address reached the owner's load policy, which refused it";
+    EXPECT_EQ(view->currentURL(), address);
+    EXPECT_EQ(owner->events, (std::vector<std::string> { "start", "finish" }));
+    EXPECT_TRUE(owner->errors.empty());
+    // A "javascript:" address is not a navigation: the engine runs it as the
+    // page's own script, in the page, and it reaches neither the owner nor the app.
+}
+
+TEST_F(WebEngineTest, AnEndedRendererIsAFailedLoad)
+{
+    auto page = openPage(std::string(kWebHost) + "/1/html?htmlType=agreement", "");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->isLoadingFinished());
+    EXPECT_EQ(page->title(), "用户服务协议");
+    auto* engine = page->webView()->engine();
+    ASSERT_NE(engine, nullptr);
+    const long pid = engine->rendererProcessIdForTesting();
+    ASSERT_GT(pid, 0);
+
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(pump([&] { return !page->eventView()->isHidden(); })) << "the retry view never came";
+    EXPECT_TRUE(page->webView()->isHidden());
+    EXPECT_FALSE(page->isLoadingFinished());
+
+    // A retry starts a new renderer and shows the page again.
+    page->loadWebpage();
+    ASSERT_TRUE(pump([&] { return page->isLoadingFinished(); }));
+    EXPECT_FALSE(page->webView()->isHidden());
+}
+
+TEST_F(WebEngineTest, PicturesOfTheAgreementAndTheWeeklyPlan)
+{
+    struct Shot {
+        std::string url;
+        std::string title;
+        const char* name;
+    } shots[] = {
+        { std::string(kWebHost) + "/1/html?htmlType=agreement", "用户协议", "webengine-agreement" },
+        { std::string(kPlanHost) + "/1/plan/getWeeklyPlanFtl.do?SchoolId=5&studentId=7&classId=12&productname="
+                "quillmere&partner=quillmere-desktop&uuid=0&version=100",
+            "学生课表", "webengine-weekly-plan" },
+    };
+    for (const auto& shot : shots) {
+        auto page = openPage(shot.url, shot.title);
+        ASSERT_TRUE(page) << shot.name;
+        ASSERT_TRUE(page->isLoadingFinished()) << shot.name;
+        auto* engine = page->webView()->engine();
+        ASSERT_NE(engine, nullptr);
+        ASSERT_TRUE(pump([&] {
+            auto picture = engine->snapshot();
+            return picture && picture->colorAt(20, 20) == ui::Color::hex(0x00D186);
+        })) << shot.name << ": the page was never drawn";
+        std::string path = ui::testing::renderPng(*window, shot.name);
+        EXPECT_FALSE(path.empty()) << shot.name;
+    }
+}
+
+} // namespace

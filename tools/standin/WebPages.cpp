@@ -1,0 +1,188 @@
+#include "WebPages.h"
+
+#include <httplib.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kHtmlType = "text/html; charset=utf-8";
+
+constexpr std::string_view kStyle = R"(<meta name="viewport" content="width=device-width, initial-scale=1">
+<style>
+body { margin: 0; font-family: "WenQuanYi Micro Hei", sans-serif; color: #333; background: #fff; }
+header { background: #00d186; color: #fff; padding: 18px 16px 14px; }
+header h1 { margin: 0; font-size: 20px; }
+header p { margin: 6px 0 0; font-size: 13px; opacity: .9; }
+main { padding: 4px 16px 24px; font-size: 14px; line-height: 1.65; }
+h2 { font-size: 15px; color: #00a56a; margin: 16px 0 4px; }
+table { border-collapse: collapse; width: 100%; font-size: 13px; margin-top: 12px; }
+th { background: #e8faf2; color: #00875a; }
+th, td { border: 1px solid #cfeee0; padding: 6px 4px; text-align: center; }
+td.day { background: #f6fbf9; font-weight: bold; }
+.note { color: #888; font-size: 12px; }
+</style>)";
+
+std::string page(std::string_view title, std::string_view body)
+{
+    std::string html = "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>";
+    html += title;
+    html += "</title>";
+    html += kStyle;
+    html += "</head><body>";
+    html += body;
+    html += "</body></html>";
+    return html;
+}
+
+std::string agreement()
+{
+    return page("用户服务协议", R"(<header><h1>Orvalis 用户服务协议</h1><p>更新日期：2026年9月1日</p></header><main>
+<p>欢迎使用 Orvalis 教师版。请您在注册前仔细阅读本协议，注册即表示您已同意以下全部条款。</p>
+<h2>一、账号注册与使用</h2>
+<p>您应使用本人手机号注册，并妥善保管账号和密码。因您保管不善造成的损失由您自行承担。</p>
+<h2>二、信息保护</h2>
+<p>我们仅为提供晨检、班级圈、家校沟通等服务收集必要的信息，未经您和家长同意，不会向第三方提供孩子的个人信息。</p>
+<h2>三、内容规范</h2>
+<p>您在班级圈、班级通知和聊天中发布的内容应真实、合法，不得侵犯他人权益。</p>
+<h2>四、协议变更</h2>
+<p>协议变更时我们会在应用内公告，变更后继续使用即视为接受新协议。</p>
+<p class="note">如有疑问，请联系您所在学校的管理员。</p></main>)");
+}
+
+std::string points()
+{
+    return page("积分规则", R"(<header><h1>积分规则</h1><p>每日完成任务即可获得积分</p></header><main>
+<table><tr><th>任务</th><th>积分</th><th>每日上限</th></tr>
+<tr><td>每日登录</td><td>+2</td><td>2</td></tr>
+<tr><td>发布班级圈</td><td>+5</td><td>15</td></tr>
+<tr><td>完成晨检</td><td>+10</td><td>10</td></tr>
+<tr><td>评论与点赞</td><td>+1</td><td>10</td></tr></table>
+<p class="note">积分可在积分商城兑换礼品。</p></main>)");
+}
+
+std::string constructing()
+{
+    return page("功能建设中", R"(<header><h1>功能建设中</h1></header><main>
+<p>该功能正在建设中，敬请期待。</p></main>)");
+}
+
+// Only digits are echoed back into the page.
+std::string digits(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            out += c;
+        if (out.size() >= 12)
+            break;
+    }
+    return out;
+}
+
+std::string weeklyPlan(const httplib::Request& request)
+{
+    std::string classId = digits(request.get_param_value("classId"));
+    static constexpr const char* kRows[][3] = {
+        { "周一", "晨读：《春晓》", "户外游戏：老鹰捉小鸡" },
+        { "周二", "数学：认识图形", "美术：手印画" },
+        { "周三", "语文：看图说话", "音乐：《小星星》" },
+        { "周四", "科学：种子发芽", "体育：跳绳" },
+        { "周五", "阅读：绘本分享", "班会：本周小结" },
+    };
+    std::string rows;
+    for (const auto& row : kRows) {
+        rows += "<tr><td class=\"day\">";
+        rows += row[0];
+        rows += "</td><td>";
+        rows += row[1];
+        rows += "</td><td>";
+        rows += row[2];
+        rows += "</td></tr>";
+    }
+    std::string body = "<header><h1>本周计划</h1><p>班级编号 " + (classId.empty() ? std::string("—") : classId)
+        + " · 第 12 周</p></header><main><table><tr><th>日期</th><th>上午</th><th>下午</th></tr>" + rows
+        + "</table><h2>本周重点</h2><p>养成课前准备的习惯；每天阅读二十分钟。</p>"
+          "<p class=\"note\">如有调整，以班级通知为准。</p></main>";
+    return page("学生课表", body);
+}
+
+// A page whose script goes to an action address once it has loaded: close
+// this page and reload list 7.
+std::string actionTest()
+{
+    return page("action", R"(<main><p id="state">loaded</p></main><script>
+window.addEventListener('load', function () {
+  setTimeout(function () {
+    location.href = 'orvapp://webview_exit_and_runcmd?cmd=orvapp%3Areload_list%3Fid%3D7';
+  }, 0);
+});
+</script>)");
+}
+
+// A page that asks the app for the user's record and shows what comes back.
+std::string bridgeTest()
+{
+    return page("bridge", R"(<main><p id="out">waiting</p></main><script>
+window.onUserInfo = function (result) {
+  document.getElementById('out').textContent = result.name;
+  document.title = 'user:' + result.name + '|' + result.note;
+};
+window.addEventListener('load', function () {
+  setTimeout(function () {
+    location.href = 'orvapp://webview_fetch_user_info?cb=onUserInfo';
+  }, 0);
+});
+</script>)");
+}
+
+// A page that tries to leave the web: local files, a script address, a data
+// page and a mail address.
+std::string schemesTest()
+{
+    return page("schemes", R"(<main><a id="file" href="file:///etc/passwd">passwd</a></main><script>
+window.addEventListener('load', function () {
+  document.getElementById('file').click();
+  setTimeout(function () { location.href = 'file:///etc/hosts'; }, 50);
+  setTimeout(function () { location.href = 'javascript:void(document.body.setAttribute("data-js", "ran"))'; }, 100);
+  setTimeout(function () { location.href = 'data:text/html,<title>data</title>'; }, 150);
+  setTimeout(function () { location.href = 'mailto:head@quillmere.example'; }, 200);
+  setTimeout(function () { document.title = 'tried'; }, 400);
+});
+</script>)");
+}
+
+} // namespace
+
+namespace WebPages {
+
+bool serve(const httplib::Request& request, httplib::Response& response)
+{
+    std::string html;
+    if (request.path == "/1/html") {
+        const std::string type = request.get_param_value("htmlType");
+        if (type == "agreement")
+            html = agreement();
+        else if (type == "point")
+            html = points();
+        else if (type == "constructing")
+            html = constructing();
+        else
+            return false;
+    } else if (request.path == "/1/plan/getWeeklyPlanFtl.do") {
+        html = weeklyPlan(request);
+    } else if (request.path == "/web/test/action.html") {
+        html = actionTest();
+    } else if (request.path == "/web/test/bridge.html") {
+        html = bridgeTest();
+    } else if (request.path == "/web/test/schemes.html") {
+        html = schemesTest();
+    } else {
+        return false;
+    }
+    response.set_content(html, kHtmlType);
+    return true;
+}
+
+} // namespace WebPages
