@@ -159,6 +159,8 @@ void wheel(double x, double y, double dx, double dy)
     scroll->setContentOffset({ std::clamp(o.x + dx, lo.x, hi.x), std::clamp(o.y + dy, lo.y, hi.y) });
 }
 
+// FIXME: keys do not reach a web page's own text inputs yet; only the
+// toolkit's text fields and views take typed text.
 void insertText(const std::string& text)
 {
     auto* responder = ui::Responder::currentFirstResponder();
