@@ -47,6 +47,24 @@ TEST_F(DataDBKvPairTest, CreatesTheThreeTablesOnceAndKeepsRowsOnReopen)
     EXPECT_EQ(db_->getStrValue(kType, "userId"), "42");
 }
 
+// The newest-first and oldest-first reads of cached records walk the index
+// by type and time; a file of an older version gets the index when it opens.
+TEST_F(DataDBKvPairTest, NewestFirstReadsWalkTheIndexByTypeAndTime)
+{
+    db_->execSQL("DROP INDEX DATA_BIN_VALUE_type_time");
+    db_.reset();
+    db_ = std::make_unique<DataDBKvPair>("kv.db", path());
+    auto plan = db_->get_all("EXPLAIN QUERY PLAN select `DATA_VALUE` from `DATA_BIN_VALUE` where `DATA_TYPE`='t'"
+                             " and DATA_KEY like 'item.%' and DATA_ADDTIME <= datetime(CURRENT_TIMESTAMP, 'localtime')"
+                             " order by DATA_ADDTIME desc, `ID` desc limit 5");
+    ASSERT_TRUE(plan.has_value());
+    std::string steps;
+    for (const auto& row : *plan)
+        steps += row.at("detail") + "\n";
+    EXPECT_NE(steps.find("DATA_BIN_VALUE_type_time"), std::string::npos) << steps;
+    EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << "no sort: " << steps;
+}
+
 TEST_F(DataDBKvPairTest, SettingAgainUpdatesTheValueAndItsTime)
 {
     EXPECT_GT(db_->setStrValue(kType, "token", std::string("one")), 0);
