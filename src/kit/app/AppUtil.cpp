@@ -5,6 +5,7 @@
 #include "kit/constant/AppSettings.h"
 #include "kit/db/DataDBKvPair.h"
 #include "kit/db/DataDbType.h"
+#include "kit/util/ClientIdentity.h"
 #include "kit/util/FSManager.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
@@ -12,14 +13,11 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
-constexpr std::size_t kGuidLength = 32;
 constexpr const char* kVersionInfoType = "STORE_CORE_CLIENT_VERSION_INFO";
-constexpr const char* kGuidKey = "storeKey_deviceCurrentGUID";
 constexpr const char* kTokenType = "LIBDB_CORE_APP_TOKEN";
 constexpr const char* kTokenKey = "ApplePushHexToken";
 
@@ -36,90 +34,25 @@ std::shared_ptr<AppUtil> AppUtil::sharedAppUtil()
     return os::Environment::current().singleton<AppUtil>();
 }
 
-std::string AppUtil::getUserAgent()
-{
-    return APP_PRODUCT_NAME() + "-iphone-client";
-}
+std::string AppUtil::getUserAgent() { return ClientIdentity::userAgent(); }
 
-std::string AppUtil::getClientName()
-{
-    return APP_PRODUCT_NAME() + "-iphone-" + getVersionName();
-}
+std::string AppUtil::getClientName() { return ClientIdentity::clientName(); }
 
-std::string AppUtil::getPartnerInfo()
-{
-    // Trimmed: a line break at the end of the package file would otherwise
-    // travel in every request address.
-    return AppSettings::current().partnerId();
-}
+std::string AppUtil::getPartnerInfo() { return ClientIdentity::partnerInfo(); }
 
-std::string AppUtil::getVersionNameFromBundle()
-{
-    return AppSettings::current().versionName;
-}
+std::string AppUtil::getVersionNameFromBundle() { return ClientIdentity::versionName(); }
 
-int AppUtil::getVersionCode()
-{
-    return versionCodeOf(getVersionName());
-}
+int AppUtil::getVersionCode() { return ClientIdentity::versionCode(); }
 
-int AppUtil::versionCodeOf(const std::string& versionName)
-{
-    if (versionName.empty())
-        return 100;
-    std::string digits;
-    int dots = 0;
-    for (char c : versionName) {
-        if (c == '.')
-            ++dots;
-        else
-            digits += c;
-    }
-    long long value = std::llabs(std::strtoll(digits.c_str(), nullptr, 10));
-    if (dots < 2)
-        value *= 10;
-    return static_cast<int>(value);
-}
+int AppUtil::versionCodeOf(const std::string& versionName) { return ClientIdentity::versionCodeOf(versionName); }
 
-void AppUtil::setUserId(const std::string& userId)
-{
-    auto self = sharedAppUtil();
-    std::lock_guard lock(self->mutex_);
-    self->userId_ = userId;
-}
+void AppUtil::setUserId(const std::string& userId) { ClientIdentity::setUserId(userId); }
 
-std::string AppUtil::getUserId()
-{
-    auto self = sharedAppUtil();
-    std::lock_guard lock(self->mutex_);
-    return self->userId_;
-}
+std::string AppUtil::getUserId() { return ClientIdentity::userId(); }
 
-void AppUtil::setGUID(const std::string& guid)
-{
-    if (guid.size() != kGuidLength)
-        return;
-    auto self = sharedAppUtil();
-    {
-        std::lock_guard lock(self->mutex_);
-        self->guid_ = guid;
-    }
-    DataDbType::coreType(kVersionInfoType)->setString(guid, kGuidKey);
-}
+void AppUtil::setGUID(const std::string& guid) { ClientIdentity::setGUID(guid); }
 
-std::string AppUtil::getGUID()
-{
-    auto self = sharedAppUtil();
-    std::lock_guard lock(self->mutex_);
-    if (self->guid_.size() == kGuidLength)
-        return self->guid_;
-    self->guid_.clear();
-    std::string stored = DataDbType::coreType(kVersionInfoType)->getString(kGuidKey);
-    if (stored.size() != kGuidLength)
-        return "";
-    self->guid_ = stored;
-    return stored;
-}
+std::string AppUtil::getGUID() { return ClientIdentity::guid(); }
 
 void AppUtil::saveApplePushHexToken(const std::string& token)
 {
@@ -216,9 +149,7 @@ std::shared_ptr<ui::Window> AppUtil::getWindow()
 
 std::optional<std::string> AppUtil::getResourceFullPath(const std::string& name)
 {
-    if (name.empty() || !FSManager::isResourceFile(name))
-        return std::nullopt;
-    return os::Environment::current().paths().resources() + "/" + name;
+    return FSManager::getResourceFullPath(name);
 }
 
 std::optional<std::string> AppUtil::getAppExecutablePath()

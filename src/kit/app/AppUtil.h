@@ -10,9 +10,9 @@ namespace ui {
 class Window;
 }
 
-// The identity of this installation and of the running client, as every
-// request carries it: user agent, partner id, version name and code, the
-// signed-in user id and the install id issued by the activation reply.
+// The application's utilities: the identity of the running client (kept by
+// `ClientIdentity`, which the transport reads), push settings, the network
+// activity indicator, the window overlays are shown in and package resources.
 // Class operations work on the one instance of the environment.
 class AppUtil {
 public:
@@ -71,6 +71,4 @@ private:
     std::mutex mutex_;
     std::string pushToken_;
     int activityCount_ = 0;
-    std::string userId_;
-    std::string guid_;
 };

@@ -1,10 +1,10 @@
 #include "NSDate+CustomInterval.h"
 
 #include "platform/os/Clock.h"
+#include "platform/os/DateFormatter.h"
 #include "platform/os/Environment.h"
 
 #include <unicode/calendar.h>
-#include <unicode/smpdtfmt.h>
 
 #include <cmath>
 #include <map>
@@ -18,13 +18,8 @@ namespace {
 // One formatter per pattern, made on first use and kept for the environment.
 struct Formatters {
     std::mutex mutex;
-    std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> byPattern;
+    std::map<std::string, os::DateFormatter> byPattern;
 };
-
-double toMillis(Date date)
-{
-    return double(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
-}
 
 Date fromMillis(double ms)
 {
@@ -40,21 +35,10 @@ std::string format(Date date, const char* pattern)
 {
     auto formatters = os::Environment::current().singleton<Formatters>();
     std::lock_guard lock(formatters->mutex);
-    auto& f = formatters->byPattern[pattern];
-    if (!f) {
-        UErrorCode status = U_ZERO_ERROR;
-        f = std::make_unique<icu::SimpleDateFormat>(
-            icu::UnicodeString::fromUTF8(pattern), icu::Locale::getRoot(), status);
-        if (U_FAILURE(status)) {
-            f.reset();
-            return {};
-        }
-    }
-    icu::UnicodeString out;
-    f->format(toMillis(date), out);
-    std::string text;
-    out.toUTF8String(text);
-    return text;
+    auto it = formatters->byPattern.find(pattern);
+    if (it == formatters->byPattern.end())
+        it = formatters->byPattern.emplace(pattern, os::DateFormatter(pattern, { .rootLocale = true })).first;
+    return it->second.format(date);
 }
 
 } // namespace
@@ -65,7 +49,7 @@ Date dateWithYearIntervalSinceNow(int years)
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     if (U_FAILURE(status))
         return now();
-    calendar->setTime(toMillis(now()), status);
+    calendar->setTime(os::DateFormatter::toMillis(now()), status);
     calendar->add(UCAL_YEAR, years, status);
     const double ms = calendar->getTime(status);
     return U_FAILURE(status) ? now() : fromMillis(ms);

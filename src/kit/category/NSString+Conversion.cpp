@@ -3,10 +3,8 @@
 #include "NSString+Check.h"
 #include "NSString+Misc.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DateFormatter.h"
 #include "platform/os/Environment.h"
-
-#include <unicode/smpdtfmt.h>
-#include <unicode/unistr.h>
 
 #include <cmath>
 #include <cstdio>
@@ -23,50 +21,14 @@ namespace NSStringConversion {
 
 namespace {
 
-std::unique_ptr<icu::SimpleDateFormat> formatter(std::string_view pattern)
+os::DateFormatter formatter(std::string_view pattern)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    auto format = std::make_unique<icu::SimpleDateFormat>(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size()))),
-        status);
-    if (U_FAILURE(status))
-        return nullptr;
-    format->setLenient(false);
-    return format;
-}
-
-UDate toUDate(Date date)
-{
-    return static_cast<UDate>(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
-}
-
-Date fromUDate(UDate millis)
-{
-    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double, std::milli>(millis)));
+    return os::DateFormatter(pattern, { .lenient = false });
 }
 
 std::string format(std::string_view pattern, Date date)
 {
-    auto f = formatter(pattern);
-    if (!f)
-        return {};
-    icu::UnicodeString out;
-    f->format(toUDate(date), out);
-    std::string text;
-    out.toUTF8String(text);
-    return text;
-}
-
-std::optional<Date> parse(icu::SimpleDateFormat* f, std::string_view text)
-{
-    if (!f)
-        return std::nullopt;
-    auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    icu::ParsePosition position(0);
-    UDate date = f->parse(u, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() != u.length())
-        return std::nullopt;
-    return fromUDate(date);
+    return formatter(pattern).format(date);
 }
 
 Date now()
@@ -156,16 +118,16 @@ std::string currentDateByFormat(std::string_view pattern)
 std::optional<Date> toDate(std::string_view text)
 {
     // The three readers are made once per thread and reused.
-    thread_local auto day = formatter("yyyy-MM-dd");
-    thread_local auto full = formatter("yyyy-MM-dd HH:mm:ss zzz");
-    thread_local auto monthDay = formatter("MM月dd日");
+    thread_local const auto day = formatter("yyyy-MM-dd");
+    thread_local const auto full = formatter("yyyy-MM-dd HH:mm:ss zzz");
+    thread_local const auto monthDay = formatter("MM月dd日");
     if (text.size() <= 10) {
-        if (auto date = parse(day.get(), text))
+        if (auto date = day.parse(text))
             return date;
     }
-    if (auto date = parse(full.get(), text))
+    if (auto date = full.parse(text))
         return date;
-    return parse(monthDay.get(), text);
+    return monthDay.parse(text);
 }
 
 ui::Color toColor(std::string_view text)

@@ -7,6 +7,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/data/parser/DataJson.h"
 #include "platform/os/Environment.h"
+#include "platform/os/MainThread.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/Reachability.h"
 
@@ -74,7 +75,7 @@ void DataCenter::start(const std::string& url, std::optional<std::string> postDa
 
 void DataCenter::stopLoading()
 {
-    std::unique_lock lock(mutex_);
+    os::checkMainThread("DataCenter");
     delegate_.reset();
     if (conn_) {
         conn_->stopLoading();
@@ -126,7 +127,7 @@ void DataCenter::parseReply(const std::string& data, DataResult& result)
 
 void DataCenter::onFinished()
 {
-    std::unique_lock lock(mutex_);
+    os::checkMainThread("DataCenter");
     if (self_load_finished_)
         return;
     self_load_finished_ = true;
@@ -144,7 +145,6 @@ void DataCenter::onFinished()
     if (result_->statusCode() == -2 && containsLogin(result_->message())) {
         auto delegate = delegate_.lock();
         delegate_.reset();
-        lock.unlock();
         os::Environment::current().notificationCenter().post(kPleaseRelogin);
         if (delegate)
             delegate->onReloginSignal(*this);
@@ -152,7 +152,6 @@ void DataCenter::onFinished()
     }
     auto delegate = delegate_.lock();
     delegate_.reset();
-    lock.unlock();
     if (delegate)
         delegate->onReceived(*this, result_);
 }

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -72,5 +71,4 @@ private:
     std::weak_ptr<DataCenterDelegate> delegate_;
     std::int64_t tag_ = 0;
     bool retained_ = false;
-    std::recursive_mutex mutex_;
 };

@@ -3,10 +3,10 @@
 #include "DataHttpUri.h"
 #include "ThirdApiFlagManager.h"
 
-#include "kit/app/AppUtil.h"
 #include "kit/constant/AppGlobals.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/encrypt/CQEncrypt.h"
+#include "kit/util/ClientIdentity.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 
@@ -16,7 +16,7 @@ std::shared_ptr<DataHttpConnection> DataHttpConnection::PostUrl(
     const std::string& url, std::optional<std::string> postData, DelegatePtr delegate, const std::string& userAgent)
 {
     auto connection = std::make_shared<DataHttpConnection>(url, std::move(delegate));
-    connection->start(std::move(postData), userAgent.empty() ? AppUtil::getUserAgent() : userAgent);
+    connection->start(std::move(postData), userAgent.empty() ? ClientIdentity::userAgent() : userAgent);
     return connection;
 }
 

@@ -1,9 +1,9 @@
 #include "DataHttpUri.h"
 
-#include "kit/app/AppUtil.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIDevice+UUID.h"
 #include "kit/constant/AppGlobals.h"
+#include "kit/util/ClientIdentity.h"
 #include "platform/os/Environment.h"
 
 #include <algorithm>
@@ -90,13 +90,13 @@ std::string DataHttpUri::buildFullURL(const std::string& path, bool buildHttpsUr
 
     using NSStringMisc::urlEncoding;
     url += "productname=" + urlEncoding(APP_PRODUCT_NAME());
-    url += "&partner=" + urlEncoding(AppUtil::getPartnerInfo());
+    url += "&partner=" + urlEncoding(ClientIdentity::partnerInfo());
     url += "&uuid=" + urlEncoding(UUID::getUUID());
-    url += "&version=" + std::to_string(AppUtil::getVersionCode());
-    std::string userId = AppUtil::getUserId();
+    url += "&version=" + std::to_string(ClientIdentity::versionCode());
+    std::string userId = ClientIdentity::userId();
     if (!userId.empty() && path.find("userId=") == std::string::npos)
         url += "&userId=" + urlEncoding(userId);
-    std::string guid = AppUtil::getGUID();
+    std::string guid = ClientIdentity::guid();
     if (guid.size() == 32)
         url += "&guid=" + urlEncoding(guid);
     return url;

@@ -1,7 +1,8 @@
 #include "DataSilentConnection.h"
 
-#include "kit/app/AppUtil.h"
 #include "kit/category/NSObject+ORV.h"
+#include "kit/util/ClientIdentity.h"
+#include "platform/os/MainThread.h"
 
 DataSilentConnection::Ptr DataSilentConnection::postURL(const std::string& url, std::optional<std::string> postData,
     const std::string& userAgent, SuccessCallBack onSuccess)
@@ -11,7 +12,7 @@ DataSilentConnection::Ptr DataSilentConnection::postURL(const std::string& url, 
     request->onSuccessCallBack_ = std::move(onSuccess);
     std::weak_ptr<DataHttpConnectionDelegate> me = request;
     request->dataConn_ = DataHttpConnection::PostUrl(
-        url, std::move(postData), me, userAgent.empty() ? AppUtil::getUserAgent() : userAgent);
+        url, std::move(postData), me, userAgent.empty() ? ClientIdentity::userAgent() : userAgent);
     return request;
 }
 
@@ -23,7 +24,7 @@ DataSilentConnection::~DataSilentConnection()
 
 void DataSilentConnection::stopLoading()
 {
-    std::lock_guard lock(mutex_);
+    os::checkMainThread("DataSilentConnection");
     errorCallBack_ = nullptr;
     progressCallBack_ = nullptr;
     onSuccessCallBack_ = nullptr;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -60,5 +59,4 @@ private:
     ProgressCallBack progressCallBack_;
     std::shared_ptr<DataHttpConnection> dataConn_;
     SuccessCallBack onSuccessCallBack_;
-    std::recursive_mutex mutex_;
 };

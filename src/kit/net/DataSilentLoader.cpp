@@ -1,6 +1,7 @@
 #include "DataSilentLoader.h"
 
 #include "kit/category/NSObject+ORV.h"
+#include "platform/os/MainThread.h"
 
 std::shared_ptr<DataSilentLoader> DataSilentLoader::postURL(
     const std::string& url, std::optional<std::string> postData, Callback callbackFunc)
@@ -21,7 +22,7 @@ DataSilentLoader::~DataSilentLoader()
 
 void DataSilentLoader::stopLoading()
 {
-    std::lock_guard lock(mutex_);
+    os::checkMainThread("DataSilentLoader");
     afterSubmitCallBack_ = nullptr;
     if (dataLoader_)
         dataLoader_->stopLoading();
@@ -34,12 +35,9 @@ void DataSilentLoader::stopLoading()
 void DataSilentLoader::onReceived(DataCenter&, const DataResultPtr& result)
 {
     auto self = shared_from_this();
-    Callback callback;
-    {
-        std::lock_guard lock(mutex_);
-        callback = std::move(afterSubmitCallBack_);
-        afterSubmitCallBack_ = nullptr;
-    }
+    os::checkMainThread("DataSilentLoader");
+    Callback callback = std::move(afterSubmitCallBack_);
+    afterSubmitCallBack_ = nullptr;
     if (callback)
         callback(self, result);
     stopLoading();

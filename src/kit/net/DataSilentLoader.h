@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -46,7 +45,6 @@ private:
     bool has_released_ = false;
     Callback afterSubmitCallBack_;
     std::shared_ptr<DataCenter> dataLoader_;
-    std::recursive_mutex mutex_;
 };
 
 using DataSilentLoaderPtr = std::shared_ptr<DataSilentLoader>;

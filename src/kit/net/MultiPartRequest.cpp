@@ -3,14 +3,15 @@
 #include "DataCenter.h"
 #include "DataHttpUri.h"
 
-#include "kit/app/AppUtil.h"
 #include "kit/category/NSObject+ORV.h"
 #include "kit/constant/AppGlobals.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/util/ClientIdentity.h"
 #include "kit/util/FSManager.h"
 #include "platform/os/Environment.h"
+#include "platform/os/MainThread.h"
 #include "platform/os/Reachability.h"
 #include "platform/os/RunLoop.h"
 
@@ -27,7 +28,7 @@ MultiPartRequest::~MultiPartRequest()
 
 bool MultiPartRequest::addPostString(const std::string& text, const std::string& key)
 {
-    std::lock_guard lock(mutex_);
+    os::checkMainThread("MultiPartRequest");
     if (started_)
         return false;
     formDataArray_.push_back({ MultiPartRequestFormItem::Text, text, key, {}, {} });
@@ -36,7 +37,7 @@ bool MultiPartRequest::addPostString(const std::string& text, const std::string&
 
 bool MultiPartRequest::addPostFilePath(const std::string& path, const std::string& key)
 {
-    std::lock_guard lock(mutex_);
+    os::checkMainThread("MultiPartRequest");
     if (started_ || !FSManager::isFile(path))
         return false;
     formDataArray_.push_back({ MultiPartRequestFormItem::FilePath, {}, key, path, {} });
@@ -45,7 +46,7 @@ bool MultiPartRequest::addPostFilePath(const std::string& path, const std::strin
 
 bool MultiPartRequest::addPostFileData(const std::string& bytes, const std::string& key)
 {
-    std::lock_guard lock(mutex_);
+    os::checkMainThread("MultiPartRequest");
     if (started_)
         return false;
     formDataArray_.push_back({ MultiPartRequestFormItem::Data, bytes, key, {}, {} });
@@ -63,7 +64,7 @@ void MultiPartRequest::clearCallBack()
 
 MultiPartRequest::Ptr MultiPartRequest::requestUrl(const std::string& url)
 {
-    std::lock_guard lock(mutex_);
+    os::checkMainThread("MultiPartRequest");
     auto self = shared_from_this();
     if (started_ || stoped_)
         return self;
@@ -83,7 +84,7 @@ MultiPartRequest::Ptr MultiPartRequest::requestUrl(const std::string& url)
 
     HttpTransfer::Request request;
     request.url = *full;
-    request.userAgent = AppUtil::getUserAgent();
+    request.userAgent = ClientIdentity::userAgent();
     request.timeoutSeconds = APP_CONNECT_TIMEOUT_SECONDS();
     request.failAtStatus = 0;
     for (const auto& item : formDataArray_) {
@@ -133,7 +134,7 @@ MultiPartRequest::Ptr MultiPartRequest::requestUrl(const std::string& url)
 
 void MultiPartRequest::stopLoading()
 {
-    std::lock_guard lock(mutex_);
+    os::checkMainThread("MultiPartRequest");
     if (stoped_)
         return;
     stoped_ = true;

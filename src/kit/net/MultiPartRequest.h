@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -88,5 +87,4 @@ private:
     long statusCode_ = 0;
     std::int64_t expectedLength_ = 0;
     std::string body_;
-    std::recursive_mutex mutex_;
 };

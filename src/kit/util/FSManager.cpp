@@ -108,6 +108,13 @@ bool FSManager::isResourceFile(const std::string& name)
     return fs::is_regular_file(path, ec) && access(path.c_str(), R_OK) == 0;
 }
 
+std::optional<std::string> FSManager::getResourceFullPath(const std::string& name)
+{
+    if (!isResourceFile(name))
+        return std::nullopt;
+    return resourcePath(name);
+}
+
 std::uint64_t FSManager::getFileSize(const std::string& path)
 {
     auto st = statPath(path, STATX_SIZE);

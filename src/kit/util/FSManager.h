@@ -29,6 +29,8 @@ public:
     static bool isWriteable(const std::string& path);
     // A readable resource of the package (name with extension and sub-folder).
     static bool isResourceFile(const std::string& name);
+    // The full path of a package resource, nullopt for an empty name or a missing file.
+    static std::optional<std::string> getResourceFullPath(const std::string& name);
     static std::uint64_t getFileSize(const std::string& path);
     // The sizes of every item below the folder, folders included.
     static std::uint64_t getDirSize(const std::string& path);

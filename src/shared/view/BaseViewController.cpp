@@ -1,6 +1,7 @@
 #include "BaseViewController.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -54,10 +55,8 @@ void BaseViewController::init()
 {
     AppControllers::addController(sharedController());
     showNavBar_ = false;
-    observe(UserInfo::kUserStatusChangedNotify, [weak = weak_from_this()](const os::Notification&) {
-        if (auto self = std::static_pointer_cast<BaseViewController>(weak.lock()))
-            self->onUserStatusChanged();
-    });
+    observe(UserInfo::kUserStatusChangedNotify,
+        os::bindWeak(this, [](BaseViewController& self, const os::Notification&) { self.onUserStatusChanged(); }));
     navigationItem().setLeftBarButtonItem(buildBackButton());
 }
 
@@ -117,10 +116,8 @@ std::shared_ptr<ui::BarButtonItem> BaseViewController::buildBackButton()
     auto insets = button->imageEdgeInsets();
     insets.left = -22;
     button->setImageEdgeInsets(insets);
-    button->addTarget(ui::ControlEvent::TouchUpInside, [weak = weak_from_this()] {
-        if (auto self = std::static_pointer_cast<BaseViewController>(weak.lock()))
-            self->closeViewController(true);
-    });
+    button->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [](BaseViewController& self) { self.closeViewController(true); }));
     return ui::BarButtonItem::withCustomView(button);
 }
 
@@ -129,10 +126,7 @@ void BaseViewController::showRightBar(ui::ImagePtr image)
     auto holder = ui::View::create({ 0, 0, 40, 30 });
     auto button = ui::Button::create(ui::ButtonType::Custom, { 0, 3.5, 40, 19.5 });
     button->setImage(std::move(image));
-    button->addTarget(ui::ControlEvent::TouchUpInside, [weak = weak_from_this()] {
-        if (auto self = std::static_pointer_cast<BaseViewController>(weak.lock()))
-            self->onRightBar();
-    });
+    button->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &BaseViewController::onRightBar));
     holder->addSubview(button);
     navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(holder));
 }
@@ -142,10 +136,7 @@ void BaseViewController::showRightBar(const std::string& title, double fontSize)
     auto button = ui::Button::create(ui::ButtonType::Custom, { 0, 0, 40, 30 });
     button->setTitle(title);
     button->titleLabel().setFont(ui::Font::systemFont(fontSize));
-    button->addTarget(ui::ControlEvent::TouchUpInside, [weak = weak_from_this()] {
-        if (auto self = std::static_pointer_cast<BaseViewController>(weak.lock()))
-            self->onRightBar();
-    });
+    button->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &BaseViewController::onRightBar));
     navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(button));
 }
 

@@ -17,6 +17,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/MainThread.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
@@ -164,7 +165,7 @@ void ChildrenSelector::setOKEnabled(bool enabled)
 
 void ChildrenSelector::show()
 {
-    std::lock_guard guard(lock_);
+    os::checkMainThread("ChildrenSelector");
     if (shown_ || closed_)
         return;
     auto window = AppUtil::getWindow();
@@ -185,7 +186,7 @@ void ChildrenSelector::show()
 
 void ChildrenSelector::onClose()
 {
-    std::lock_guard guard(lock_);
+    os::checkMainThread("ChildrenSelector");
     if (closed_)
         return;
     closed_ = true;

@@ -8,7 +8,6 @@
 #include "platform/ui/View.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -97,7 +96,6 @@ private:
     std::shared_ptr<ui::Button> btnCancel_;
     std::shared_ptr<ui::View> maskView_;
     std::shared_ptr<DataSilentLoader> loader_;
-    std::recursive_mutex lock_;
     bool shown_ = false;
     bool closed_ = false;
 };

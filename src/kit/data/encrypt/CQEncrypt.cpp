@@ -3,12 +3,12 @@
 #include "CQCompress.h"
 #include "xxtea.h"
 
-#include "kit/app/AppUtil.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIDevice+UUID.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/parser/DataJson.h"
+#include "kit/util/ClientIdentity.h"
 
 #include <algorithm>
 #include <cstring>
@@ -144,6 +144,6 @@ std::string CQEncrypt::containerHeader(std::string_view magic, std::int32_t vers
 
 std::string CQEncrypt::getCQPass()
 {
-    std::string source = UUID::getUUID() + AppSettings::current().containerKeyText + AppUtil::getPartnerInfo();
+    std::string source = UUID::getUUID() + AppSettings::current().containerKeyText + ClientIdentity::partnerInfo();
     return NSStringMisc::md5Data(source).value_or("");
 }

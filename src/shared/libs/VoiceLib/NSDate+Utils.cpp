@@ -1,10 +1,10 @@
 #include "NSDate+Utils.h"
 
 #include "platform/os/Clock.h"
+#include "platform/os/DateFormatter.h"
 #include "platform/os/Environment.h"
 
 #include <unicode/gregocal.h>
-#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
@@ -16,16 +16,6 @@ namespace NSDateUtils {
 namespace {
 
 constexpr double kDay = 86400;
-
-UDate toUDate(Date date)
-{
-    return static_cast<UDate>(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
-}
-
-Date fromUDate(UDate millis)
-{
-    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double, std::milli>(millis)));
-}
 
 Date plusSeconds(Date date, double seconds)
 {
@@ -44,7 +34,7 @@ std::unique_ptr<icu::Calendar> calendarAt(Date date)
     auto calendar = std::make_unique<icu::GregorianCalendar>(status);
     if (U_FAILURE(status))
         return nullptr;
-    calendar->setTime(toUDate(date), status);
+    calendar->setTime(os::DateFormatter::toMillis(date), status);
     return calendar;
 }
 
@@ -55,27 +45,9 @@ int field(Date date, UCalendarDateFields which)
     return calendar ? calendar->get(which, status) : 0;
 }
 
-std::unique_ptr<icu::SimpleDateFormat> formatter(const std::string& pattern, bool utc = false)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    auto f = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern), status);
-    if (U_FAILURE(status))
-        return nullptr;
-    if (utc)
-        f->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
-    return f;
-}
-
 std::string format(Date date, const std::string& pattern, bool utc = false)
 {
-    auto f = formatter(pattern, utc);
-    if (!f)
-        return {};
-    icu::UnicodeString out;
-    f->format(toUDate(date), out);
-    std::string text;
-    out.toUTF8String(text);
-    return text;
+    return os::DateFormatter::format(date, pattern, { .utc = utc });
 }
 
 } // namespace
@@ -86,7 +58,7 @@ Date dateWithYear(int year, int month, int day, int hour, int minute, int second
     icu::GregorianCalendar calendar(status);
     calendar.clear();
     calendar.set(year, month - 1, day, hour, minute, second);
-    return fromUDate(calendar.getTime(status));
+    return os::DateFormatter::fromMillis(calendar.getTime(status));
 }
 
 int daysOffsetBetweenStartDate(Date start, Date end)
@@ -95,7 +67,7 @@ int daysOffsetBetweenStartDate(Date start, Date end)
     if (!calendar)
         return 0;
     UErrorCode status = U_ZERO_ERROR;
-    return calendar->fieldDifference(toUDate(end), UCAL_DATE, status);
+    return calendar->fieldDifference(os::DateFormatter::toMillis(end), UCAL_DATE, status);
 }
 
 Date dateWithHour(int hour, int minute)
@@ -207,7 +179,7 @@ std::string stringLoacalDate()
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
-    zone->getOffset(toUDate(current), false, raw, dst, status);
+    zone->getOffset(os::DateFormatter::toMillis(current), false, raw, dst, status);
     return format(plusSeconds(current, (raw + dst) / 1000.0), timestampFormatString(), true);
 }
 
@@ -300,15 +272,8 @@ std::optional<Date> dateFromString(const std::string& text)
 
 std::optional<Date> dateFromString(const std::string& text, const std::string& pattern)
 {
-    auto f = formatter(pattern);
-    if (!f)
-        return std::nullopt;
-    const auto u = icu::UnicodeString::fromUTF8(text);
-    icu::ParsePosition position(0);
-    const UDate parsed = f->parse(u, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() == 0)
-        return std::nullopt;
-    return fromUDate(parsed);
+    // A leading part that reads is enough, as on the phone.
+    return os::DateFormatter(pattern).parse(text, false);
 }
 
 std::string string(Date date)

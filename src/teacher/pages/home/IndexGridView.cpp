@@ -190,10 +190,13 @@ void IndexGridView::openModuleAtIndex(int index)
         WebpageViewController::openUrl(constructingUrl(), record->getString("value"));
         return;
     }
-    // FIXME: the other module pages belong to later parts of the system
-    // (recipes, morning check, class group, video, courseware, points, student
-    // files, weekly plan, growth log, meal check, leave-school scan, class
-    // circle); until each lands its tile only records what it would open.
+    // FIXME: not built yet: RecipePickerViewController, ChooseTypeViewController,
+    // ClassTeacherCheckViewController, MorningCheckViewController,
+    // VideoPlayViewController, CoursewareViewController, MinePointViewController,
+    // ClassManagementViewController, WeekPlanViewController,
+    // GrowthRecordTabViewController, EatBillViewController,
+    // LeaveSchoolViewController, HeadMasterCircleViewController; until each
+    // lands its tile only records what it would open.
     os::Environment::current().log().info(
         "IndexGridView: " + action.page + " " + openerName(action.opener) + " is not built yet");
 }

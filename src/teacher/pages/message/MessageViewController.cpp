@@ -42,7 +42,8 @@ constexpr std::array<MsgTypeEntry, 6> kMsgTypes { {
     { -300, "订单" },
 } };
 
-// Pages of later parts of the application that a row opens are not here yet.
+// FIXME: not built yet: CreateMessageGroupViewController, MessageChatViewController,
+// SquareViewController, MineOrdersViewController; a row that opens one only logs.
 void notBuilt(const std::string& page, const std::string& what)
 {
     os::Environment::current().log().info("messages tab: " + page + " is not available yet (" + what + ")");

@@ -1,0 +1,116 @@
+#include "ClientIdentity.h"
+
+#include "kit/constant/AppGlobals.h"
+#include "kit/constant/AppSettings.h"
+#include "kit/db/DataDbType.h"
+#include "platform/os/Environment.h"
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr std::size_t kGuidLength = 32;
+constexpr const char* kVersionInfoType = "STORE_CORE_CLIENT_VERSION_INFO";
+constexpr const char* kGuidKey = "storeKey_deviceCurrentGUID";
+
+// The ids of this run. Requests are built on worker threads too, so the
+// values are guarded.
+struct IdentityState {
+    std::mutex mutex;
+    std::string userId;
+    std::string guid;
+};
+
+IdentityState& state()
+{
+    return *os::Environment::current().singleton<IdentityState>();
+}
+
+} // namespace
+
+std::string ClientIdentity::userAgent()
+{
+    return APP_PRODUCT_NAME() + "-iphone-client";
+}
+
+std::string ClientIdentity::clientName()
+{
+    return APP_PRODUCT_NAME() + "-iphone-" + versionName();
+}
+
+std::string ClientIdentity::partnerInfo()
+{
+    // Trimmed: a line break at the end of the package file would otherwise
+    // travel in every request address.
+    return AppSettings::current().partnerId();
+}
+
+std::string ClientIdentity::versionName()
+{
+    return AppSettings::current().versionName;
+}
+
+int ClientIdentity::versionCode()
+{
+    return versionCodeOf(versionName());
+}
+
+int ClientIdentity::versionCodeOf(const std::string& versionName)
+{
+    if (versionName.empty())
+        return 100;
+    std::string digits;
+    int dots = 0;
+    for (char c : versionName) {
+        if (c == '.')
+            ++dots;
+        else
+            digits += c;
+    }
+    long long value = std::llabs(std::strtoll(digits.c_str(), nullptr, 10));
+    if (dots < 2)
+        value *= 10;
+    return static_cast<int>(value);
+}
+
+void ClientIdentity::setUserId(const std::string& userId)
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.userId = userId;
+}
+
+std::string ClientIdentity::userId()
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.userId;
+}
+
+void ClientIdentity::setGUID(const std::string& guid)
+{
+    if (guid.size() != kGuidLength)
+        return;
+    auto& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        s.guid = guid;
+    }
+    DataDbType::coreType(kVersionInfoType)->setString(guid, kGuidKey);
+}
+
+std::string ClientIdentity::guid()
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.guid.size() == kGuidLength)
+        return s.guid;
+    s.guid.clear();
+    std::string stored = DataDbType::coreType(kVersionInfoType)->getString(kGuidKey);
+    if (stored.size() != kGuidLength)
+        return "";
+    s.guid = stored;
+    return stored;
+}
