@@ -1,8 +1,9 @@
 #include "UIButton+ForbidMultiClick.h"
 
+#include "kit/app/AppUtil.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
-#include "platform/ui/Application.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 
@@ -55,18 +56,16 @@ void activeButton(const ui::Button& button)
 
 bool beginTrackingWithTouch(ui::Button& button)
 {
-    // FIXME: compare with the application delegate's window once the app
-    // utilities keep it; the key window is the main window until then.
-    auto main = ui::Application::shared().keyWindow();
+    // Buttons of other windows (alerts, pop-ups) are not limited.
+    auto main = AppUtil::getWindow();
     if (!main || button.window() != main.get())
         return true;
     if (isClicking(button))
         return false;
-    std::weak_ptr<ui::Responder> weak = button.weak_from_this();
-    os::Environment::current().runLoop().schedule(kClickInterval, [weak] {
-        if (auto b = std::static_pointer_cast<ui::Button>(weak.lock()); b && os::Environment::exists())
-            activeButton(*b);
-    });
+    os::Environment::current().runLoop().schedule(kClickInterval, os::bindWeak(&button, [](ui::Button& b) {
+        if (os::Environment::exists())
+            activeButton(b);
+    }));
     setIsClicking(button, true);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "UIViewController+ORV.h"
 
+#include "kit/app/AppControllers.h"
+#include "kit/app/AppUtil.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -84,15 +86,20 @@ std::shared_ptr<ui::ViewController> prevController(const ui::ViewController& pag
 
 bool presentInNewNavigation(std::shared_ptr<ui::ViewController> page, bool animated)
 {
-    // FIXME: present from the page registry's most recent page once it exists;
-    // the page in front of the key window stands in for it.
-    auto window = ui::Application::shared().keyWindow();
-    auto presenter = window ? window->frontViewController() : nullptr;
+    // The page the user looks at now; before any page registered, the root
+    // page of the main window.
+    auto presenter = AppControllers::mostRecentController();
+    if (!presenter) {
+        if (auto window = AppUtil::getWindow())
+            presenter = window->rootViewController();
+    }
     if (!presenter || !page)
         return false;
     auto nav = ui::NavigationController::create(std::move(page));
+    // A page inside a container presents through the container, so the new
+    // stack, not the page, tells whether it was presented.
     presenter->presentViewController(nav, animated);
-    return presenter->presentedViewController() == nav;
+    return nav->presentingViewController() != nullptr;
 }
 
 void enableRightButton(ui::ViewController& page)

@@ -377,13 +377,24 @@ void TableView::tile()
     }
 }
 
+namespace {
+
+// The table's own header or footer, holding the section's title; views the
+// delegate supplies are laid out by their owner and left alone.
+class SectionTitleView : public View {
+public:
+    std::string className() const override { return "View"; }
+};
+
+} // namespace
+
 std::shared_ptr<View> TableView::makeSectionView(int section, bool header)
 {
     auto ds = dataSource();
     auto title = ds
         ? (header ? ds->titleForHeaderInSection(*this, section) : ds->titleForFooterInSection(*this, section))
         : std::nullopt;
-    auto v = View::create();
+    auto v = std::make_shared<SectionTitleView>();
     bool grouped = style_ == TableViewStyle::Grouped;
     v->setBackgroundColor(grouped ? Color::clear() : Color::rgb(247, 247, 247));
     if (title) {
@@ -428,10 +439,10 @@ void TableView::placeHeadersAndFooters(const Rect& visible)
             }
             View& v = *it->second;
             Rect f = r;
-            if (!plain && !v.subviews().empty() && dynamic_cast<Label*>(v.subviews().front().get()))
-                v.subviews().front()->setFrame({ 15, h - 26, f.width() - 30, 20 });
-            else if (!v.subviews().empty() && dynamic_cast<Label*>(v.subviews().front().get()))
-                v.subviews().front()->setFrame({ 15, 0, f.width() - 30, h });
+            if (dynamic_cast<SectionTitleView*>(&v) && !v.subviews().empty()) {
+                auto& title = v.subviews().front();
+                title->setFrame(plain ? Rect { 15, 0, f.width() - 30, h } : Rect { 15, h - 26, f.width() - 30, 20 });
+            }
             v.setFrame(f);
             if (v.superview() != this)
                 addSubview(it->second);

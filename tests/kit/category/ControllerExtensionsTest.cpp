@@ -1,3 +1,5 @@
+#include "kit/app/AppBaseDelegate.h"
+#include "kit/app/AppControllers.h"
 #include "kit/category/NSDate+CustomInterval.h"
 #include "kit/category/UIButton+ExclusiveTouch.h"
 #include "kit/category/UIButton+ForbidMultiClick.h"
@@ -104,6 +106,37 @@ TEST_F(ControllerExtensionsTest, PresentNeedsAPageToPresentFrom)
     EXPECT_EQ(nav->presentedViewController().get(), page->navigationController());
 }
 
+TEST_F(ControllerExtensionsTest, PresentStartsFromTheMostRecentPageElseTheMainWindowsRoot)
+{
+    struct Delegate : AppBaseDelegate { };
+    auto delegate = AppBaseDelegate::create<Delegate>();
+    delegate->setWindow(window);
+    auto other = ui::Window::create();
+    auto otherNav = ui::NavigationController::create(std::make_shared<Page>());
+    other->setRootViewController(otherNav);
+    other->makeKeyAndVisible();
+    auto nav = stack(2); // the main window, key again
+
+    // The registry's most recent page presents, though its window is not key.
+    auto recent = otherNav->topViewController();
+    AppControllers::addController(recent);
+    auto page = presentViewController<Page>(false);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(otherNav->presentedViewController().get(), page->navigationController());
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    otherNav->dismissViewController(false);
+    AppControllers::removeController(recent.get());
+
+    // With no page registered, the main window's root page presents, even
+    // when another window is key.
+    other->makeKeyAndVisible();
+    page = presentViewController<Page>(false);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(nav->presentedViewController().get(), page->navigationController());
+    EXPECT_EQ(otherNav->presentedViewController(), nullptr);
+    other->setVisible(false);
+}
+
 TEST_F(ControllerExtensionsTest, BarButtonSwitchesAndSizes)
 {
     auto nav = stack(2);
@@ -196,6 +229,34 @@ TEST_F(ControllerExtensionsTest, MainWindowButtonsIgnoreASecondTouchFor200ms)
     ui::testing::tap(*other);
     EXPECT_EQ(otherTaps, 2) << "other windows are not limited";
     EXPECT_FALSE(UIButtonForbidMultiClick::isClicking(*other));
+}
+
+TEST_F(ControllerExtensionsTest, TheTapLockFollowsTheMainWindowNotTheKeyWindow)
+{
+    UIButtonForbidMultiClick::install();
+    auto nav = stack(1);
+    struct Delegate : AppBaseDelegate { };
+    auto delegate = AppBaseDelegate::create<Delegate>();
+    delegate->setWindow(window);
+    auto mainButton = ui::Button::create(ui::ButtonType::Custom, { 10, 100, 100, 40 });
+    nav->topViewController()->view()->addSubview(mainButton);
+
+    // Another window takes the key: its buttons are free, the main window's still locked.
+    auto popup = ui::Window::create();
+    popup->setRootViewController(std::make_shared<Page>());
+    popup->makeKeyAndVisible();
+    auto popupButton = ui::Button::create(ui::ButtonType::Custom, { 10, 100, 100, 40 });
+    popup->rootViewController()->view()->addSubview(popupButton);
+
+    EXPECT_TRUE(UIButtonForbidMultiClick::beginTrackingWithTouch(*popupButton));
+    EXPECT_TRUE(UIButtonForbidMultiClick::beginTrackingWithTouch(*popupButton));
+    EXPECT_FALSE(UIButtonForbidMultiClick::isClicking(*popupButton));
+
+    EXPECT_TRUE(UIButtonForbidMultiClick::beginTrackingWithTouch(*mainButton));
+    EXPECT_FALSE(UIButtonForbidMultiClick::beginTrackingWithTouch(*mainButton));
+    advance(0.25);
+    EXPECT_TRUE(UIButtonForbidMultiClick::beginTrackingWithTouch(*mainButton));
+    popup->setVisible(false);
 }
 
 TEST_F(ControllerExtensionsTest, LabelSizing)

@@ -263,4 +263,51 @@ TEST_F(TableViewTest, GroupedTablesHaveGapsAndTitledHeaders)
     EXPECT_TRUE(uit::find<Label>(*table, "设置"));
 }
 
+TEST_F(TableViewTest, SuppliedHeaderViewsKeepTheirOwnLayout)
+{
+    // A delegate's header with a padded title, as the kit's list view makes it.
+    struct Supplied : Rows {
+        std::shared_ptr<View> viewForHeaderInSection(TableView&, int s) override
+        {
+            auto header = View::create({ 0, 0, 320, 30 });
+            auto title = Label::create({ 12, 6, 200, 18 });
+            title->setText("supplied " + std::to_string(s));
+            header->addSubview(title);
+            return header;
+        }
+    };
+    for (auto style : { TableViewStyle::Plain, TableViewStyle::Grouped }) {
+        auto supplied = std::make_shared<Supplied>();
+        supplied->sections = { Rows::named(0, 2), Rows::named(1, 2) };
+        rows = supplied;
+        root = View::create({ 0, 0, 320, 480 });
+        table = TableView::create({ 0, 0, 320, 480 }, style);
+        table->setSectionHeaderHeight(30);
+        root->addSubview(table);
+        table->setDataSource(rows);
+        table->setTableDelegate(rows);
+        table->layoutIfNeeded();
+        for (int s : { 0, 1 }) {
+            auto title = uit::find<Label>(*table, "supplied " + std::to_string(s));
+            ASSERT_TRUE(title) << s;
+            EXPECT_EQ(title->frame(), Rect(12, 6, 200, 18)) << s << " grouped " << (style == TableViewStyle::Grouped);
+        }
+    }
+    // The table's own titled header still places its title.
+    struct Titled : Rows {
+        std::optional<std::string> titleForHeaderInSection(TableView&, int) override { return "标题"; }
+    };
+    auto titled = std::make_shared<Titled>();
+    titled->sections = { Rows::named(0, 1) };
+    rows = titled;
+    root = View::create({ 0, 0, 320, 480 });
+    show(TableViewStyle::Plain);
+    table->setSectionHeaderHeight(30);
+    table->reloadData();
+    table->layoutIfNeeded();
+    auto title = uit::find<Label>(*table, "标题");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->frame(), Rect(15, 0, 290, 30));
+}
+
 } // namespace
