@@ -13,6 +13,9 @@
 #include "platform/ui/TouchDispatcher.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +239,119 @@ std::string dump(View& root)
     std::string out;
     dumpInto(root, 0, out);
     return out;
+}
+
+namespace {
+
+bool isShown(const View& v)
+{
+    return !v.isHidden() && v.alpha() >= 0.01;
+}
+
+std::string rounded(const Rect& r)
+{
+    auto n = [](double v) { return std::to_string(static_cast<long long>(std::lround(v))); };
+    return n(r.minX()) + "," + n(r.minY()) + " " + n(r.width()) + "x" + n(r.height());
+}
+
+// Appends the lines of `v` and its shown children; false when it added none.
+bool outlineInto(View& root, View& v, int depth, int maxDepth, std::string& out)
+{
+    if (!isShown(v) || depth > maxDepth)
+        return false;
+    Rect frame = v.convertRectTo(v.bounds(), &root);
+    if (&v != &root && !frame.intersects(root.bounds()))
+        return false;
+    std::string line(std::size_t(depth) * 2, ' ');
+    line += v.className() + " " + rounded(frame);
+    std::string shown = text(&v);
+    if (!shown.empty()) {
+        std::string oneLine;
+        for (char c : shown)
+            oneLine += c == '\n' ? std::string("\\n") : std::string(1, c);
+        line += " \"" + oneLine + "\"";
+    }
+    std::string children;
+    bool any = false;
+    for (auto& c : v.subviews())
+        any = outlineInto(root, *c, depth + 1, maxDepth, children) || any;
+    if (&v != &root && !any && shown.empty() && v.className() == "View")
+        return false;
+    out += line + "\n" + children;
+    return true;
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::string outline(View& root, int maxDepth)
+{
+    root.layoutIfNeeded();
+    std::string out;
+    outlineInto(root, root, 0, maxDepth, out);
+    return out;
+}
+
+::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& name)
+{
+    const std::string path = std::string(QM_GOLDEN_DIR) + "/" + name + ".txt";
+    const char* update = std::getenv("QM_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        os::file::makeDirectories(QM_GOLDEN_DIR);
+        std::ofstream(path, std::ios::binary) << actual;
+        return ::testing::AssertionSuccess() << "wrote " << path;
+    }
+    const std::string expected = readText(path);
+    if (expected == actual)
+        return ::testing::AssertionSuccess();
+    std::string dir = QM_TEST_OUTPUT_DIR;
+    os::file::makeDirectories(dir);
+    std::ofstream(dir + "/" + name + ".actual.txt", std::ios::binary) << actual;
+    std::istringstream want(expected), got(actual);
+    std::string a, b;
+    for (int line = 1;; ++line) {
+        bool moreWant = static_cast<bool>(std::getline(want, a));
+        bool moreGot = static_cast<bool>(std::getline(got, b));
+        if (!moreWant && !moreGot)
+            break;
+        if (!moreWant || !moreGot || a != b) {
+            return ::testing::AssertionFailure()
+                << path << " differs at line " << line << "\n  expected: " << (moreWant ? a : "<end>")
+                << "\n  actual:   " << (moreGot ? b : "<end>") << "\n(the whole text is in " << dir << "/" << name
+                << ".actual.txt; QM_UPDATE_GOLDEN=1 rewrites the golden file)";
+        }
+    }
+    return ::testing::AssertionFailure() << path << " differs in line endings";
+}
+
+ImagePtr snapshot(View& view)
+{
+    qtbackend::ensureGuiApplication();
+    return qtbackend::renderToImage(view, 1.0);
+}
+
+int inkIn(const Image& shot, const Rect& area, const Color& background)
+{
+    auto near = [](double a, double b) { return std::fabs(a - b) < 0.04; };
+    int ink = 0;
+    const int x0 = std::max(0, int(area.minX())), y0 = std::max(0, int(area.minY()));
+    const int x1 = std::min(shot.pixelWidth(), int(area.maxX())), y1 = std::min(shot.pixelHeight(), int(area.maxY()));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            Color c = shot.colorAt(x, y);
+            ink += !(near(c.r(), background.r()) && near(c.g(), background.g()) && near(c.b(), background.b()));
+        }
+    }
+    return ink;
 }
 
 void useQtText()

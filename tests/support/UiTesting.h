@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +90,26 @@ void deleteBackward(View& input, int times = 1);
 // Lays out the tree, then one line per view, indented by depth:
 // "Label {{10, 20}, {100, 21}} text="OK"". Hidden subtrees are kept.
 std::string dump(View& root);
+
+// What a screen shows, small and stable enough for a golden file: one line
+// per shown view (hidden subtrees, transparent views and views outside the
+// root's bounds left out), indented by depth: the class, the frame in root
+// coordinates rounded to whole points and the text in quotes. Plain
+// containers without text or shown children are left out; so is everything
+// below `maxDepth`.
+std::string outline(View& root, int maxDepth = 64);
+
+// Compares `actual` with tests/golden/<name>.txt. With QM_UPDATE_GOLDEN=1 in
+// the environment the file is (re)written instead and the check passes; on a
+// difference the actual text is written beside the pictures
+// (<name>.actual.txt) and the first differing line is reported.
+::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& name);
+
+// Paints `view` offscreen at scale 1 (one pixel a point).
+ImagePtr snapshot(View& view);
+// The pixels of `area` (points, clipped to the picture) that differ from
+// `background` by more than a little in any channel.
+int inkIn(const Image& shot, const Rect& area, const Color& background);
 
 // Measures text with Qt's fonts in this environment (pictures and gallery
 // tests); layout tests keep the deterministic metrics.

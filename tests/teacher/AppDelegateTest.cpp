@@ -3,7 +3,7 @@
 // registration id to the server.
 
 #include "support/EnvironmentTest.h"
-#include "support/RecordingApiSender.h"
+#include "support/ScriptedService.h"
 
 #include "kit/constant/LibStrings.h"
 #include "kit/app/AppUtil.h"
@@ -31,12 +31,12 @@
 
 namespace {
 
-using testing_support::RecordingApiSender;
+using testing_support::ScriptedService;
 
 class AppDelegateTest : public testing_support::EnvironmentTest {
 protected:
     AppDelegateTest()
-        : sender_(RecordingApiSender::install())
+        : sender_(ScriptedService::install())
     {
         seeGuide();
     }
@@ -68,7 +68,7 @@ protected:
         return values;
     }
 
-    std::shared_ptr<RecordingApiSender> sender_;
+    std::shared_ptr<ScriptedService> sender_;
 };
 
 TEST_F(AppDelegateTest, FirstPageFollowsTheStoredGuideVersion)

@@ -3,7 +3,7 @@
 // tab bar whose home grid shows the service's modules, and return to the
 // login page when the service expires the session.
 
-#include "support/EnvironmentTest.h"
+#include "support/PageTest.h"
 #include "support/UiTesting.h"
 
 #include "kit/app/AppControllers.h"
@@ -32,16 +32,13 @@ namespace {
 
 using namespace ui::testing;
 
-class AppEndToEndTest : public testing_support::EnvironmentTest {
+class AppEndToEndTest : public testing_support::PageTest {
 protected:
     AppEndToEndTest()
     {
-        StandinOptions options;
-        options.dataDir = QM_STANDIN_DATA_DIR;
-        server_ = std::make_unique<StandinServer>(options);
-        auto error = server_->start();
-        EXPECT_FALSE(error) << *error;
-        AppSettings::current().apiBase = server_->baseUrl();
+        useStandin();
+        // The app brings its own window.
+        window()->setVisible(false);
         // The guide of this version was seen before.
         env().userDefaults().setString("YES", AppDelegate::kIsFirstEnter);
         env().userDefaults().setString(AppSettings::current().versionName, AppDelegate::kVersionName);
@@ -51,18 +48,6 @@ protected:
     {
         if (delegate_ && delegate_->window())
             delegate_->window()->setVisible(false);
-        server_->stop();
-    }
-
-    // Replies arrive from the transport's threads and animations need the
-    // virtual clock: turn both until `done` (bounded).
-    bool waitFor(const std::function<bool()>& done, int rounds = 600)
-    {
-        for (int i = 0; i < rounds && !done(); ++i) {
-            runUntil(done, 0.05);
-            advance(0.1);
-        }
-        return done();
     }
 
     // What the root page presents; for a navigation stack, its top page.
@@ -76,7 +61,6 @@ protected:
 
     template <class T> std::shared_ptr<T> frontAs() const { return std::dynamic_pointer_cast<T>(front()); }
 
-    std::unique_ptr<StandinServer> server_;
     std::shared_ptr<AppDelegate> delegate_;
 };
 
@@ -103,9 +87,10 @@ TEST_F(AppEndToEndTest, LoginLandsOnTheSchoolHomeAndExpiryReturnsToLogin)
     EXPECT_NE(find<ui::Label>(*home->view(), "校园食谱"), nullptr);
     EXPECT_EQ(find<ui::Label>(*home->view(), "班级群"), nullptr);
     renderPng(*delegate_->window(), "app-home-after-login");
+    EXPECT_TRUE(matchesGolden(outline(*home->view(), 3), "app_home_after_login"));
 
     // The service forgets the session; the next request hears so.
-    server_->advanceClockForTesting(std::chrono::hours(3));
+    standin().advanceClockForTesting(std::chrono::hours(3));
     ApiUser::getUserInfo({});
     ASSERT_TRUE(waitFor([&] { return frontAs<HomeLoginViewController>() != nullptr; }));
     EXPECT_FALSE(UserInfo::hasLogined());

@@ -31,30 +31,15 @@ void CollectionViewCell::setHighlighted(bool highlighted)
     updateLooks();
 }
 
-void CollectionViewCell::setBackgroundView(std::shared_ptr<View> view)
-{
-    if (backgroundView_)
-        backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_)
-        insertSubview(backgroundView_, 0);
-    setNeedsLayout();
-}
-
 void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
 {
-    if (selectedBackgroundView_)
-        selectedBackgroundView_->removeFromSuperview();
-    selectedBackgroundView_ = std::move(view);
-    if (selectedBackgroundView_)
-        insertSubview(selectedBackgroundView_, backgroundView_ ? 1 : 0);
+    backgrounds_.setSelectedBackground(*this, std::move(view));
     updateLooks();
 }
 
 void CollectionViewCell::updateLooks()
 {
-    if (selectedBackgroundView_)
-        selectedBackgroundView_->setHidden(!(selected_ || highlighted_));
+    backgrounds_.showSelected(selected_ || highlighted_);
 }
 
 void CollectionViewCell::prepareForReuse()
@@ -67,10 +52,7 @@ void CollectionViewCell::layoutSubviews()
 {
     Rect b = bounds();
     contentView_->setFrame(b);
-    if (backgroundView_)
-        backgroundView_->setFrame(b);
-    if (selectedBackgroundView_)
-        selectedBackgroundView_->setFrame(b);
+    backgrounds_.layout(b);
 }
 
 } // namespace ui

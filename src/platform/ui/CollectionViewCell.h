@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellBackgrounds.h"
 #include "View.h"
 
 #include <memory>
@@ -21,9 +22,9 @@ public:
     virtual void setSelected(bool selected);
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted);
-    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
-    void setBackgroundView(std::shared_ptr<View> view);
-    const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
+    const std::shared_ptr<View>& backgroundView() const { return backgrounds_.background(); }
+    void setBackgroundView(std::shared_ptr<View> view) { backgrounds_.setBackground(*this, std::move(view)); }
+    const std::shared_ptr<View>& selectedBackgroundView() const { return backgrounds_.selectedBackground(); }
     void setSelectedBackgroundView(std::shared_ptr<View> view);
 
     // Called before the grid hands the cell out again.
@@ -35,8 +36,7 @@ private:
 
     std::string reuseIdentifier_;
     std::shared_ptr<View> contentView_;
-    std::shared_ptr<View> backgroundView_;
-    std::shared_ptr<View> selectedBackgroundView_;
+    CellBackgrounds backgrounds_;
     bool selected_ = false;
     bool highlighted_ = false;
 };

@@ -90,23 +90,16 @@ void TableViewCell::setAccessoryView(std::shared_ptr<View> view)
     setNeedsLayout();
 }
 
+// Either background changes what a selected row shows.
 void TableViewCell::setBackgroundView(std::shared_ptr<View> view)
 {
-    if (backgroundView_)
-        backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_)
-        insertSubview(backgroundView_, 0);
+    backgrounds_.setBackground(*this, std::move(view));
     updateLooks();
 }
 
 void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
 {
-    if (selectedBackgroundView_)
-        selectedBackgroundView_->removeFromSuperview();
-    selectedBackgroundView_ = std::move(view);
-    if (selectedBackgroundView_)
-        insertSubview(selectedBackgroundView_, backgroundView_ ? 1 : 0);
+    backgrounds_.setSelectedBackground(*this, std::move(view));
     updateLooks();
 }
 
@@ -131,8 +124,7 @@ void TableViewCell::setEditing(bool editing, bool)
 void TableViewCell::updateLooks()
 {
     bool on = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
-    if (selectedBackgroundView_)
-        selectedBackgroundView_->setHidden(!on);
+    backgrounds_.showSelected(on);
     bool dark = on && selectionStyle_ == TableViewCellSelectionStyle::Blue;
     if (textLabel_)
         textLabel_->setHighlighted(dark);
@@ -180,10 +172,7 @@ void TableViewCell::layoutSubviews()
         accessoryView_->setFrame(
             { b.width() - kMargin - f.width(), (b.height() - f.height()) / 2, f.width(), f.height() });
     }
-    if (backgroundView_)
-        backgroundView_->setFrame(b);
-    if (selectedBackgroundView_)
-        selectedBackgroundView_->setFrame(b);
+    backgrounds_.layout(b);
 
     Rect content = contentView_->bounds();
     double x = kMargin;
@@ -227,7 +216,7 @@ void TableViewCell::draw(Painter& painter, const Rect&)
 {
     Rect b = bounds();
     bool on = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
-    if (on && !selectedBackgroundView_) {
+    if (on && !backgrounds_.selectedBackground()) {
         Color fill = selectionStyle_ == TableViewCellSelectionStyle::Blue ? Color::rgb(0, 122, 255)
                                                                           : Color::rgb(217, 217, 217);
         painter.fillRect(b, fill);

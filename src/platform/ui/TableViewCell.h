@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellBackgrounds.h"
 #include "View.h"
 
 #include <memory>
@@ -48,9 +49,9 @@ public:
     bool isEditing() const { return editing_; }
     virtual void setEditing(bool editing, bool animated = false);
 
-    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<View>& backgroundView() const { return backgrounds_.background(); }
+    const std::shared_ptr<View>& selectedBackgroundView() const { return backgrounds_.selectedBackground(); }
     void setBackgroundView(std::shared_ptr<View> view);
-    const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
     void setSelectedBackgroundView(std::shared_ptr<View> view);
 
     // The line under the row, set by the table.
@@ -83,8 +84,7 @@ private:
     std::shared_ptr<Label> detailTextLabel_;
     std::shared_ptr<ImageView> imageView_;
     std::shared_ptr<View> accessoryView_;
-    std::shared_ptr<View> backgroundView_;
-    std::shared_ptr<View> selectedBackgroundView_;
+    CellBackgrounds backgrounds_;
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
     bool selected_ = false;

@@ -282,6 +282,16 @@ TEST_F(TabBarControllerTest, Gallery)
     tabs->setBadgeNumber("1", 0);
     auto path = ui::testing::renderPng(*tabs->tabBar(), "tabbar");
     EXPECT_FALSE(path.empty());
+    EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*tabs->tabBar()), "tabbar"));
+    // Every item shows its icon and title; the first its badge too.
+    auto shot = ui::testing::snapshot(*tabs->tabBar());
+    ASSERT_TRUE(shot);
+    const int items = int(tabs->tabItems().size());
+    const double width = tabs->tabBar()->bounds().width() / items;
+    for (int i = 0; i < items; ++i) {
+        auto background = shot->colorAt(int(i * width) + 1, 1);
+        EXPECT_GT(ui::testing::inkIn(*shot, { i * width, 0, width, 50 }, background), 150) << i;
+    }
 }
 
 } // namespace

@@ -383,6 +383,12 @@ TEST_F(FSImageViewerNetworkTest, BrokenOrMissingPicturesShowTheErrorPictureAndTh
         if (std::string(path) == "/missing.png") {
             ui::testing::useQtText();
             EXPECT_NE(ui::testing::renderPng(*window_, "photo_viewer_error"), "");
+            EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*window_), "photo_viewer_error"));
+            // The error picture stands in the middle of the page.
+            auto shot = ui::testing::snapshot(*window_);
+            ASSERT_TRUE(shot);
+            auto shown = first->imageView()->convertRectTo(first->imageView()->bounds(), window_.get());
+            EXPECT_GT(ui::testing::inkIn(*shot, shown, shot->colorAt(2, 300)), 100);
         }
 
         // A failed page takes no touches: a tap does not hide the bars.
@@ -440,6 +446,14 @@ TEST_F(FSImageViewerTest, GalleryPictureOfTheViewerWithItsBar)
     ASSERT_TRUE(page(*viewer, 0)->imageView()->image()) << path;
     window_->layoutIfNeeded();
     EXPECT_NE(ui::testing::renderPng(*window_, "photo_viewer"), "");
+    EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*window_), "photo_viewer"));
+    // The picture fills its frame on the black page; the bar shows its title.
+    auto shot = ui::testing::snapshot(*window_);
+    ASSERT_TRUE(shot);
+    auto shown = page(*viewer, 0)->imageView();
+    auto area = shown->convertRectTo(shown->bounds(), window_.get());
+    EXPECT_GT(ui::testing::inkIn(*shot, area, ui::Color::black()), int(area.width() * area.height() / 2));
+    EXPECT_GT(ui::testing::inkIn(*shot, { 60, 20, 255, 44 }, ui::Color::black()), 100);
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 
 #include "kit/app/AppCoreInfo.h"
 
+#include "platform/os/FileUtil.h"
 #include "platform/qt/DesktopScreen.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -38,12 +41,38 @@ protected:
         page->view()->addSubview(text);
     }
 
-    void shoot(const std::string& name)
+    // The screen as the desktop window shows it, one pixel a point; the
+    // picture is kept as QM_TEST_OUTPUT_DIR/<name>.png.
+    ui::ImagePtr screen(const std::string& name)
     {
         std::filesystem::create_directories(QM_TEST_OUTPUT_DIR);
         const std::string path = std::string(QM_TEST_OUTPUT_DIR) + "/" + name + ".png";
-        ASSERT_TRUE(qtbackend::DesktopScreen::renderToPng(path));
+        EXPECT_TRUE(qtbackend::DesktopScreen::renderToPng(path));
         EXPECT_GT(std::filesystem::file_size(path), 1000u);
+        auto bytes = os::file::read(path);
+        auto image = bytes ? ui::Image::decode(*bytes, 2) : nullptr;
+        return image ? image->resampled(375, 667) : nullptr;
+    }
+
+    // Writes the picture of the screen and checks what it shows: the tree of
+    // every window against the golden text, and the middle of the screen
+    // (where the tip or the dialog stands) drawn over since `before`.
+    void shoot(const std::string& name, const ui::ImagePtr& before)
+    {
+        auto after = screen(name);
+        ASSERT_TRUE(before && after);
+        std::string tree;
+        for (const auto& window : ui::Application::shared().windows()) {
+            if (window->isVisible())
+                tree += ui::testing::outline(*window);
+        }
+        EXPECT_TRUE(ui::testing::matchesGolden(tree, name));
+        int changed = 0;
+        for (int y = 250; y < 410; ++y) {
+            for (int x = 60; x < 315; ++x)
+                changed += !(after->colorAt(x, y) == before->colorAt(x, y));
+        }
+        EXPECT_GT(changed, 2000);
     }
 
     std::shared_ptr<ui::Window> window_ = ui::Window::create();
@@ -51,17 +80,19 @@ protected:
 
 TEST_F(TipsGalleryTest, SpinnerTip)
 {
+    auto before = screen("tip-before");
     Tips::showTips("正在提交...");
     advance(0.5);
-    shoot("tip");
+    shoot("tip", before);
     Tips::hiddenAllTips();
 }
 
 TEST_F(TipsGalleryTest, Confirmation)
 {
+    auto before = screen("confirmation-before");
     Tips::showConfirm("确定要删除这条晨检记录吗?", [] { });
     advance(0.5);
-    shoot("confirmation");
+    shoot("confirmation", before);
     UIConfirmView::hideConfirm();
 }
 

@@ -261,6 +261,13 @@ TEST_F(SmallInputViewsTest, Gallery)
     }
     panel->layoutIfNeeded();
     EXPECT_FALSE(ui::testing::renderPng(*panel, "small_inputs").empty());
+    EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*panel), "small_inputs"));
+    // The placeholders and both boxes with their texts are drawn.
+    auto shot = ui::testing::snapshot(*panel);
+    ASSERT_TRUE(shot);
+    for (ui::Rect area : { ui::Rect { 15, 10, 345, 40 }, ui::Rect { 15, 60, 345, 100 }, ui::Rect { 15, 175, 200, 24 },
+             ui::Rect { 15, 207, 200, 24 } })
+        EXPECT_GT(ui::testing::inkIn(*shot, area, ui::Color::white()), 100) << area.y();
 }
 
 } // namespace

@@ -206,6 +206,7 @@ TEST_F(GalleryTest, EveryControlOnOneScreen)
     EXPECT_GT(inkIn(label->frame(), Color::rgb(239, 239, 244)), 100); // Chinese text drawn
     EXPECT_GT(inkIn(table->frame().inset({ 22, 0, 0, 0 }), Color::white()), 100);
     EXPECT_EQ(uit::find<Label>(*screen, "小一班 (Class 1)")->superview()->superview()->className(), "TableViewCell");
+    EXPECT_TRUE(uit::matchesGolden(uit::outline(*screen, 3), "gallery"));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 // studentId "ST" and relativeFlag "R".
 
 #include "support/EnvironmentTest.h"
-#include "support/RecordingApiSender.h"
+#include "support/ScriptedService.h"
 
 #include "ApiTestRows.h"
 
@@ -17,21 +17,21 @@
 
 namespace {
 
-using testing_support::RecordingApiSender;
+using testing_support::ScriptedService;
 using namespace api_test;
 
 class ApiOperationsTest : public testing_support::EnvironmentTest {
 protected:
     ApiOperationsTest()
     {
-        sender_ = RecordingApiSender::install();
+        sender_ = ScriptedService::install();
         signIn();
     }
 
-    std::shared_ptr<RecordingApiSender> sender_;
+    std::shared_ptr<ScriptedService> sender_;
 };
 
-void expectRow(const Row& row, RecordingApiSender& sender)
+void expectRow(const Row& row, ScriptedService& sender)
 {
     SCOPED_TRACE(row.name);
     sender.clear();
@@ -40,7 +40,7 @@ void expectRow(const Row& row, RecordingApiSender& sender)
     const ApiRequest& request = sender.sent().front();
     EXPECT_EQ(request.path, row.path);
     EXPECT_EQ(kindName(request), kindName(row.kind));
-    auto sent = RecordingApiSender::fields(request);
+    auto sent = ScriptedService::fields(request);
     auto expected = expand(row.fields);
     if (row.kind != Kind::uploadRelative && row.kind != Kind::uploadFull) {
         // A form is a set of keys: each key once, in any order.

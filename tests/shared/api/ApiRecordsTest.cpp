@@ -2,7 +2,7 @@
 // they read at call time.
 
 #include "support/EnvironmentTest.h"
-#include "support/RecordingApiSender.h"
+#include "support/ScriptedService.h"
 
 #include "kit/data/model/DataItem.h"
 #include "shared/api/ApiClassGroup.h"
@@ -19,20 +19,20 @@
 
 namespace {
 
-using testing_support::RecordingApiSender;
-using Fields = std::vector<RecordingApiSender::Field>;
+using testing_support::ScriptedService;
+using Fields = std::vector<ScriptedService::Field>;
 
 class ApiRecordsTest : public testing_support::EnvironmentTest {
 protected:
     ApiRecordsTest()
-        : sender_(RecordingApiSender::install())
+        : sender_(ScriptedService::install())
     {
         api_test::signIn();
     }
 
-    Fields lastFields() const { return RecordingApiSender::fields(sender_->sent().back()); }
+    Fields lastFields() const { return ScriptedService::fields(sender_->sent().back()); }
 
-    std::shared_ptr<RecordingApiSender> sender_;
+    std::shared_ptr<ScriptedService> sender_;
 };
 
 TEST_F(ApiRecordsTest, UploadsTakeTheirPictureKeysOutOfTheCallersRecord)
@@ -116,8 +116,8 @@ TEST_F(ApiRecordsTest, SessionValuesAreReadWhenTheOperationIsCalled)
     UserInfo::sharedUserInfo()->setUserToken("t2");
     ApiUser::logout({});
     ASSERT_EQ(sender_->sent().size(), 2u);
-    EXPECT_EQ(RecordingApiSender::fields(sender_->sent()[0]).back(), (RecordingApiSender::Field { "userToken", "t" }));
-    EXPECT_EQ(RecordingApiSender::fields(sender_->sent()[1]).back(), (RecordingApiSender::Field { "userToken", "t2" }));
+    EXPECT_EQ(ScriptedService::fields(sender_->sent()[0]).back(), (ScriptedService::Field { "userToken", "t" }));
+    EXPECT_EQ(ScriptedService::fields(sender_->sent()[1]).back(), (ScriptedService::Field { "userToken", "t2" }));
 }
 
 } // namespace

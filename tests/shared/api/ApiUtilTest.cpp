@@ -1,7 +1,7 @@
 // The push registration: its check values and when it sends nothing.
 
 #include "support/EnvironmentTest.h"
-#include "support/RecordingApiSender.h"
+#include "support/ScriptedService.h"
 
 #include "kit/constant/AppSettings.h"
 #include "platform/os/Keychain.h"
@@ -12,18 +12,18 @@
 
 namespace {
 
-using testing_support::RecordingApiSender;
-using Fields = std::vector<RecordingApiSender::Field>;
+using testing_support::ScriptedService;
+using Fields = std::vector<ScriptedService::Field>;
 
 class ApiUtilTest : public testing_support::EnvironmentTest {
 protected:
     ApiUtilTest()
-        : sender_(RecordingApiSender::install())
+        : sender_(ScriptedService::install())
     {
         api_test::signIn();
     }
 
-    std::shared_ptr<RecordingApiSender> sender_;
+    std::shared_ptr<ScriptedService> sender_;
 };
 
 TEST_F(ApiUtilTest, CheckValuesMatchTheServersComputation)
@@ -36,7 +36,7 @@ TEST_F(ApiUtilTest, CheckValuesMatchTheServersComputation)
     ApiUtil::addRegTarget("reg-1", "a1b2c3", {});
 
     ASSERT_EQ(sender_->sent().size(), 1u);
-    EXPECT_EQ(RecordingApiSender::fields(sender_->sent()[0]),
+    EXPECT_EQ(ScriptedService::fields(sender_->sent()[0]),
         (Fields { { "userId", "u" }, { "userToken", "t" }, { "regCheck", "be3df04188f08e84d12748113ec60102" },
             { "regId", "reg-1" }, { "deviceTokenCheck", "74054263c73be19adb47bb6eac3af6dd" },
             { "deviceToken", "a1b2c3" }, { "clientType", "2" } }));
@@ -54,11 +54,11 @@ TEST_F(ApiUtilTest, SignedOutRegistersWithoutTheSession)
     UserInfo::sharedUserInfo()->setLogined(false);
     ApiUtil::addRegTarget("reg-1", std::nullopt, {});
     ASSERT_EQ(sender_->sent().size(), 1u);
-    const Fields sent = RecordingApiSender::fields(sender_->sent()[0]);
+    const Fields sent = ScriptedService::fields(sender_->sent()[0]);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].first, "regCheck");
-    EXPECT_EQ(sent[1], (RecordingApiSender::Field { "regId", "reg-1" }));
-    EXPECT_EQ(sent[2], (RecordingApiSender::Field { "clientType", "2" }));
+    EXPECT_EQ(sent[1], (ScriptedService::Field { "regId", "reg-1" }));
+    EXPECT_EQ(sent[2], (ScriptedService::Field { "clientType", "2" }));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // update by a recorded check.
 
 #include "support/EnvironmentTest.h"
-#include "support/RecordingApiSender.h"
+#include "support/ScriptedService.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -14,12 +14,12 @@
 
 namespace {
 
-using testing_support::RecordingApiSender;
+using testing_support::ScriptedService;
 
 class ApimornexaminaTest : public testing_support::EnvironmentTest {
 protected:
     ApimornexaminaTest()
-        : sender_(RecordingApiSender::install())
+        : sender_(ScriptedService::install())
     {
         api_test::signIn();
     }
@@ -39,7 +39,7 @@ protected:
             tally->getInt("Reject") };
     }
 
-    std::shared_ptr<RecordingApiSender> sender_;
+    std::shared_ptr<ScriptedService> sender_;
 };
 
 using Counts = std::vector<int>;
@@ -116,9 +116,9 @@ TEST_F(ApimornexaminaTest, ACheckCountsOnceTheServerHasTakenIt)
     ASSERT_EQ(sender_->sent().size(), 2u);
     EXPECT_EQ(counts(Apimornexamina::getStatistic("2026-12-14")), (Counts { 0, 0, 0, 0, 0 }));
 
-    RecordingApiSender::reply(sender_->sent()[0], DataResult::fromJSONString(R"({"result":true})"));
+    ScriptedService::answer(sender_->sent()[0], DataResult::fromJSONString(R"({"result":true})"));
     auto refused = DataResult::fromJSONString(R"({"result":false,"message":"no"})");
-    RecordingApiSender::reply(sender_->sent()[1], refused);
+    ScriptedService::answer(sender_->sent()[1], refused);
 
     EXPECT_EQ(delivered, 2);
     auto tally = Apimornexamina::getStatistic("2026-12-14");

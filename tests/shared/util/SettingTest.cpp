@@ -6,7 +6,7 @@
 #include "platform/os/Log.h"
 #include "shared/libs/VoiceLib/NSDate+Utils.h"
 #include "support/EnvironmentTest.h"
-#include "support/RecordingApiSender.h"
+#include "support/ScriptedService.h"
 
 #include <chrono>
 #include <utility>
@@ -14,7 +14,7 @@
 
 namespace {
 
-using testing_support::RecordingApiSender;
+using testing_support::ScriptedService;
 
 struct Period {
     const char* start;
@@ -45,7 +45,7 @@ class SettingTest : public testing_support::EnvironmentTest {
 protected:
     SettingTest()
     {
-        sender = RecordingApiSender::install();
+        sender = ScriptedService::install();
         env().log().setLevel(os::Log::Level::Info);
         env().log().setSink(
             [this](os::Log::Level, const std::string&, const std::string& line) { logLines.push_back(line); });
@@ -59,7 +59,7 @@ protected:
         clock().setWallStart(wall - clock().now());
     }
 
-    std::shared_ptr<RecordingApiSender> sender;
+    std::shared_ptr<ScriptedService> sender;
     std::vector<std::string> logLines;
 };
 
@@ -73,7 +73,7 @@ TEST_F(SettingTest, FirstUseAsksForThePeriodsAndBuildsWindowsFromTheReply)
 
     auto reply = DataResult::create();
     reply->appendDataItemArray(periods({ { "22:00", "7:00" }, { "12:00", "13:30", false } }));
-    RecordingApiSender::reply(sender->sent()[0], reply);
+    ScriptedService::answer(sender->sent()[0], reply);
     EXPECT_EQ(windows(*setting), (std::vector<std::pair<int, int>> { { 1320, 1440 }, { 0, 420 } }));
 
     // A failed update keeps the windows and only logs the server's message.
@@ -82,7 +82,7 @@ TEST_F(SettingTest, FirstUseAsksForThePeriodsAndBuildsWindowsFromTheReply)
     auto failure = DataResult::create();
     failure->setHasError(true);
     failure->setMessage("服务器忙");
-    RecordingApiSender::reply(sender->sent()[1], failure);
+    ScriptedService::answer(sender->sent()[1], failure);
     EXPECT_EQ(windows(*setting), (std::vector<std::pair<int, int>> { { 1320, 1440 }, { 0, 420 } }));
     EXPECT_EQ(logLines.back(), "服务器忙");
 }

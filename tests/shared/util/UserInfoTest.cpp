@@ -3,7 +3,7 @@
 
 #include "support/EnvironmentTest.h"
 #include "support/FileSearch.h"
-#include "support/RecordingApiSender.h"
+#include "support/ScriptedService.h"
 
 #include "kit/app/AppControllers.h"
 #include "kit/app/AppCoreInfo.h"
@@ -26,13 +26,13 @@
 
 namespace {
 
-using testing_support::RecordingApiSender;
-using Fields = std::vector<RecordingApiSender::Field>;
+using testing_support::ScriptedService;
+using Fields = std::vector<ScriptedService::Field>;
 
 class UserInfoTest : public testing_support::EnvironmentTest {
 protected:
     UserInfoTest()
-        : sender_(RecordingApiSender::install())
+        : sender_(ScriptedService::install())
         , changed_(env().notificationCenter().addObserver(
               UserInfo::kUserStatusChangedNotify, nullptr, [this](const os::Notification&) { ++changes_; }))
     {
@@ -69,10 +69,10 @@ protected:
     {
         auto logins = sent("user/login");
         ASSERT_FALSE(logins.empty());
-        RecordingApiSender::reply(logins.back(), DataResult::fromJSONString(json));
+        ScriptedService::answer(logins.back(), DataResult::fromJSONString(json));
     }
 
-    std::shared_ptr<RecordingApiSender> sender_;
+    std::shared_ptr<ScriptedService> sender_;
     int changes_ = 0;
     os::NotificationCenter::Token changed_;
 };
@@ -210,9 +210,9 @@ TEST_F(UserInfoTest, ClassTeacherGetsTheFirstClassOfTheSchool)
     EXPECT_EQ(asked[0].form->getString("schoolId"), "S1");
 
     // An empty list leaves the record alone; a list sets the first class.
-    RecordingApiSender::reply(asked[0], DataResult::fromJSONString(R"({"result":true,"items":[]})"));
+    ScriptedService::answer(asked[0], DataResult::fromJSONString(R"({"result":true,"items":[]})"));
     EXPECT_EQ(UserInfo::classId(), "");
-    RecordingApiSender::reply(
+    ScriptedService::answer(
         asked[0], DataResult::fromJSONString(R"({"result":true,"items":[{"id":"C7"},{"id":"C8"}]})"));
     EXPECT_EQ(UserInfo::classId(), "C7");
 
@@ -233,7 +233,7 @@ TEST_F(UserInfoTest, LogoutEndsTheLiveSessionAndKeepsThePhone)
 
     auto logout = sent("user/logout");
     ASSERT_EQ(logout.size(), 1u);
-    EXPECT_EQ(RecordingApiSender::fields(logout[0]), (Fields { { "userId", "u1" }, { "userToken", "t1" } }));
+    EXPECT_EQ(ScriptedService::fields(logout[0]), (Fields { { "userId", "u1" }, { "userToken", "t1" } }));
     EXPECT_EQ(changes_, 1);
     EXPECT_FALSE(UserInfo::hasLogined());
     EXPECT_EQ(UserInfo::userId(), "");
@@ -282,7 +282,7 @@ TEST_F(UserInfoTest, FirstCallLogsInAtOnceThenTheNineHundredSecondRule)
     // exists here, so nothing clears the start-up flag afterwards.
     UserInfo::checkAutoLogin();
     ASSERT_EQ(sent("user/login").size(), 1u);
-    EXPECT_EQ(RecordingApiSender::fields(sent("user/login")[0]),
+    EXPECT_EQ(ScriptedService::fields(sent("user/login")[0]),
         (Fields { { "phone", "13800000001" }, { "password", "qm123456" } }));
 
     struct Case {

@@ -23,7 +23,7 @@
 #include "shared/image/ImageCommon.h"
 
 #include "support/EnvironmentTest.h"
-#include "support/RecordingApiSender.h"
+#include "support/ScriptedService.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
@@ -34,7 +34,7 @@
 namespace {
 
 namespace uit = ui::testing;
-using testing_support::RecordingApiSender;
+using testing_support::ScriptedService;
 using Ids = std::vector<std::string>;
 
 // Two classes of two and one students, and an empty one.
@@ -75,7 +75,7 @@ public:
 class ChildrenSelectorTest : public testing_support::EnvironmentTest {
 protected:
     ChildrenSelectorTest()
-        : sender(RecordingApiSender::install())
+        : sender(ScriptedService::install())
     {
         window->setRootViewController(std::make_shared<ui::ViewController>());
         window->makeKeyAndVisible();
@@ -87,7 +87,7 @@ protected:
         auto selector = ChildrenSelector::showClassSelector(page);
         EXPECT_EQ(sender->sent().size(), 1u);
         if (!sender->sent().empty())
-            RecordingApiSender::reply(sender->sent().back(), reply);
+            ScriptedService::answer(sender->sent().back(), reply);
         selector->layoutIfNeeded();
         return selector;
     }
@@ -123,7 +123,7 @@ protected:
         list.didSelectRowAtIndexPath(list, ui::IndexPath::forRow(index, 0));
     }
 
-    std::shared_ptr<RecordingApiSender> sender;
+    std::shared_ptr<ScriptedService> sender;
     std::shared_ptr<ui::Window> window = ui::Window::create();
     std::shared_ptr<RecordingPage> page = std::make_shared<RecordingPage>();
 };
@@ -381,7 +381,7 @@ TEST_F(ChildrenSelectorTest, OKIsOffUntilTheListArrives)
 {
     auto s = ChildrenSelector::showClassSelector(page);
     EXPECT_FALSE(s->btnOK()->isEnabled());
-    RecordingApiSender::reply(sender->sent().at(0), DataResult::fromJSONString(kSchool));
+    ScriptedService::answer(sender->sent().at(0), DataResult::fromJSONString(kSchool));
     EXPECT_TRUE(s->btnOK()->isEnabled());
 }
 
@@ -416,7 +416,7 @@ TEST_F(ChildrenSelectorTest, AReplyAfterClosingIsDropped)
 {
     auto s = ChildrenSelector::showClassSelector(page);
     s->onClose();
-    RecordingApiSender::reply(sender->sent().at(0), DataResult::fromJSONString(kSchool));
+    ScriptedService::answer(sender->sent().at(0), DataResult::fromJSONString(kSchool));
     EXPECT_EQ(page->calls, Ids {});
     EXPECT_EQ(rows(*s->schoolListView()), 0);
 }
@@ -453,6 +453,12 @@ TEST_F(ChildrenSelectorTest, GalleryPicture)
 
     auto path = uit::renderPng(*window, "children_selector");
     EXPECT_FALSE(path.empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::outline(*s, 5), "children_selector"));
+    // The class list and the opened class's children are drawn in their halves.
+    auto shot = uit::snapshot(*window);
+    ASSERT_TRUE(shot);
+    auto classes = s->schoolListView()->convertRectTo(s->schoolListView()->bounds(), window.get());
+    EXPECT_GT(uit::inkIn(*shot, classes, shot->colorAt(int(classes.maxX()) - 2, int(classes.maxY()) - 2)), 500);
 }
 
 } // namespace

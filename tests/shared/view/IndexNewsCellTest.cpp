@@ -11,14 +11,14 @@
 #include "shared/view/RecipeButtonView.h"
 #include "shared/view/RecipeGridView.h"
 #include "support/EnvironmentTest.h"
-#include "support/RecordingApiSender.h"
+#include "support/ScriptedService.h"
 #include "support/UiTesting.h"
 
 #include <string>
 
 namespace {
 
-using testing_support::RecordingApiSender;
+using testing_support::ScriptedService;
 
 DataItemPtr news(const std::string& id, const std::string& body, int pictures)
 {
@@ -34,7 +34,7 @@ class IndexNewsCellTest : public testing_support::EnvironmentTest {
 protected:
     IndexNewsCellTest()
     {
-        sender = RecordingApiSender::install();
+        sender = ScriptedService::install();
         UserInfo::sharedUserInfo()->setUserId("501");
         UserInfo::sharedUserInfo()->setLogined(true);
         list = ListView::create({ 0, 0, 375, 2000 });
@@ -50,7 +50,7 @@ protected:
         return ui::testing::find<IndexNewsCell>(*list);
     }
 
-    std::shared_ptr<RecordingApiSender> sender;
+    std::shared_ptr<ScriptedService> sender;
     std::shared_ptr<ListView> list;
     std::shared_ptr<SectionData> section;
 };
@@ -105,11 +105,11 @@ TEST_F(IndexNewsCellTest, PraiseIsSentOnceAndMarksThePraisedRecord)
     ASSERT_EQ(sender->sent().size(), 1u);
     const auto& request = sender->sent()[0];
     EXPECT_EQ(request.path, "praise/addPraise");
-    auto fields = RecordingApiSender::fields(request);
-    EXPECT_NE(std::find(fields.begin(), fields.end(), RecordingApiSender::Field("relatedId", "6001")), fields.end());
-    EXPECT_NE(std::find(fields.begin(), fields.end(), RecordingApiSender::Field("type", "3")), fields.end());
+    auto fields = ScriptedService::fields(request);
+    EXPECT_NE(std::find(fields.begin(), fields.end(), ScriptedService::Field("relatedId", "6001")), fields.end());
+    EXPECT_NE(std::find(fields.begin(), fields.end(), ScriptedService::Field("type", "3")), fields.end());
 
-    RecordingApiSender::reply(request, DataResult::create());
+    ScriptedService::answer(request, DataResult::create());
     EXPECT_TRUE(record->getBool("praiseStatus"));
     EXPECT_EQ(record->getInt("praiseCount"), 1);
     EXPECT_EQ(cell->praiseButton().text(), "1");
@@ -129,7 +129,7 @@ TEST_F(IndexNewsCellTest, FailedPraiseOrNoSessionChangesNothing)
     auto failure = DataResult::create();
     failure->setHasError(true);
     failure->setMessage("操作失败");
-    RecordingApiSender::reply(sender->sent()[0], failure);
+    ScriptedService::answer(sender->sent()[0], failure);
     EXPECT_FALSE(record->getBool("praiseStatus"));
     EXPECT_EQ(cell->praiseButton().text(), "赞");
     EXPECT_TRUE(cell->praiseButton().enabled());

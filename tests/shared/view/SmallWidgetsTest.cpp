@@ -470,6 +470,16 @@ TEST_F(SmallWidgetsTest, GalleryPicture)
     screen->addSubview(contacts);
 
     EXPECT_FALSE(uit::renderPng(*screen, "small_widgets").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::outline(*screen), "small_widgets"));
+    // The pie's slices, both bubbles and the contact names are drawn.
+    auto shot = uit::snapshot(*screen);
+    ASSERT_TRUE(shot);
+    auto background = shot->colorAt(1, 1);
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>> { pie, right, left, contacts }) {
+        auto area = view->convertRectTo(view->bounds(), screen.get());
+        EXPECT_GT(uit::inkIn(*shot, area, view == contacts ? ui::Color::white() : background), 300)
+            << view->className();
+    }
 }
 
 } // namespace

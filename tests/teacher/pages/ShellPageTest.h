@@ -12,8 +12,7 @@
 #include "shared/view/BaseViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 
-#include "support/EnvironmentTest.h"
-#include "support/RecordingApiSender.h"
+#include "support/PageTest.h"
 #include "support/UiTesting.h"
 
 #include <memory>
@@ -21,22 +20,17 @@
 
 namespace testing_support {
 
-// A window, the service double and the session: the world the shell's pages live in.
-class ShellPageTest : public EnvironmentTest {
+// The page fixture with the shell's own start: the root page, stored logins
+// of chosen schools and the replies of a sign-in.
+class ShellPageTest : public PageTest {
 protected:
-    ShellPageTest()
-        : sender(RecordingApiSender::install())
-    {
-        // The edition the start-up sets up.
-        AppSettings::current().APP_PRODUCT_NAME = "quillmere";
-    }
 
     // A root page made the window's root, having made its first decision.
     std::shared_ptr<AppOpenViewController> startRoot()
     {
         auto root = BaseViewController::create<AppOpenViewController>();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
+        window()->setRootViewController(root);
+        window()->makeKeyAndVisible();
         root->onInitLoginCheck();
         advance(1);
         return root;
@@ -75,16 +69,6 @@ protected:
         return reply;
     }
 
-    // The requests sent to one path.
-    std::vector<ApiRequest> sentTo(const std::string& path) const
-    {
-        std::vector<ApiRequest> out;
-        for (const auto& r : sender->sent())
-            if (r.path == path)
-                out.push_back(r);
-        return out;
-    }
-
     // The tip on screen, or "" when none shows.
     static std::string shownTip()
     {
@@ -104,9 +88,6 @@ protected:
             return std::dynamic_pointer_cast<T>(nav->topViewController());
         return nullptr;
     }
-
-    std::shared_ptr<RecordingApiSender> sender;
-    std::shared_ptr<ui::Window> window = ui::Window::create();
 };
 
 } // namespace testing_support

@@ -1,8 +1,6 @@
 // Pictures of the messages and campus tabs filled by the stand-in service,
 // for people to look at (build/dev/test-output/message_tab.png and campus_tab.png).
 
-#include "standin/StandinServer.h"
-
 #include "teacher/pages/dynamic/DynamicViewController.h"
 #include "teacher/pages/message/MessageListCell.h"
 #include "teacher/pages/message/MessageViewController.h"
@@ -12,7 +10,6 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
-#include "kit/net/DataSilentLoader.h"
 #include "shared/image/ImageMine.h"
 #include "shared/util/Setting.h"
 #include "shared/util/UserInfo.h"
@@ -22,37 +19,19 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
-#include "support/EnvironmentTest.h"
+#include "support/PageTest.h"
 #include "support/UiTesting.h"
 
 namespace {
 
-class TabGalleryTest : public testing_support::EnvironmentTest {
+using namespace testing_support::demo;
+
+class TabGalleryTest : public testing_support::PageTest {
 protected:
     TabGalleryTest()
     {
         ui::testing::useQtText();
-        auto error = server_->start();
-        EXPECT_FALSE(error) << *error;
-        AppSettings::current().apiBase = server_->baseUrl();
-        AppSettings::current().APP_CONNECT_TIMEOUT_SECONDS = 5;
-    }
-
-    // Signs in as the class teacher 王老师 through the app's own transport.
-    bool signIn()
-    {
-        DataResultPtr reply;
-        auto form = DataItem::fromDictionary({ { "phone", "13800000002" }, { "password", "qm123456" } });
-        DataSilentLoader::postURL(
-            "user/login", form->toUriString(), [&](const auto&, const DataResultPtr& result) { reply = result; });
-        if (!runUntil([&] { return reply != nullptr; }, 10) || reply->hasError())
-            return false;
-        auto user = reply->detailinfo();
-        UserInfo::sharedUserInfo()->setUserId(user->getString("userId"));
-        UserInfo::sharedUserInfo()->setUserToken(user->getString("userToken"));
-        UserInfo::sharedUserInfo()->setUserItem(user);
-        UserInfo::sharedUserInfo()->setLogined(true);
-        return true;
+        useStandin();
     }
 
     // The page in a green-barred navigation stack, as the tab bars show it.
@@ -63,9 +42,8 @@ protected:
         nav->navigationBar().setBarTintColor(Setting::themeColor());
         nav->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
         nav->setNavigationBarHidden(false);
-        window_->setRootViewController(nav);
-        window_->makeKeyAndVisible();
-        advance(0.5);
+        window()->setRootViewController(nav);
+        advance(kAnimationSeconds);
     }
 
     static bool loaded(const std::shared_ptr<ListView>& list)
@@ -74,23 +52,20 @@ protected:
         return section && section->sectionStatus() == SectionDataStatusLoaded
             && section->listData()->getItemsCount() > 0;
     }
-
-    std::unique_ptr<StandinServer> server_ = std::make_unique<StandinServer>(StandinOptions());
-    std::shared_ptr<ui::Window> window_ = ui::Window::create();
 };
 
 TEST_F(TabGalleryTest, MessageTab)
 {
-    ASSERT_TRUE(signIn());
+    // The class teacher 王老师.
+    ASSERT_TRUE(signIn(kTeacherWangPhone));
     auto page = BaseViewController::create<MessageViewController>();
     show(page);
-    ASSERT_TRUE(runUntil([&] { return loaded(page->listView()); }, 10));
+    ASSERT_TRUE(waitFor([&] { return loaded(page->listView()); }));
     page->listView()->layoutIfNeeded();
 
     // Every row's picture arrives from the service in place of the default one.
     auto placeholder = ImageMine::mine_baby_square_headpic_default();
     auto picturesArrived = [&] {
-        advance(0.05);
         auto cells = ui::testing::findAll<MessageListCell>(*page->listView());
         if (cells.empty())
             return false;
@@ -101,19 +76,35 @@ TEST_F(TabGalleryTest, MessageTab)
         }
         return true;
     };
-    EXPECT_TRUE(runUntil(picturesArrived, 15));
-    advance(0.5);
-    EXPECT_FALSE(ui::testing::renderPng(*window_, "message_tab").empty());
+    EXPECT_TRUE(waitFor(picturesArrived));
+    advance(kAnimationSeconds);
+    EXPECT_FALSE(ui::testing::renderPng(*window(), "message_tab").empty());
+    EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*page->view(), 5), "message_tab"));
+    // Each row shows its picture and its texts.
+    auto shot = ui::testing::snapshot(*window());
+    ASSERT_TRUE(shot);
+    auto cells = ui::testing::findAll<MessageListCell>(*page->listView());
+    ASSERT_FALSE(cells.empty());
+    for (auto& cell : cells) {
+        auto picture = cell->headImageView()->convertRectTo(cell->headImageView()->bounds(), window().get());
+        EXPECT_GT(ui::testing::inkIn(*shot, picture, ui::Color::white()), int(picture.width() * picture.height() / 3));
+    }
 }
 
 TEST_F(TabGalleryTest, CampusTab)
 {
-    ASSERT_TRUE(signIn());
+    ASSERT_TRUE(signIn(kTeacherWangPhone));
     auto page = BaseViewController::create<DynamicViewController>();
     show(page);
-    ASSERT_TRUE(runUntil([&] { return loaded(page->dynamicListView()); }, 10));
-    advance(0.5);
-    EXPECT_FALSE(ui::testing::renderPng(*window_, "campus_tab").empty());
+    ASSERT_TRUE(waitFor([&] { return loaded(page->dynamicListView()); }));
+    advance(kAnimationSeconds);
+    EXPECT_FALSE(ui::testing::renderPng(*window(), "campus_tab").empty());
+    EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*page->view(), 5), "campus_tab"));
+    // Text in the rows of the list, below the green bar.
+    auto shot = ui::testing::snapshot(*window());
+    ASSERT_TRUE(shot);
+    auto list = page->dynamicListView()->convertRectTo(page->dynamicListView()->bounds(), window().get());
+    EXPECT_GT(ui::testing::inkIn(*shot, list, ui::Color::white()), 2000);
 }
 
 } // namespace

@@ -2,21 +2,18 @@
 // news through the app's own transport and picture downloader.
 #include "standin/StandinServer.h"
 
-#include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
-#include "kit/net/DataSilentLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shared/image/ImageCommon.h"
-#include "shared/util/UserInfo.h"
 #include "shared/view/IndexNewsCell.h"
 #include "shared/view/PhotoPageCell.h"
 #include "shared/view/PhotoPageControlView.h"
-#include "support/EnvironmentTest.h"
+#include "support/PageTest.h"
 #include "support/UiTesting.h"
 #include "teacher/pages/home/IndexGridCell.h"
 #include "teacher/pages/home/IndexGridView.h"
@@ -28,49 +25,24 @@
 
 namespace {
 
-class HomePageStandinTest : public testing_support::EnvironmentTest {
+using namespace testing_support::demo;
+
+class HomePageStandinTest : public testing_support::PageTest {
 protected:
     HomePageStandinTest()
     {
-        StandinOptions options;
-        server_ = std::make_unique<StandinServer>(options);
-        auto error = server_->start();
-        EXPECT_FALSE(error) << *error;
-        AppSettings::current().apiBase = server_->baseUrl();
-        AppSettings::current().APP_CONNECT_TIMEOUT_SECONDS = 5;
+        ui::testing::useQtText();
+        useStandin();
     }
-
-    // Signs the class teacher in and records the session as the login page does.
-    bool signIn(const std::string& phone)
-    {
-        DataResultPtr reply;
-        auto form = DataItem::fromDictionary({ { "phone", phone }, { "password", "qm123456" } });
-        DataSilentLoader::postURL(
-            "user/login", form->toUriString(), [&](const auto&, const DataResultPtr& result) { reply = result; });
-        runUntil([&] { return reply != nullptr; }, 10);
-        if (!reply || reply->hasError())
-            return false;
-        UserInfo::userId(reply->detailinfo()->getString("userId"));
-        UserInfo::userToken(reply->detailinfo()->getString("userToken"));
-        UserInfo::setUserInfo(reply->detailinfo());
-        UserInfo::setUserLogined(true);
-        return true;
-    }
-
-    std::unique_ptr<StandinServer> server_;
 };
 
 TEST_F(HomePageStandinTest, ClassTeacherSeesTheSchoolModulesAdvertsAndNews)
 {
-    ui::testing::useQtText();
-    ASSERT_TRUE(signIn("13800000002"));
+    ASSERT_TRUE(signIn(kTeacherWangPhone));
 
-    auto window = ui::Window::create();
     auto page = BaseViewController::create<IndexViewController>();
-    auto nav = ui::NavigationController::create(page);
-    window->setRootViewController(nav);
-    window->makeKeyAndVisible();
-    ASSERT_TRUE(runUntil([&] { return page->lastLoadDataSuccess(); }, 10));
+    window()->setRootViewController(ui::NavigationController::create(page));
+    ASSERT_TRUE(waitFor([&] { return page->lastLoadDataSuccess(); }));
 
     EXPECT_EQ(page->userInfoView()->titleLabel().text(), "青禾实验小学");
     auto modules = page->gridView()->gridData();
@@ -81,7 +53,7 @@ TEST_F(HomePageStandinTest, ClassTeacherSeesTheSchoolModulesAdvertsAndNews)
     EXPECT_FALSE(ui::testing::findAll<IndexNewsCell>(*page->newsListView()).empty());
 
     // Every module icon and advert comes from the service's pictures.
-    window->layoutIfNeeded();
+    window()->layoutIfNeeded();
     auto loaded = [&] {
         for (auto& cell : ui::testing::findAll<IndexGridCell>(*page->gridView()))
             if (!cell->imageView().image() || cell->imageView().image() == ImageCommon::placeholder_circle()
@@ -92,23 +64,32 @@ TEST_F(HomePageStandinTest, ClassTeacherSeesTheSchoolModulesAdvertsAndNews)
                 return false;
         return true;
     };
-    EXPECT_TRUE(runUntil(loaded, 10));
+    EXPECT_TRUE(waitFor(loaded));
 
-    EXPECT_FALSE(ui::testing::renderPng(*window, "home_page").empty());
+    EXPECT_FALSE(ui::testing::renderPng(*window(), "home_page").empty());
+    EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*page->view(), 4), "home_page"));
+    // The module icons and the advert are drawn, not left blank.
+    auto shot = ui::testing::snapshot(*window());
+    ASSERT_TRUE(shot);
+    auto grid = page->gridView()->convertRectTo(page->gridView()->bounds(), window().get());
+    EXPECT_GT(ui::testing::inkIn(*shot, grid, ui::Color::white()), 2000);
+    auto advert = page->adView()->convertRectTo(page->adView()->bounds(), window().get());
+    EXPECT_GT(ui::testing::inkIn(*shot, advert, ui::Color::white()), 5000);
 
     // Scrolled to the news, the bar is the theme green.
     auto& scroll = *page->scrollView();
     scroll.setContentOffset({ 0, scroll.contentSize().height - scroll.frame().size.height });
     EXPECT_FALSE(page->navBackground()->isHidden());
-    window->layoutIfNeeded();
+    window()->layoutIfNeeded();
     auto picturesShown = [&] {
         for (auto& tile : ui::testing::findAll<ui::ImageView>(*page->newsListView()))
             if (tile->image() == ImageCommon::placeholder_square())
                 return false;
         return true;
     };
-    EXPECT_TRUE(runUntil(picturesShown, 10));
-    EXPECT_FALSE(ui::testing::renderPng(*window, "home_page_news").empty());
+    EXPECT_TRUE(waitFor(picturesShown));
+    EXPECT_FALSE(ui::testing::renderPng(*window(), "home_page_news").empty());
+    EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*page->newsListView(), 3), "home_page_news"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/StandinServer.h"
+#include "support/DemoAccounts.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -14,12 +15,7 @@
 
 namespace standin_testing {
 
-// The demo accounts of tools/standin/data/users.json.
-inline constexpr const char* kHeadmasterPhone = "13800000001";
-inline constexpr const char* kTeacherWangPhone = "13800000002";
-inline constexpr const char* kTeacherChenPhone = "13800000003";
-inline constexpr const char* kNursePhone = "13800000004";
-inline constexpr const char* kDemoPassword = "qm123456";
+using namespace testing_support::demo;
 
 // A stand-in on a free port of 127.0.0.1 and a client talking to it.
 class StandinTest : public ::testing::Test {

@@ -23,14 +23,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
-#include "support/EnvironmentTest.h"
-#include "support/ListReplySender.h"
+#include "support/PageTest.h"
 #include "support/UiTesting.h"
 
 namespace {
 
-using testing_support::ListReplySender;
-constexpr auto field = &ListReplySender::field;
+using testing_support::ScriptedService;
+constexpr auto field = &ScriptedService::field;
 
 constexpr const char* kActivityList = "activity/getActivityList";
 
@@ -40,7 +39,7 @@ DataResultPtr postsReply(const std::string& title)
         + R"(","messageContent":"正文","postTime":"2026-12-09 16:20","praiseCount":3,"commentCount":1}]})");
 }
 
-class DynamicViewControllerTest : public testing_support::EnvironmentTest {
+class DynamicViewControllerTest : public testing_support::PageTest {
 protected:
     DynamicViewControllerTest()
     {
@@ -52,12 +51,11 @@ protected:
         page = BaseViewController::create<DynamicViewController>();
         nav = ui::NavigationController::create(page);
         nav->navigationBar().setTranslucent(false);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
+        window()->setRootViewController(nav);
         advance(1);
     }
 
-    std::vector<ApiRequest> requests() const { return service->sentTo(kActivityList); }
+    std::vector<ApiRequest> requests() { return service().sent(kActivityList); }
 
     void tapTab(int index)
     {
@@ -65,8 +63,6 @@ protected:
         advance(1);
     }
 
-    std::shared_ptr<ListReplySender> service = ListReplySender::install();
-    std::shared_ptr<ui::Window> window = ui::Window::create();
     std::shared_ptr<DynamicViewController> page;
     std::shared_ptr<ui::NavigationController> nav;
 };
@@ -81,14 +77,14 @@ TEST_F(DynamicViewControllerTest, NewsLoadsFirstAndActivitiesOnTheirFirstShow)
     EXPECT_EQ(field(news, "pagesize"), "10");
     EXPECT_EQ(field(news, "userId"), "10002");
     EXPECT_EQ(field(news, "schoolId"), "3001");
-    ASSERT_TRUE(service->replyLatest(postsReply("秋季运动会")));
+    ASSERT_TRUE(service().answerLatest(postsReply("秋季运动会")));
     EXPECT_FALSE(page->activityListView());
 
     tapTab(1);
     ASSERT_EQ(requests().size(), 2u);
     EXPECT_EQ(field(requests()[1], "type"), "2");
     EXPECT_EQ(field(requests()[1], "pageno"), "1");
-    ASSERT_TRUE(service->replyLatest(postsReply("亲子运动会报名")));
+    ASSERT_TRUE(service().answerLatest(postsReply("亲子运动会报名")));
     EXPECT_TRUE(page->dynamicListView()->isHidden());
     EXPECT_FALSE(page->activityListView()->isHidden());
     EXPECT_EQ(page->tabSliderView()->tabIndex(), 1);
@@ -116,15 +112,15 @@ TEST_F(DynamicViewControllerTest, NewsLoadsFirstAndActivitiesOnTheirFirstShow)
 
 TEST_F(DynamicViewControllerTest, PublishingRefreshesOnlyTheListsThatExist)
 {
-    ASSERT_TRUE(service->replyLatest(postsReply("a")));
+    ASSERT_TRUE(service().answerLatest(postsReply("a")));
     env().notificationCenter().post("DynamicPublishSuccessNotify");
     ASSERT_EQ(requests().size(), 2u);
     EXPECT_EQ(field(requests()[1], "type"), "1");
-    ASSERT_TRUE(service->replyLatest(postsReply("b")));
+    ASSERT_TRUE(service().answerLatest(postsReply("b")));
     EXPECT_FALSE(page->activityListView());
 
     tapTab(1);
-    ASSERT_TRUE(service->replyLatest(postsReply("c")));
+    ASSERT_TRUE(service().answerLatest(postsReply("c")));
     env().notificationCenter().post("ActivityPublishSuccessNotify");
     ASSERT_EQ(requests().size(), 5u);
     EXPECT_EQ(field(requests()[3], "type"), "1");
@@ -133,7 +129,7 @@ TEST_F(DynamicViewControllerTest, PublishingRefreshesOnlyTheListsThatExist)
 
 TEST_F(DynamicViewControllerTest, PraiseOrCommentRedrawsWithoutAsking)
 {
-    ASSERT_TRUE(service->replyLatest(postsReply("a")));
+    ASSERT_TRUE(service().answerLatest(postsReply("a")));
     auto list = page->dynamicListView();
     list->layoutIfNeeded();
     auto item = list->dataOfIndexPath({ 0, 0 });
@@ -150,14 +146,14 @@ TEST_F(DynamicViewControllerTest, PraiseOrCommentRedrawsWithoutAsking)
 
 TEST_F(DynamicViewControllerTest, PullingDownRefreshesOnlyTheShownListAndClosesAtOnce)
 {
-    ASSERT_TRUE(service->replyLatest(postsReply("a")));
+    ASSERT_TRUE(service().answerLatest(postsReply("a")));
     tapTab(1);
-    ASSERT_TRUE(service->replyLatest(postsReply("b")));
+    ASSERT_TRUE(service().answerLatest(postsReply("b")));
 
     auto activities = std::dynamic_pointer_cast<UIPullDownListView>(page->activityListView());
     ASSERT_TRUE(activities);
     ui::Rect frame = activities->convertRectTo(activities->bounds(), nullptr);
-    ui::testing::drag(*window, { 180, frame.origin.y + 20 }, { 180, frame.origin.y + 220 }, 20, 0.6, 0.2);
+    ui::testing::drag(*window(), { 180, frame.origin.y + 20 }, { 180, frame.origin.y + 220 }, 20, 0.6, 0.2);
     advance(1);
 
     ASSERT_EQ(requests().size(), 3u);
@@ -191,7 +187,7 @@ TEST_F(DynamicViewControllerTest, PublishChooserOpensNothingOnCancelOrOutside)
         }
         advance(1);
         EXPECT_FALSE(alert->isVisible()) << c.button;
-        // The publish forms belong to a later part: nothing opens yet.
+        // FIXME: PublishActivityViewController is not built yet: expect it open once it is.
         EXPECT_EQ(nav->viewControllers().size(), 1u) << c.button;
     }
     EXPECT_EQ(requests().size(), 1u);

@@ -26,8 +26,8 @@ protected:
             env().userDefaults().setString("YES", "isFirstEnter");
             env().userDefaults().setString("1.0.0", "VersionName");
         });
-        window->setRootViewController(guide);
-        window->makeKeyAndVisible();
+        window()->setRootViewController(guide);
+        window()->makeKeyAndVisible();
         advance(1);
         return guide;
     }

@@ -18,8 +18,7 @@
 #include "shared/util/UserInfo.h"
 #include "shared/view/IndexNewsCell.h"
 #include "shared/view/PhotoPageControlView.h"
-#include "support/EnvironmentTest.h"
-#include "support/RecordingApiSender.h"
+#include "support/PageTest.h"
 #include "support/UiTesting.h"
 #include "teacher/pages/home/IndexGridView.h"
 #include "teacher/pages/home/IndexNewsView.h"
@@ -30,7 +29,7 @@
 
 namespace {
 
-using testing_support::RecordingApiSender;
+using testing_support::ScriptedService;
 
 class OtherPage : public BaseViewController { };
 
@@ -61,11 +60,10 @@ DataResultPtr failure(const std::string& message)
     return reply;
 }
 
-class IndexViewControllerTest : public testing_support::EnvironmentTest {
+class IndexViewControllerTest : public testing_support::PageTest {
 protected:
     IndexViewControllerTest()
     {
-        sender = RecordingApiSender::install();
         auto session = UserInfo::sharedUserInfo();
         session->setUserId("502");
         session->setUserToken("token-502");
@@ -81,8 +79,7 @@ protected:
     {
         page = BaseViewController::create<IndexViewController>();
         nav = ui::NavigationController::create(page);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
+        window()->setRootViewController(nav);
         runUntilIdle();
         return page;
     }
@@ -96,14 +93,7 @@ protected:
         runUntilIdle();
     }
 
-    std::vector<ApiRequest> homeRequests() const
-    {
-        std::vector<ApiRequest> out;
-        for (const auto& r : sender->sent())
-            if (r.path == "home/getProviderHomePage")
-                out.push_back(r);
-        return out;
-    }
+    std::vector<ApiRequest> homeRequests() { return service().sent("home/getProviderHomePage"); }
 
     std::string shownTip()
     {
@@ -111,8 +101,6 @@ protected:
         return hud ? hud->hudView()->captionLayer()->caption() : "";
     }
 
-    std::shared_ptr<RecordingApiSender> sender;
-    std::shared_ptr<ui::Window> window = ui::Window::create();
     std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<IndexViewController> page;
     std::vector<std::string> lines;
@@ -124,18 +112,18 @@ TEST_F(IndexViewControllerTest, FirstAppearanceRetriesThenOnlyTheTimedReload)
     // The load started with the view has not answered, so the appearance asks again.
     auto sent = homeRequests();
     ASSERT_EQ(sent.size(), 2u);
-    auto fields = RecordingApiSender::fields(sent[0]);
-    for (const auto& field : std::vector<RecordingApiSender::Field> {
+    auto fields = ScriptedService::fields(sent[0]);
+    for (const auto& field : std::vector<ScriptedService::Field> {
              { "userId", "502" }, { "userToken", "token-502" }, { "schoolId", "9001" } })
         EXPECT_NE(std::find(fields.begin(), fields.end(), field), fields.end()) << field.first;
 
     // Both replies are applied in the order they come.
-    RecordingApiSender::reply(sent[0], homeReply(5, 1));
-    RecordingApiSender::reply(sent[1], homeReply(9, 2));
+    ScriptedService::answer(sent[0], homeReply(5, 1));
+    ScriptedService::answer(sent[1], homeReply(9, 2));
     EXPECT_TRUE(page->lastLoadDataSuccess());
     EXPECT_EQ(page->gridView()->gridData()->getItemsCount(), 9u);
 
-    sender->clear();
+    service().clear();
     advance(599);
     reappear();
     EXPECT_TRUE(homeRequests().empty()) << "599 s after creation";
@@ -154,31 +142,31 @@ TEST_F(IndexViewControllerTest, FailedLoadsShowTheMessageKeepDataAndRetryOnEvery
 {
     open();
     for (const auto& r : homeRequests())
-        RecordingApiSender::reply(r, failure("学校信息有误"));
+        ScriptedService::answer(r, failure("学校信息有误"));
     EXPECT_EQ(shownTip(), "学校信息有误");
     EXPECT_FALSE(page->lastLoadDataSuccess());
     EXPECT_EQ(page->gridView()->gridData()->getItemsCount(), 7u) << "placeholders stay";
 
     for (int round = 0; round < 2; ++round) {
-        sender->clear();
+        service().clear();
         reappear();
         ASSERT_EQ(homeRequests().size(), 1u) << round;
-        RecordingApiSender::reply(homeRequests()[0], failure("网络不可用"));
+        ScriptedService::answer(homeRequests()[0], failure("网络不可用"));
     }
-    sender->clear();
+    service().clear();
     reappear();
-    RecordingApiSender::reply(homeRequests()[0], homeReply(5, 2));
+    ScriptedService::answer(homeRequests()[0], homeReply(5, 2));
     EXPECT_TRUE(page->lastLoadDataSuccess());
 
     // A failed reload later keeps what the page shows.
     page->markIndexViewRefreshData();
-    RecordingApiSender::reply(sender->sent().back(), failure("网络不可用"));
+    ScriptedService::answer(service().sent().back(), failure("网络不可用"));
     EXPECT_TRUE(page->lastLoadDataSuccess());
     EXPECT_EQ(page->gridView()->gridData()->getItemsCount(), 5u);
     page->newsListView()->layoutIfNeeded();
     EXPECT_EQ(ui::testing::findAll<IndexNewsCell>(*page->newsListView()).size(), 2u);
 
-    sender->clear();
+    service().clear();
     reappear();
     EXPECT_TRUE(homeRequests().empty());
 }
@@ -187,10 +175,10 @@ TEST_F(IndexViewControllerTest, PraiseCommentAndPersonalDataReloadAtOnce)
 {
     open();
     for (const auto& r : homeRequests())
-        RecordingApiSender::reply(r, homeReply(4, 1));
+        ScriptedService::answer(r, homeReply(4, 1));
     for (const char* name :
         { "DynamicDetailViewAddNiceNotify", "DynamicDetailViewControllerNotify", "ReFreshPersonalDataView" }) {
-        sender->clear();
+        service().clear();
         env().notificationCenter().post(name);
         EXPECT_EQ(homeRequests().size(), 1u) << name;
     }
@@ -199,7 +187,7 @@ TEST_F(IndexViewControllerTest, PraiseCommentAndPersonalDataReloadAtOnce)
 TEST_F(IndexViewControllerTest, ReplyFillsBarGridAndNewsAndLaysThemOut)
 {
     open();
-    RecordingApiSender::reply(homeRequests()[0], homeReply(9, 3));
+    ScriptedService::answer(homeRequests()[0], homeReply(9, 3));
 
     EXPECT_EQ(page->navigationItem().titleView(), page->userInfoView());
     EXPECT_EQ(page->userInfoView()->titleLabel().text(), "青禾实验小学");
@@ -254,7 +242,7 @@ TEST(IndexViewControllerColour, AlphaFirstThenThemeGreen)
 TEST_F(IndexViewControllerTest, AdvertsWithAnIdAndNewsRowsOpenTheirDetail)
 {
     open();
-    RecordingApiSender::reply(homeRequests()[0], homeReply(4, 2));
+    ScriptedService::answer(homeRequests()[0], homeReply(4, 2));
     auto adverts = page->adView()->dataItems();
     lines.clear();
     page->onTapPageControlView(*page->adView(), 1, adverts->getItem(1));

@@ -16,7 +16,7 @@
 namespace {
 
 using namespace ui::testing;
-using testing_support::RecordingApiSender;
+using testing_support::ScriptedService;
 
 class LoginPagesTest : public testing_support::ShellPageTest {
 protected:
@@ -40,8 +40,8 @@ protected:
 TEST_F(LoginPagesTest, GateLetsLoggedInUsersThrough)
 {
     auto page = BaseViewController::create<HomeLoginViewController>();
-    window->setRootViewController(ui::NavigationController::create(page));
-    window->makeKeyAndVisible();
+    window()->setRootViewController(ui::NavigationController::create(page));
+    window()->makeKeyAndVisible();
     advance(1);
 
     EXPECT_FALSE(HomeLoginViewController::checkLogin());
@@ -76,12 +76,12 @@ TEST_F(LoginPagesTest, StartupLoginSendsTrimmedInputsAndHandsBackToTheRoot)
     fill(*page->phoneField(), " 13800000002 ");
     fill(*page->passwordField(), " qm123456\t");
     ASSERT_TRUE(tap(*find<ui::Button>(*page->view(), "登录")));
-    auto sent = sentTo("user/login");
+    auto sent = service().sent("user/login");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(RecordingApiSender::fields(sent[0]),
-        (std::vector<RecordingApiSender::Field> { { "phone", "13800000002" }, { "password", "qm123456" } }));
+    EXPECT_EQ(ScriptedService::fields(sent[0]),
+        (std::vector<ScriptedService::Field> { { "phone", "13800000002" }, { "password", "qm123456" } }));
 
-    RecordingApiSender::reply(sent[0], loginReply("42", "9"));
+    ScriptedService::answer(sent[0], loginReply("42", "9"));
     advance(1);
     EXPECT_TRUE(UserInfo::hasLogined());
     EXPECT_EQ(UserInfo::userId(), "42");
@@ -109,17 +109,17 @@ TEST_F(LoginPagesTest, InputsAndFailuresKeepThePageAndRecordNothing)
         fill(*page->passwordField(), c.password);
         page->onLogin();
         EXPECT_EQ(shownTip(), c.tip) << c.phone << "/" << c.password;
-        EXPECT_TRUE(sentTo("user/login").empty());
+        EXPECT_TRUE(service().sent("user/login").empty());
     }
 
     // The service's refusal, and a reply that claims success without a session.
     fill(*page->phoneField(), "13800000001");
     fill(*page->passwordField(), "wrong");
     page->onLogin();
-    RecordingApiSender::reply(sentTo("user/login").back(), failure("密码错误"));
+    ScriptedService::answer(service().sent("user/login").back(), failure("密码错误"));
     EXPECT_EQ(shownTip(), "密码错误");
     page->onLogin();
-    RecordingApiSender::reply(sentTo("user/login").back(), loginReply("", "9"));
+    ScriptedService::answer(service().sent("user/login").back(), loginReply("", "9"));
     EXPECT_EQ(shownTip(), "服务器小弟开小差，返回数据格式不正确");
     advance(1);
     EXPECT_FALSE(UserInfo::hasLogined());
@@ -134,9 +134,9 @@ TEST_F(LoginPagesTest, ReturnKeyLogsInOnlyWithBothFields)
     fill(*page->passwordField(), "");
     typeText(*page->passwordField(), "\n");
     EXPECT_FALSE(page->passwordField()->isFirstResponder());
-    EXPECT_TRUE(sentTo("user/login").empty());
+    EXPECT_TRUE(service().sent("user/login").empty());
     typeText(*page->passwordField(), "qm123456\n");
-    EXPECT_EQ(sentTo("user/login").size(), 1u);
+    EXPECT_EQ(service().sent("user/login").size(), 1u);
 }
 
 TEST_F(LoginPagesTest, StartupPageScrollsOnlyForATallKeyboard)
@@ -167,7 +167,7 @@ TEST_F(LoginPagesTest, PushedLoginClosesThePresentationAndTheRootDecidesAgain)
     ASSERT_NE(tabs, nullptr);
     UserInfo::setUserLogout();
     advance(1);
-    sender->clear();
+    service().clear();
     EXPECT_NE(presentedPage<AppUserHomeController>(*root), nullptr) << "a change under a tab bar keeps the user there";
 
     auto page = BaseViewController::showBaseViewController<UserLoginViewController>();
@@ -180,7 +180,7 @@ TEST_F(LoginPagesTest, PushedLoginClosesThePresentationAndTheRootDecidesAgain)
     fill(*page->passwordField(), "qm123456");
     ASSERT_TRUE(tap(*find<ui::Button>(*page->view(), "登录")));
     EXPECT_EQ(shownTip(), "正在登录...");
-    RecordingApiSender::reply(sentTo("user/login").back(), loginReply("8", ""));
+    ScriptedService::answer(service().sent("user/login").back(), loginReply("8", ""));
     EXPECT_EQ(shownTip(), "登录成功");
     advance(1);
     EXPECT_EQ(UserInfo::userId(), "8");

@@ -24,16 +24,15 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
-#include "support/EnvironmentTest.h"
-#include "support/ListReplySender.h"
+#include "support/PageTest.h"
 #include "support/UiTesting.h"
 
 #include <cmath>
 
 namespace {
 
-using testing_support::ListReplySender;
-constexpr auto field = &ListReplySender::field;
+using testing_support::ScriptedService;
+constexpr auto field = &ScriptedService::field;
 
 constexpr const char* kMsgHome = "sns/getMsgHome";
 
@@ -43,7 +42,7 @@ DataResultPtr rowsReply(const std::string& itemsJson, int totalCount = -1)
     return DataResult::fromJSONString(R"({"result":true,)" + total + R"("items":)" + itemsJson + "}");
 }
 
-class MessageViewControllerTest : public testing_support::EnvironmentTest {
+class MessageViewControllerTest : public testing_support::PageTest {
 protected:
     MessageViewControllerTest()
     {
@@ -60,13 +59,12 @@ protected:
         nav = ui::NavigationController::create(page);
         // As in the tab bars: pages sit below an opaque bar.
         nav->navigationBar().setTranslucent(false);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
+        window()->setRootViewController(nav);
         advance(1);
     }
 
-    std::size_t requestCount() const { return service->sentTo(kMsgHome).size(); }
-    ApiRequest lastRequest() const { return service->sentTo(kMsgHome).back(); }
+    std::size_t requestCount() { return service().sent(kMsgHome).size(); }
+    ApiRequest lastRequest() { return service().sent(kMsgHome).back(); }
 
     void reappear()
     {
@@ -98,8 +96,6 @@ protected:
         return std::dynamic_pointer_cast<MessageListCell>(page->listView()->cellForRowAtIndexPath({ 0, row }));
     }
 
-    std::shared_ptr<ListReplySender> service = ListReplySender::install();
-    std::shared_ptr<ui::Window> window = ui::Window::create();
     std::shared_ptr<MessageViewController> page;
     std::shared_ptr<ui::NavigationController> nav;
 };
@@ -122,7 +118,7 @@ TEST_F(MessageViewControllerTest, LoadsOnceAtFirstAndAgainOnEachLaterAppearance)
     reappear();
     EXPECT_EQ(requestCount(), 1u);
 
-    ASSERT_TRUE(service->replyLatest(rowsReply(R"([{"groupType":1,"id":"9101","name":"一年级(1)班家长群"}])")));
+    ASSERT_TRUE(service().answerLatest(rowsReply(R"([{"groupType":1,"id":"9101","name":"一年级(1)班家长群"}])")));
     reappear();
     EXPECT_EQ(requestCount(), 2u);
 }
@@ -130,7 +126,7 @@ TEST_F(MessageViewControllerTest, LoadsOnceAtFirstAndAgainOnEachLaterAppearance)
 TEST_F(MessageViewControllerTest, FilterMenuSetsTypeTitleAndRequest)
 {
     show();
-    ASSERT_TRUE(service->replyLatest(rowsReply("[]")));
+    ASSERT_TRUE(service().answerLatest(rowsReply("[]")));
     struct Case {
         std::string entry;
         int msgType;
@@ -152,7 +148,7 @@ TEST_F(MessageViewControllerTest, FilterMenuSetsTypeTitleAndRequest)
         EXPECT_EQ(page->titleView()->title(), c.entry);
         ASSERT_EQ(requestCount(), before + 1) << c.entry;
         EXPECT_EQ(field(lastRequest(), "groupType"), c.groupType) << c.entry;
-        ASSERT_TRUE(service->replyLatest(rowsReply("[]")));
+        ASSERT_TRUE(service().answerLatest(rowsReply("[]")));
     }
 
     // The filter already shown, and the cancel button, ask nothing.
@@ -167,14 +163,14 @@ TEST_F(MessageViewControllerTest, FilterMenuSetsTypeTitleAndRequest)
 TEST_F(MessageViewControllerTest, ReportedChangesRefreshTheList)
 {
     show();
-    ASSERT_TRUE(service->replyLatest(rowsReply("[]")));
+    ASSERT_TRUE(service().answerLatest(rowsReply("[]")));
     for (const char* name : { "RefreshMessageNotify", "ChangeGroupNameNotify", "MessageChatViewControllerNotify",
              "ShortCutSendMsgViewControllerNotify", "ChatGroupHomeViewControllerNotify",
              "ChatSendMultiPhotoViewControllerNotify" }) {
         std::size_t before = requestCount();
         env().notificationCenter().post(name);
         EXPECT_EQ(requestCount(), before + 1) << name;
-        ASSERT_TRUE(service->replyLatest(rowsReply("[]")));
+        ASSERT_TRUE(service().answerLatest(rowsReply("[]")));
     }
 }
 
@@ -182,7 +178,7 @@ TEST_F(MessageViewControllerTest, RowsShowKindNameTextAndTime)
 {
     show();
     std::string longText(200, 'x');
-    ASSERT_TRUE(service->replyLatest(rowsReply(R"([
+    ASSERT_TRUE(service().answerLatest(rowsReply(R"([
         {"groupType":1,"id":"9101","name":"一年级(1)班家长群","content":"明天见","createDateStr":"08:12"},
         {"groupType":-200,"id":"9401","name":"广场","content":"x"},
         {"groupType":-100,"id":"9301","name":"系统消息","content":"x"},
@@ -230,7 +226,7 @@ TEST_F(MessageViewControllerTest, RowsShowKindNameTextAndTime)
 TEST_F(MessageViewControllerTest, EveryRowTapClearsTheBadgeAndOpensByKind)
 {
     show();
-    ASSERT_TRUE(service->replyLatest(rowsReply(R"([
+    ASSERT_TRUE(service().answerLatest(rowsReply(R"([
         {"groupType":1,"id":"9101","name":"班级群"},
         {"groupType":2,"id":"9102","name":"亲友群"},
         {"groupType":3,"id":"9201","name":"教研组"},
@@ -255,7 +251,8 @@ TEST_F(MessageViewControllerTest, EveryRowTapClearsTheBadgeAndOpensByKind)
     EXPECT_EQ(badgeClears, 1);
     badgeClears = 0;
 
-    // Rows whose pages belong to later parts only log; none leaves the tab.
+    // Rows whose pages are not built yet only log; none leaves the tab.
+    // FIXME: expect the chat, square and order pages once they are built.
     for (int row = 0; row < 9; ++row) {
         page->selectedIndexPath(*page->listView(), { 0, row });
         advance(1);
@@ -288,7 +285,7 @@ TEST_F(MessageViewControllerTest, AddButtonOnlyForAUserOfASchool)
 TEST_F(MessageViewControllerTest, AReplyNeverPromisesAnotherPage)
 {
     show();
-    ASSERT_TRUE(service->replyLatest(rowsReply(R"([{"groupType":1,"id":"1"},{"groupType":1,"id":"2"}])", 50)));
+    ASSERT_TRUE(service().answerLatest(rowsReply(R"([{"groupType":1,"id":"1"},{"groupType":1,"id":"2"}])", 50)));
     auto section = page->listView()->dataOfSection(0);
     EXPECT_EQ(section->listData()->getItemsCount(), 2u);
     EXPECT_FALSE(section->hasNextPage());

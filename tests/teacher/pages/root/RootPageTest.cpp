@@ -15,7 +15,7 @@
 namespace {
 
 using namespace ui::testing;
-using testing_support::RecordingApiSender;
+using testing_support::ScriptedService;
 
 class RootPageTest : public testing_support::ShellPageTest {
 protected:
@@ -62,7 +62,7 @@ TEST_F(RootPageTest, DecidesByLoginAndSchool)
         root->dismissViewController(false);
         advance(1);
         UserInfo::setUserLogout();
-        window->setRootViewController(nullptr);
+        window()->setRootViewController(nullptr);
     }
 }
 
@@ -119,16 +119,16 @@ TEST_F(RootPageTest, ProviderBarCentreButtonNeverSelects)
     ASSERT_TRUE(tap(*bar->tabBar()->tabs()[1]));
     ASSERT_TRUE(tap(*bar->tabBar()->tabs()[2]));
     EXPECT_EQ(bar->selectedIndex(), 1u);
-    auto sheet = find<ui::ActionSheet>(*window);
+    auto sheet = find<ui::ActionSheet>(*window());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->buttonTitleAtIndex(0), "拍照");
     EXPECT_EQ(sheet->buttonTitleAtIndex(1), "从相册中选择照片");
     EXPECT_EQ(sheet->buttonTitleAtIndex(2), "发送文字");
     ASSERT_TRUE(tap(*sheet->buttonAtIndex(sheet->cancelButtonIndex())));
     advance(1);
-    EXPECT_EQ(find<ui::ActionSheet>(*window), nullptr);
+    EXPECT_EQ(find<ui::ActionSheet>(*window()), nullptr);
     EXPECT_EQ(bar->selectedIndex(), 1u);
-    EXPECT_TRUE(sentTo("upload/getImageUrl").empty());
+    EXPECT_TRUE(service().sent("upload/getImageUrl").empty());
 
     // The badge of a pushed message goes on the messages tab, and a tapped message row clears it.
     post("RefreshMessageNotify");
@@ -161,16 +161,16 @@ TEST_F(RootPageTest, CentreButtonUploadsThePickedPicture)
         { good, "" },
     };
     for (const auto& c : cases) {
-        sender->clear();
+        service().clear();
         bar->onPickedImage(picture);
         EXPECT_EQ(shownTip(), "处理中，请稍等...");
-        EXPECT_TRUE(sender->sent().empty()) << "the upload waits 0.2 s";
+        EXPECT_TRUE(service().sent().empty()) << "the upload waits 0.2 s";
         advance(0.25);
-        auto sent = sentTo("upload/getImageUrl");
+        auto sent = service().sent("upload/getImageUrl");
         ASSERT_EQ(sent.size(), 1u);
-        auto fields = RecordingApiSender::fields(sent[0]);
-        EXPECT_NE(std::find(fields.begin(), fields.end(), RecordingApiSender::Field { "type", "4" }), fields.end());
-        RecordingApiSender::reply(sent[0], c.reply);
+        auto fields = ScriptedService::fields(sent[0]);
+        EXPECT_NE(std::find(fields.begin(), fields.end(), ScriptedService::Field { "type", "4" }), fields.end());
+        ScriptedService::answer(sent[0], c.reply);
         EXPECT_EQ(shownTip(), c.tip);
         advance(2);
     }

@@ -2,15 +2,13 @@
 // login page against the stand-in service, for people to look at
 // (build/dev/test-output/login_page.png and school_tabbar.png).
 
-#include "standin/StandinServer.h"
-
 #include "teacher/pages/home/IndexViewController.h"
 #include "teacher/pages/login/HomeLoginViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 #include "teacher/pages/root/AppUserHomeController.h"
 
-#include "kit/constant/AppSettings.h"
 #include "kit/controller/BCNavigationController.h"
+#include "kit/controller/BCTabBar.h"
 #include "kit/controller/BCTabItemInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -18,47 +16,47 @@
 #include "platform/ui/Window.h"
 #include "shared/util/UserInfo.h"
 
-#include "support/EnvironmentTest.h"
+#include "support/PageTest.h"
 #include "support/UiTesting.h"
 
 namespace {
 
+using namespace testing_support::demo;
+
 using namespace ui::testing;
 
-class ShellGalleryTest : public testing_support::EnvironmentTest {
+class ShellGalleryTest : public testing_support::PageTest {
 protected:
     ShellGalleryTest()
     {
         useQtText();
-        auto error = server_->start();
-        EXPECT_FALSE(error) << *error;
-        AppSettings::current().apiBase = server_->baseUrl();
-        AppSettings::current().APP_CONNECT_TIMEOUT_SECONDS = 5;
-        AppSettings::current().APP_PRODUCT_NAME = "quillmere";
+        useStandin();
     }
-
-    std::unique_ptr<StandinServer> server_ = std::make_unique<StandinServer>(StandinOptions());
-    std::shared_ptr<ui::Window> window_ = ui::Window::create();
 };
 
 TEST_F(ShellGalleryTest, SignInThroughTheLoginPageToTheSchoolTabBar)
 {
-    UserInfo::userName("13800000002");
+    UserInfo::userName(kTeacherWangPhone);
     auto root = BaseViewController::create<AppOpenViewController>();
-    window_->setRootViewController(root);
-    window_->makeKeyAndVisible();
+    window()->setRootViewController(root);
     root->onInitLoginCheck();
-    advance(0.5);
+    advance(kAnimationSeconds);
     auto nav = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
     ASSERT_NE(nav, nullptr);
     auto login = std::dynamic_pointer_cast<HomeLoginViewController>(nav->topViewController());
     ASSERT_NE(login, nullptr);
-    EXPECT_FALSE(renderPng(*window_, "login_page").empty());
+    EXPECT_FALSE(renderPng(*window(), "login_page").empty());
+    EXPECT_TRUE(matchesGolden(outline(*window()), "login_page"));
+    // The phone stored from the last sign-in is shown, the password is empty.
+    auto shot = snapshot(*window());
+    ASSERT_TRUE(shot);
+    auto phone = login->phoneField()->convertRectTo(login->phoneField()->bounds(), window().get());
+    EXPECT_GT(inkIn(*shot, phone, ui::Color::white()), 50);
 
-    ASSERT_TRUE(typeText(*login->passwordField(), "qm123456"));
+    ASSERT_TRUE(typeText(*login->passwordField(), kDemoPassword));
     ASSERT_TRUE(tap(*find<ui::Button>(*login->view(), "登录")));
-    ASSERT_TRUE(runUntil([&] { return root->presentedViewController() != nav; }, 10));
-    advance(0.5);
+    ASSERT_TRUE(waitFor([&] { return root->presentedViewController() != nav; }));
+    advance(kAnimationSeconds);
     auto bar = std::dynamic_pointer_cast<AppUserHomeController>(root->presentedViewController());
     ASSERT_NE(bar, nullptr) << "王老师 belongs to a school";
     EXPECT_EQ(UserInfo::userId(), "10002");
@@ -66,17 +64,18 @@ TEST_F(ShellGalleryTest, SignInThroughTheLoginPageToTheSchoolTabBar)
     auto home
         = std::dynamic_pointer_cast<IndexViewController>(bar->tabItems()[0]->navController()->topViewController());
     ASSERT_NE(home, nullptr);
-    EXPECT_TRUE(runUntil(
-        [&] {
-            advance(0.05);
-            return home->lastLoadDataSuccess();
-        },
-        10));
+    EXPECT_TRUE(waitFor([&] { return home->lastLoadDataSuccess(); }));
     env().notificationCenter().post("RefreshMessageNotify");
     // Pictures of the page arrive from the service.
-    runUntil([] { return false; }, 1.5);
-    advance(0.5);
-    EXPECT_FALSE(renderPng(*window_, "school_tabbar").empty());
+    waitFor([] { return false; }, 1.5);
+    EXPECT_FALSE(renderPng(*window(), "school_tabbar").empty());
+    EXPECT_TRUE(matchesGolden(outline(*bar->tabBar(), 3), "school_tabbar"));
+    EXPECT_TRUE(matchesGolden(outline(*home->view(), 3), "school_home"));
+    // The tab bar's icons and titles are drawn.
+    shot = snapshot(*window());
+    ASSERT_TRUE(shot);
+    auto tabs = bar->tabBar()->convertRectTo(bar->tabBar()->bounds(), window().get());
+    EXPECT_GT(inkIn(*shot, tabs, ui::Color::white()), 1000);
 }
 
 } // namespace
