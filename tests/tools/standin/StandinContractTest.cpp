@@ -14,7 +14,7 @@
 
 #include "shared/api/ApiTestRows.h"
 #include "support/EnvironmentTest.h"
-#include "support/RecordingApiSender.h"
+#include "support/ScriptedService.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -25,7 +25,7 @@
 
 namespace {
 
-using testing_support::RecordingApiSender;
+using testing_support::ScriptedService;
 
 constexpr const char* kHeadmasterPhone = "13800000001";
 constexpr const char* kDemoPassword = "qm123456";
@@ -40,7 +40,7 @@ protected:
         client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
         client_->set_connection_timeout(5, 0);
         client_->set_read_timeout(10, 0);
-        sender_ = RecordingApiSender::install();
+        sender_ = ScriptedService::install();
     }
 
     // Signs the headmaster in at the stand-in and makes that the session
@@ -88,7 +88,7 @@ protected:
 
     std::unique_ptr<StandinServer> server_;
     std::unique_ptr<httplib::Client> client_;
-    std::shared_ptr<RecordingApiSender> sender_;
+    std::shared_ptr<ScriptedService> sender_;
 };
 
 // A reply envelope as the client reads it: a JSON object with the result
