@@ -90,9 +90,10 @@ TEST_F(GuideViewControllerTest, PicturesAreDrawnForWhereTheyShow)
     for (int page = 0; page < 3; ++page) {
         scroll->setContentOffset({ 375.0 * page, 0 });
         advance(0.5);
-        EXPECT_FALSE(renderPng(*window, "guide_page_" + std::to_string(page + 1)).empty());
+        EXPECT_FALSE(renderPng(*window(), "guide_page_" + std::to_string(page + 1)).empty());
     }
-    EXPECT_TRUE(picturesShownLarger(*window).empty());
+    EXPECT_TRUE(matchesGolden(outline(*window()), "guide_pages"));
+    EXPECT_TRUE(picturesShownLarger(*window()).empty());
 }
 
 TEST_F(GuideViewControllerTest, EnterBringsTheRootPageAndRecordsTheVersion)
