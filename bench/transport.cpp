@@ -1,7 +1,9 @@
 // The transport against its bare parts: opening a 100 KB reply container
 // (XXTEA, gunzip, JSON into a record) against the sum of the bare steps, and
-// 1,000 small requests to a loopback server through DataSilentLoader against
-// the same requests through bare libcurl. Prints the ratios.
+// 1,000 small GET and POST requests to a loopback server through
+// DataSilentLoader against the same requests through bare libcurl with
+// keep-alive. Prints the ratios; the request ratios are medians of several
+// rounds, each running the bare requests and ours back to back.
 #include "kit/constant/AppSettings.h"
 #include "kit/data/encrypt/CQCompress.h"
 #include "kit/data/encrypt/CQEncrypt.h"
@@ -21,6 +23,7 @@
 #include <curl/curl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -29,6 +32,8 @@
 namespace {
 
 constexpr int kRequests = 1000;
+constexpr int kRounds = 5;
+const char* const kPostBody = "name=%E5%A5%BD&id=4&pageno=1&pagesize=20";
 const char* const kReply = R"({"result":true,"message":"","detailinfo":{"id":7}})";
 
 std::string replyJson()
@@ -107,7 +112,7 @@ testing_support::LoopbackServer& server()
     return *s;
 }
 
-void LoaderRequests(benchmark::State& state)
+void loaderRequests(benchmark::State& state, bool post)
 {
     auto& loop = os::Environment::current().runLoop();
     AppSettings::current().apiBase = server().base();
@@ -115,16 +120,19 @@ void LoaderRequests(benchmark::State& state)
         int done = 0;
         for (int i = 0; i < kRequests; ++i) {
             bool finished = false;
-            DataSilentLoader::getURL("bench/op", [&](const auto&, const DataResultPtr& r) {
-                finished = true;
-                done += r->hasError() ? 0 : 1;
-            });
+            DataSilentLoader::postURL("bench/op", post ? std::optional<std::string>(kPostBody) : std::nullopt,
+                [&](const auto&, const DataResultPtr& r) {
+                    finished = true;
+                    done += r->hasError() ? 0 : 1;
+                });
             loop.runUntil([&] { return finished; }, 10);
         }
         if (done != kRequests)
             state.SkipWithError("a request failed");
     }
 }
+void LoaderRequests(benchmark::State& state) { loaderRequests(state, false); }
+void LoaderPostRequests(benchmark::State& state) { loaderRequests(state, true); }
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 {
@@ -132,7 +140,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return size * count;
 }
 
-void BareCurlRequests(benchmark::State& state)
+void bareCurlRequests(benchmark::State& state, bool post)
 {
     // The same address the loader builds, with the same kind of handle reuse.
     std::string url = server().url("/1/bench/op.do?productname=app&partner=p&uuid=u&version=100");
@@ -147,6 +155,8 @@ void BareCurlRequests(benchmark::State& state)
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 50000L);
+            if (post)
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, kPostBody);
             if (curl_easy_perform(easy) == CURLE_OK && body == kReply)
                 ++done;
         }
@@ -155,6 +165,8 @@ void BareCurlRequests(benchmark::State& state)
     }
     curl_easy_cleanup(easy);
 }
+void BareCurlRequests(benchmark::State& state) { bareCurlRequests(state, false); }
+void BareCurlPostRequests(benchmark::State& state) { bareCurlRequests(state, true); }
 
 // The same 1,000 requests issued at once, as a page full of sections does:
 // through the loaders, and through a bare libcurl multi handle with the
@@ -217,10 +229,55 @@ BENCHMARK(OpenContainer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareXxtea)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareInflate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareParseIntoRecord)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareCurlRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(LoaderRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BareCurlRequests)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(LoaderRequests)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BareCurlPostRequests)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(LoaderPostRequests)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BareCurlBurst)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoaderBurst)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps the wall time per iteration of each run, printing nothing.
+class QuietCollector : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                nanos[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = run.GetAdjustedRealTime() * 1e6;
+    }
+    std::map<std::string, double> nanos;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Rounds of the bare requests and ours back to back, so both see the same
+// load on a shared machine; prints the median times and the median ratio.
+void requestRounds(const char* what, const std::string& bare, const std::string& ours)
+{
+    std::vector<double> bareMs, oursMs, ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        QuietCollector collector;
+        benchmark::RunSpecifiedBenchmarks(&collector, "^" + bare + "(/|$)");
+        benchmark::RunSpecifiedBenchmarks(&collector, "^" + ours + "(/|$)");
+        if (!collector.nanos.count(bare) || !collector.nanos.count(ours))
+            continue;
+        bareMs.push_back(collector.nanos[bare] / 1e6);
+        oursMs.push_back(collector.nanos[ours] / 1e6);
+        ratios.push_back(oursMs.back() / bareMs.back());
+    }
+    if (ratios.empty())
+        return;
+    std::printf("%d %s requests one after another, median of %zu rounds: bare libcurl %.1f ms, DataSilentLoader "
+                "%.1f ms, ratio %.2fx (rounds %.2fx..%.2fx; goal <= 1.2x)\n",
+        kRequests, what, ratios.size(), median(bareMs), median(oursMs), median(ratios),
+        *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+}
 
 } // namespace
 
@@ -241,8 +298,9 @@ int main(int argc, char** argv)
         std::printf("open container / (bare XXTEA + inflate + parse): %.2fx (goal <= 1.2x)\n",
             c["OpenContainer"] / (c["BareXxtea"] + c["BareInflate"] + c["BareParseIntoRecord"]));
     if (n.count("LoaderRequests") && n.count("BareCurlRequests"))
-        std::printf("%d requests one after another, DataSilentLoader / bare libcurl: %.2fx\n", kRequests,
-            n["LoaderRequests"] / n["BareCurlRequests"]);
+        requestRounds("GET", "BareCurlRequests", "LoaderRequests");
+    if (n.count("LoaderPostRequests") && n.count("BareCurlPostRequests"))
+        requestRounds("POST", "BareCurlPostRequests", "LoaderPostRequests");
     if (n.count("LoaderBurst") && n.count("BareCurlBurst"))
         std::printf("%d requests at once, DataSilentLoader / bare libcurl: %.2fx (goal <= 1.3x)\n", kRequests,
             n["LoaderBurst"] / n["BareCurlBurst"]);

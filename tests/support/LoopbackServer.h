@@ -5,6 +5,7 @@
 // Routes are added to `server()` before `start()`; every request is recorded.
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <mutex>
@@ -53,7 +54,17 @@ public:
             std::lock_guard lock(mutex_);
             seen_.push_back({ req.method, req.path, req.target, req.headers, req.params, req.files, req.body });
         });
+        server_.set_socket_options([this](socket_t sock) {
+            int one = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&one), sizeof one);
+            listenFd_ = sock;
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
+        // The library listens with a backlog of 5, which a burst of new
+        // connections overflows (they then wait a second for a retry):
+        // listening again on the same socket raises it.
+        if (listenFd_ >= 0)
+            ::listen(listenFd_, SOMAXCONN);
     }
     ~LoopbackServer() { stop(); }
     LoopbackServer(const LoopbackServer&) = delete;
@@ -107,6 +118,7 @@ public:
 private:
     httplib::Server server_;
     int port_ = 0;
+    socket_t listenFd_ = -1;
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<Seen> seen_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <curl/curl.h>
+#include <mutex>
 #include <strings.h>
 #include <vector>
 
@@ -17,6 +18,38 @@ namespace {
 struct TrustedDomainsSource {
     std::function<std::string()> source;
 };
+
+// The encoded common query of the last address built, with what it was made
+// of: the values hardly ever change, so most requests reuse the text.
+struct CommonQuery {
+    std::mutex mutex;
+    std::string productName;
+    std::string partner;
+    std::string uuid;
+    int version = -1;
+    std::string encoded;
+};
+
+std::string commonQuery()
+{
+    std::string productName = APP_PRODUCT_NAME();
+    std::string partner = ClientIdentity::partnerInfo();
+    std::string uuid = UUID::getUUID();
+    int version = ClientIdentity::versionCode();
+    auto cache = os::Environment::current().singleton<CommonQuery>();
+    std::lock_guard lock(cache->mutex);
+    if (cache->version != version || cache->productName != productName || cache->partner != partner
+        || cache->uuid != uuid) {
+        using NSStringMisc::urlEncoding;
+        cache->encoded = "productname=" + urlEncoding(productName) + "&partner=" + urlEncoding(partner)
+            + "&uuid=" + urlEncoding(uuid) + "&version=" + std::to_string(version);
+        cache->productName = std::move(productName);
+        cache->partner = std::move(partner);
+        cache->uuid = std::move(uuid);
+        cache->version = version;
+    }
+    return cache->encoded;
+}
 
 bool startsWith(const std::string& text, const char* prefix)
 {
@@ -89,10 +122,7 @@ std::string DataHttpUri::buildFullURL(const std::string& path, bool buildHttpsUr
     }
 
     using NSStringMisc::urlEncoding;
-    url += "productname=" + urlEncoding(APP_PRODUCT_NAME());
-    url += "&partner=" + urlEncoding(ClientIdentity::partnerInfo());
-    url += "&uuid=" + urlEncoding(UUID::getUUID());
-    url += "&version=" + std::to_string(ClientIdentity::versionCode());
+    url += commonQuery();
     std::string userId = ClientIdentity::userId();
     if (!userId.empty() && path.find("userId=") == std::string::npos)
         url += "&userId=" + urlEncoding(userId);

@@ -2,6 +2,8 @@
 
 #include "HttpTransfer.h"
 
+#include "platform/os/RunLoop.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -19,22 +21,27 @@ void initialiseCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string trimmed(std::string_view text)
+std::string_view trimmedView(std::string_view text)
 {
     std::size_t b = 0, e = text.size();
     while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
         ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
         --e;
-    return std::string(text.substr(b, e - b));
+    return text.substr(b, e - b);
 }
 
-std::string lowered(std::string text)
+std::string lowered(std::string_view text)
 {
-    std::transform(
-        text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+    std::string out(text);
+    for (auto& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
+
+// Idle handles kept for the next transfers: a handle keeps its buffers, so
+// a reused one costs no allocation to set up.
+constexpr std::size_t kIdleHandles = 16;
 
 // The texts the phone's URL loader gave for the same failures.
 HttpError transportError(CURLcode code, std::string_view detail)
@@ -119,17 +126,18 @@ bool HttpTransfer::receiveHeaderLine(std::string_view line)
             pending_.statusCode = std::strtol(std::string(line.substr(space + 1, 3)).c_str(), nullptr, 10);
         return true;
     }
-    std::string text = trimmed(line);
+    std::string_view text = trimmedView(line);
     if (!text.empty()) {
         auto colon = text.find(':');
-        if (colon != std::string::npos)
-            pending_.headers[lowered(trimmed(std::string_view(text).substr(0, colon)))]
-                = trimmed(std::string_view(text).substr(colon + 1));
+        if (colon != std::string_view::npos) {
+            std::string name = lowered(trimmedView(text.substr(0, colon)));
+            pending_.headers.insert_or_assign(std::move(name), std::string(trimmedView(text.substr(colon + 1))));
+        }
         return true;
     }
     // The end of one reply header.
     if (request_.failAtStatus > 0 && pending_.statusCode >= request_.failAtStatus) {
-        postResponse();
+        queueResponse();
         failedOnStatus_ = true;
         return false;
     }
@@ -141,7 +149,7 @@ bool HttpTransfer::receiveHeaderLine(std::string_view line)
         char* end = nullptr;
         unsigned long long announced = length.empty() ? 0 : std::strtoull(length.c_str(), &end, 10);
         if (announced > request_.maxBodyBytes) {
-            postResponse();
+            queueResponse();
             tooLarge_ = true;
             return false;
         }
@@ -154,17 +162,22 @@ bool HttpTransfer::receiveBody(std::string_view chunk)
     if (request_.maxBodyBytes > 0 && chunk.size() > request_.maxBodyBytes - received_) {
         // Stopped as soon as it passes the limit; nothing past it is kept.
         if (!responsePosted_)
-            postResponse();
+            queueResponse();
         tooLarge_ = true;
         return false;
     }
     received_ += chunk.size();
     if (!responsePosted_)
-        postResponse();
-    post([self = shared_from_this(), chunk = std::string(chunk)]() mutable {
-        if (self->handlers_.data)
-            self->handlers_.data(std::move(chunk));
-    });
+        queueResponse();
+    // Chunks of one round reach the receiver as one.
+    if (!outbox_.empty() && outbox_.back().kind == Event::Kind::Data) {
+        outbox_.back().data.append(chunk);
+        return true;
+    }
+    Event event;
+    event.kind = Event::Kind::Data;
+    event.data.assign(chunk);
+    queue(std::move(event));
     return true;
 }
 
@@ -173,10 +186,11 @@ void HttpTransfer::reportUpload(std::int64_t sent, std::int64_t total)
     if (sent == lastUploaded_ || !wantsUploadProgress_)
         return;
     lastUploaded_ = sent;
-    post([self = shared_from_this(), sent, total] {
-        if (self->handlers_.uploadProgress)
-            self->handlers_.uploadProgress(sent, total);
-    });
+    Event event;
+    event.kind = Event::Kind::Upload;
+    event.sent = sent;
+    event.total = total;
+    queue(std::move(event));
 }
 
 // ---- HttpEngine ----
@@ -197,6 +211,8 @@ HttpEngine::~HttpEngine()
     }
     wake();
     thread_.join();
+    for (void* easy : idle_)
+        curl_easy_cleanup(static_cast<CURL*>(easy));
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
@@ -232,8 +248,15 @@ void HttpEngine::wake()
 
 void HttpEngine::setUp(HttpTransfer& t)
 {
-    CURL* easy = curl_easy_init();
+    CURL* easy = nullptr;
+    if (!idle_.empty()) {
+        easy = static_cast<CURL*>(idle_.back());
+        idle_.pop_back();
+    } else {
+        easy = curl_easy_init();
+    }
     t.easy_ = easy;
+    t.dirty_ = &dirty_;
     const auto& r = t.request_;
     curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
@@ -288,7 +311,13 @@ void HttpEngine::release(HttpTransfer& t)
 {
     if (auto* easy = static_cast<CURL*>(t.easy_)) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
-        curl_easy_cleanup(easy);
+        if (idle_.size() < kIdleHandles) {
+            // Back to defaults, so nothing of this request leaks into the next.
+            curl_easy_reset(easy);
+            idle_.push_back(easy);
+        } else {
+            curl_easy_cleanup(easy);
+        }
     }
     curl_mime_free(static_cast<curl_mime*>(t.mime_));
     curl_slist_free_all(static_cast<curl_slist*>(t.headerList_));
@@ -305,11 +334,34 @@ void HttpEngine::finish(HttpTransfer& t, int curlCode)
     else if (curlCode != CURLE_OK)
         error = transportError(static_cast<CURLcode>(curlCode), t.errorText_);
     else if (!t.responsePosted_)
-        t.postResponse();
-    t.post([self = t.shared_from_this(), error] {
-        if (self->handlers_.complete)
-            self->handlers_.complete(error);
-    });
+        t.queueResponse();
+    HttpTransfer::Event event;
+    event.kind = HttpTransfer::Event::Kind::Complete;
+    event.error = std::move(error);
+    t.queue(std::move(event));
+}
+
+void HttpEngine::handOver()
+{
+    if (dirty_.empty())
+        return;
+    // One task per run loop carries every transfer's events of this round, in
+    // the order the transfers had their first event.
+    using Batch = std::vector<std::pair<std::shared_ptr<HttpTransfer>, std::vector<HttpTransfer::Event>>>;
+    std::size_t i = 0;
+    while (i < dirty_.size()) {
+        os::RunLoop& loop = dirty_[i]->loop_;
+        auto batch = std::make_shared<Batch>();
+        for (; i < dirty_.size() && &dirty_[i]->loop_ == &loop; ++i)
+            batch->emplace_back(dirty_[i], std::move(dirty_[i]->outbox_));
+        for (auto& entry : *batch)
+            entry.first->outbox_.clear();
+        loop.post([batch] {
+            for (auto& [transfer, events] : *batch)
+                transfer->deliver(events);
+        });
+    }
+    dirty_.clear();
 }
 
 void HttpEngine::run()
@@ -361,6 +413,7 @@ void HttpEngine::run()
                 forget(t);
             }
         }
+        handOver();
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 }

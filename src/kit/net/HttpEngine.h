@@ -32,12 +32,15 @@ private:
     void setUp(HttpTransfer& transfer);
     void finish(HttpTransfer& transfer, int curlCode);
     void release(HttpTransfer& transfer);
+    void handOver();
 
     void* multi_ = nullptr;
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<HttpTransfer>> toAdd_;
     std::vector<std::shared_ptr<HttpTransfer>> toRemove_;
     std::vector<std::shared_ptr<HttpTransfer>> running_; // worker thread only
+    std::vector<std::shared_ptr<HttpTransfer>> dirty_; // worker thread only: transfers with queued events
+    std::vector<void*> idle_; // worker thread only: reusable libcurl handles
     std::size_t active_ = 0;
     bool stop_ = false;
     std::thread thread_;

@@ -41,23 +41,48 @@ void HttpTransfer::cancel()
         engine->remove(shared_from_this());
 }
 
-void HttpTransfer::post(std::function<void()> fn)
+void HttpTransfer::queue(Event event)
+{
+    if (outbox_.empty() && dirty_)
+        dirty_->push_back(shared_from_this());
+    outbox_.push_back(std::move(event));
+}
+
+void HttpTransfer::queueResponse()
+{
+    responsePosted_ = true;
+    Event event;
+    event.kind = Event::Kind::Response;
+    event.response = pending_;
+    queue(std::move(event));
+}
+
+void HttpTransfer::deliver(std::vector<Event>& events)
 {
     // The flag is read again on the main thread, where `cancel` runs, so a
     // cancelled transfer delivers nothing that was already under way.
-    loop_.post([self = shared_from_this(), fn = std::move(fn)] {
-        if (!self->isCancelled())
-            fn();
-    });
-}
-
-void HttpTransfer::postResponse()
-{
-    responsePosted_ = true;
-    post([self = shared_from_this(), response = pending_] {
-        if (self->handlers_.response)
-            self->handlers_.response(response);
-    });
+    for (auto& event : events) {
+        if (isCancelled())
+            return;
+        switch (event.kind) {
+        case Event::Kind::Response:
+            if (handlers_.response)
+                handlers_.response(event.response);
+            break;
+        case Event::Kind::Data:
+            if (handlers_.data)
+                handlers_.data(std::move(event.data));
+            break;
+        case Event::Kind::Upload:
+            if (handlers_.uploadProgress)
+                handlers_.uploadProgress(event.sent, event.total);
+            break;
+        case Event::Kind::Complete:
+            if (handlers_.complete)
+                handlers_.complete(event.error);
+            break;
+        }
+    }
 }
 
 HttpError HttpTransfer::statusError(long status, const std::string& domain)

@@ -100,8 +100,25 @@ public:
 private:
     friend class HttpEngine;
 
-    void post(std::function<void()> fn);
-    void postResponse();
+    // What happened on the worker thread, handed to the main loop in order.
+    struct Event {
+        enum class Kind { Response, Data, Upload, Complete };
+        Kind kind = Kind::Data;
+        HttpResponse response;
+        std::string data;
+        std::int64_t sent = 0;
+        std::int64_t total = 0;
+        std::optional<HttpError> error;
+    };
+
+    // Worker thread: queues an event; the engine hands each transfer's queue
+    // to the main loop once per round of work, so a small reply (header,
+    // body, end) crosses threads once.
+    void queue(Event event);
+    void queueResponse();
+    // Main thread: runs the handlers of events the worker queued, stopping
+    // as soon as the transfer is cancelled.
+    void deliver(std::vector<Event>& events);
 
     os::RunLoop& loop_;
     std::weak_ptr<HttpEngine> engine_;
@@ -111,6 +128,8 @@ private:
     bool wantsUploadProgress_ = false;
 
     // Owned by the worker thread while the transfer runs.
+    std::vector<Event> outbox_;
+    std::vector<std::shared_ptr<HttpTransfer>>* dirty_ = nullptr; // the engine's list of transfers with events
     void* easy_ = nullptr;
     void* headerList_ = nullptr;
     void* mime_ = nullptr;

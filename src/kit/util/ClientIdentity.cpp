@@ -21,6 +21,9 @@ struct IdentityState {
     std::mutex mutex;
     std::string userId;
     std::string guid;
+    // The store was read and held no guid: every request address asks for
+    // it, so it is not read again until setGUID.
+    bool guidMissing = false;
 };
 
 IdentityState& state()
@@ -97,6 +100,7 @@ void ClientIdentity::setGUID(const std::string& guid)
     {
         std::lock_guard lock(s.mutex);
         s.guid = guid;
+        s.guidMissing = false;
     }
     DataDbType::coreType(kVersionInfoType)->setString(guid, kGuidKey);
 }
@@ -107,10 +111,14 @@ std::string ClientIdentity::guid()
     std::lock_guard lock(s.mutex);
     if (s.guid.size() == kGuidLength)
         return s.guid;
+    if (s.guidMissing)
+        return "";
     s.guid.clear();
     std::string stored = DataDbType::coreType(kVersionInfoType)->getString(kGuidKey);
-    if (stored.size() != kGuidLength)
+    if (stored.size() != kGuidLength) {
+        s.guidMissing = true;
         return "";
+    }
     s.guid = stored;
     return stored;
 }
