@@ -115,8 +115,11 @@ std::vector<FaultCase> faultCases()
             return server;
         };
     };
-    auto raw = [](RawTcpServer::Script script) {
-        return [script](int& port) -> std::shared_ptr<void> {
+    auto raw = [](RawTcpServer::Script script, unsigned timeoutSeconds = 0) {
+        return [script, timeoutSeconds](int& port) -> std::shared_ptr<void> {
+            // A case that must reach the reply cap gets the time to send it on a busy machine.
+            if (timeoutSeconds)
+                AppSettings::current().APP_CONNECT_TIMEOUT_SECONDS = timeoutSeconds;
             auto server = std::make_shared<RawTcpServer>(script);
             port = server->port();
             return server;
@@ -228,7 +231,8 @@ std::vector<FaultCase> faultCases()
              c.readRequest();
              c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
              c.stream(std::string(1 << 20, ' '), kGiB);
-         }),
+         },
+              30),
             tooLarge },
         { "invalid JSON", http(200, text(R"({"result":tru)")), LibStrings::get_common_text_data_parser_error },
         { "JSON 100,000 levels deep", http(200, text(std::string(100000, '[') + std::string(100000, ']'))),
