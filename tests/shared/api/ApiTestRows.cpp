@@ -140,10 +140,12 @@ std::string kindName(const ApiRequest& request)
     return "";
 }
 
-std::vector<Row> operationRows()
+namespace {
+
+// ApiUser
+std::vector<Row> userRows()
 {
     return {
-        // ApiUser
         { "ApiUser::login", post, "user/login", [] { ApiUser::login("a1", "a2", cb()); },
             { { "phone", "a1" }, { "password", "a2" } } },
         { "ApiUser::logout", post, "user/logout", [] { ApiUser::logout(cb()); }, { P } },
@@ -227,8 +229,13 @@ std::vector<Row> operationRows()
             [] { ApiUser::getNewFeedbackPushList(del()); }, { P } },
         { "ApiUser::deleteFeedback", post, "user/deleteFeedback", [] { ApiUser::deleteFeedback("a1", cb()); },
             { P, { "id", "a1" } } },
+    };
+}
 
-        // ApiUtil
+// ApiUtil
+std::vector<Row> utilRows()
+{
+    return {
         { "ApiUtil::addRegTarget", post, "util/addRegTarget", [] { ApiUtil::addRegTarget("a1", "a2", cb()); },
             { P, { "regCheck", pushCheck("a1") }, { "regId", "a1" }, { "deviceTokenCheck", pushCheck("a2") },
                 { "deviceToken", "a2" }, { "clientType", "2" } } },
@@ -242,8 +249,13 @@ std::vector<Row> operationRows()
             { { "id", "a1" }, P } },
         { "ApiUtil::newNoDisturbTime", post, "util/newNoDisturbTime",
             [] { ApiUtil::newNoDisturbTime("a1", "a2", cb()); }, { P, { "startTime", "a1" }, { "endTime", "a2" } } },
+    };
+}
 
-        // ApiUpload
+// ApiUpload
+std::vector<Row> uploadRows()
+{
+    return {
         { "ApiUpload::getImageUrl", uploadFull, "upload/getImageUrl",
             [] { ApiUpload::getImageUrl(101, img("x"), ucb()); }, { { "image", "<data:x>" }, { "type", "101" }, P } },
         { "ApiUpload::delImageUrl", post, "upload/delImageUrl", [] { ApiUpload::delImageUrl("a1", cb()); },
@@ -258,13 +270,23 @@ std::vector<Row> operationRows()
         { "ApiUpload::replaceImage", uploadFull, "upload/replaceImage",
             [] { ApiUpload::replaceImage("a1", img("x"), 103, "a4", ucb()); },
             { { "image", "<data:x>" }, { "id", "a1" }, { "type", "103" }, { "relatedId", "a4" }, P } },
+    };
+}
 
-        // ApiShare
+// ApiShare
+std::vector<Row> shareRows()
+{
+    return {
         { "ApiShare::sendAppToFriend", get, "share/sendAppToFriend", [] { ApiShare::sendAppToFriend(cb()); }, {} },
         { "ApiShare::inviteUser", post, "share/inviteUser", [] { ApiShare::inviteUser(101, "a2", "a3", "a4", cb()); },
             { { "type", "101" }, { "phone", "a2" }, { "nickName", "a3" }, { "id", "a4" }, P } },
+    };
+}
 
-        // ApiClassGroup
+// ApiClassGroup
+std::vector<Row> classGroupRows()
+{
+    return {
         { "ApiClassGroup::getNoticeListWithClassId", list, "classgroup/getNoticeList",
             [] { ApiClassGroup::getNoticeListWithClassId("a1", 102, 103, del()); },
             { P, SCH, { "classId", "a1" }, { "pagesize", "102" }, { "pageno", "103" } } },
@@ -372,8 +394,13 @@ std::vector<Row> operationRows()
             [] { ApiClassGroup::getActivityListForLeader(cb()); }, { P, SCH, CLS } },
         { "ApiClassGroup::getHomePageUnreadCount", post, "classgroup/getHomePageUnreadCount",
             [] { ApiClassGroup::getHomePageUnreadCount(cb()); }, { P, SCH, CLS, STU } },
+    };
+}
 
-        // ApiPraise, ApiComment
+// ApiPraise, ApiComment
+std::vector<Row> praiseRows()
+{
+    return {
         { "ApiPraise::addPraise", post, "praise/addPraise", [] { ApiPraise::addPraise("a1", 102, cb()); },
             { { "type", "102" }, { "relatedId", "a1" }, P } },
         { "ApiPraise::cancelPraise", post, "praise/cancelPraise", [] { ApiPraise::cancelPraise("a1", 102, cb()); },
@@ -395,8 +422,13 @@ std::vector<Row> operationRows()
             [] { ApiComment::addCoursewareComment("a1", 102, "a3", 104, 105, 106, cb()); },
             { P, { "relatedId", "a1" }, { "content", "a3" }, { "type", "102" }, { "star1", "104" }, { "star2", "105" },
                 { "star3", "106" } } },
+    };
+}
 
-        // ApiSns
+// ApiSns
+std::vector<Row> snsRows()
+{
+    return {
         { "ApiSns::getMsgHome", list, "sns/getMsgHome", [] { ApiSns::getMsgHome(101, 2.5, 3.5, del()); },
             { { "groupType", "101" }, { "lat", "2.5" }, { "lng", "3.5" }, P } },
         { "ApiSns::getMsgList", post, "sns/getMsgList", [] { ApiSns::getMsgList("a1", "a2", true, true, "a5", cb()); },
@@ -412,8 +444,13 @@ std::vector<Row> operationRows()
         { "ApiSns::sendMsgToUser", post, "sns/sendMsgToUser", [] { ApiSns::sendMsgToUser("a1", "a2", "a3", cb()); },
             { P, { "ids", "a1" }, { "content", "a2" }, { "imgUrls", "a3" } } },
         { "ApiSns::getChatGroupsMsg", list, "sns/getChatGroupsMsg", [] { ApiSns::getChatGroupsMsg(del()); }, { P } },
+    };
+}
 
-        // ApiGroup, ApiFamily
+// ApiGroup, ApiFamily
+std::vector<Row> groupRows()
+{
+    return {
         { "ApiGroup::getRelative", list, "group/getRelative", [] { ApiGroup::getRelative(del()); }, { P } },
         { "ApiGroup::getFriendList", list, "group/getFriendList", [] { ApiGroup::getFriendList(del()); }, { P } },
         { "ApiGroup::getFriendListOther", post, "group/getFriendList", [] { ApiGroup::getFriendListOther(cb()); },
@@ -445,8 +482,13 @@ std::vector<Row> operationRows()
             [] { ApiFamily::addFamily("a1", "a2", 103, "a4", "a5", "a6", cb()); },
             { P, { "nickName", "a1" }, { "phone", "a2" }, { "flag", "103" }, { "studentId", "a4" },
                 { "studentName", "a5" }, { "schoolId", "a6" } } },
+    };
+}
 
-        // Apimornexamina, Apimorncheck, ApiIndex
+// Apimornexamina, Apimorncheck, ApiIndex
+std::vector<Row> mornexaminaRows()
+{
+    return {
         { "Apimornexamina::getMornExaminaList", list, "mornexamina/getMornExaminaList",
             [] { Apimornexamina::getMornExaminaList("a1", "a2", 103, del()); },
             { P, { "classId", "a1" }, { "schoolId", "a2" }, { "status", "103" } } },
@@ -490,8 +532,13 @@ std::vector<Row> operationRows()
                 { "type", "105" } } },
         { "ApiIndex::getProviderHomePage", post, "home/getProviderHomePage",
             [] { ApiIndex::getProviderHomePage(cb()); }, { P, SCH } },
+    };
+}
 
-        // Apistudentinfo
+// Apistudentinfo
+std::vector<Row> studentinfoRows()
+{
+    return {
         { "Apistudentinfo::getClassInfo(callback)", post, "studentinfo/getClassInfo",
             [] { Apistudentinfo::getClassInfo("a1", cb()); }, { { "classId", "a1" }, P } },
         { "Apistudentinfo::getClassInfo(delegate)", list, "studentinfo/getClassInfo",
@@ -530,8 +577,13 @@ std::vector<Row> operationRows()
             { P, { "gradeId", "a1" }, { "schoolId", "a2" } } },
         { "Apistudentinfo::upgradeClass", post, "studentinfo/upgradeClass",
             [] { Apistudentinfo::upgradeClass("a1", "a2", cb()); }, { P, { "gradeId", "a1" }, { "id", "a2" } } },
+    };
+}
 
-        // ApiDict
+// ApiDict
+std::vector<Row> dictRows()
+{
+    return {
         { "ApiDict::getCategoryList(callback)", post, "dict/getCategoryList",
             [] { ApiDict::getCategoryList("a1", cb()); }, { { "id", "a1" } } },
         { "ApiDict::getCategoryList(delegate)", list, "dict/getCategoryList",
@@ -560,8 +612,13 @@ std::vector<Row> operationRows()
             { { "type", "101" }, P } },
         { "ApiDict::getProviderName", post, "dict/getProviderName", [] { ApiDict::getProviderName("a1", cb()); },
             { P, { "key", "a1" } } },
+    };
+}
 
-        // ApiLeave
+// ApiLeave
+std::vector<Row> leaveRows()
+{
+    return {
         { "ApiLeave::getLeaveList(callback)", post, "leave/getLeaveList",
             [] { ApiLeave::getLeaveList("a1", "a2", cb()); }, { P, { "studentId", "a1" }, { "schoolId", "a2" } } },
         { "ApiLeave::getLeaveList(delegate)", list, "leave/getLeaveList", [] { ApiLeave::getLeaveList(del()); },
@@ -589,8 +646,13 @@ std::vector<Row> operationRows()
             { P, STU, SCH } },
         { "ApiLeave::getTeacherListForClassGroup", list, "leave/getTeacherList",
             [] { ApiLeave::getTeacherListForClassGroup(del()); }, { P, STU, SCH } },
+    };
+}
 
-        // ApiRecipe, ApiGrowth, ApiPoint
+// ApiRecipe, ApiGrowth, ApiPoint
+std::vector<Row> recipeRows()
+{
+    return {
         { "ApiRecipe::getRecipeList", list, "recipe/getRecipeList", [] { ApiRecipe::getRecipeList(101, 102, del()); },
             { { "pageno", "101" }, { "pagesize", "102" }, P, SCH } },
         { "ApiRecipe::getRecipeMsgById", post, "recipe/getRecipeMsgById",
@@ -619,8 +681,13 @@ std::vector<Row> operationRows()
         { "ApiPoint::getPointDetail", list, "point/getPointDetail",
             [] { ApiPoint::getPointDetail(101, 102, "a3", del()); },
             { { "pagesize", "101" }, { "pageno", "102" }, { "id", "a3" }, P } },
+    };
+}
 
-        // ApiRecruit
+// ApiRecruit
+std::vector<Row> recruitRows()
+{
+    return {
         { "ApiRecruit::getCourseList", list, "recruit/getCourseList", [] { ApiRecruit::getCourseList(del()); }, { P } },
         { "ApiRecruit::updateCourseTitle", post, "recruit/updateCourseTitle",
             [] { ApiRecruit::updateCourseTitle("a1", "a2", cb()); }, { { "id", "a2" }, { "title", "a1" }, P } },
@@ -637,8 +704,13 @@ std::vector<Row> operationRows()
             { { "title", "n" }, { "fromType", "1" } } },
         { "ApiRecruit::deliverCourse", post, "recruit/deliverCourse", [] { ApiRecruit::deliverCourse("a1", cb()); },
             { P, { "id", "a1" } } },
+    };
+}
 
-        // ApiProvider
+// ApiProvider
+std::vector<Row> providerRows()
+{
+    return {
         { "ApiProvider::getOtherCourseList", list, "provider/getOtherCourseList",
             [] { ApiProvider::getOtherCourseList("a1", del()); }, { P, { "id", "a1" } } },
         { "ApiProvider::getTeacherList", list, "provider/getTeacherList",
@@ -675,8 +747,13 @@ std::vector<Row> operationRows()
                 ApiProvider::createRelativeInfo(rec({ { "courseId", "k" } }), cb());
             },
             { { "courseId", "k" } } },
+    };
+}
 
-        // ApiOrder
+// ApiOrder
+std::vector<Row> orderRows()
+{
+    return {
         { "ApiOrder::getOrderList", list, "order/getOrderList", [] { ApiOrder::getOrderList("a1", del()); },
             { { "id", "a1" }, P } },
         { "ApiOrder::saveOrder", post, "order/saveOrder",
@@ -690,8 +767,13 @@ std::vector<Row> operationRows()
             { { "id", "a1" }, { "orderStatus", "102" }, { "orgRemark", "a3" }, P } },
         { "ApiOrder::payForOrder", post, "order/payForOrder", [] { ApiOrder::payForOrder("a1", cb()); },
             { { "id", "a1" }, P } },
+    };
+}
 
-        // ApiCourse, ApiInsurance
+// ApiCourse, ApiInsurance
+std::vector<Row> courseRows()
+{
+    return {
         { "ApiCourse::getCourseList(delegate)", list, "course/getCourseList",
             [] { ApiCourse::getCourseList("a1", 2.5, 3.5, 104, 105, "a6", "a7", del()); },
             { { "categoryId", "a1" }, { "lat", "2.5" }, { "lng", "3.5" }, { "pageno", "104" }, { "pagesize", "105" },
@@ -715,8 +797,13 @@ std::vector<Row> operationRows()
             [] { ApiCourse::getCourseCondition(del()); }, { P } },
         { "ApiInsurance::getPolicyList", list, "insurance/getPolicyList",
             [] { ApiInsurance::getPolicyList(101u, 102u, del()); }, { P, { "pageno", "101" }, { "pagesize", "102" } } },
+    };
+}
 
-        // ApiSquare
+// ApiSquare
+std::vector<Row> squareRows()
+{
+    return {
         { "ApiSquare::getSquareList", list, "square/getSquareList",
             [] { ApiSquare::getSquareList(1.5, 2.5, 103, 104, del()); },
             { { "lat", "1.5" }, { "lng", "2.5" }, { "pageno", "103" }, { "pagesize", "104" }, P } },
@@ -735,8 +822,13 @@ std::vector<Row> operationRows()
                 ApiSquare::saveSquare(rec({ { "messageContent", "m" }, { "imgUrls", "i" } }), cb());
             },
             { { "messageContent", "m" }, { "imgUrls", "i" }, P, { "lat", "1.5" }, { "lng", "2.5" } } },
+    };
+}
 
-        // ApiDynamic
+// ApiDynamic
+std::vector<Row> dynamicRows()
+{
+    return {
         { "ApiDynamic::getActivityList", list, "activity/getActivityList",
             [] { ApiDynamic::getActivityList(101, 102, 103, del()); },
             { P, SCH, STU, { "type", "101" }, { "pageno", "102" }, { "pagesize", "103" }, REL } },
@@ -755,8 +847,13 @@ std::vector<Row> operationRows()
                 { "classFlag", "105" }, { "teacherFlag", "106" }, { "classList", "a7" }, P, SCH } },
         { "ApiDynamic::joinActivity", post, "activity/joinActivity", [] { ApiDynamic::joinActivity("a1", cb()); },
             { { "id", "a1" }, P } },
+    };
+}
 
-        // ApiVideo
+// ApiVideo
+std::vector<Row> videoRows()
+{
+    return {
         { "ApiVideo::getLssVideoList", list, "video/getLssVideoList",
             [] { ApiVideo::getLssVideoList(101, 102, del()); },
             { P, SCH, { "pageno", "101" }, { "pagesize", "102" } } },
@@ -771,8 +868,13 @@ std::vector<Row> operationRows()
             { P, { "id", "a1" } } },
         { "ApiVideo::deleteLssVideo", post, "video/deleteLssVideo", [] { ApiVideo::deleteLssVideo("a1", cb()); },
             { P, { "id", "a1" } } },
+    };
+}
 
-        // ApiCourseware
+// ApiCourseware
+std::vector<Row> coursewareRows()
+{
+    return {
         { "ApiCourseware::getCoursewareHomePage", post, "courseware/getCoursewareHomePage",
             [] { ApiCourseware::getCoursewareHomePage(cb()); }, { P, SCH } },
         { "ApiCourseware::getCoursewareList", list, "courseware/getCoursewareList",
@@ -793,6 +895,21 @@ std::vector<Row> operationRows()
         { "ApiCourseware::getCoursewareInfo", post, "courseware/getCoursewareInfo",
             [] { ApiCourseware::getCoursewareInfo("a1", cb()); }, { P, SCH, { "id", "a1" } } },
     };
+}
+
+} // namespace
+
+std::vector<Row> operationRows()
+{
+    // A function per group of operations: one initializer of every row took
+    // minutes to compile under the sanitizers.
+    std::vector<Row> rows;
+    for (auto group : { userRows, utilRows, uploadRows, shareRows, classGroupRows, praiseRows, snsRows, groupRows,
+             mornexaminaRows, studentinfoRows, dictRows, leaveRows, recipeRows, recruitRows, providerRows, orderRows,
+             courseRows, squareRows, dynamicRows, videoRows, coursewareRows })
+        for (Row& row : group())
+            rows.push_back(std::move(row));
+    return rows;
 }
 
 std::vector<Row> variantRows()

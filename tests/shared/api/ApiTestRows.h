@@ -2,7 +2,6 @@
 
 #include "shared/api/ApiRequest.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +36,8 @@ struct Row {
     std::string name;
     Kind kind;
     std::string path;
-    std::function<void()> call;
+    // A plain function: a std::function per row made the tables slow to compile.
+    void (*call)();
     std::vector<F> fields;
 };
 
