@@ -2,11 +2,19 @@
 // at a time (offset moved, layout run), and prints the per-frame layout cost
 // and the cells each class made against the most of that class ever on
 // screen: reuse must keep them at visible + 2 per class.
+//
+// Then the list operations at 1,000, 10,000 and 100,000 rows: a next page
+// merged under the unique key (half its rows already held), pages of 20
+// appended up to the size, and half the rows removed (marked rows, and rows
+// swiped away in one deletion). Each must stay linear: at most 20 ms at
+// 10,000 rows, and ten times the rows at most twelve times the time.
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/ListViewCellSelectorDelegate.h"
+#include "kit/listview/ListViewDelegate.h"
+#include "kit/listview/SectionData.h"
 #include "platform/os/Environment.h"
 #include "platform/ui/Label.h"
 
@@ -20,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +144,188 @@ void BM_ScrollEndToEnd(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollEndToEnd)->Unit(benchmark::kMillisecond);
 
+// --- List operations ---------------------------------------------------------
+
+DataItemPtr row(int id)
+{
+    return DataItem::fromDictionary(
+        { { "id", id }, { "title", "row " + std::to_string(id) }, { "checked", id % 2 == 0 } });
+}
+
+DataResultPtr rowsFrom(int first, int count)
+{
+    auto reply = DataResult::create();
+    reply->items()->reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        reply->items()->addObject(row(first + i));
+    return reply;
+}
+
+// Answers every load with the prepared reply, as a page with cached data does.
+struct CachedPages : ListViewDelegate {
+    DataResultPtr reply;
+    DataResultPtr dataCacheForSection(SectionData&) override { return reply; }
+};
+
+struct ListFixture {
+    ListFixture()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        root = pattern;
+        env = std::make_unique<os::Environment>(os::Environment::Options { os::Paths::underRoot(root, root), nullptr });
+    }
+    ~ListFixture()
+    {
+        env.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::string root;
+    std::unique_ptr<os::Environment> env;
+};
+
+// A section holding n rows takes a next page of n rows, half of them held.
+void UniqueMerge(benchmark::State& state)
+{
+    ListFixture f;
+    int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pages = std::make_shared<CachedPages>();
+        pages->reply = rowsFrom(n / 2, n);
+        pages->reply->setTotalCount(std::uint64_t(n) * 2); // one next page, then finished
+        auto list = ListView::create({ 0, 0, 375, 603 });
+        list->setCtrl(pages);
+        auto section = list->addSectionWithDataCellClass(DataTableCell::cls<BenchCell<44>>());
+        section->listData()->setItemUniqueKey("id");
+        section->listData()->appendDataItemArray(rowsFrom(0, n)->items());
+        section->listData()->setTotalCount(std::uint64_t(n) * 2);
+        section->setSectionStatus(SectionDataStatusLoaded);
+        section->setPageAt(1);
+        section->setPageSize(std::uint32_t(n));
+        state.ResumeTiming();
+        section->loadDataforNextPage();
+        state.PauseTiming();
+        if (section->listData()->getItemsCount() != std::size_t(n + n / 2))
+            state.SkipWithError("the merge kept a wrong number of rows");
+        list->stopLoading();
+        list.reset();
+        section.reset();
+        pages.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Pages of 20 rows appended one after another until n rows are held.
+void AppendPages(benchmark::State& state)
+{
+    int n = int(state.range(0));
+    std::vector<DataResultPtr> pages;
+    for (int first = 0; first < n; first += 20)
+        pages.push_back(rowsFrom(first, 20));
+    for (auto _ : state) {
+        auto held = DataResult::create();
+        for (const auto& page : pages)
+            held->append(page);
+        benchmark::DoNotOptimize(held);
+        state.PauseTiming();
+        held.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Half of n rows are marked and removed.
+void RemoveMarkedHalf(benchmark::State& state)
+{
+    int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto held = rowsFrom(0, n);
+        held->setTotalCount(std::uint64_t(n));
+        state.ResumeTiming();
+        int removed = held->removeItemsWithTrueValueForKey("checked");
+        state.PauseTiming();
+        if (removed != n / 2)
+            state.SkipWithError("a wrong number of rows was removed");
+        held.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Half of n rows (every other one) deleted from a list in one call.
+void DeleteHalfOfRows(benchmark::State& state)
+{
+    ListFixture f;
+    int n = int(state.range(0));
+    std::vector<ui::IndexPath> doomed;
+    for (int i = 0; i < n; i += 2)
+        doomed.push_back({ 0, i });
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = ListView::create({ 0, 0, 375, 603 });
+        auto section = list->addSectionWithDataCellClass(DataTableCell::cls<BenchCell<44>>());
+        section->listData()->appendDataItemArray(rowsFrom(0, n)->items());
+        section->listData()->setTotalCount(std::uint64_t(n));
+        section->setSectionStatus(SectionDataStatusLoaded);
+        list->reloadData();
+        list->layoutIfNeeded();
+        state.ResumeTiming();
+        list->deleteRowsAtIndexPaths(doomed, ui::TableViewRowAnimation::None);
+        state.PauseTiming();
+        if (section->listData()->getItemsCount() != std::size_t(n - n / 2))
+            state.SkipWithError("a wrong number of rows was removed");
+        list->stopLoading();
+        list.reset();
+        section.reset();
+        state.ResumeTiming();
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(UniqueMerge)->Apply(sizes);
+BENCHMARK(AppendPages)->Apply(sizes);
+BENCHMARK(RemoveMarkedHalf)->Apply(sizes);
+BENCHMARK(DeleteHalfOfRows)->Apply(sizes);
+
+// Keeps the median CPU time of each list operation by its full name.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime(); // in the run's unit (ms)
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto& m = reporter.medians;
+    std::printf("\nlist operations, median ms at 1k / 10k / 100k rows (goal: <= 20 ms at 10k, 10x rows <= 12x time)\n");
+    for (const char* name : { "UniqueMerge", "AppendPages", "RemoveMarkedHalf", "DeleteHalfOfRows" }) {
+        std::string base = name;
+        auto at = [&](const char* rows) {
+            auto it = m.find(base + "/" + rows);
+            return it == m.end() ? -1.0 : it->second;
+        };
+        double a = at("1000"), b = at("10000"), c = at("100000");
+        if (a < 0 || b < 0 || c < 0)
+            continue;
+        std::printf("%-18s %9.3f %9.3f %9.3f   10k/1k %.1fx  100k/10k %.1fx  %s\n", name, a, b, c, b / a, c / b,
+            b <= 20 && c / b <= 12 ? "ok" : "MISSED");
+    }
+    return 0;
+}

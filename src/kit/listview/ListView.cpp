@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -266,23 +267,30 @@ ui::TableViewCellEditingStyle ListView::editingStyleForRowAtIndexPath(ui::IndexP
 void ListView::deleteRowsAtIndexPaths(const std::vector<ui::IndexPath>& indexPaths, ui::TableViewRowAnimation animation)
 {
     // Rows named twice or naming no item are left out rather than removing the wrong row.
+    // Each section's records go in one pass, so deleting many rows stays linear.
     std::vector<ui::IndexPath> rows;
-    std::vector<std::pair<std::shared_ptr<SectionData>, DataItemPtr>> noted;
+    std::unordered_set<ui::IndexPath, ui::IndexPathHash> named;
+    std::vector<std::pair<std::shared_ptr<SectionData>, std::vector<DataItemPtr>>> noted;
     std::vector<std::shared_ptr<SectionData>> affected;
     for (const auto& ip : indexPaths) {
         auto section = dataOfSection(ip.section);
         auto item = dataOfIndexPath(ip);
-        if (!section || !item || std::find(rows.begin(), rows.end(), ip) != rows.end())
+        if (!section || !item || !named.insert(ip).second)
             continue;
         rows.push_back(ip);
-        noted.emplace_back(section, item);
+        auto it = std::find_if(noted.begin(), noted.end(), [&](const auto& n) { return n.first == section; });
+        if (it == noted.end()) {
+            noted.emplace_back(section, std::vector<DataItemPtr> {});
+            it = noted.end() - 1;
+        }
+        it->second.push_back(std::move(item));
         affected.erase(std::remove(affected.begin(), affected.end(), section), affected.end());
         affected.push_back(section);
     }
     if (rows.empty())
         return;
-    for (auto& [section, item] : noted)
-        section->listData()->removeItem(item);
+    for (auto& [section, items] : noted)
+        section->listData()->removeItems(items);
 
     for (auto& section : affected) {
         std::uint32_t held = std::uint32_t(section->listData()->getItemsCount());

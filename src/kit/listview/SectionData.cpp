@@ -189,13 +189,7 @@ void SectionData::mergeReply(const DataResultPtr& reply, std::size_t heldBefore)
     // A row added on the server between two pages shifts the next page by
     // one, so it repeats a row already shown: rows already held under the
     // envelope's unique key are skipped.
-    const std::string& key = listData_->itemUniqueKey();
-    const auto& held = *listData_->items();
-    for (const DataValue& value : reply->items()->toArray()) {
-        if (!key.empty() && held.isUniqueItem(value, key))
-            continue;
-        listData_->items()->addObject(value);
-    }
+    listData_->items()->appendUniqueItems(*reply->items(), listData_->itemUniqueKey());
 }
 
 // --- Queries -----------------------------------------------------------------

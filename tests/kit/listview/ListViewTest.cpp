@@ -437,6 +437,35 @@ TEST_F(ListViewTest, DeletingTheLastRowShowsTheEmptyRow)
     EXPECT_FALSE(list_->canEditRowAtIndexPath(*list_, { 0, 0 })) << "status rows are never edited";
 }
 
+TEST_F(ListViewTest, DeletingManyRowsAtOnceRemovesExactlyThoseNamed)
+{
+    section_->loadData();
+    deliver(page(0, 400, 400));
+    auto second = list_->addSectionWithDataCellClass(DataTableCell::cls<TitleCell>());
+    second->listData()->appendDataItemArray(page(1000, 10, 0)->items());
+    second->listData()->setTotalCount(10);
+    second->setSectionStatus(SectionDataStatusLoaded);
+    list_->reloadData();
+    list_->layoutIfNeeded();
+
+    std::vector<ui::IndexPath> doomed;
+    for (int row = 0; row < 400; row += 2)
+        doomed.push_back({ 0, row });
+    doomed.push_back({ 0, 4 }); // named twice
+    doomed.push_back({ 0, 400 }); // a status row, not an item
+    doomed.push_back({ 1, 3 });
+    doomed.push_back({ 5, 0 }); // no such section
+    list_->deleteRowsAtIndexPaths(doomed, ui::TableViewRowAnimation::None);
+
+    ASSERT_EQ(section_->listData()->getItemsCount(), 200u);
+    for (std::size_t i = 0; i < 200; ++i)
+        ASSERT_EQ(section_->getItem(i)->getInt("id"), int(2 * i + 1));
+    EXPECT_EQ(section_->listData()->totalCount(), 200u);
+    EXPECT_EQ(second->listData()->getItemsCount(), 9u);
+    EXPECT_EQ(second->listData()->countItemsWithStringValue("1003", "id"), 0);
+    EXPECT_EQ(list_->numberOfRowsInSection(0), 200);
+}
+
 TEST_F(ListViewTest, CellClassesHeightsAndReuse)
 {
     struct Chooser : ListViewCellSelectorDelegate {

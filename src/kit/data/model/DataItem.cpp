@@ -10,6 +10,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -19,12 +20,17 @@ constexpr std::size_t kIndexThreshold = 16;
 
 } // namespace
 
+DataItemPtr DataItem::create()
+{
+    return std::make_shared<DataItem>();
+}
+
 DataItemPtr DataItem::fromDictionary(std::initializer_list<Entry> entries)
 {
     auto item = create();
     item->reserve(entries.size());
     for (const auto& [key, value] : entries)
-        item->setObject(value, key);
+        item->put(value, key);
     return item;
 }
 
@@ -54,7 +60,7 @@ std::ptrdiff_t DataItem::indexOf(std::string_view key) const
     if (entries_.size() > kIndexThreshold) {
         if (!index_)
             rebuildIndex();
-        auto it = index_->find(std::string(key));
+        auto it = index_->find(key);
         return it == index_->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
     }
     for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -65,10 +71,10 @@ std::ptrdiff_t DataItem::indexOf(std::string_view key) const
 
 void DataItem::rebuildIndex() const
 {
-    index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+    index_ = std::make_unique<KeyIndex>();
     index_->reserve(entries_.size() * 2);
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        index_->emplace(entries_[i].first, i);
+        index_->emplace(entries_[i].first.str(), i);
 }
 
 const DataValue* DataItem::find(std::string_view key) const
@@ -146,7 +152,7 @@ std::vector<std::string> DataItem::allKeys() const
     std::vector<std::string> keys;
     keys.reserve(entries_.size());
     for (const auto& entry : entries_)
-        keys.push_back(entry.first);
+        keys.push_back(entry.first.str());
     return keys;
 }
 
@@ -180,9 +186,23 @@ void DataItem::setObject(DataValue value, std::string_view key)
         entries_[static_cast<std::size_t>(i)].second = std::move(value);
         return;
     }
-    entries_.emplace_back(std::string(key), std::move(value));
+    entries_.emplace_back(DataKey(key), std::move(value));
     if (index_)
-        index_->emplace(entries_.back().first, entries_.size() - 1);
+        index_->emplace(entries_.back().first.str(), entries_.size() - 1);
+}
+
+void DataItem::put(DataValue value, const DataKey& key)
+{
+    if (value.isNil())
+        return;
+    auto i = indexOf(key);
+    if (i >= 0) {
+        entries_[static_cast<std::size_t>(i)].second = std::move(value);
+        return;
+    }
+    entries_.emplace_back(key, std::move(value));
+    if (index_)
+        index_->emplace(entries_.back().first.str(), entries_.size() - 1);
 }
 
 void DataItem::remove(std::string_view key)
@@ -190,8 +210,22 @@ void DataItem::remove(std::string_view key)
     auto i = indexOf(key);
     if (i < 0)
         return;
+    auto at = static_cast<std::size_t>(i);
+    if (index_) {
+        index_->erase(entries_[at].first.str());
+        for (std::size_t j = at + 1; j < entries_.size(); ++j)
+            (*index_)[entries_[j].first.str()] = j - 1;
+    }
     entries_.erase(entries_.begin() + i);
-    index_.reset();
+    if (entries_.size() <= kIndexThreshold)
+        index_.reset();
+}
+
+void DataItem::makeRoomFor(std::size_t extra)
+{
+    std::size_t wanted = entries_.size() + extra;
+    if (wanted > entries_.capacity())
+        entries_.reserve(std::max(wanted, entries_.capacity() * 2));
 }
 
 void DataItem::syncDataFromKey(std::string_view from, std::string_view to)
@@ -216,9 +250,9 @@ void DataItem::append(const DataItem& other)
 {
     if (&other == this)
         return;
-    reserve(entries_.size() + other.entries_.size());
+    makeRoomFor(other.entries_.size());
     for (const auto& [key, value] : other.entries_)
-        setObject(value, key);
+        put(value, key);
 }
 
 void DataItem::append(DataItem&& other)
@@ -229,9 +263,9 @@ void DataItem::append(DataItem&& other)
         entries_.swap(other.entries_);
         index_.reset();
     } else {
-        reserve(entries_.size() + other.entries_.size());
+        makeRoomFor(other.entries_.size());
         for (auto& [key, value] : other.entries_)
-            setObject(std::move(value), key);
+            put(std::move(value), key);
     }
     other.clear();
 }
@@ -245,14 +279,14 @@ void DataItem::append(const DataItemPtr& other)
 void DataItem::appendDictionary(const Entries& entries)
 {
     for (const auto& [key, value] : entries)
-        setObject(value, key);
+        put(value, key);
 }
 
 void DataItem::appendDictionary(Entries&& entries)
 {
-    reserve(entries_.size() + entries.size());
+    makeRoomFor(entries.size());
     for (auto& [key, value] : entries)
-        setObject(std::move(value), key);
+        put(std::move(value), key);
 }
 
 DataItemPtr DataItem::toJSONObject() const
@@ -260,7 +294,7 @@ DataItemPtr DataItem::toJSONObject() const
     auto out = create();
     out->reserve(entries_.size());
     for (const auto& [key, value] : entries_)
-        out->setObject(DataModel::convertToJSONObject(value), key);
+        out->put(DataModel::convertToJSONObject(value), key);
     return out;
 }
 
@@ -315,7 +349,7 @@ DataItemPtr DataItem::copy() const
     auto out = create();
     out->reserve(entries_.size());
     for (const auto& [key, value] : entries_)
-        out->setObject(value.copy(), key);
+        out->put(value.copy(), key);
     return out;
 }
 
@@ -340,5 +374,5 @@ void DataItem::dump() const
     // Keys only: a record may hold a password or a token.
     auto& log = os::Environment::current().log();
     for (const auto& entry : entries_)
-        log.debug("", "key: " + entry.first);
+        log.debug("", "key: " + entry.first.str());
 }

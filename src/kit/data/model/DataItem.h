@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataKey.h"
 #include "DataValue.h"
 
 #include <cstdint>
@@ -18,14 +19,15 @@
 // Used on the main thread only.
 class DataItem {
 public:
-    using Entry = std::pair<std::string, DataValue>;
+    // A key reads as its text (`const std::string&`); see DataKey.
+    using Entry = std::pair<DataKey, DataValue>;
     using Entries = std::vector<Entry>;
 
     DataItem() = default;
     DataItem(const DataItem&) = delete;
     DataItem& operator=(const DataItem&) = delete;
 
-    static DataItemPtr create() { return std::make_shared<DataItem>(); }
+    static DataItemPtr create();
     // A record filled by appendDictionary: `DataItem::fromDictionary({{"id", 4}, {"name", "x"}})`.
     static DataItemPtr fromDictionary(std::initializer_list<Entry> entries);
     static DataItemPtr fromDictionary(const Entries& entries);
@@ -111,10 +113,20 @@ private:
     // The JSON reader fills records and lists in place.
     friend struct DataItemBuilder;
 
+    // Keyed by views of the entries' own key texts, which stay put while the
+    // entries move.
+    using KeyIndex = std::unordered_map<std::string_view, std::size_t>;
+
+    // setObject with a key already made, so records built from records
+    // share their key texts.
+    void put(DataValue value, const DataKey& key);
     std::ptrdiff_t indexOf(std::string_view key) const;
     void rebuildIndex() const;
+    // Room for `extra` more keys, growing geometrically.
+    void makeRoomFor(std::size_t extra);
 
     Entries entries_;
-    // Built once a record holds many keys, so lookups stay cheap.
-    mutable std::unique_ptr<std::unordered_map<std::string, std::size_t>> index_;
+    // Built once a record holds many keys, so lookups stay cheap; kept up to
+    // date by every change rather than rebuilt.
+    mutable std::unique_ptr<KeyIndex> index_;
 };

@@ -8,9 +8,62 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <unordered_set>
 
 namespace {
+
+// The texts under a unique key of the records of a list, so a merge asks once
+// per row instead of scanning every row held. A text value is seen in place;
+// other values keep their text here. Valid while the records are not changed.
+class UniqueKeyTexts {
+public:
+    explicit UniqueKeyTexts(std::string_view key)
+        : key_(key)
+    {
+    }
+
+    void reserve(std::size_t count) { seen_.reserve(count); }
+    // Notes the record's value when it holds the key (isUniqueItem's rule).
+    void note(const DataValue& element)
+    {
+        auto item = element.item();
+        if (!item)
+            return;
+        if (auto value = item->find(key_))
+            seen_.insert(textOf(*value));
+    }
+    // YES when a record already noted holds the same text as this record's
+    // getString of the key.
+    bool holds(const DataValue& element)
+    {
+        auto item = element.item();
+        if (!item)
+            return false;
+        auto value = item->find(key_);
+        if (!value)
+            return seen_.count(std::string_view());
+        if (auto text = value->string())
+            return seen_.count(*text);
+        scratch_ = value->asString();
+        return seen_.count(scratch_);
+    }
+
+private:
+    std::string_view textOf(const DataValue& value)
+    {
+        if (auto text = value.string())
+            return *text;
+        return kept_.emplace_back(value.asString());
+    }
+
+    std::string_view key_;
+    std::unordered_set<std::string_view> seen_;
+    std::deque<std::string> kept_; // stable addresses for the views above
+    std::string scratch_;
+};
 
 // Records, lists and replies are removed by identity, other values by value.
 bool sameElement(const DataValue& a, const DataValue& b)
@@ -30,6 +83,11 @@ bool sameElement(const DataValue& a, const DataValue& b)
 }
 
 } // namespace
+
+DataItemArrayPtr DataItemArray::create()
+{
+    return std::make_shared<DataItemArray>();
+}
 
 DataItemArrayPtr DataItemArray::fromArray(std::initializer_list<DataValue> values)
 {
@@ -59,6 +117,13 @@ DataItemArrayPtr DataItemArray::fromData(std::string_view archive)
 {
     auto root = DataArchive::read(archive);
     return root ? root->array() : nullptr;
+}
+
+void DataItemArray::makeRoomFor(std::size_t extra)
+{
+    std::size_t wanted = items_.size() + extra;
+    if (wanted > items_.capacity())
+        items_.reserve(std::max(wanted, items_.capacity() * 2));
 }
 
 void DataItemArray::addObject(DataValue value)
@@ -94,7 +159,7 @@ void DataItemArray::append(const DataItemArray& other)
 {
     if (&other == this)
         return;
-    items_.reserve(items_.size() + other.items_.size());
+    makeRoomFor(other.items_.size());
     for (const auto& value : other.items_)
         addObject(value);
 }
@@ -118,22 +183,64 @@ void DataItemArray::append(const DataItemArrayPtr& other)
 
 void DataItemArray::appendFront(const DataItemArray& other, std::string_view uniqueKey)
 {
+    if (&other == this || other.items_.empty())
+        return;
+    // The same as inserting each at index 0 from the last to the first,
+    // skipping those present by the key, with the list moved only once.
+    std::vector<DataValue> front;
+    front.reserve(other.items_.size());
+    if (uniqueKey.empty()) {
+        for (auto it = other.items_.rbegin(); it != other.items_.rend(); ++it)
+            if (!it->isNil())
+                front.push_back(*it);
+    } else {
+        UniqueKeyTexts held(uniqueKey);
+        held.reserve(items_.size() + other.items_.size());
+        for (const auto& value : items_)
+            held.note(value);
+        for (auto it = other.items_.rbegin(); it != other.items_.rend(); ++it) {
+            if (it->isNil() || held.holds(*it))
+                continue;
+            held.note(*it);
+            front.push_back(*it);
+        }
+    }
+    std::reverse(front.begin(), front.end());
+    makeRoomFor(front.size());
+    items_.insert(items_.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+}
+
+void DataItemArray::appendUniqueItems(const DataItemArray& other, std::string_view uniqueKey)
+{
     if (&other == this)
         return;
-    for (auto it = other.items_.rbegin(); it != other.items_.rend(); ++it)
-        addObject(*it, 0, uniqueKey);
+    if (uniqueKey.empty()) {
+        append(other);
+        return;
+    }
+    UniqueKeyTexts held(uniqueKey);
+    held.reserve(items_.size() + other.items_.size());
+    for (const auto& value : items_)
+        held.note(value);
+    makeRoomFor(other.items_.size());
+    for (const auto& value : other.items_) {
+        if (value.isNil() || held.holds(value))
+            continue;
+        held.note(value);
+        items_.push_back(value);
+    }
 }
 
 void DataItemArray::appendArray(const std::vector<DataValue>& values)
 {
-    items_.reserve(items_.size() + values.size());
+    makeRoomFor(values.size());
     for (const auto& value : values)
         addObject(value);
 }
 
 void DataItemArray::appendArray(std::vector<DataValue>&& values)
 {
-    items_.reserve(items_.size() + values.size());
+    makeRoomFor(values.size());
     for (auto& value : values)
         addObject(std::move(value));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // An ordered list of records and plain values. Held by DataItemArrayPtr.
@@ -18,7 +19,7 @@ public:
     DataItemArray(const DataItemArray&) = delete;
     DataItemArray& operator=(const DataItemArray&) = delete;
 
-    static DataItemArrayPtr create() { return std::make_shared<DataItemArray>(); }
+    static DataItemArrayPtr create();
     static DataItemArrayPtr fromArray(std::initializer_list<DataValue> values);
     static DataItemArrayPtr fromArray(const std::vector<DataValue>& values);
     // Parses JSON; a top level that is not an array gives an empty list.
@@ -44,6 +45,10 @@ public:
     void appendFront(const DataItemArray& other, std::string_view uniqueKey);
     void appendArray(const std::vector<DataValue>& values);
     void appendArray(std::vector<DataValue>&& values);
+    // Appends the other list's elements by addObject, skipping each record for
+    // which isUniqueItem holds against this list as it grows (so a record
+    // repeated within the other list is added once). An empty key adds all.
+    void appendUniqueItems(const DataItemArray& other, std::string_view uniqueKey);
     void reserve(std::size_t count) { items_.reserve(count); }
 
     DataValue getObject(std::size_t index) const;
@@ -61,6 +66,12 @@ public:
     // Removes every occurrence (records, lists and replies by identity, other
     // values by value); returns how many.
     int removeObject(const DataValue& value);
+    // Removes every element for which the test holds, in one pass; the others
+    // keep their order. Returns how many.
+    template <class Test> int removeIf(Test&& test)
+    {
+        return static_cast<int>(std::erase_if(items_, std::forward<Test>(test)));
+    }
     DataItemArray& clear();
     std::size_t size() const { return items_.size(); }
     bool isEmpty() const { return items_.empty(); }
@@ -81,6 +92,10 @@ public:
 private:
     // The JSON reader fills records and lists in place.
     friend struct DataItemBuilder;
+
+    // Room for `extra` more elements, growing geometrically so appending page
+    // after page stays linear.
+    void makeRoomFor(std::size_t extra);
 
     std::vector<DataValue> items_;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unordered_set>
 
 namespace {
 
@@ -295,16 +296,31 @@ int DataResult::removeItem(const DataItemPtr& item)
     return removed;
 }
 
+int DataResult::removeItems(const std::vector<DataItemPtr>& items)
+{
+    std::unordered_set<const DataItem*> gone;
+    gone.reserve(items.size());
+    for (const auto& item : items)
+        if (item)
+            gone.insert(item.get());
+    if (gone.empty())
+        return 0;
+    int removed = items_->removeIf([&](const DataValue& value) {
+        auto item = value.item();
+        return item && gone.count(item.get());
+    });
+    lowerTotalCount(removed);
+    return removed;
+}
+
 int DataResult::removeItemsWithStringValue(std::string_view text, std::string_view key)
 {
     if (text.empty() || key.empty())
         return 0;
-    int removed = 0;
-    for (std::size_t i = items_->size(); i-- > 0;) {
-        auto item = items_->getItem(i);
-        if (item && item->matchesValue(text, key))
-            removed += items_->removeByIndex(i);
-    }
+    int removed = items_->removeIf([&](const DataValue& value) {
+        auto item = value.item();
+        return item && item->matchesValue(text, key);
+    });
     lowerTotalCount(removed);
     return removed;
 }
@@ -313,12 +329,10 @@ int DataResult::removeItemsWithTrueValueForKey(std::string_view key)
 {
     if (key.empty())
         return 0;
-    int removed = 0;
-    for (std::size_t i = items_->size(); i-- > 0;) {
-        auto item = items_->getItem(i);
-        if (item && item->getBool(key))
-            removed += items_->removeByIndex(i);
-    }
+    int removed = items_->removeIf([&](const DataValue& value) {
+        auto item = value.item();
+        return item && item->getBool(key);
+    });
     lowerTotalCount(removed);
     return removed;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The reply envelope: the outcome of every request and the content of every
 // list section. Read from the server's JSON ("result", "hasError",
@@ -78,6 +79,8 @@ public:
     std::int32_t getItemID(std::size_t index) const;
     int removeByIndex(std::size_t index);
     int removeItem(const DataItemPtr& item);
+    // removeItem for each record, in one pass over the rows; returns the total.
+    int removeItems(const std::vector<DataItemPtr>& items);
     int removeItemsWithStringValue(std::string_view text, std::string_view key);
     int removeItemsWithTrueValueForKey(std::string_view key);
     void clearItems();

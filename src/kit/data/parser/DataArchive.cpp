@@ -185,13 +185,13 @@ public:
         case '0':
             return DataValue(DataNull {});
         case 'D': {
-            auto item = std::make_shared<DataItem>();
+            auto item = DataItem::create();
             if (!record(*item, depth))
                 return std::nullopt;
             return DataValue(item);
         }
         case 'A': {
-            auto list = std::make_shared<DataItemArray>();
+            auto list = DataItemArray::create();
             auto count = varint();
             // Each element takes at least one byte.
             if (!count || *count > in_.size() - pos_)

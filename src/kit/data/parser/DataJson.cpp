@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -18,7 +19,7 @@
 struct DataItemBuilder {
     // The value under the key: a new nil slot at the end, or the existing one
     // (a later duplicate key wins). Every slot is filled by the reader.
-    static DataValue& slot(DataItem& item, std::string_view key)
+    static DataValue& slot(DataItem& item, const DataKey& key)
     {
         auto i = item.indexOf(key);
         if (i >= 0)
@@ -26,11 +27,11 @@ struct DataItemBuilder {
         return append(item, key);
     }
     // A key known to be new.
-    static DataValue& append(DataItem& item, std::string_view key)
+    static DataValue& append(DataItem& item, const DataKey& key)
     {
         auto& entry = item.entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>());
         if (item.index_)
-            item.index_->emplace(entry.first, item.entries_.size() - 1);
+            item.index_->emplace(entry.first.str(), item.entries_.size() - 1);
         return entry.second;
     }
     static DataValue& slot(DataItemArray& list) { return list.items_.emplace_back(); }
@@ -40,11 +41,30 @@ namespace DataJson {
 
 namespace {
 
-// Parsers keep their buffers between replies; one much larger than usual
-// gets a parser of its own so the memory is given back.
+// Replies larger than this are read by a reader of their own (see withRoot).
 constexpr std::size_t kReusedParserLimit = 4u << 20;
 
-void convertInto(simdjson::dom::element element, DataValue& out);
+// The keys of the previous record of a list, in order: the rows of a list
+// mostly repeat them, so a row takes the same key without looking it up.
+using Shape = std::vector<DataKey>;
+
+void convertInto(simdjson::dom::element element, DataValue& out, Shape* shape = nullptr);
+
+// Keys seen lately on this thread, by a cheap hash of their text: the keys of
+// nested records and of the next reply mostly come from here.
+DataKey knownKey(std::string_view text)
+{
+    thread_local std::array<DataKey, 256> recent;
+    std::size_t h = text.size() * 131;
+    if (!text.empty())
+        h += static_cast<unsigned char>(text.front()) * 31u + static_cast<unsigned char>(text.back()) * 7u
+            + static_cast<unsigned char>(text[text.size() / 2]);
+    DataKey& slot = recent[h & 255];
+    if (slot == text)
+        return slot;
+    slot = DataKey(text);
+    return slot;
+}
 
 // One bit per key, from its length and end characters: a key whose bit is
 // not yet set cannot be a duplicate, so most keys skip the search.
@@ -56,16 +76,30 @@ std::uint64_t keyBit(std::string_view key)
     return std::uint64_t { 1 } << (h & 63u);
 }
 
-void fillObject(simdjson::dom::object object, DataItem& item)
+void fillObject(simdjson::dom::object object, DataItem& item, Shape* shape = nullptr)
 {
     bool fresh = item.isEmpty();
     item.reserve(item.size() + object.size());
     std::uint64_t seen = 0;
+    std::size_t at = 0;
     for (auto field : object) {
-        std::string_view key = field.key;
-        std::uint64_t bit = keyBit(key);
+        std::string_view text = field.key;
+        std::uint64_t bit = keyBit(text);
         bool surelyNew = fresh && !(seen & bit);
         seen |= bit;
+        DataKey key;
+        if (shape && at < shape->size() && (*shape)[at] == text) {
+            key = (*shape)[at];
+        } else {
+            key = knownKey(text);
+            if (shape) {
+                if (at < shape->size())
+                    (*shape)[at] = key;
+                else
+                    shape->push_back(key);
+            }
+        }
+        ++at;
         convertInto(field.value, surelyNew ? DataItemBuilder::append(item, key) : DataItemBuilder::slot(item, key));
     }
 }
@@ -73,22 +107,23 @@ void fillObject(simdjson::dom::object object, DataItem& item)
 void fillArray(simdjson::dom::array array, DataItemArray& list)
 {
     list.reserve(list.size() + array.size());
+    Shape shape;
     for (auto element : array)
-        convertInto(element, DataItemBuilder::slot(list));
+        convertInto(element, DataItemBuilder::slot(list), &shape);
 }
 
-void convertInto(simdjson::dom::element element, DataValue& out)
+void convertInto(simdjson::dom::element element, DataValue& out, Shape* shape)
 {
     using simdjson::dom::element_type;
     switch (element.type()) {
     case element_type::OBJECT: {
-        auto item = std::make_shared<DataItem>();
-        fillObject(element.get_object().value_unsafe(), *item);
+        auto item = DataItem::create();
+        fillObject(element.get_object().value_unsafe(), *item, shape);
         out.emplace<DataItemPtr>(std::move(item));
         return;
     }
     case element_type::ARRAY: {
-        auto list = std::make_shared<DataItemArray>();
+        auto list = DataItemArray::create();
         fillArray(element.get_array().value_unsafe(), *list);
         out.emplace<DataItemArrayPtr>(std::move(list));
         return;
@@ -115,29 +150,41 @@ void convertInto(simdjson::dom::element element, DataValue& out)
     }
 }
 
+// A parser with the padded copy of the text it reads, both kept between
+// replies so a parse allocates nothing of its own.
+struct Reader {
+    simdjson::dom::parser parser;
+    std::vector<char> padded;
+    bool capped = false;
+};
+
 template <class Use> bool withRoot(std::string_view json, Use&& use)
 {
-    simdjson::dom::element root;
+    // Replies up to the limit share one reader; a larger one gets a reader
+    // of its own, kept while large replies follow one another and given back
+    // at the next ordinary reply.
+    thread_local Reader usual;
+    thread_local std::unique_ptr<Reader> large;
+    Reader* reader = &usual;
     if (json.size() > kReusedParserLimit) {
-        simdjson::dom::parser parser;
-        if (parser.allocate(json.size(), kMaxDepth) || parser.parse(json.data(), json.size()).get(root))
-            return false;
-        use(root);
-        return true;
+        if (!large)
+            large = std::make_unique<Reader>();
+        reader = large.get();
+    } else {
+        large.reset();
     }
-    // The reader needs padding after the text; the padded copy is kept
-    // between replies so a parse allocates nothing of its own.
-    thread_local simdjson::dom::parser parser;
-    thread_local bool capped = !parser.allocate(simdjson::SIMDJSON_PADDING, kMaxDepth);
-    if (!capped)
+    if (!reader->capped)
+        reader->capped = !reader->parser.allocate(simdjson::SIMDJSON_PADDING, kMaxDepth);
+    if (!reader->capped)
         return false;
-    thread_local std::vector<char> padded;
+    auto& padded = reader->padded;
     if (padded.size() < json.size() + simdjson::SIMDJSON_PADDING)
         padded.resize(json.size() + simdjson::SIMDJSON_PADDING);
     if (!json.empty())
         std::memcpy(padded.data(), json.data(), json.size());
     std::memset(padded.data() + json.size(), 0, simdjson::SIMDJSON_PADDING);
-    if (parser.parse(padded.data(), json.size(), false).get(root))
+    simdjson::dom::element root;
+    if (reader->parser.parse(padded.data(), json.size(), false).get(root))
         return false;
     use(root);
     return true;
@@ -157,7 +204,7 @@ bool itemToJson(const DataItem& item, Json& out, int depth)
         if (!toJson(value, child, depth + 1))
             return false;
         if (!child.is_discarded())
-            out[key] = std::move(child);
+            out[key.str()] = std::move(child);
     }
     return true;
 }

@@ -1,0 +1,223 @@
+// Merges and removals of rows: the one-pass forms must keep every rule of
+// the row-by-row ones they replace (checked against those, written out here).
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+
+#include "support/EnvironmentTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ListOperationsTest : public testing_support::EnvironmentTest { };
+
+DataItemPtr row(DataValue id, const std::string& name)
+{
+    auto item = DataItem::create();
+    item->setObject(std::move(id), "id");
+    item->setString(name, "name");
+    return item;
+}
+
+DataItemPtr unkeyed(const std::string& name)
+{
+    return DataItem::fromDictionary({ { "name", name } });
+}
+
+// The names (or texts) of a list, in order.
+std::vector<std::string> names(const DataItemArray& list)
+{
+    std::vector<std::string> out;
+    for (const auto& value : list.toArray())
+        out.push_back(value.item() ? value.item()->getString("name") : "text:" + value.asString());
+    return out;
+}
+
+// What a merge did row by row: addObject unless isUniqueItem holds.
+void appendOneByOne(DataItemArray& list, const DataItemArray& other, std::string_view key)
+{
+    for (const auto& value : other.toArray()) {
+        if (!key.empty() && list.isUniqueItem(value, key))
+            continue;
+        list.addObject(value);
+    }
+}
+
+// What appendFront did: each from the last to the first inserted at 0.
+void appendFrontOneByOne(DataItemArray& list, const DataItemArray& other, std::string_view key)
+{
+    for (auto i = other.size(); i-- > 0;)
+        list.addObject(other.getObject(i), 0, key);
+}
+
+struct MergeCase {
+    const char* what;
+    std::vector<DataValue> held;
+    std::vector<DataValue> incoming;
+    std::string key;
+};
+
+std::vector<MergeCase> mergeCases()
+{
+    return {
+        { "new rows are added, held ones skipped", { row(1, "a"), row(2, "b") }, { row(2, "b2"), row(3, "c") }, "id" },
+        { "a row repeated within the page is added once", { row(1, "a") }, { row(5, "e"), row(5, "e2"), row(6, "f") },
+            "id" },
+        { "a text and a number with the same text are the same row", { row("7", "seven") }, { row(7, "n7"), row(7.0, "d7") },
+            "id" },
+        { "booleans read as 0 and 1", { row(1, "one") }, { row(true, "yes"), row(false, "no"), row(0, "zero") }, "id" },
+        { "a row without the key matches a held row whose key reads empty",
+            { row("", "blank"), unkeyed("x") }, { unkeyed("y"), row("", "blank2") }, "id" },
+        { "a row without the key is added when no held row reads empty", { unkeyed("x") }, { unkeyed("y"), unkeyed("z") },
+            "id" },
+        { "texts and nil are not records: texts always added, nil never", { row(1, "a"), DataValue("t") },
+            { DataValue("t"), DataValue(), row(1, "dup") }, "id" },
+        { "an empty key adds everything", { row(1, "a") }, { row(1, "a2"), row(1, "a3") }, "" },
+        { "null markers read as empty", { row(DataNull {}, "null") }, { unkeyed("missing"), row("", "empty") }, "id" },
+        { "nested records compare by their JSON text",
+            { row(DataItem::fromDictionary({ { "k", 1 } }), "nested") },
+            { row(DataItem::fromDictionary({ { "k", 1 } }), "same"), row(DataItem::fromDictionary({ { "k", 2 } }), "other") },
+            "id" },
+    };
+}
+
+TEST_F(ListOperationsTest, AppendUniqueItemsKeepsTheRowByRowRule)
+{
+    for (const auto& c : mergeCases()) {
+        auto expected = DataItemArray::fromArray(c.held);
+        appendOneByOne(*expected, *DataItemArray::fromArray(c.incoming), c.key);
+        auto merged = DataItemArray::fromArray(c.held);
+        merged->appendUniqueItems(*DataItemArray::fromArray(c.incoming), c.key);
+        EXPECT_EQ(names(*merged), names(*expected)) << c.what;
+    }
+}
+
+TEST_F(ListOperationsTest, AppendFrontKeepsTheRowByRowRule)
+{
+    for (const auto& c : mergeCases()) {
+        auto expected = DataItemArray::fromArray(c.held);
+        appendFrontOneByOne(*expected, *DataItemArray::fromArray(c.incoming), c.key);
+        auto merged = DataItemArray::fromArray(c.held);
+        merged->appendFront(*DataItemArray::fromArray(c.incoming), c.key);
+        EXPECT_EQ(names(*merged), names(*expected)) << c.what;
+    }
+}
+
+TEST_F(ListOperationsTest, MergesOfManyRowsKeepOrderAndSkipEveryHeldRow)
+{
+    // Rows 0..2999 held; a page of 1500..4499 with each row twice.
+    auto held = DataItemArray::create();
+    for (int i = 0; i < 3000; ++i)
+        held->addObject(row(i, std::to_string(i)));
+    auto page = DataItemArray::create();
+    for (int i = 1500; i < 4500; ++i) {
+        page->addObject(row(i, std::to_string(i)));
+        page->addObject(row(std::to_string(i), "again"));
+    }
+    auto front = DataItemArray::create();
+    front->append(*held);
+
+    held->appendUniqueItems(*page, "id");
+    ASSERT_EQ(held->size(), 4500u);
+    for (int i = 0; i < 4500; ++i)
+        ASSERT_EQ(held->getItem(std::size_t(i))->getInt("id"), i);
+
+    front->appendFront(*page, "id");
+    ASSERT_EQ(front->size(), 4500u);
+    // The page's new rows (3000..4499) come first in their order; for a row
+    // given twice the last one is kept, as inserting from the last did.
+    EXPECT_EQ(front->getItem(0)->getString("id"), "3000");
+    EXPECT_EQ(front->getItem(0)->getString("name"), "again");
+    EXPECT_EQ(front->getItem(1499)->getString("id"), "4499");
+    EXPECT_EQ(front->getItem(1500)->getInt("id"), 0);
+}
+
+TEST_F(ListOperationsTest, AppendingPagesKeepsEveryRowInOrder)
+{
+    auto held = DataResult::create();
+    for (int page = 0; page < 200; ++page) {
+        auto reply = DataResult::create();
+        for (int i = 0; i < 20; ++i)
+            reply->items()->addObject(row(page * 20 + i, "r"));
+        held->append(reply);
+    }
+    ASSERT_EQ(held->getItemsCount(), 4000u);
+    for (std::size_t i = 0; i < held->getItemsCount(); ++i)
+        ASSERT_EQ(held->getItem(i)->getInt("id"), int(i));
+}
+
+TEST_F(ListOperationsTest, RemovalsInOnePassKeepTheOthersInOrderAndLowerTheTotal)
+{
+    auto reply = DataResult::create();
+    for (int i = 0; i < 1000; ++i) {
+        auto r = row(i, i % 3 == 0 ? "gone" : "kept");
+        r->setBool(i % 2 == 0, "checked");
+        reply->items()->addObject(r);
+    }
+    reply->setTotalCount(1200);
+
+    EXPECT_EQ(reply->removeItemsWithStringValue("gone", "name"), 334);
+    EXPECT_EQ(reply->getItemsCount(), 666u);
+    EXPECT_EQ(reply->totalCount(), 866u);
+    EXPECT_EQ(reply->removeItemsWithTrueValueForKey("checked"), 333);
+    EXPECT_EQ(reply->totalCount(), 533u);
+    int last = -1;
+    for (std::size_t i = 0; i < reply->getItemsCount(); ++i) {
+        auto r = reply->getItem(i);
+        EXPECT_NE(r->getInt("id") % 3, 0);
+        EXPECT_NE(r->getInt("id") % 2, 0);
+        EXPECT_GT(r->getInt("id"), last);
+        last = r->getInt("id");
+    }
+
+    // removeItems: every occurrence of each record, by identity; the total
+    // never goes below 0.
+    auto twice = reply->getItem(0);
+    reply->items()->addObject(twice);
+    auto lookalike = row(twice->getInt("id"), twice->getString("name"));
+    std::size_t before = reply->getItemsCount();
+    EXPECT_EQ(reply->removeItems({ twice, lookalike, nullptr, twice, reply->getItem(5) }), 3);
+    EXPECT_EQ(reply->getItemsCount(), before - 3);
+    EXPECT_EQ(reply->items()->removeObject(twice), 0);
+    reply->setTotalCount(1);
+    EXPECT_EQ(reply->removeItems({ reply->getItem(0), reply->getItem(1) }), 2);
+    EXPECT_EQ(reply->totalCount(), 0u);
+}
+
+TEST_F(ListOperationsTest, KeyIndexFollowsRemovalsOfARecordWithManyKeys)
+{
+    auto item = DataItem::create();
+    for (int i = 0; i < 40; ++i)
+        item->setInt(i, "key" + std::to_string(i));
+    ASSERT_EQ(item->getInt("key39"), 39); // the index is built
+    for (int i = 0; i < 40; i += 3)
+        item->remove("key" + std::to_string(i));
+    item->setInt(100, "added");
+    item->setInt(-5, "key5");
+    for (int i = 0; i < 40; ++i) {
+        auto key = "key" + std::to_string(i);
+        if (i % 3 == 0)
+            EXPECT_FALSE(item->hasKey(key)) << key;
+        else
+            EXPECT_EQ(item->getInt(key), i == 5 ? -5 : i) << key;
+    }
+    EXPECT_EQ(item->getInt("added"), 100);
+    EXPECT_EQ(item->allKeys().front(), "key1");
+    EXPECT_EQ(item->allKeys().back(), "added");
+    // Down to a few keys and up again.
+    for (int i = 0; i < 40; ++i)
+        if (i != 7)
+            item->remove("key" + std::to_string(i));
+    EXPECT_EQ(item->size(), 2u);
+    for (int i = 0; i < 30; ++i)
+        item->setInt(i * 2, "again" + std::to_string(i));
+    EXPECT_EQ(item->getInt("key7"), 7);
+    EXPECT_EQ(item->getInt("again29"), 58);
+    EXPECT_EQ(item->getInt("added"), 100);
+}
+
+} // namespace
