@@ -179,28 +179,31 @@ void DataItem::setDataItemArray(DataItemArrayPtr value, std::string_view key)
 
 void DataItem::setObject(DataValue value, std::string_view key)
 {
-    if (value.isNil())
+    if (value.isNil() || replace(value, key))
         return;
-    auto i = indexOf(key);
-    if (i >= 0) {
-        entries_[static_cast<std::size_t>(i)].second = std::move(value);
-        return;
-    }
     entries_.emplace_back(DataKey(key), std::move(value));
-    if (index_)
-        index_->emplace(entries_.back().first.str(), entries_.size() - 1);
+    indexLast();
 }
 
 void DataItem::put(DataValue value, const DataKey& key)
 {
-    if (value.isNil())
+    if (value.isNil() || replace(value, key))
         return;
-    auto i = indexOf(key);
-    if (i >= 0) {
-        entries_[static_cast<std::size_t>(i)].second = std::move(value);
-        return;
-    }
     entries_.emplace_back(key, std::move(value));
+    indexLast();
+}
+
+bool DataItem::replace(DataValue& value, std::string_view key)
+{
+    auto i = indexOf(key);
+    if (i < 0)
+        return false;
+    entries_[static_cast<std::size_t>(i)].second = std::move(value);
+    return true;
+}
+
+void DataItem::indexLast()
+{
     if (index_)
         index_->emplace(entries_.back().first.str(), entries_.size() - 1);
 }

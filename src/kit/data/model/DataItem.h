@@ -120,6 +120,10 @@ private:
     // setObject with a key already made, so records built from records
     // share their key texts.
     void put(DataValue value, const DataKey& key);
+    // Moves `value` over the entry under `key` when there is one.
+    bool replace(DataValue& value, std::string_view key);
+    // Adds the newest entry to the key index, when there is one.
+    void indexLast();
     std::ptrdiff_t indexOf(std::string_view key) const;
     void rebuildIndex() const;
     // Room for `extra` more keys, growing geometrically.
