@@ -4,6 +4,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/util/FSManager.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DateFormatter.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 
@@ -70,12 +71,8 @@ std::string stampNow()
 {
     double seconds = os::Environment::exists() ? os::Environment::current().clock().wallTime()
                                                : static_cast<double>(std::time(nullptr));
-    std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm parts {};
-    gmtime_r(&t, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
+    return os::DateFormatter::format(
+        os::DateFormatter::fromMillis(seconds * 1000), "yyyyMMdd-HHmmss", { .rootLocale = true, .utc = true });
 }
 
 void warn(const std::string& message)
