@@ -16,5 +16,9 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qtbackend::installImageCodecs();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // The pool's threads would otherwise end while the leak checker stops
+    // every thread at exit, which it does not survive.
+    qtbackend::endPictureWorkers();
+    return result;
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QThreadPool>
 
 #include <cstring>
 
@@ -61,6 +62,11 @@ std::optional<std::string> encode(const ui::Image& image, const char* format, in
 void installImageCodecs()
 {
     ui::Image::installCodecs(decode, encode);
+}
+
+void endPictureWorkers()
+{
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 } // namespace qtbackend
