@@ -66,7 +66,10 @@ void installImageCodecs()
 
 void endPictureWorkers()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    // Once an application object has come and gone, Qt has ended the pool
+    // itself and hands out none.
+    if (QThreadPool* pool = QThreadPool::globalInstance())
+        pool->waitForDone();
 }
 
 } // namespace qtbackend
