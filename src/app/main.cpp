@@ -17,6 +17,7 @@
 #include "platform/qt/QtWebEngine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
+#include "platform/media/FrameSourceCamera.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "teacher/AppConfig.h"
@@ -43,6 +44,7 @@ struct Flags {
     std::string demoPassword = "qm123456";
     std::string homeScreenshot;
     std::string stateFile;
+    std::string cameraFrames;
     bool exitAfterFirstFrame = false;
     bool help = false;
     std::string error;
@@ -53,7 +55,7 @@ void usage()
     std::printf(
         "usage: quillmere [--data-dir DIR] [--api-base URL] [--set NAME=VALUE] [--offscreen]\n"
         "                 [--screenshot FILE] [--demo-login PHONE [--demo-password TEXT] [--home-screenshot FILE]]\n"
-        "                 [--exit-after-first-frame] [--state-file FILE]\n"
+        "                 [--exit-after-first-frame] [--state-file FILE] [--camera-frames DIR]\n"
         "  --api-base URL             scheme and host of the service (default https://api.quillmere.example)\n"
         "  --set NAME=VALUE           any setting by its name (web-host, partner-id, version-name, ...)\n"
         "  --offscreen                paint without a window (also when there is no display)\n"
@@ -63,7 +65,9 @@ void usage()
         "  --demo-login PHONE         log in as PHONE by itself, write the pictures and quit\n"
         "  --exit-after-first-frame   quit once the first page is painted; prints the time it took\n"
         "  --state-file FILE          keep FILE up to date with the pages shown and the view tree of the\n"
-        "                             front window (screen points), for scripts that drive the window\n");
+        "                             front window (screen points), for scripts that drive the window\n"
+        "  --camera-frames DIR        the camera plays the PNG and JPEG pictures of DIR instead of using\n"
+        "                             the desktop's video device (an empty DIR: a device without camera)\n");
 }
 
 Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
@@ -79,6 +83,8 @@ Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
         };
         if (arg == "--data-dir")
             flags.dataDir = value();
+        else if (arg == "--camera-frames")
+            flags.cameraFrames = value();
         else if (arg == "--api-base")
             flags.settings.emplace_back("api-base", value());
         else if (arg == "--set") {
@@ -300,6 +306,8 @@ int main(int argc, char** argv)
     }
     qtbackend::installImageCodecs();
     qtbackend::installMediaBackends();
+    if (!flags.cameraFrames.empty())
+        media::Camera::setFactory([dir = flags.cameraFrames] { return media::FrameSourceCamera::fromFolder(dir); });
     // In-app web pages run in Qt WebEngine, started at the first web page;
     // where it cannot run they are fetched as text over the kit's transport.
     WebPageLoader::install();

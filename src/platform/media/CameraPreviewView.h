@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/ui/ImageView.h"
+
+#include <memory>
+
+namespace media {
+
+class Camera;
+
+// The live picture of a camera, filling the view (aspect fill, clipped), black
+// until the first frame. It takes the camera's preview handler while attached.
+class CameraPreviewView : public ui::ImageView {
+public:
+    explicit CameraPreviewView(const ui::Rect& frame = {});
+    static std::shared_ptr<CameraPreviewView> create(const ui::Rect& frame = {});
+    std::string className() const override { return "CameraPreviewView"; }
+
+    // Shows `camera`'s frames from now on (nothing: shows black again).
+    void attach(const std::shared_ptr<Camera>& camera);
+    const std::shared_ptr<Camera>& camera() const { return camera_; }
+
+private:
+    std::shared_ptr<Camera> camera_;
+};
+
+} // namespace media
