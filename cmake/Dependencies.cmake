@@ -14,6 +14,9 @@ add_library(qm_mp3lame INTERFACE)
 target_link_libraries(qm_mp3lame INTERFACE ${MP3LAME_LIBRARY})
 target_include_directories(qm_mp3lame INTERFACE ${MP3LAME_INCLUDE_DIR})
 find_package(ZXing QUIET)
+# Playback (libmpv) and encoding (FFmpeg), behind the platform's media interfaces.
+pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 find_package(Qt6 QUIET COMPONENTS Multimedia)
 # The in-app web pages' engine; without it web views show pages as text.

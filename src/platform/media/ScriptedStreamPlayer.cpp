@@ -2,6 +2,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/ui/View.h"
 
 #include <algorithm>
 
@@ -60,6 +61,24 @@ void ScriptedStreamPlayer::finishPreparing(double duration)
     if (autoplay_)
         state_ = PlaybackState::Playing;
     notify(kPreparedNotification);
+}
+
+std::shared_ptr<ui::View> ScriptedStreamPlayer::view()
+{
+    if (!view_)
+        view_ = std::make_shared<ui::View>();
+    return view_;
+}
+
+void ScriptedStreamPlayer::stall()
+{
+    notify(kStalledNotification);
+}
+
+void ScriptedStreamPlayer::advanceTo(double position, double playable)
+{
+    position_ = position;
+    playable_ = playable;
 }
 
 void ScriptedStreamPlayer::finishSeek()

@@ -31,6 +31,8 @@ public:
     double currentPlaybackTime() const override { return position_; }
     double duration() const override { return duration_; }
     PlaybackState playbackState() const override { return state_; }
+    double playableDuration() const override { return playable_; }
+    std::shared_ptr<ui::View> view() override;
 
     // The script.
     void finishPreparing(double duration);
@@ -39,6 +41,9 @@ public:
     void fail();
     void reportBitrate(int bitsPerSecond);
     void reportBuffered(int percent);
+    void stall();
+    // Moves the playing position and what is buffered ahead of it.
+    void advanceTo(double position, double playable);
 
     // What the player was asked to do, for checks ("prepare", "play", "pause", "stop", "seek").
     const std::vector<std::string>& calls() const { return calls_; }
@@ -59,6 +64,8 @@ private:
     bool prepared_ = false;
     double duration_ = 0;
     double position_ = 0;
+    double playable_ = 0;
+    std::shared_ptr<ui::View> view_;
     PlaybackState state_ = PlaybackState::Stopped;
     std::vector<std::string> calls_;
 };

@@ -4,6 +4,10 @@
 #include <memory>
 #include <string>
 
+namespace ui {
+class View;
+}
+
 namespace media {
 
 // The codes a streaming player reports for its playback state.
@@ -24,6 +28,8 @@ public:
     static constexpr const char* kBufferedPercentNotification = "media.StreamPlayer.bufferedPercent";
     static constexpr const char* kFinishedNotification = "media.StreamPlayer.finished";
     static constexpr const char* kFailedNotification = "media.StreamPlayer.failed";
+    // Playback waits for the network (the phone's playback-stalled notice).
+    static constexpr const char* kStalledNotification = "media.StreamPlayer.stalled";
 
     virtual ~StreamPlayer() = default;
 
@@ -44,9 +50,13 @@ public:
     // 0 until the content is prepared.
     virtual double duration() const = 0;
     virtual PlaybackState playbackState() const = 0;
+    // Seconds that can play without waiting for the network.
+    virtual double playableDuration() const { return duration(); }
+    // The view that shows the picture; nullptr for a player of sound only.
+    virtual std::shared_ptr<ui::View> view() { return nullptr; }
 
-    // A new player from the backend installed in the environment (Qt
-    // Multimedia in the app, the scripted player otherwise).
+    // A new player from the backend installed in the environment (libmpv in
+    // the app, the scripted player otherwise).
     static std::shared_ptr<StreamPlayer> create();
     static void setFactory(std::function<std::shared_ptr<StreamPlayer>()> factory);
 };

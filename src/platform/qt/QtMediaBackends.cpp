@@ -2,7 +2,7 @@
 
 #include "QtAudioInput.h"
 #include "QtCamera.h"
-#include "QtStreamPlayer.h"
+#include "platform/media/MpvStreamPlayer.h"
 
 namespace qtbackend {
 
@@ -16,9 +16,7 @@ void installMediaBackends()
             return nullptr;
         return std::make_shared<QtCamera>();
     });
-#ifdef QM_HAVE_QT_MULTIMEDIA
-    media::StreamPlayer::setFactory([] { return std::make_shared<QtStreamPlayer>(); });
-#endif
+    media::StreamPlayer::setFactory([] { return std::make_shared<media::MpvStreamPlayer>(); });
 }
 
 } // namespace qtbackend

@@ -1,0 +1,448 @@
+#include "MpvStreamPlayer.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/RunLoop.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+namespace media {
+
+namespace {
+
+enum PropertyReply : std::uint64_t { kPausedForCache = 1, kBufferingState = 2, kVideoBitrate = 3 };
+
+// The largest picture the software renderer draws (a full-screen 720p view).
+constexpr int kMaxRenderWidth = 1920;
+constexpr int kMaxRenderHeight = 1080;
+
+} // namespace
+
+struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
+    // What mpv's threads may touch: the loop to post to and who to post for.
+    struct Bridge {
+        os::RunLoop* loop = nullptr;
+        std::weak_ptr<Impl> impl;
+        std::atomic<bool> eventsPending { false };
+        std::atomic<bool> framePending { false };
+    };
+
+    const StreamPlayer* owner = nullptr;
+    os::NotificationCenter& centre = os::Environment::current().notificationCenter();
+    mpv_handle* mpv = nullptr;
+    mpv_render_context* render = nullptr;
+    std::unique_ptr<Bridge> bridge;
+    std::shared_ptr<ui::ImageView> view = std::make_shared<ui::ImageView>();
+    std::string url;
+    bool autoplay = false;
+    bool loading = false;
+    bool prepared = false;
+    bool seekPending = false;
+    bool stalled = false;
+    int lastBitrate = -1;
+    int lastBuffered = -1;
+    std::int64_t currentEntry = -1;
+    PlaybackState state = PlaybackState::Stopped;
+    int framesRendered = 0;
+    std::vector<std::uint32_t> pixels;
+
+    ~Impl()
+    {
+        if (render)
+            mpv_render_context_free(render);
+        if (mpv)
+            mpv_terminate_destroy(mpv);
+    }
+
+    void start(const Options& options)
+    {
+        bridge = std::make_unique<Bridge>();
+        bridge->loop = &os::Environment::current().runLoop();
+        bridge->impl = weak_from_this();
+        view->setContentMode(ui::ContentMode::ScaleAspectFit);
+        view->setBackgroundColor(ui::Color::black());
+        mpv = mpv_create();
+        if (!mpv)
+            return;
+        // A player inside the app: no user configuration, scripts, key
+        // bindings or terminal; only the addresses the player accepts.
+        const std::pair<const char*, const char*> settings[] = {
+            { "config", "no" }, { "terminal", "no" }, { "input-default-bindings", "no" },
+            { "load-scripts", "no" }, { "ytdl", "no" }, { "osc", "no" }, { "idle", "yes" },
+            { "keep-open", "no" }, { "hwdec", "no" }, { "vo", "libmpv" },
+            { "ao", options.audio ? "auto" : "null" }, { "audio-fallback-to-null", "yes" },
+            { "network-timeout", "15" }, { "cache", "auto" },
+        };
+        for (const auto& [name, value] : settings)
+            mpv_set_option_string(mpv, name, value);
+        if (mpv_initialize(mpv) < 0) {
+            mpv_terminate_destroy(mpv);
+            mpv = nullptr;
+            return;
+        }
+        mpv_observe_property(mpv, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+        mpv_observe_property(mpv, kBufferingState, "cache-buffering-state", MPV_FORMAT_INT64);
+        mpv_observe_property(mpv, kVideoBitrate, "video-bitrate", MPV_FORMAT_DOUBLE);
+        mpv_set_wakeup_callback(mpv, &Impl::onWakeup, bridge.get());
+
+        char apiType[] = MPV_RENDER_API_TYPE_SW;
+        mpv_render_param params[] = { { MPV_RENDER_PARAM_API_TYPE, apiType }, { MPV_RENDER_PARAM_INVALID, nullptr } };
+        if (mpv_render_context_create(&render, mpv, params) < 0) {
+            render = nullptr;
+            return;
+        }
+        mpv_render_context_set_update_callback(render, &Impl::onFrame, bridge.get());
+    }
+
+    // mpv's threads: only post to the main loop, once per batch.
+    static void onWakeup(void* context)
+    {
+        auto* b = static_cast<Bridge*>(context);
+        if (b->eventsPending.exchange(true))
+            return;
+        b->loop->post([weak = b->impl] {
+            if (auto self = weak.lock()) {
+                self->bridge->eventsPending = false;
+                self->drainEvents();
+            }
+        });
+    }
+
+    static void onFrame(void* context)
+    {
+        auto* b = static_cast<Bridge*>(context);
+        if (b->framePending.exchange(true))
+            return;
+        b->loop->post([weak = b->impl] {
+            if (auto self = weak.lock()) {
+                self->bridge->framePending = false;
+                self->drawFrame();
+            }
+        });
+    }
+
+    void notify(const char* name, std::any object = {})
+    {
+        centre.post(name, owner, std::move(object));
+    }
+
+    double doubleProperty(const char* name) const
+    {
+        double value = 0;
+        if (!mpv || mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) < 0 || !std::isfinite(value))
+            return 0;
+        return value;
+    }
+
+    void setPaused(bool paused)
+    {
+        int flag = paused ? 1 : 0;
+        mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    }
+
+    void drainEvents()
+    {
+        // The weak reference keeps this alive while observers run, even
+        // when one of them lets the player go.
+        auto keep = shared_from_this();
+        while (mpv) {
+            mpv_event* event = mpv_wait_event(mpv, 0);
+            if (event->event_id == MPV_EVENT_NONE)
+                break;
+            handle(*event);
+        }
+    }
+
+    void handle(const mpv_event& event)
+    {
+        switch (event.event_id) {
+        case MPV_EVENT_START_FILE:
+            currentEntry = static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id;
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            if (!loading)
+                break;
+            loading = false;
+            prepared = true;
+            state = autoplay ? PlaybackState::Playing : PlaybackState::Paused;
+            notify(kPreparedNotification);
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            if (seekPending) {
+                seekPending = false;
+                notify(kSeekCompleteNotification);
+            }
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<mpv_event_end_file*>(event.data);
+            if (end->playlist_entry_id != currentEntry || (!loading && !prepared))
+                break;
+            if (end->reason == MPV_END_FILE_REASON_EOF) {
+                const bool wasPrepared = prepared;
+                resetState();
+                notify(wasPrepared ? kFinishedNotification : kFailedNotification);
+            } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                resetState();
+                notify(kFailedNotification);
+            }
+            break;
+        }
+        case MPV_EVENT_PROPERTY_CHANGE:
+            handleProperty(event.reply_userdata, *static_cast<mpv_event_property*>(event.data));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handleProperty(std::uint64_t reply, const mpv_event_property& property)
+    {
+        if (!property.data || (!prepared && !loading))
+            return;
+        switch (reply) {
+        case kPausedForCache: {
+            const bool now = *static_cast<int*>(property.data) != 0;
+            if (now && !stalled && prepared)
+                notify(kStalledNotification);
+            stalled = now;
+            break;
+        }
+        case kBufferingState: {
+            const int percent = static_cast<int>(std::clamp<std::int64_t>(*static_cast<std::int64_t*>(property.data), 0, 100));
+            if (percent != lastBuffered) {
+                lastBuffered = percent;
+                notify(kBufferedPercentNotification, percent);
+            }
+            break;
+        }
+        case kVideoBitrate: {
+            const int bitrate = static_cast<int>(*static_cast<double*>(property.data));
+            if (bitrate > 0 && bitrate != lastBitrate) {
+                lastBitrate = bitrate;
+                notify(kNetworkBitrateNotification, bitrate);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void resetState()
+    {
+        loading = false;
+        prepared = false;
+        seekPending = false;
+        stalled = false;
+        lastBitrate = -1;
+        lastBuffered = -1;
+        state = PlaybackState::Stopped;
+    }
+
+    void drawFrame()
+    {
+        if (!render || !(mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME))
+            return;
+        // Drawn at the view's own pixel size, so nothing is scaled up later;
+        // a view without a size yet takes the video's.
+        const double scale = ui::Screen::scale();
+        int width = static_cast<int>(std::lround(view->bounds().size.width * scale));
+        int height = static_cast<int>(std::lround(view->bounds().size.height * scale));
+        if (width <= 0 || height <= 0) {
+            std::int64_t w = 0, h = 0;
+            mpv_get_property(mpv, "dwidth", MPV_FORMAT_INT64, &w);
+            mpv_get_property(mpv, "dheight", MPV_FORMAT_INT64, &h);
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+        }
+        width = std::min(width, kMaxRenderWidth);
+        height = std::min(height, kMaxRenderHeight);
+        if (width <= 0 || height <= 0)
+            return;
+        pixels.assign(static_cast<std::size_t>(width) * height, 0);
+        int size[2] = { width, height };
+        char format[] = "bgr0";
+        std::size_t stride = static_cast<std::size_t>(width) * 4;
+        mpv_render_param params[] = {
+            { MPV_RENDER_PARAM_SW_SIZE, size },
+            { MPV_RENDER_PARAM_SW_FORMAT, format },
+            { MPV_RENDER_PARAM_SW_STRIDE, &stride },
+            { MPV_RENDER_PARAM_SW_POINTER, pixels.data() },
+            { MPV_RENDER_PARAM_INVALID, nullptr },
+        };
+        if (mpv_render_context_render(render, params) < 0)
+            return;
+        for (auto& p : pixels)
+            p |= 0xFF000000u;
+        const bool fitsView = view->bounds().size.width > 0;
+        view->setImage(ui::Image::create(width, height, fitsView ? scale : 1.0, std::move(pixels)));
+        pixels = {};
+        ++framesRendered;
+    }
+};
+
+MpvStreamPlayer::MpvStreamPlayer()
+    : MpvStreamPlayer(Options {})
+{
+}
+
+MpvStreamPlayer::MpvStreamPlayer(Options options)
+    : impl_(std::make_shared<Impl>())
+{
+    impl_->owner = this;
+    impl_->start(options);
+}
+
+MpvStreamPlayer::~MpvStreamPlayer() = default;
+
+bool MpvStreamPlayer::isPlayableAddress(const std::string& url)
+{
+    for (const char* scheme : { "http://", "https://", "rtmp://", "rtmps://" })
+        if (url.rfind(scheme, 0) == 0)
+            return url.size() > std::char_traits<char>::length(scheme);
+    return url.size() > 1 && url.front() == '/';
+}
+
+void MpvStreamPlayer::setContentURL(const std::string& url)
+{
+    impl_->url = url;
+}
+
+std::string MpvStreamPlayer::contentURL() const
+{
+    return impl_->url;
+}
+
+void MpvStreamPlayer::setScalingMode(ScalingMode mode)
+{
+    // mpv letterboxes the picture inside the size it draws; the view shows
+    // that picture whole or cropped.
+    impl_->view->setContentMode(mode == ScalingMode::Cover ? ui::ContentMode::ScaleAspectFill
+                                                           : ui::ContentMode::ScaleToFill);
+    const char* keepAspect = mode == ScalingMode::Stretch ? "no" : "yes";
+    if (impl_->mpv)
+        mpv_set_property_string(impl_->mpv, "keepaspect", keepAspect);
+}
+
+void MpvStreamPlayer::setShouldAutoplay(bool autoplay)
+{
+    impl_->autoplay = autoplay;
+}
+
+void MpvStreamPlayer::setAudioEnhancementEnabled(bool)
+{
+}
+
+void MpvStreamPlayer::prepareToPlay()
+{
+    auto& d = *impl_;
+    d.resetState();
+    if (!d.mpv || !isPlayableAddress(d.url)) {
+        // Reported like any load failure: on the main loop, after the caller returns.
+        os::Environment::current().runLoop().post([weak = d.weak_from_this()] {
+            if (auto self = weak.lock())
+                self->notify(kFailedNotification);
+        });
+        return;
+    }
+    d.loading = true;
+    d.setPaused(!d.autoplay);
+    const char* args[] = { "loadfile", d.url.c_str(), "replace", nullptr };
+    if (mpv_command(d.mpv, args) < 0) {
+        d.resetState();
+        d.notify(kFailedNotification);
+    }
+}
+
+void MpvStreamPlayer::play()
+{
+    auto& d = *impl_;
+    if (d.prepared) {
+        d.setPaused(false);
+        d.state = PlaybackState::Playing;
+        return;
+    }
+    if (!d.loading) {
+        d.autoplay = true;
+        prepareToPlay();
+    }
+}
+
+void MpvStreamPlayer::pause()
+{
+    auto& d = *impl_;
+    if (d.state != PlaybackState::Playing)
+        return;
+    d.setPaused(true);
+    d.state = PlaybackState::Paused;
+}
+
+void MpvStreamPlayer::stop()
+{
+    auto& d = *impl_;
+    if (d.mpv && (d.loading || d.prepared)) {
+        const char* args[] = { "stop", nullptr };
+        mpv_command(d.mpv, args);
+    }
+    d.resetState();
+}
+
+void MpvStreamPlayer::setCurrentPlaybackTime(double seconds)
+{
+    auto& d = *impl_;
+    if (!d.prepared)
+        return;
+    const std::string target = std::to_string(std::max(0.0, seconds));
+    const char* args[] = { "seek", target.c_str(), "absolute+exact", nullptr };
+    if (mpv_command(d.mpv, args) >= 0)
+        d.seekPending = true;
+}
+
+double MpvStreamPlayer::currentPlaybackTime() const
+{
+    return impl_->prepared ? impl_->doubleProperty("time-pos") : 0;
+}
+
+double MpvStreamPlayer::duration() const
+{
+    return impl_->prepared ? impl_->doubleProperty("duration") : 0;
+}
+
+PlaybackState MpvStreamPlayer::playbackState() const
+{
+    return impl_->state;
+}
+
+double MpvStreamPlayer::playableDuration() const
+{
+    const auto& d = *impl_;
+    if (!d.prepared)
+        return 0;
+    const double total = duration();
+    if (d.url.front() == '/')
+        return total;
+    const double ahead = currentPlaybackTime() + d.doubleProperty("demuxer-cache-duration");
+    return total > 0 ? std::min(total, ahead) : ahead;
+}
+
+std::shared_ptr<ui::View> MpvStreamPlayer::view()
+{
+    return impl_->view;
+}
+
+int MpvStreamPlayer::renderedFrameCount() const
+{
+    return impl_->framesRendered;
+}
+
+} // namespace media
