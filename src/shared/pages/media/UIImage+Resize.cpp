@@ -1,0 +1,148 @@
+#include "UIImage+Resize.h"
+
+#include "platform/ui/ImageCanvas.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace UIImageResize {
+
+namespace {
+
+using Orientation = ui::Image::Orientation;
+
+bool isQuarterTurned(Orientation o)
+{
+    return o == Orientation::Left || o == Orientation::Right || o == Orientation::LeftMirrored
+        || o == Orientation::RightMirrored;
+}
+
+ui::Size displayedSize(const ui::Image& image)
+{
+    ui::Size s = image.size();
+    return isQuarterTurned(image.orientation()) ? ui::Size { s.height, s.width } : s;
+}
+
+// The integral rectangle of a size: whole pixels, rounded outward.
+ui::Size integral(ui::Size size)
+{
+    return { std::ceil(size.width - 1e-9), std::ceil(size.height - 1e-9) };
+}
+
+} // namespace
+
+ui::ImagePtr croppedImage(const ui::ImagePtr& image, ui::Rect bounds)
+{
+    if (!image)
+        return nullptr;
+    auto stored = image->withScale(1)->withOrientation(Orientation::Up);
+    return stored->cropped(bounds);
+}
+
+ui::ImagePtr resizedImageWithContentMode(
+    const ui::ImagePtr& image, ui::ContentMode contentMode, ui::Size bounds, InterpolationQuality quality)
+{
+    if (!image)
+        return nullptr;
+    ui::Size size = image->size();
+    if (size.width <= 0 || size.height <= 0)
+        return nullptr;
+    double horizontal = bounds.width / size.width;
+    double vertical = bounds.height / size.height;
+    double ratio = contentMode == ui::ContentMode::ScaleAspectFill ? std::max(horizontal, vertical)
+                                                                   : std::min(horizontal, vertical);
+    return resizedImage(image, { size.width * ratio, size.height * ratio }, quality);
+}
+
+ui::ImagePtr resizedImage(const ui::ImagePtr& image, ui::Size newSize, InterpolationQuality quality)
+{
+    if (!image)
+        return nullptr;
+    return resizedImage(
+        image, newSize, transformForOrientation(image, newSize), isQuarterTurned(image->orientation()), quality);
+}
+
+ui::ImagePtr resizedImage(
+    const ui::ImagePtr& image, ui::Size newSize, const ui::AffineTransform&, bool, InterpolationQuality)
+{
+    if (!image)
+        return nullptr;
+    // The canvas turns the bitmap by its orientation as it draws, which is
+    // what the orientation transform and the transposed drawing do together.
+    ui::Size size = integral(newSize);
+    auto canvas = ui::ImageCanvas::create(size, 1, true);
+    if (!canvas)
+        return nullptr;
+    canvas->drawImage(*image, { 0, 0, size.width, size.height });
+    return canvas->image();
+}
+
+ui::AffineTransform transformForOrientation(const ui::ImagePtr& image, ui::Size newSize)
+{
+    auto t = ui::AffineTransform::identity();
+    if (!image)
+        return t;
+    const double w = newSize.width, h = newSize.height;
+    switch (image->orientation()) {
+    case Orientation::Down:
+    case Orientation::DownMirrored:
+        t = t.translated(w, h).rotated(std::numbers::pi);
+        break;
+    case Orientation::Left:
+    case Orientation::LeftMirrored:
+        t = t.translated(w, 0).rotated(std::numbers::pi / 2);
+        break;
+    case Orientation::Right:
+    case Orientation::RightMirrored:
+        t = t.translated(0, h).rotated(-std::numbers::pi / 2);
+        break;
+    default:
+        break;
+    }
+    switch (image->orientation()) {
+    case Orientation::UpMirrored:
+    case Orientation::DownMirrored:
+        t = t.translated(w, 0).scaled(-1, 1);
+        break;
+    case Orientation::LeftMirrored:
+    case Orientation::RightMirrored:
+        t = t.translated(h, 0).scaled(-1, 1);
+        break;
+    default:
+        break;
+    }
+    return t;
+}
+
+ui::ImagePtr rotatedByDegrees(const ui::ImagePtr& image, double degrees)
+{
+    if (!image)
+        return nullptr;
+    const double angle = degrees * std::numbers::pi / 180;
+    auto stored = image->withScale(1)->withOrientation(Orientation::Up);
+    const ui::Size size = stored->size();
+    const double c = std::abs(std::cos(angle)), s = std::abs(std::sin(angle));
+    // Whole pixels: a quarter turn must not grow by a rounding error.
+    ui::Size box { std::round((size.width * c + size.height * s) * 1e6) / 1e6,
+        std::round((size.width * s + size.height * c) * 1e6) / 1e6 };
+    auto canvas = ui::ImageCanvas::create(integral(box), 1, false);
+    if (!canvas)
+        return nullptr;
+    canvas->concat(ui::AffineTransform::rotation(angle).concat(ui::AffineTransform::translation(box.width / 2, box.height / 2)));
+    canvas->drawImage(*stored, { -size.width / 2, -size.height / 2, size.width, size.height });
+    return canvas->image();
+}
+
+ui::ImagePtr fixOrientation(const ui::ImagePtr& image)
+{
+    if (!image || image->orientation() == Orientation::Up)
+        return image;
+    ui::Size size = displayedSize(*image);
+    auto canvas = ui::ImageCanvas::create(size, image->scale(), !image->hasAlpha());
+    if (!canvas)
+        return image;
+    canvas->drawImage(*image, { 0, 0, size.width, size.height });
+    return canvas->image();
+}
+
+} // namespace UIImageResize

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/media/FrameSourceCamera.h"
+#include "platform/ui/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace media_testing {
+
+// A photo of one colour with a red top-left quarter, to tell how it is turned.
+inline ui::ImagePtr photo(int w, int h, std::uint32_t argb = 0xFF3366CC)
+{
+    std::vector<std::uint32_t> px(std::size_t(w) * h, argb);
+    for (int y = 0; y < h / 4; ++y)
+        for (int x = 0; x < w / 4; ++x)
+            px[std::size_t(y) * w + x] = 0xFFFF0000;
+    return ui::Image::create(w, h, 1, std::move(px));
+}
+
+// Installs a frame-source camera showing `frame` and hands it back.
+inline std::shared_ptr<media::FrameSourceCamera> installCamera(ui::ImagePtr frame)
+{
+    auto camera = std::make_shared<media::FrameSourceCamera>(std::vector<ui::ImagePtr> { std::move(frame) });
+    media::Camera::setFactory([camera] { return camera; });
+    return camera;
+}
+
+// A device without camera.
+inline void installNoCamera()
+{
+    media::Camera::setFactory([] { return std::make_shared<media::FrameSourceCamera>(); });
+}
+
+} // namespace media_testing

@@ -1,0 +1,93 @@
+#include "shared/pages/media/UIImage+Resize.h"
+
+#include "support/EnvironmentTest.h"
+
+namespace {
+
+using Orientation = ui::Image::Orientation;
+using namespace UIImageResize;
+
+ui::ImagePtr marked(int w, int h, double scale = 1)
+{
+    std::vector<std::uint32_t> px(std::size_t(w) * h, 0xFF0000FF);
+    for (int y = 0; y < h / 4; ++y)
+        for (int x = 0; x < w / 4; ++x)
+            px[std::size_t(y) * w + x] = 0xFFFF0000;
+    return ui::Image::create(w, h, scale, std::move(px));
+}
+
+bool isRed(const ui::Color& c)
+{
+    return c.r() > 0.8 && c.b() < 0.2;
+}
+
+class UIImageResizeTest : public testing_support::EnvironmentTest { };
+
+TEST_F(UIImageResizeTest, CropCutsStoredPixelsAtScaleOne)
+{
+    auto cut = croppedImage(marked(100, 100, 2)->withOrientation(Orientation::Right), { 10, 20, 30, 40 });
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->pixelWidth(), 30);
+    EXPECT_EQ(cut->pixelHeight(), 40);
+    EXPECT_EQ(cut->scale(), 1);
+    EXPECT_EQ(cut->orientation(), Orientation::Up);
+    EXPECT_TRUE(isRed(cut->colorAt(0, 0)));
+    EXPECT_FALSE(croppedImage(nullptr, { 0, 0, 1, 1 }));
+}
+
+TEST_F(UIImageResizeTest, ResizeToABoxFillsOrFits)
+{
+    struct Case {
+        ui::ContentMode mode;
+        int w, h;
+    };
+    for (auto c : { Case { ui::ContentMode::ScaleAspectFill, 200, 100 }, Case { ui::ContentMode::ScaleAspectFit, 100, 50 } }) {
+        auto out = resizedImageWithContentMode(marked(400, 200), c.mode, { 100, 100 }, InterpolationQuality::High);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->pixelWidth(), c.w);
+        EXPECT_EQ(out->pixelHeight(), c.h);
+    }
+    // A portrait still of 2448 x 3264 fills 1024 x 1024 as 1024 x 1366 (rounded outward).
+    auto still = ui::Image::create(2448, 3264, 1, std::vector<std::uint32_t>(2448u * 3264u, 0xFF808080));
+    auto scaled = resizedImageWithContentMode(still, ui::ContentMode::ScaleAspectFill, { 1024, 1024 }, InterpolationQuality::High);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->pixelWidth(), 1024);
+    EXPECT_EQ(scaled->pixelHeight(), 1366);
+}
+
+TEST_F(UIImageResizeTest, ResizeDrawsTurnedPicturesUpright)
+{
+    auto out = resizedImage(marked(40, 20)->withOrientation(Orientation::Right), { 20, 40 }, InterpolationQuality::High);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->orientation(), Orientation::Up);
+    EXPECT_EQ(out->pixelWidth(), 20);
+    EXPECT_TRUE(isRed(out->colorAt(19, 0))) << "turned right, the marked corner shows top right";
+}
+
+TEST_F(UIImageResizeTest, RotationGivesTheBoundingBox)
+{
+    auto quarter = rotatedByDegrees(marked(200, 100), 90);
+    ASSERT_TRUE(quarter);
+    EXPECT_EQ(quarter->pixelWidth(), 100);
+    EXPECT_EQ(quarter->pixelHeight(), 200);
+    EXPECT_TRUE(isRed(quarter->colorAt(99, 0))) << "clockwise: top left goes top right";
+    auto half = rotatedByDegrees(marked(200, 100), 180);
+    EXPECT_TRUE(isRed(half->colorAt(199, 99)));
+    auto none = rotatedByDegrees(marked(200, 100), 0);
+    EXPECT_EQ(none->pixelWidth(), 200);
+    EXPECT_TRUE(isRed(none->colorAt(0, 0)));
+}
+
+TEST_F(UIImageResizeTest, FixOrientationRedrawsOnlyTurnedPictures)
+{
+    auto up = marked(40, 20);
+    EXPECT_EQ(fixOrientation(up), up);
+    auto fixed = fixOrientation(marked(40, 20)->withOrientation(Orientation::Left));
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(fixed->orientation(), Orientation::Up);
+    EXPECT_EQ(fixed->pixelWidth(), 20);
+    EXPECT_EQ(fixed->pixelHeight(), 40);
+    EXPECT_TRUE(isRed(fixed->colorAt(0, 39))) << "turned left, the marked corner shows bottom left";
+}
+
+} // namespace
