@@ -43,6 +43,13 @@ public:
     int applicationIconBadgeNumber() const { return iconBadgeNumber_; }
     void setApplicationIconBadgeNumber(int number) { iconBadgeNumber_ = number; }
 
+    // Whether the screen stays awake (the phone's idle timer switched off)
+    // and how bright it is (0...1); players and live pages set them.
+    bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
+    void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
+    double screenBrightness() const { return screenBrightness_; }
+    void setScreenBrightness(double brightness) { screenBrightness_ = brightness < 0 ? 0 : brightness > 1 ? 1 : brightness; }
+
     // Called by windows.
     void windowDidShow(const std::shared_ptr<Window>& window);
     void windowDidHide(const Window* window);
@@ -65,6 +72,8 @@ private:
     bool statusBarHidden_ = false;
     bool networkActivity_ = false;
     int iconBadgeNumber_ = 0;
+    bool idleTimerDisabled_ = false;
+    double screenBrightness_ = 1.0;
     std::function<void()> displayHandler_;
 };
 

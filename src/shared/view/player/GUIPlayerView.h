@@ -1,0 +1,82 @@
+#pragma once
+
+#include "VideoControllerDelegate.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace media {
+class StreamPlayer;
+}
+namespace os {
+class Timer;
+}
+namespace ui {
+class ActivityIndicatorView;
+}
+class GUIPlayerViewDelegate;
+class VideoController;
+
+// The video player that detail pages embed: one recorded or live address in
+// the streaming player, a spinner while it prepares or buffers, the control
+// bar over the bottom of the picture and a landscape full-screen mode made
+// by turning the view. The owner calls `clean` before its page goes away.
+class GUIPlayerView : public ui::View, public VideoControllerDelegate {
+public:
+    // Use `initWithFrame`; the view must be owned before it is set up.
+    explicit GUIPlayerView(const ui::Rect& frame);
+    static std::shared_ptr<GUIPlayerView> initWithFrame(const ui::Rect& frame);
+    ~GUIPlayerView() override;
+    std::string className() const override { return "GUIPlayerView"; }
+
+    void playUrl(const std::string& url);
+    void play();
+    void pause();
+    void stop();
+    void clean();
+
+    // The control bar's requests, also open to the owner.
+    void togglePlay(bool play) override;
+    void toggleFullscreen() override;
+    void seekTo(double fraction) override;
+
+    void showControllers();
+    void startAnimating();
+    void stopAnimating();
+    void refreshProgressIndicator();
+    void setBufferTintColor(const ui::Color&) { }
+    void setLiveStreamText(const std::string&) { }
+
+    const std::shared_ptr<VideoController>& controller() const { return controller_; }
+    const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicator() const { return activityIndicator_; }
+    const std::shared_ptr<os::Timer>& progressTimer() const { return progressTimer_; }
+    const std::string& videoURL() const { return videoURL_; }
+    const ui::Rect& defaultFrame() const { return defaultFrame_; }
+    const std::shared_ptr<media::StreamPlayer>& player() const { return player_; }
+    const std::shared_ptr<ui::View>& pictureView() const { return pictureView_; }
+    void setDelegate(std::weak_ptr<GUIPlayerViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+private:
+    void setup(const ui::Rect& frame);
+    void onPreparedListener();
+    void onCachePercent(int percent);
+    void showNetworkStatus(int bitsPerSecond);
+    void playerDidFinishPlaying();
+    void playerFailedToPlayToEnd();
+    void playerStalled();
+    void setIdleTimerDisabled(bool disabled);
+    std::shared_ptr<GUIPlayerViewDelegate> delegate() const { return delegate_.lock(); }
+
+    std::shared_ptr<VideoController> controller_;
+    std::shared_ptr<media::StreamPlayer> player_;
+    std::shared_ptr<ui::View> pictureView_;
+    std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;
+    std::shared_ptr<os::Timer> progressTimer_;
+    std::string videoURL_;
+    std::weak_ptr<GUIPlayerViewDelegate> delegate_;
+    ui::Rect defaultFrame_;
+    std::vector<os::NotificationCenter::Token> observers_;
+};
