@@ -34,3 +34,23 @@ inline void installNoCamera()
 }
 
 } // namespace media_testing
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "support/UiTesting.h"
+
+namespace media_testing {
+
+// The alerts on screen, newest last, as "title|message".
+inline std::vector<std::string> shownAlerts()
+{
+    std::vector<std::string> out;
+    for (const auto& window : ui::Application::shared().windows())
+        for (auto& alert : ui::testing::findAll<ui::AlertView>(*window))
+            if (alert->isVisible())
+                out.push_back(alert->title() + "|" + alert->message());
+    return out;
+}
+
+} // namespace media_testing
