@@ -227,7 +227,15 @@ DataItemPtr DemoSchool::publicRecord(const DataItem& user) const
     record->setString(classId, "classId");
     record->setString("", "studentId");
     record->setString("", "studentName");
-    record->setInt(classId.empty() ? static_cast<int>(children_->size()) : childrenCount(classId), "studentCount");
+    int count = 0;
+    if (classId.empty()) {
+        // The school's children: those of its own classes.
+        for (std::size_t i = 0; i < classes_->size(); ++i)
+            count += childrenCount(classes_->getItem(i)->getString("id"));
+    } else {
+        count = childrenCount(classId);
+    }
+    record->setInt(count, "studentCount");
     record->setString("0", "relativeFlag");
     return record;
 }

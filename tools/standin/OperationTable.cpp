@@ -32,6 +32,7 @@ OperationTable OperationTable::standard()
     addActivityOperations(table);
     addClassGroupOperations(table);
     addCommentOperations(table);
+    addDictOperations(table);
     addGrowthOperations(table);
     addHomeOperations(table);
     addPraiseOperations(table);
@@ -124,8 +125,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::dict::getBusinessList,
         ApiPath::dict::getCategoryList,
         ApiPath::dict::getDataWithLevel,
-        ApiPath::dict::getDict,
-        ApiPath::dict::getProviderName,
         ApiPath::dict::getRegionList,
         ApiPath::dict::getUserIdentity,
         ApiPath::dict::saveDataAddress,
@@ -206,14 +205,9 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::square::getSquareMsg,
         ApiPath::square::saveSquare,
         ApiPath::square::saveSquareComment,
-        ApiPath::studentinfo::addStudentInfo,
-        ApiPath::studentinfo::changeClass,
-        ApiPath::studentinfo::deleteClassMember,
         ApiPath::studentinfo::deleteStudent,
-        ApiPath::studentinfo::getClassListByGrade,
         ApiPath::studentinfo::getStudentInfo,
         ApiPath::studentinfo::updateStudentInfo,
-        ApiPath::studentinfo::upgradeClass,
         ApiPath::upload::addImage,
         ApiPath::upload::delImage,
         ApiPath::upload::delImageUrl,
