@@ -327,6 +327,7 @@ std::string DataItem::toUriString() const
         case DataValue::Kind::Nil:
         case DataValue::Kind::Null:
         case DataValue::Kind::Bytes:
+        case DataValue::Kind::Object:
             // No text to send.
             continue;
         default:

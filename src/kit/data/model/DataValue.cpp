@@ -35,6 +35,12 @@ DataValue::DataValue(DataResultPtr result)
         value_ = std::move(result);
 }
 
+DataValue::DataValue(DataObject object)
+{
+    if (object)
+        value_ = std::move(object);
+}
+
 bool DataValue::isNumber() const
 {
     auto k = kind();
@@ -100,6 +106,7 @@ std::string DataValue::asString() const
     case Kind::Nil:
     case Kind::Null:
     case Kind::Bytes:
+    case Kind::Object:
         return {};
     }
     return {};

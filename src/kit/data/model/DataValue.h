@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -26,14 +27,41 @@ struct DataNull {
 // Binary data.
 using DataBytes = std::vector<std::uint8_t>;
 
+// An object of the app's own kept in a record beside its data (a form, a
+// colour, a picture, a date). It is shared, never copied, compared by
+// identity, and left out of JSON, archives and query texts. `as<T>()`
+// answers it only when it was stored as a T.
+class DataObject {
+public:
+    DataObject() = default;
+    template <class T>
+    explicit DataObject(std::shared_ptr<T> object)
+        : object_(std::move(object))
+        , type_(object_ ? &typeid(T) : nullptr)
+    {
+    }
+    template <class T> std::shared_ptr<T> as() const
+    {
+        if (!type_ || *type_ != typeid(T))
+            return nullptr;
+        return std::static_pointer_cast<T>(std::const_pointer_cast<void>(object_));
+    }
+    explicit operator bool() const { return object_ != nullptr; }
+    friend bool operator==(const DataObject& a, const DataObject& b) { return a.object_ == b.object_; }
+
+private:
+    std::shared_ptr<const void> object_;
+    const std::type_info* type_ = nullptr;
+};
+
 // One value of a record or list: nothing (nil), a text, a 64-bit integer, a
-// double, a boolean, the null marker, binary data, or a nested record, list
-// or reply. Texts are UTF-8. Integers of every width are held as 64 bits.
+// double, a boolean, the null marker, binary data, a nested record, list
+// or reply, or an object of the app's own (DataObject). Texts are UTF-8. Integers of every width are held as 64 bits.
 class DataValue {
 public:
-    enum class Kind { Nil, String, Integer, Double, Boolean, Null, Bytes, Item, Array, Result };
+    enum class Kind { Nil, String, Integer, Double, Boolean, Null, Bytes, Item, Array, Result, Object };
     using Variant = std::variant<std::monostate, std::string, std::int64_t, double, bool, DataNull, DataBytes,
-        DataItemPtr, DataItemArrayPtr, DataResultPtr>;
+        DataItemPtr, DataItemArrayPtr, DataResultPtr, DataObject>;
 
     DataValue() = default;
     DataValue(std::nullptr_t) { }
@@ -71,6 +99,8 @@ public:
     DataValue(DataItemPtr item);
     DataValue(DataItemArrayPtr array);
     DataValue(DataResultPtr result);
+    // An empty object makes nil.
+    DataValue(DataObject object);
 
     Kind kind() const { return static_cast<Kind>(value_.index()); }
     const Variant& variant() const { return value_; }
@@ -85,6 +115,12 @@ public:
     DataItemPtr item() const;
     DataItemArrayPtr array() const;
     DataResultPtr result() const;
+    // The object when it was stored as a T, else nullptr.
+    template <class T> std::shared_ptr<T> object() const
+    {
+        auto* held = std::get_if<DataObject>(&value_);
+        return held ? held->template as<T>() : nullptr;
+    }
 
     // The record rules for reading a value as another kind:
     // text: a text as is; a number "0" or "1" when it equals 0 or 1, else its

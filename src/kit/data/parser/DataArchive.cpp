@@ -40,6 +40,7 @@ public:
     {
         switch (v.kind()) {
         case DataValue::Kind::Nil:
+        case DataValue::Kind::Object:
             return;
         case DataValue::Kind::String:
             out_.push_back('S');
@@ -85,7 +86,7 @@ private:
     // written can always be read back.
     static bool storable(const DataValue& v, int depth)
     {
-        if (v.isNil())
+        if (v.isNil() || v.kind() == DataValue::Kind::Object)
             return false;
         auto k = v.kind();
         bool container = k == DataValue::Kind::Item || k == DataValue::Kind::Array || k == DataValue::Kind::Result;

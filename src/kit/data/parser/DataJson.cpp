@@ -256,6 +256,7 @@ bool toJson(const DataValue& value, Json& out, int depth)
     case DataValue::Kind::Nil:
     case DataValue::Kind::Null:
     case DataValue::Kind::Bytes:
+    case DataValue::Kind::Object:
         out = Json(Json::value_t::discarded);
         return true;
     }

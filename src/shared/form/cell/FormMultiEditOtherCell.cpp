@@ -1,0 +1,6 @@
+#include "FormMultiEditOtherCell.h"
+
+double FormMultiEditOtherCell::heightForCell(ListView&, ui::IndexPath)
+{
+    return 44;
+}

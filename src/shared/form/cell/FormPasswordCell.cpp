@@ -1,0 +1,68 @@
+#include "FormPasswordCell.h"
+
+#include "FormCellViews.h"
+
+#include "kit/data/model/DataItem.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/util/ViewUtil.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kPasswordRowHeight = 44;
+
+} // namespace
+
+double FormPasswordCell::heightForCell(ListView&, ui::IndexPath)
+{
+    return kPasswordRowHeight;
+}
+
+void FormPasswordCell::bindCellView()
+{
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    setBgColor(ui::Color::white());
+    auto self = std::static_pointer_cast<FormPasswordCell>(sharedFromThis());
+    input_ = ViewUtil::inputPassword("", { 0, kPasswordRowHeight }, std::weak_ptr<ui::TextFieldDelegate>(self));
+    std::weak_ptr<FormPasswordCell> weakSelf = self;
+    input_->addTarget(ui::ControlEvent::EditingChanged, [weakSelf] {
+        if (auto cell = weakSelf.lock())
+            FormCellViews::fieldDidChange(*cell, *cell->input_);
+    });
+    contentView().addSubview(input_);
+}
+
+void FormPasswordCell::bindCellData()
+{
+    const auto& row = detail();
+    if (!row)
+        return;
+    input_->setPlaceholder(DataItemFormData::placeholder(*row));
+    input_->setText(DataItemFormData::formValue(*row));
+    FormCellViews::setReturnKey(*this, *input_);
+    setNeedsLayout();
+}
+
+void FormPasswordCell::layoutSubviews()
+{
+    FlatTableCell::layoutSubviews();
+    double midY = contentView().bounds().height() / 2;
+    input_->setFrame({ 10, midY - kPasswordRowHeight / 2, std::max(0.0, listWidth() - 20), kPasswordRowHeight });
+}
+
+void FormPasswordCell::textFieldDidBeginEditing(ui::TextField& field)
+{
+    FormCellViews::fieldDidBegin(*this, field);
+}
+
+void FormPasswordCell::textFieldDidEndEditing(ui::TextField& field)
+{
+    FormCellViews::fieldDidEnd(*this, field);
+}
+
+bool FormPasswordCell::textFieldShouldReturn(ui::TextField& field)
+{
+    FormCellViews::fieldDidReturn(*this, field);
+    return false;
+}
