@@ -4,14 +4,17 @@
 #include "kit/listview/SectionData.h"
 #include "platform/os/Environment.h"
 #include "shared/form/cell/ClearEmptyCell.h"
+#include "shared/form/cell/DateInputCell.h"
 #include "shared/form/cell/FormMultiEditCell.h"
 #include "shared/form/cell/FormMultiEditOtherCell.h"
 #include "shared/form/cell/FormNameCell.h"
 #include "shared/form/cell/FormPasswordCell.h"
 #include "shared/form/cell/FormSwitchCell.h"
 #include "shared/form/cell/FormTelCell.h"
+#include "shared/form/cell/FormTitleDateInputCell.h"
 #include "shared/form/cell/FormTitleInputCell.h"
 #include "shared/form/cell/FormTitleInputLeftAlignCell.h"
+#include "shared/form/cell/FormTitleTimeInputCell.h"
 #include "shared/form/cell/FormTitleValueCell.h"
 #include "shared/form/cell/FormTitleValueLeftAlignCell.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
@@ -36,10 +39,13 @@ struct FormCellTypes {
         set(8, DataTableCell::cls<FormTitleInputLeftAlignCell>());
         set(9, DataTableCell::cls<FormTitleValueCell>());
         set(10, DataTableCell::cls<FormTitleValueLeftAlignCell>());
+        set(12, DataTableCell::cls<FormTitleDateInputCell>());
+        set(13, DataTableCell::cls<FormTitleTimeInputCell>());
         set(14, DataTableCell::cls<FormTelCell>());
         set(15, DataTableCell::cls<FormNameCell>());
         set(20, DataTableCell::cls<FormSwitchCell>());
         set(21, DataTableCell::cls<FormMultiEditOtherCell>());
+        set(22, DataTableCell::cls<DateInputCell>());
     }
 
     std::array<ui::Class<DataTableCell>, kLastBuiltInType + 1> builtIn;

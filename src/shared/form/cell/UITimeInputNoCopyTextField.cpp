@@ -1,0 +1,6 @@
+#include "UITimeInputNoCopyTextField.h"
+
+std::shared_ptr<UITimeInputNoCopyTextField> UITimeInputNoCopyTextField::create(const ui::Rect& frame)
+{
+    return std::make_shared<UITimeInputNoCopyTextField>(frame);
+}
