@@ -35,6 +35,7 @@ OperationTable OperationTable::standard()
     addDictOperations(table);
     addGrowthOperations(table);
     addHomeOperations(table);
+    addLeaveOperations(table);
     addPraiseOperations(table);
     addRecipeOperations(table);
     addShareOperations(table);
@@ -145,10 +146,7 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::group::updateGroupUser,
         ApiPath::growth::sendGrowthRecord,
         ApiPath::insurance::getPolicyList,
-        ApiPath::leave::approvalLeave,
-        ApiPath::leave::getLeaveInfo,
         ApiPath::leave::getLeaveList,
-        ApiPath::leave::getLeaveListForOrg,
         ApiPath::leave::getTeacherList,
         ApiPath::leave::modifyLeaveInfo,
         ApiPath::leave::requestForLeave,

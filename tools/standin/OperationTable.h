@@ -74,6 +74,7 @@ void addCommentOperations(OperationTable& table);
 void addDictOperations(OperationTable& table);
 void addGrowthOperations(OperationTable& table);
 void addHomeOperations(OperationTable& table);
+void addLeaveOperations(OperationTable& table);
 void addPraiseOperations(OperationTable& table);
 void addRecipeOperations(OperationTable& table);
 void addShareOperations(OperationTable& table);

@@ -1,0 +1,115 @@
+// Leave requests of the school's children and their approval.
+#include "OperationTable.h"
+
+#include "ApiReply.h"
+#include "DemoSchool.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "shared/api/ApiPaths.h"
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+using Access = OperationTable::Access;
+
+constexpr const char* kRoleClassTeacher = "5";
+constexpr int kStatusPending = 1;
+constexpr int kStatusApproved = 2;
+constexpr int kStatusRefused = 3;
+
+// A class teacher sees the requests of their own class; the headmaster and
+// the school's other staff see every request of the school.
+bool visibleTo(const DataItem& leave, const DataItem& user)
+{
+    if (user.getString("roleId") != kRoleClassTeacher)
+        return true;
+    return leave.getString("classId") == user.getString("classId");
+}
+
+DataItemPtr leaveById(ApiCall& call, const std::string& id)
+{
+    auto leaves = call.school.collection("leaves");
+    for (std::size_t i = 0; leaves && i < leaves->size(); ++i) {
+        auto leave = leaves->getItem(i);
+        if (leave && leave->getString("id") == id && visibleTo(*leave, *call.user))
+            return leave;
+    }
+    return nullptr;
+}
+
+// "operType" 0: the pending requests; 1: the decided ones. The whole list in one reply.
+DataResultPtr getLeaveListForOrg(ApiCall& call)
+{
+    if (!call.params->hasKey("operType"))
+        return ApiReply::failure("缺少参数：operType");
+    const std::string operType = call.param("operType");
+    if (operType != "0" && operType != "1")
+        return ApiReply::failure("参数格式错误：operType");
+    const bool pending = operType == "0";
+    auto rows = DataItemArray::create();
+    auto leaves = call.school.collection("leaves");
+    for (std::size_t i = 0; leaves && i < leaves->size(); ++i) {
+        auto leave = leaves->getItem(i);
+        if (leave && visibleTo(*leave, *call.user) && (leave->getInt("status") == kStatusPending) == pending)
+            rows->addObject(leave);
+    }
+    return ApiReply::rows(rows);
+}
+
+DataResultPtr getLeaveInfo(ApiCall& call)
+{
+    if (call.param("id").empty())
+        return ApiReply::failure("缺少参数：id");
+    auto leave = leaveById(call, call.param("id"));
+    if (!leave)
+        return ApiReply::failure("请假条不存在");
+    return ApiReply::detail(leave);
+}
+
+// Decides one request or several ("ids" joined with ","). Every id must be
+// a pending request the caller may see; otherwise nothing is changed.
+DataResultPtr approvalLeave(ApiCall& call)
+{
+    if (call.param("ids").empty())
+        return ApiReply::failure("缺少参数：ids");
+    const std::string status = call.param("status");
+    if (status.empty())
+        return ApiReply::failure("缺少参数：status");
+    if (status != "2" && status != "3")
+        return ApiReply::failure("参数格式错误：status");
+    std::vector<DataItemPtr> chosen;
+    std::set<std::string> seen;
+    std::stringstream ids(call.param("ids"));
+    std::string id;
+    while (std::getline(ids, id, ',')) {
+        if (id.empty() || !seen.insert(id).second)
+            continue;
+        auto leave = leaveById(call, id);
+        if (!leave)
+            return ApiReply::failure("请假条不存在");
+        if (leave->getInt("status") != kStatusPending)
+            return ApiReply::failure("请假条已处理");
+        chosen.push_back(leave);
+    }
+    if (chosen.empty())
+        return ApiReply::failure("参数格式错误：ids");
+    const bool approved = status == "2";
+    for (auto& leave : chosen) {
+        leave->setInt(approved ? kStatusApproved : kStatusRefused, "status");
+        leave->setString(approved ? "已批准" : "未批准", "statusStr");
+    }
+    return ApiReply::success("操作成功");
+}
+
+} // namespace
+
+void addLeaveOperations(OperationTable& table)
+{
+    table.add(ApiPath::leave::getLeaveListForOrg, Access::Session, getLeaveListForOrg);
+    table.add(ApiPath::leave::getLeaveInfo, Access::Session, getLeaveInfo);
+    table.add(ApiPath::leave::approvalLeave, Access::Session, approvalLeave);
+}
