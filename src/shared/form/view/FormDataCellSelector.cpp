@@ -7,6 +7,8 @@
 #include "shared/form/cell/DateInputCell.h"
 #include "shared/form/cell/FormMultiEditCell.h"
 #include "shared/form/cell/FormMultiEditOtherCell.h"
+#include "shared/form/cell/FormMultiInputCell.h"
+#include "shared/form/cell/FormMultiInputViewCell.h"
 #include "shared/form/cell/FormNameCell.h"
 #include "shared/form/cell/FormPasswordCell.h"
 #include "shared/form/cell/FormSwitchCell.h"
@@ -43,6 +45,8 @@ struct FormCellTypes {
         set(13, DataTableCell::cls<FormTitleTimeInputCell>());
         set(14, DataTableCell::cls<FormTelCell>());
         set(15, DataTableCell::cls<FormNameCell>());
+        set(17, DataTableCell::cls<FormMultiInputCell>());
+        set(18, DataTableCell::cls<FormMultiInputViewCell>());
         set(20, DataTableCell::cls<FormSwitchCell>());
         set(21, DataTableCell::cls<FormMultiEditOtherCell>());
         set(22, DataTableCell::cls<DateInputCell>());

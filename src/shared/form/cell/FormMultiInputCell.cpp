@@ -1,0 +1,66 @@
+#include "FormMultiInputCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "platform/os/Text.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/form/pages/FormMultiInputViewController.h"
+
+double FormMultiInputCell::heightForCell(ListView&, ui::IndexPath)
+{
+    return 44;
+}
+
+void FormMultiInputCell::bindCellView()
+{
+    FormTitleValueCell::bindCellView();
+    button_ = ui::Button::create(ui::ButtonType::Custom);
+    button_->setBackgroundColor(ui::Color::clear());
+    button_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &FormMultiInputCell::openInput));
+    contentView().addSubview(button_);
+}
+
+void FormMultiInputCell::bindCellData()
+{
+    FormTitleValueCell::bindCellData();
+    const auto& row = detail();
+    if (!row)
+        return;
+    std::string text = shownText(*row);
+    value()->setNumberOfLines(1);
+    if (!text.empty())
+        value()->setText("已输入" + std::to_string(os::utf16Length(text)) + "字");
+}
+
+void FormMultiInputCell::layoutSubviews()
+{
+    FormTitleValueCell::layoutSubviews();
+    button_->setFrame(contentView().bounds());
+    contentView().bringSubviewToFront(button_.get());
+}
+
+void FormMultiInputCell::openInput()
+{
+    const auto& row = detail();
+    if (!row)
+        return;
+    editingRow_ = row;
+    auto self = std::static_pointer_cast<FormMultiInputCell>(sharedFromThis());
+    FormMultiInputViewController::showMultiInput(DataItemFormData::formValue(*row),
+        DataItemFormData::subPlaceholder(*row), DataItemFormData::subTitle(*row), DataItemFormData::isRequired(*row),
+        DataItemFormData::inputMaxCnWordsCount(*row), std::weak_ptr<FormMultiInputViewControllerDelegate>(self));
+}
+
+void FormMultiInputCell::onFormMultiInputViewController(FormMultiInputViewController&, const std::string& inputText)
+{
+    auto row = editingRow_.lock();
+    if (!row)
+        row = detail();
+    if (!row)
+        return;
+    DataItemFormData::setFormValue(*row, inputText);
+    if (row == detail())
+        bindCellData();
+}
