@@ -135,6 +135,12 @@ struct MediaWriter::Impl {
         const char* name = settings.format.empty() ? nullptr : settings.format.c_str();
         if (int rc = avformat_alloc_output_context2(&format, nullptr, name, settings.url.c_str()); rc < 0 || !format)
             return fail("unknown container", rc);
+        if (settings.shouldAbort) {
+            format->interrupt_callback.callback = [](void* self) -> int {
+                return static_cast<Impl*>(self)->settings.shouldAbort() ? 1 : 0;
+            };
+            format->interrupt_callback.opaque = this;
+        }
         if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2
             || settings.framesPerSecond <= 0)
             return fail("bad video size or rate");
@@ -206,7 +212,7 @@ std::unique_ptr<MediaWriter> MediaWriter::open(const MediaWriterSettings& settin
     return std::unique_ptr<MediaWriter>(new MediaWriter(std::move(impl)));
 }
 
-bool MediaWriter::writeVideo(const std::uint32_t* argb, int width, int height, std::int64_t index)
+bool MediaWriter::writeVideo(const std::uint32_t* argb, int width, int height, std::int64_t index, int stride)
 {
     auto& d = *impl_;
     if (d.finished || !argb || width <= 0 || height <= 0)
@@ -219,7 +225,7 @@ bool MediaWriter::writeVideo(const std::uint32_t* argb, int width, int height, s
     if (int rc = av_frame_make_writable(d.videoFrame); rc < 0)
         return d.fail("video frame", rc);
     const std::uint8_t* planes[1] = { reinterpret_cast<const std::uint8_t*>(argb) };
-    const int strides[1] = { width * 4 };
+    const int strides[1] = { (stride > 0 ? stride : width) * 4 };
     sws_scale(d.scaler, planes, strides, 0, height, d.videoFrame->data, d.videoFrame->linesize);
     d.videoFrame->pts = index;
     if (int rc = avcodec_send_frame(d.video, d.videoFrame); rc < 0)

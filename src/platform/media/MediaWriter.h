@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ struct MediaWriterSettings {
     bool audio = true;
     int sampleRate = 44100;
     std::int64_t audioBitRate = 64'000;
+    // Asked while the output blocks (connecting, writing to a stalled
+    // server); true gives up at once.
+    std::function<bool()> shouldAbort;
 };
 
 // H.264 video and AAC sound muxed into a file or a stream. Frames are
@@ -36,8 +40,9 @@ public:
     MediaWriter(const MediaWriter&) = delete;
     MediaWriter& operator=(const MediaWriter&) = delete;
 
-    // Encodes frame `index` (its time is index / frames per second).
-    bool writeVideo(const std::uint32_t* argb, int width, int height, std::int64_t index);
+    // Encodes frame `index` (its time is index / frames per second); rows are
+    // `stride` pixels apart (0: the width), so a part of a picture can be given.
+    bool writeVideo(const std::uint32_t* argb, int width, int height, std::int64_t index, int stride = 0);
     // Appends mono samples (-1...1); they are encoded in the codec's frame size.
     bool writeAudio(const float* samples, int count);
     // Flushes the encoders and writes the trailer; later writes fail.
