@@ -108,6 +108,8 @@ TEST_F(FormRowsTest, EveryTypeHasACellAndUnknownTypesDrawAGap)
     const std::vector<std::pair<int, std::string>> table = {
         { 2, "FormPasswordCell" },
         { 4, "FormMultiEditCell" },
+        { 5, "FormSexPickCell" },
+        { 6, "FormSelectPickCell" },
         { 7, "FormTitleInputCell" },
         { 8, "FormTitleInputLeftAlignCell" },
         { 9, "FormTitleValueCell" },
@@ -115,7 +117,9 @@ TEST_F(FormRowsTest, EveryTypeHasACellAndUnknownTypesDrawAGap)
         { 12, "FormTitleDateInputCell" },
         { 13, "FormTitleTimeInputCell" },
         { 14, "FormTelCell" },
+        { 17, "FormMultiInputCell" },
         { 15, "FormNameCell" },
+        { 19, "VacateSelectorCell" },
         { 20, "FormSwitchCell" },
         { 21, "FormMultiEditOtherCell" },
         { 22, "DateInputCell" },

@@ -11,6 +11,8 @@
 #include "shared/form/cell/FormMultiInputViewCell.h"
 #include "shared/form/cell/FormNameCell.h"
 #include "shared/form/cell/FormPasswordCell.h"
+#include "shared/form/cell/FormSelectPickCell.h"
+#include "shared/form/cell/FormSexPickCell.h"
 #include "shared/form/cell/FormSwitchCell.h"
 #include "shared/form/cell/FormTelCell.h"
 #include "shared/form/cell/FormTitleDateInputCell.h"
@@ -19,6 +21,7 @@
 #include "shared/form/cell/FormTitleTimeInputCell.h"
 #include "shared/form/cell/FormTitleValueCell.h"
 #include "shared/form/cell/FormTitleValueLeftAlignCell.h"
+#include "shared/form/cell/VacateSelectorCell.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 
 #include <array>
@@ -37,6 +40,8 @@ struct FormCellTypes {
         builtIn.fill(fallback);
         set(2, DataTableCell::cls<FormPasswordCell>());
         set(4, DataTableCell::cls<FormMultiEditCell>());
+        set(5, DataTableCell::cls<FormSexPickCell>());
+        set(6, DataTableCell::cls<FormSelectPickCell>());
         set(7, DataTableCell::cls<FormTitleInputCell>());
         set(8, DataTableCell::cls<FormTitleInputLeftAlignCell>());
         set(9, DataTableCell::cls<FormTitleValueCell>());
@@ -47,6 +52,7 @@ struct FormCellTypes {
         set(15, DataTableCell::cls<FormNameCell>());
         set(17, DataTableCell::cls<FormMultiInputCell>());
         set(18, DataTableCell::cls<FormMultiInputViewCell>());
+        set(19, DataTableCell::cls<VacateSelectorCell>());
         set(20, DataTableCell::cls<FormSwitchCell>());
         set(21, DataTableCell::cls<FormMultiEditOtherCell>());
         set(22, DataTableCell::cls<DateInputCell>());
