@@ -15,12 +15,12 @@ using media_testing::shownAlerts;
 
 // A portrait still whose rows show where they came from: red above row 816
 // of 3264 (a quarter), blue below.
-ui::ImagePtr tallStill()
+ui::ImagePtr portraitStill()
 {
     return photo(2448, 3264);
 }
 
-class Shots : public ContinuousCaptureDelegate {
+class CaptureShots : public ContinuousCaptureDelegate {
 public:
     void didTakePicture(ui::ImagePtr picture) override { pictures.push_back(picture); }
     std::vector<ui::ImagePtr> pictures;
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(CaptureSessionManagerTest, StillBecomesTheCentreSquareOf1024)
 {
-    auto jpeg = tallStill()->jpegData(0.9);
+    auto jpeg = portraitStill()->jpegData(0.9);
     ASSERT_TRUE(jpeg);
     auto picture = CaptureSessionManager::processStill(
         { *jpeg, ui::Image::Orientation::Up }, media::DeviceOrientation::Portrait, ui::Screen::kWidth);
@@ -114,7 +114,7 @@ TEST_F(CaptureSessionManagerTest, NoCameraIsToldAndGivesNoStill)
 TEST_F(CaptureSessionManagerTest, ContinuousViewHandsOverEachShotOnceAndSavesIt)
 {
     auto camera = media_testing::installCamera(photo(800, 800));
-    auto shots = std::make_shared<Shots>();
+    auto shots = std::make_shared<CaptureShots>();
     auto view = ContinuousCaptureView::create({ 0, 0, 375, 500 });
     view->setDelegate(shots);
     window()->addSubview(view);
@@ -138,7 +138,7 @@ TEST_F(CaptureSessionManagerTest, ContinuousViewHandsOverEachShotOnceAndSavesIt)
 TEST_F(CaptureSessionManagerTest, FailedShotGivesTheShutterBack)
 {
     auto camera = media_testing::installCamera(photo(800, 800));
-    auto shots = std::make_shared<Shots>();
+    auto shots = std::make_shared<CaptureShots>();
     auto view = ContinuousCaptureView::create({ 0, 0, 375, 500 });
     view->setDelegate(shots);
     window()->addSubview(view);

@@ -16,14 +16,14 @@ namespace {
 using media_testing::photo;
 using testing_support::shownTip;
 
-class PlainPage : public BaseViewController { };
+class PickerHostPage : public BaseViewController { };
 
 class ImagePickerTest : public testing_support::PageTest {
 protected:
     ImagePickerTest()
     {
         media_testing::installCamera(photo(64, 48));
-        open<PlainPage>();
+        open<PickerHostPage>();
     }
 
     std::shared_ptr<media::ImagePickerController> systemPicker()

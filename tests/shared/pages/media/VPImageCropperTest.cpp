@@ -13,7 +13,7 @@ namespace {
 using media_testing::photo;
 using Orientation = ui::Image::Orientation;
 
-class Recorder : public VPImageCropperDelegate {
+class CropperRecorder : public VPImageCropperDelegate {
 public:
     void didFinished(VPImageCropperViewController&, ui::ImagePtr image) override { finished.push_back(image); }
     void imageCropperDidCancel(VPImageCropperViewController&) override { ++cancelled; }
@@ -30,7 +30,7 @@ protected:
         cropper->view();
         return cropper;
     }
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<CropperRecorder> recorder = std::make_shared<CropperRecorder>();
 };
 
 TEST_F(VPImageCropperTest, ZoomLimitFollowsTheShorterSide)

@@ -1,0 +1,59 @@
+#include "ImageGridCell.h"
+
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/ImageView.h"
+#include "shared/image/ImageBtn.h"
+#include "shared/image/ImageCommon.h"
+
+ImageGridCell::ImageGridCell()
+    : ui::CollectionViewCell(kReuseIdentifier)
+{
+    imageView_ = ui::ImageView::create();
+    imageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
+    imageView_->setClipsToBounds(true);
+    imageView_->setBackgroundColor(ui::Color::hex(0xDDDDDD));
+    contentView().addSubview(imageView_);
+    selectIcon_ = ui::ImageView::create();
+    contentView().addSubview(selectIcon_);
+}
+
+void ImageGridCell::layoutSubviews()
+{
+    ui::CollectionViewCell::layoutSubviews();
+    const ui::Rect b = bounds();
+    imageView_->setFrame(b);
+    selectIcon_->setFrame({ b.width() - 26, 2, 24, 24 });
+}
+
+void ImageGridCell::setHighlighted(bool highlighted)
+{
+    ui::CollectionViewCell::setHighlighted(highlighted);
+    imageView_->setAlpha(highlighted ? 0.8 : 1.0);
+}
+
+void ImageGridCell::bindCellData(const ImageItem& item)
+{
+    camera_ = false;
+    assetId_ = item.asset.id;
+    selectIcon_->setHidden(false);
+    selectIcon_->setImage(
+        item.selected ? ImageBtn::icon_comment_round_selected() : ImageBtn::icon_comment_round_unselect());
+    auto album = services::PhotoAlbum::shared();
+    imageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
+    imageView_->setImage(album->cachedThumbnail(item.asset.id));
+    if (imageView_->image())
+        return;
+    album->thumbnail(item.asset, os::bindWeak(this, [id = item.asset.id](ImageGridCell& cell, ui::ImagePtr thumb) {
+        if (cell.assetId_ == id && !cell.camera_)
+            cell.imageView_->setImage(thumb);
+    }));
+}
+
+void ImageGridCell::showCamera()
+{
+    camera_ = true;
+    assetId_.clear();
+    selectIcon_->setHidden(true);
+    imageView_->setContentMode(ui::ContentMode::ScaleToFill);
+    imageView_->setImage(ImageCommon::normal_icon_big_plus());
+}

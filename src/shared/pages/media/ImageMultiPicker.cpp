@@ -1,0 +1,168 @@
+#include "ImageMultiPicker.h"
+
+#include "MediaItem.h"
+#include "TakePhoto.h"
+#include "UIImage+Resize.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/controller/BCNavigationController.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/tips/Tips.h"
+#include "platform/media/Camera.h"
+#include "platform/os/Environment.h"
+#include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/os/WorkQueue.h"
+#include "platform/services/URLOpener.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "shared/util/ViewUtil.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string countTitle(long count, long max)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "(%ld/%ld)", count, max);
+    return text;
+}
+
+void openSettings()
+{
+    services::URLOpener::shared().openURL("app-settings:");
+}
+
+bool refused(services::PhotoAlbum::Authorization a)
+{
+    return a == services::PhotoAlbum::Authorization::Denied || a == services::PhotoAlbum::Authorization::Restricted;
+}
+
+} // namespace
+
+void ImageMultiPicker::showMultiPickerWithMax(long max, bool cannotTakePhotos, Callback callback)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<ImageMultiPicker>();
+    page->max_ = std::max<long>(0, max);
+    page->cannotTakePhotos_ = cannotTakePhotos;
+    page->callback_ = std::move(callback);
+    page->setShowNavBar(true);
+    page->showBaseViewController(from);
+}
+
+void ImageMultiPicker::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(countTitle(0, max_));
+    navigationItem().setLeftBarButtonItem(
+        ViewUtil::barButton("取消", os::bindWeak(this, [](ImageMultiPicker& page) { page.closeViewController(true); })));
+    doneItem_ = ViewUtil::barButton("完成", os::bindWeak(this, &ImageMultiPicker::onSave));
+    doneItem_->setEnabled(false);
+    navigationItem().setRightBarButtonItem(doneItem_);
+
+    gridView_ = ImageGridView::create(view()->bounds());
+    gridView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    gridView_->setMax(max_);
+    gridView_->setCannotTakePhotos(cannotTakePhotos_);
+    gridView_->setOnSelected(os::bindWeak(this, &ImageMultiPicker::selected));
+    gridView_->setOnCamera(os::bindWeak(this, &ImageMultiPicker::onCamera));
+    view()->addSubview(gridView_);
+    loadAlbum();
+}
+
+void ImageMultiPicker::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (refused(TakePhoto::defaultAssetsLibrary()->authorization()))
+        Tips::showAlert("未获取照片权限，请在设置中打开", openSettings);
+    if (auto nav = dynamic_cast<BCNavigationController*>(navigationController()))
+        nav->setCanPush(false);
+}
+
+void ImageMultiPicker::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    if (auto nav = dynamic_cast<BCNavigationController*>(navigationController())) {
+        nav->setCanPush(true);
+        nav->setNavigationBarHidden(false, animated);
+    }
+}
+
+void ImageMultiPicker::loadAlbum()
+{
+    TakePhoto::defaultAssetsLibrary()->enumerateAssets(os::bindWeak(this,
+        [](ImageMultiPicker& page, std::optional<std::vector<services::PhotoAlbum::Asset>> assets, const std::string&) {
+            page.loaded_ = true;
+            if (!assets)
+                return;
+            std::vector<services::PhotoAlbum::Asset> photos;
+            for (auto& asset : *assets)
+                if (asset.kind == services::PhotoAlbum::Kind::Photo)
+                    photos.push_back(asset);
+            page.gridView_->setupData(photos);
+        }));
+}
+
+void ImageMultiPicker::selected(long count)
+{
+    doneItem_->setEnabled(count > 0);
+    setTitle(countTitle(count, max_));
+}
+
+void ImageMultiPicker::onCamera()
+{
+    auto status = media::Camera::create()->authorization();
+    if (status == media::CameraAuthorization::Denied || status == media::CameraAuthorization::Restricted) {
+        // Opening the camera after a refusal would only show a black picture.
+        Tips::showAlert("未获取相机权限，请在设置中打开", openSettings);
+        return;
+    }
+    TakePhoto::takePhotoAsset(os::bindWeak(this, [](ImageMultiPicker& page, const services::PhotoAlbum::Asset& asset) {
+        page.gridView_->addPhoto(asset);
+    }));
+}
+
+void ImageMultiPicker::onSave()
+{
+    if (!callback_ || !gridView_ || saving_)
+        return;
+    saving_ = true;
+    std::vector<services::PhotoAlbum::Asset> assets;
+    for (std::size_t index : gridView_->selectedItems())
+        assets.push_back(gridView_->allItems()[index].asset);
+    auto album = TakePhoto::defaultAssetsLibrary();
+    std::vector<ui::ImagePtr> thumbs;
+    for (const auto& asset : assets)
+        thumbs.push_back(album->cachedThumbnail(asset.id));
+    auto& loop = os::Environment::current().runLoop();
+    auto weak = os::weakSelf(this);
+    // Full pictures are read and made upright only now, and off the main loop.
+    os::WorkQueue::global()->async([weak, assets, thumbs, &loop] {
+        std::vector<std::pair<ui::ImagePtr, ui::ImagePtr>> pictures;
+        for (std::size_t i = 0; i < assets.size(); ++i) {
+            auto full = UIImageResize::fixOrientation(services::PhotoAlbum::readFullImage(assets[i]));
+            auto thumb = thumbs[i] ? thumbs[i] : services::PhotoAlbum::makeThumbnail(full);
+            pictures.emplace_back(full, thumb);
+        }
+        loop.post([weak, pictures] {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            auto items = DataItemArray::create();
+            for (const auto& [full, thumb] : pictures) {
+                if (!full)
+                    continue;
+                auto item = MediaItem::withPicture(full);
+                MediaItem::setPicture(item, thumb, MediaItem::kImgThum);
+                items->addObject(item);
+            }
+            if (page->callback_)
+                page->callback_(items);
+            page->saving_ = false;
+            page->closeViewController(true);
+        });
+    });
+}

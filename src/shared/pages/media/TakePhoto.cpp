@@ -1,0 +1,111 @@
+#include "TakePhoto.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/category/UIImage+ORV.h"
+#include "kit/tips/Tips.h"
+#include "platform/os/Environment.h"
+#include "platform/os/WeakSelf.h"
+
+std::shared_ptr<TakePhoto> TakePhoto::sharedTakePhoto()
+{
+    return os::Environment::current().singleton<TakePhoto>();
+}
+
+std::shared_ptr<services::PhotoAlbum> TakePhoto::defaultAssetsLibrary()
+{
+    return services::PhotoAlbum::shared();
+}
+
+void TakePhoto::takePhotoAsset(Callback callback)
+{
+    auto shot = sharedTakePhoto();
+    {
+        std::lock_guard lock(shot->lock_);
+        if (shot->isShowing_)
+            return;
+        shot->isShowing_ = true;
+    }
+    shot->library_ = defaultAssetsLibrary();
+    shot->callback_ = std::move(callback);
+    shot->showCamera();
+}
+
+void TakePhoto::showCamera()
+{
+    auto from = AppControllers::mostRecentController();
+    if (!from || !media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerController::SourceType::Camera)) {
+        Tips::showTipsAutoHidden("当前设备不支持拍照");
+        finish();
+        return;
+    }
+    auto picker = media::ImagePickerController::create(media::ImagePickerController::SourceType::Camera);
+    picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(shared_from_this()));
+    picker_ = picker;
+    from->presentViewController(picker, true);
+}
+
+void TakePhoto::didFinishPickingImage(media::ImagePickerController& picker, ui::ImagePtr image)
+{
+    if (saving_)
+        return;
+    if (!image) {
+        Tips::showTipsAutoHidden("没有拍到图像");
+        return;
+    }
+    ui::Size size = UIImageORV::displaySize(*image);
+    if (size.height < 640 || size.width < 640) {
+        Tips::showTipsAutoHidden("图片太小，高宽必须大于 640x640");
+        return;
+    }
+    if (size.height > 2048 || size.width > 2048) {
+        image = UIImageORV::imageScaleToMaxHeightAndWidth(image, 2048);
+        if (!image) {
+            Tips::showTipsAutoHidden("大图裁剪失败");
+            return;
+        }
+    }
+    saving_ = true;
+    auto weakPicker = os::weakSelf(&picker);
+    std::weak_ptr<TakePhoto> weak = weak_from_this();
+    library_->writeImage(image, [weak, weakPicker](const std::string& assetId, const std::string&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->saving_ = false;
+        if (assetId.empty()) {
+            // The camera stays open, so the user may shoot again or cancel.
+            Tips::showTipsAutoHidden("无法保存图片");
+            return;
+        }
+        auto asset = self->library_->assetForId(assetId);
+        if (asset && self->callback_)
+            self->callback_(*asset);
+        auto picker = weakPicker.lock();
+        if (!picker) {
+            self->finish();
+            return;
+        }
+        picker->dismissViewController(true, [weak] {
+            if (auto again = weak.lock())
+                again->finish();
+        });
+    });
+}
+
+void TakePhoto::didCancel(media::ImagePickerController& picker)
+{
+    std::weak_ptr<TakePhoto> weak = weak_from_this();
+    picker.dismissViewController(true, [weak] {
+        if (auto self = weak.lock())
+            self->finish();
+    });
+}
+
+void TakePhoto::finish()
+{
+    std::lock_guard lock(lock_);
+    callback_ = nullptr;
+    isShowing_ = false;
+    saving_ = false;
+    picker_.reset();
+}

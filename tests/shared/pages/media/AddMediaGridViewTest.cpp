@@ -1,0 +1,210 @@
+#include "shared/pages/media/AddMediaGridView.h"
+#include "shared/pages/media/ImageMultiPicker.h"
+#include "shared/pages/media/MediaItem.h"
+
+#include "MediaTestSupport.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "shared/api/ApiPaths.h"
+#include "support/PageTest.h"
+#include "support/TipsTesting.h"
+
+namespace {
+
+using media_testing::photo;
+using testing_support::ScriptedService;
+using testing_support::shownTip;
+
+class GridOwner : public AddMediaDelegate {
+public:
+    void onMediaUrls(const std::string& text) override { urls.push_back(text); }
+    void onResizeAddMediaGridView(AddMediaGridView& grid) override { heights.push_back(grid.frame().height()); }
+    std::vector<std::string> urls;
+    std::vector<double> heights;
+};
+
+class GridHostPage : public BaseViewController { };
+
+std::string uploadedReply(const std::string& name)
+{
+    return R"({"result":true,"detailinfo":{"imgUrl":"http://img/)" + name + R"(.jpg","thumbnailUrl":"http://img/)"
+        + name + R"(_s.jpg"}})";
+}
+
+class AddMediaGridViewTest : public testing_support::PageTest {
+protected:
+    AddMediaGridViewTest()
+    {
+        signIn();
+        page = open<GridHostPage>();
+        grid = AddMediaGridView::create();
+        grid->setUploadType(5);
+        grid->setMyDelegate(owner);
+        grid->setFrame({ 12, 100, grid->frame().width(), grid->frame().height() });
+        page->view()->addSubview(grid);
+    }
+    void addPictures(int count)
+    {
+        auto list = DataItemArray::create();
+        for (int i = 0; i < count; ++i)
+            list->addObject(MediaItem::withPicture(photo(200 + i, 200)));
+        for (std::size_t i = 0; i < list->size(); ++i)
+            grid->mediaItems()->addItem(list->getItem(i));
+        grid->show();
+    }
+    std::shared_ptr<AddMediaGridCell> tile(int index)
+    {
+        grid->layoutIfNeeded();
+        return std::dynamic_pointer_cast<AddMediaGridCell>(grid->ui::CollectionView::cellForItemAtIndexPath({ 0, index }));
+    }
+
+    std::shared_ptr<GridHostPage> page;
+    std::shared_ptr<AddMediaGridView> grid;
+    std::shared_ptr<GridOwner> owner = std::make_shared<GridOwner>();
+};
+
+TEST_F(AddMediaGridViewTest, HeightsFollowTheTilesAndTheAddTileComesAndGoes)
+{
+    const double side = (ui::Screen::kWidth - 12) / 3;
+    struct Case {
+        int media;
+        int maxCount;
+        double rows;
+        long remaining;
+    };
+    for (auto c : { Case { 0, 9, 1, 9 }, Case { 3, 9, 2, 6 }, Case { 9, 9, 3, 0 }, Case { 2, 2, 1, 0 } }) {
+        grid->mediaItems()->clearItems();
+        grid->setMaxCount(c.maxCount);
+        addPictures(c.media);
+        EXPECT_DOUBLE_EQ(grid->frame().height(), c.rows * side) << c.media;
+        EXPECT_EQ(grid->remainingQuantity(), c.remaining);
+        EXPECT_EQ(grid->showItemsList()->getItemsCount(), std::size_t(c.media + (c.remaining > 0 ? 1 : 0)));
+        EXPECT_DOUBLE_EQ(owner->heights.back(), grid->frame().height());
+    }
+    // Deleting one of a full grid brings the add tile back.
+    auto mark = tile(0)->deleteButton();
+    ASSERT_FALSE(mark->isHidden());
+    auto hit = ui::testing::tapAt(*window(), mark->convertPointTo({ 10, 10 }, nullptr));
+    EXPECT_EQ(hit, mark);
+    EXPECT_EQ(grid->mediaItems()->getItemsCount(), 1u);
+    EXPECT_EQ(grid->remainingQuantity(), 1);
+    EXPECT_EQ(grid->frame().x(), 12);
+
+    auto four = AddFourImageGridView::create();
+    EXPECT_EQ(four->maxCount(), 15);
+    EXPECT_DOUBLE_EQ(four->frame().height(), (ui::Screen::kWidth - 12) / 4);
+}
+
+TEST_F(AddMediaGridViewTest, RepeatedAddressesAreHeldOnce)
+{
+    grid->setImgUrls("http://a/1.jpg,http://a/2.jpg,http://a/1.jpg");
+    EXPECT_EQ(grid->mediaItems()->getItemsCount(), 2u);
+    EXPECT_EQ(grid->imgUrls(), "http://a/1.jpg,http://a/2.jpg,http://a/1.jpg");
+    // Only uploaded pictures: their addresses without any upload.
+    grid->requestUrls();
+    EXPECT_EQ(owner->urls, (std::vector<std::string> { "http://a/1.jpg,http://a/2.jpg" }));
+    EXPECT_TRUE(service().sent(ApiPath::upload::getImageUrl).empty());
+}
+
+TEST_F(AddMediaGridViewTest, UploadsOneAfterAnotherInDisplayOrder)
+{
+    addPictures(2);
+    grid->setImgUrls("http://a/saved.jpg");
+    service().reply(ApiPath::upload::getImageUrl, uploadedReply("one"));
+    grid->requestUrls();
+    EXPECT_EQ(shownTip(), "上传图片中...");
+    ASSERT_TRUE(waitFor([&] { return !owner->urls.empty(); }, 5));
+    auto sent = service().sent(ApiPath::upload::getImageUrl);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "type"), "5");
+    EXPECT_EQ(ScriptedService::field(sent[0], "image").substr(0, 6), "<data:");
+    EXPECT_EQ(owner->urls.back(), "http://img/one.jpg,http://img/one.jpg,http://a/saved.jpg");
+    EXPECT_EQ(grid->mediaItems()->getItem(0)->getString("thumbnailUrl"), "http://img/one_s.jpg");
+}
+
+TEST_F(AddMediaGridViewTest, FailureHalfWayMarksTheTileAndARetryGoesOn)
+{
+    addPictures(3);
+    service().reply(ApiPath::upload::getImageUrl, uploadedReply("first"));
+    service().reply(ApiPath::upload::getImageUrl, R"({"result":false,"hasError":true,"message":"图片太大"})");
+    service().reply(ApiPath::upload::getImageUrl, uploadedReply("later"));
+    grid->requestUrls();
+    ASSERT_TRUE(waitFor([&] { return shownTip() == "图片太大"; }, 5));
+    settle();
+    EXPECT_TRUE(owner->urls.empty()) << "the owner is not told";
+    auto items = grid->mediaItems();
+    EXPECT_EQ(items->getItem(0)->getString("imgUrl"), "http://img/first.jpg");
+    EXPECT_TRUE(items->getItem(1)->getBool(MediaItem::kUploadFailed));
+    EXPECT_EQ(items->getItem(2)->getString("imgUrl"), "");
+    EXPECT_EQ(tile(1)->stateLabel()->text(), "上传失败，点击重试");
+    EXPECT_TRUE(ui::testing::isVisible(*tile(1)->stateLabel()));
+    EXPECT_FALSE(ui::testing::isVisible(*tile(0)->stateLabel()));
+
+    // A tap on the failed tile sends it again, then the rest follows.
+    grid->mediaCellOperate(0, 1);
+    ASSERT_TRUE(waitFor([&] { return !owner->urls.empty(); }, 5));
+    EXPECT_EQ(owner->urls.back(), "http://img/first.jpg,http://img/later.jpg,http://img/later.jpg");
+    EXPECT_EQ(service().sent(ApiPath::upload::getImageUrl).size(), 4u);
+    EXPECT_FALSE(items->getItem(1)->getBool(MediaItem::kUploadFailed));
+}
+
+TEST_F(AddMediaGridViewTest, DeletingATileDuringItsUploadDropsIt)
+{
+    addPictures(2);
+    grid->requestUrls();
+    settle();
+    ASSERT_EQ(service().sent(ApiPath::upload::getImageUrl).size(), 1u) << "the first upload waits for its reply";
+    EXPECT_TRUE(grid->mediaItems()->getItem(0)->getBool(MediaItem::kUploading));
+    EXPECT_EQ(tile(0)->stateLabel()->text(), "上传中");
+    grid->mediaCellOperate(1, 0);
+    EXPECT_EQ(grid->mediaItems()->getItemsCount(), 1u);
+    EXPECT_TRUE(service().sent(ApiPath::upload::delImage).empty()) << "nothing on the server to delete yet";
+
+    service().reply(ApiPath::upload::getImageUrl, uploadedReply("x"));
+    service().answerLatest(ApiPath::upload::getImageUrl, DataResult::fromJSONString(uploadedReply("gone")));
+    ASSERT_TRUE(waitFor([&] { return !owner->urls.empty(); }, 5));
+    EXPECT_EQ(owner->urls.back(), "http://img/x.jpg") << "the deleted picture's address is not delivered";
+}
+
+TEST_F(AddMediaGridViewTest, DeletingASavedPictureAsksTheServer)
+{
+    auto saved = DataItemArray::create();
+    saved->addObject(DataItem::fromDictionary({ { "imgUrl", "http://a/1.jpg" }, { "id", "77" } }));
+    grid->showItems(saved);
+    service().reply(ApiPath::upload::delImage, R"({"result":false,"hasError":true,"message":"删除失败了"})");
+    grid->mediaCellOperate(1, 0);
+    EXPECT_EQ(grid->mediaItems()->getItemsCount(), 0u);
+    auto sent = service().sent(ApiPath::upload::delImage);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "id"), "77");
+    ASSERT_TRUE(waitFor([] { return shownTip() == "删除失败了"; }, 2));
+}
+
+TEST_F(AddMediaGridViewTest, AddTileOpensTheMultiPickerWithTheRemainingCount)
+{
+    grid->setMaxCount(4);
+    addPictures(1);
+    grid->mediaCellOperate(0, 1);
+    settle();
+    advance(kAnimationSeconds);
+    auto picker = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->max(), 3);
+}
+
+TEST_F(AddMediaGridViewTest, CoverLabelOnTheFirstTileOnlyWithUploadedPictures)
+{
+    addPictures(2);
+    EXPECT_TRUE(tile(0)->titleLabel()->isHidden());
+    grid->setHasWebImage(true);
+    grid->show();
+    EXPECT_FALSE(tile(0)->titleLabel()->isHidden());
+    EXPECT_TRUE(tile(1)->titleLabel()->isHidden());
+    EXPECT_TRUE(tile(2)->deleteButton()->isHidden()) << "the add tile has no delete mark";
+}
+
+} // namespace

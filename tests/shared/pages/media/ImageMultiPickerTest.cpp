@@ -1,0 +1,216 @@
+#include "shared/pages/media/ImageMultiPicker.h"
+#include "shared/pages/media/MediaItem.h"
+#include "shared/pages/media/TakePhoto.h"
+
+#include "MediaTestSupport.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/tips/UIConfirmView.h"
+#include "platform/os/FileUtil.h"
+#include "platform/ui/BarButtonItem.h"
+#include "support/PageTest.h"
+#include "support/TipsTesting.h"
+
+#include <cstdio>
+
+namespace {
+
+using media_testing::photo;
+using testing_support::shownTip;
+
+class MultiPickerHostPage : public BaseViewController { };
+
+class ImageMultiPickerTest : public testing_support::PageTest {
+protected:
+    ImageMultiPickerTest()
+    {
+        album()->setFolder(root() + "/album");
+        os::file::makeDirectories(root() + "/album");
+        media_testing::installCamera(photo(1200, 900));
+        open<MultiPickerHostPage>();
+    }
+    std::shared_ptr<services::PhotoAlbum> album() { return services::PhotoAlbum::shared(); }
+    // Photos "p01.png" ... of widths 100 + i, so each is told apart.
+    void fillAlbum(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/album/p%02d.png", i);
+            os::file::writeAtomically(root() + name, *photo(100 + i, 80)->pngData());
+        }
+    }
+    std::shared_ptr<ImageMultiPicker> openPicker(long max, bool cannotTakePhotos = false)
+    {
+        ImageMultiPicker::showMultiPickerWithMax(max, cannotTakePhotos, [this](DataItemArrayPtr items) {
+            results.push_back(items);
+        });
+        settle();
+        advance(kAnimationSeconds);
+        auto page = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());
+        EXPECT_TRUE(page);
+        EXPECT_TRUE(waitFor([&] { return page && page->isLoaded(); }, 2));
+        advance(0.3);
+        return page;
+    }
+    std::vector<DataItemArrayPtr> results;
+};
+
+TEST_F(ImageMultiPickerTest, TicksUpToTheLimitAndCountsInTheTitle)
+{
+    fillAlbum(5);
+    auto page = openPicker(3);
+    auto grid = page->gridView();
+    EXPECT_EQ(page->title(), "(0/3)");
+    EXPECT_FALSE(page->doneItem()->isEnabled());
+    EXPECT_EQ(grid->numberOfItemsInSection(*grid, 0), 6) << "five photos and the camera tile";
+    for (std::size_t i : { 0u, 1u, 2u, 3u })
+        grid->onTouch(i);
+    EXPECT_EQ(page->title(), "(3/3)");
+    EXPECT_FALSE(grid->allItems()[3].selected) << "the fourth tap does nothing";
+    grid->onTouch(1);
+    grid->onTouch(3);
+    EXPECT_EQ(grid->selectedItems(), (std::vector<std::size_t> { 0, 2, 3 }));
+    EXPECT_TRUE(page->doneItem()->isEnabled());
+}
+
+TEST_F(ImageMultiPickerTest, DoneHandsBackUprightPicturesInTickingOrder)
+{
+    fillAlbum(10);
+    // A photo stored turned, as a portrait shot is.
+    std::string turnedId;
+    album()->writeImage(photo(300, 200)->withOrientation(ui::Image::Orientation::Right),
+        [&](const std::string& id, const std::string&) { turnedId = id; });
+    ASSERT_TRUE(waitFor([&] { return !turnedId.empty(); }, 2));
+    auto page = openPicker(4, true);
+    auto grid = page->gridView();
+    EXPECT_EQ(grid->numberOfItemsInSection(*grid, 0), 11) << "no camera tile";
+    // The saved shot ("IMG_...") comes first in the album's name order.
+    for (std::size_t i : { 6u, 3u, 10u, 0u })
+        grid->onTouch(i);
+    page->onSave();
+    ASSERT_TRUE(waitFor([&] { return !results.empty(); }, 5));
+    auto items = results[0];
+    ASSERT_EQ(items->size(), 4u);
+    std::vector<double> widths;
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto item = items->getItem(i);
+        EXPECT_EQ(item->getInt("cellType"), 1);
+        EXPECT_TRUE(MediaItem::picture(item, "imgThum"));
+        widths.push_back(MediaItem::picture(item, "imgObj")->size().width);
+    }
+    EXPECT_EQ(widths, (std::vector<double> { 105, 102, 109, 200 }));
+    auto upright = MediaItem::picture(items->getItem(3), "imgObj");
+    EXPECT_EQ(upright->orientation(), ui::Image::Orientation::Up);
+    EXPECT_EQ(upright->size().height, 300);
+    advance(kAnimationSeconds);
+    EXPECT_NE(AppControllers::mostRecentController(), page) << "the page closes";
+}
+
+TEST_F(ImageMultiPickerTest, CancelNeverCallsBackAndZeroTicksNothing)
+{
+    fillAlbum(2);
+    auto page = openPicker(0);
+    page->gridView()->onTouch(0);
+    EXPECT_TRUE(page->gridView()->selectedItems().empty());
+    EXPECT_FALSE(page->doneItem()->isEnabled());
+    page->closeViewController(true);
+    settle();
+    advance(kAnimationSeconds);
+    EXPECT_TRUE(results.empty());
+}
+
+TEST_F(ImageMultiPickerTest, CameraTileAddsTheShotTickedWhileThereIsRoom)
+{
+    fillAlbum(3);
+    auto page = openPicker(3);
+    auto grid = page->gridView();
+    grid->onTouch(0);
+    grid->onTouch(1);
+    page->onCamera();
+    settle();
+    advance(kAnimationSeconds);
+    auto camera = TakePhoto::sharedTakePhoto()->picker();
+    ASSERT_TRUE(camera);
+    camera->takePicture();
+    ASSERT_TRUE(waitFor([&] { return grid->allItems().size() == 4; }, 5));
+    advance(kAnimationSeconds);
+    EXPECT_TRUE(grid->allItems()[3].selected);
+    EXPECT_EQ(page->title(), "(3/3)");
+    EXPECT_FALSE(TakePhoto::sharedTakePhoto()->isShowing());
+
+    // Full: the next shot joins unticked.
+    page->onCamera();
+    settle();
+    advance(kAnimationSeconds);
+    TakePhoto::sharedTakePhoto()->picker()->takePicture();
+    ASSERT_TRUE(waitFor([&] { return grid->allItems().size() == 5; }, 5));
+    advance(kAnimationSeconds);
+    EXPECT_FALSE(grid->allItems()[4].selected);
+}
+
+TEST_F(ImageMultiPickerTest, CameraShotLimits)
+{
+    fillAlbum(1);
+    auto page = openPicker(3);
+    struct Case {
+        int w, h;
+        std::string tip;
+    };
+    for (const auto& c : { Case { 600, 800, "图片太小，高宽必须大于 640x640" }, Case { 3000, 4000, "" } }) {
+        page->onCamera();
+        settle();
+        advance(kAnimationSeconds);
+        auto picker = TakePhoto::sharedTakePhoto()->picker();
+        ASSERT_TRUE(picker);
+        std::static_pointer_cast<media::FrameSourceCamera>(picker->camera())->pushFrame(photo(c.w, c.h));
+        picker->takePicture();
+        settle();
+        advance(kAnimationSeconds);
+        if (!c.tip.empty()) {
+            EXPECT_EQ(shownTip(), c.tip);
+            EXPECT_TRUE(TakePhoto::sharedTakePhoto()->isShowing()) << "the camera stays open";
+            picker->cancel();
+            settle();
+            advance(kAnimationSeconds);
+        }
+    }
+    ASSERT_TRUE(waitFor([&] { return page->gridView()->allItems().size() == 2; }, 5));
+    auto saved = services::PhotoAlbum::readFullImage(page->gridView()->allItems()[1].asset);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->size(), (ui::Size { 1536, 2048 })) << "scaled so the longer side is 2048 before it is saved";
+}
+
+TEST_F(ImageMultiPickerTest, RefusedPermissionsAreTold)
+{
+    fillAlbum(2);
+    album()->setAuthorization(services::PhotoAlbum::Authorization::Denied);
+    auto page = openPicker(3);
+    auto confirm = UIConfirmView::currentConfirm();
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->message(), "未获取照片权限，请在设置中打开");
+    EXPECT_EQ(page->gridView()->allItems().size(), 0u);
+    confirm->clickedButtonAtIndex(0);
+
+    auto camera = media_testing::installCamera(photo(1000, 1000));
+    camera->setAuthorization(media::CameraAuthorization::Denied);
+    page->onCamera();
+    settle();
+    confirm = UIConfirmView::currentConfirm();
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->message(), "未获取相机权限，请在设置中打开");
+    EXPECT_FALSE(TakePhoto::sharedTakePhoto()->isShowing()) << "no camera after a refusal";
+    confirm->clickedButtonAtIndex(0);
+}
+
+TEST_F(ImageMultiPickerTest, NoCameraTellsSo)
+{
+    fillAlbum(1);
+    media_testing::installNoCamera();
+    auto page = openPicker(3);
+    page->onCamera();
+    EXPECT_EQ(shownTip(), "当前设备不支持拍照");
+    EXPECT_FALSE(TakePhoto::sharedTakePhoto()->isShowing());
+}
+
+} // namespace
