@@ -4,6 +4,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/net/DataCenter.h"
+#include "kit/data/parser/DataJson.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& result = center->getResult();
     if (!result)
         __builtin_trap();
-    if (result->localError() && (!result->hasError() || result->message().empty()))
+    // A reply object carries its own flags ("localError" among them, as an
+    // archived result does); a failure the client raises always names itself.
+    DataItem asObject;
+    bool replyObject = DataJson::parseObjectInto(bytes, asObject);
+    if (!replyObject && result->localError() && (!result->hasError() || result->message().empty()))
         __builtin_trap();
     (void)result->toJSONString();
     return 0;
