@@ -240,10 +240,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::user::updateUserInfo,
         ApiPath::user::validateCode,
         ApiPath::user::validateImgCode,
-        ApiPath::video::createLssVideo,
-        ApiPath::video::deleteLssVideo,
-        ApiPath::video::getLssVideoinfo,
-        ApiPath::video::getLssVideoList,
     };
     return paths;
 }

@@ -40,6 +40,9 @@ struct StandinOptions {
     std::string activationTokenSalt;
     std::string pushCheckJoin;
     std::string pushCheckSuffix;
+    // Where a new live broadcast publishes ("pushUrl"; its "pushKey" names
+    // the broadcast): an RTMP server on this machine.
+    std::string livePushUrl = "rtmp://127.0.0.1:1935/live";
 };
 
 // The stand-in of the service's HTTP API on 127.0.0.1: answers

@@ -14,7 +14,8 @@ namespace {
 void usage()
 {
     std::printf("usage: quillmere-standin [--port N] [--data DIR] [--token-ttl SECONDS]\n"
-                "                         [--offer-upgrade] [--force-upgrade]\n");
+                "                         [--offer-upgrade] [--force-upgrade]\n"
+                "                         [--live-push-url rtmp://HOST:PORT/APP]\n");
 }
 
 std::optional<long> number(const char* text, long low, long high)
@@ -46,6 +47,9 @@ int main(int argc, char** argv)
                 options.port = static_cast<int>(*parsed);
             else
                 options.tokenTtl = std::chrono::seconds(*parsed);
+            ++i;
+        } else if (arg == "--live-push-url" && value) {
+            options.livePushUrl = value;
             ++i;
         } else if (arg == "--data" && value) {
             options.dataDir = value;
