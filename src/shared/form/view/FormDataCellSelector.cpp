@@ -18,6 +18,7 @@
 #include "shared/form/cell/FormTitleDateInputCell.h"
 #include "shared/form/cell/FormTitleInputCell.h"
 #include "shared/form/cell/FormTitleInputLeftAlignCell.h"
+#include "shared/form/cell/FormTitleSubItemsCell.h"
 #include "shared/form/cell/FormTitleTimeInputCell.h"
 #include "shared/form/cell/FormTitleValueCell.h"
 #include "shared/form/cell/FormTitleValueLeftAlignCell.h"
@@ -50,6 +51,7 @@ struct FormCellTypes {
         set(13, DataTableCell::cls<FormTitleTimeInputCell>());
         set(14, DataTableCell::cls<FormTelCell>());
         set(15, DataTableCell::cls<FormNameCell>());
+        set(16, DataTableCell::cls<FormTitleSubItemsCell>());
         set(17, DataTableCell::cls<FormMultiInputCell>());
         set(18, DataTableCell::cls<FormMultiInputViewCell>());
         set(19, DataTableCell::cls<VacateSelectorCell>());
