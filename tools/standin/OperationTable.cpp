@@ -38,6 +38,7 @@ OperationTable OperationTable::standard()
     addLeaveOperations(table);
     addPraiseOperations(table);
     addRecipeOperations(table);
+    addRegionOperations(table);
     addShareOperations(table);
     addSnsOperations(table);
     addStudentinfoOperations(table);
@@ -125,8 +126,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::dict::getAssociateDict,
         ApiPath::dict::getBusinessList,
         ApiPath::dict::getCategoryList,
-        ApiPath::dict::getDataWithLevel,
-        ApiPath::dict::getRegionList,
         ApiPath::dict::getUserIdentity,
         ApiPath::dict::saveDataAddress,
         ApiPath::family::addFamily,

@@ -77,6 +77,7 @@ void addHomeOperations(OperationTable& table);
 void addLeaveOperations(OperationTable& table);
 void addPraiseOperations(OperationTable& table);
 void addRecipeOperations(OperationTable& table);
+void addRegionOperations(OperationTable& table);
 void addShareOperations(OperationTable& table);
 void addSnsOperations(OperationTable& table);
 void addStudentinfoOperations(OperationTable& table);

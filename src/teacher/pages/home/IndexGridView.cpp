@@ -11,6 +11,9 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "shared/pages/web/WebpageViewController.h"
+#include "shared/view/BaseViewController.h"
+#include "teacher/pages/log/GrowthRecordTabViewController.h"
+#include "teacher/pages/weekplan/WeekPlanViewController.h"
 #include "shared/util/UserInfo.h"
 
 #include <cmath>
@@ -190,11 +193,18 @@ void IndexGridView::openModuleAtIndex(int index)
         WebpageViewController::openUrl(constructingUrl(), record->getString("value"));
         return;
     }
+    if (action.page == "WeekPlanViewController") {
+        BaseViewController::showBaseViewControllerWithNavBar<WeekPlanViewController>();
+        return;
+    }
+    if (action.page == "GrowthRecordTabViewController") {
+        BaseViewController::showBaseViewControllerWithNavBar<GrowthRecordTabViewController>();
+        return;
+    }
     // FIXME: not built yet: RecipePickerViewController, ChooseTypeViewController,
     // ClassTeacherCheckViewController, MorningCheckViewController,
     // VideoPlayViewController, CoursewareViewController, MinePointViewController,
-    // ClassManagementViewController, WeekPlanViewController,
-    // GrowthRecordTabViewController, EatBillViewController,
+    // ClassManagementViewController, EatBillViewController,
     // LeaveSchoolViewController, HeadMasterCircleViewController; until each
     // lands its tile only records what it would open.
     os::Environment::current().log().info(

@@ -6,6 +6,7 @@
 #include "kit/app/AppControllers.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"

@@ -1,0 +1,102 @@
+#include "AddressSelectorViewController.h"
+
+#include "AddressSelectorCell.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "shared/api/ApiDict.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
+
+#include <array>
+
+namespace {
+
+struct LevelKeys {
+    const char* id;
+    const char* name;
+};
+constexpr std::array<LevelKeys, 5> kLevelKeys { {
+    { "ProvinceId", "Province" },
+    { "CityId", "City" },
+    { "DistrictId", "District" },
+    { "StreetId", "Street" },
+    { "CommitteeId", "Committee" },
+} };
+
+} // namespace
+
+std::shared_ptr<AddressSelectorViewController> AddressSelectorViewController::openAddressSelector(
+    const std::weak_ptr<AddressSelectorDelegate>& delegate, const std::string& key, int maxLevel)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<AddressSelectorViewController>();
+    page->setKey(key);
+    page->setMaxLevel(maxLevel);
+    page->setDelegate(delegate);
+    page->showBaseViewController(from);
+    return page;
+}
+
+void AddressSelectorViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("所在地");
+    level_ = 0;
+    addressItem_ = DataItem::create();
+    listView_ = ListView::create<ListView>(view()->bounds());
+    listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<AddressSelectorViewController>(sharedController())));
+    view()->addSubview(listView_);
+    SectionData::sectionWithListView(listView_, DataTableCell::cls<AddressSelectorCell>())->loadData();
+}
+
+void AddressSelectorViewController::pickupInfo(const DataItem& entry)
+{
+    if (level_ < 0 || level_ >= int(kLevelKeys.size()))
+        return;
+    const auto& keys = kLevelKeys[std::size_t(level_)];
+    addressItem_->setString(entry.getString("id"), keys.id);
+    addressItem_->setString(entry.getString("value"), keys.name);
+}
+
+std::shared_ptr<DataCenter> AddressSelectorViewController::dataCenterForSection(SectionData& section)
+{
+    // The provinces are asked for without a parent id.
+    ApiText parent = regionId_.empty() ? ApiText() : ApiText(regionId_);
+    return ApiDict::getRegionList(
+        level_, parent, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+bool AddressSelectorViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)
+{
+    // One reply is the whole level: there is no next page to ask for.
+    if (result)
+        result->setTotalCount(result->getItemsCount());
+    return false;
+}
+
+void AddressSelectorViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto entry = listView.dataOfIndexPath(indexPath);
+    if (!entry)
+        return;
+    pickupInfo(*entry);
+    ++level_;
+    if (entry->getBool("hasNode") && level_ < maxLevel_) {
+        regionId_ = entry->getString("id");
+        if (auto section = listView.dataOfSection(0)) {
+            section->clearData();
+            section->loadData();
+        }
+        return;
+    }
+    DataItemFormData::setFormKey(*addressItem_, key_);
+    auto self = std::static_pointer_cast<AddressSelectorViewController>(sharedController());
+    if (auto delegate = delegate_.lock())
+        delegate->AddressSelectorViewController(*self, addressItem_);
+    closeViewController();
+}
