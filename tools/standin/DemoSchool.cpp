@@ -280,6 +280,17 @@ std::string DemoSchool::addUpload(std::string bytes)
     return name;
 }
 
+bool DemoSchool::removeUpload(const std::string& name)
+{
+    for (auto it = uploads_.begin(); it != uploads_.end(); ++it) {
+        if (it->first == name) {
+            uploads_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 const std::string* DemoSchool::upload(const std::string& name) const
 {
     for (const auto& [key, bytes] : uploads_) {

@@ -63,6 +63,8 @@ public:
     std::string addUpload(std::string bytes);
     // The bytes of an uploaded picture, or nullptr.
     const std::string* upload(const std::string& name) const;
+    // Forgets an uploaded picture; false when none has that name.
+    bool removeUpload(const std::string& name);
     // The install id given to a device, the same for every report of it.
     std::string installIdFor(const std::string& uuid);
 

@@ -206,7 +206,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::studentinfo::getStudentInfo,
         ApiPath::studentinfo::updateStudentInfo,
         ApiPath::upload::addImage,
-        ApiPath::upload::delImage,
         ApiPath::upload::delImageUrl,
         ApiPath::upload::replaceImage,
         ApiPath::upload::replaceImageUrl,

@@ -23,8 +23,21 @@ DataResultPtr getImageUrl(ApiCall& call)
         return ApiReply::failure("图片不能超过4MB");
     if (!PngPicture::contentType(image->bytes).starts_with("image/"))
         return ApiReply::failure("只能上传图片");
-    std::string address = call.school.baseUrl() + "/img/" + call.school.addUpload(image->bytes) + ".png";
-    return ApiReply::detail(DataItem::fromDictionary({ { "imgUrl", address }, { "thumbnailUrl", address } }));
+    std::string name = call.school.addUpload(image->bytes);
+    std::string address = call.school.baseUrl() + "/img/" + name + ".png";
+    return ApiReply::detail(
+        DataItem::fromDictionary({ { "id", name }, { "imgUrl", address }, { "thumbnailUrl", address } }));
+}
+
+// Removes a picture by the id its upload answered; it is no longer served.
+DataResultPtr delImage(ApiCall& call)
+{
+    std::string id = call.param("id");
+    if (id.empty())
+        return ApiReply::failure("缺少参数：id");
+    if (!call.school.removeUpload(id))
+        return ApiReply::failure("图片不存在");
+    return ApiReply::success();
 }
 
 } // namespace
@@ -32,4 +45,5 @@ DataResultPtr getImageUrl(ApiCall& call)
 void addUploadOperations(OperationTable& table)
 {
     table.add(ApiPath::upload::getImageUrl, Access::Session, getImageUrl);
+    table.add(ApiPath::upload::delImage, Access::Session, delImage);
 }
