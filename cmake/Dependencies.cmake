@@ -13,7 +13,7 @@ find_path(MP3LAME_INCLUDE_DIR lame/lame.h REQUIRED)
 add_library(qm_mp3lame INTERFACE)
 target_link_libraries(qm_mp3lame INTERFACE ${MP3LAME_LIBRARY})
 target_include_directories(qm_mp3lame INTERFACE ${MP3LAME_INCLUDE_DIR})
-find_package(ZXing QUIET)
+find_package(ZXing REQUIRED)
 # Playback (libmpv) and encoding (FFmpeg), behind the platform's media interfaces.
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)

@@ -36,6 +36,7 @@ OperationTable OperationTable::standard()
     addGrowthOperations(table);
     addHomeOperations(table);
     addLeaveOperations(table);
+    addMornexaminaOperations(table);
     addPraiseOperations(table);
     addRecipeOperations(table);
     addRegionOperations(table);
@@ -151,17 +152,11 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::leave::requestForLeave,
         ApiPath::morncheck::getMornCheckInfo,
         ApiPath::morncheck::updateMornCheckInfo,
-        ApiPath::mornexamina::getMedicineList,
         ApiPath::mornexamina::getMornExaminaData,
         ApiPath::mornexamina::getMornExaminaInfo,
         ApiPath::mornexamina::getMornExaminaList,
-        ApiPath::mornexamina::getTodayMornInfo,
-        ApiPath::mornexamina::qrcodeLeaveSchool,
-        ApiPath::mornexamina::saveMedRecordByHealth,
-        ApiPath::mornexamina::signInByQR,
         ApiPath::mornexamina::updateFoodTag,
         ApiPath::mornexamina::updateMornByAdviser,
-        ApiPath::mornexamina::updateMornByHealth,
         ApiPath::mornexamina::updateMornInfoTag,
         ApiPath::order::getOrderInfo,
         ApiPath::order::getOrderList,

@@ -1,0 +1,76 @@
+#include "ORVMorningCheckGirdView.h"
+
+#include "ORVMorningCheckGirdViewCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+
+std::shared_ptr<ORVMorningCheckGirdView> ORVMorningCheckGirdView::create(const ui::Rect& frame)
+{
+    auto grid = std::make_shared<ORVMorningCheckGirdView>(frame);
+    grid->setUp();
+    return grid;
+}
+
+ORVMorningCheckGirdView::ORVMorningCheckGirdView(const ui::Rect& frame)
+    : ui::CollectionView(frame)
+    , gridData_(DataResult::create())
+{
+}
+
+void ORVMorningCheckGirdView::setUp()
+{
+    auto layout = flowLayout();
+    layout.itemSize = ORVMorningCheckGirdViewCell::sizeForCell();
+    layout.minimumInteritemSpacing = 10;
+    layout.minimumLineSpacing = 10;
+    layout.sectionInset = { 5, 5, 5, 5 };
+    setFlowLayout(layout);
+    setBackgroundColor(ui::Color::white());
+    setScrollEnabled(true);
+    auto self = std::static_pointer_cast<ORVMorningCheckGirdView>(sharedFromThis());
+    setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    registerCell(ORVMorningCheckGirdViewCell::kReuseIdentifier,
+        [] { return std::make_shared<ORVMorningCheckGirdViewCell>(); });
+}
+
+void ORVMorningCheckGirdView::setupData(const DataItemArrayPtr& list)
+{
+    if (!list || list->size() == 0)
+        return;
+    gridData_->clear();
+    gridData_->appendDataItemArray(list);
+    std::weak_ptr<ORVMorningCheckGirdView> weak = std::static_pointer_cast<ORVMorningCheckGirdView>(sharedFromThis());
+    ui::View::animate(0.2, [weak] {
+        if (auto self = weak.lock())
+            self->reloadData();
+    });
+}
+
+int ORVMorningCheckGirdView::numberOfItemsInSection(ui::CollectionView&, int)
+{
+    return int(gridData_->getItemsCount());
+}
+
+std::shared_ptr<ui::CollectionViewCell> ORVMorningCheckGirdView::cellForItemAtIndexPath(
+    ui::CollectionView& view, ui::IndexPath indexPath)
+{
+    auto cell = std::static_pointer_cast<ORVMorningCheckGirdViewCell>(
+        view.dequeueReusableCell(ORVMorningCheckGirdViewCell::kReuseIdentifier, indexPath));
+    cell->gridView(*this, gridData_->getItem(std::size_t(indexPath.row)), indexPath.row);
+    return cell;
+}
+
+std::optional<ui::Size> ORVMorningCheckGirdView::sizeForItemAtIndexPath(ui::CollectionView&, ui::IndexPath)
+{
+    return ORVMorningCheckGirdViewCell::sizeForCell();
+}
+
+void ORVMorningCheckGirdView::didSelectItemAtIndexPath(ui::CollectionView& view, ui::IndexPath indexPath)
+{
+    view.deselectItemAtIndexPath(indexPath, false);
+    if (onTap_)
+        onTap_(indexPath.row);
+}

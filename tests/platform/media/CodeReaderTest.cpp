@@ -1,0 +1,144 @@
+// Reading gate codes from camera frames: the kinds, the area of interest,
+// several codes in one frame, and reading on the work queue.
+
+#include "platform/media/CodeReader.h"
+
+#include "platform/os/WorkQueue.h"
+#include "platform/ui/Image.h"
+#include "support/CodeFrames.h"
+#include "support/EnvironmentTest.h"
+
+#include <optional>
+
+namespace code_reader_test {
+
+using media::CodeReader;
+using media::CodeType;
+using testing_support::frameWithCodes;
+using testing_support::PrintedCode;
+
+std::vector<std::string> textsOf(const std::vector<media::ScannedCode>& codes)
+{
+    std::vector<std::string> texts;
+    for (const auto& code : codes)
+        texts.push_back(code.text);
+    return texts;
+}
+
+TEST(CodeReader, ReadsEachGateKindOfCode)
+{
+    struct Case {
+        const char* text;
+        CodeType type;
+        int size;
+    };
+    const Case cases[] = {
+        { "QM-CHILD-3101-01", CodeType::QR, 240 },
+        { "晨检卡 林小雨", CodeType::QR, 240 },
+        { "6901234567892", CodeType::EAN13, 420 },
+        { "96385074", CodeType::EAN8, 300 },
+        { "QM3101-07", CodeType::Code128, 480 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto frame = frameWithCodes(1280, 720, { { c.text, c.type, 640 - c.size / 2, 300, c.size } });
+        auto codes = CodeReader::read(*frame);
+        ASSERT_EQ(codes.size(), 1u);
+        EXPECT_EQ(codes[0].text, c.text);
+        EXPECT_EQ(codes[0].type, c.type);
+        EXPECT_TRUE(codes[0].bounds.contains({ 640, codes[0].bounds.y() + 1 }));
+    }
+}
+
+TEST(CodeReader, FindsNothingInAFrameWithoutACode)
+{
+    auto blank = frameWithCodes(1280, 720, {});
+    EXPECT_TRUE(CodeReader::read(*blank).empty());
+    // Noise that looks like nothing.
+    std::vector<std::uint32_t> noise(320 * 240);
+    std::uint32_t seed = 7;
+    for (auto& pixel : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        pixel = 0xFF000000u | (seed >> 8);
+    }
+    EXPECT_TRUE(CodeReader::read(*ui::Image::create(320, 240, 1, std::move(noise))).empty());
+    // Frames too small to hold a code, and an area outside the frame.
+    EXPECT_TRUE(CodeReader::read(*ui::Image::filled(ui::Color::white(), { 4, 4 })).empty());
+    auto card = frameWithCodes(640, 480, { { "QM-1", CodeType::QR, 200, 120, 240 } });
+    EXPECT_TRUE(CodeReader::read(*card, { 1.2, 1.2, 0.5, 0.5 }).empty());
+    EXPECT_TRUE(CodeReader::readGrey(nullptr, 10, 10, 10).empty());
+}
+
+TEST(CodeReader, AnswersSeveralCodesInReadingOrder)
+{
+    auto frame = frameWithCodes(1280, 720,
+        { { "right", CodeType::QR, 800, 80, 220 }, { "left", CodeType::QR, 200, 100, 220 },
+            { "below", CodeType::QR, 500, 440, 220 } });
+    EXPECT_EQ(textsOf(CodeReader::read(*frame)), (std::vector<std::string> { "left", "right", "below" }));
+}
+
+TEST(CodeReader, SearchesOnlyTheAreaOfInterest)
+{
+    // A card in the top-left corner and one in the middle of the frame.
+    auto frame = frameWithCodes(
+        1280, 720, { { "corner", CodeType::QR, 10, 10, 200 }, { "middle", CodeType::QR, 520, 240, 240 } });
+    const ui::Rect middle { 0.3, 0.25, 0.4, 0.6 };
+    EXPECT_EQ(textsOf(CodeReader::read(*frame, middle)), std::vector<std::string> { "middle" });
+    const ui::Rect corner { 0, 0, 0.2, 0.35 };
+    auto found = CodeReader::read(*frame, corner);
+    ASSERT_EQ(textsOf(found), std::vector<std::string> { "corner" });
+    // Bounds are in the whole frame's pixels, whatever the area.
+    EXPECT_LT(found[0].bounds.x(), 60);
+    // A code cut by the edge of the area is not read.
+    EXPECT_TRUE(CodeReader::read(*frame, { 0.45, 0.35, 0.1, 0.2 }).empty());
+}
+
+TEST(CodeReader, ReadsGreyPixelsWithAStride)
+{
+    auto frame = frameWithCodes(400, 300, { { "grey", CodeType::QR, 80, 30, 240 } });
+    const int stride = 416;
+    std::vector<std::uint8_t> grey(std::size_t(stride) * 300, 0);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            grey[std::size_t(y) * stride + x] = std::uint8_t(frame->pixels()[std::size_t(y) * 400 + x] & 0xFF);
+    EXPECT_EQ(textsOf(CodeReader::readGrey(grey.data(), 400, 300, stride)), std::vector<std::string> { "grey" });
+}
+
+class CodeReaderQueue : public testing_support::EnvironmentTest { };
+
+TEST_F(CodeReaderQueue, HandsTheCodesBackOnTheMainLoop)
+{
+    CodeReader reader;
+    std::optional<std::vector<std::string>> got;
+    reader.submit(frameWithCodes(640, 480, { { "queued", CodeType::QR, 200, 120, 240 } }), CodeReader::kWholeFrame,
+        [&](std::vector<media::ScannedCode> codes) { got = textsOf(codes); });
+    EXPECT_FALSE(got);
+    ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(*got, std::vector<std::string> { "queued" });
+}
+
+TEST_F(CodeReaderQueue, FramesArrivingDuringAReadKeepOnlyTheNewest)
+{
+    CodeReader reader;
+    std::vector<std::string> answered;
+    auto note = [&](const char* name) {
+        return [&answered, name](std::vector<media::ScannedCode> codes) {
+            answered.push_back(std::string(name) + ":" + (codes.empty() ? "" : codes[0].text));
+        };
+    };
+    // Hold the queue so the first frame is still waiting while others arrive.
+    std::mutex gate;
+    gate.lock();
+    os::WorkQueue::global()->async([&gate] { std::lock_guard hold(gate); });
+    reader.submit(frameWithCodes(320, 320, { { "a", CodeType::QR, 40, 40, 240 } }), CodeReader::kWholeFrame, note("1"));
+    reader.submit(frameWithCodes(320, 320, { { "b", CodeType::QR, 40, 40, 240 } }), CodeReader::kWholeFrame, note("2"));
+    reader.submit(frameWithCodes(320, 320, { { "c", CodeType::QR, 40, 40, 240 } }), CodeReader::kWholeFrame, note("3"));
+    gate.unlock();
+    ASSERT_TRUE(runUntil([&] { return answered.size() == 2; }));
+    os::WorkQueue::global()->waitUntilIdle();
+    runUntilIdle();
+    EXPECT_EQ(answered, (std::vector<std::string> { "1:a", "3:c" }));
+    EXPECT_EQ(reader.framesRead(), 2);
+}
+
+} // namespace code_reader_test
