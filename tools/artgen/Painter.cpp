@@ -7,6 +7,9 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
 #include <functional>
 
 namespace {
@@ -612,6 +615,34 @@ void drawSearch(QPainter& p, const PictureSpec& s)
         lens.center() + QPointF(lens.width() * 0.36, lens.height() * 0.36), r.bottomRight() - QPointF(line, line));
 }
 
+// A child's gate card: a white card with the child's name ("name=") over a
+// real QR code of the text (ZXing's writer), as a camera would see it.
+void drawCodeCard(QPainter& p, const PictureSpec& s)
+{
+    QRectF r = bounds(s);
+    p.setPen(Qt::NoPen);
+    p.setBrush(s.bg.isValid() ? s.bg : QColor("#00D186"));
+    p.drawRoundedRect(r, r.width() * 0.06, r.width() * 0.06);
+    QRectF card = r.adjusted(r.width() * 0.05, r.width() * 0.05, -r.width() * 0.05, -r.width() * 0.05);
+    p.setBrush(kWhite);
+    p.drawRoundedRect(card, r.width() * 0.04, r.width() * 0.04);
+    QRectF title(card.left(), card.top() + card.height() * 0.04, card.width(), card.height() * 0.16);
+    fillText(p, s.option("name"), title, s.fg, true);
+    const double side = qMin(card.width() * 0.86, card.height() * 0.7);
+    QRectF code(card.center().x() - side / 2, card.bottom() - side - card.height() * 0.05, side, side);
+    ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
+    writer.setMargin(0);
+    writer.setEncoding(ZXing::CharacterSet::UTF8);
+    const ZXing::BitMatrix bits = writer.encode(s.text.toStdString(), 1, 1);
+    const int n = qMax(1, bits.width());
+    const double m = side / n;
+    p.setBrush(QColor(Qt::black));
+    for (int y = 0; y < bits.height(); ++y)
+        for (int x = 0; x < bits.width(); ++x)
+            if (bits.get(x, y))
+                p.drawRect(QRectF(code.left() + x * m, code.top() + y * m, m + 0.02, m + 0.02));
+}
+
 void drawFlower(QPainter& p, const PictureSpec& s)
 {
     QRectF r = square(bounds(s));
@@ -728,6 +759,7 @@ const QMap<QString, std::function<void(QPainter&, const PictureSpec&)>>& painter
         { "download", drawDownload },
         { "search", drawSearch },
         { "flower", drawFlower },
+        { "codecard", drawCodeCard },
         { "panel", drawPanel },
         { "play", drawPlay },
         { "pin", drawPin },

@@ -513,6 +513,20 @@ const Accessor kAccessors[] = {
     { "ImageGrowth::Growth_Record_point", &ImageGrowth::Growth_Record_point, "growth/Growth_Record_point.png" },
 };
 
+// Pictures the pages name by their package path, not through a catalogue.
+const char* const kPackagePictures[] = {
+    "morningCheck/morning_check_icon_flower_feel_down.png",
+    "morningCheck/morning_check_icon_flower_other_reasons.png",
+    "morningCheck/morning_check_icon_flower_clean.png",
+    "morningCheck/morning_check_icon_flower_recovery.png",
+    "morningCheck/morning_check_icon_flower_bad_cold.png",
+    "morningCheck/morning_check_icon_flower_reject_other_reasons.png",
+    "morningCheck/morning_check_icon_flower_suspected_case.png",
+    "morningCheck/morning_check_icon_flower_HFMDisease.png",
+    "line.png",
+    "check_icon.png",
+};
+
 class ImageCataloguesTest : public testing_support::EnvironmentTest { };
 
 // Each accessor gives the picture stored under its own file name: the one
@@ -538,6 +552,10 @@ TEST_F(ImageCataloguesTest, PackageHoldsNoPictureWithoutAnAccessor)
     std::set<std::string> named;
     for (const auto& a : kAccessors)
         named.insert(a.file);
+    for (const char* file : kPackagePictures) {
+        EXPECT_TRUE(UIImageORV::imageResource(file)) << file;
+        named.insert(file);
+    }
     namespace fs = std::filesystem;
     const fs::path root = env().paths().resources();
     for (const auto& entry : fs::recursive_directory_iterator(root)) {

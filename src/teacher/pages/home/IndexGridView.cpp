@@ -15,6 +15,8 @@
 #include "teacher/pages/log/GrowthRecordTabViewController.h"
 #include "teacher/pages/weekplan/WeekPlanViewController.h"
 #include "shared/util/UserInfo.h"
+#include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
+#include "teacher/pages/leave/LeaveSchoolViewController.h"
 
 #include <cmath>
 
@@ -201,12 +203,20 @@ void IndexGridView::openModuleAtIndex(int index)
         BaseViewController::showBaseViewControllerWithNavBar<GrowthRecordTabViewController>();
         return;
     }
+    if (action.page == "MorningCheckViewController") {
+        CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>();
+        return;
+    }
+    if (action.page == "LeaveSchoolViewController") {
+        CheckViewController::showCheckViewControllerWithNavBar<LeaveSchoolViewController>();
+        return;
+    }
     // FIXME: not built yet: RecipePickerViewController, ChooseTypeViewController,
-    // ClassTeacherCheckViewController, MorningCheckViewController,
-    // VideoPlayViewController, CoursewareViewController, MinePointViewController,
+    // ClassTeacherCheckViewController, VideoPlayViewController,
+    // CoursewareViewController, MinePointViewController,
     // ClassManagementViewController, EatBillViewController,
-    // LeaveSchoolViewController, HeadMasterCircleViewController; until each
-    // lands its tile only records what it would open.
+    // HeadMasterCircleViewController; until each lands its tile only records
+    // what it would open.
     os::Environment::current().log().info(
         "IndexGridView: " + action.page + " " + openerName(action.opener) + " is not built yet");
 }

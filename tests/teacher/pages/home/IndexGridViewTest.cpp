@@ -1,4 +1,5 @@
 #include "teacher/pages/home/IndexGridView.h"
+#include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -197,8 +198,11 @@ TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)
 
     setRole("7");
     tapTitle("晨检");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("MorningCheckViewController showCheckViewControllerWithNavBar"), std::string::npos);
+    auto scanner = std::dynamic_pointer_cast<MorningCheckViewController>(nav->topViewController());
+    ASSERT_TRUE(scanner);
+    scanner->closeViewController(false);
+    runUntilIdle();
+    ASSERT_EQ(nav->topViewController(), home);
     setRole("");
     tapTitle("晨检");
     ASSERT_EQ(lines.size(), 1u);

@@ -1,6 +1,7 @@
 #include "MorningCheckDetailViewController.h"
 
 #include "MorningCheckCard.h"
+#include "dose/DoseViewController.h"
 
 #include "teacher/pages/home/IndexViewController.h"
 #include "teacher/pages/index/morningcheck/MorningCheckOutbox.h"
@@ -213,8 +214,7 @@ void MorningCheckDetailViewController::onHealth()
 void MorningCheckDetailViewController::onMedicine()
 {
     stopTimer();
-    // FIXME: open DoseViewController::showDoseViewController with the child record once the dose page exists.
-    os::Environment::current().log().info("MorningCheckDetailViewController: the dose page is not built yet");
+    DoseViewController::showDoseViewController(record());
 }
 
 void MorningCheckDetailViewController::showReasons(bool observe)

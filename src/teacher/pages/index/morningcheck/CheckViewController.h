@@ -1,0 +1,116 @@
+#pragma once
+
+#include "kit/app/AppControllers.h"
+#include "kit/tips/Tips.h"
+#include "platform/media/Camera.h"
+#include "platform/media/CodeReader.h"
+#include "shared/view/BaseViewController.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace os {
+class Timer;
+}
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+} // namespace ui
+namespace media {
+class CameraPreviewView;
+}
+class TwoTitleView;
+
+// The gate pages' code scanner: the back camera's picture inside a square
+// frame with a moving scan line, a torch button, a two-line title with today's
+// date, a hint under the frame and a black bar at the bottom for the deriving
+// page's buttons. It reads QR codes and the bar codes EAN-13, EAN-8 and
+// Code-128 inside the frame, takes the first code it sees and then no other
+// until it appears again or the deriving page releases it.
+class CheckViewController : public BaseViewController {
+public:
+    static constexpr const char* kNoCameraPermission = "未获取相机权限，请在设置中打开";
+
+    // Pushes a new scanner of class T with its navigation bar onto the most
+    // recent page; with the camera refused it shows the permission alert
+    // and opens nothing.
+    template <class T> static std::shared_ptr<T> showCheckViewControllerWithNavBar()
+    {
+        auto camera = media::Camera::create();
+        const auto status = camera ? camera->authorization() : media::CameraAuthorization::Denied;
+        if (status == media::CameraAuthorization::Denied || status == media::CameraAuthorization::Restricted) {
+            Tips::showAlert(kNoCameraPermission);
+            return nullptr;
+        }
+        auto from = AppControllers::mostRecentController();
+        auto page = create<T>();
+        static_cast<CheckViewController&>(*page).camera_ = std::move(camera);
+        page->setShowNavBar(true);
+        page->showBaseViewController(from);
+        return page;
+    }
+
+    ~CheckViewController() override;
+    std::string className() const override { return "CheckViewController"; }
+
+    // Called with each code taken; the deriving pages fill it.
+    virtual void jumpToResultPageWithString(const std::string& code) { }
+    // The torch button's action.
+    virtual void openLamp();
+    void closeViewController(bool animated = true) override;
+
+    // The recogniser's answer for one camera picture.
+    void captureOutput(const std::vector<media::ScannedCode>& codes);
+    // One step of the scan line.
+    void scanLineStep();
+
+    bool inProcess() const { return inProcess_; }
+    void setInProcess(bool value) { inProcess_ = value; }
+    bool isStop() const { return isStop_; }
+    void setIsStop(bool value) { isStop_ = value; }
+    bool select() const { return select_; }
+
+    const std::shared_ptr<TwoTitleView>& twoTitle() const { return twoTitle_; }
+    const std::shared_ptr<ui::Label>& labIntroudction() const { return labIntroudction_; }
+    const std::shared_ptr<ui::View>& bottomView() const { return bottomView_; }
+    const std::shared_ptr<ui::Button>& lamp() const { return lamp_; }
+    const std::shared_ptr<ui::ImageView>& line() const { return line_; }
+    const std::shared_ptr<ui::View>& scanFrame() const { return scanFrame_; }
+    const std::shared_ptr<media::Camera>& camera() const { return camera_; }
+    const std::shared_ptr<media::CameraPreviewView>& preview() const { return preview_; }
+    // The area searched for codes, in unit coordinates of a camera frame.
+    const ui::Rect& areaOfInterest() const { return areaOfInterest_; }
+    int num() const { return num_; }
+    bool upOrdown() const { return upOrdown_; }
+    bool isScanning() const { return timer_ != nullptr; }
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    // An icon button with its caption in the bottom bar, at `x`.
+    void addBottomItem(double x, ui::ImagePtr normal, ui::ImagePtr highlighted, const std::string& caption,
+        std::function<void()> action);
+
+private:
+    void setupCamera();
+    void onFrame(const ui::ImagePtr& frame);
+
+    std::shared_ptr<TwoTitleView> twoTitle_;
+    std::shared_ptr<ui::Label> labIntroudction_;
+    std::shared_ptr<ui::View> bottomView_;
+    std::shared_ptr<ui::Button> lamp_;
+    std::shared_ptr<ui::View> scanFrame_;
+    std::shared_ptr<ui::ImageView> line_;
+    std::shared_ptr<media::Camera> camera_;
+    std::shared_ptr<media::CameraPreviewView> preview_;
+    media::CodeReader reader_;
+    ui::Rect areaOfInterest_;
+    std::shared_ptr<os::Timer> timer_;
+    bool select_ = false;
+    int num_ = 0;
+    bool upOrdown_ = false;
+    bool inProcess_ = false;
+    bool isStop_ = false;
+};

@@ -1,0 +1,230 @@
+#include "ShootMedicineViewController.h"
+
+#include "MedicinePhotos.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/category/UIImage+ORV.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/tips/Tips.h"
+#include "platform/media/Camera.h"
+#include "platform/media/CameraPreviewView.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationItem.h"
+#include "shared/api/ApiUpload.h"
+#include "shared/api/Apimornexamina.h"
+#include "shared/util/UserInfo.h"
+#include "shared/view/TwoTitleView.h"
+
+namespace {
+
+// Medicine photos are stored under their own upload type.
+constexpr std::int32_t kMedicineUploadType = 10;
+
+} // namespace
+
+std::shared_ptr<ShootMedicineViewController> ShootMedicineViewController::showShootMedicine(
+    const std::weak_ptr<ShootMedicineDelegate>& delegate, const DataItemPtr& detail)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<ShootMedicineViewController>();
+    page->detail_ = detail ? detail : DataItem::create();
+    page->delegate_ = delegate;
+    page->setShowNavBar(true);
+    page->showBaseViewController(from);
+    return page;
+}
+
+ShootMedicineViewController::~ShootMedicineViewController()
+{
+    if (camera_)
+        camera_->stop();
+}
+
+void ShootMedicineViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    auto v = view();
+    const double W = v->frame().width();
+    const double H = v->frame().height();
+    if (!detail_)
+        detail_ = DataItem::create();
+    items_ = DataItemArray::create();
+    twoTitle_ = TwoTitleView::createTwoTitle("药品拍摄", detail_);
+    navigationItem().setTitleView(twoTitle_);
+
+    // The still camera: a square preview as wide as the page over a 72-high
+    // band holding the shutter.
+    auto captureView = ui::View::create({ 0, H - (W + 72), W, W + 72 });
+    captureView->setBackgroundColor(ui::Color::black());
+    preview_ = media::CameraPreviewView::create({ 0, 36, W, W });
+    captureView->addSubview(preview_);
+    std::weak_ptr<ShootMedicineViewController> weak
+        = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
+    shutter_ = ui::Button::create(ui::ButtonType::Custom, { (W - 30) / 2, W + 72 - 36 - 15, 30, 30 });
+    shutter_->setBackgroundColor(ui::Color::white());
+    shutter_->layer().cornerRadius = 15;
+    shutter_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
+        if (auto self = weak.lock())
+            self->takePicture();
+    });
+    captureView->addSubview(shutter_);
+    v->addSubview(captureView);
+    camera_ = media::Camera::create();
+    if (camera_ && camera_->isAvailable()) {
+        preview_->attach(camera_);
+        std::string error;
+        if (!camera_->start(error))
+            os::Environment::current().log().warning("ShootMedicineViewController: the camera did not start: " + error);
+    }
+
+    photos_ = MedicinePhotos::initWithFrame({ 0, 6, W, H - (W + 72) - 12 });
+    photos_->setShowTips(true);
+    photos_->setAutoScroll(true);
+    v->addSubview(photos_);
+
+    auto makeButton = [&](const char* title, double x, void (ShootMedicineViewController::*action)()) {
+        auto button = ui::Button::create(ui::ButtonType::Custom, { x, H - 36, W * 0.25, 36 });
+        button->setBackgroundColor(ui::Color::clear());
+        button->setTitle(std::string(title));
+        button->setTitleColor(ui::Color::white());
+        button->addTarget(ui::ControlEvent::TouchUpInside, [weak, action] {
+            if (auto self = weak.lock())
+                ((*self).*action)();
+        });
+        v->addSubview(button);
+    };
+    makeButton("取消", 0, &ShootMedicineViewController::onCancel);
+    makeButton("确认", W - W * 0.25, &ShootMedicineViewController::onOK);
+}
+
+void ShootMedicineViewController::takePicture()
+{
+    if (!camera_ || !camera_->isRunning())
+        return;
+    shutter_->setEnabled(false);
+    std::weak_ptr<ShootMedicineViewController> weak
+        = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
+    camera_->captureStill([weak](std::optional<media::CameraStill> still, const std::string& error) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->shutter_->setEnabled(true);
+        if (!still) {
+            Tips::showTipsAutoHidden(error.empty() ? "拍摄失败" : error);
+            return;
+        }
+        auto picture = ui::Image::decode(still->jpeg);
+        if (picture)
+            picture = picture->withOrientation(still->orientation);
+        self->didTakePicture(picture);
+    });
+}
+
+void ShootMedicineViewController::didTakePicture(const std::shared_ptr<const ui::Image>& picture)
+{
+    if (!picture)
+        return;
+    // A shot still uploading holds its slot, so no more than nine are kept.
+    if (int(items_->size()) + uploading_ >= kMaxPhotos) {
+        Tips::showTipsAutoHidden("已拍满9张");
+        return;
+    }
+    Tips::showTips("图片上传中，请稍候...");
+    const std::string jpeg = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(picture));
+    ++uploading_;
+    std::weak_ptr<ShootMedicineViewController> weak
+        = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
+    ApiUpload::getImageUrl(kMedicineUploadType, DataBytes(jpeg.begin(), jpeg.end()),
+        [weak, jpeg](const MultiPartRequestPtr&, const DataResultPtr& result) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            --self->uploading_;
+            if (!result || result->hasError()) {
+                Tips::showTipsAutoHidden(result && !result->message().empty() ? result->message() : "上传失败");
+                return;
+            }
+            Tips::hiddenAllTips();
+            auto photo = DataItem::create();
+            photo->setObject(DataValue(DataBytes(jpeg.begin(), jpeg.end())), "imgObj");
+            photo->setString(result->detailinfo()->getString("imgUrl"), "imgUrl");
+            self->items_->addObject(photo);
+            self->photos_->setupPhotos(self->items_, true);
+        });
+}
+
+void ShootMedicineViewController::onOK()
+{
+    if (items_->size() == 0) {
+        Tips::showTipsAutoHidden("请最少拍摄1张");
+        return;
+    }
+    if (saving_)
+        return;
+    std::string urls;
+    for (std::size_t i = 0; i < items_->size(); ++i) {
+        const std::string url = items_->getItem(i)->getString("imgUrl");
+        if (url.empty())
+            continue;
+        if (!urls.empty())
+            urls += ",";
+        urls += url;
+    }
+    saving_ = true;
+    Tips::showTips("保存中...");
+    auto items = items_;
+    std::weak_ptr<ShootMedicineViewController> weak
+        = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
+    Apimornexamina::saveMedRecordByHealth(detail_->getString("studentId"), detail_->getString("classId"),
+        UserInfo::schoolId(), urls, [weak, items](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            Tips::hiddenAllTips();
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->saving_ = false;
+            // A record the service did not keep is not handed on: the dose
+            // would otherwise be confirmed without its photos stored.
+            if (!result || result->hasError()) {
+                Tips::showTipsAutoHidden(result && !result->message().empty() ? result->message() : "保存失败");
+                return;
+            }
+            if (auto delegate = self->delegate_.lock())
+                delegate->onShootMedicine(items);
+            self->onClose(true);
+        });
+}
+
+void ShootMedicineViewController::onCancel()
+{
+    closeViewController(true);
+}
+
+void ShootMedicineViewController::closeViewController(bool animated)
+{
+    if (items_->size() == 0) {
+        onClose(animated);
+        return;
+    }
+    std::weak_ptr<ShootMedicineViewController> weak
+        = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
+    Tips::showConfirm("确认不添加此药品吗？", [weak, animated] {
+        if (auto self = weak.lock())
+            self->onClose(animated);
+    });
+}
+
+void ShootMedicineViewController::onClose(bool animated)
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    photos_->setHidden(true);
+    if (camera_)
+        camera_->stop();
+    BaseViewController::closeViewController(animated);
+}
