@@ -20,7 +20,7 @@
 
 namespace {
 
-const ui::Color kThemeGreen = ui::Color::rgb(0x00, 0xD1, 0x86);
+const ui::Color kScanGreen = ui::Color::rgb(0x00, 0xD1, 0x86);
 
 } // namespace
 
@@ -61,7 +61,7 @@ void CheckViewController::viewDidLoad()
         frameImage->setImage(picture);
     } else {
         frameImage->layer().borderWidth = 2;
-        frameImage->layer().borderColor = kThemeGreen;
+        frameImage->layer().borderColor = kScanGreen;
     }
     scanFrame_ = frameImage;
     v->addSubview(scanFrame_);
@@ -80,7 +80,7 @@ void CheckViewController::viewDidLoad()
     if (auto picture = UIImageORV::imageResource("line.png"))
         line_->setImage(picture);
     else
-        line_->setBackgroundColor(kThemeGreen);
+        line_->setBackgroundColor(kScanGreen);
     v->addSubview(line_);
     timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 0.02, true, [weak](os::Timer& timer) {
         if (auto self = weak.lock())

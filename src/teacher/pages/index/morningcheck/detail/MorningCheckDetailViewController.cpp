@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double kFade = 0.4;
+constexpr double kPetalFade = 0.4;
 
 } // namespace
 
@@ -225,7 +225,7 @@ void MorningCheckDetailViewController::showReasons(bool observe)
         ? std::vector<std::shared_ptr<ui::Button>> { btnFeelDown_, btnRemindOther_, btnClean_, btnRecovery_ }
         : std::vector<std::shared_ptr<ui::Button>> { btnBadCold_, btnRejectOther_, btnSuspectedCase_, btnHFMDisease_ };
     ui::View::animate(
-        kFade,
+        kPetalFade,
         [petals] {
             for (auto& b : petals)
                 b->setAlpha(0);
@@ -235,7 +235,7 @@ void MorningCheckDetailViewController::showReasons(bool observe)
                 b->setHidden(true);
             for (auto& b : reasons)
                 b->setHidden(false);
-            ui::View::animate(kFade, [reasons] {
+            ui::View::animate(kPetalFade, [reasons] {
                 for (auto& b : reasons)
                     b->setAlpha(1);
             });
@@ -252,7 +252,7 @@ void MorningCheckDetailViewController::onReset()
     for (int i = 0; i < 8; ++i)
         reasons.push_back(reasonButton(i));
     ui::View::animate(
-        kFade,
+        kPetalFade,
         [reasons] {
             for (auto& b : reasons)
                 b->setAlpha(0);
@@ -262,7 +262,7 @@ void MorningCheckDetailViewController::onReset()
                 b->setHidden(false);
             for (auto& b : reasons)
                 b->setHidden(true);
-            ui::View::animate(kFade, [petals] {
+            ui::View::animate(kPetalFade, [petals] {
                 for (auto& b : petals)
                     b->setAlpha(1);
             });

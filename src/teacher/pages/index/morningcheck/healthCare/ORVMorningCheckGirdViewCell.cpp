@@ -16,7 +16,7 @@
 
 namespace {
 
-double tileSide()
+double overviewTileSide()
 {
     return std::floor((ui::Screen::kWidth - 40) / 3);
 }
@@ -25,7 +25,7 @@ double tileSide()
 
 ORVMorningCheckGirdViewCell::ORVMorningCheckGirdViewCell()
 {
-    const double S = tileSide();
+    const double S = overviewTileSide();
     auto& content = contentView();
     content.setFrame({ 0, 0, S, S });
     content.layer().cornerRadius = 10;
@@ -48,7 +48,7 @@ ORVMorningCheckGirdViewCell::ORVMorningCheckGirdViewCell()
 
 ui::Size ORVMorningCheckGirdViewCell::sizeForCell()
 {
-    return { tileSide(), tileSide() };
+    return { overviewTileSide(), overviewTileSide() };
 }
 
 std::pair<std::string, std::string> ORVMorningCheckGirdViewCell::colourAndLabel(int status)
@@ -69,7 +69,7 @@ std::pair<std::string, std::string> ORVMorningCheckGirdViewCell::colourAndLabel(
 
 void ORVMorningCheckGirdViewCell::gridView(ORVMorningCheckGirdView&, const DataItemPtr& record, int)
 {
-    const double S = tileSide();
+    const double S = overviewTileSide();
     const DataItem empty;
     const DataItem& item = record ? *record : empty;
     auto fallback = UIImageORV::imageResource("check_icon.png");

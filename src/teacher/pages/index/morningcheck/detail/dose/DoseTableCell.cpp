@@ -8,7 +8,7 @@
 
 namespace {
 
-double stripHeight()
+double doseStripHeight()
 {
     return (ui::Screen::kWidth - 6) * 0.25;
 }
@@ -17,7 +17,7 @@ double stripHeight()
 
 double DoseTableCell::heightForCell(ListView&, ui::IndexPath)
 {
-    return stripHeight();
+    return doseStripHeight();
 }
 
 void DoseTableCell::bindCellView()
@@ -25,7 +25,7 @@ void DoseTableCell::bindCellView()
     DataTableCell::bindCellView();
     setBgColor(ui::Color::white());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    photos_ = MedicinePhotos::initWithFrame({ 0, 0, ui::Screen::kWidth - 6, stripHeight() });
+    photos_ = MedicinePhotos::initWithFrame({ 0, 0, ui::Screen::kWidth - 6, doseStripHeight() });
     photos_->setShowTips(true);
     contentView().addSubview(photos_);
 }

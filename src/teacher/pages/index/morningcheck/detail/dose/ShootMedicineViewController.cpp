@@ -23,7 +23,7 @@
 namespace {
 
 // Medicine photos are stored under their own upload type.
-constexpr std::int32_t kMedicineUploadType = 10;
+constexpr std::int32_t kMedicinePhotoUploadType = 10;
 
 } // namespace
 
@@ -139,7 +139,7 @@ void ShootMedicineViewController::didTakePicture(const std::shared_ptr<const ui:
     ++uploading_;
     std::weak_ptr<ShootMedicineViewController> weak
         = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
-    ApiUpload::getImageUrl(kMedicineUploadType, DataBytes(jpeg.begin(), jpeg.end()),
+    ApiUpload::getImageUrl(kMedicinePhotoUploadType, DataBytes(jpeg.begin(), jpeg.end()),
         [weak, jpeg](const MultiPartRequestPtr&, const DataResultPtr& result) {
             auto self = weak.lock();
             if (!self)

@@ -16,12 +16,12 @@
 
 namespace {
 
-double stripHeight()
+double entrustStripHeight()
 {
     return (ui::Screen::kWidth - 24 - 30) * 0.25 + 10;
 }
 
-bool photosIn(const DataItemPtr& item)
+bool entrustHasPhotos(const DataItemPtr& item)
 {
     auto pictures = item ? item->getDataItemArray("pic") : nullptr;
     return pictures && pictures->size() > 0;
@@ -38,7 +38,7 @@ double MedicineListEditCell::heightForString(const std::string& text)
 double MedicineListEditCell::heightForCell(ListView& listView, ui::IndexPath indexPath)
 {
     auto item = listView.dataOfIndexPath(indexPath);
-    const double base = photosIn(item) ? (ui::Screen::kWidth - 24 - 30) * 0.25 + 80 : 60;
+    const double base = entrustHasPhotos(item) ? (ui::Screen::kWidth - 24 - 30) * 0.25 + 80 : 60;
     return base + std::max(heightForString(item ? item->getString("remark") : std::string()), 20.0);
 }
 
@@ -55,7 +55,7 @@ void MedicineListEditCell::bindCellView()
     remarkCaption_ = ViewUtil::labelBlack(15);
     remarkCaption_->setTextColor(dark);
     remarkValue_ = ViewUtil::labelBlack(14);
-    photos_ = MedicinePhotos::initWithFrame({ 12, 40, ui::Screen::kWidth - 24, stripHeight() });
+    photos_ = MedicinePhotos::initWithFrame({ 12, 40, ui::Screen::kWidth - 24, entrustStripHeight() });
     photos_->setBackgroundColor(ui::Color::white());
     photos_->setShowTips(false);
     band_ = ui::View::create();
@@ -67,7 +67,7 @@ void MedicineListEditCell::bindCellView()
 
 bool MedicineListEditCell::hasPhotos() const
 {
-    return photosIn(detail());
+    return entrustHasPhotos(detail());
 }
 
 void MedicineListEditCell::bindCellData()
