@@ -525,6 +525,14 @@ const char* const kPackagePictures[] = {
     "morningCheck/morning_check_icon_flower_HFMDisease.png",
     "line.png",
     "check_icon.png",
+    "VideoPlayer/gui_play.png",
+    "VideoPlayer/gui_pause.png",
+    "VideoPlayer/homepage_icon_actualSize.png",
+    "VideoPlayer/homepage_icon_circleBotton.png",
+    "VideoPlayer/homepage_icon_fullScreen.png",
+    "Camera/flashing_auto.png",
+    "Camera/flashing_off.png",
+    "Camera/flashing_on.png",
 };
 
 class ImageCataloguesTest : public testing_support::EnvironmentTest { };
