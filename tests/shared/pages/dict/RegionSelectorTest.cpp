@@ -50,6 +50,8 @@ protected:
         UserInfo::sharedUserInfo()->setUserToken("token-2");
         picks = std::make_shared<Picks>();
     }
+    // Lets closing pages and tips finish before the environment goes.
+    ~RegionSelectorTest() override { waitFor([] { return false; }, 2.0); }
 
     std::shared_ptr<AddressSelectorViewController> openRegions(int maxLevel)
     {
