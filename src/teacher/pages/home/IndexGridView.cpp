@@ -17,6 +17,7 @@
 #include "shared/util/UserInfo.h"
 #include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
 #include "teacher/pages/leave/LeaveSchoolViewController.h"
+#include "teacher/pages/index/ClassManagementViewController.h"
 
 #include <cmath>
 
@@ -211,10 +212,13 @@ void IndexGridView::openModuleAtIndex(int index)
         CheckViewController::showCheckViewControllerWithNavBar<LeaveSchoolViewController>();
         return;
     }
+    if (action.page == "ClassManagementViewController") {
+        BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>();
+        return;
+    }
     // FIXME: not built yet: RecipePickerViewController, ChooseTypeViewController,
     // ClassTeacherCheckViewController, VideoPlayViewController,
-    // CoursewareViewController, MinePointViewController,
-    // ClassManagementViewController, EatBillViewController,
+    // CoursewareViewController, MinePointViewController, EatBillViewController,
     // HeadMasterCircleViewController; until each lands its tile only records
     // what it would open.
     os::Environment::current().log().info(

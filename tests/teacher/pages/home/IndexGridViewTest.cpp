@@ -1,4 +1,5 @@
 #include "teacher/pages/home/IndexGridView.h"
+#include "teacher/pages/index/ClassManagementViewController.h"
 #include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
 
 #include "kit/data/model/DataItem.h"
@@ -174,6 +175,7 @@ TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)
     list->addObject(DataItem::fromDictionary({ { "id", 2 }, { "value", "晨检" } }));
     list->addObject(DataItem::fromDictionary({ { "id", "abc" }, { "value", "未知" } }));
     list->addObject(DataItem::fromDictionary({ { "id", 11 }, { "value", "其他" } }));
+    list->addObject(DataItem::fromDictionary({ { "id", 8 }, { "value", "学生档案" } }));
     grid->setupData(list);
     advance(0.3);
     window->layoutIfNeeded();
@@ -207,6 +209,12 @@ TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)
     tapTitle("晨检");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("HeadmasterMorningCheck"), std::string::npos);
+
+    tapTitle("学生档案");
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<ClassManagementViewController>(nav->topViewController()));
+    nav->popViewController(false);
+    runUntilIdle();
 
     for (const char* title : { "未知", "其他" }) {
         tapTitle(title);

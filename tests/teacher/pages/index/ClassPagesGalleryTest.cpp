@@ -1,0 +1,116 @@
+// Pictures of the selector's levels and the class detail in normal and edit
+// mode, filled by the stand-in (build/dev/test-output/index/*.png).
+
+#include "teacher/pages/index/ClassDetailGridViewCell.h"
+#include "teacher/pages/index/ClassDetailGrirdView.h"
+#include "teacher/pages/index/ClassDetailViewController.h"
+#include "teacher/pages/index/ClassManagementViewController.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/listview/ListView.h"
+#include "shared/image/ImageMine.h"
+#include "shared/pages/childrenselector/MultiLayerCollectionView.h"
+#include "shared/pages/childrenselector/SchoolCollectionViewCell.h"
+#include "shared/pages/childrenselector/StudentCollectionViewCell.h"
+#include "shared/util/Setting.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+
+#include "support/PageTest.h"
+#include "support/UiTesting.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace testing_support::demo;
+
+// A pick that goes on to the children, as the growth log's entry does.
+class ChildPicker : public MultiLayerSelector {
+protected:
+    void viewDidLoad() override
+    {
+        MultiLayerSelector::viewDidLoad();
+        setTitle("选择小朋友");
+    }
+};
+
+class ClassPagesGalleryTest : public testing_support::PageTest {
+protected:
+    ClassPagesGalleryTest()
+    {
+        ui::testing::useQtText();
+        useStandin();
+        signIn(kHeadmasterPhone);
+        auto& bar = navigation()->navigationBar();
+        bar.setTranslucent(false);
+        bar.setBarTintColor(Setting::themeColor());
+        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
+        std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/index");
+    }
+
+    // Every picture of the views under `root` has arrived in place of the default one.
+    bool picturesArrived(ui::View& root)
+    {
+        auto placeholder = ImageMine::mine_baby_square_headpic_default();
+        auto views
+            = ui::testing::findAll<ui::ImageView>(root, [](ui::ImageView& v) { return v.bounds().size.width > 40; });
+        for (auto& view : views) {
+            if (!view->image() || view->image() == placeholder)
+                return false;
+        }
+        return !views.empty();
+    }
+
+    void picture(ui::ViewController& page, const std::string& name)
+    {
+        advance(kAnimationSeconds);
+        EXPECT_FALSE(ui::testing::renderPng(*window(), "index/" + name).empty());
+        EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*page.view(), 5), name));
+    }
+};
+
+TEST_F(ClassPagesGalleryTest, SelectorLevels)
+{
+    auto picker = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>(); });
+    ASSERT_TRUE(waitFor([&] { return !picker->schoolCollectionView()->isHidden(); }));
+    picture(*picker, "selector_schools");
+
+    picker->schoolCollectionView()->layoutIfNeeded();
+    ASSERT_TRUE(ui::testing::tap(*picker->schoolCollectionView()->cellForItemAtIndexPath({ 0, 1 })));
+    ASSERT_TRUE(waitFor([&] { return !picker->classCollectionView()->isHidden(); }));
+    picture(*picker, "selector_classes");
+
+    auto children = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ChildPicker>(); });
+    ASSERT_TRUE(waitFor([&] { return !children->schoolCollectionView()->isHidden(); }));
+    children->schoolCollectionView()->layoutIfNeeded();
+    ASSERT_TRUE(ui::testing::tap(*children->schoolCollectionView()->cellForItemAtIndexPath({ 0, 0 })));
+    ASSERT_TRUE(waitFor([&] { return !children->classCollectionView()->isHidden(); }));
+    children->classCollectionView()->layoutIfNeeded();
+    ASSERT_TRUE(ui::testing::tap(*children->classCollectionView()->cellForItemAtIndexPath({ 0, 2 })));
+    ASSERT_TRUE(waitFor([&] { return !children->studentCollectionView()->isHidden(); }));
+    EXPECT_TRUE(waitFor([&] { return picturesArrived(*children->studentCollectionView()); }));
+    picture(*children, "selector_children");
+}
+
+TEST_F(ClassPagesGalleryTest, ClassDetailInNormalAndEditMode)
+{
+    auto detail
+        = openWith([] { return ClassDetailViewController::openClassDetailViewController("303", "二年级(1)班"); });
+    ASSERT_TRUE(waitFor([&] { return detail->classDetailGrirdView()->items()->size() == 8; }));
+    EXPECT_TRUE(waitFor([&] { return picturesArrived(*detail->classDetailGrirdView()); }));
+    picture(*detail, "class_detail");
+
+    ASSERT_TRUE(ui::testing::tap(*detail->btnEdit()));
+    detail->selectedIndexPath(*detail->listView(), { 0, 0 });
+    detail->classDetailGrirdView()->layoutIfNeeded();
+    ASSERT_TRUE(ui::testing::tap(*detail->classDetailGrirdView()->cellForItemAtIndexPath({ 0, 1 })));
+    ASSERT_TRUE(ui::testing::tap(*detail->classDetailGrirdView()->cellForItemAtIndexPath({ 0, 4 })));
+    picture(*detail, "class_detail_edit");
+}
+
+} // namespace
