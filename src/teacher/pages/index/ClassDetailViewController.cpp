@@ -2,6 +2,7 @@
 
 #include "ClassDetailGrirdView.h"
 #include "ClassDetailViewCell.h"
+#include "classdetailbtn/AddChildViewController.h"
 #include "classdetailbtn/TransformClassView.h"
 
 #include "kit/app/AppControllers.h"
@@ -235,8 +236,7 @@ void ClassDetailViewController::buttonGroupView(ButtonGroupView&, int index)
         }));
         break;
     case 3:
-        // FIXME: AddChildViewController::openAddChildViewController(page) once the form pages exist.
-        os::Environment::current().log().info("ClassDetailViewController: the add-child form is not built yet");
+        AddChildViewController::openAddChildViewController(sharedPage());
         break;
     default:
         break;

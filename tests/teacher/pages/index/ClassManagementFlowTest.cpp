@@ -8,6 +8,7 @@
 #include "teacher/pages/index/ClassDetailGrirdView.h"
 #include "teacher/pages/index/ClassDetailViewController.h"
 #include "teacher/pages/index/ClassManagementViewController.h"
+#include "teacher/pages/index/classdetailbtn/AddChildViewController.h"
 #include "teacher/pages/index/classdetailbtn/TransFormClassCell.h"
 #include "teacher/pages/index/classdetailbtn/TransformClassView.h"
 
@@ -15,21 +16,27 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/ListView.h"
 #include "kit/tips/UIConfirmView.h"
+#include "shared/form/view/FormView.h"
 #include "shared/pages/childrenselector/ClassCollectionViewCell.h"
 #include "shared/pages/childrenselector/MultiLayerCollectionView.h"
 #include "shared/pages/childrenselector/SchoolCollectionViewCell.h"
 #include "shared/view/ButtonGroupItem.h"
 #include "shared/view/ButtonGroupView.h"
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -194,6 +201,78 @@ TEST_F(ClassManagementFlowTest, RemoveAndUpgradeShowOnTheNextReadAndRefusalsShow
     ASSERT_TRUE(waitFor([&] { return shownTip() == "已在该班级，无需转班"; }, 5));
     EXPECT_TRUE(overlay->superview());
     EXPECT_TRUE(childTile(*detail, "马语桐"));
+}
+
+} // namespace
+
+namespace {
+
+class AddChildFlowTest : public ClassManagementFlowTest {
+protected:
+    std::vector<std::shared_ptr<ui::TextField>> formFields(AddChildViewController& page)
+    {
+        page.formView()->layoutIfNeeded();
+        auto fields = ui::testing::findAll<ui::TextField>(*page.formView());
+        std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
+            return a->convertPointTo({ 0, 0 }, nullptr).y < b->convertPointTo({ 0, 0 }, nullptr).y;
+        });
+        return fields;
+    }
+
+    void type(ui::TextField& field, const std::string& text)
+    {
+        field.becomeFirstResponder();
+        ASSERT_TRUE(ui::testing::typeText(field, text));
+    }
+
+    void submit(AddChildViewController& page)
+    {
+        auto button = page.navigationItem().rightBarButtonItem();
+        ASSERT_TRUE(button && button->customView());
+        ASSERT_TRUE(ui::testing::tap(*button->customView()));
+        settle();
+    }
+};
+
+TEST_F(AddChildFlowTest, ANewChildWithOnePhoneShowsInTheClassAndRefusalsKeepTheForm)
+{
+    auto detail
+        = openWith([] { return ClassDetailViewController::openClassDetailViewController("301", "一年级(1)班"); });
+    ASSERT_TRUE(waitFor([&] { return showsClass(detail, "一年级(1)班(一年级)"); }));
+    ASSERT_TRUE(ui::testing::tap(*detail->btnEdit()));
+    tapAction(*detail, "添加");
+    advance(kAnimationSeconds);
+    auto form = std::dynamic_pointer_cast<AddChildViewController>(navigation()->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->title(), "一年级(1)班(一年级)");
+    auto fields = formFields(*form);
+    ASSERT_EQ(fields.size(), 3u);
+
+    // The form's own checks: a name, then at least one phone.
+    submit(*form);
+    EXPECT_EQ(shownTip(), "请输入小朋友的名字。");
+    type(*fields[0], "秦小雨");
+    advance(5);
+    submit(*form);
+    EXPECT_EQ(shownTip(), "两个电话号码不能同时为空。");
+
+    // The stand-in refuses a short number: its message, the form stays.
+    type(*fields[2], "1391234");
+    advance(5);
+    submit(*form);
+    ASSERT_TRUE(waitFor([&] { return shownTip() == "参数格式错误：othKeeperMobile"; }, 5));
+    EXPECT_EQ(navigation()->topViewController(), form);
+
+    // Only the second phone, complete.
+    type(*fields[2], "5678");
+    advance(5);
+    submit(*form);
+    ASSERT_TRUE(waitFor([&] { return shownTip() == "添加学生成功。"; }, 5));
+    advance(kAnimationSeconds);
+    EXPECT_EQ(navigation()->topViewController(), detail);
+    ASSERT_TRUE(waitFor([&] { return detail->classDetailGrirdView()->items()->size() == 6; }));
+    advance(0.3);
+    EXPECT_TRUE(childTile(*detail, "秦小雨"));
 }
 
 } // namespace

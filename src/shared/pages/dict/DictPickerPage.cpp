@@ -1,0 +1,34 @@
+#include "DictPickerPage.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/listview/ListView.h"
+#include "shared/api/ApiDict.h"
+
+void DictPickerPage::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    if (title().empty())
+        setTitle(titleForType());
+    listView_ = ListView::create(view()->bounds());
+    listView_->setCtrl(
+        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<DictPickerPage>(sharedController())));
+    listView_->setBackgroundColor(ui::Color::white());
+    view()->addSubview(listView_);
+    auto section = SectionData::sectionWithListView(listView_, rowClass());
+    section->clearData();
+    section->loadData();
+}
+
+std::shared_ptr<DataCenter> DictPickerPage::dataCenterForSection(SectionData& section)
+{
+    return ApiDict::getDict(dictType_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+void DictPickerPage::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto item = listView.dataOfIndexPath(indexPath);
+    if (!item)
+        return;
+    picked(item);
+    closeViewController(true);
+}

@@ -1,0 +1,56 @@
+#include "DictViewController.h"
+
+#include "DictViewCell.h"
+
+#include "kit/app/AppControllers.h"
+
+namespace {
+
+constexpr std::int32_t kIdType = 2;
+constexpr std::int32_t kRelation = 3;
+
+} // namespace
+
+std::string DictViewController::titleOfType(std::int32_t type)
+{
+    switch (type) {
+    case kIdType:
+        return "选择证件类型";
+    case kRelation:
+        return "我与宝宝的关系";
+    default:
+        return "选择";
+    }
+}
+
+std::shared_ptr<DictViewController> DictViewController::open(std::int32_t type, Delegate delegate)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<DictViewController>();
+    page->setDelegate(std::move(delegate));
+    page->setDictType(type);
+    page->setShowNavBar(true);
+    page->showBaseViewController(from);
+    return page;
+}
+
+std::shared_ptr<DictViewController> DictViewController::openIdTypePicker(Delegate delegate)
+{
+    return open(kIdType, std::move(delegate));
+}
+
+std::shared_ptr<DictViewController> DictViewController::openRelationPicker(Delegate delegate)
+{
+    return open(kRelation, std::move(delegate));
+}
+
+SectionData::CellClass DictViewController::rowClass() const
+{
+    return DataTableCell::cls<DictViewCell>();
+}
+
+void DictViewController::picked(const DataItemPtr& item)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->dictType(*this, dictType(), item);
+}

@@ -1,0 +1,77 @@
+#include "DictionaryViewController.h"
+
+#include "DictCell.h"
+
+#include "kit/app/AppControllers.h"
+
+std::string DictionaryViewController::titleOfType(std::int32_t type)
+{
+    switch (type) {
+    case kCertificate:
+        return "选择证件类型";
+    case kRelationship:
+        return "选择与联系人关系";
+    case kClass:
+        return "选择班级";
+    case kNationality:
+        return "选择国籍";
+    case kGrade:
+        return "选择年级";
+    case kStudyMode:
+        return "选择托班就读形式";
+    case kBloodType:
+        return "选择血型";
+    case kAccountNature:
+        return "选择户口性质";
+    case kLeftBehind:
+        return "留守儿童类型";
+    case kHealth:
+        return "健康状况";
+    case kCensusReg:
+        return "选择户籍类别";
+    case kOverseas:
+        return "港澳台侨外类型";
+    case kNation:
+        return "民族";
+    default:
+        return "";
+    }
+}
+
+std::shared_ptr<DictionaryViewController> DictionaryViewController::open(std::int32_t type, Delegate delegate)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<DictionaryViewController>();
+    page->setDelegate(std::move(delegate));
+    page->setDictType(type);
+    page->setShowNavBar(true);
+    page->showBaseViewController(from);
+    return page;
+}
+
+// clang-format off
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openCertificatePicker(Delegate d) { return open(kCertificate, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openRelationshipPicker(Delegate d) { return open(kRelationship, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openClassPicker(Delegate d) { return open(kClass, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openNationalityPicker(Delegate d) { return open(kNationality, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openGradePicker(Delegate d) { return open(kGrade, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openStudyModePicker(Delegate d) { return open(kStudyMode, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openBloodTypePicker(Delegate d) { return open(kBloodType, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openAccountNaturePicker(Delegate d) { return open(kAccountNature, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openLeftBehindPicker(Delegate d) { return open(kLeftBehind, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openhealthPicker(Delegate d) { return open(kHealth, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::opencensusRegPicker(Delegate d) { return open(kCensusReg, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openOverseasPicker(Delegate d) { return open(kOverseas, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openNationPicker(Delegate d) { return open(kNation, std::move(d)); }
+// clang-format on
+
+SectionData::CellClass DictionaryViewController::rowClass() const
+{
+    return DataTableCell::cls<DictCell>();
+}
+
+void DictionaryViewController::picked(const DataItemPtr& item)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->dictType(*this, dictType(), item);
+}

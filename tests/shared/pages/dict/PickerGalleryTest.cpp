@@ -1,0 +1,70 @@
+// Pictures of a dictionary picker and the institution search with results,
+// filled by the stand-in (build/dev/test-output/dict/, common/).
+
+#include "shared/pages/common/ProviderDictViewController.h"
+#include "shared/pages/dict/DictionaryViewController.h"
+
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "shared/util/Setting.h"
+
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+
+#include "support/PageTest.h"
+#include "support/UiTesting.h"
+
+#include <filesystem>
+
+namespace {
+
+class PickerGalleryTest : public testing_support::PageTest {
+protected:
+    PickerGalleryTest()
+    {
+        ui::testing::useQtText();
+        useStandin();
+        signIn();
+        auto& bar = navigation()->navigationBar();
+        bar.setTranslucent(false);
+        bar.setBarTintColor(Setting::themeColor());
+        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
+        for (const char* area : { "/dict", "/common" })
+            std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + area);
+    }
+
+    static std::size_t rowsOf(const std::shared_ptr<ListView>& list)
+    {
+        auto section = list ? list->dataOfSection(0) : nullptr;
+        return section ? section->listData()->getItemsCount() : 0;
+    }
+
+    void picture(ui::ViewController& page, const std::string& name)
+    {
+        advance(kAnimationSeconds);
+        EXPECT_FALSE(ui::testing::renderPng(*window(), name).empty());
+        EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*page.view(), 5), name.substr(name.find('/') + 1)));
+    }
+};
+
+TEST_F(PickerGalleryTest, NationPicker)
+{
+    auto page = openWith([] { return DictionaryViewController::openNationPicker({}); });
+    ASSERT_TRUE(waitFor([&] { return rowsOf(page->listView()) > 10; }));
+    picture(*page, "dict/nation_picker");
+}
+
+TEST_F(PickerGalleryTest, InstitutionSearchWithResults)
+{
+    auto page = openWith([] { return ProviderDictViewController::openProviderDictViewController({}); });
+    ASSERT_TRUE(waitFor([&] { return rowsOf(page->listView()) == 12; }));
+    ASSERT_TRUE(ui::testing::typeText(*page->searchField(), "青禾"));
+    ASSERT_TRUE(waitFor([&] { return rowsOf(page->listView()) == 2; }));
+    page->view()->endEditing(true);
+    advance(0.5);
+    picture(*page, "common/provider_search");
+}
+
+} // namespace
