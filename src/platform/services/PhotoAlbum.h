@@ -40,7 +40,7 @@ public:
     using ImageCompletion = std::function<void(ui::ImagePtr image)>;
 
     // Thumbnails are squares of this many pixels, cut from the picture's centre.
-    static constexpr int kThumbnailPixels = 160;
+    static constexpr int kThumbnailPixels = 192;
 
     static std::shared_ptr<PhotoAlbum> shared();
 

@@ -54,6 +54,7 @@ void ImageGridCell::showCamera()
     camera_ = true;
     assetId_.clear();
     selectIcon_->setHidden(true);
-    imageView_->setContentMode(ui::ContentMode::ScaleToFill);
+    // The plus is drawn at its own size, never blown up.
+    imageView_->setContentMode(ui::ContentMode::Center);
     imageView_->setImage(ImageCommon::normal_icon_big_plus());
 }

@@ -1,0 +1,129 @@
+#include "shared/pages/media/AddMediaGridView.h"
+#include "shared/pages/media/ContinuousCaptureView.h"
+#include "shared/pages/media/ImageMultiPicker.h"
+#include "shared/pages/media/ImagePicker.h"
+#include "shared/pages/media/MediaItem.h"
+#include "shared/pages/media/VPImageCropperViewController.h"
+
+#include "MediaTestSupport.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "platform/os/FileUtil.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "support/PageTest.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using media_testing::photo;
+
+// A picture with some shape to it: bands of colour over a gradient.
+ui::ImagePtr scene(int w, int h, int seed)
+{
+    std::vector<std::uint32_t> px(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int r = (x * 255 / w + seed * 40) % 256, g = (y * 255 / h + seed * 70) % 256, b = ((x + y) / 8 % 2) ? 200 : 120;
+            px[std::size_t(y) * w + x] = 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+        }
+    return ui::Image::create(w, h, 1, std::move(px));
+}
+
+class GalleryHostPage : public BaseViewController { };
+
+class MediaGalleryTest : public testing_support::PageTest {
+protected:
+    MediaGalleryTest()
+    {
+        ui::testing::useQtText();
+        std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/media");
+        navigation()->navigationBar().setTranslucent(false);
+        services::PhotoAlbum::shared()->setFolder(root() + "/album");
+        os::file::makeDirectories(root() + "/album");
+    }
+};
+
+TEST_F(MediaGalleryTest, AlbumPicker)
+{
+    for (int i = 0; i < 14; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/album/p%02d.png", i);
+        os::file::writeAtomically(root() + name, *scene(320, 240, i)->pngData());
+    }
+    open<GalleryHostPage>();
+    ImageMultiPicker::showMultiPickerWithMax(9, false, [](DataItemArrayPtr) { });
+    settle();
+    advance(kAnimationSeconds);
+    auto page = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitFor([&] { return page->isLoaded(); }, 2));
+    advance(0.3);
+    services::PhotoAlbum::shared()->waitUntilIdle();
+    settle();
+    for (std::size_t i : { 1u, 4u, 6u })
+        page->gridView()->onTouch(i);
+    page->gridView()->reloadData();
+    settle();
+    EXPECT_FALSE(ui::testing::renderPng(*window(), "media/album_picker").empty());
+}
+
+TEST_F(MediaGalleryTest, CameraPageWithItsControls)
+{
+    media_testing::installCamera(scene(2560, 1440, 3));
+    open<GalleryHostPage>();
+    ImagePicker::showPhotoCameraPicker([](ui::ImagePtr) { });
+    settle();
+    advance(kAnimationSeconds);
+    settle();
+    EXPECT_FALSE(ui::testing::renderPng(*window(), "media/camera_page").empty());
+    auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(ImagePicker::sharedImagePicker()->presented());
+    ASSERT_TRUE(picker);
+    picker->cancel();
+    settle();
+    advance(kAnimationSeconds);
+
+    auto host = ui::View::create({ 0, 0, 375, 667 });
+    host->setBackgroundColor(ui::Color::white());
+    auto capture = ContinuousCaptureView::create({ 0, 64, 375, 460 });
+    host->addSubview(capture);
+    settle();
+    EXPECT_FALSE(ui::testing::renderPng(*host, "media/continuous_capture").empty());
+}
+
+TEST_F(MediaGalleryTest, Croppers)
+{
+    struct Case {
+        double rate;
+        const char* name;
+    };
+    for (auto c : { Case { 1.0, "media/cropper_square" }, Case { 0.5625, "media/cropper_cover" } }) {
+        auto cropper = VPImageCropperViewController::cropImage(scene(2400, 1800, 5), c.rate);
+        cropper->view()->layoutIfNeeded();
+        EXPECT_FALSE(ui::testing::renderPng(*cropper->view(), c.name).empty());
+    }
+}
+
+TEST_F(MediaGalleryTest, GridWithUploadingFailedAndDoneTiles)
+{
+    signIn();
+    auto page = open<GalleryHostPage>();
+    auto grid = AddMediaGridView::create();
+    grid->setFrame({ 12, 20, grid->frame().width(), grid->frame().height() });
+    page->view()->setBackgroundColor(ui::Color::white());
+    page->view()->addSubview(grid);
+    for (int i = 0; i < 4; ++i)
+        grid->mediaItems()->addItem(MediaItem::withPicture(scene(400, 400, i)));
+    grid->mediaItems()->getItem(0)->setString("http://img/done.jpg", "imgUrl");
+    grid->mediaItems()->getItem(0)->setBool(true, "uploaded");
+    grid->mediaItems()->getItem(1)->setBool(true, MediaItem::kUploading);
+    grid->mediaItems()->getItem(2)->setBool(true, MediaItem::kUploadFailed);
+    grid->show();
+    settle();
+    EXPECT_FALSE(ui::testing::renderPng(*window(), "media/upload_grid").empty());
+}
+
+} // namespace
