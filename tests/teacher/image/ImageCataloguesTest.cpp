@@ -40,6 +40,13 @@ struct Accessor {
 };
 
 const Accessor kAccessors[] = {
+    // The capture view's flash button, named by path.
+    { "Camera/flashing_on", +[] { return UIImageORV::imageResource("Camera/flashing_on.png"); },
+        "Camera/flashing_on.png" },
+    { "Camera/flashing_auto", +[] { return UIImageORV::imageResource("Camera/flashing_auto.png"); },
+        "Camera/flashing_auto.png" },
+    { "Camera/flashing_off", +[] { return UIImageORV::imageResource("Camera/flashing_off.png"); },
+        "Camera/flashing_off.png" },
     { "ImageCommon::placeholder_circle_error", &ImageCommon::placeholder_circle_error,
         "Common/placeholder_circle_error.png" },
     { "ImageCommon::placeholder_circle", &ImageCommon::placeholder_circle, "Common/placeholder_circle.png" },
@@ -541,7 +548,7 @@ class ImageCataloguesTest : public testing_support::EnvironmentTest { };
 // the skin lookup finds for that path (the same cached picture).
 TEST_F(ImageCataloguesTest, EveryAccessorResolvesToItsFile)
 {
-    ASSERT_EQ(std::size(kAccessors), 303u);
+    ASSERT_EQ(std::size(kAccessors), 306u);
     for (const auto& a : kAccessors) {
         SCOPED_TRACE(a.name);
         ui::ImagePtr image = a.get();
