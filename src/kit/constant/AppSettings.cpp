@@ -44,6 +44,7 @@ const std::vector<std::pair<std::string_view, Field>>& textSettings()
         { "local-cipher-key", &AppSettings::localCipherKey },
         { "local-cipher-vector", &AppSettings::localCipherVector },
         { "wechat-app-id", &AppSettings::wechatAppId },
+        { "parent-wechat-app-id", &AppSettings::parentWechatAppId },
         { "qq-app-id", &AppSettings::qqAppId },
         { "analytics-app-key", &AppSettings::analyticsAppKey },
         { "push-app-id", &AppSettings::pushAppId },

@@ -87,6 +87,8 @@ public:
     std::string localCipherVector = "Tam Qurelvotikaxin bemplor Yo Nustrafeg eWA Zyp";
     // [wechat-app-id], [qq-app-id], [analytics-app-key], [push-app-id], [push-app-key]
     std::string wechatAppId = "wx-quillmere-placeholder";
+    // [parent-wechat-app-id] The WeChat id of the parents' edition.
+    std::string parentWechatAppId = "wx-quillmere-parent-placeholder";
     std::string qqAppId = "qq-quillmere-placeholder";
     std::string analyticsAppKey = "analytics-quillmere-placeholder";
     std::string pushAppId = "push-quillmere-placeholder";

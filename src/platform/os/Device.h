@@ -22,6 +22,9 @@ public:
     std::string systemVersion() const;
     std::string carrierName() const { return carrierName_; }
     void setCarrierName(std::string name) { carrierName_ = std::move(name); }
+    // The proximity sensor (the screen goes dark at the ear); the desktop only keeps the switch.
+    bool isProximityMonitoringEnabled() const { return proximityMonitoring_; }
+    void setProximityMonitoringEnabled(bool enabled) { proximityMonitoring_ = enabled; }
 
     // A random RFC 4122 version 4 UUID in upper case, as the phone formatted them.
     static std::string makeUUID();
@@ -32,6 +35,7 @@ private:
     Keychain& keychain_;
     bool advertisingTrackingEnabled_ = true;
     std::string carrierName_;
+    bool proximityMonitoring_ = false;
 };
 
 } // namespace os

@@ -1,0 +1,6 @@
+#include "SKTag.h"
+
+SKTag::SKTag(std::string text)
+    : text(std::move(text))
+{
+}
