@@ -33,7 +33,7 @@ void voiceLog(const std::string& line)
 
 ui::ImagePtr voiceFramePicture(const std::string& name)
 {
-    return ImageCatalogue::picture("sns/", name);
+    return ImageCatalogue::picture("Common/sns/", name);
 }
 
 // Only network addresses are downloaded into the cache.
