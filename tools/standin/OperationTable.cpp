@@ -184,7 +184,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::recruit::getCourseList,
         ApiPath::recruit::saveOrUpdateCourse,
         ApiPath::recruit::updateCourseTitle,
-        ApiPath::share::inviteUser,
         ApiPath::sns::getChatGroupsMsg,
         ApiPath::sns::getMass,
         ApiPath::sns::getMsgList,

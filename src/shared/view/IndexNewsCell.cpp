@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiPraise.h"
 #include "shared/image/ImageBtn.h"
+#include "shared/util/ContentShareUtil.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RecipeButtonView.h"
@@ -194,8 +195,8 @@ void IndexNewsCell::toTapRecipeButtonView(RecipeButtonView& button)
 
 void IndexNewsCell::onAddShare()
 {
-    // FIXME: hand the record to the share sheet once content sharing is built.
-    logMissing("content sharing");
+    if (auto record = detail())
+        ContentShareUtil::shareData(record);
 }
 
 void IndexNewsCell::onAddNice()

@@ -8,7 +8,7 @@ namespace {
 
 TEST(QRCode, DrawnCodesReadBackAtEveryScale)
 {
-    for (const std::string text : { std::string("https://www.quillmere.example/download"),
+    for (const std::string& text : { std::string("https://www.quillmere.example/download"),
              std::string("https://www.quillmere.example/i/88?from=share&id=7") }) {
         for (double scale : { 1.0, 2.0, 3.0 }) {
             auto image = media::QRCode::imageForText(text, 140, scale);

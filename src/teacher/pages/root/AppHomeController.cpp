@@ -17,6 +17,7 @@
 #include "shared/view/BaseViewController.h"
 #include "teacher/image/ImageHome.h"
 #include "teacher/pages/message/MessageViewController.h"
+#include "teacher/pages/mine/MineViewController.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ std::shared_ptr<AppHomeController> AppHomeController::create()
 void AppHomeController::init()
 {
     auto self = std::static_pointer_cast<AppHomeController>(sharedController());
-    // FIXME: the course list, the insurance list and the personal page (MineViewController) take their tabs once
-    // they exist.
+    // FIXME: the course list and the insurance list take their tabs once they exist.
     auto placeholder = [](const char* title) {
         return [title] { return BaseViewController::create<TabPlaceholderViewController>(title); };
     };
@@ -51,7 +51,7 @@ void AppHomeController::init()
         BCTabItemInfo::createItemTitle(
             "保险", placeholder("保险"), ImageHome::tab_icon_insurance(), ImageHome::tab_icon_insurance_focus(), self),
         BCTabItemInfo::createItemTitle(
-            "我", placeholder("我"), ImageHome::tab_icon_mine(), ImageHome::tab_icon_mine_focus(), self),
+            "我", BaseViewController::pageClass<MineViewController>(), ImageHome::tab_icon_mine(), ImageHome::tab_icon_mine_focus(), self),
     });
     view()->setBackgroundColor(ui::Color::hex(0xF5F5F5));
     bindMessageNotify();

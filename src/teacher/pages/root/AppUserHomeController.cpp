@@ -1,7 +1,5 @@
 #include "AppUserHomeController.h"
 
-#include "TabPlaceholderViewController.h"
-
 #include "kit/controller/BCTabItemInfo.h"
 #include "platform/os/Environment.h"
 #include "platform/ui/View.h"
@@ -10,6 +8,7 @@
 #include "teacher/pages/dynamic/DynamicViewController.h"
 #include "teacher/pages/home/IndexViewController.h"
 #include "teacher/pages/message/MessageViewController.h"
+#include "teacher/pages/mine/NewMineViewController.h"
 
 std::shared_ptr<AppUserHomeController> AppUserHomeController::create()
 {
@@ -21,10 +20,6 @@ std::shared_ptr<AppUserHomeController> AppUserHomeController::create()
 void AppUserHomeController::init()
 {
     auto self = std::static_pointer_cast<AppUserHomeController>(sharedController());
-    // FIXME: the personal page (NewMineViewController) takes its tab once it exists.
-    auto placeholder = [](const char* title) {
-        return [title] { return BaseViewController::create<TabPlaceholderViewController>(title); };
-    };
     setTabItems({
         BCTabItemInfo::createItemTitle("首页", BaseViewController::pageClass<IndexViewController>(),
             ImageUserHome::tab_icon_homepage_normal(), ImageUserHome::tab_icon_homepage_select(), self),
@@ -32,7 +27,8 @@ void AppUserHomeController::init()
             ImageUserHome::tab_icon_dynamic_normal(), ImageUserHome::tab_icon_dynamic_select(), self),
         BCTabItemInfo::createItemTitle("消息", BaseViewController::pageClass<MessageViewController>(),
             ImageUserHome::tab_icon_news_normal(), ImageUserHome::tab_icon_news_select(), self),
-        BCTabItemInfo::createItemTitle("我的", placeholder("我的"), ImageUserHome::tab_icon_log_normal(),
+        BCTabItemInfo::createItemTitle("我的", BaseViewController::pageClass<NewMineViewController>(),
+            ImageUserHome::tab_icon_log_normal(),
             ImageUserHome::tab_icon_log_select(), self),
     });
     view()->setBackgroundColor(ui::Color::hex(0xF5F5F5));

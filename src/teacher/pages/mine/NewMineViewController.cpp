@@ -1,0 +1,95 @@
+#include "NewMineViewController.h"
+
+#include "MineTopUserInfoView.h"
+
+#include "kit/category/UIView+Misc.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/listview/ListView.h"
+#include "shared/pages/share/AppShareViewController.h"
+#include "shared/pages/web/WebpageViewController.h"
+#include "shared/util/SysUtil.h"
+#include "teacher/pages/home/IndexGridView.h"
+#include "teacher/pages/setting/SettingViewController.h"
+
+void NewMineViewController::init()
+{
+    MinePageBase::init();
+    auto weak = std::weak_ptr<NewMineViewController>(std::static_pointer_cast<NewMineViewController>(sharedController()));
+    responseNotify({ "ReFreshPersonalDataView", "UserProfileViewControllerNotify" }, [weak](const os::Notification&) {
+        if (auto self = weak.lock())
+            self->markDataAsNeedRefresh();
+    });
+}
+
+std::shared_ptr<MineTopUserInfoView> NewMineViewController::makeTopView()
+{
+    auto header = NewMineTopUserInfoView::create();
+    auto weak = std::weak_ptr<NewMineViewController>(std::static_pointer_cast<NewMineViewController>(sharedController()));
+    UIViewMisc::setTapGesture(*header, {}, [weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->openUserInfo();
+    });
+    return header;
+}
+
+void NewMineViewController::openUserInfo()
+{
+    // FIXME: open PersonalDataViewController::showBaseViewControllerWithNavBar once the account pages exist.
+    notBuilt("PersonalDataViewController", "personal data");
+}
+
+void NewMineViewController::setupListViewData()
+{
+    setRows({
+        menuItem(0, "mine/mine_icon_addressbook", "通讯录"),
+        menuItem(1, "mine/mine_icon_collection", "收藏"),
+        menuItem(2, "mine/mine_courseware_icon", "我的课件"),
+        menuItem(3, "mine/mine_icon_notes", "意见反馈"),
+        menuItem(4, "mine/mine_icon_informattion", "给好友分享Orvalis"),
+        gapItem(),
+        menuItem(5, "mine/mine_icon_expression", "喜欢我们？打分鼓励下吧"),
+        menuItem(6, "mine/mine_icon_integral", "我的积分"),
+        gapItem(),
+        menuItem(7, "mine/mine_icon_setting", "设置"),
+        gapItem(),
+    });
+}
+
+void NewMineViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto row = listView.dataOfIndexPath(indexPath);
+    if (!row || row->getBool("isSection"))
+        return;
+    switch (row->getInt("cellType")) {
+    case 0:
+        // FIXME: open AddressBookViewController::openAddressBookViewController once the contact pages exist.
+        notBuilt("AddressBookViewController", "contacts");
+        break;
+    case 1:
+        WebpageViewController::openUrl(IndexGridView::constructingUrl(), "收藏");
+        break;
+    case 2:
+        // FIXME: open CoursewareDownorUploadViewController::showBaseViewControllerWithNavBar once the courseware pages exist.
+        notBuilt("CoursewareDownorUploadViewController", "my courseware");
+        break;
+    case 3:
+        // FIXME: open FeedbackViewController::showBaseViewController once the account pages exist.
+        notBuilt("FeedbackViewController", "feedback");
+        break;
+    case 4:
+        BaseViewController::showBaseViewController<AppShareViewController>();
+        break;
+    case 5:
+        SysUtil::giveMark();
+        break;
+    case 6:
+        // FIXME: open MinePointViewController::openMinePointViewController once the points pages exist.
+        notBuilt("MinePointViewController", "points");
+        break;
+    case 7:
+        BaseViewController::showBaseViewControllerWithNavBar<SettingViewController>();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,214 @@
+#include "SettingViewController.h"
+
+#include "SettingsCellSelector.h"
+
+#include "kit/app/AppCoreInfo.h"
+#include "kit/app/AppUtil.h"
+#include "kit/app/AppVersionCheck.h"
+#include "kit/category/NSString+Formatting.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/external/WebImageManager.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/tips/Tips.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/os/Paths.h"
+#include "platform/os/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "shared/util/UserInfo.h"
+#include "shared/util/ViewUtil.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr double kClearDelaySeconds = 0.05;
+
+void settingNotBuilt(const std::string& page, const std::string& what)
+{
+    os::Environment::current().log().info("settings: " + page + " is not available yet (" + what + ")");
+}
+
+DataItemPtr settingRow(const char* title, std::int32_t type)
+{
+    return DataItem::fromDictionary({ { "cellTitle", title }, { "cellType", type } });
+}
+
+DataItemPtr settingGap()
+{
+    return DataItem::fromDictionary({ { "isSection", true } });
+}
+
+// Bytes of the regular files below `folder`.
+std::int64_t folderSize(const std::string& folder)
+{
+    std::error_code error;
+    std::int64_t total = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error))
+            total += std::int64_t(it->file_size(error));
+    }
+    return total;
+}
+
+// Removes what lies inside `folder`, never the folder itself nor anything outside it.
+void emptyFolder(const std::string& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        std::filesystem::remove_all(entry.path(), error);
+}
+
+} // namespace
+
+std::string SettingViewController::videoCacheFolder()
+{
+    return os::Environment::current().paths().documents() + "/LV";
+}
+
+std::string SettingViewController::voiceCacheFolder()
+{
+    return os::Environment::current().paths().documents() + "/voice";
+}
+
+std::int64_t SettingViewController::cacheSize()
+{
+    return AppCoreInfo::getDbCacheSize() + folderSize(WebImageManager::sharedManager()->cacheFolder())
+        + folderSize(videoCacheFolder()) + folderSize(voiceCacheFolder());
+}
+
+void SettingViewController::init()
+{
+    BaseViewController::init();
+    auto weak = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
+    observe(AppVersionCheck::AppVersionCheckFinishedNotification, [weak](const os::Notification&) {
+        if (auto self = weak.lock())
+            self->setupListViewData();
+    });
+}
+
+void SettingViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("设置");
+    auto self = std::static_pointer_cast<SettingViewController>(sharedController());
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
+    listView_->setFrame(view()->bounds());
+    listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(listView_);
+    if (UserInfo::hasLogined()) {
+        setupBottomView();
+        listView_->setTableFooterView(bottomView_);
+    }
+    listView_->addSectionWithDataCellSelector(std::make_shared<SettingsCellSelector>());
+    setupListViewData();
+}
+
+void SettingViewController::setupListViewData()
+{
+    if (!listView_)
+        return;
+    auto section = listView_->dataOfSection(0);
+    auto& rows = *section->listData();
+    rows.clearItems();
+    rows.addItem(settingGap());
+    rows.addItem(settingRow("消息免打扰", 6));
+    if (UserInfo::hasLogined()) {
+        rows.addItem(settingRow("修改登录密码", 0));
+        rows.addItem(settingGap());
+    }
+    auto cache = settingRow("清除缓存", 1);
+    const auto size = cacheSize();
+    if (size >= 1)
+        cache->setString(NSStringFormatting::fromFileSize(size), "cellValue");
+    rows.addItem(cache);
+    auto version = settingRow("当前版本", 5);
+    version->setString("V-" + AppUtil::getVersionName(), "cellValue");
+    rows.addItem(version);
+    rows.addItem(settingRow("关于我们", 4));
+    listView_->reloadData();
+}
+
+void SettingViewController::setupBottomView()
+{
+    const double width = view()->bounds().size.width;
+    bottomView_ = ui::View::create({ 0, 0, width, 60 });
+    auto weak = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
+    auto button = ViewUtil::buttonRed("退出登录", { width - 20, 40 }, [weak] {
+        if (auto self = weak.lock())
+            self->logout();
+    });
+    button->setFrame({ 10, 10, width - 20, 40 });
+    bottomView_->addSubview(button);
+}
+
+void SettingViewController::logout()
+{
+    // The tab bar presented over the root page goes first; the root page then
+    // hears the change of login with nothing over it and shows the login page.
+    std::shared_ptr<ui::ViewController> holder = sharedController();
+    while (holder && !holder->presentingViewController()) {
+        if (auto* nav = holder->navigationController(); nav && nav != holder.get())
+            holder = nav->sharedController();
+        else if (auto* parent = holder->parentViewController())
+            holder = parent->sharedController();
+        else
+            holder.reset();
+    }
+    if (!holder) {
+        UserInfo::setUserLogout();
+        return;
+    }
+    holder->dismissViewController(false, [] { UserInfo::setUserLogout(); });
+}
+
+void SettingViewController::cleanDbCache()
+{
+    AppCoreInfo::clearDbCacheData();
+    auto manager = WebImageManager::sharedManager();
+    manager->clearMemory();
+    manager->clearDisk();
+    // The video and voice caches are caches too: "缓存已清空" must hold for them.
+    emptyFolder(videoCacheFolder());
+    emptyFolder(voiceCacheFolder());
+    Tips::showTipsAutoHidden("缓存已清空");
+    setupListViewData();
+}
+
+void SettingViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto row = listView.dataOfIndexPath(indexPath);
+    if (!row || row->getBool("isSection"))
+        return;
+    auto weak = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
+    switch (row->getInt("cellType")) {
+    case 0:
+        // FIXME: open ChangePasswordViewController::showBaseViewController once the account pages exist.
+        settingNotBuilt("ChangePasswordViewController", "password change");
+        break;
+    case 1:
+        Tips::showConfirm("确定要清空缓存吗？", [weak] {
+            Tips::showTips("处理中...");
+            os::Environment::current().runLoop().schedule(kClearDelaySeconds, [weak] {
+                if (auto self = weak.lock())
+                    self->cleanDbCache();
+            });
+        });
+        break;
+    case 4:
+        // FIXME: open AboutUsViewController::showBaseViewController once the account pages exist.
+        settingNotBuilt("AboutUsViewController", "about us");
+        break;
+    case 6:
+        // FIXME: open MessageNoDisturbViewController::showBaseViewControllerWithNavBar once the account pages exist.
+        settingNotBuilt("MessageNoDisturbViewController", "do-not-disturb periods");
+        break;
+    default:
+        break;
+    }
+}
