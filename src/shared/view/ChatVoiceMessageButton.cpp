@@ -13,7 +13,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "shared/image/ImageCatalogue.h"
+#include "shared/image/ImageSns.h"
 
 #include <filesystem>
 #include <system_error>
@@ -31,9 +31,17 @@ void voiceLog(const std::string& line)
     os::Environment::current().log().debug("voice", line);
 }
 
-ui::ImagePtr voiceFramePicture(const std::string& name)
+// The still picture and the frames of a style: 1, 2 and 3.
+ui::ImagePtr voiceFramePicture(bool white, int frame)
 {
-    return ImageCatalogue::picture("Common/sns/", name);
+    switch (frame) {
+    case 1:
+        return white ? ImageSns::chat_animation_white1() : ImageSns::chat_animation1();
+    case 2:
+        return white ? ImageSns::chat_animation_white2() : ImageSns::chat_animation2();
+    default:
+        return white ? ImageSns::chat_animation_white3() : ImageSns::chat_animation3();
+    }
 }
 
 // Only network addresses are downloaded into the cache.
@@ -123,11 +131,11 @@ void ChatVoiceMessageButton::setSeconds(const std::string& seconds)
 void ChatVoiceMessageButton::setStyle(std::int32_t style)
 {
     style_ = style;
-    const std::string prefix = style == 0 ? "chat_animation" : "chat_animation_white";
-    voiceIcon_->setImage(voiceFramePicture(prefix + "3"));
+    const bool white = style != 0;
+    voiceIcon_->setImage(voiceFramePicture(white, 3));
     std::vector<ui::ImagePtr> frames;
-    for (const char* n : { "1", "2", "3" })
-        if (auto frame = voiceFramePicture(prefix + n))
+    for (int n : { 1, 2, 3 })
+        if (auto frame = voiceFramePicture(white, n))
             frames.push_back(frame);
     voiceIcon_->setAnimationImages(std::move(frames));
     layoutByStyle();

@@ -198,7 +198,7 @@ TEST_F(ContentShareTest, WeChatPayloadPerChannel)
 TEST_F(ContentShareTest, ThumbnailIsDownloadedOnceAndThenReadFromTheCache)
 {
     testing_support::LoopbackServer server;
-    const std::string png = fileBytes(std::string(QM_RESOURCES_DIR) + "/SharedSkin/share/share_icon_orvalis@2x.png");
+    const std::string png = fileBytes(std::string(QM_RESOURCES_DIR) + "/SharedSkin/mine/mine_baby_icon@2x.png");
     ASSERT_FALSE(png.empty());
     server.reply("/icon.png", png, 200, "image/png");
     server.reply("/broken.png", "not a picture", 200, "image/png");
@@ -210,6 +210,7 @@ TEST_F(ContentShareTest, ThumbnailIsDownloadedOnceAndThenReadFromTheCache)
         ASSERT_TRUE(waitFor([&] { return clients().weChatMessages().size() == std::size_t(round + 1); }));
         const auto& sent = clients().weChatMessages().back();
         ASSERT_TRUE(sent.thumbnail);
+        EXPECT_EQ(sent.thumbnail->pixelWidth(), ui::Image::decode(png)->pixelWidth()) << round;
         EXPECT_NE(sent.thumbnail->pixelWidth(), ImageShare::share_app_logo()->pixelWidth()) << round;
     }
     EXPECT_EQ(server.requestCount(), 1u) << "the second share reads the cached bytes";

@@ -447,6 +447,12 @@ const Accessor kAccessors[] = {
     { "ImageSns::chat_add_icon", &ImageSns::chat_add_icon, "Common/sns/chat_add_icon.png" },
     { "ImageSns::classring_chat_address_book_headpic", &ImageSns::classring_chat_address_book_headpic,
         "Common/sns/classring_chat_address_book_headpic.png" },
+    { "ImageSns::chat_animation1", &ImageSns::chat_animation1, "Common/sns/chat_animation1.png" },
+    { "ImageSns::chat_animation2", &ImageSns::chat_animation2, "Common/sns/chat_animation2.png" },
+    { "ImageSns::chat_animation3", &ImageSns::chat_animation3, "Common/sns/chat_animation3.png" },
+    { "ImageSns::chat_animation_white1", &ImageSns::chat_animation_white1, "Common/sns/chat_animation_white1.png" },
+    { "ImageSns::chat_animation_white2", &ImageSns::chat_animation_white2, "Common/sns/chat_animation_white2.png" },
+    { "ImageSns::chat_animation_white3", &ImageSns::chat_animation_white3, "Common/sns/chat_animation_white3.png" },
     { "ImageSns::chat_icon_normal", &ImageSns::chat_icon_normal, "Common/sns/chat_icon_normal.png" },
     { "ImageSns::chat_selected", &ImageSns::chat_selected, "Common/sns/chat_selected.png" },
     { "ImageLogin::login_default_dvatar", &ImageLogin::login_default_dvatar, "login/login_default_dvatar.png" },
@@ -548,7 +554,7 @@ class ImageCataloguesTest : public testing_support::EnvironmentTest { };
 // the skin lookup finds for that path (the same cached picture).
 TEST_F(ImageCataloguesTest, EveryAccessorResolvesToItsFile)
 {
-    ASSERT_EQ(std::size(kAccessors), 306u);
+    ASSERT_EQ(std::size(kAccessors), 312u);
     for (const auto& a : kAccessors) {
         SCOPED_TRACE(a.name);
         ui::ImagePtr image = a.get();

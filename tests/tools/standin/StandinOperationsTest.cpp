@@ -380,3 +380,34 @@ TEST_F(StandinOperationsTest, EveryServedOperationAnswersAnEnvelope)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StandinOperationsTest, InvitationNeedsATypeAndAPhoneAndAnswersAShareRecord)
+{
+    auto user = login(kTeacherWangPhone);
+    auto reply = call("share/inviteUser",
+        withPair(user, { { "type", "2" }, { "phone", "13800000009" }, { "nickName", "周老师" }, { "id", "88" } }));
+    ASSERT_FALSE(reply->hasError()) << reply->message();
+    const auto& record = reply->detailinfo();
+    EXPECT_FALSE(record->getString("shareSubject").empty());
+    EXPECT_NE(record->getString("shareContent").find("周老师"), std::string::npos);
+    EXPECT_NE(record->getString("shareUrl").find("phone=13800000009"), std::string::npos);
+
+    const struct {
+        httplib::Params params;
+        const char* message;
+    } bad[] = {
+        { { { "phone", "13800000009" } }, "缺少参数：type" },
+        { { { "type", "2" } }, "缺少参数：phone" },
+        { { { "type", "7" }, { "phone", "13800000009" } }, "参数格式错误：type" },
+        { { { "type", "1" }, { "phone", "1380000" } }, "参数格式错误：phone" },
+    };
+    for (const auto& b : bad) {
+        auto answer = call("share/inviteUser", withPair(user, b.params));
+        EXPECT_TRUE(answer->hasError()) << b.message;
+        EXPECT_EQ(answer->message(), b.message);
+    }
+}
+
+} // namespace

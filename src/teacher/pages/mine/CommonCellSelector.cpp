@@ -1,15 +1,16 @@
 #include "CommonCellSelector.h"
 
-#include "MineGapCell.h"
 #include "MineListCell.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
+#include "shared/form/cell/ClearEmptyCell.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
 
 ui::Class<DataTableCell> CommonCellSelector::getCellClassForIndexPath(ui::IndexPath indexPath, SectionData& sectionData)
 {
     auto row = sectionData.getItem(std::size_t(indexPath.row));
-    if (row && row->getBool("isSection"))
-        return DataTableCell::cls<MineGapCell>();
+    if (row && DataItemFormData::isSection(*row))
+        return DataTableCell::cls<ClearEmptyCell>();
     return DataTableCell::cls<MineListCell>();
 }

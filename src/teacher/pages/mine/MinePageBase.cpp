@@ -11,6 +11,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "shared/api/ApiUser.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/util/UserInfo.h"
 
 DataItemPtr MinePageBase::menuItem(std::int32_t cellType, const std::string& icon, const std::string& title)
@@ -20,7 +21,7 @@ DataItemPtr MinePageBase::menuItem(std::int32_t cellType, const std::string& ico
 
 DataItemPtr MinePageBase::gapItem()
 {
-    return DataItem::fromDictionary({ { "isSection", true } });
+    return DataItemFormData::sectionItem();
 }
 
 void MinePageBase::notBuilt(const std::string& page, const std::string& what)

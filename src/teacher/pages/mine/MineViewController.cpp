@@ -3,6 +3,7 @@
 #include "MineTopUserInfoView.h"
 
 #include "kit/data/model/DataItem.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
 #include "kit/listview/ListView.h"
 #include "shared/pages/share/AppShareViewController.h"
 #include "shared/util/SysUtil.h"
@@ -37,7 +38,7 @@ void MineViewController::setupListViewData()
 void MineViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     auto row = listView.dataOfIndexPath(indexPath);
-    if (!row || row->getBool("isSection"))
+    if (!row || DataItemFormData::isSection(*row))
         return;
     switch (row->getInt("cellType")) {
     case 0:

@@ -4,6 +4,7 @@
 
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
 #include "kit/listview/ListView.h"
 #include "shared/pages/share/AppShareViewController.h"
 #include "shared/pages/web/WebpageViewController.h"
@@ -58,7 +59,7 @@ void NewMineViewController::setupListViewData()
 void NewMineViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     auto row = listView.dataOfIndexPath(indexPath);
-    if (!row || row->getBool("isSection"))
+    if (!row || DataItemFormData::isSection(*row))
         return;
     switch (row->getInt("cellType")) {
     case 0:

@@ -7,6 +7,7 @@
 #include "kit/app/AppVersionCheck.h"
 #include "kit/category/NSString+Formatting.h"
 #include "kit/data/model/DataItem.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
 #include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
@@ -33,12 +34,12 @@ void settingNotBuilt(const std::string& page, const std::string& what)
 
 DataItemPtr settingRow(const char* title, std::int32_t type)
 {
-    return DataItem::fromDictionary({ { "cellTitle", title }, { "cellType", type } });
+    return DataItemFormData::itemWithCellTitle(title, type);
 }
 
 DataItemPtr settingGap()
 {
-    return DataItem::fromDictionary({ { "isSection", true } });
+    return DataItemFormData::sectionItem();
 }
 
 // Bytes of the regular files below `folder`.
@@ -183,7 +184,7 @@ void SettingViewController::cleanDbCache()
 void SettingViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     auto row = listView.dataOfIndexPath(indexPath);
-    if (!row || row->getBool("isSection"))
+    if (!row || DataItemFormData::isSection(*row))
         return;
     auto weak = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
     switch (row->getInt("cellType")) {

@@ -6,7 +6,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/mine/MineGapCell.h"
+#include "shared/form/cell/ClearEmptyCell.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
 
 void SettingsListCell::bindCellView()
 {
@@ -49,7 +50,7 @@ void SettingsListCell::layoutSubviews()
 ui::Class<DataTableCell> SettingsCellSelector::getCellClassForIndexPath(ui::IndexPath indexPath, SectionData& sectionData)
 {
     auto row = sectionData.getItem(std::size_t(indexPath.row));
-    if (row && row->getBool("isSection"))
-        return DataTableCell::cls<MineGapCell>();
+    if (row && DataItemFormData::isSection(*row))
+        return DataTableCell::cls<ClearEmptyCell>();
     return DataTableCell::cls<SettingsListCell>();
 }

@@ -29,6 +29,12 @@ constexpr const char* kInvitation = R"({"result":true,"detailinfo":{"shareSubjec
 
 class AppShareViewControllerTest : public testing_support::PageTest {
 protected:
+    // The cell's title, below the navigation bar the page's view runs under.
+    bool tapChannel(AppShareViewController& page, const std::string& title)
+    {
+        auto c = cell(page, title);
+        return c && uit::tap(*c, ui::Point { c->bounds().size.width / 2, c->bounds().size.height - 8 });
+    }
     std::shared_ptr<AppShareGridCell> cell(AppShareViewController& page, const std::string& title)
     {
         for (auto& c : uit::findAll<AppShareGridCell>(*page.gridView()))
@@ -69,19 +75,19 @@ TEST_F(AppShareViewControllerTest, ChannelTapAsksTheServiceEachTimeAndShares)
     auto& clients = ShareClients::shared();
 
     clients.setWeChatInstalled(false);
-    ASSERT_TRUE(uit::tap(*cell(*page, "微信")));
+    ASSERT_TRUE(tapChannel(*page, "微信"));
     EXPECT_EQ(shownTip(), "请先安装微信客户端");
     EXPECT_TRUE(service().sent(ApiPath::share::sendAppToFriend).empty()) << "no request without WeChat";
 
-    ASSERT_TRUE(uit::tap(*cell(*page, "QQ空间")));
-    ASSERT_TRUE(uit::tap(*cell(*page, "QQ空间")));
+    ASSERT_TRUE(tapChannel(*page, "QQ空间"));
+    ASSERT_TRUE(tapChannel(*page, "QQ空间"));
     settle();
     EXPECT_EQ(service().sent(ApiPath::share::sendAppToFriend).size(), 2u);
     ASSERT_EQ(clients.qZoneNews().size(), 2u) << "two taps share twice";
     EXPECT_EQ(clients.qZoneNews()[0].title, "推荐你使用Orvalis");
 
     clients.setWeChatInstalled(true);
-    ASSERT_TRUE(uit::tap(*cell(*page, "微信朋友圈")));
+    ASSERT_TRUE(tapChannel(*page, "微信朋友圈"));
     settle();
     ASSERT_EQ(clients.weChatMessages().size(), 1u);
     EXPECT_EQ(clients.weChatMessages()[0].scene, ShareClients::WeChatScene::Timeline);
@@ -89,7 +95,7 @@ TEST_F(AppShareViewControllerTest, ChannelTapAsksTheServiceEachTimeAndShares)
 
     service().unscript(ApiPath::share::sendAppToFriend);
     service().reply(ApiPath::share::sendAppToFriend, R"({"result":false,"message":"服务繁忙"})");
-    ASSERT_TRUE(uit::tap(*cell(*page, "QQ空间")));
+    ASSERT_TRUE(tapChannel(*page, "QQ空间"));
     settle();
     EXPECT_EQ(shownTip(), "服务繁忙");
     EXPECT_EQ(clients.qZoneNews().size(), 2u) << "nothing shared after an error";
