@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#define ZX_USE_UTF8 1
+#ifndef ZX_USE_UTF8
+#define ZX_USE_UTF8
+#endif
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
