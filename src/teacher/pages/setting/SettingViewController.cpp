@@ -7,6 +7,7 @@
 #include "kit/app/AppVersionCheck.h"
 #include "kit/category/NSString+Formatting.h"
 #include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
