@@ -363,9 +363,9 @@ void useQtText()
 std::string renderPng(View& view, const std::string& name)
 {
     qtbackend::ensureGuiApplication();
-    std::string dir = QM_TEST_OUTPUT_DIR;
-    os::file::makeDirectories(dir);
-    std::string path = dir + "/" + name + ".png";
+    std::string path = std::string(QM_TEST_OUTPUT_DIR) + "/" + name + ".png";
+    // A name may hold an area's folder ("share/strips").
+    os::file::makeDirectories(path.substr(0, path.rfind('/')));
     // A picture drawn smaller than the place it is shown in comes out blurred.
     for (const auto& line : picturesShownLarger(view))
         ADD_FAILURE() << name << ".png shows a picture larger than it is drawn: " << line;
