@@ -8,6 +8,7 @@
 #include "platform/media/CodeReader.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
+#include "platform/os/RunLoop.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"

@@ -17,6 +17,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
 #include "platform/os/RunLoop.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Button.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"

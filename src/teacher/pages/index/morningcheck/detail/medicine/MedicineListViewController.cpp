@@ -17,6 +17,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "shared/api/Apimornexamina.h"
