@@ -125,7 +125,9 @@ TEST_F(LiveSourceTest, StreamsToTheBroadcastsAddressUntilStopped)
 
     auto page = openLive(nginx.rtmpUrl());
     ASSERT_TRUE(ui::testing::tap(*page->btnConnect()));
-    ASSERT_TRUE(runUntil([&] { return page->stateTips()->text() == "直播中..."; }, 20)) << nginx.errorLog();
+    // The publishing state and the started notice reach the page as two posts.
+    ASSERT_TRUE(runUntil([&] { return page->stateTips()->text() == "直播中..." && page->canEndSession(); }, 20))
+        << nginx.errorLog();
     EXPECT_TRUE(page->btnConnect()->isSelected());
     EXPECT_TRUE(page->btnConnect()->isEnabled());
     EXPECT_TRUE(page->canEndSession());
