@@ -54,6 +54,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     std::int64_t currentEntry = -1;
     PlaybackState state = PlaybackState::Stopped;
     int framesRendered = 0;
+    float volume = 1;
     std::vector<std::uint32_t> pixels;
 
     ~Impl()
@@ -433,6 +434,22 @@ double MpvStreamPlayer::playableDuration() const
         return total;
     const double ahead = currentPlaybackTime() + d.doubleProperty("demuxer-cache-duration");
     return total > 0 ? std::min(total, ahead) : ahead;
+}
+
+void MpvStreamPlayer::setVolume(float volume)
+{
+    auto& d = *impl_;
+    d.volume = std::clamp(volume, 0.0f, 1.0f);
+    if (!d.mpv)
+        return;
+    // mpv keeps the volume across loads, so a muted loop stays muted.
+    double percent = d.volume * 100.0;
+    mpv_set_property(d.mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
+}
+
+float MpvStreamPlayer::volume() const
+{
+    return impl_->volume;
 }
 
 std::shared_ptr<ui::View> MpvStreamPlayer::view()

@@ -36,6 +36,8 @@ public:
     double duration() const override;
     PlaybackState playbackState() const override;
     double playableDuration() const override;
+    void setVolume(float volume) override;
+    float volume() const override;
     std::shared_ptr<ui::View> view() override;
 
     // Frames drawn into the view since the player was made.

@@ -32,6 +32,8 @@ public:
     double duration() const override { return duration_; }
     PlaybackState playbackState() const override { return state_; }
     double playableDuration() const override { return playable_; }
+    void setVolume(float volume) override { volume_ = volume; }
+    float volume() const override { return volume_; }
     std::shared_ptr<ui::View> view() override;
 
     // The script.
@@ -65,6 +67,7 @@ private:
     double duration_ = 0;
     double position_ = 0;
     double playable_ = 0;
+    float volume_ = 1;
     std::shared_ptr<ui::View> view_;
     PlaybackState state_ = PlaybackState::Stopped;
     std::vector<std::string> calls_;

@@ -52,6 +52,9 @@ public:
     virtual PlaybackState playbackState() const = 0;
     // Seconds that can play without waiting for the network.
     virtual double playableDuration() const { return duration(); }
+    // Output volume from 0 (silent) to 1; it holds for every later address.
+    virtual void setVolume(float volume) { }
+    virtual float volume() const { return 1; }
     // The view that shows the picture; nullptr for a player of sound only.
     virtual std::shared_ptr<ui::View> view() { return nullptr; }
 
