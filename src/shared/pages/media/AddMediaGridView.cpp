@@ -1,6 +1,8 @@
 #include "AddMediaGridView.h"
 
+#include "BigPhotoViewController.h"
 #include "ImageMultiPicker.h"
+#include "ImageMultiTake.h"
 #include "MediaItem.h"
 
 #include "kit/category/UIImage+ORV.h"
@@ -17,7 +19,9 @@
 #include "platform/ui/Window.h"
 #include "shared/api/ApiUpload.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 std::shared_ptr<AddMediaGridView> AddMediaGridView::create()
 {
@@ -271,9 +275,29 @@ void AddMediaGridView::showMultiPicker()
 
 void AddMediaGridView::showMultiTake()
 {
-    // FIXME: the multi-shot camera (ImageMultiTake) is not built yet; the album
-    // multi-picker with its camera tile stands in for it.
-    showMultiPicker();
+    // Clamped: a grid holding more than its maximum has no room, not a negative one.
+    remainingQuantity_ = std::max<long>(0, maxCount_ - long(mediaItems_->getItemsCount()));
+    const std::string tips = type_ == 1 ? "首张照片将作为新闻封面哟！" : "首张照片将作为活动封面哟！";
+    auto weak = os::weakSelf(this);
+    ImageMultiTake::showMultiTakeWithItems(mediaItems_, remainingQuantity_, tips,
+        [weak](DataItemArrayPtr items, bool hasWebImage) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->hasWebImage_ = hasWebImage;
+            // Uploaded pictures first, in their old order, then the camera's list.
+            std::vector<DataItemPtr> kept;
+            for (std::size_t i = 0; i < self->mediaItems_->getItemsCount(); ++i)
+                if (auto item = self->mediaItems_->getItem(i); item && item->hasKey(MediaItem::kImgUrl))
+                    kept.push_back(item);
+            self->mediaItems_->clearItems();
+            for (auto& item : kept)
+                self->mediaItems_->addItem(item);
+            for (std::size_t i = 0; items && i < items->size(); ++i)
+                if (auto item = items->getItem(i))
+                    self->mediaItems_->addItem(item);
+            self->show();
+        });
 }
 
 void AddMediaGridView::mediaCellOperate(int operate, long index)
@@ -298,8 +322,7 @@ void AddMediaGridView::mediaCellOperate(int operate, long index)
         requestUrls();
         return;
     }
-    // FIXME: the full-screen viewer (BigPhotoViewController) opens here once it exists.
-    os::Environment::current().log().info("media grid: viewer not available yet");
+    BigPhotoViewController::showImagesWithData(mediaItems_->items(), index);
 }
 
 void AddMediaGridView::deleteMedia(long index)

@@ -1,5 +1,7 @@
 #include "AppHomeController.h"
 
+#include "shared/pages/media/ImagePicker.h"
+
 #include "TabPlaceholderViewController.h"
 
 #include "kit/app/AppUtil.h"
@@ -123,12 +125,10 @@ void AppHomeController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonI
     auto& log = os::Environment::current().log();
     switch (buttonIndex) {
     case 0:
-        // FIXME: ImagePicker::showPhotoCameraPicker handing the picture to onPickedImage once the picker exists.
-        log.info("send: camera picker not available yet");
+        ImagePicker::showPhotoCameraPicker(pickedImageHandler());
         break;
     case 1:
-        // FIXME: ImagePicker::showPhotoLibraryPicker handing the picture to onPickedImage once the picker exists.
-        log.info("send: photo library picker not available yet");
+        ImagePicker::showPhotoLibraryPicker(pickedImageHandler());
         break;
     case 2:
         // FIXME: ShortCutSendMsgViewController::openTextMsgSender once the chat pages exist.
@@ -137,6 +137,16 @@ void AppHomeController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonI
     default:
         break;
     }
+}
+
+std::function<void(ui::ImagePtr)> AppHomeController::pickedImageHandler()
+{
+    auto weak = std::weak_ptr<AppHomeController>(std::static_pointer_cast<AppHomeController>(sharedController()));
+    return [weak](ui::ImagePtr image) {
+        auto self = weak.lock();
+        if (self && image)
+            self->onPickedImage(std::move(image));
+    };
 }
 
 void AppHomeController::onPickedImage(ui::ImagePtr image)

@@ -5,6 +5,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Image.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,8 @@ protected:
 
 private:
     void init();
+    // Hands a picked picture to `onPickedImage` while this page lives.
+    std::function<void(ui::ImagePtr)> pickedImageHandler();
     void uploadFinished(const DataResult& reply);
 
     std::vector<os::NotificationCenter::Token> observers_;

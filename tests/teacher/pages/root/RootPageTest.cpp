@@ -9,6 +9,9 @@
 #include "kit/controller/BCTabItem.h"
 #include "kit/controller/BCTabItemInfo.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/media/FrameSourceCamera.h"
+#include "platform/media/ImagePickerController.h"
+#include "shared/pages/media/ImagePicker.h"
 
 #include "../ShellPageTest.h"
 
@@ -172,6 +175,36 @@ TEST_F(RootPageTest, CentreButtonUploadsThePickedPicture)
         EXPECT_NE(std::find(fields.begin(), fields.end(), ScriptedService::Field { "type", "4" }), fields.end());
         ScriptedService::answer(sent[0], c.reply);
         EXPECT_EQ(shownTip(), c.tip);
+        advance(2);
+    }
+}
+
+TEST_F(RootPageTest, CentreButtonCameraAndAlbumOpenTheSystemPickerAndUploadThePick)
+{
+    storeLogin("");
+    auto root = startRoot();
+    auto bar = std::dynamic_pointer_cast<AppHomeController>(root->presentedViewController());
+    ASSERT_NE(bar, nullptr);
+    auto camera = std::make_shared<media::FrameSourceCamera>(
+        std::vector<ui::ImagePtr> { ui::Image::filled(ui::Color::rgb(90, 160, 60), { 1280, 960 }, 1) });
+    media::Camera::setFactory([camera] { return camera; });
+    using Source = media::ImagePickerController::SourceType;
+    for (auto [button, source] : { std::pair { 0, Source::Camera }, std::pair { 1, Source::SavedPhotosAlbum } }) {
+        service().clear();
+        bar->showMessageSendPicker();
+        auto sheet = find<ui::ActionSheet>(*window());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(tap(*sheet->buttonAtIndex(button)));
+        settle();
+        advance(1);
+        auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(ImagePicker::sharedImagePicker()->presented());
+        ASSERT_NE(picker, nullptr) << button;
+        EXPECT_EQ(picker->sourceType(), source);
+        ImagePicker::sharedImagePicker()->didFinishPickingImage(
+            *picker, ui::Image::filled(ui::Color::rgb(200, 80, 40), { 800, 800 }, 1));
+        settle();
+        advance(1);
+        EXPECT_EQ(service().sent("upload/getImageUrl").size(), 1u) << "the picked picture is uploaded";
         advance(2);
     }
 }

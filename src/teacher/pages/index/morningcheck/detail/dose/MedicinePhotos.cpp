@@ -7,6 +7,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "shared/pages/media/BigPhotoViewController.h"
 
 #include <algorithm>
 
@@ -137,6 +138,5 @@ void MedicinePhotos::didSelectItemAtIndexPath(ui::CollectionView& view, ui::Inde
     if (indexPath.row >= realCount_)
         return;
     lastOpenedSlot_ = indexPath.row;
-    // FIXME: BigPhotoViewController::showImagesWithData(photoItems, slot) once the full-screen viewer takes records.
-    os::Environment::current().log().info("MedicinePhotos: photo " + std::to_string(indexPath.row + 1) + " opened");
+    BigPhotoViewController::showImagesWithData(photoItems_, indexPath.row);
 }

@@ -1,0 +1,90 @@
+#include "ImageTakeGridCell.h"
+
+#include "MediaItem.h"
+#include "UIImage+Resize.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/view/ImageDownloader.h"
+#include "kit/view/ImageMaxInnerSquareLoader.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "shared/image/ImageClassGroup.h"
+#include "shared/image/ImageCommon.h"
+
+#include <algorithm>
+
+ImageTakeGridCell::ImageTakeGridCell()
+{
+    setReuseIdentifier(kReuseIdentifier);
+    titleLabel_ = std::make_shared<ui::Label>();
+    titleLabel_->setText("封面");
+    titleLabel_->setTextAlignment(ui::TextAlignment::Center);
+    titleLabel_->setTextColor(ui::Color::white());
+    titleLabel_->setFont(ui::Font::systemFont(12));
+    titleLabel_->setBackgroundColor(ui::Color(0, 0, 0, 0.2));
+    titleLabel_->setHidden(true);
+    titleLabel_->setUserInteractionEnabled(false);
+    contentView().insertSubviewAbove(titleLabel_, imageView().get());
+
+    tapImage_ = ui::Button::create(ui::ButtonType::Custom);
+    tapImage_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](ImageTakeGridCell& cell) { cell.send(0); }));
+    contentView().addSubview(tapImage_);
+
+    imageView()->setUserInteractionEnabled(true);
+    imageView()->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](ImageTakeGridCell& cell, ui::GestureRecognizer&) { cell.send(1); })));
+}
+
+ui::Size ImageTakeGridCell::sizeForCell()
+{
+    const double side = ui::Screen::kHeight / 6 - 10;
+    return { side, side };
+}
+
+void ImageTakeGridCell::layoutSubviews()
+{
+    ImageGridCell::layoutSubviews();
+    titleLabel_->setFrame(imageView()->frame());
+    // The tap area is 15 points larger than the mark each way, centred on it.
+    const ui::Rect mark = selectIcon()->frame();
+    tapImage_->setFrame(mark.insetBy(-7.5, -7.5));
+}
+
+void ImageTakeGridCell::bindCellData(const DataItemPtr& item, long)
+{
+    item_ = item;
+    titleLabel_->setHidden(!(item && item->getBool(MediaItem::kShowTips)));
+    selectIcon()->setHidden(false);
+    selectIcon()->setImage(ImageClassGroup::classring_cutting_photo_delete_icon());
+    imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
+    auto picture = MediaItem::picture(item, MediaItem::kCutImage);
+    if (!picture)
+        picture = MediaItem::picture(item, MediaItem::kImgObj);
+    if (picture) {
+        ImageMaxInnerSquareLoader::loader()->load(std::nullopt).into(imageView());
+        const ui::Size size = picture->size();
+        if (std::abs(size.width - size.height) >= 1) {
+            // Shown as its centred square; the record keeps the whole photo.
+            const double pw = picture->pixelWidth(), ph = picture->pixelHeight();
+            const double side = std::min(pw, ph);
+            picture = UIImageResize::croppedImage(picture, { std::floor((pw - side) / 2), std::floor((ph - side) / 2), side, side });
+        }
+        imageView()->setImage(picture);
+        return;
+    }
+    ImageMaxInnerSquareLoader::loader()
+        ->load(item ? item->getString(MediaItem::kImgUrl) : std::string())
+        .placeholder(ImageCommon::placeholder_square())
+        .error(ImageCommon::placeholder_square_error())
+        .into(imageView());
+}
+
+void ImageTakeGridCell::send(int type)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->selectItem(item_, type);
+}
