@@ -415,6 +415,135 @@ DataResultPtr addStudentInfo(ApiCall& call)
     return ApiReply::detail(DataItem::fromDictionary({ { "id", id } }), "添加学生成功。");
 }
 
+// The keys of each of the four parts of a student's file ("stepType" 1 to 4).
+const std::vector<std::vector<std::string_view>>& fileKeys()
+{
+    static const std::vector<std::vector<std::string_view>> keys = {
+        { "headImgUrl", "childName", "nameSpelling", "oldName", "identifyType", "identify", "sex", "birthdayStr",
+            "admissionDateStr", "gradeId", "gradeStr", "classId", "className", "studyMode", "bloodType", "health",
+            "height", "weight" },
+        { "accountNature", "nonFarmType", "nation", "nationality", "nativePlace", "homeplace", "overseas",
+            "censusRegister", "regCityStr", "regAddress", "nowCityStr", "nowAddress", "zipcode", "personHouseholds",
+            "specialSkill", "regProvinceId", "regProvinceStr", "regCityId", "regDistrictId", "regDistrictStr",
+            "regStreetId", "regStreetStr", "regCommitteeId", "regCommitteeStr", "nowProvinceId", "nowProvinceStr",
+            "nowCityId", "nowDistrictId", "nowDistrictStr", "nowStreetId", "nowStreetStr", "nowCommitteeId",
+            "nowCommitteeStr" },
+        { "leftBehind", "isMilitaryChildren", "onlyChild", "specialCare", "militaryChildren", "workerChildren",
+            "isBasicLiving", "orphan", "deformityChild", "isBoarder", "idiocrasy" },
+        { "keeperName", "keeperRelation", "keeperIdentifyType", "keeperIdentify", "keeperPhone", "keeperMobile",
+            "othKeeperName", "othKeeperRelation", "othKeeperIdentifyType", "othKeeperIdentify", "othKeeperMobile" },
+    };
+    return keys;
+}
+
+// The child's keys the class pages show, under their names in the file.
+constexpr std::pair<const char*, const char*> kChildFileKeys[] = {
+    { "name", "childName" },
+    { "sex", "sex" },
+    { "headImgUrl", "headImgUrl" },
+    { "keeperName", "keeperName" },
+    { "keeperMobile", "keeperMobile" },
+    { "othKeeperName", "othKeeperName" },
+    { "othKeeperMobile", "othKeeperMobile" },
+};
+
+// The child named by "id" and its class, when the caller's schools hold it.
+DataResultPtr fileChild(ApiCall& call, DataItemPtr& child, DataItemPtr& klass)
+{
+    const std::string id = call.param("id");
+    if (id.empty())
+        return ApiReply::failure("缺少参数：id");
+    child = call.school.children()->firstItemMatchesValue(id, "id");
+    klass = child ? findClass(call, child->getString("classId")) : nullptr;
+    if (!child || !klass)
+        return ApiReply::failure("学生信息有误");
+    return nullptr;
+}
+
+DataResultPtr fileStep(ApiCall& call, int& step)
+{
+    if (call.param("stepType").empty())
+        return ApiReply::failure("缺少参数：stepType");
+    step = call.intParam("stepType");
+    if (step < 1 || step > int(fileKeys().size()))
+        return ApiReply::failure("参数格式错误：stepType");
+    return nullptr;
+}
+
+// One part of a student's file: what was saved, the child's own name,
+// picture and guardians, and its class.
+DataResultPtr getStudentInfo(ApiCall& call)
+{
+    DataItemPtr child;
+    DataItemPtr klass;
+    if (auto refused = fileChild(call, child, klass))
+        return refused;
+    int step = 0;
+    if (auto refused = fileStep(call, step))
+        return refused;
+    auto file = child->getDataItem("file");
+    auto whole = file ? file->copy() : DataItem::create();
+    for (const auto& [childKey, fileKey] : kChildFileKeys)
+        whole->setString(child->getString(childKey), fileKey);
+    whole->setString(klass->getString("id"), "classId");
+    whole->setString(klass->getString("name"), "className");
+    if (!whole->hasKey("gradeId")) {
+        whole->setString(klass->getString("gradeId"), "gradeId");
+        whole->setString(klass->getString("gradeName"), "gradeStr");
+    }
+    auto detail = DataItem::create();
+    for (auto key : fileKeys()[std::size_t(step - 1)]) {
+        const std::string name(key);
+        detail->setString(whole->getString(name), name);
+    }
+    return ApiReply::detail(detail);
+}
+
+// Saves one part of a student's file; the name, picture and guardians show
+// on the class pages at once.
+DataResultPtr updateStudentInfo(ApiCall& call)
+{
+    DataItemPtr child;
+    DataItemPtr klass;
+    if (auto refused = fileChild(call, child, klass))
+        return refused;
+    if (!mayEdit(call, *klass))
+        return ApiReply::failure("没有权限修改该学生");
+    int step = 0;
+    if (auto refused = fileStep(call, step))
+        return refused;
+    const auto& keys = fileKeys()[std::size_t(step - 1)];
+    if (step == 1 && call.param("childName").empty())
+        return ApiReply::failure("缺少参数：childName");
+    if (step == 1 && call.param("childName").size() > kMaxNameLength * 3)
+        return ApiReply::failure("参数格式错误：childName");
+    for (const char* phone : { "keeperMobile", "othKeeperMobile" }) {
+        if (step == 4 && !call.param(phone).empty() && !isMobileNumber(call.param(phone)))
+            return ApiReply::failure(std::string("参数格式错误：") + phone);
+    }
+    if (step == 1 && call.params->hasKey("classId") && call.param("classId") != klass->getString("id")) {
+        auto target = findClass(call, call.param("classId"));
+        if (!target || !mayEdit(call, *target))
+            return ApiReply::failure("班级信息有误");
+        child->setString(target->getString("id"), "classId");
+    }
+    auto file = child->getDataItem("file");
+    if (!file) {
+        file = DataItem::create();
+        child->setDataItem(file, "file");
+    }
+    for (auto key : keys) {
+        const std::string name(key);
+        if (call.params->hasKey(name))
+            file->setString(call.param(name), name);
+    }
+    for (const auto& [childKey, fileKey] : kChildFileKeys) {
+        if (call.params->hasKey(fileKey) && std::find(keys.begin(), keys.end(), std::string_view(fileKey)) != keys.end())
+            child->setString(call.param(fileKey), childKey);
+    }
+    return ApiReply::success("保存成功");
+}
+
 } // namespace
 
 void addStudentinfoOperations(OperationTable& table)
@@ -428,4 +557,6 @@ void addStudentinfoOperations(OperationTable& table)
     table.add(ApiPath::studentinfo::changeClass, Access::Session, changeClass);
     table.add(ApiPath::studentinfo::upgradeClass, Access::Session, upgradeClass);
     table.add(ApiPath::studentinfo::addStudentInfo, Access::Session, addStudentInfo);
+    table.add(ApiPath::studentinfo::getStudentInfo, Access::Session, getStudentInfo);
+    table.add(ApiPath::studentinfo::updateStudentInfo, Access::Session, updateStudentInfo);
 }

@@ -1,5 +1,7 @@
 #include "ClassDetailViewController.h"
 
+#include "teacher/pages/index/studentfile/BabyFileViewControllerStep1.h"
+
 #include "ClassDetailGrirdView.h"
 #include "ClassDetailViewCell.h"
 #include "classdetailbtn/AddChildViewController.h"
@@ -204,10 +206,7 @@ void ClassDetailViewController::selectedIndexPath(ListView& listView, ui::IndexP
 void ClassDetailViewController::openStudent(const DataItemPtr& student)
 {
     UserInfo::setStudentId(student->getString("id"));
-    // FIXME: BabyFileViewControllerStep1::openChildDetailViewControllerStep1 once the student record wizard exists.
-    os::Environment::current().log().info(
-        "ClassDetailViewController: the student record wizard is not built yet (child " + student->getString("id")
-        + ")");
+    BabyFileViewControllerStep1::openChildDetailViewControllerStep1();
 }
 
 // --- Class member operations
