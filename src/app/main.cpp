@@ -20,6 +20,7 @@
 #include "platform/media/FrameSourceCamera.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "shared/util/ServiceGeocoder.h"
 #include "teacher/AppConfig.h"
 #include "teacher/AppDelegate.h"
 #include "teacher/pages/guide/GuideViewController.h"
@@ -311,6 +312,8 @@ int main(int argc, char** argv)
     // In-app web pages run in Qt WebEngine, started at the first web page;
     // where it cannot run they are fetched as text over the kit's transport.
     WebPageLoader::install();
+    // The map's reverse lookup asks the service host.
+    ServiceGeocoder::install();
     qtbackend::installWebEngine();
     // The kit's rules for every button and navigation stack of the app.
     UIButtonExclusiveTouch::install();

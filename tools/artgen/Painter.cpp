@@ -729,10 +729,81 @@ void drawLock(QPainter& p, const PictureSpec& s)
     p.fillPath(path.subtracted(keyhole), s.fg);
 }
 
+// A plain street map of a district: blocks, a park, a canal, and four
+// streets each way at 1/8, 3/8, 5/8 and 7/8 of the picture, named by the
+// text ("east-west 1|...|east-west 4|north-south 1|...|north-south 4", the
+// east-west streets from the north).
+void drawDistrict(QPainter& p, const PictureSpec& s)
+{
+    QRectF r = bounds(s);
+    p.fillRect(r, QColor("#EFEBE3"));
+    const QStringList names = s.text.split('|');
+    const double fractions[] = { 0.125, 0.375, 0.625, 0.875 };
+    const double street = qMax(8.0, r.width() / 48);
+    // Blocks between the streets, a few of them parks.
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            double top = row == 0 ? r.top() : r.top() + r.height() * fractions[row - 1] + street / 2;
+            double bottom = row == 4 ? r.bottom() : r.top() + r.height() * fractions[row] - street / 2;
+            double left = col == 0 ? r.left() : r.left() + r.width() * fractions[col - 1] + street / 2;
+            double right = col == 4 ? r.right() : r.left() + r.width() * fractions[col] - street / 2;
+            QRectF block(left + 3, top + 3, right - left - 6, bottom - top - 6);
+            const bool park = (row == 1 && col == 3) || (row == 3 && col == 1);
+            p.setPen(Qt::NoPen);
+            p.setBrush(park ? QColor("#C8E6B0") : QColor("#E2DDD3"));
+            p.drawRoundedRect(block, 3, 3);
+        }
+    }
+    // A canal across the south-east.
+    QPainterPath canal;
+    canal.moveTo(r.left() + r.width() * 0.5, r.bottom());
+    canal.cubicTo(r.left() + r.width() * 0.6, r.top() + r.height() * 0.8, r.left() + r.width() * 0.8,
+        r.top() + r.height() * 0.75, r.right(), r.top() + r.height() * 0.72);
+    p.setPen(QPen(QColor("#A9D3F0"), street * 0.9, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(canal);
+    QFont font;
+    font.setFamilies({ "WenQuanYi Micro Hei", "DejaVu Sans" });
+    font.setPixelSize(int(qMax(9.0, street * 0.85)));
+    p.setFont(font);
+    for (int i = 0; i < 4; ++i) {
+        const double y = r.top() + r.height() * fractions[i];
+        const double x = r.left() + r.width() * fractions[i];
+        p.setPen(QPen(QColor("#CFC8BA"), street + 2, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+        p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double y = r.top() + r.height() * fractions[i];
+        const double x = r.left() + r.width() * fractions[i];
+        p.setPen(QPen(QColor("#FFFFFF"), street, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+        p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+    }
+    p.setPen(QColor("#6B6B6B"));
+    for (int i = 0; i < 4; ++i) {
+        const double y = r.top() + r.height() * fractions[i];
+        const double x = r.left() + r.width() * fractions[i];
+        for (int k = 0; k < 2; ++k) {
+            const double along = r.width() * (0.25 + 0.5 * k);
+            if (i < names.size())
+                p.drawText(QRectF(r.left() + along - 60, y - street / 2, 120, street), Qt::AlignCenter, names[i]);
+            if (i + 4 < names.size()) {
+                p.save();
+                p.translate(x, r.top() + along);
+                p.rotate(90);
+                p.drawText(QRectF(-60, -street / 2, 120, street), Qt::AlignCenter, names[i + 4]);
+                p.restore();
+            }
+        }
+    }
+}
+
 const QMap<QString, std::function<void(QPainter&, const PictureSpec&)>>& painters()
 {
     static const QMap<QString, std::function<void(QPainter&, const PictureSpec&)>> table {
         { "glyph", drawGlyph },
+        { "district", drawDistrict },
         { "chevron", drawChevron },
         { "triangle", drawTriangle },
         { "check", drawCheck },

@@ -33,6 +33,7 @@ OperationTable OperationTable::standard()
     addClassGroupOperations(table);
     addCommentOperations(table);
     addDictOperations(table);
+    addPlaceOperations(table);
     addGrowthOperations(table);
     addHomeOperations(table);
     addLeaveOperations(table);
@@ -124,11 +125,9 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::courseware::getCoursewareRankList,
         ApiPath::courseware::getMyCoursewareList,
         ApiPath::dict::convertCommunity,
-        ApiPath::dict::getAssociateDict,
         ApiPath::dict::getBusinessList,
         ApiPath::dict::getCategoryList,
         ApiPath::dict::getUserIdentity,
-        ApiPath::dict::saveDataAddress,
         ApiPath::family::addFamily,
         ApiPath::family::getFamilyList,
         ApiPath::group::addFriend,
@@ -197,8 +196,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::square::saveSquare,
         ApiPath::square::saveSquareComment,
         ApiPath::studentinfo::deleteStudent,
-        ApiPath::studentinfo::getStudentInfo,
-        ApiPath::studentinfo::updateStudentInfo,
         ApiPath::upload::addImage,
         ApiPath::upload::delImageUrl,
         ApiPath::upload::replaceImage,

@@ -76,6 +76,7 @@ void addGrowthOperations(OperationTable& table);
 void addHomeOperations(OperationTable& table);
 void addLeaveOperations(OperationTable& table);
 void addMornexaminaOperations(OperationTable& table);
+void addPlaceOperations(OperationTable& table);
 void addPraiseOperations(OperationTable& table);
 void addRecipeOperations(OperationTable& table);
 void addRegionOperations(OperationTable& table);

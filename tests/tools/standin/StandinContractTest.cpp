@@ -152,6 +152,8 @@ TEST_F(StandinContractTest, EveryClientOperationIsServedOrListedAsNotServed)
     // The kit's own calls are client operations as well.
     for (const char* path : { NativeApi::kTrackActivePath, NativeApi::kCheckVersionPath, NativeApi::kCrashReportPath })
         clientPaths.insert(path);
+    // So is the desktop map's reverse lookup.
+    clientPaths.insert("map/reverseGeocode");
     for (const auto& path : served)
         EXPECT_TRUE(clientPaths.contains(path)) << path << " is served but no client operation sends it";
     for (const auto& path : notServed)

@@ -358,7 +358,7 @@ TEST_F(StandinOperationsTest, EveryServedOperationAnswersAnEnvelope)
 {
     const std::set<std::string> open { "user/login", "user/logout", "util/addRegTarget", "util/trackActive",
         "util/checkVersion", "util/track_client_active.php", "share/sendAppToFriend", "comment/getCommentList",
-        "dict/getRegionList" };
+        "dict/getRegionList", "dict/getAssociateDict", "map/reverseGeocode" };
     auto paths = OperationTable::standard().paths();
     EXPECT_GE(paths.size(), 23u);
     for (const auto& path : paths) {
