@@ -536,6 +536,7 @@ const char* const kPackagePictures[] = {
     "morningCheck/morning_check_icon_flower_reject_other_reasons.png",
     "morningCheck/morning_check_icon_flower_suspected_case.png",
     "morningCheck/morning_check_icon_flower_HFMDisease.png",
+    "map/district_map.png",
     "line.png",
     "check_icon.png",
     "VideoPlayer/gui_play.png",
