@@ -1,12 +1,16 @@
 #include "shared/view/BaseImageView.h"
+#include "shared/view/JigsawView.h"
+#include "shared/view/LittleVideoView.h"
 #include "shared/view/NiceImageView.h"
 
 #include "shared/pages/media/BigPhotoViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "kit/external/FSImageViewer/FSImageSource.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "shared/image/ImageMine.h"
 #include "support/PageTest.h"
 
 namespace {
@@ -136,6 +140,92 @@ TEST_F(PictureGridsTest, TappingATileOpensTheViewerAtThatPicture)
         settle();
         advance(kAnimationSeconds);
     }
+}
+
+DataItemPtr message(int type, int pictures)
+{
+    auto record = DataItem::fromDictionary({ { "type", type }, { "videoUrl", "http://127.0.0.1:1/v.mp4" } });
+    record->setDataItemArray(::pictures(pictures), "pic");
+    return record;
+}
+
+TEST_F(PictureGridsTest, JigsawViewLaysOutUpToFourPicturesInItsPuzzle)
+{
+    auto mosaic = JigsawView::create({ 0, 0, 300, 200 });
+    using R = ui::Rect;
+    const double w = 149, right = 150.5, lower = 100.5, half = 99;
+    struct Case {
+        int count;
+        std::vector<R> tiles;
+    };
+    const std::vector<Case> cases {
+        { 1, { R { 0, 0, 300, 200 } } },
+        { 2, { R { 0, 0, w, 200 }, R { right, 0, w, 200 } } },
+        { 3, { R { 0, 0, w, 200 }, R { right, 0, w, half }, R { right, lower, w, half } } },
+        { 4, { R { 0, 0, w, half }, R { right, 0, w, half }, R { 0, lower, w, half }, R { right, lower, w, half } } },
+        { 5, { R { 0, 0, w, half }, R { right, 0, w, half }, R { 0, lower, w, half }, R { right, lower, w, half } } },
+    };
+    for (const auto& c : cases) {
+        auto record = message(1, c.count);
+        mosaic->setDetail(record);
+        for (int tag = 1; tag <= 4; ++tag) {
+            auto view = mosaic->imageViewWithTag(tag);
+            const bool shown = tag <= int(c.tiles.size());
+            EXPECT_EQ(!view->isHidden(), shown) << c.count << " pictures, tile " << tag;
+            if (shown)
+                EXPECT_EQ(view->frame(), c.tiles[std::size_t(tag - 1)]) << c.count << " pictures, tile " << tag;
+        }
+        EXPECT_TRUE(mosaic->videoView()->isHidden());
+    }
+}
+
+TEST_F(PictureGridsTest, JigsawViewVideoMissingAddressesAndUnknownTypes)
+{
+    auto mosaic = JigsawView::create({ 0, 0, 300, 200 });
+    auto record = message(1, 2);
+    record->getDataItemArray("pic")->getItem(1)->setString("", "imgUrl");
+    mosaic->setDetail(record);
+    EXPECT_EQ(mosaic->imageViewWithTag(2)->image(), ImageMine::mine_mom_circle_headpic());
+
+    auto video = message(2, 0);
+    mosaic->setDetail(video);
+    EXPECT_FALSE(mosaic->videoView()->isHidden());
+    EXPECT_EQ(mosaic->videoView()->tag(), JigsawView::kVideoTag);
+    EXPECT_TRUE(mosaic->imageViewWithTag(1)->isHidden());
+
+    // Another type shows nothing rather than the previous record's content.
+    mosaic->setDetail(message(1, 3));
+    mosaic->setDetail(message(3, 3));
+    for (int tag = 1; tag <= 4; ++tag)
+        EXPECT_TRUE(mosaic->imageViewWithTag(tag)->isHidden());
+    EXPECT_TRUE(mosaic->videoView()->isHidden());
+
+    // The record is held weakly: once it goes, taps do nothing.
+    {
+        auto brief = message(1, 1);
+        mosaic->setDetail(brief);
+    }
+    EXPECT_FALSE(mosaic->detail());
+}
+
+TEST_F(PictureGridsTest, JigsawViewTapOpensTheViewerAtThePicture)
+{
+    auto page = open<GridHostPage>();
+    auto mosaic = JigsawView::create({ 10, 10, 300, 200 });
+    page->view()->addSubview(mosaic);
+    auto record = message(1, 4);
+    mosaic->setDetail(record);
+    ASSERT_TRUE(ui::testing::tap(*mosaic->imageViewWithTag(3)));
+    settle();
+    auto presented = std::static_pointer_cast<ui::NavigationController>(navigation()->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto viewer = std::dynamic_pointer_cast<BigPhotoViewController>(presented->topViewController());
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->currentImageIndex(), 2);
+    EXPECT_EQ(viewer->imageSource()->numberOfImages(), 4);
+    viewer->closeViewController();
+    settle();
+    advance(kAnimationSeconds);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shared/pages/media/MediaItem.h"
 #include "shared/pages/media/NewImageCropperViewController.h"
 #include "shared/view/BaseImageView.h"
+#include "shared/view/JigsawView.h"
 #include "shared/view/NiceImageView.h"
 
 #include "MediaTestSupport.h"
@@ -120,6 +121,34 @@ TEST_F(PhotoGalleryTest, PhotoEditor)
     auto editor = NewImageCropperViewController::openNewImageCropperViewController(items, false, [](DataItemArrayPtr, bool) { });
     ASSERT_TRUE(editor);
     draw("photo_editor");
+}
+
+TEST_F(PhotoGalleryTest, Mosaics)
+{
+    useStandin();
+    signIn();
+    auto page = open<PhotoHostPage>(true);
+    page->setTitle("班级消息");
+    page->view()->setBackgroundColor(ui::Color::white());
+    const std::string base = standin().baseUrl() + "/img/";
+    std::vector<DataItemPtr> records;
+    double y = 10;
+    for (auto names : { std::vector<const char*> { "news-6001-1.png", "news-6001-2.png", "news-6001-3.png" },
+             std::vector<const char*> { "activity-6004-1.png", "activity-6005-1.png", "activity-6005-2.png", "news-6002-1.png" } }) {
+        auto pictures = DataItemArray::create();
+        for (auto name : names)
+            pictures->addObject(DataItem::fromDictionary({ { "imgUrl", base + name } }));
+        auto record = DataItem::fromDictionary({ { "type", 1 } });
+        record->setDataItemArray(pictures, "pic");
+        records.push_back(record);
+        // A class message's mosaic is 100 points high, which its crop shapes are made for.
+        auto mosaic = JigsawView::create({ 12, y, 300, 100 });
+        page->view()->addSubview(mosaic);
+        mosaic->setDetail(record);
+        y += 115;
+    }
+    EXPECT_TRUE(waitFor([&] { return picturesArrived(*page->view()); }, 10));
+    draw("mosaics");
 }
 
 } // namespace
