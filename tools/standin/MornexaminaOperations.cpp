@@ -1,7 +1,9 @@
 // The morning health check at the gate: signing children in by their card,
 // their day's status, the family's entrusted medicine and the dose photos,
-// today's overview and signing out at leaving time. The day's checks are
-// kept in memory ("morningChecks", one record a child and day).
+// today's overview and signing out at leaving time; the class teacher's
+// board, status lists, late and early marks and meals, and the school's
+// statistics. The day's checks are kept in memory ("morningChecks", one
+// record a child and day).
 #include "OperationTable.h"
 
 #include "ApiReply.h"
@@ -14,6 +16,9 @@
 #include "shared/api/ApiPaths.h"
 
 #include <ctime>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace mornexamina_ops {
 
@@ -260,6 +265,304 @@ DataResultPtr saveMedRecordByHealth(ApiCall& call)
     return ApiReply::detail(DataItem::fromDictionary({ { "id", record->getString("id") } }), "保存成功");
 }
 
+// Status codes by the board's groups: 0 to 4 each, every other code on leave.
+int boardGroup(int status)
+{
+    return status >= 0 && status <= 4 ? status : 5;
+}
+
+constexpr const char* kGroupLabels[] = { "未到", "健康", "给药", "观察", "劝回", "请假" };
+constexpr const char* kGroupKeys[] = { "nocome", "health", "dose", "watch", "back", "leave" };
+constexpr const char* kMealFlags[] = { "breakfastTag", "lunchTag", "dinnerTag" };
+
+DataItemArrayPtr childrenOfClass(ApiCall& call, const std::string& classId)
+{
+    auto mine = DataItemArray::create();
+    auto all = call.school.children();
+    for (std::size_t i = 0; i < all->size(); ++i) {
+        if (all->getItem(i)->matchesValue(classId, "classId"))
+            mine->addObject(all->getItem(i));
+    }
+    return mine;
+}
+
+int statusToday(ApiCall& call, const std::string& studentId)
+{
+    auto check = checkOf(call, studentId, false);
+    return check ? check->getInt("status") : 0;
+}
+
+// The child as the class lists see it: the gate record with the day's marks,
+// meals and reasons.
+DataItemPtr classRecord(ApiCall& call, const DataItem& child)
+{
+    auto record = childRecord(call, child);
+    auto check = checkOf(call, child.getString("id"), false);
+    record->setString(check && check->getString("lateTag") == "1" ? "1" : "0", "lateTag");
+    record->setString(check && check->getString("leaveEarlyTag") == "1" ? "1" : "0", "leaveEarlyTag");
+    record->setString(check ? check->getString("leaveContent") : "", "leaveContent");
+    for (const char* flag : kMealFlags)
+        record->setBool(check && check->getBool(flag), flag);
+    return record;
+}
+
+// A comma-separated list of children of the school, or nothing when one is unknown.
+std::optional<std::vector<DataItemPtr>> childrenOf(ApiCall& call, const std::string& ids, const std::string& classId)
+{
+    std::vector<DataItemPtr> found;
+    std::size_t start = 0;
+    while (start <= ids.size() && !ids.empty()) {
+        std::size_t comma = ids.find(',', start);
+        std::string id = ids.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        auto child = findIn(call.school.children(), id, "id");
+        if (!child || (!classId.empty() && !child->matchesValue(classId, "classId")))
+            return std::nullopt;
+        found.push_back(child);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return found;
+}
+
+// The class of the request, checked against the school.
+DataItemPtr requestedClass(ApiCall& call)
+{
+    return call.school.classById(call.param("classId"));
+}
+
+DataResultPtr getMornExaminaList(ApiCall& call)
+{
+    if (!ownSchool(call))
+        return notYourSchool();
+    for (const char* key : { "classId", "status" }) {
+        if (call.param(key).empty())
+            return missing(key);
+    }
+    const int status = call.intParam("status", -1);
+    if (std::to_string(status) != call.param("status") || status < 0 || status > 6)
+        return ApiReply::failure("参数格式错误：status");
+    if (!requestedClass(call))
+        return ApiReply::failure("班级信息有误");
+    auto rows = DataItemArray::create();
+    auto children = childrenOfClass(call, call.param("classId"));
+    for (std::size_t i = 0; i < children->size(); ++i) {
+        const int own = statusToday(call, children->getItem(i)->getString("id"));
+        if (own == status)
+            rows->addObject(classRecord(call, *children->getItem(i)));
+    }
+    return ApiReply::rows(rows);
+}
+
+DataResultPtr updateMornInfoTag(ApiCall& call)
+{
+    if (!ownSchool(call))
+        return notYourSchool();
+    for (const char* key : { "studentIds", "tag", "type" }) {
+        if (call.param(key).empty())
+            return missing(key);
+    }
+    const std::string tag = call.param("tag");
+    const std::string type = call.param("type");
+    if (tag != "1" && tag != "2")
+        return ApiReply::failure("参数格式错误：tag");
+    if (type != "0" && type != "1")
+        return ApiReply::failure("参数格式错误：type");
+    auto children = childrenOf(call, call.param("studentIds"), call.param("classId"));
+    if (!children)
+        return ApiReply::failure("学生信息有误");
+    for (const auto& child : *children)
+        checkOf(call, child->getString("id"), true)->setString(type, tag == "1" ? "lateTag" : "leaveEarlyTag");
+    return ApiReply::success("保存成功");
+}
+
+// The day's counts of the class by the board's groups, as the strip shows them.
+DataItemArrayPtr groupCounts(ApiCall& call, const DataItemArrayPtr& children)
+{
+    int counts[6] = {};
+    for (std::size_t i = 0; i < children->size(); ++i)
+        ++counts[boardGroup(statusToday(call, children->getItem(i)->getString("id")))];
+    auto list = DataItemArray::create();
+    for (int g : { 4, 2, 0, 3, 5, 1 })
+        list->addObject(DataItem::fromDictionary({ { "status", kGroupLabels[g] }, { "content", std::to_string(counts[g]) + "人" } }));
+    return list;
+}
+
+DataResultPtr getMornExaminaInfo(ApiCall& call)
+{
+    if (!ownSchool(call))
+        return notYourSchool();
+    if (call.param("classId").empty())
+        return missing("classId");
+    if (!requestedClass(call))
+        return ApiReply::failure("班级信息有误");
+    auto children = childrenOfClass(call, call.param("classId"));
+    auto rows = DataItemArray::create();
+    for (std::size_t i = 0; i < children->size(); ++i)
+        rows->addObject(classRecord(call, *children->getItem(i)));
+    auto envelope = ApiReply::rows(rows);
+    auto info = DataItem::fromDictionary({ { "dataStr", today() }, { "weekDay", weekDay() } });
+    info->setDataItemArray(groupCounts(call, children), "list");
+    envelope->detailinfo()->append(*info);
+    return envelope;
+}
+
+DataResultPtr updateMornByAdviser(ApiCall& call)
+{
+    if (!ownSchool(call))
+        return notYourSchool();
+    for (const char* key : { "classId", "operTypes" }) {
+        if (call.param(key).empty())
+            return missing(key);
+    }
+    if (!requestedClass(call))
+        return ApiReply::failure("班级信息有误");
+    auto moves = DataItem::fromJSONString(call.param("operTypes"));
+    std::vector<std::pair<DataItemPtr, int>> changes;
+    for (const auto& key : moves->allKeys()) {
+        int status = -1;
+        for (int g = 0; g < 6; ++g) {
+            if (key == kGroupKeys[g])
+                status = g;
+        }
+        auto ids = moves->getDataItemArray(key);
+        if (status < 0 || !ids)
+            return ApiReply::failure("参数格式错误：operTypes");
+        for (std::size_t i = 0; i < ids->size(); ++i) {
+            const DataValue value = ids->getObject(i);
+            const bool number = std::holds_alternative<std::int64_t>(value.variant());
+            auto child = number ? findIn(call.school.children(), ids->getString(i), "id") : nullptr;
+            if (!child || !child->matchesValue(call.param("classId"), "classId"))
+                return ApiReply::failure("参数格式错误：operTypes");
+            changes.emplace_back(child, status);
+        }
+    }
+    if (changes.empty())
+        return ApiReply::failure("参数格式错误：operTypes");
+    for (const auto& [child, status] : changes) {
+        auto check = checkOf(call, child->getString("id"), true);
+        check->setInt(status, "status");
+        check->setString(call.user ? call.user->getString("userId") : "", "checkedBy");
+        if (status == 5 && check->getString("leaveContent").empty())
+            check->setString("班主任登记请假", "leaveContent");
+    }
+    return ApiReply::success("提交成功");
+}
+
+DataResultPtr updateFoodTag(ApiCall& call)
+{
+    if (!ownSchool(call))
+        return notYourSchool();
+    for (const char* key : { "classId", "tag", "type" }) {
+        if (call.param(key).empty())
+            return missing(key);
+    }
+    const int tag = call.intParam("tag", -1);
+    if (tag < 3 || tag > 5 || std::to_string(tag) != call.param("tag"))
+        return ApiReply::failure("参数格式错误：tag");
+    if (call.param("type") != "0")
+        return ApiReply::failure("参数格式错误：type");
+    if (!requestedClass(call))
+        return ApiReply::failure("班级信息有误");
+    if (call.param("studentIds").empty() && call.param("otherStudentIds").empty())
+        return missing("studentIds");
+    auto notEaten = childrenOf(call, call.param("studentIds"), call.param("classId"));
+    auto eaten = childrenOf(call, call.param("otherStudentIds"), call.param("classId"));
+    if (!notEaten || !eaten)
+        return ApiReply::failure("学生信息有误");
+    const char* flag = kMealFlags[tag - 3];
+    for (const auto& child : *notEaten)
+        checkOf(call, child->getString("id"), true)->setBool(false, flag);
+    for (const auto& child : *eaten)
+        checkOf(call, child->getString("id"), true)->setBool(true, flag);
+    return ApiReply::success("保存成功");
+}
+
+// A share of a whole as the statistics write it: "25%", "0%" for none.
+std::string rate(int part, int whole)
+{
+    if (whole <= 0 || part <= 0)
+        return "0%";
+    return std::to_string((part * 100 + whole / 2) / whole) + "%";
+}
+
+DataItemPtr entry(const char* status, const std::string& rateText, const char* flag = "1")
+{
+    return DataItem::fromDictionary({ { "status", status }, { "rate", rateText }, { "flag", flag } });
+}
+
+DataItemPtr chart(const char* name, const DataItemArrayPtr& list)
+{
+    auto row = DataItem::fromDictionary({ { "name", name } });
+    row->setDataItemArray(list, "list");
+    return row;
+}
+
+// One grade's charts: the day's statuses, then arrivals against late and early leaving.
+DataItemArrayPtr gradeCharts(ApiCall& call, const std::vector<DataItemPtr>& children)
+{
+    int counts[6] = {};
+    int late = 0;
+    int early = 0;
+    for (const auto& child : children) {
+        auto check = checkOf(call, child->getString("id"), false);
+        const int status = check ? check->getInt("status") : 0;
+        ++counts[boardGroup(status)];
+        if (status >= 1 && status <= 4) {
+            late += check->getString("lateTag") == "1" ? 1 : 0;
+            early += check->getString("leaveEarlyTag") == "1" ? 1 : 0;
+        }
+    }
+    const int total = int(children.size());
+    const int checked = total - counts[0];
+    const int arrived = counts[1] + counts[2] + counts[3] + counts[4];
+    auto statuses = DataItemArray::create();
+    for (int g = 0; g < 6; ++g)
+        statuses->addObject(entry(kGroupLabels[g], rate(counts[g], total)));
+    // The two summary rates are listed, not drawn.
+    statuses->addObject(entry("已检", rate(checked, total), "0"));
+    statuses->addObject(entry("晨检率", rate(checked, total - counts[5]), "0"));
+    auto lateChart = DataItemArray::create();
+    lateChart->addObject(entry("出勤", rate(arrived - late, arrived)));
+    lateChart->addObject(entry("迟到", rate(late, arrived)));
+    auto earlyChart = DataItemArray::create();
+    earlyChart->addObject(entry("出勤", rate(arrived - early, arrived)));
+    earlyChart->addObject(entry("早退", rate(early, arrived)));
+    auto charts = DataItemArray::create();
+    charts->addObject(chart("晨检统计", statuses));
+    charts->addObject(chart("缺勤率-迟到", lateChart));
+    charts->addObject(chart("缺勤率-早退", earlyChart));
+    return charts;
+}
+
+DataResultPtr getMornExaminaData(ApiCall& call)
+{
+    if (!ownSchool(call))
+        return notYourSchool();
+    std::vector<std::string> grades;
+    std::map<std::string, std::vector<DataItemPtr>> byGrade;
+    auto classes = call.school.classes();
+    for (std::size_t i = 0; i < classes->size(); ++i) {
+        auto klass = classes->getItem(i);
+        const std::string grade = klass->getString("gradeName");
+        if (!byGrade.count(grade))
+            grades.push_back(grade);
+        auto& members = byGrade[grade];
+        auto children = childrenOfClass(call, klass->getString("id"));
+        for (std::size_t c = 0; c < children->size(); ++c)
+            members.push_back(children->getItem(c));
+    }
+    auto rows = DataItemArray::create();
+    for (const auto& grade : grades) {
+        auto row = DataItem::fromDictionary({ { "grade", grade } });
+        row->setDataItemArray(gradeCharts(call, byGrade[grade]), "mlist");
+        rows->addObject(row);
+    }
+    auto envelope = ApiReply::rows(rows);
+    envelope->detailinfo()->append(*DataItem::fromDictionary({ { "dateStr", today() }, { "weekDay", weekDay() } }));
+    return envelope;
+}
+
 } // namespace mornexamina_ops
 
 void addMornexaminaOperations(OperationTable& table)
@@ -271,4 +574,10 @@ void addMornexaminaOperations(OperationTable& table)
     table.add(ApiPath::mornexamina::qrcodeLeaveSchool, Access::Session, qrcodeLeaveSchool);
     table.add(ApiPath::mornexamina::getMedicineList, Access::Session, getMedicineList);
     table.add(ApiPath::mornexamina::saveMedRecordByHealth, Access::Session, saveMedRecordByHealth);
+    table.add(ApiPath::mornexamina::getMornExaminaList, Access::Session, getMornExaminaList);
+    table.add(ApiPath::mornexamina::updateMornInfoTag, Access::Session, updateMornInfoTag);
+    table.add(ApiPath::mornexamina::getMornExaminaInfo, Access::Session, getMornExaminaInfo);
+    table.add(ApiPath::mornexamina::updateMornByAdviser, Access::Session, updateMornByAdviser);
+    table.add(ApiPath::mornexamina::updateFoodTag, Access::Session, updateFoodTag);
+    table.add(ApiPath::mornexamina::getMornExaminaData, Access::Session, getMornExaminaData);
 }

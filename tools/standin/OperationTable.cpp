@@ -37,6 +37,7 @@ OperationTable OperationTable::standard()
     addGrowthOperations(table);
     addHomeOperations(table);
     addLeaveOperations(table);
+    addMorncheckOperations(table);
     addMornexaminaOperations(table);
     addPraiseOperations(table);
     addRecipeOperations(table);
@@ -149,14 +150,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::leave::getTeacherList,
         ApiPath::leave::modifyLeaveInfo,
         ApiPath::leave::requestForLeave,
-        ApiPath::morncheck::getMornCheckInfo,
-        ApiPath::morncheck::updateMornCheckInfo,
-        ApiPath::mornexamina::getMornExaminaData,
-        ApiPath::mornexamina::getMornExaminaInfo,
-        ApiPath::mornexamina::getMornExaminaList,
-        ApiPath::mornexamina::updateFoodTag,
-        ApiPath::mornexamina::updateMornByAdviser,
-        ApiPath::mornexamina::updateMornInfoTag,
         ApiPath::order::getOrderInfo,
         ApiPath::order::getOrderList,
         ApiPath::order::payForOrder,

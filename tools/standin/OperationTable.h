@@ -75,6 +75,7 @@ void addDictOperations(OperationTable& table);
 void addGrowthOperations(OperationTable& table);
 void addHomeOperations(OperationTable& table);
 void addLeaveOperations(OperationTable& table);
+void addMorncheckOperations(OperationTable& table);
 void addMornexaminaOperations(OperationTable& table);
 void addPlaceOperations(OperationTable& table);
 void addPraiseOperations(OperationTable& table);

@@ -15,7 +15,11 @@
 #include "teacher/pages/log/GrowthRecordTabViewController.h"
 #include "teacher/pages/weekplan/WeekPlanViewController.h"
 #include "shared/util/UserInfo.h"
+#include "teacher/pages/index/bill/EatBillViewController.h"
 #include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
+#include "teacher/pages/index/morningcheck/classteacher/ClassTeacherCheckViewController.h"
+#include "teacher/pages/index/morningcheck/healthCare/HeadmasterMorningCheck.h"
+#include "teacher/pages/index/morningcheck/register/ChooseTypeViewController.h"
 #include "teacher/pages/leave/LeaveSchoolViewController.h"
 #include "teacher/pages/index/ClassManagementViewController.h"
 
@@ -212,13 +216,28 @@ void IndexGridView::openModuleAtIndex(int index)
         CheckViewController::showCheckViewControllerWithNavBar<LeaveSchoolViewController>();
         return;
     }
+    if (action.page == "ChooseTypeViewController") {
+        BaseViewController::showBaseViewControllerWithNavBar<ChooseTypeViewController>();
+        return;
+    }
+    if (action.page == "ClassTeacherCheckViewController") {
+        BaseViewController::showBaseViewControllerWithNavBar<ClassTeacherCheckViewController>();
+        return;
+    }
+    if (action.page == "HeadmasterMorningCheck") {
+        BaseViewController::showBaseViewControllerWithNavBar<HeadmasterMorningCheck>();
+        return;
+    }
+    if (action.page == "EatBillViewController") {
+        BaseViewController::showBaseViewControllerWithNavBar<EatBillViewController>();
+        return;
+    }
     if (action.page == "ClassManagementViewController") {
         BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>();
         return;
     }
-    // FIXME: not built yet: RecipePickerViewController, ChooseTypeViewController,
-    // ClassTeacherCheckViewController, VideoPlayViewController,
-    // CoursewareViewController, MinePointViewController, EatBillViewController,
+    // FIXME: not built yet: RecipePickerViewController, VideoPlayViewController,
+    // CoursewareViewController, MinePointViewController,
     // HeadMasterCircleViewController; until each lands its tile only records
     // what it would open.
     os::Environment::current().log().info(

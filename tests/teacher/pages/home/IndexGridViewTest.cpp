@@ -1,6 +1,7 @@
 #include "teacher/pages/home/IndexGridView.h"
 #include "teacher/pages/index/ClassManagementViewController.h"
 #include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
+#include "teacher/pages/index/morningcheck/healthCare/HeadmasterMorningCheck.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -207,8 +208,10 @@ TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)
     ASSERT_EQ(nav->topViewController(), home);
     setRole("");
     tapTitle("晨检");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("HeadmasterMorningCheck"), std::string::npos);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<HeadmasterMorningCheck>(nav->topViewController()));
+    nav->popViewController(false);
+    runUntilIdle();
 
     tapTitle("学生档案");
     EXPECT_TRUE(lines.empty());

@@ -3,13 +3,12 @@
 #include "MorningCheckOutbox.h"
 #include "detail/MorningCheckDetailViewController.h"
 #include "detail/medicine/MedicineListViewController.h"
+#include "healthCare/HeadmasterMorningCheck.h"
 #include "healthCare/ORVMorningCheckController.h"
 #include "view/MorningCheckResultView.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -92,6 +91,5 @@ void MorningCheckViewController::checkBtnClick()
 
 void MorningCheckViewController::lookBtnClick()
 {
-    // FIXME: open HeadmasterMorningCheck (the school's statistics) with its navigation bar once it exists.
-    os::Environment::current().log().info("MorningCheckViewController: HeadmasterMorningCheck is not built yet");
+    showBaseViewControllerWithNavBar<HeadmasterMorningCheck>();
 }

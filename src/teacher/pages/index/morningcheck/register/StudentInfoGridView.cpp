@@ -1,0 +1,101 @@
+#include "StudentInfoGridView.h"
+
+#include "MomingGridViewCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/listview/ListView.h"
+
+#include <cmath>
+
+std::shared_ptr<StudentInfoGridView> StudentInfoGridView::create(const ui::Rect& frame)
+{
+    auto grid = std::make_shared<StudentInfoGridView>(frame);
+    grid->setUp();
+    return grid;
+}
+
+StudentInfoGridView::StudentInfoGridView(const ui::Rect& frame)
+    : ui::CollectionView(frame)
+    , items_(DataItemArray::create())
+{
+}
+
+void StudentInfoGridView::setUp()
+{
+    auto layout = flowLayout();
+    layout.itemSize = MomingGridViewCell::sizeForCell();
+    layout.minimumInteritemSpacing = 8;
+    layout.minimumLineSpacing = 8;
+    layout.sectionInset = { 8, 8, 8, 8 };
+    setFlowLayout(layout);
+    setBackgroundColor(ui::Color::white());
+    setScrollEnabled(false);
+    auto self = std::static_pointer_cast<StudentInfoGridView>(sharedFromThis());
+    setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    registerCell(MomingGridViewCell::kReuseIdentifier, [] { return std::make_shared<MomingGridViewCell>(); });
+}
+
+void StudentInfoGridView::setupData(const DataValue& data)
+{
+    const auto* list = std::get_if<DataItemArrayPtr>(&data.variant());
+    if (!list || !*list || (*list)->isEmpty())
+        return;
+    items_ = DataItemArray::create();
+    items_->append(*list);
+    std::weak_ptr<StudentInfoGridView> weak = std::static_pointer_cast<StudentInfoGridView>(sharedFromThis());
+    ui::View::animate(0.2, [weak] {
+        if (auto self = weak.lock()) {
+            self->autoAdjustGridHeight();
+            self->reloadData();
+        }
+    });
+}
+
+void StudentInfoGridView::setEditMode(bool editMode)
+{
+    editMode_ = editMode;
+    reloadData();
+}
+
+std::string StudentInfoGridView::getSelectedIds() const
+{
+    std::string ids;
+    for (std::size_t i = 0; i < items_->size(); ++i) {
+        auto item = items_->getItem(i);
+        if (!item || !item->getBool(MomingGridViewCell::kSelectedKey))
+            continue;
+        ids += (ids.empty() ? "" : ",") + item->getString("studentId");
+    }
+    return ids;
+}
+
+void StudentInfoGridView::autoAdjustGridHeight()
+{
+    const double rows = std::ceil(double(items_->size()) / 4);
+    auto f = frame();
+    f.size.height = rows * 10 + 10 + rows * MomingGridViewCell::sizeForCell().height;
+    setFrame(f);
+    if (auto list = parent_.lock())
+        list->setTableFooterView(sharedFromThis());
+}
+
+int StudentInfoGridView::numberOfItemsInSection(ui::CollectionView&, int)
+{
+    return int(items_->size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> StudentInfoGridView::cellForItemAtIndexPath(
+    ui::CollectionView& view, ui::IndexPath indexPath)
+{
+    auto cell = std::static_pointer_cast<MomingGridViewCell>(
+        view.dequeueReusableCell(MomingGridViewCell::kReuseIdentifier, indexPath));
+    cell->bindCellData(items_->getItem(std::size_t(indexPath.row)), editMode_);
+    return cell;
+}
+
+std::optional<ui::Size> StudentInfoGridView::sizeForItemAtIndexPath(ui::CollectionView&, ui::IndexPath)
+{
+    return MomingGridViewCell::sizeForCell();
+}
