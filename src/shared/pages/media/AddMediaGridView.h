@@ -53,11 +53,11 @@ public:
     void showItems(const DataItemArrayPtr& items);
     void setImgUrls(const std::string& urls);
 
-    void requestUrls();
+    virtual void requestUrls();
     // The next item to upload and its picture, or none.
     std::pair<DataItemPtr, ui::ImagePtr> getImageToUpload() const;
     void updateUrl(const DataItemPtr& detailinfo, const ui::ImagePtr& image);
-    void deliverUrl();
+    virtual void deliverUrl();
 
     virtual void showMultiPicker();
     virtual void showMultiTake();

@@ -18,6 +18,7 @@
 #include "kit/tips/Tips.h"
 #include "kit/tips/UIConfirmView.h"
 #include "platform/os/FileUtil.h"
+#include "platform/services/PhotoAlbum.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

@@ -1,3 +1,4 @@
+#include "shared/pages/media/AddVideoGridView.h"
 #include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/ImageMultiTake.h"
 #include "shared/pages/media/MediaItem.h"
@@ -13,6 +14,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/FileUtil.h"
+#include "platform/services/PhotoAlbum.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -149,6 +151,38 @@ TEST_F(PhotoGalleryTest, Mosaics)
     }
     EXPECT_TRUE(waitFor([&] { return picturesArrived(*page->view()); }, 10));
     draw("mosaics");
+}
+
+// The cloud recorder hands over a clip and its thumbnail at once.
+class InstantRecorder : public media::ShortVideoRecorder {
+public:
+    std::shared_ptr<ui::ViewController> createRecordViewController(const Settings&) override
+    {
+        return std::make_shared<ui::ViewController>();
+    }
+};
+
+TEST_F(PhotoGalleryTest, VideoGrid)
+{
+    auto recorder = std::make_shared<InstantRecorder>();
+    media::ShortVideoRecorder::setFactory([recorder] { return recorder; });
+    auto page = open<PhotoHostPage>(true);
+    page->setTitle("发送视频");
+    page->view()->setBackgroundColor(ui::Color::white());
+    auto empty = AddVideoGridView::create();
+    empty->setFrame({ 12, 20, empty->frame().width(), empty->frame().height() });
+    page->view()->addSubview(empty);
+    auto grid = AddVideoGridView::create();
+    grid->setFrame({ 12, 140, grid->frame().width(), grid->frame().height() });
+    page->view()->addSubview(grid);
+    grid->videoRecording();
+    settle();
+    advance(kAnimationSeconds);
+    const std::string thumbnail = root() + "/thumb.png";
+    os::file::writeAtomically(thumbnail, *scene(360, 360, 6)->pngData());
+    os::file::writeAtomically(root() + "/clip.mp4", "clip");
+    recorder->finish(root() + "/clip.mp4", thumbnail);
+    draw("video_grid");
 }
 
 } // namespace
