@@ -1,4 +1,5 @@
-// Messages: the message home.
+// Messages: the message home and the conversations (history, new messages,
+// sending), kept in the "chats" and "chatMessages" collections.
 #include "OperationTable.h"
 
 #include "ApiReply.h"
@@ -9,6 +10,11 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "shared/api/ApiPaths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,9 +46,244 @@ DataResultPtr getMsgHome(ApiCall& call)
     return ApiReply::rows(rows);
 }
 
+
+// --- Conversations
+
+constexpr int kPageSizeDefault = 10;
+constexpr int kPageSizeMost = 50;
+constexpr int kGroupTypeClass = 1;
+constexpr int kGroupTypePrivate = 4;
+constexpr int kMessageText = 1;
+constexpr int kMessageVideo = 3;
+constexpr int kMessageVoice = 4;
+
+bool isDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Message ids are decimal numbers that grow with time.
+bool idBefore(const std::string& a, const std::string& b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+bool takesPart(const DataItem& chat, const std::string& userId)
+{
+    auto users = chat.getDataItemArray("users");
+    for (std::size_t i = 0; users && i < users->size(); ++i)
+        if (users->getString(i) == userId)
+            return true;
+    return false;
+}
+
+DataItemPtr chatById(ApiCall& call, const std::string& id)
+{
+    auto chats = call.school.collection("chats");
+    for (std::size_t i = 0; i < chats->size(); ++i)
+        if (auto chat = chats->getItem(i); chat && chat->getString("id") == id)
+            return chat;
+    return nullptr;
+}
+
+// The private conversation of two users, made on first use.
+DataItemPtr pairChat(ApiCall& call, const std::string& me, const std::string& other)
+{
+    auto chats = call.school.collection("chats");
+    for (std::size_t i = 0; i < chats->size(); ++i) {
+        auto chat = chats->getItem(i);
+        if (chat && chat->getInt("groupType") == kGroupTypePrivate && takesPart(*chat, me) && takesPart(*chat, other))
+            return chat;
+    }
+    auto users = DataItemArray::create();
+    users->addObject(me);
+    users->addObject(other);
+    auto chat = DataItem::create();
+    chat->setString(call.school.nextId(), "id");
+    chat->setInt(kGroupTypePrivate, "groupType");
+    chat->setDataItemArray(users, "users");
+    chats->addObject(chat);
+    return chat;
+}
+
+// Whether the sender is on the school's staff (the teacher filter keeps only them).
+bool isStaff(ApiCall& call, const std::string& userId)
+{
+    return call.school.userById(userId) != nullptr;
+}
+
+// The messages of a conversation the filters keep ("seeUserId" one sender,
+// "type" "1" the staff), oldest first.
+std::vector<DataItemPtr> messagesOf(ApiCall& call, const std::string& chatId)
+{
+    std::string seeUserId = call.param("seeUserId");
+    bool staffOnly = call.param("type") == "1";
+    std::vector<DataItemPtr> kept;
+    auto all = call.school.collection("chatMessages");
+    for (std::size_t i = 0; i < all->size(); ++i) {
+        auto message = all->getItem(i);
+        if (!message || message->getString("groupId") != chatId)
+            continue;
+        std::string sender = message->getString("sendUserId");
+        if (!seeUserId.empty() && sender != seeUserId)
+            continue;
+        if (staffOnly && !isStaff(call, sender))
+            continue;
+        kept.push_back(message);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const DataItemPtr& a, const DataItemPtr& b) {
+        return idBefore(a->getString("id"), b->getString("id"));
+    });
+    return kept;
+}
+
+DataResultPtr messagesReply(const std::vector<DataItemPtr>& messages, const DataItemPtr& detail)
+{
+    auto rows = DataItemArray::create();
+    for (const auto& message : messages) {
+        auto row = message->copy();
+        row->remove("groupId");
+        row->remove("createMinute");
+        rows->addObject(row);
+    }
+    if (!messages.empty())
+        detail->setString(messages.back()->getString("id"), "lastId");
+    auto reply = ApiReply::rows(rows);
+    reply->detailinfo()->append(*detail);
+    return reply;
+}
+
+// The conversation a request names by "groupId", which the caller must take part in.
+DataItemPtr namedChat(ApiCall& call, DataResultPtr& error)
+{
+    std::string groupId = call.param("groupId");
+    if (groupId.empty()) {
+        error = ApiReply::failure("缺少参数：groupId");
+        return nullptr;
+    }
+    auto chat = chatById(call, groupId);
+    if (!chat || !takesPart(*chat, call.user->getString("userId"))) {
+        error = ApiReply::failure("您不在该聊天中");
+        return nullptr;
+    }
+    return chat;
+}
+
+bool badCursor(ApiCall& call, const char* key, DataResultPtr& error)
+{
+    std::string cursor = call.param(key);
+    if (!cursor.empty() && !isDigits(cursor)) {
+        error = ApiReply::failure(std::string("参数格式错误：") + key);
+        return true;
+    }
+    return false;
+}
+
+// A page of history, newest page first: the "pagesize" messages before
+// "firstId" (or the newest ones), oldest first. "firstId" of the answer is
+// the cursor of the next older page, empty when there is none.
+DataResultPtr getMsgList(ApiCall& call)
+{
+    std::string me = call.user->getString("userId");
+    DataResultPtr error;
+    DataItemPtr chat;
+    auto detail = DataItem::create();
+    std::string chatUserId = call.param("chatUserId");
+    if (!call.param("groupId").empty()) {
+        chat = namedChat(call, error);
+    } else if (!chatUserId.empty()) {
+        if (chatUserId == me || !call.school.userById(chatUserId))
+            return ApiReply::failure("参数格式错误：chatUserId");
+        chat = pairChat(call, me, chatUserId);
+        detail->setString(chat->getString("id"), "userGroupId");
+    } else {
+        return ApiReply::failure("缺少参数：groupId");
+    }
+    if (!chat)
+        return error;
+    if (badCursor(call, "firstId", error))
+        return error;
+    int pageSize = call.intParam("pagesize", kPageSizeDefault);
+    if (pageSize <= 0 || pageSize > kPageSizeMost)
+        return ApiReply::failure("参数格式错误：pagesize");
+
+    auto all = messagesOf(call, chat->getString("id"));
+    std::string firstId = call.param("firstId");
+    auto end = all.end();
+    if (!firstId.empty())
+        end = std::find_if(all.begin(), all.end(), [&](const DataItemPtr& m) { return !idBefore(m->getString("id"), firstId); });
+    auto begin = end - std::min<std::ptrdiff_t>(pageSize, end - all.begin());
+    std::vector<DataItemPtr> page(begin, end);
+    detail->setString(begin != all.begin() && !page.empty() ? page.front()->getString("id") : std::string(), "firstId");
+    detail->setString(chat->getString("name"), "groupName");
+    detail->setInt(chat->getInt("groupType") == kGroupTypeClass ? 1 : 0, "flag");
+    return messagesReply(page, detail);
+}
+
+// The messages after "lastId" (all of them without a cursor).
+DataResultPtr getNewMsg(ApiCall& call)
+{
+    DataResultPtr error;
+    auto chat = namedChat(call, error);
+    if (!chat || badCursor(call, "lastId", error))
+        return error;
+    std::string lastId = call.param("lastId");
+    std::vector<DataItemPtr> fresh;
+    for (auto& message : messagesOf(call, chat->getString("id")))
+        if (lastId.empty() || idBefore(lastId, message->getString("id")))
+            fresh.push_back(message);
+    auto detail = DataItem::create();
+    detail->setString(lastId, "lastId");
+    return messagesReply(fresh, detail);
+}
+
+// Keeps the message and answers every message after "lastId", the sent one included.
+DataResultPtr sendMsg(ApiCall& call)
+{
+    DataResultPtr error;
+    auto chat = namedChat(call, error);
+    if (!chat || badCursor(call, "lastId", error))
+        return error;
+    std::string contentType = call.param("contentType");
+    if (contentType.empty())
+        return ApiReply::failure("缺少参数：contentType");
+    int kind = call.intParam("contentType", 0);
+    if (kind != kMessageText && kind != kMessageVideo && kind != kMessageVoice)
+        return ApiReply::failure("参数格式错误：contentType");
+    std::string content = call.param("content");
+    auto pictures = picturesFrom(call.param("imgUrls"));
+    if (content.empty() && pictures->size() == 0)
+        return ApiReply::failure("缺少参数：content");
+    if (kind != kMessageText && content.rfind("http://", 0) != 0 && content.rfind("https://", 0) != 0)
+        return ApiReply::failure("参数格式错误：content");
+
+    auto message = DataItem::create();
+    message->setString(call.school.nextId(), "id");
+    message->setString(chat->getString("id"), "groupId");
+    message->setInt(kind, "type");
+    message->setString(content, "content");
+    if (kind == kMessageVoice)
+        message->setString(call.param("seconds"), "seconds");
+    if (pictures->size() > 0)
+        message->setDataItemArray(pictures, "pic");
+    std::string minute = nowText().substr(11);
+    auto earlier = messagesOf(call, chat->getString("id"));
+    bool sameMinute = !earlier.empty() && earlier.back()->getString("createMinute") == minute;
+    message->setString(sameMinute ? std::string() : minute, "createDateStr");
+    message->setString(minute, "createMinute");
+    message->setString(call.user->getString("userId"), "sendUserId");
+    message->setString(call.user->getString("nickName"), "nickName");
+    message->setString(call.user->getString("headImgUrl"), "headImgUrl");
+    call.school.collection("chatMessages")->addObject(message);
+    return getNewMsg(call);
+}
+
 } // namespace
 
 void addSnsOperations(OperationTable& table)
 {
     table.add(ApiPath::sns::getMsgHome, Access::Session, getMsgHome);
+    table.add(ApiPath::sns::getMsgList, Access::Session, getMsgList);
+    table.add(ApiPath::sns::getNewMsg, Access::Session, getNewMsg);
+    table.add(ApiPath::sns::sendMsg, Access::Session, sendMsg);
 }

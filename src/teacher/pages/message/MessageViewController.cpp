@@ -8,6 +8,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "shared/api/ApiSns.h"
+#include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/web/WebpageViewController.h"
 #include "shared/util/BDLocation.h"
 #include "shared/util/UserInfo.h"
@@ -42,8 +43,8 @@ constexpr std::array<MsgTypeEntry, 6> kMsgTypes { {
     { -300, "订单" },
 } };
 
-// FIXME: not built yet: CreateMessageGroupViewController, MessageChatViewController,
-// SquareViewController, MineOrdersViewController; a row that opens one only logs.
+// FIXME: not built yet: CreateMessageGroupViewController, SquareViewController,
+// MineOrdersViewController; a row that opens one only logs.
 void notBuilt(const std::string& page, const std::string& what)
 {
     os::Environment::current().log().info("messages tab: " + page + " is not available yet (" + what + ")");
@@ -187,12 +188,10 @@ void MessageViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
     std::string id = item->getString("id");
     switch (groupType) {
     case kGroupTypeClassGroup:
-        // FIXME: MessageChatViewController::openClassGroupChat(id, name) once the chat pages exist.
-        notBuilt("MessageChatViewController", "class group chat " + id);
+        MessageChatViewController::openClassGroupChat(id, item->getString("name"));
         break;
     case kGroupTypeFamilyGroup:
-        // FIXME: MessageChatViewController::openFamilyChat(id) once the chat pages exist.
-        notBuilt("MessageChatViewController", "family group chat " + id);
+        MessageChatViewController::openFamilyChat(id);
         break;
     case kGroupTypeSystem:
         openSystemMessage(*item);
@@ -206,8 +205,7 @@ void MessageViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         notBuilt("MineOrdersViewController", "orders of course " + id);
         break;
     default:
-        // FIXME: MessageChatViewController::openGroupChat(id, name) once the chat pages exist.
-        notBuilt("MessageChatViewController", "group chat " + id);
+        MessageChatViewController::openGroupChat(id, item->getString("name"));
         break;
     }
 }

@@ -4,6 +4,8 @@
 #include "teacher/pages/message/MessageViewController.h"
 #include "teacher/pages/message/MessageListCell.h"
 
+#include "shared/pages/chat/MessageChatViewController.h"
+
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -250,10 +252,37 @@ TEST_F(MessageViewControllerTest, EveryRowTapClearsTheBadgeAndOpensByKind)
     advance(1);
     EXPECT_EQ(badgeClears, 1);
     badgeClears = 0;
+    nav->popToRootViewController(false);
+    advance(1);
+
+    // Group rows open their conversation of the right kind.
+    struct Chat {
+        const char* id;
+        const char* title;
+        bool classChat;
+        bool familyChat;
+    };
+    const Chat chats[] = { { "9101", "班级群", true, false }, { "9102", "亲友群", false, true },
+        { "9201", "教研组", false, false }, { "9202", "无类型", false, false } };
+    for (int row = 0; row < 4; ++row) {
+        page->selectedIndexPath(*page->listView(), { 0, row });
+        advance(1);
+        EXPECT_EQ(badgeClears, row + 1);
+        auto chat = std::dynamic_pointer_cast<MessageChatViewController>(nav->topViewController());
+        ASSERT_TRUE(chat) << row;
+        EXPECT_EQ(chat->chatId(), chats[row].id);
+        EXPECT_EQ(chat->chatName(), chats[row].title);
+        EXPECT_EQ(chat->isClassChat(), chats[row].classChat);
+        EXPECT_EQ(chat->isFamilyChat(), chats[row].familyChat);
+        EXPECT_EQ(chat->isGroupChat(), !chats[row].classChat && !chats[row].familyChat);
+        chat->closeViewController(false);
+        advance(1);
+        EXPECT_EQ(nav->viewControllers().size(), 1u) << row;
+    }
 
     // Rows whose pages are not built yet only log; none leaves the tab.
-    // FIXME: expect the chat, square and order pages once they are built.
-    for (int row = 0; row < 9; ++row) {
+    // FIXME: expect the square and order pages once they are built.
+    for (int row = 4; row < 9; ++row) {
         page->selectedIndexPath(*page->listView(), { 0, row });
         advance(1);
         EXPECT_EQ(nav->viewControllers().size(), 1u) << row;

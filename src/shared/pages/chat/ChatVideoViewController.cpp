@@ -1,0 +1,74 @@
+#include "ChatVideoViewController.h"
+
+#include "kit/category/UIImage+ORV.h"
+#include "kit/category/UILabel+ORV.h"
+#include "kit/category/UIView+Misc.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+std::shared_ptr<ChatVideoViewController> ChatVideoViewController::openChatVideoViewController(const std::string& url)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = BaseViewController::create<ChatVideoViewController>();
+    page->setUrl(url);
+    page->showBaseViewController(from);
+    return page;
+}
+
+void ChatVideoViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    if (auto* navigation = navigationController())
+        navigation->setNavigationBarHidden(true, false);
+    view()->setBackgroundColor(ui::Color::black());
+    initUI();
+    play();
+    UIViewMisc::setTapGesture(*view(), {}, os::bindWeak(this, [](ChatVideoViewController& page, ui::GestureRecognizer&) {
+        page.onTouch();
+    }));
+}
+
+void ChatVideoViewController::initUI()
+{
+    auto& root = *view();
+    double width = root.bounds().size.width;
+    // FIXME: a LittleVideoView (playUrl with sound, in a loop) once the inline short video exists.
+    auto player = ui::ImageView::create({ 0, 0, width, width });
+    player->setBackgroundColor(ui::Color::white());
+    player->setContentMode(ui::ContentMode::Center);
+    player->setImage(UIImageORV::imageResource("VideoPlayer/gui_play.png"));
+    player->setCenter({ width / 2, root.bounds().size.height / 2 });
+    player_ = player;
+    root.addSubview(player_);
+
+    hintLabel_ = ui::Label::create({ 0, player_->frame().maxY() + 5, 80, 20 });
+    hintLabel_->setFont(ui::Font::systemFont(12));
+    hintLabel_->setTextColor(ui::Color::white());
+    hintLabel_->setTextAlignment(ui::TextAlignment::Center);
+    hintLabel_->setText(kHint);
+    UILabelORV::autoFitHeight(*hintLabel_);
+    UIViewMisc::setCenterX(*hintLabel_, width / 2);
+    root.addSubview(hintLabel_);
+}
+
+void ChatVideoViewController::play()
+{
+    os::Environment::current().log().info("chat video: playing " + std::string(url_.empty() ? "nothing" : "a clip"));
+}
+
+void ChatVideoViewController::onTouch()
+{
+    if (player_) {
+        player_->removeFromSuperview();
+        player_.reset();
+    }
+    if (auto* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+    closeViewController();
+}

@@ -1,0 +1,823 @@
+#include "MessageChatViewController.h"
+
+#include "ChatListView.h"
+#include "chatdetail/ChatDetailCellSelector.h"
+#include "chatinput/AutoHeightInputView.h"
+
+#include "kit/category/NSString+Misc.h"
+#include "kit/category/UIView+AdjustPosition.h"
+#include "kit/category/UIView+Misc.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ClearTableCell.h"
+#include "kit/listview/SectionData.h"
+#include "kit/net/DataSilentLoader.h"
+#include "kit/tips/Tips.h"
+#include "shared/api/ApiSns.h"
+#include "shared/api/ApiUpload.h"
+#include "shared/image/ImageCommon.h"
+#include "shared/util/Setting.h"
+#include "shared/util/UserInfo.h"
+#include "shared/util/ViewUtil.h"
+#include "shared/view/ArrowTitleView.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/os/Timer.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace {
+
+constexpr double kLaceBandHeight = 6;
+// A reader this close to the newest message counts as being at the bottom.
+constexpr double kAtBottomSlack = 4;
+
+// Pages a chat was reached through; closing the chat leaves them too.
+const std::set<std::string>& chatTrailClasses()
+{
+    static const std::set<std::string> names {
+        "MessageChatViewController", "ChatGroupHomeViewController", "CreateMessageGroupViewController"
+    };
+    return names;
+}
+
+bool isNumber(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+ApiText optionalText(const std::string& text)
+{
+    return text.empty() ? ApiText() : ApiText(text);
+}
+
+} // namespace
+
+// --- Openers
+
+std::shared_ptr<MessageChatViewController> MessageChatViewController::open(
+    const std::string& chatId, const std::string& chatName, void (*kind)(MessageChatViewController&))
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = BaseViewController::create<MessageChatViewController>();
+    page->chatId_ = chatId;
+    page->chatName_ = chatName;
+    kind(*page);
+    page->showBaseViewController(from);
+    return page;
+}
+
+std::shared_ptr<MessageChatViewController> MessageChatViewController::openPrivateChat(
+    const std::string& userId, const std::string& userName)
+{
+    if (userId == UserInfo::userId()) {
+        Tips::showTipsAutoHidden("不能跟自己聊天");
+        return nullptr;
+    }
+    return open(userId, userName, [](MessageChatViewController& page) { page.isPrivateChat_ = true; });
+}
+
+std::shared_ptr<MessageChatViewController> MessageChatViewController::openFamilyChat(const std::string& groupId)
+{
+    return open(groupId, "亲友群", [](MessageChatViewController& page) { page.isFamilyChat_ = true; });
+}
+
+std::shared_ptr<MessageChatViewController> MessageChatViewController::openGroupChat(
+    const std::string& groupId, const std::string& groupName)
+{
+    return open(groupId, groupName, [](MessageChatViewController& page) { page.isGroupChat_ = true; });
+}
+
+std::shared_ptr<MessageChatViewController> MessageChatViewController::openClassGroupChat(
+    const std::string& groupId, const std::string& groupName)
+{
+    return open(groupId, groupName, [](MessageChatViewController& page) { page.isClassChat_ = true; });
+}
+
+std::shared_ptr<MessageChatViewController> MessageChatViewController::openChatInClassGroup(
+    const std::string& groupId, const std::string& groupName)
+{
+    return open(groupId, groupName, [](MessageChatViewController& page) {
+        page.isGroupChat_ = true;
+        page.isClassGroup_ = true;
+    });
+}
+
+MessageChatViewController::~MessageChatViewController()
+{
+    if (refreshTimer_)
+        refreshTimer_->invalidate();
+    if (os::Environment::exists())
+        cancelRetries();
+}
+
+bool MessageChatViewController::idBefore(const std::string& a, const std::string& b)
+{
+    if (!isNumber(a) || !isNumber(b))
+        return false;
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+// --- Set-up
+
+void MessageChatViewController::init()
+{
+    BaseViewController::init();
+    responseNotify({ "ChatSendMultiPhotoViewControllerNotify", "ChatGroupHomeViewControllerNotify",
+                       "ChangeGroupNameNotify", "RefreshMessageNotify" },
+        os::bindWeak(this, &MessageChatViewController::markListDataRequireRefresh));
+    setupRefreshTimer();
+}
+
+void MessageChatViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    auto self = std::static_pointer_cast<MessageChatViewController>(sharedController());
+    auto& root = *view();
+    root.setBackgroundColor(ui::Color::white());
+    double width = root.bounds().size.width;
+    double height = root.bounds().size.height;
+
+    titleView_ = ArrowTitleView::create(std::static_pointer_cast<ArrowTitleViewDelegate>(self));
+    navigationItem().setTitleView(titleView_);
+
+    inputView_ = AutoHeightInputView::create(
+        std::static_pointer_cast<AutoHeightInputViewDelegate>(self), chatId_, chatName_);
+
+    listView_ = ListView::create<ChatListView>({ 0, 0, width, height - inputView_->endHeight() });
+    listView_->setBackgroundColor(ui::Color::white());
+    listView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(self));
+    listView_->setChatDataSourceDelegate(std::static_pointer_cast<ChatListViewDelegate>(self));
+    section_ = listView_->addSectionWithDataCellSelector(std::make_shared<ChatDetailCellSelector>());
+    section_->setMoreCellClass(DataTableCell::cls<ClearTableCell>());
+    section_->setLoadingCellClass(DataTableCell::cls<ClearTableCell>());
+    section_->setEmptyCellClass(DataTableCell::cls<ClearTableCell>());
+    section_->setErrorCellClass(DataTableCell::cls<ClearTableCell>());
+    UIViewMisc::setTapGesture(*listView_, {}, os::bindWeak(this, [](MessageChatViewController& page, ui::GestureRecognizer&) {
+        page.hiddenBottomKeyBoard();
+    }))->setCancelsTouchesInView(false);
+    root.addSubview(listView_);
+
+    laceBand_ = ui::View::create({ 0, 0, width, kLaceBandHeight });
+    laceBand_->setBackgroundColor(ui::Color::clear());
+    laceBand_->setUserInteractionEnabled(false);
+    laceBand_->setClipsToBounds(true);
+    auto lace = ui::ImageView::create({ 0, 0, 775, 5.5 });
+    lace->setImage(ImageCommon::classring_commom_lace_bg());
+    laceBand_->addSubview(lace);
+    root.addSubview(laceBand_);
+
+    root.addSubview(inputView_);
+    setTitle(chatName_);
+    if (isPrivateChat_) {
+        titleView_->setShowIndicator(false);
+        inputView_->setCanSpeak(false);
+    }
+    setupNavigationRightButton();
+
+    fetchHistoryMessage(false);
+    listView_->reloadData();
+    UIViewMisc::setTop(*inputView_, listView_->frame().maxY());
+}
+
+void MessageChatViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    ui::Application::shared().setStatusBarHidden(false, ui::StatusBarAnimation::Fade);
+}
+
+void MessageChatViewController::setTitle(const std::string& title)
+{
+    BaseViewController::setTitle(title);
+    if (titleView_)
+        titleView_->setTitle(title);
+    if (inputView_)
+        inputView_->setGroupName(title);
+}
+
+// --- The slot, retries and polling
+
+void MessageChatViewController::retryLater(double seconds, std::function<void(MessageChatViewController&)> task)
+{
+    if (closed_)
+        return;
+    auto& loop = os::Environment::current().runLoop();
+    auto weak = os::weakSelf(this);
+    auto id = std::make_shared<os::RunLoop::TaskId>(0);
+    *id = loop.schedule(seconds, [weak, id, task = std::move(task)] {
+        auto page = weak.lock();
+        if (!page)
+            return;
+        std::erase(page->retries_, *id);
+        task(*page);
+    });
+    retries_.push_back(*id);
+}
+
+void MessageChatViewController::cancelRetries()
+{
+    auto& loop = os::Environment::current().runLoop();
+    for (auto id : retries_)
+        loop.cancel(id);
+    retries_.clear();
+}
+
+void MessageChatViewController::clearSlot(std::uint64_t request)
+{
+    if (slotRequest_ != request)
+        return;
+    slotRequest_ = 0;
+    dataLoader_.reset();
+}
+
+void MessageChatViewController::setSectionLoading(bool loading)
+{
+    if (section_)
+        section_->setSectionStatus(loading ? SectionDataStatusLoading : SectionDataStatusLoaded);
+}
+
+void MessageChatViewController::setRightButtonEnabled(bool enabled)
+{
+    if (auto item = navigationItem().rightBarButtonItem())
+        item->setEnabled(enabled);
+}
+
+void MessageChatViewController::setupRefreshTimer()
+{
+    if (refreshTimer_) {
+        refreshTimer_->invalidate();
+        refreshTimer_.reset();
+    }
+    if (closed_ || !UserInfo::isProviderApp())
+        return;
+    refreshTimer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kPollSeconds, false,
+        os::bindWeak(this, [](MessageChatViewController& page, os::Timer&) { page.refreshMessage(); }));
+}
+
+void MessageChatViewController::refreshMessage()
+{
+    refreshTimer_.reset();
+    // A tick that starts no new-message request (outside the free time, a
+    // busy slot, a private chat fetching history instead) arms the next
+    // one, so polling never stops by itself.
+    if (!Setting::isFreeTime() || !fetchNewMessage(true))
+        setupRefreshTimer();
+}
+
+bool MessageChatViewController::fetchNewMessage(bool giveUpWhenBusy)
+{
+    if (closed_)
+        return false;
+    std::lock_guard lock(locker_);
+    if (isPrivateChat_) {
+        fetchHistoryMessage(giveUpWhenBusy);
+        return false;
+    }
+    if (slotRequest_) {
+        if (!giveUpWhenBusy)
+            retryLater(kFetchRetrySeconds, [](MessageChatViewController& page) { page.fetchNewMessage(false); });
+        return false;
+    }
+    messageType_ = kMessageNew;
+    setRightButtonEnabled(false);
+    setSectionLoading(true);
+    std::uint64_t request = slotRequest_ = ++nextRequest_;
+    dataLoader_ = ApiSns::getNewMsg(chatId_, optionalText(msgLastId_), onlySeeTeacher_, optionalText(onlySeeUserId_),
+        [weak = os::weakSelf(this), request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            auto page = weak.lock();
+            if (!page || page->closed_)
+                return;
+            page->clearSlot(request);
+            page->setupRefreshTimer();
+            page->handleMsgResult(result, kMessageNew);
+        });
+    return true;
+}
+
+bool MessageChatViewController::fetchHistoryMessage(bool giveUpWhenBusy)
+{
+    if (closed_)
+        return false;
+    std::lock_guard lock(locker_);
+    if (slotRequest_) {
+        if (!giveUpWhenBusy)
+            retryLater(kFetchRetrySeconds, [](MessageChatViewController& page) { page.fetchHistoryMessage(false); });
+        return false;
+    }
+    // One page of history at a time: a second request would only ask for
+    // the same page again.
+    if (historyRequest_)
+        return false;
+    messageType_ = kMessageHistory;
+    setRightButtonEnabled(false);
+    setSectionLoading(true);
+    std::uint64_t request = historyRequest_ = ++nextRequest_;
+    historyLoader_ = ApiSns::getMsgList(chatId_, optionalText(msgFirstId_), isChatTypeGroup(), onlySeeTeacher_,
+        optionalText(onlySeeUserId_),
+        [weak = os::weakSelf(this), request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            auto page = weak.lock();
+            // An answer to a request given up (a filter change, the page closed) is dropped.
+            if (!page || page->closed_ || page->historyRequest_ != request)
+                return;
+            page->historyRequest_ = 0;
+            page->historyLoader_.reset();
+            if (!result || result->hasError()) {
+                Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                page->setRightButtonEnabled(true);
+                page->setSectionLoading(false);
+                if (page->listView_)
+                    page->listView_->reloadData();
+                return;
+            }
+            page->flag_ = result->detailinfo() ? result->detailinfo()->getInt("flag") : 0;
+            page->setupNavigationRightButton();
+            page->handleMsgResult(result, kMessageHistory);
+        });
+    return true;
+}
+
+// --- Sending
+
+void MessageChatViewController::sendMsg(const DataItemPtr& item)
+{
+    if (!item || closed_)
+        return;
+    std::lock_guard lock(locker_);
+    Tips::showTips("发送中...");
+    if (slotRequest_) {
+        retryLater(kSendRetrySeconds, [item](MessageChatViewController& page) { page.sendMsg(item); });
+        return;
+    }
+    startSend(item);
+}
+
+void MessageChatViewController::startSend(const DataItemPtr& item)
+{
+    messageType_ = kMessageSend;
+    setRightButtonEnabled(false);
+    setSectionLoading(true);
+    ApiText content;
+    ApiText imgUrls;
+    ApiText seconds;
+    std::int32_t contentType = kContentTypeText;
+    std::string contentUrl = item->getString("contentUrl");
+    if (!contentUrl.empty()) {
+        content = contentUrl;
+        contentType = item->getInt("contentType");
+        seconds = item->getString("seconds");
+    } else {
+        // A message sent again carries its own text; a new one takes what
+        // the bar holds now.
+        std::string text = item->hasKey("resendText") ? item->getString("resendText")
+                                                      : (inputView_ ? inputView_->text() : std::string());
+        content = NSStringMisc::trim(text);
+        imgUrls = optionalText(item->getString("imgurls"));
+    }
+    std::uint64_t request = slotRequest_ = ++nextRequest_;
+    dataLoader_ = ApiSns::sendMsg(chatId_, optionalText(msgLastId_), onlySeeTeacher_, optionalText(onlySeeUserId_),
+        content, imgUrls, contentType, seconds,
+        [weak = os::weakSelf(this), item, request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            auto page = weak.lock();
+            if (!page || page->closed_)
+                return;
+            page->clearSlot(request);
+            page->onSendAnswer(item, result);
+        });
+}
+
+void MessageChatViewController::onSendAnswer(const DataItemPtr& item, const DataResultPtr& result)
+{
+    if (!result || result->hasError()) {
+        Tips::showTipsAutoHidden(result ? result->message() : std::string());
+        setRightButtonEnabled(true);
+        setSectionLoading(false);
+        addFailedRow(item);
+        return;
+    }
+    Tips::hiddenTips();
+    handleMsgResult(result, kMessageSend);
+    // A message sent again leaves whatever is being typed now alone.
+    if (inputView_ && !item->getBool("isResend"))
+        inputView_->setText("");
+    os::Environment::current().notificationCenter().post(kNotify);
+}
+
+void MessageChatViewController::addFailedRow(const DataItemPtr& item)
+{
+    if (!section_)
+        return;
+    auto row = DataItem::create();
+    row->setString(UserInfo::userId(), "sendUserId");
+    row->setString(UserInfo::headImgUrl(), "headImgUrl");
+    row->setString("local-" + std::to_string(nextLocalId_++), "localId");
+    row->setBool(true, kSendFailedKey);
+    auto again = item->copy();
+    std::string contentUrl = item->getString("contentUrl");
+    if (!contentUrl.empty()) {
+        std::int32_t type = item->getInt("contentType");
+        row->setInt(type == kContentTypeVideo ? kTypeVideo : kTypeVoice, "type");
+        row->setString(contentUrl, "content");
+        row->setString(item->getString("seconds"), "seconds");
+    } else {
+        std::string text = item->hasKey("resendText") ? item->getString("resendText")
+                                                      : (inputView_ ? inputView_->text() : std::string());
+        again->setString(NSStringMisc::trim(text), "resendText");
+        row->setInt(kContentTypeText, "type");
+        row->setString(NSStringMisc::trim(text), "content");
+        std::string picture = item->getString("imgurls");
+        if (!picture.empty()) {
+            auto pics = DataItemArray::create();
+            pics->addObject(DataItem::fromDictionary({ { "imgUrl", picture } }));
+            row->setDataItemArray(pics, "pic");
+        }
+    }
+    row->setDataItem(again, "sendItem");
+    auto& rows = *section_->listData();
+    // The failed row takes the place of the "可以开始聊天啦" line.
+    rows.removeItemsWithTrueValueForKey("isEmptyCell");
+    rows.addItem(row, rows.getItemsCount());
+    rows.setTotalCount(rows.getItemsCount());
+    listView_->reloadData();
+    listView_->setContentOffsetBottom(0);
+}
+
+void MessageChatViewController::resendFailedMessage(const DataItemPtr& row)
+{
+    if (!row || !section_ || !row->getBool(kSendFailedKey))
+        return;
+    auto item = row->getDataItem("sendItem");
+    section_->listData()->removeItem(row);
+    listView_->reloadData();
+    if (!item)
+        return;
+    item->setBool(true, "isResend");
+    sendMsg(item);
+}
+
+void MessageChatViewController::autoHeightInputView(AutoHeightInputView&, const DataItemPtr& item)
+{
+    if (!item)
+        return;
+    Tips::showTips("发送中...");
+    const DataValue* data = item->find("imageData");
+    if (const DataBytes* bytes = data ? data->bytes() : nullptr) {
+        ApiUpload::getImageUrl(kPictureUploadType, *bytes,
+            [weak = os::weakSelf(this)](const MultiPartRequestPtr&, const DataResultPtr& result) {
+                auto page = weak.lock();
+                if (!page)
+                    return;
+                if (!result || result->hasError()) {
+                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                    return;
+                }
+                auto send = DataItem::create();
+                send->setString(result->detailinfo() ? result->detailinfo()->getString("imgUrl") : "", "imgurls");
+                page->sendMsg(send);
+            });
+        return;
+    }
+    sendMsg(item);
+}
+
+// --- Merging
+
+void MessageChatViewController::insertMessages(const DataResultPtr& result, bool atFront)
+{
+    auto& rows = *section_->listData()->items();
+    auto incoming = result->items();
+    if (!incoming || incoming->size() == 0)
+        return;
+    std::vector<DataItemPtr> fresh;
+    fresh.reserve(incoming->size());
+    for (std::size_t i = 0; i < incoming->size(); ++i) {
+        auto message = incoming->getItem(i);
+        if (!message)
+            continue;
+        std::string id = message->getString("id");
+        if (!id.empty() && !messageIds_.insert(id).second)
+            continue;
+        fresh.push_back(message);
+    }
+    if (fresh.empty())
+        return;
+    auto& list = section_->listData();
+    if (atFront) {
+        for (std::size_t i = fresh.size(); i-- > 0;)
+            list->addItem(fresh[i], 0);
+    } else {
+        for (auto& message : fresh)
+            list->addItem(message, list->getItemsCount());
+    }
+    // Answers may overlap or arrive out of order: the rows stay in id order
+    // (rows without a numeric id keep their place relative to each other).
+    bool ordered = true;
+    std::string previous;
+    for (std::size_t i = 0; i < rows.size() && ordered; ++i) {
+        std::string id = rows.getItem(i)->getString("id");
+        if (id.empty())
+            continue;
+        if (!previous.empty() && idBefore(id, previous))
+            ordered = false;
+        previous = id;
+    }
+    if (!ordered) {
+        std::vector<DataItemPtr> all;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            all.push_back(rows.getItem(i));
+        std::stable_sort(all.begin(), all.end(), [](const DataItemPtr& a, const DataItemPtr& b) {
+            return idBefore(a->getString("id"), b->getString("id"));
+        });
+        list->clearItems();
+        for (auto& row : all)
+            list->addItem(row, list->getItemsCount());
+    }
+}
+
+void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std::int32_t messageType)
+{
+    if (closed_ || !section_ || !listView_)
+        return;
+    std::lock_guard lock(locker_);
+    setRightButtonEnabled(true);
+    auto& list = section_->listData();
+    bool pin = messageType != kMessageHistory || list->getItemsCount() == 0;
+    bool hasError = !result || result->hasError();
+    bool wasAtBottom = listView_->contentOffsetBottom() <= kAtBottomSlack;
+    double offsetTop = listView_->contentOffset().y;
+
+    list->removeItemsWithTrueValueForKey("isLoadingCell");
+    list->removeItemsWithTrueValueForKey("isEmptyCell");
+    // Failed rows stay at the bottom, after whatever arrives.
+    std::vector<DataItemPtr> failed;
+    for (std::size_t i = 0; i < list->getItemsCount(); ++i) {
+        auto row = list->getItem(i);
+        if (row->getBool(kSendFailedKey))
+            failed.push_back(row);
+    }
+    for (auto& row : failed)
+        list->removeItem(row);
+
+    std::size_t added = 0;
+    if (result) {
+        std::size_t before = list->getItemsCount();
+        insertMessages(result, messageType == kMessageHistory);
+        added = list->getItemsCount() - before;
+    }
+    for (auto& row : failed)
+        list->addItem(row, list->getItemsCount());
+    if (list->getItemsCount() == 0 && !hasError) {
+        auto empty = DataItem::fromDictionary(
+            { { "type", std::int64_t(kTypeSystem) }, { "content", kEmptyText }, { "isEmptyCell", true } });
+        list->addItem(empty, 0);
+    }
+    section_->setSectionStatus(SectionDataStatusLoaded);
+
+    if (!hasError) {
+        auto detail = result->detailinfo();
+        std::string lastId = detail ? detail->getString("lastId") : std::string();
+        // The new-message cursor only moves forward: an older page of
+        // history must not send the next poll back over messages held.
+        if (!lastId.empty() && (msgLastId_.empty() || !idBefore(lastId, msgLastId_)))
+            msgLastId_ = lastId;
+        if (messageType == kMessageHistory) {
+            std::string firstId = detail ? detail->getString("firstId") : std::string();
+            if (!firstId.empty())
+                msgFirstId_ = firstId;
+            else
+                listView_->setHistoryDataIsEmpty(true);
+        }
+        std::string groupName = detail ? detail->getString("groupName") : std::string();
+        if (!groupName.empty() && !isClassGroup_) {
+            chatName_ = groupName;
+            setTitle(groupName);
+        }
+        std::string userGroupId = detail ? detail->getString("userGroupId") : std::string();
+        if (isPrivateChat_ && !userGroupId.empty()) {
+            chatId_ = userGroupId;
+            isPrivateChat_ = false;
+            isGroupChat_ = true;
+            if (titleView_)
+                titleView_->setShowIndicator(true);
+            if (inputView_) {
+                inputView_->setCanSpeak(true);
+                inputView_->setGroupId(chatId_);
+            }
+        }
+    }
+    // The loading row stays while older messages may exist, whatever the answer.
+    if (!listView_->historyDataIsEmpty())
+        list->addItem(DataItem::fromDictionary({ { "isLoadingCell", true } }), 0);
+    list->setTotalCount(list->getItemsCount());
+
+    double remembered = listView_->contentOffsetBottom();
+    listView_->reloadData();
+    if (messageType == kMessageNew) {
+        // New messages pin the list only for a reader at the bottom; one
+        // reading further up stays where they are.
+        if (added > 0 && wasAtBottom)
+            listView_->setContentOffsetBottom(0);
+        else if (!listView_->contentIsShort())
+            listView_->setContentOffset({ 0, offsetTop }, false);
+    } else if (pin) {
+        listView_->setContentOffsetBottom(0);
+    } else if (listView_->contentOffsetBottom() > remembered) {
+        listView_->setContentOffsetBottom(remembered);
+    }
+
+    if (!listView_->historyDataIsEmpty() && !hasError && listView_->contentIsShort())
+        retryLater(kHistoryFillDelay, [](MessageChatViewController& page) {
+            if (page.listView_)
+                page.loadHistoryDataForChatListView(*page.listView_);
+        });
+}
+
+// --- Filters and the bar button
+
+void MessageChatViewController::setupNavigationRightButton()
+{
+    if (!isClassChat_) {
+        navigationItem().setRightBarButtonItem(nullptr);
+        return;
+    }
+    std::string title = flag_ != 0 && !onlySeeTeacher_ ? "只看老师" : "查看全部";
+    navigationItem().setRightBarButtonItem(ViewUtil::barButton(title,
+        [weak = os::weakSelf(this)] {
+            if (auto page = weak.lock())
+                page->toggleSeeAllMessage();
+        }));
+}
+
+void MessageChatViewController::resetChatMsgListApiParams()
+{
+    if (listView_)
+        listView_->setHistoryDataIsEmpty(false);
+    onlySeeTeacher_ = false;
+    onlySeeUserId_.clear();
+    msgFirstId_.clear();
+    msgLastId_.clear();
+    messageIds_.clear();
+    historyRequest_ = 0;
+    if (historyLoader_) {
+        historyLoader_->stopLoading();
+        historyLoader_.reset();
+    }
+    if (section_)
+        section_->listData()->clearItems();
+}
+
+void MessageChatViewController::toggleSeeAllMessage()
+{
+    if (isClassChat_ && onlySeeUserId_.empty()) {
+        bool teacher = onlySeeTeacher_;
+        resetChatMsgListApiParams();
+        onlySeeTeacher_ = !teacher;
+        setupNavigationRightButton();
+        fetchHistoryMessage(false);
+        if (listView_)
+            listView_->reloadData();
+        return;
+    }
+    setOnlySeeUserId("");
+}
+
+void MessageChatViewController::setOnlySeeUserId(const std::string& userId)
+{
+    if (userId == onlySeeUserId_)
+        return;
+    std::lock_guard lock(locker_);
+    resetChatMsgListApiParams();
+    onlySeeUserId_ = userId;
+    setupNavigationRightButton();
+    fetchHistoryMessage(false);
+    if (listView_)
+        listView_->reloadData();
+}
+
+void MessageChatViewController::loadHistoryDataForChatListView(ChatListView&)
+{
+    fetchHistoryMessage(true);
+}
+
+std::shared_ptr<DataCenter> MessageChatViewController::dataCenterForSection(SectionData&)
+{
+    fetchHistoryMessage(true);
+    return nullptr;
+}
+
+void MessageChatViewController::markListDataRequireRefresh(const os::Notification& notification)
+{
+    const auto* object = std::any_cast<DataItemPtr>(&notification.object);
+    DataItemPtr payload = object ? *object : nullptr;
+    if (payload && payload->getBool("updateGroupName") && payload->getString("groupId") == chatId_) {
+        std::string name = payload->getString("name");
+        if (!name.empty()) {
+            chatName_ = name;
+            setTitle(name);
+        }
+    }
+    fetchNewMessage(true);
+    if (section_ && section_->sectionStatus() != SectionDataStatusLoading) {
+        // The section asks this page for its loader, which starts a history
+        // fetch; keep the rows and the status this page set.
+        fetchHistoryMessage(true);
+    }
+}
+
+// --- Keyboard, layout and title
+
+void MessageChatViewController::hiddenBottomKeyBoard()
+{
+    if (inputView_)
+        inputView_->endEditing(true);
+}
+
+void MessageChatViewController::autoHeightInputViewOnKeyboardHeight(AutoHeightInputView&, double)
+{
+    adjustInputViewAndListView();
+}
+
+void MessageChatViewController::autoHeightInputViewOnHeight(AutoHeightInputView&, double)
+{
+    adjustInputViewAndListView();
+}
+
+void MessageChatViewController::adjustInputViewAndListView()
+{
+    if (!listView_ || !inputView_ || !view())
+        return;
+    double remembered = listView_->contentOffsetBottom();
+    double height = view()->bounds().size.height;
+    ui::View::animate(0.1, [this, remembered, height] {
+        UIViewMisc::setHeight(*listView_, height - inputView_->endHeight() - inputView_->keyboardHeight());
+        UIViewMisc::setTop(*inputView_, listView_->frame().maxY());
+        listView_->layoutIfNeeded();
+        listView_->setContentOffsetBottom(remembered);
+    });
+}
+
+void MessageChatViewController::arrowTitleView(ArrowTitleView&)
+{
+    if (isPrivateChat_)
+        return;
+    // FIXME: ChatGroupHomeViewController openClassGroup / openFamilyGroup / openChatGroup (chatId, chatName)
+    // once the group settings page exists.
+    os::Environment::current().log().info("chat: the group settings page is not available yet");
+}
+
+// --- Closing
+
+void MessageChatViewController::closeViewController(bool animated)
+{
+    if (view())
+        view()->endEditing(true);
+    closed_ = true;
+    if (refreshTimer_) {
+        refreshTimer_->invalidate();
+        refreshTimer_.reset();
+    }
+    // Nothing started by this page may send or merge into it once it is gone.
+    cancelRetries();
+    slotRequest_ = 0;
+    historyRequest_ = 0;
+    for (auto* loader : { &dataLoader_, &historyLoader_ }) {
+        if (*loader) {
+            (*loader)->stopLoading();
+            loader->reset();
+        }
+    }
+    auto* navigation = navigationController();
+    if (!navigation || navigation->viewControllers().size() < 2) {
+        dismissViewController(animated);
+        return;
+    }
+    // Leave the pages that led here as well: the run of chat, group
+    // settings and group creation pages ending at this one.
+    const auto& stack = navigation->viewControllers();
+    auto at = std::find_if(stack.begin(), stack.end(), [this](const auto& page) { return page.get() == this; });
+    if (at == stack.end()) {
+        doClose(animated);
+        return;
+    }
+    std::size_t index = std::size_t(at - stack.begin());
+    while (index > 0 && chatTrailClasses().count(stack[index - 1]->className()))
+        --index;
+    if (index == 0) {
+        navigation->popToRootViewController(animated);
+        return;
+    }
+    navigation->popToViewController(stack[index - 1].get(), animated);
+}

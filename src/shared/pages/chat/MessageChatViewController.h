@@ -1,0 +1,186 @@
+#pragma once
+
+#include "ChatListViewDelegate.h"
+#include "chatinput/AutoHeightInputViewDelegate.h"
+
+#include "kit/listview/ListViewDelegate.h"
+#include "platform/os/RunLoop.h"
+#include "shared/view/ArrowTitleViewDelegate.h"
+#include "shared/view/BaseViewController.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
+class ArrowTitleView;
+class AutoHeightInputView;
+class ChatListView;
+class DataSilentLoader;
+class SectionData;
+
+namespace os {
+class Timer;
+}
+
+// The conversation screen of every kind of chat (private, family group,
+// ad-hoc group, class or course group, and a group chat inside a class
+// group): older messages page in as the reader scrolls up, newer ones are
+// fetched on a timer inside the user's free time, and text, picture, voice
+// and short-video messages are sent from the bar below. Messages merge by
+// id, so none is shown twice. At most one new-message or send request is in
+// flight; the others wait for it on a short timer.
+class MessageChatViewController : public BaseViewController,
+                                  public ListViewDelegate,
+                                  public ChatListViewDelegate,
+                                  public AutoHeightInputViewDelegate,
+                                  public ArrowTitleViewDelegate {
+public:
+    static constexpr const char* kNotify = "MessageChatViewControllerNotify";
+    static constexpr const char* kEmptyText = "可以开始聊天啦";
+    // A row of the user's own message that could not be sent; tapping its
+    // mark sends it again.
+    static constexpr const char* kSendFailedKey = "isSendFailed";
+
+    // Message kinds ("type") and sending codes ("contentType").
+    enum : std::int32_t { kTypeSystem = 2, kTypeVideo = 3, kTypeVoice = 4 };
+    enum : std::int32_t { kContentTypeText = 1, kContentTypeVideo = 3, kContentTypeVoice = 4 };
+    // What the request in progress is.
+    enum : std::int32_t { kMessageSend = 0, kMessageNew = 1, kMessageHistory = 2 };
+
+    static constexpr double kPollSeconds = 3.0;
+    static constexpr double kFetchRetrySeconds = 0.2;
+    static constexpr double kSendRetrySeconds = 0.1;
+    static constexpr double kHistoryFillDelay = 0.1;
+    static constexpr std::int32_t kPictureUploadType = 4;
+
+    // --- Openers: each pushes the page from the most recent page.
+    // Nothing (and the tip "不能跟自己聊天") for the user's own id.
+    static std::shared_ptr<MessageChatViewController> openPrivateChat(
+        const std::string& userId, const std::string& userName);
+    static std::shared_ptr<MessageChatViewController> openFamilyChat(const std::string& groupId);
+    static std::shared_ptr<MessageChatViewController> openGroupChat(
+        const std::string& groupId, const std::string& groupName);
+    static std::shared_ptr<MessageChatViewController> openClassGroupChat(
+        const std::string& groupId, const std::string& groupName);
+    static std::shared_ptr<MessageChatViewController> openChatInClassGroup(
+        const std::string& groupId, const std::string& groupName);
+
+    ~MessageChatViewController() override;
+
+    // --- Requests. The flag says whether to give up when the slot is busy;
+    // answers whether a request went out.
+    bool fetchNewMessage(bool giveUpWhenBusy);
+    bool fetchHistoryMessage(bool giveUpWhenBusy);
+    void sendMsg(const DataItemPtr& item);
+    // Sends a failed message's row again (the row goes until the answer).
+    void resendFailedMessage(const DataItemPtr& row);
+    // Merges an answer of the kind in `messageType`.
+    void handleMsgResult(const DataResultPtr& result, std::int32_t messageType);
+    void setupRefreshTimer();
+    void refreshMessage();
+    void resetChatMsgListApiParams();
+    void setupNavigationRightButton();
+    void toggleSeeAllMessage();
+    void hiddenBottomKeyBoard();
+    void adjustInputViewAndListView();
+    void markListDataRequireRefresh(const os::Notification& notification);
+    void closeViewController(bool animated = true) override;
+
+    const std::string& onlySeeUserId() const { return onlySeeUserId_; }
+    void setOnlySeeUserId(const std::string& userId);
+    // The page title, the title view's text and the bar's group name together.
+    void setTitle(const std::string& title);
+
+    // ChatListViewDelegate
+    void loadHistoryDataForChatListView(ChatListView& listView) override;
+    // ListViewDelegate: the page loads its section itself.
+    std::shared_ptr<DataCenter> dataCenterForSection(SectionData& section) override;
+    // AutoHeightInputViewDelegate
+    void autoHeightInputView(AutoHeightInputView& view, const DataItemPtr& item) override;
+    void autoHeightInputViewOnKeyboardHeight(AutoHeightInputView& view, double height) override;
+    void autoHeightInputViewOnHeight(AutoHeightInputView& view, double height) override;
+    // ArrowTitleViewDelegate: the group settings page.
+    void arrowTitleView(ArrowTitleView& view) override;
+
+    // --- State
+    const std::string& chatId() const { return chatId_; }
+    const std::string& chatName() const { return chatName_; }
+    bool isPrivateChat() const { return isPrivateChat_; }
+    bool isFamilyChat() const { return isFamilyChat_; }
+    bool isClassChat() const { return isClassChat_; }
+    bool isGroupChat() const { return isGroupChat_; }
+    bool isClassGroup() const { return isClassGroup_; }
+    bool isChatTypeGroup() const { return !isPrivateChat_; }
+    bool onlySeeTeacher() const { return onlySeeTeacher_; }
+    const std::string& msgFirstId() const { return msgFirstId_; }
+    const std::string& msgLastId() const { return msgLastId_; }
+    std::int32_t messageType() const { return messageType_; }
+    std::int32_t flag() const { return flag_; }
+    bool slotBusy() const { return slotRequest_ != 0; }
+    bool isPolling() const { return refreshTimer_ != nullptr; }
+
+    const std::shared_ptr<ChatListView>& listView() const { return listView_; }
+    const std::shared_ptr<SectionData>& section() const { return section_; }
+    const std::shared_ptr<AutoHeightInputView>& inputView() const { return inputView_; }
+    const std::shared_ptr<ArrowTitleView>& titleView() const { return titleView_; }
+    const std::shared_ptr<ui::View>& laceBand() const { return laceBand_; }
+
+    // Numeric order of message ids ("9" before "10"); texts that are not
+    // numbers compare as equal.
+    static bool idBefore(const std::string& a, const std::string& b);
+
+protected:
+    void init() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    static std::shared_ptr<MessageChatViewController> open(
+        const std::string& chatId, const std::string& chatName, void (*kind)(MessageChatViewController&));
+    void startSend(const DataItemPtr& item);
+    void onSendAnswer(const DataItemPtr& item, const DataResultPtr& result);
+    void addFailedRow(const DataItemPtr& item);
+    // Re-runs `task` on this page after `seconds` unless the page closes first.
+    void retryLater(double seconds, std::function<void(MessageChatViewController&)> task);
+    void cancelRetries();
+    void insertMessages(const DataResultPtr& result, bool atFront);
+    void setSectionLoading(bool loading);
+    void setRightButtonEnabled(bool enabled);
+    void clearSlot(std::uint64_t request);
+
+    std::string chatId_;
+    std::string chatName_;
+    bool isPrivateChat_ = false;
+    bool isFamilyChat_ = false;
+    bool isClassChat_ = false;
+    bool isGroupChat_ = false;
+    bool isClassGroup_ = false;
+    bool onlySeeTeacher_ = false;
+    std::string onlySeeUserId_;
+    std::string msgFirstId_;
+    std::string msgLastId_;
+    std::int32_t messageType_ = kMessageHistory;
+    std::int32_t flag_ = 0;
+    bool closed_ = false;
+
+    // The in-flight slot: the new-message or send request out now (0: none).
+    std::uint64_t slotRequest_ = 0;
+    std::shared_ptr<DataSilentLoader> dataLoader_;
+    // The history request out now (0: none); history never holds the slot.
+    std::uint64_t historyRequest_ = 0;
+    std::shared_ptr<DataSilentLoader> historyLoader_;
+    std::uint64_t nextRequest_ = 0;
+    std::shared_ptr<os::Timer> refreshTimer_;
+    std::recursive_mutex locker_;
+    std::unordered_set<std::string> messageIds_;
+    std::vector<os::RunLoop::TaskId> retries_;
+    std::uint64_t nextLocalId_ = 1;
+
+    std::shared_ptr<ArrowTitleView> titleView_;
+    std::shared_ptr<ChatListView> listView_;
+    std::shared_ptr<SectionData> section_;
+    std::shared_ptr<AutoHeightInputView> inputView_;
+    std::shared_ptr<ui::View> laceBand_;
+};

@@ -1,0 +1,302 @@
+#include "ChatDetailBaseCell.h"
+
+#include "ChatImageView.h"
+#include "shared/pages/chat/ChatVideoViewController.h"
+#include "shared/pages/chat/MessageChatViewController.h"
+
+#include "kit/app/AppUtil.h"
+#include "kit/category/NSString+Misc.h"
+#include "kit/category/UIColor+ORV.h"
+#include "kit/category/UIImage+ORV.h"
+#include "kit/category/UIView+Misc.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/listview/ListView.h"
+#include "kit/view/ImageDownloader.h"
+#include "kit/view/ImageMaxInnerSquareLoader.h"
+#include "shared/image/ImageMine.h"
+#include "shared/image/ImageSns.h"
+#include "shared/view/ChatVoiceMessageButton.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr double kTimeFont = 10;
+constexpr double kNickFont = 10;
+constexpr double kTimeTop = 5;
+constexpr double kTimeHeight = 12;
+constexpr double kSide = 10;
+constexpr double kPicture = 105;
+constexpr double kNickHeight = 15;
+
+bool hasPictures(const DataItem& item)
+{
+    auto pics = item.getDataItemArray("pic");
+    return pics && pics->size() > 0;
+}
+
+// The video is a square as wide as the list leaves beside the head pictures.
+double videoSide(double listWidth)
+{
+    return listWidth - 118;
+}
+
+} // namespace
+
+double ChatDetailBaseCell::heightForCell(ListView& listView, ui::IndexPath indexPath)
+{
+    auto item = listView.dataOfIndexPath(indexPath);
+    return item ? heightForItem(*item, listView.bounds().size.width) : 0;
+}
+
+double ChatDetailBaseCell::heightForItem(const DataItem& item, double w)
+{
+    bool hasTime = !item.getString("createDateStr").empty();
+    bool hasNick = !item.getString("nickName").empty();
+    double base = hasTime ? 12 : 0;
+    switch (item.getInt("type")) {
+    case MessageChatViewController::kTypeVideo: {
+        double height = base + w - 100 + (hasNick ? 36 : 0);
+        // The bubble's own bottom and margin, which the row above must not
+        // cut off when there is no nickname.
+        double top = (hasTime ? kTimeTop + kTimeHeight + 5 : 10) + (hasNick ? kNickHeight : 0);
+        return std::max(height, top + videoSide(w) + 20 + 10);
+    }
+    case MessageChatViewController::kTypeVoice:
+        return base + 51 + (hasNick ? 26 : 0);
+    default:
+        break;
+    }
+    std::string content = item.getString("content");
+    double d = 30;
+    if (hasPictures(item))
+        d = content.empty() ? 135 : 145;
+    if (!content.empty())
+        d += 10 + NSStringMisc::sizeWithFontSize(content, kTextFont, w - 135).height;
+    if (hasNick)
+        d += 26;
+    return base + std::max(d, 60.0);
+}
+
+std::shared_ptr<MessageChatViewController> ChatDetailBaseCell::chatController() const
+{
+    auto list = listView();
+    return list ? std::dynamic_pointer_cast<MessageChatViewController>(list->ctrl()) : nullptr;
+}
+
+void ChatDetailBaseCell::bindCellView()
+{
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    setBackgroundColor(ui::Color::clear());
+    double width = listWidth();
+    contentBgMaxWidth_ = width - 110;
+
+    timeLabel_ = ui::Label::create({ kSide, kTimeTop, width - 20, kTimeHeight });
+    timeLabel_->setFont(ui::Font::systemFont(kTimeFont));
+    timeLabel_->setTextAlignment(ui::TextAlignment::Center);
+    timeLabel_->setTextColor(*UIColorORV::fromString("#999999"));
+    contentView().addSubview(timeLabel_);
+
+    nickNameLabel_ = ui::Label::create({ 62, 0, contentBgMaxWidth_, kNickHeight });
+    nickNameLabel_->setFont(ui::Font::systemFont(kNickFont));
+    nickNameLabel_->setTextColor(*UIColorORV::fromString("999999"));
+    contentView().addSubview(nickNameLabel_);
+
+    headFrame_ = ui::ImageView::create({ kSide, timeLabel_->frame().maxY() + 5, kHeadFrameSize, kHeadFrameSize });
+    headFrame_->setImage(ImageSns::classring_chat_address_book_headpic());
+    UIViewMisc::setTapGesture(*headFrame_, {}, os::bindWeak(this, [](ChatDetailBaseCell& self, ui::GestureRecognizer&) {
+        self.onIconTap();
+    }));
+    contentView().addSubview(headFrame_);
+    headImageView_ = ui::ImageView::create({ 4, 4, kHeadSize, kHeadSize });
+    headImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
+    headImageView_->setClipsToBounds(true);
+    headImageView_->layer().cornerRadius = kHeadSize / 2;
+    headFrame_->addSubview(headImageView_);
+
+    contentBg_ = ui::ImageView::create(
+        { headFrame_->frame().maxX() + 5, headFrame_->frame().y(), contentBgMaxWidth_, kMinBubbleHeight });
+    contentBg_->setImage(buildBackgroundImage());
+    contentBg_->setUserInteractionEnabled(true);
+    contentView().addSubview(contentBg_);
+
+    chatImageView_ = ChatImageView::init();
+    chatImageView_->setFrame({ 17, 12, ChatImageView::kSize, ChatImageView::kSize });
+    contentBg_->addSubview(chatImageView_);
+
+    contentLabel_ = ui::Label::create({ 15, chatImageView_->frame().maxY() + 12, contentBgMaxWidth_ - 20, 20 });
+    contentLabel_->setFont(ui::Font::systemFont(kTextFont));
+    contentLabel_->setNumberOfLines(0);
+    contentLabel_->setTextColor(ui::Color::black());
+    contentBg_->addSubview(contentLabel_);
+
+    double side = videoSide(width);
+    videoView_ = ui::ImageView::create({ 17, 10, side, side });
+    videoView_->setBackgroundColor(ui::Color::black());
+    std::static_pointer_cast<ui::ImageView>(videoView_)->setContentMode(ui::ContentMode::Center);
+    std::static_pointer_cast<ui::ImageView>(videoView_)->setImage(UIImageORV::imageResource("VideoPlayer/gui_play.png"));
+    videoView_->layer().cornerRadius = 6;
+    videoView_->setClipsToBounds(true);
+    videoView_->setHidden(true);
+    UIViewMisc::setTapGesture(*videoView_, {}, os::bindWeak(this, [](ChatDetailBaseCell& self, ui::GestureRecognizer&) {
+        self.onPlayerTap();
+    }));
+    contentBg_->addSubview(videoView_);
+
+    voiceButton_ = ChatVoiceMessageButton::initWithFrame({ 0, 0, kVoiceWidth, 26 });
+    voiceButton_->setHidden(true);
+    contentBg_->addSubview(voiceButton_);
+}
+
+void ChatDetailBaseCell::bindCellData()
+{
+    auto item = detail();
+    if (!item)
+        return;
+    std::string time = item->getString("createDateStr");
+    timeLabel_->setHidden(time.empty());
+    timeLabel_->setText(time);
+    contentLabel_->setText(item->getString("content"));
+    nickNameLabel_->setText(item->getString("nickName"));
+
+    std::string head = item->getString("headImgUrl");
+    if (head.empty())
+        headImageView_->setImage(ImageMine::mine_baby_square_headpic_default());
+    else
+        ImageMaxInnerSquareLoader::loader()
+            ->load(head)
+            .placeholder(ImageMine::mine_baby_square_headpic_default())
+            .error(ImageMine::mine_baby_square_headpic_default())
+            .into(headImageView_);
+
+    layoutContent();
+
+    switch (item->getInt("type")) {
+    case MessageChatViewController::kTypeVoice:
+        voiceButton_->setHidden(false);
+        contentBg_->setHidden(false);
+        videoView_->setHidden(true);
+        contentLabel_->setHidden(true);
+        chatImageView_->setHidden(true);
+        UIViewMisc::setWidth(*contentBg_, kVoiceWidth);
+        UIViewMisc::setHeight(*contentBg_, kVoiceHeight);
+        voiceButton_->setUrl(contentLabel_->text());
+        voiceButton_->setFrame(contentBg_->bounds());
+        voiceButton_->setSeconds(item->getString("seconds"));
+        voiceButton_->setStyle(isMine_ ? 1 : 0);
+        break;
+    case MessageChatViewController::kTypeVideo: {
+        videoView_->setHidden(false);
+        voiceButton_->setHidden(true);
+        contentLabel_->setHidden(true);
+        chatImageView_->setHidden(true);
+        double side = videoSide(listWidth());
+        UIViewMisc::setWidth(*contentBg_, side + 27);
+        UIViewMisc::setHeight(*contentBg_, side + 20);
+        // FIXME: LittleVideoView::silentPlayUrl(content) (muted, in a loop) once the inline short video exists.
+        break;
+    }
+    default:
+        videoView_->setHidden(true);
+        voiceButton_->setHidden(true);
+        contentLabel_->setHidden(false);
+        contentBg_->setHidden(false);
+        break;
+    }
+    setNeedsLayout();
+}
+
+void ChatDetailBaseCell::layoutContent()
+{
+    auto item = detail();
+    if (!item)
+        return;
+    std::string text = item->getString("content");
+    ui::Size size = NSStringMisc::sizeWithFontSize(text, kTextFont, contentBgMaxWidth_ - 25);
+    double innerWidth = size.width;
+    double innerHeight = size.height;
+    if (hasPictures(*item)) {
+        chatImageView_->setHidden(false);
+        chatImageView_->setImagesArr(item->getDataItemArray("pic"));
+        innerWidth = std::max(size.width, kPicture);
+        innerHeight = text.empty() ? kPicture : size.height + 10 + kPicture;
+        UIViewMisc::setTop(*contentLabel_, chatImageView_->frame().maxY() + 12);
+    } else {
+        chatImageView_->setHidden(true);
+        UIViewMisc::setTop(*contentLabel_, 10);
+    }
+    UIViewMisc::setWidth(*contentLabel_, size.width);
+    UIViewMisc::setHeight(*contentLabel_, size.height);
+    double bubbleHeight = innerHeight + 20;
+    UIViewMisc::setWidth(*contentBg_, innerWidth + 25);
+    UIViewMisc::setHeight(*contentBg_, std::max(bubbleHeight, kMinBubbleHeight));
+    if (bubbleHeight < kMinBubbleHeight)
+        UIViewMisc::setCenterY(*contentLabel_, kMinBubbleHeight / 2);
+}
+
+double ChatDetailBaseCell::bubbleTop() const
+{
+    return timeLabel_->isHidden() ? 10 : timeLabel_->frame().maxY() + 5;
+}
+
+void ChatDetailBaseCell::layoutSubviews()
+{
+    DataTableCell::layoutSubviews();
+    double y = bubbleTop();
+    UIViewMisc::setTop(*headFrame_, y);
+    bool hasNick = !nickNameLabel_->text().empty();
+    nickNameLabel_->setHidden(!hasNick);
+    if (hasNick) {
+        UIViewMisc::setTop(*nickNameLabel_, y);
+        UIViewMisc::setLeft(*nickNameLabel_, 62);
+        y += kNickHeight;
+    }
+    UIViewMisc::setTop(*contentBg_, y);
+}
+
+void ChatDetailBaseCell::onIconTap()
+{
+    auto chat = chatController();
+    auto item = detail();
+    if (!chat || !item)
+        return;
+    chat->hiddenBottomKeyBoard();
+    std::vector<std::string> titles { chat->onlySeeUserId().empty() ? "只看TA的聊天" : "查看全部" };
+    iconSheetHasProfile_ = !isMine_;
+    if (iconSheetHasProfile_)
+        titles.emplace_back("发消息");
+    iconSheet_ = ui::ActionSheet::create(std::static_pointer_cast<ui::ActionSheetDelegate>(
+                                             std::static_pointer_cast<ChatDetailBaseCell>(sharedFromThis())),
+        std::string("取消"), std::nullopt, titles);
+    if (auto window = AppUtil::getWindow())
+        iconSheet_->showInView(*window);
+}
+
+void ChatDetailBaseCell::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex)
+{
+    auto chat = chatController();
+    auto item = detail();
+    if (!chat || !item || buttonIndex == sheet.cancelButtonIndex())
+        return;
+    if (buttonIndex == 0) {
+        chat->setOnlySeeUserId(chat->onlySeeUserId().empty() ? item->getString("sendUserId") : std::string());
+    } else if (buttonIndex == 1 && iconSheetHasProfile_) {
+        // FIXME: ContactDetailViewController::openContactDetail(sendUserId) once the contact pages exist.
+        os::Environment::current().log().info("chat: the contact profile is not available yet");
+    }
+}
+
+void ChatDetailBaseCell::onPlayerTap()
+{
+    ChatVideoViewController::openChatVideoViewController(contentLabel_->text());
+}

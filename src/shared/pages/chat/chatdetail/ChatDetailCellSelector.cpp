@@ -1,0 +1,26 @@
+#include "ChatDetailCellSelector.h"
+
+#include "ChatDetailMineCell.h"
+#include "ChatDetailOtherCell.h"
+#include "ChatDetailSystemCell.h"
+#include "shared/pages/chat/MessageChatViewController.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/listview/LoadingTableCell.h"
+#include "kit/listview/SectionData.h"
+#include "shared/util/UserInfo.h"
+
+ui::Class<DataTableCell> ChatDetailCellSelector::getCellClassForIndexPath(
+    ui::IndexPath indexPath, SectionData& sectionData)
+{
+    auto item = sectionData.getItem(std::size_t(indexPath.row));
+    if (!item)
+        return DataTableCell::cls<ChatDetailOtherCell>();
+    if (item->getBool("isLoadingCell"))
+        return DataTableCell::cls<LoadingTableCell>();
+    if (item->getInt("type") == MessageChatViewController::kTypeSystem)
+        return DataTableCell::cls<ChatDetailSystemCell>();
+    if (item->getString("sendUserId") == UserInfo::userId())
+        return DataTableCell::cls<ChatDetailMineCell>();
+    return DataTableCell::cls<ChatDetailOtherCell>();
+}

@@ -1,0 +1,80 @@
+#include "ChatDetailMineCell.h"
+
+#include "ChatImageView.h"
+#include "shared/pages/chat/MessageChatViewController.h"
+
+#include "kit/category/UIImage+ORV.h"
+#include "kit/category/UIView+AdjustPosition.h"
+#include "kit/category/UIView+Misc.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/listview/ListView.h"
+#include "shared/image/ImageSns.h"
+#include "shared/view/ChatVoiceMessageButton.h"
+
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+constexpr double kMarkSize = 22;
+
+} // namespace
+
+ui::ImagePtr ChatDetailMineCell::buildBackgroundImage()
+{
+    return UIImageORV::resizableImageWithInsetOfLeft(ImageSns::chat_box_bg_mine(), 10, 24, 17, 10);
+}
+
+void ChatDetailMineCell::bindCellView()
+{
+    isMine_ = true;
+    ChatDetailBaseCell::bindCellView();
+    double width = listWidth();
+    UIViewMisc::setLeft(*headFrame_, width - 10 - kHeadFrameSize);
+    UIViewMisc::setRight(*contentBg_, headFrame_->frame().x() - 5);
+    UIViewMisc::setLeft(*contentLabel_, 10);
+    UIViewMisc::setLeft(*chatImageView_, 12);
+    nickNameLabel_->setTextAlignment(ui::TextAlignment::Right);
+
+    failedMark_ = ui::Button::create(ui::ButtonType::Custom, { 0, 0, kMarkSize, kMarkSize });
+    failedMark_->setTitle("!", ui::ControlState::Normal);
+    failedMark_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
+    failedMark_->titleLabel().setFont(ui::Font::boldSystemFont(15));
+    failedMark_->setBackgroundColor(ui::Color::hex(0xE64340));
+    failedMark_->layer().cornerRadius = kMarkSize / 2;
+    failedMark_->setHidden(true);
+    failedMark_->addTarget(ui::ControlEvent::TouchUpInside,
+        std::function<void()>(os::bindWeak(this, [](ChatDetailMineCell& self) { self.onResendTap(); })));
+    contentView().addSubview(failedMark_);
+}
+
+void ChatDetailMineCell::bindCellData()
+{
+    ChatDetailBaseCell::bindCellData();
+    auto item = detail();
+    failedMark_->setHidden(!item || !item->getBool(MessageChatViewController::kSendFailedKey));
+}
+
+void ChatDetailMineCell::layoutSubviews()
+{
+    ChatDetailBaseCell::layoutSubviews();
+    UIViewMisc::setRight(*contentBg_, headFrame_->frame().x() - 5);
+    chatImageView_->setFrame({ 9, 10, 105, 105 });
+    UIViewMisc::setLeft(*videoView_, 10);
+    if (!nickNameLabel_->text().empty()) {
+        double right = headFrame_->frame().x() - 15;
+        UIViewMisc::setWidth(*nickNameLabel_, right - 10);
+        UIViewMisc::setLeft(*nickNameLabel_, 10);
+    }
+    failedMark_->setCenter({ contentBg_->frame().x() - 8 - kMarkSize / 2, contentBg_->frame().midY() });
+}
+
+void ChatDetailMineCell::onResendTap()
+{
+    auto item = detail();
+    if (auto chat = chatController(); chat && item)
+        chat->resendFailedMessage(item);
+}

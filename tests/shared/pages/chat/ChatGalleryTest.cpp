@@ -1,0 +1,138 @@
+// Pictures of the chat pages with the stand-in's demo data
+// (build/dev/test-output/chat/*.png): a conversation with every kind of
+// message and a failed one, the input bar in text and voice mode, the
+// recording overlay and the chat video page.
+
+#include "shared/pages/chat/ChatListView.h"
+#include "shared/pages/chat/ChatVideoViewController.h"
+#include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/pages/chat/chatinput/AutoHeightInputView.h"
+#include "shared/pages/chat/chatinput/UUProgressHUD.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/SectionData.h"
+#include "shared/image/ImageMine.h"
+#include "shared/util/Setting.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include "support/PageTest.h"
+#include "support/UiTesting.h"
+
+#include <filesystem>
+
+namespace chat_gallery_test {
+
+using namespace testing_support::demo;
+
+class ChatGalleryTest : public testing_support::PageTest {
+protected:
+    ChatGalleryTest()
+    {
+        ui::testing::useQtText();
+        useStandin();
+        signIn(kTeacherWangPhone);
+        auto& bar = navigation()->navigationBar();
+        bar.setTranslucent(false);
+        bar.setBarTintColor(Setting::themeColor());
+        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
+        std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/chat");
+    }
+
+    ~ChatGalleryTest() override
+    {
+        navigation()->popToRootViewController(false);
+        settle();
+        advance(2.0);
+    }
+
+    // Every head picture on screen has arrived in place of the default one.
+    bool headsArrived(ui::View& root)
+    {
+        auto placeholder = ImageMine::mine_baby_square_headpic_default();
+        auto heads = ui::testing::findAll<ui::ImageView>(
+            root, [](ui::ImageView& v) { return v.bounds().size.width == 43 && !v.isHidden(); });
+        for (auto& head : heads)
+            if (!head->image() || head->image() == placeholder)
+                return false;
+        return !heads.empty();
+    }
+
+    void picture(ui::View& root, const std::string& name)
+    {
+        advance(kAnimationSeconds);
+        EXPECT_FALSE(ui::testing::renderPng(root, "chat/" + name).empty());
+    }
+
+    std::shared_ptr<MessageChatViewController> openClassChat()
+    {
+        auto page = openWith(
+            [] { return MessageChatViewController::openClassGroupChat("9101", "一年级(1)班家长群"); });
+        EXPECT_TRUE(waitFor([&] { return page->section()->listData()->getItemsCount() > 5; }, 2.0));
+        EXPECT_TRUE(waitFor([&] { return headsArrived(*page->listView()); }, 5.0));
+        return page;
+    }
+};
+
+TEST_F(ChatGalleryTest, ConversationWithEveryKindOfMessageAndAFailedOne)
+{
+    auto page = openClassChat();
+    // A voice message whose address the service refuses stays marked as failed.
+    page->autoHeightInputView(*page->inputView(),
+        DataItem::fromDictionary({ { "contentType", std::int64_t(MessageChatViewController::kContentTypeVoice) },
+            { "contentUrl", "file:///tmp/clip.mp3" }, { "seconds", "4" } }));
+    ASSERT_TRUE(waitFor([&] {
+        return page->section()->listData()->countItemsWithBooleanValue(true, MessageChatViewController::kSendFailedKey) == 1;
+    }, 2.0));
+    advance(2.0);
+    page->listView()->layoutIfNeeded();
+    picture(*window(), "conversation");
+    EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*page->view(), 4), "chat_conversation"));
+
+    page->listView()->setContentOffset({ 0, page->listView()->contentOffset().y - 420 });
+    page->listView()->layoutIfNeeded();
+    EXPECT_TRUE(waitFor([&] { return headsArrived(*page->listView()); }, 5.0));
+    picture(*window(), "conversation_earlier");
+}
+
+TEST_F(ChatGalleryTest, InputBarInTextAndVoiceMode)
+{
+    auto page = openClassChat();
+    page->inputView()->setText("好的，明天见！\n请大家准时到。");
+    advance(0.2);
+    picture(*window(), "input_text");
+    page->inputView()->setText("");
+    page->inputView()->voiceRecord();
+    advance(0.2);
+    picture(*window(), "input_voice");
+}
+
+TEST_F(ChatGalleryTest, RecordingOverlay)
+{
+    auto page = openClassChat();
+    page->inputView()->voiceRecord();
+    page->inputView()->beginRecordVoice();
+    advance(2.05);
+    // The overlay has a window of its own; for the picture it lies over the page.
+    auto hud = UUProgressHUD::sharedView();
+    window()->addSubview(hud);
+    picture(*window(), "recording_overlay");
+    page->inputView()->cancelRecordVoice();
+    advance(1.0);
+}
+
+TEST_F(ChatGalleryTest, ChatVideoPage)
+{
+    auto page = openWith([] { return ChatVideoViewController::openChatVideoViewController("http://127.0.0.1/clip.mp4"); });
+    picture(*window(), "chat_video");
+    EXPECT_TRUE(navigation()->isNavigationBarHidden());
+    ASSERT_TRUE(ui::testing::tap(*page->view()));
+    advance(kAnimationSeconds);
+    EXPECT_FALSE(navigation()->isNavigationBarHidden()) << "the bar is back on the page below";
+}
+
+} // namespace chat_gallery_test

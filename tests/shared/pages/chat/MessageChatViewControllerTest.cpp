@@ -1,0 +1,607 @@
+// The conversation screen against the recording service: history paging,
+// the poll and its merge by id, the free-time rule, sending every kind of
+// message (and again after a failure), the chat kinds and closing.
+
+#include "shared/pages/chat/ChatListView.h"
+#include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/pages/chat/chatdetail/ChatDetailMineCell.h"
+#include "shared/pages/chat/chatinput/AutoHeightInputView.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/SectionData.h"
+#include "kit/view/UIPlaceHolderTextView.h"
+#include "shared/libs/VoiceLib/NSDate+Utils.h"
+#include "shared/util/Setting.h"
+#include "shared/util/UserInfo.h"
+#include "shared/view/ArrowTitleView.h"
+
+#include "platform/os/Environment.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
+#include "support/PageTest.h"
+#include "support/TipsTesting.h"
+#include "support/UiTesting.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace message_chat_test {
+
+using testing_support::ScriptedService;
+constexpr auto field = &ScriptedService::field;
+
+constexpr const char* kHistory = "sns/getMsgList";
+constexpr const char* kNew = "sns/getNewMsg";
+constexpr const char* kSend = "sns/sendMsg";
+constexpr const char* kMe = "10002";
+
+// A message record of the service; `long` text makes a tall row.
+std::string message(int id, const std::string& sender = "20001", bool longText = false)
+{
+    std::string text = longText ? "家长您好，今天的活动安排有变化，请留意班级通知并按时接送孩子，谢谢配合。第" : "消息";
+    return R"({"id":")" + std::to_string(id) + R"(","type":1,"content":")" + text + std::to_string(id)
+        + R"(","sendUserId":")" + sender + R"(","nickName":"李小雨妈妈"})";
+}
+
+std::string messages(const std::vector<int>& ids, bool longText = false)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        out += (i ? "," : "") + message(ids[i], "20001", longText);
+    return out + "]";
+}
+
+DataResultPtr answer(const std::vector<int>& ids, const std::string& detail, bool longText = false)
+{
+    return DataResult::fromJSONString(
+        R"({"result":true,"detailinfo":{)" + detail + R"(},"items":)" + messages(ids, longText) + "}");
+}
+
+DataResultPtr failure(const std::string& text)
+{
+    return DataResult::fromJSONString(R"({"result":false,"message":")" + text + R"("})");
+}
+
+std::vector<int> range(int from, int to)
+{
+    std::vector<int> ids;
+    for (int id = from; id <= to; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
+class MessageChatViewControllerTest : public testing_support::PageTest {
+protected:
+    MessageChatViewControllerTest()
+    {
+        UserInfo::sharedUserInfo()->setUserId(kMe);
+        UserInfo::sharedUserInfo()->setUserToken("token-2");
+        // The shared free-time windows start empty: no poll until a test sets one.
+        Setting::setFreeTime(nullptr);
+        setLocalTime(10, 0);
+    }
+
+    ~MessageChatViewControllerTest() override
+    {
+        closeAll();
+    }
+
+    // Moves the wall clock so the local time of day reads hour:minute:second.
+    void setLocalTime(int hour, int minute, int second = 0)
+    {
+        const auto date = NSDateUtils::dateWithYear(2026, 12, 14, hour, minute, second);
+        const double wall = std::chrono::duration<double>(date.time_since_epoch()).count();
+        clock().setWallStart(wall - clock().now());
+    }
+
+    static void freeTime(const char* start, const char* end)
+    {
+        auto periods = DataItemArray::create();
+        periods->addObject(DataItem::fromDictionary({ { "startTime", start }, { "endTime", end }, { "effect", true } }));
+        Setting::setFreeTime(periods);
+    }
+
+    std::shared_ptr<MessageChatViewController> openGroup(const std::string& id = "9101")
+    {
+        return openWith([id] { return MessageChatViewController::openGroupChat(id, "一年级(1)班家长群"); });
+    }
+
+    // Opens a group chat whose first page holds `ids`.
+    std::shared_ptr<MessageChatViewController> openWithHistory(
+        const std::vector<int>& ids, const std::string& firstId = "", bool longText = false)
+    {
+        auto page = openGroup();
+        int last = ids.empty() ? 0 : ids.back();
+        EXPECT_TRUE(service().answerLatest(kHistory,
+            answer(ids, R"("firstId":")" + firstId + R"(","lastId":")" + (last ? std::to_string(last) : "") + R"(")",
+                longText)));
+        settle();
+        return page;
+    }
+
+    // The message ids the list shows, in order.
+    static std::vector<int> shownIds(MessageChatViewController& page)
+    {
+        std::vector<int> ids;
+        auto& rows = *page.section()->listData();
+        for (std::size_t i = 0; i < rows.getItemsCount(); ++i)
+            if (auto id = rows.getItem(i)->getString("id"); !id.empty())
+                ids.push_back(std::stoi(id));
+        return ids;
+    }
+
+    static bool hasLoadingRow(MessageChatViewController& page)
+    {
+        auto first = page.section()->listData()->getItem(0);
+        return first && first->getBool("isLoadingCell");
+    }
+
+    // The title of the right bar button, "" without one.
+    static std::string rightTitle(MessageChatViewController& page)
+    {
+        auto item = page.navigationItem().rightBarButtonItem();
+        auto button = item ? std::dynamic_pointer_cast<ui::Button>(item->customView()) : nullptr;
+        return button ? button->currentTitle() : std::string();
+    }
+
+    void closeAll()
+    {
+        if (auto nav = navigation(); nav->viewControllers().size() > 1)
+            nav->popToRootViewController(false);
+        settle();
+        advance(2.0);
+    }
+};
+
+TEST_F(MessageChatViewControllerTest, FirstHistoryAsksTheNewestPageByGroup)
+{
+    auto page = openGroup();
+    auto sent = service().sent(kHistory);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(field(sent[0], "groupId"), "9101");
+    EXPECT_EQ(field(sent[0], "chatUserId"), "<none>");
+    EXPECT_EQ(field(sent[0], "firstId"), "<none>");
+    EXPECT_EQ(field(sent[0], "type"), "<none>");
+    EXPECT_EQ(field(sent[0], "pagesize"), "10");
+    EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoading);
+
+    ASSERT_TRUE(service().answerLatest(kHistory, answer(range(11, 20), R"("firstId":"11","lastId":"20")")));
+    settle();
+    EXPECT_EQ(shownIds(*page), range(11, 20));
+    EXPECT_TRUE(hasLoadingRow(*page));
+    EXPECT_EQ(page->msgFirstId(), "11");
+    EXPECT_EQ(page->msgLastId(), "20");
+    EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoaded);
+}
+
+TEST_F(MessageChatViewControllerTest, EmptyConversationShowsOneSystemLineThatTheFirstSendReplaces)
+{
+    auto page = openWithHistory({});
+    auto& rows = *page->section()->listData();
+    ASSERT_EQ(rows.getItemsCount(), 1u);
+    EXPECT_EQ(rows.getItem(0)->getString("content"), MessageChatViewController::kEmptyText);
+    EXPECT_EQ(rows.getItem(0)->getInt("type"), MessageChatViewController::kTypeSystem);
+    EXPECT_TRUE(page->listView()->historyDataIsEmpty());
+
+    page->inputView()->setText("你好");
+    page->inputView()->submitData();
+    ASSERT_TRUE(service().answerLatest(kSend, answer({ 31 }, R"("lastId":"31")")));
+    settle();
+    EXPECT_EQ(shownIds(*page), std::vector<int>({ 31 }));
+    EXPECT_EQ(rows.getItemsCount(), 1u);
+}
+
+TEST_F(MessageChatViewControllerTest, OlderPageAtTheTopKeepsTheMessagesOnScreenInPlace)
+{
+    auto page = openWithHistory(range(11, 20), "11", true);
+    auto& list = *page->listView();
+    ASSERT_FALSE(list.contentIsShort());
+    EXPECT_NEAR(list.contentOffsetBottom(), 0, 0.5);
+    EXPECT_TRUE(service().sent(kHistory).size() == 1u) << "a full screen asks for nothing more by itself";
+
+    // The reader scrolls to the top: the loading row comes into view.
+    list.setContentOffset({ 0, 0 });
+    ui::IndexPath firstMessage { 0, 1 };
+    double onScreenBefore = list.rectForRowAtIndexPath(firstMessage).y() - list.contentOffset().y;
+    list.scrollViewDidEndDecelerating(list);
+    auto sent = service().sent(kHistory);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(field(sent[1], "firstId"), "11");
+
+    ASSERT_TRUE(service().answerLatest(kHistory, answer(range(1, 10), R"("firstId":"","lastId":"10")", true)));
+    settle();
+    EXPECT_EQ(shownIds(*page), range(1, 20));
+    EXPECT_TRUE(list.historyDataIsEmpty());
+    EXPECT_FALSE(hasLoadingRow(*page)) << "no older history: the loading row goes for good";
+    // Message 11 is now row 10 and sits where it sat before.
+    double onScreenAfter = list.rectForRowAtIndexPath({ 0, 10 }).y() - list.contentOffset().y;
+    EXPECT_NEAR(onScreenAfter, onScreenBefore, 0.5);
+    EXPECT_EQ(page->msgLastId(), "20") << "an older page does not move the new-message cursor back";
+
+    list.setContentOffset({ 0, 0 });
+    list.scrollViewDidEndDecelerating(list);
+    EXPECT_EQ(service().sent(kHistory).size(), 2u) << "exhausted history asks for nothing";
+}
+
+TEST_F(MessageChatViewControllerTest, ShortConversationFillsTheScreenWithOlderPages)
+{
+    auto page = openWithHistory({ 19, 20 }, "19");
+    EXPECT_EQ(service().sent(kHistory).size(), 1u);
+    advance(MessageChatViewController::kHistoryFillDelay + 0.01);
+    auto sent = service().sent(kHistory);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(field(sent[1], "firstId"), "19");
+}
+
+struct MergeCase {
+    const char* name;
+    std::vector<int> held;
+    std::vector<int> poll;
+    std::vector<int> shown;
+};
+
+class PollMergeTest : public MessageChatViewControllerTest, public ::testing::WithParamInterface<MergeCase> { };
+
+TEST_P(PollMergeTest, MergesByIdInOrder)
+{
+    const auto& c = GetParam();
+    freeTime("0:00", "23:59");
+    auto page = openWithHistory(c.held, "");
+    advance(MessageChatViewController::kPollSeconds);
+    auto polls = service().sent(kNew);
+    ASSERT_EQ(polls.size(), 1u);
+    EXPECT_EQ(field(polls[0], "groupId"), "9101");
+    EXPECT_EQ(field(polls[0], "lastId"), std::to_string(c.held.back()));
+    ASSERT_TRUE(service().answerLatest(kNew, answer(c.poll, "")));
+    settle();
+    EXPECT_EQ(shownIds(*page), c.shown) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PollMergeTest,
+    ::testing::Values(MergeCase { "nothing new", { 1, 2, 3 }, {}, { 1, 2, 3 } },
+        MergeCase { "overlap with what is held", { 1, 2, 3 }, { 2, 3, 4, 5 }, { 1, 2, 3, 4, 5 } },
+        MergeCase { "a gap in the ids", { 1, 2, 3 }, { 9, 12 }, { 1, 2, 3, 9, 12 } },
+        MergeCase { "the same id twice in one answer", { 1, 2 }, { 3, 3, 4 }, { 1, 2, 3, 4 } },
+        MergeCase { "out of order", { 1, 2, 6 }, { 8, 4, 7 }, { 1, 2, 4, 6, 7, 8 } },
+        MergeCase { "ids past ten", { 8, 9 }, { 11, 10 }, { 8, 9, 10, 11 } }),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (auto& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST_F(MessageChatViewControllerTest, ReplyAfterThePageClosedIsDropped)
+{
+    freeTime("0:00", "23:59");
+    auto page = openWithHistory({ 1, 2 }, "");
+    advance(MessageChatViewController::kPollSeconds);
+    auto polls = service().sent(kNew);
+    ASSERT_EQ(polls.size(), 1u);
+    page->closeViewController(false);
+    settle();
+    ScriptedService::answer(polls[0], answer({ 3 }, R"("lastId":"3")"));
+    settle();
+    EXPECT_EQ(shownIds(*page), std::vector<int>({ 1, 2 }));
+    EXPECT_EQ(page->msgLastId(), "2");
+    EXPECT_FALSE(page->isPolling());
+    advance(10);
+    EXPECT_EQ(service().sent(kNew).size(), 1u) << "a closed page polls no more";
+}
+
+TEST_F(MessageChatViewControllerTest, PollKeepsAReaderFurtherUpWhereTheyAreAndPinsOneAtTheBottom)
+{
+    freeTime("0:00", "23:59");
+    auto page = openWithHistory(range(11, 20), "11", true);
+    auto& list = *page->listView();
+    list.setContentOffset({ 0, 100 });
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_TRUE(service().answerLatest(kNew, answer({ 21 }, R"("lastId":"21")", true)));
+    settle();
+    EXPECT_NEAR(list.contentOffset().y, 100, 0.5) << "reading further up";
+    EXPECT_GT(list.contentOffsetBottom(), 0);
+
+    list.setContentOffsetBottom(0);
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_TRUE(service().answerLatest(kNew, answer({ 22 }, R"("lastId":"22")", true)));
+    settle();
+    EXPECT_NEAR(list.contentOffsetBottom(), 0, 0.5) << "at the bottom: the newest message comes into view";
+    EXPECT_EQ(page->msgLastId(), "22");
+}
+
+TEST_F(MessageChatViewControllerTest, PollsOnlyInsideAFreeTimeWindowAcrossMidnight)
+{
+    freeTime("22:00", "7:00");
+    setLocalTime(21, 59, 50);
+    auto page = openWithHistory({ 1 }, "");
+    advance(MessageChatViewController::kPollSeconds);
+    EXPECT_EQ(service().sent(kNew).size(), 0u) << "21:59 lies outside";
+    EXPECT_TRUE(page->isPolling()) << "the timer is armed again";
+    advance(3 * MessageChatViewController::kPollSeconds);
+    ASSERT_EQ(service().sent(kNew).size(), 1u) << "22:00 lies inside";
+    ASSERT_TRUE(service().answerLatest(kNew, answer({}, "")));
+    settle();
+
+    setLocalTime(6, 59, 58);
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_EQ(service().sent(kNew).size(), 2u) << "7:00 is still inside (both ends count)";
+    ASSERT_TRUE(service().answerLatest(kNew, answer({}, "")));
+    settle();
+    setLocalTime(7, 1);
+    advance(10 * MessageChatViewController::kPollSeconds);
+    EXPECT_EQ(service().sent(kNew).size(), 2u) << "7:01 lies outside";
+}
+
+TEST_F(MessageChatViewControllerTest, NoWindowMeansNoPollButTheTimerKeepsRunning)
+{
+    auto page = openWithHistory({ 1 }, "");
+    advance(60);
+    EXPECT_EQ(service().sent(kNew).size(), 0u);
+    EXPECT_TRUE(page->isPolling());
+}
+
+TEST_F(MessageChatViewControllerTest, BusySlotOnATickDoesNotEndPolling)
+{
+    freeTime("0:00", "23:59");
+    auto page = openWithHistory({ 1 }, "");
+    page->inputView()->setText("在吗");
+    page->inputView()->submitData();
+    ASSERT_EQ(service().sent(kSend).size(), 1u);
+    advance(MessageChatViewController::kPollSeconds);
+    EXPECT_EQ(service().sent(kNew).size(), 0u) << "the send holds the slot";
+    ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
+    settle();
+    advance(MessageChatViewController::kPollSeconds);
+    EXPECT_EQ(service().sent(kNew).size(), 1u) << "the next tick polls";
+}
+
+TEST_F(MessageChatViewControllerTest, RefreshNotificationFetchesAtOnce)
+{
+    auto page = openWithHistory({ 1, 2 }, "");
+    env().notificationCenter().post("RefreshMessageNotify");
+    auto polls = service().sent(kNew);
+    ASSERT_EQ(polls.size(), 1u) << "even with no free-time window";
+    EXPECT_EQ(field(polls[0], "lastId"), "2");
+    ASSERT_TRUE(service().answerLatest(kNew, answer({ 3 }, R"("lastId":"3")")));
+    settle();
+    EXPECT_EQ(shownIds(*page), std::vector<int>({ 1, 2, 3 }));
+}
+
+TEST_F(MessageChatViewControllerTest, RenameForThisGroupRetitlesTheChat)
+{
+    auto page = openWithHistory({ 1 }, "");
+    auto other = DataItem::fromDictionary({ { "groupId", "9999" }, { "name", "别的群" }, { "updateGroupName", "1" } });
+    env().notificationCenter().post("ChangeGroupNameNotify", nullptr, other);
+    EXPECT_EQ(page->titleView()->title(), "一年级(1)班家长群");
+    auto mine = DataItem::fromDictionary({ { "groupId", "9101" }, { "name", "新名字" }, { "updateGroupName", "1" } });
+    env().notificationCenter().post("ChangeGroupNameNotify", nullptr, mine);
+    EXPECT_EQ(page->titleView()->title(), "新名字");
+    EXPECT_EQ(page->inputView()->groupName(), "新名字");
+}
+
+TEST_F(MessageChatViewControllerTest, SendingTextPostsTheTypedTextAndClearsTheBar)
+{
+    auto page = openWithHistory({ 1 }, "");
+    bool notified = false;
+    auto token = env().notificationCenter().addObserver(
+        MessageChatViewController::kNotify, nullptr, [&](const os::Notification&) { notified = true; });
+    page->inputView()->setText("  明天见  ");
+    page->inputView()->submitData();
+    auto sent = service().sent(kSend);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(field(sent[0], "groupId"), "9101");
+    EXPECT_EQ(field(sent[0], "lastId"), "1");
+    EXPECT_EQ(field(sent[0], "content"), "明天见");
+    EXPECT_EQ(field(sent[0], "contentType"), "1");
+    EXPECT_EQ(field(sent[0], "imgUrls"), "<none>");
+    EXPECT_EQ(field(sent[0], "seconds"), "<none>");
+    ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
+    settle();
+    EXPECT_EQ(shownIds(*page), std::vector<int>({ 1, 2 }));
+    EXPECT_EQ(page->inputView()->text(), "");
+    EXPECT_TRUE(notified);
+    EXPECT_FALSE(page->slotBusy());
+}
+
+TEST_F(MessageChatViewControllerTest, PictureIsUploadedAsTypeFourThenSentWithItsAddress)
+{
+    auto page = openWithHistory({ 1 }, "");
+    page->inputView()->setText("作品");
+    auto item = DataItem::fromDictionary({ { "text", "作品" } });
+    item->setObject(DataBytes { 0xFF, 0xD8, 0xFF }, "imageData");
+    page->autoHeightInputView(*page->inputView(), item);
+    auto uploads = service().sent("upload/getImageUrl");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(field(uploads[0], "type"), "4");
+    ASSERT_TRUE(service().answerLatest("upload/getImageUrl",
+        DataResult::fromJSONString(R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/p.png","thumbnailUrl":"t"}})")));
+    settle();
+    auto sent = service().sent(kSend);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(field(sent[0], "imgUrls"), "http://127.0.0.1/p.png");
+    EXPECT_EQ(field(sent[0], "content"), "作品");
+    EXPECT_EQ(field(sent[0], "contentType"), "1");
+}
+
+TEST_F(MessageChatViewControllerTest, FailedPictureUploadSendsNothing)
+{
+    auto page = openWithHistory({ 1 }, "");
+    auto item = DataItem::create();
+    item->setObject(DataBytes { 1, 2, 3 }, "imageData");
+    page->autoHeightInputView(*page->inputView(), item);
+    ASSERT_TRUE(service().answerLatest("upload/getImageUrl", failure("图片太大")));
+    settle();
+    EXPECT_TRUE(service().sent(kSend).empty());
+    EXPECT_EQ(testing_support::shownTip(), "图片太大");
+}
+
+struct SendCase {
+    const char* name;
+    std::int32_t contentType;
+    const char* seconds;
+    std::int32_t rowType;
+};
+
+class FailedSendTest : public MessageChatViewControllerTest, public ::testing::WithParamInterface<SendCase> { };
+
+TEST_P(FailedSendTest, FailedSendIsMarkedOnItsBubbleAndSentAgainByATap)
+{
+    const auto& c = GetParam();
+    auto page = openWithHistory({ 1 }, "");
+    DataItemPtr item;
+    if (c.contentType == MessageChatViewController::kContentTypeText) {
+        page->inputView()->setText("晚上好");
+        item = DataItem::fromDictionary({ { "text", "晚上好" } });
+    } else {
+        item = DataItem::fromDictionary({ { "contentType", std::int64_t(c.contentType) },
+            { "contentUrl", "http://127.0.0.1/media/clip" }, { "seconds", c.seconds } });
+    }
+    page->autoHeightInputView(*page->inputView(), item);
+    ASSERT_TRUE(service().answerLatest(kSend, failure("网络不给力")));
+    settle();
+    EXPECT_EQ(testing_support::shownTip(), "网络不给力");
+    EXPECT_FALSE(page->slotBusy());
+    EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoaded) << "the list is not left loading";
+
+    auto& rows = *page->section()->listData();
+    auto failed = rows.getItem(rows.getItemsCount() - 1);
+    ASSERT_TRUE(failed->getBool(MessageChatViewController::kSendFailedKey));
+    EXPECT_EQ(failed->getInt("type"), c.rowType);
+    EXPECT_EQ(failed->getString("sendUserId"), kMe);
+    if (c.contentType == MessageChatViewController::kContentTypeText)
+        EXPECT_EQ(page->inputView()->text(), "晚上好") << "the typed text is kept";
+
+    page->listView()->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<ChatDetailMineCell>(
+        page->listView()->cellForRowAtIndexPath({ 0, int(rows.getItemsCount()) - 1 }));
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(cell->failedMark()->isHidden());
+    page->inputView()->setText("新的草稿");
+    ASSERT_TRUE(ui::testing::tap(*cell->failedMark()));
+    auto sent = service().sent(kSend);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(field(sent[1], "contentType"), std::to_string(c.contentType));
+    if (c.contentType == MessageChatViewController::kContentTypeText) {
+        EXPECT_EQ(field(sent[1], "content"), "晚上好") << "the failed text, not the new draft";
+    } else {
+        EXPECT_EQ(field(sent[1], "content"), "http://127.0.0.1/media/clip");
+        EXPECT_EQ(field(sent[1], "seconds"), c.seconds);
+    }
+    ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
+    settle();
+    EXPECT_EQ(shownIds(*page), std::vector<int>({ 1, 2 }));
+    EXPECT_EQ(rows.countItemsWithBooleanValue(true, MessageChatViewController::kSendFailedKey), 0);
+    EXPECT_EQ(page->inputView()->text(), "新的草稿") << "a resend leaves the draft alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FailedSendTest,
+    ::testing::Values(SendCase { "text", MessageChatViewController::kContentTypeText, "", 1 },
+        SendCase { "voice", MessageChatViewController::kContentTypeVoice, "7", MessageChatViewController::kTypeVoice },
+        SendCase { "video", MessageChatViewController::kContentTypeVideo, "0", MessageChatViewController::kTypeVideo }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MessageChatViewControllerTest, SendWaitsForThePollInFlight)
+{
+    freeTime("0:00", "23:59");
+    auto page = openWithHistory({ 1 }, "");
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_EQ(service().sent(kNew).size(), 1u);
+    page->inputView()->setText("排队");
+    page->inputView()->submitData();
+    advance(0.35);
+    EXPECT_TRUE(service().sent(kSend).empty()) << "retrying every 0.1 s while the poll is out";
+    ASSERT_TRUE(service().answerLatest(kNew, answer({ 2 }, R"("lastId":"2")")));
+    settle();
+    advance(MessageChatViewController::kSendRetrySeconds + 0.01);
+    auto sent = service().sent(kSend);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(field(sent[0], "lastId"), "2");
+}
+
+TEST_F(MessageChatViewControllerTest, PrivateChatWithOneselfIsRefused)
+{
+    navigation();
+    auto before = navigation()->viewControllers().size();
+    EXPECT_EQ(MessageChatViewController::openPrivateChat(kMe, "我"), nullptr);
+    settle();
+    EXPECT_EQ(navigation()->viewControllers().size(), before);
+    EXPECT_EQ(testing_support::shownTip(), "不能跟自己聊天");
+}
+
+TEST_F(MessageChatViewControllerTest, PrivateChatBecomesAGroupChatWhenTheServerNamesThePair)
+{
+    auto page = openWith([] { return MessageChatViewController::openPrivateChat("10003", "陈老师"); });
+    EXPECT_FALSE(page->inputView()->canSpeak());
+    EXPECT_FALSE(page->titleView()->showIndicator());
+    auto sent = service().sent(kHistory);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(field(sent[0], "chatUserId"), "10003");
+    EXPECT_EQ(field(sent[0], "groupId"), "<none>");
+    ASSERT_TRUE(service().answerLatest(kHistory, answer({ 5 }, R"("firstId":"","lastId":"5","userGroupId":"95001")")));
+    settle();
+    EXPECT_FALSE(page->isPrivateChat());
+    EXPECT_TRUE(page->isGroupChat());
+    EXPECT_EQ(page->chatId(), "95001");
+    EXPECT_TRUE(page->inputView()->canSpeak());
+    EXPECT_TRUE(page->titleView()->showIndicator());
+    EXPECT_EQ(page->inputView()->groupId(), "95001");
+    env().notificationCenter().post("RefreshMessageNotify");
+    auto polls = service().sent(kNew);
+    ASSERT_EQ(polls.size(), 1u);
+    EXPECT_EQ(field(polls[0], "groupId"), "95001");
+}
+
+TEST_F(MessageChatViewControllerTest, ClassChatTeacherFilterButton)
+{
+    auto page = openWith([] { return MessageChatViewController::openClassGroupChat("9101", "一年级(1)班家长群"); });
+    ASSERT_TRUE(service().answerLatest(kHistory, answer({ 1, 2 }, R"("firstId":"","lastId":"2","flag":1)")));
+    settle();
+    EXPECT_EQ(rightTitle(*page), "只看老师");
+    page->toggleSeeAllMessage();
+    EXPECT_TRUE(page->onlySeeTeacher());
+    EXPECT_EQ(rightTitle(*page), "查看全部");
+    auto sent = service().sent(kHistory);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(field(sent[1], "type"), "1");
+    EXPECT_EQ(field(sent[1], "firstId"), "<none>") << "a filter starts again from the newest page";
+    EXPECT_TRUE(shownIds(*page).empty());
+}
+
+TEST_F(MessageChatViewControllerTest, GroupNameOfTheServerNeverRetitlesAChatInsideAClassGroup)
+{
+    auto page = openWith([] { return MessageChatViewController::openChatInClassGroup("9201", "教研组"); });
+    ASSERT_TRUE(service().answerLatest(kHistory, answer({ 1 }, R"("firstId":"","lastId":"1","groupName":"服务器的名字")")));
+    settle();
+    EXPECT_EQ(page->titleView()->title(), "教研组");
+}
+
+TEST_F(MessageChatViewControllerTest, ClosingLeavesTheRunOfChatPagesThatLedHere)
+{
+    auto base = navigation()->viewControllers().size();
+    auto first = openGroup("9101");
+    auto second = openGroup("9201");
+    ASSERT_EQ(navigation()->viewControllers().size(), base + 2);
+    second->closeViewController(false);
+    settle();
+    EXPECT_EQ(navigation()->viewControllers().size(), base) << "both chats leave, back to the page below them";
+    EXPECT_FALSE(second->isPolling());
+}
+
+TEST_F(MessageChatViewControllerTest, FailedHistoryShowsTheMessageAndLeavesTheListUsable)
+{
+    auto page = openGroup();
+    ASSERT_TRUE(service().answerLatest(kHistory, failure("服务器繁忙")));
+    settle();
+    EXPECT_EQ(testing_support::shownTip(), "服务器繁忙");
+    EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoaded);
+    EXPECT_TRUE(page->section()->listData()->getItemsCount() == 0);
+}
+
+} // namespace message_chat_test
