@@ -3,6 +3,7 @@
 #include "kit/category/UIImage+ORV.h"
 #include "kit/category/UILabel+ORV.h"
 #include "kit/category/UIView+Misc.h"
+#include "shared/view/LittleVideoView.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -38,13 +39,11 @@ void ChatVideoViewController::initUI()
 {
     auto& root = *view();
     double width = root.bounds().size.width;
-    // FIXME: a LittleVideoView (playUrl with sound, in a loop) once the inline short video exists.
-    auto player = ui::ImageView::create({ 0, 0, width, width });
-    player->setBackgroundColor(ui::Color::white());
-    player->setContentMode(ui::ContentMode::Center);
-    player->setImage(UIImageORV::imageResource("VideoPlayer/gui_play.png"));
-    player->setCenter({ width / 2, root.bounds().size.height / 2 });
-    player_ = player;
+    player_ = LittleVideoView::initWithFrame({ 0, 0, width, width });
+    player_->setBackgroundColor(ui::Color::white());
+    player_->setCenter({ width / 2, root.bounds().size.height / 2 });
+    // Any tap, the player's too, closes the page.
+    player_->setUserInteractionEnabled(false);
     root.addSubview(player_);
 
     hintLabel_ = ui::Label::create({ 0, player_->frame().maxY() + 5, 80, 20 });
@@ -59,12 +58,14 @@ void ChatVideoViewController::initUI()
 
 void ChatVideoViewController::play()
 {
-    os::Environment::current().log().info("chat video: playing " + std::string(url_.empty() ? "nothing" : "a clip"));
+    if (player_)
+        player_->playUrl(url_);
 }
 
 void ChatVideoViewController::onTouch()
 {
     if (player_) {
+        player_->clear();
         player_->removeFromSuperview();
         player_.reset();
     }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+class LittleVideoView;
+
 namespace ui {
 class Label;
 }
@@ -25,7 +27,7 @@ public:
     void play();
     void onTouch();
 
-    const std::shared_ptr<ui::View>& player() const { return player_; }
+    const std::shared_ptr<LittleVideoView>& player() const { return player_; }
     const std::shared_ptr<ui::Label>& hintLabel() const { return hintLabel_; }
 
 protected:
@@ -33,6 +35,6 @@ protected:
 
 private:
     std::string url_;
-    std::shared_ptr<ui::View> player_;
+    std::shared_ptr<LittleVideoView> player_;
     std::shared_ptr<ui::Label> hintLabel_;
 };

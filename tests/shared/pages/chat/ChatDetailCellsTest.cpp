@@ -18,6 +18,7 @@
 #include "kit/listview/SectionData.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/ChatVoiceMessageButton.h"
+#include "shared/view/LittleVideoView.h"
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/NavigationController.h"
@@ -95,10 +96,10 @@ TEST_F(ChatDetailCellsTest, RowHeightsOnATableOfMessages)
         { "a picture with text, time and nickname",
             R"({"type":1,"content":"好","createDateStr":"1","nickName":"n","pic":[{"imgUrl":"a"}]})",
             12 + 145 + 10 + textHeight("好", kWidth - 135) + 26 },
-        { "voice", R"({"type":4,"content":"http://h/v.mp3","seconds":"5"})", 51 },
+        { "voice", R"({"type":4,"content":"http://127.0.0.1:9/v.mp3","seconds":"5"})", 51 },
         { "voice with time and nickname", R"({"type":4,"content":"x","createDateStr":"1","nickName":"n"})", 51 + 12 + 26 },
         // The video row holds its whole bubble (top 10, square + 20, margin 10).
-        { "video", R"({"type":3,"content":"http://h/v.mp4"})", 10 + (kWidth - 118) + 20 + 10 },
+        { "video", R"({"type":3,"content":"http://127.0.0.1:9/v.mp4"})", 10 + (kWidth - 118) + 20 + 10 },
         { "video with nickname", R"({"type":3,"content":"x","nickName":"n"})", 10 + 15 + (kWidth - 118) + 20 + 10 },
     };
     for (const auto& c : cases) {
@@ -112,7 +113,7 @@ TEST_F(ChatDetailCellsTest, SelectorChoosesTheRowByKindAndSender)
     auto page = chatWith(R"([
         {"id":"1","type":2,"content":"系统","sendUserId":"10002"},
         {"id":"2","type":1,"content":"我的","sendUserId":"10002"},
-        {"id":"3","type":4,"content":"http://h/v.mp3","seconds":"3","sendUserId":"20001"},
+        {"id":"3","type":4,"content":"http://127.0.0.1:9/v.mp3","seconds":"3","sendUserId":"20001"},
         {"id":"4","type":1,"content":"别人的","sendUserId":"20001"}])");
     ChatDetailCellSelector selector;
     auto& section = *page->section();
@@ -128,9 +129,9 @@ TEST_F(ChatDetailCellsTest, BubblesTakeTheirSizeFromTheMessage)
 {
     auto page = chatWith(R"([
         {"id":"1","type":1,"content":"好","sendUserId":"20001"},
-        {"id":"2","type":4,"content":"http://h/v.mp3","seconds":"5","sendUserId":"10002"},
+        {"id":"2","type":4,"content":"http://127.0.0.1:9/v.mp3","seconds":"5","sendUserId":"10002"},
         {"id":"3","type":1,"content":"","sendUserId":"20001","pic":[{"imgUrl":""},{"imgUrl":""},{"imgUrl":""}]},
-        {"id":"4","type":3,"content":"http://h/v.mp4","sendUserId":"20001"}])");
+        {"id":"4","type":3,"content":"http://127.0.0.1:9/v.mp4","sendUserId":"20001"}])");
     // The history is exhausted: no loading row above the messages.
     auto text = cell<ChatDetailOtherCell>(*page, 0);
     ASSERT_TRUE(text);
@@ -142,7 +143,7 @@ TEST_F(ChatDetailCellsTest, BubblesTakeTheirSizeFromTheMessage)
     EXPECT_EQ(voice->contentBg()->frame().size, (ui::Size { 86, 41 }));
     EXPECT_FALSE(voice->voiceButton()->isHidden());
     EXPECT_EQ(voice->voiceButton()->style(), 1) << "own clips play right to left";
-    EXPECT_EQ(voice->voiceButton()->url(), "http://h/v.mp3");
+    EXPECT_EQ(voice->voiceButton()->url(), "http://127.0.0.1:9/v.mp3");
     EXPECT_NEAR(voice->contentBg()->frame().maxX(), voice->headFrame()->frame().x() - 5, 0.01);
 
     auto pictures = cell<ChatDetailOtherCell>(*page, 2);

@@ -17,6 +17,7 @@
 #include "shared/image/ImageMine.h"
 #include "shared/image/ImageSns.h"
 #include "shared/view/ChatVoiceMessageButton.h"
+#include "shared/view/LittleVideoView.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -141,12 +142,7 @@ void ChatDetailBaseCell::bindCellView()
     contentBg_->addSubview(contentLabel_);
 
     double side = videoSide(width);
-    videoView_ = ui::ImageView::create({ 17, 10, side, side });
-    videoView_->setBackgroundColor(ui::Color::black());
-    std::static_pointer_cast<ui::ImageView>(videoView_)->setContentMode(ui::ContentMode::Center);
-    std::static_pointer_cast<ui::ImageView>(videoView_)->setImage(UIImageORV::imageResource("VideoPlayer/gui_play.png"));
-    videoView_->layer().cornerRadius = 6;
-    videoView_->setClipsToBounds(true);
+    videoView_ = LittleVideoView::initWithFrame({ 17, 10, side, side });
     videoView_->setHidden(true);
     UIViewMisc::setTapGesture(*videoView_, {}, os::bindWeak(this, [](ChatDetailBaseCell& self, ui::GestureRecognizer&) {
         self.onPlayerTap();
@@ -183,6 +179,7 @@ void ChatDetailBaseCell::bindCellData()
 
     switch (item->getInt("type")) {
     case MessageChatViewController::kTypeVoice:
+        videoView_->clear();
         voiceButton_->setHidden(false);
         contentBg_->setHidden(false);
         videoView_->setHidden(true);
@@ -203,10 +200,11 @@ void ChatDetailBaseCell::bindCellData()
         double side = videoSide(listWidth());
         UIViewMisc::setWidth(*contentBg_, side + 27);
         UIViewMisc::setHeight(*contentBg_, side + 20);
-        // FIXME: LittleVideoView::silentPlayUrl(content) (muted, in a loop) once the inline short video exists.
+        videoView_->silentPlayUrl(item->getString("content"));
         break;
     }
     default:
+        videoView_->clear();
         videoView_->setHidden(true);
         voiceButton_->setHidden(true);
         contentLabel_->setHidden(false);

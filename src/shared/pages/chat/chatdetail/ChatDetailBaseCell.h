@@ -9,6 +9,7 @@
 
 class ChatImageView;
 class ChatVoiceMessageButton;
+class LittleVideoView;
 class MessageChatViewController;
 
 namespace ui {
@@ -57,7 +58,7 @@ public:
     const std::shared_ptr<ui::ImageView>& contentBg() const { return contentBg_; }
     const std::shared_ptr<ChatImageView>& chatImageView() const { return chatImageView_; }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
-    const std::shared_ptr<ui::View>& videoView() const { return videoView_; }
+    const std::shared_ptr<LittleVideoView>& videoView() const { return videoView_; }
     const std::shared_ptr<ChatVoiceMessageButton>& voiceButton() const { return voiceButton_; }
     const std::shared_ptr<ui::ActionSheet>& iconSheet() const { return iconSheet_; }
 
@@ -76,7 +77,7 @@ protected:
     std::shared_ptr<ui::ImageView> contentBg_;
     std::shared_ptr<ChatImageView> chatImageView_;
     std::shared_ptr<ui::Label> contentLabel_;
-    std::shared_ptr<ui::View> videoView_;
+    std::shared_ptr<LittleVideoView> videoView_;
     std::shared_ptr<ChatVoiceMessageButton> voiceButton_;
     std::shared_ptr<ui::ActionSheet> iconSheet_;
     bool iconSheetHasProfile_ = false;

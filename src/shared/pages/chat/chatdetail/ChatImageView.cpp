@@ -7,6 +7,7 @@
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "shared/image/ImageCommon.h"
+#include "shared/pages/media/BigPhotoViewController.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -83,8 +84,7 @@ void ChatImageView::onTap()
 {
     if (!imagesArr_)
         return;
-    // FIXME: BigPhotoViewController::showImagesWithData(imagesArr_, 0) once the full-screen viewer takes records.
-    os::Environment::current().log().info("chat: the full-screen photo viewer is not available yet");
+    BigPhotoViewController::showImagesWithData(imagesArr_, 0);
 }
 
 void ChatImageView::layoutSubviews()

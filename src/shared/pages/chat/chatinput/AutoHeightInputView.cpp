@@ -19,6 +19,7 @@
 #include "shared/pages/media/ImagePicker.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/ChatVoiceMessageButton.h"
+#include "shared/view/LittleVideoView.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -417,12 +418,8 @@ std::string AutoHeightInputView::cachePathFor(const std::string& url, std::int32
     std::string name = NSStringMisc::md5(url).value_or("");
     if (name.empty())
         return {};
-    if (type == kTypeVideo) {
-        // FIXME: LittleVideoView::videoFolder() once the inline short video exists.
-        std::string folder = os::Environment::current().paths().documents() + "/video";
-        os::file::makeDirectories(folder);
-        return folder + "/" + name + ".mp4";
-    }
+    if (type == kTypeVideo)
+        return LittleVideoView::cacheFileFor(url);
     return ChatVoiceMessageButton::voiceFileFor(url);
 }
 
