@@ -22,6 +22,7 @@
 #include "teacher/pages/index/morningcheck/register/ChooseTypeViewController.h"
 #include "teacher/pages/leave/LeaveSchoolViewController.h"
 #include "teacher/pages/index/ClassManagementViewController.h"
+#include "teacher/pages/index/schoolrecipe/RecipePickerViewController.h"
 
 #include <cmath>
 
@@ -232,11 +233,15 @@ void IndexGridView::openModuleAtIndex(int index)
         BaseViewController::showBaseViewControllerWithNavBar<EatBillViewController>();
         return;
     }
+    if (action.page == "RecipePickerViewController") {
+        BaseViewController::showBaseViewControllerWithNavBar<RecipePickerViewController>();
+        return;
+    }
     if (action.page == "ClassManagementViewController") {
         BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>();
         return;
     }
-    // FIXME: not built yet: RecipePickerViewController, VideoPlayViewController,
+    // FIXME: not built yet: VideoPlayViewController,
     // CoursewareViewController, MinePointViewController,
     // HeadMasterCircleViewController; until each lands its tile only records
     // what it would open.

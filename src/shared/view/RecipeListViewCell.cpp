@@ -1,0 +1,109 @@
+#include "RecipeListViewCell.h"
+
+#include "RecipeGridView.h"
+
+#include "kit/category/NSString+Conversion.h"
+#include "kit/category/NSString+Misc.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/listview/ListView.h"
+#include "kit/util/StringLinesUtil.h"
+#include "shared/util/ViewUtil.h"
+
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kRecipeLeft = 25;
+constexpr double kRecipeTop = 15;
+constexpr double kRecipeBarHeight = 31;
+
+DataItemArrayPtr recipePictures(const DataItem& detail)
+{
+    auto pictures = detail.getDataItemArray("pic");
+    if (!pictures || pictures->isEmpty() || pictures->size() > 9)
+        return nullptr;
+    return pictures;
+}
+
+// At most two 16-point lines, measured at the list width less 20.
+double recipeTextHeight(const std::string& text, double listWidth)
+{
+    const double twoLines = StringLinesUtil::heightForLineNum(2, 16);
+    return std::min(twoLines, NSStringMisc::sizeWithFontSize(text, 16, std::max(0.0, listWidth - 20)).height);
+}
+
+} // namespace
+
+double RecipeListViewCell::heightForCell(ListView& listView, ui::IndexPath indexPath)
+{
+    auto detail = listView.dataOfIndexPath(indexPath);
+    return detail ? heightForDetail(*detail, listView.frame().size.width) : 0;
+}
+
+double RecipeListViewCell::heightForDetail(const DataItem& detail, double listWidth)
+{
+    double height = kRecipeTop;
+    const std::string text = detail.getString("messageContent");
+    if (!text.empty())
+        height += recipeTextHeight(text, listWidth);
+    if (auto pictures = recipePictures(detail))
+        height += RecipeGridView::heightForData(pictures);
+    return height + 10 + StringLinesUtil::heightForLineNum(1, 12) + 10 + kRecipeBarHeight;
+}
+
+void RecipeListViewCell::bindCellView()
+{
+    DataTableCell::bindCellView();
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    setBgColor(ui::Color::white());
+    content_ = ViewUtil::labelBlack(16);
+    content_->setTextColor(NSStringConversion::toColor("#505050"));
+    content_->setNumberOfLines(2);
+    contentView().addSubview(content_);
+    recipeImageGridView_ = RecipeGridView::create();
+    contentView().addSubview(recipeImageGridView_);
+    publishtime_ = ViewUtil::labelBlack(12);
+    publishtime_->setTextColor(NSStringConversion::toColor("#999999"));
+    contentView().addSubview(publishtime_);
+}
+
+void RecipeListViewCell::bindCellData()
+{
+    DataTableCell::bindCellData();
+    if (!detail())
+        return;
+    content_->setText(detail()->getString("messageContent"));
+    publishtime_->setText(detail()->getString("postTime"));
+    if (auto pictures = recipePictures(*detail()))
+        recipeImageGridView_->setupData(pictures);
+    setNeedsLayout();
+}
+
+void RecipeListViewCell::layoutSubviews()
+{
+    DataTableCell::layoutSubviews();
+    if (!content_ || !detail())
+        return;
+    const double width = listWidth();
+    double y = kRecipeTop;
+    const std::string text = detail()->getString("messageContent");
+    content_->setHidden(text.empty());
+    if (!text.empty()) {
+        const double height = recipeTextHeight(text, width);
+        content_->setFrame({ kRecipeLeft, kRecipeTop, width - 50, height });
+        y += height;
+    }
+    auto pictures = recipePictures(*detail());
+    recipeImageGridView_->setHidden(!pictures);
+    if (pictures) {
+        const double height = RecipeGridView::heightForData(pictures);
+        recipeImageGridView_->setFrame({ 20, y, width - 50, height });
+        y += height;
+    }
+    publishtime_->sizeToFit();
+    auto time = publishtime_->frame();
+    publishtime_->setFrame({ kRecipeLeft, y + 10, time.size.width, StringLinesUtil::heightForLineNum(1, 12) });
+}
