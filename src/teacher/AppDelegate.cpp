@@ -22,9 +22,11 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiUtil.h"
+#include "shared/util/LoginGate.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
 #include "teacher/pages/guide/GuideViewController.h"
+#include "teacher/pages/login/UserLoginViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 
 namespace {
@@ -91,6 +93,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const DataItemPtr& launchOptions
     // The package's string tables answer the kit's texts from the first
     // dialog on, whatever touches the stores first.
     AppCoreInfo::sharedAppCoreInfo();
+    LoginGate::install(&UserLoginViewController::checkLogin);
     UserInfo::checkAutoLogin();
     services::OutsideClients::shared().startMapService();
     showFirstPage();

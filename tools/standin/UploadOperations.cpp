@@ -14,19 +14,70 @@ using Access = OperationTable::Access;
 
 constexpr std::size_t kMaxUploadBytes = 4 * 1024 * 1024;
 
-DataResultPtr getImageUrl(ApiCall& call)
+// The failure for a picture part that cannot be kept, or nullptr.
+DataResultPtr refusedPicture(const UploadedFile* image)
 {
-    const UploadedFile* image = call.file("image");
     if (!image || image->bytes.empty())
         return ApiReply::failure("请选择要上传的图片");
     if (image->bytes.size() > kMaxUploadBytes)
         return ApiReply::failure("图片不能超过4MB");
     if (!PngPicture::contentType(image->bytes).starts_with("image/"))
         return ApiReply::failure("只能上传图片");
-    std::string name = call.school.addUpload(image->bytes);
+    return nullptr;
+}
+
+DataResultPtr keptPicture(ApiCall& call, const UploadedFile& image)
+{
+    std::string name = call.school.addUpload(image.bytes);
     std::string address = call.school.baseUrl() + "/img/" + name + ".png";
     return ApiReply::detail(
         DataItem::fromDictionary({ { "id", name }, { "imgUrl", address }, { "thumbnailUrl", address } }));
+}
+
+// The upload an address of ours names ("<base>/img/<name>.png"), or "".
+std::string uploadNamed(ApiCall& call, const std::string& address)
+{
+    std::string prefix = call.school.baseUrl() + "/img/";
+    if (!address.starts_with(prefix) || !address.ends_with(".png"))
+        return {};
+    return address.substr(prefix.size(), address.size() - prefix.size() - 4);
+}
+
+DataResultPtr getImageUrl(ApiCall& call)
+{
+    const UploadedFile* image = call.file("image");
+    if (auto refused = refusedPicture(image))
+        return refused;
+    return keptPicture(call, *image);
+}
+
+// Keeps the new picture in place of the one at "url" and answers the new
+// addresses; the old picture is no longer served.
+DataResultPtr replaceImageUrl(ApiCall& call)
+{
+    std::string url = call.param("url");
+    if (url.empty())
+        return ApiReply::failure("缺少参数：url");
+    const UploadedFile* image = call.file("image");
+    if (auto refused = refusedPicture(image))
+        return refused;
+    std::string old = uploadNamed(call, url);
+    if (old.empty() || !call.school.upload(old))
+        return ApiReply::failure("图片不存在");
+    call.school.removeUpload(old);
+    return keptPicture(call, *image);
+}
+
+// Removes a picture by its address.
+DataResultPtr delImageUrl(ApiCall& call)
+{
+    std::string url = call.param("url");
+    if (url.empty())
+        return ApiReply::failure("缺少参数：url");
+    std::string name = uploadNamed(call, url);
+    if (name.empty() || !call.school.removeUpload(name))
+        return ApiReply::failure("图片不存在");
+    return ApiReply::success("删除成功");
 }
 
 // Removes a picture by the id its upload answered; it is no longer served.
@@ -46,4 +97,6 @@ void addUploadOperations(OperationTable& table)
 {
     table.add(ApiPath::upload::getImageUrl, Access::Session, getImageUrl);
     table.add(ApiPath::upload::delImage, Access::Session, delImage);
+    table.add(ApiPath::upload::replaceImageUrl, Access::Session, replaceImageUrl);
+    table.add(ApiPath::upload::delImageUrl, Access::Session, delImageUrl);
 }

@@ -107,6 +107,7 @@ TEST_F(FormRowsTest, EveryTypeHasACellAndUnknownTypesDrawAGap)
 {
     const std::vector<std::pair<int, std::string>> table = {
         { 2, "FormPasswordCell" },
+        { 3, "FormMultiImageCell" },
         { 4, "FormMultiEditCell" },
         { 5, "FormSexPickCell" },
         { 6, "FormSelectPickCell" },
@@ -114,11 +115,14 @@ TEST_F(FormRowsTest, EveryTypeHasACellAndUnknownTypesDrawAGap)
         { 8, "FormTitleInputLeftAlignCell" },
         { 9, "FormTitleValueCell" },
         { 10, "FormTitleValueLeftAlignCell" },
+        { 11, "FormTitleImagePickCell" },
         { 12, "FormTitleDateInputCell" },
         { 13, "FormTitleTimeInputCell" },
         { 14, "FormTelCell" },
         { 17, "FormMultiInputCell" },
         { 15, "FormNameCell" },
+        { 16, "FormTitleSubItemsCell" },
+        { 18, "FormMultiInputViewCell" },
         { 19, "VacateSelectorCell" },
         { 20, "FormSwitchCell" },
         { 21, "FormMultiEditOtherCell" },

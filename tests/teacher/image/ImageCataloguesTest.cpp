@@ -15,7 +15,7 @@
 #include "teacher/image/ImageCourse.h"
 #include "teacher/image/ImageGrowth.h"
 #include "teacher/image/ImageHome.h"
-#include "teacher/image/ImageIndex.h"
+#include "shared/image/ImageIndex.h"
 #include "teacher/image/ImageLoading.h"
 #include "teacher/image/ImagePoint.h"
 #include "teacher/image/ImageUser.h"

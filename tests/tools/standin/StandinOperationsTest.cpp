@@ -187,6 +187,24 @@ TEST_F(StandinOperationsTest, PublishedPostsPraiseAndEnrolmentChangeTheMemoryCop
     EXPECT_FALSE(call("activity/deleteActivity", withPair(chen, { { "id", id } }))->hasError());
     EXPECT_TRUE(call("activity/getActivcityInfo", withPair(chen, { { "id", id } }))->hasError());
     EXPECT_TRUE(call("activity/saveActivity", withPair(chen, { { "type", "1" }, { "title", " " } }))->hasError());
+
+    // The publishing form's choices are kept and read back; a date not
+    // written "yyyy-MM-dd" is refused.
+    auto dated = call("activity/saveActivity",
+        withPair(chen,
+            { { "type", "2" }, { "title", "春游" }, { "teacherFlag", "1" }, { "classList", "3001,3002" },
+                { "startDateStr", "2027-04-02" }, { "enrollEndDateStr", "2027-03-30" } }));
+    ASSERT_FALSE(dated->hasError()) << dated->message();
+    std::string datedId = dated->detailinfo()->getString("id");
+    ASSERT_FALSE(datedId.empty());
+    auto readBack = call("activity/getActivcityInfo", withPair(chen, { { "id", datedId } }))->detailinfo();
+    EXPECT_EQ(readBack->getString("startDate"), "2027-04-02");
+    EXPECT_EQ(readBack->getString("enrollEndDate"), "2027-03-30");
+    EXPECT_EQ(readBack->getString("classList"), "3001,3002");
+    EXPECT_EQ(readBack->getString("teacherFlag"), "1");
+    auto badDate = call("activity/saveActivity",
+        withPair(chen, { { "type", "2" }, { "title", "春游" }, { "startDateStr", "2027/04/02" } }));
+    EXPECT_EQ(badDate->message(), "参数格式错误：startDateStr");
 }
 
 TEST_F(StandinOperationsTest, MessageHomeFiltersByKindAndMembership)
@@ -335,6 +353,49 @@ TEST_F(StandinOperationsTest, UploadedPictureIsServedBack)
     EXPECT_TRUE(envelopeOf(client().Post("/1/upload/getImageUrl.do", parts))->hasError());
     parts.erase(parts.begin());
     EXPECT_TRUE(envelopeOf(client().Post("/1/upload/getImageUrl.do", parts))->hasError());
+}
+
+TEST_F(StandinOperationsTest, FormPicturesAreReplacedAndDeletedByAddress)
+{
+    auto user = login(kTeacherWangPhone);
+    auto upload = [&](const std::string& path, const std::string& bytes, const std::string& url) {
+        httplib::MultipartFormDataItems parts {
+            { "image", bytes, "photo.png", "image/png" },
+            { "type", "1", "", "" },
+            { "userId", user->getString("userId"), "", "" },
+            { "userToken", user->getString("userToken"), "", "" },
+        };
+        if (!url.empty())
+            parts.push_back({ "url", url, "", "" });
+        return envelopeOf(client().Post(path, parts));
+    };
+    // What the address serves: the uploaded bytes while the upload is kept
+    // (any other name is answered with a drawn picture).
+    auto served = [&](const std::string& address) {
+        auto got = client().Get(address.substr(server().baseUrl().size()).c_str());
+        return got ? got->body : std::string();
+    };
+    std::string first = upload("/1/upload/getImageUrl.do", "\x89PNG\r\n\x1a\nfirst", "")->detailinfo()->getString("imgUrl");
+    ASSERT_EQ(served(first), "\x89PNG\r\n\x1a\nfirst");
+
+    EXPECT_EQ(upload("/1/upload/replaceImageUrl.do", "\x89PNG\r\n\x1a\nsecond", "")->message(), "缺少参数：url");
+    EXPECT_EQ(upload("/1/upload/replaceImageUrl.do", "\x89PNG\r\n\x1a\nsecond", "https://elsewhere.example/a.png")
+                  ->message(),
+        "图片不存在");
+    auto replaced = upload("/1/upload/replaceImageUrl.do", "\x89PNG\r\n\x1a\nsecond", first);
+    ASSERT_FALSE(replaced->hasError()) << replaced->message();
+    std::string second = replaced->detailinfo()->getString("imgUrl");
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(replaced->detailinfo()->getString("thumbnailUrl").empty());
+    EXPECT_NE(served(first), "\x89PNG\r\n\x1a\nfirst");
+    EXPECT_EQ(served(second), "\x89PNG\r\n\x1a\nsecond");
+
+    EXPECT_EQ(call("upload/delImageUrl", withPair(user, {}))->message(), "缺少参数：url");
+    EXPECT_EQ(call("upload/delImageUrl", withPair(user, { { "url", first } }))->message(), "图片不存在");
+    auto deleted = call("upload/delImageUrl", withPair(user, { { "url", second } }));
+    EXPECT_FALSE(deleted->hasError());
+    EXPECT_EQ(deleted->message(), "删除成功");
+    EXPECT_NE(served(second), "\x89PNG\r\n\x1a\nsecond");
 }
 
 TEST_F(StandinOperationsTest, PicturesAreDrawnForAnyName)

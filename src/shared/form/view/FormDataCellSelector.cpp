@@ -7,6 +7,7 @@
 #include "shared/form/cell/DateInputCell.h"
 #include "shared/form/cell/FormMultiEditCell.h"
 #include "shared/form/cell/FormMultiEditOtherCell.h"
+#include "shared/form/cell/FormMultiImageCell.h"
 #include "shared/form/cell/FormMultiInputCell.h"
 #include "shared/form/cell/FormMultiInputViewCell.h"
 #include "shared/form/cell/FormNameCell.h"
@@ -16,6 +17,7 @@
 #include "shared/form/cell/FormSwitchCell.h"
 #include "shared/form/cell/FormTelCell.h"
 #include "shared/form/cell/FormTitleDateInputCell.h"
+#include "shared/form/cell/FormTitleImagePickCell.h"
 #include "shared/form/cell/FormTitleInputCell.h"
 #include "shared/form/cell/FormTitleInputLeftAlignCell.h"
 #include "shared/form/cell/FormTitleSubItemsCell.h"
@@ -40,6 +42,7 @@ struct FormCellTypes {
         fallback = DataTableCell::cls<ClearEmptyCell>();
         builtIn.fill(fallback);
         set(2, DataTableCell::cls<FormPasswordCell>());
+        set(3, DataTableCell::cls<FormMultiImageCell>());
         set(4, DataTableCell::cls<FormMultiEditCell>());
         set(5, DataTableCell::cls<FormSexPickCell>());
         set(6, DataTableCell::cls<FormSelectPickCell>());
@@ -47,6 +50,7 @@ struct FormCellTypes {
         set(8, DataTableCell::cls<FormTitleInputLeftAlignCell>());
         set(9, DataTableCell::cls<FormTitleValueCell>());
         set(10, DataTableCell::cls<FormTitleValueLeftAlignCell>());
+        set(11, DataTableCell::cls<FormTitleImagePickCell>());
         set(12, DataTableCell::cls<FormTitleDateInputCell>());
         set(13, DataTableCell::cls<FormTitleTimeInputCell>());
         set(14, DataTableCell::cls<FormTelCell>());

@@ -8,7 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/image/ImageIndex.h"
+#include "shared/image/ImageIndex.h"
 
 namespace {
 
