@@ -11,6 +11,8 @@
 #include "kit/data/model/DataResult.h"
 #include "shared/api/ApiPaths.h"
 
+#include <regex>
+
 namespace {
 
 using Access = OperationTable::Access;
@@ -40,6 +42,13 @@ DataResultPtr getActivcityInfo(ApiCall& call)
     return ApiReply::detail(postForUser(*post, call));
 }
 
+// A date field sent as "yyyy-MM-dd", or left out.
+bool plainDate(const std::string& text)
+{
+    static const std::regex kDate(R"(^\d{4}-\d{2}-\d{2}$)");
+    return text.empty() || std::regex_match(text, kDate);
+}
+
 DataResultPtr saveActivity(ApiCall& call)
 {
     int type = call.intParam("type");
@@ -50,6 +59,9 @@ DataResultPtr saveActivity(ApiCall& call)
         return ApiReply::failure("标题不能为空");
     if (!ownSchool(call))
         return notYourSchool();
+    for (const char* key : { "startDateStr", "enrollEndDateStr" })
+        if (!plainDate(call.param(key)))
+            return ApiReply::failure(std::string("参数格式错误：") + key);
     auto post = DataItem::fromDictionary({
         { "id", call.school.nextId() },
         { "type", type },
@@ -63,7 +75,12 @@ DataResultPtr saveActivity(ApiCall& call)
         { "authorId", call.user->getString("userId") },
     });
     post->setDataItemArray(picturesFrom(call.param("imgUrls")), "pic");
+    // What the publishing form chose: who sees it and when it runs.
+    post->setString(call.param("teacherFlag"), "teacherFlag");
+    post->setString(call.param("classList"), "classList");
     if (type == kPostTypeActivity) {
+        post->setString(call.param("startDateStr"), "startDate");
+        post->setString(call.param("enrollEndDateStr"), "enrollEndDate");
         post->setString("1", "status");
         post->setInt(std::max(call.intParam("headCount"), 0), "headCount");
         post->setInt(0, "joinCount");
@@ -73,7 +90,7 @@ DataResultPtr saveActivity(ApiCall& call)
     posts->addObject(post, 0);
     while (posts->size() > kMaxPosts)
         posts->removeByIndex(posts->size() - 1);
-    return ApiReply::success("发布成功");
+    return ApiReply::detail(DataItem::fromDictionary({ { "id", post->getString("id") } }), "发布成功");
 }
 
 DataResultPtr deleteActivity(ApiCall& call)

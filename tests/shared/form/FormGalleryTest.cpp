@@ -6,6 +6,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/util/StringLinesUtil.h"
 #include "platform/os/FileUtil.h"
+#include "platform/qt/DesktopScreen.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -66,6 +67,9 @@ protected:
         form().setString("小一班", "className");
         addRow("sameAddress", "人户一致", 6);
         form().setString("0", "sameAddress");
+        auto head = addRow("headImg", "学生照片", 11);
+        setCellValueDesc(*head, "正面免冠照片");
+        addRow("photos", "", 3);
         auto courses = addRow("courses", "兴趣课程", 16);
         setSubItems(*courses, chips({ "美术", "舞蹈", "围棋", "英语绘本" }));
         auto teacher = addRow("", "班主任 陈老师", 15);
@@ -145,6 +149,8 @@ TEST_F(FormGalleryTest, KeyboardToolbarAndDatePickerPictures)
     ASSERT_TRUE(uit::typeText(*name->input(), "王小明"));
     uit::advance(0.5);
     EXPECT_FALSE(uit::renderPng(*window_, "form/keyboard_toolbar").empty());
+    // The whole screen, with the keyboard panel under the toolbar.
+    EXPECT_TRUE(qtbackend::DesktopScreen::renderToPng(std::string(QM_TEST_OUTPUT_DIR) + "/form/keyboard_toolbar.png"));
     EXPECT_TRUE(uit::matchesGolden(uit::outline(*window_), "form_keyboard_toolbar"));
 
     auto date = cellAt<FormTitleDateInputCell>(3);
