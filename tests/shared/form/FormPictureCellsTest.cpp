@@ -21,6 +21,7 @@
 #include "shared/form/view/ImageAddGridCell.h"
 #include "shared/form/view/ImageAddGridView.h"
 #include "shared/image/ImageCommon.h"
+#include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/ImagePicker.h"
 #include "shared/pages/media/MediaItem.h"
@@ -405,6 +406,20 @@ TEST_F(FormPictureCellsTest, DeleteShowsTheRepliesMessageAndDropsTheTile)
     settle();
     EXPECT_EQ(shownTip(), "图片不存在");
     EXPECT_EQ(cellImages(*row)->size(), 2u) << "a failed delete keeps the picture";
+}
+
+TEST_F(FormPictureCellsTest, PreviewOpensTheViewerAtTheTappedPicture)
+{
+    auto page = openForm(0, pictures(3));
+    choose(*page, 1, "预览图片");
+    auto viewer = std::dynamic_pointer_cast<BigPhotoViewController>(AppControllers::mostRecentController());
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->currentImageIndex(), 1);
+    EXPECT_TRUE(service().sent(kDelete).empty());
+    EXPECT_TRUE(service().sent(kReplace).empty());
+    viewer->closeViewController();
+    settle();
+    advance(kAnimationSeconds);
 }
 
 TEST_F(FormPictureCellsTest, ADeleteReplyRemovesTheTileItWasAskedFor)

@@ -9,13 +9,13 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/os/WorkQueue.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/ImagePicker.h"
 #include "shared/pages/media/MediaItem.h"
@@ -429,8 +429,7 @@ void ImageAddGridView::removeFinished(const std::string& removedUrl, long remove
 
 void ImageAddGridView::showPreview()
 {
-    // FIXME: BigPhotoViewController::showImagesWithData(pictures, lastDataIndex) once the full-screen viewer lands.
-    os::Environment::current().log().info("image grid: the full-screen viewer is not available yet");
+    BigPhotoViewController::showImagesWithData(picturesCopy(), lastDataIndex_);
 }
 
 int ImageAddGridView::numberOfItemsInSection(ui::CollectionView&, int)
