@@ -119,6 +119,8 @@ TEST_F(ChatFlowTest, TextAndPictureReachTheOtherSideOnItsNextPollAndAVoiceReplyP
     microphone->deliverTone(2.5);
     advance(2.0);
     chen->inputView()->endRecordVoice();
+    // The MP3 is encoded on the recorder's own thread: wait for it in real time.
+    ASSERT_TRUE(runUntil([&] { return chen->inputView()->recorder()->pendingConversions() == 0; }, 30.0));
     ASSERT_TRUE(waitFor([&] { return contents(*chen).size() == 3; }, 5.0));
     auto voice = chen->section()->listData()->getItem(chen->section()->listData()->getItemsCount() - 1);
     EXPECT_EQ(voice->getInt("type"), MessageChatViewController::kTypeVoice);
