@@ -49,21 +49,21 @@ DataResultPtr getMsgHome(ApiCall& call)
 
 // --- Conversations
 
-constexpr int kPageSizeDefault = 10;
-constexpr int kPageSizeMost = 50;
-constexpr int kGroupTypeClass = 1;
-constexpr int kGroupTypePrivate = 4;
-constexpr int kMessageText = 1;
-constexpr int kMessageVideo = 3;
-constexpr int kMessageVoice = 4;
+constexpr int kChatPageSize = 10;
+constexpr int kChatPageSizeMost = 50;
+constexpr int kChatGroupTypeClass = 1;
+constexpr int kChatGroupTypePrivate = 4;
+constexpr int kChatText = 1;
+constexpr int kChatVideo = 3;
+constexpr int kChatVoice = 4;
 
-bool isDigits(const std::string& text)
+bool isDecimalId(const std::string& text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 // Message ids are decimal numbers that grow with time.
-bool idBefore(const std::string& a, const std::string& b)
+bool messageIdBefore(const std::string& a, const std::string& b)
 {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
@@ -92,7 +92,7 @@ DataItemPtr pairChat(ApiCall& call, const std::string& me, const std::string& ot
     auto chats = call.school.collection("chats");
     for (std::size_t i = 0; i < chats->size(); ++i) {
         auto chat = chats->getItem(i);
-        if (chat && chat->getInt("groupType") == kGroupTypePrivate && takesPart(*chat, me) && takesPart(*chat, other))
+        if (chat && chat->getInt("groupType") == kChatGroupTypePrivate && takesPart(*chat, me) && takesPart(*chat, other))
             return chat;
     }
     auto users = DataItemArray::create();
@@ -100,14 +100,14 @@ DataItemPtr pairChat(ApiCall& call, const std::string& me, const std::string& ot
     users->addObject(other);
     auto chat = DataItem::create();
     chat->setString(call.school.nextId(), "id");
-    chat->setInt(kGroupTypePrivate, "groupType");
+    chat->setInt(kChatGroupTypePrivate, "groupType");
     chat->setDataItemArray(users, "users");
     chats->addObject(chat);
     return chat;
 }
 
 // Whether the sender is on the school's staff (the teacher filter keeps only them).
-bool isStaff(ApiCall& call, const std::string& userId)
+bool isSchoolStaff(ApiCall& call, const std::string& userId)
 {
     return call.school.userById(userId) != nullptr;
 }
@@ -127,12 +127,12 @@ std::vector<DataItemPtr> messagesOf(ApiCall& call, const std::string& chatId)
         std::string sender = message->getString("sendUserId");
         if (!seeUserId.empty() && sender != seeUserId)
             continue;
-        if (staffOnly && !isStaff(call, sender))
+        if (staffOnly && !isSchoolStaff(call, sender))
             continue;
         kept.push_back(message);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const DataItemPtr& a, const DataItemPtr& b) {
-        return idBefore(a->getString("id"), b->getString("id"));
+        return messageIdBefore(a->getString("id"), b->getString("id"));
     });
     return kept;
 }
@@ -172,7 +172,7 @@ DataItemPtr namedChat(ApiCall& call, DataResultPtr& error)
 bool badCursor(ApiCall& call, const char* key, DataResultPtr& error)
 {
     std::string cursor = call.param(key);
-    if (!cursor.empty() && !isDigits(cursor)) {
+    if (!cursor.empty() && !isDecimalId(cursor)) {
         error = ApiReply::failure(std::string("参数格式错误：") + key);
         return true;
     }
@@ -203,20 +203,20 @@ DataResultPtr getMsgList(ApiCall& call)
         return error;
     if (badCursor(call, "firstId", error))
         return error;
-    int pageSize = call.intParam("pagesize", kPageSizeDefault);
-    if (pageSize <= 0 || pageSize > kPageSizeMost)
+    int pageSize = call.intParam("pagesize", kChatPageSize);
+    if (pageSize <= 0 || pageSize > kChatPageSizeMost)
         return ApiReply::failure("参数格式错误：pagesize");
 
     auto all = messagesOf(call, chat->getString("id"));
     std::string firstId = call.param("firstId");
     auto end = all.end();
     if (!firstId.empty())
-        end = std::find_if(all.begin(), all.end(), [&](const DataItemPtr& m) { return !idBefore(m->getString("id"), firstId); });
+        end = std::find_if(all.begin(), all.end(), [&](const DataItemPtr& m) { return !messageIdBefore(m->getString("id"), firstId); });
     auto begin = end - std::min<std::ptrdiff_t>(pageSize, end - all.begin());
     std::vector<DataItemPtr> page(begin, end);
     detail->setString(begin != all.begin() && !page.empty() ? page.front()->getString("id") : std::string(), "firstId");
     detail->setString(chat->getString("name"), "groupName");
-    detail->setInt(chat->getInt("groupType") == kGroupTypeClass ? 1 : 0, "flag");
+    detail->setInt(chat->getInt("groupType") == kChatGroupTypeClass ? 1 : 0, "flag");
     return messagesReply(page, detail);
 }
 
@@ -230,7 +230,7 @@ DataResultPtr getNewMsg(ApiCall& call)
     std::string lastId = call.param("lastId");
     std::vector<DataItemPtr> fresh;
     for (auto& message : messagesOf(call, chat->getString("id")))
-        if (lastId.empty() || idBefore(lastId, message->getString("id")))
+        if (lastId.empty() || messageIdBefore(lastId, message->getString("id")))
             fresh.push_back(message);
     auto detail = DataItem::create();
     detail->setString(lastId, "lastId");
@@ -248,13 +248,13 @@ DataResultPtr sendMsg(ApiCall& call)
     if (contentType.empty())
         return ApiReply::failure("缺少参数：contentType");
     int kind = call.intParam("contentType", 0);
-    if (kind != kMessageText && kind != kMessageVideo && kind != kMessageVoice)
+    if (kind != kChatText && kind != kChatVideo && kind != kChatVoice)
         return ApiReply::failure("参数格式错误：contentType");
     std::string content = call.param("content");
     auto pictures = picturesFrom(call.param("imgUrls"));
     if (content.empty() && pictures->size() == 0)
         return ApiReply::failure("缺少参数：content");
-    if (kind != kMessageText && content.rfind("http://", 0) != 0 && content.rfind("https://", 0) != 0)
+    if (kind != kChatText && content.rfind("http://", 0) != 0 && content.rfind("https://", 0) != 0)
         return ApiReply::failure("参数格式错误：content");
 
     auto message = DataItem::create();
@@ -262,7 +262,7 @@ DataResultPtr sendMsg(ApiCall& call)
     message->setString(chat->getString("id"), "groupId");
     message->setInt(kind, "type");
     message->setString(content, "content");
-    if (kind == kMessageVoice)
+    if (kind == kChatVoice)
         message->setString(call.param("seconds"), "seconds");
     if (pictures->size() > 0)
         message->setDataItemArray(pictures, "pic");

@@ -52,12 +52,12 @@ const std::set<std::string>& chatTrailClasses()
     return names;
 }
 
-bool isNumber(const std::string& text)
+bool isMessageId(const std::string& text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-ApiText optionalText(const std::string& text)
+ApiText keyUnlessEmpty(const std::string& text)
 {
     return text.empty() ? ApiText() : ApiText(text);
 }
@@ -124,7 +124,7 @@ MessageChatViewController::~MessageChatViewController()
 
 bool MessageChatViewController::idBefore(const std::string& a, const std::string& b)
 {
-    if (!isNumber(a) || !isNumber(b))
+    if (!isMessageId(a) || !isMessageId(b))
         return false;
     if (a.size() != b.size())
         return a.size() < b.size();
@@ -296,7 +296,7 @@ bool MessageChatViewController::fetchNewMessage(bool giveUpWhenBusy)
     setRightButtonEnabled(false);
     setSectionLoading(true);
     std::uint64_t request = slotRequest_ = ++nextRequest_;
-    dataLoader_ = ApiSns::getNewMsg(chatId_, optionalText(msgLastId_), onlySeeTeacher_, optionalText(onlySeeUserId_),
+    dataLoader_ = ApiSns::getNewMsg(chatId_, keyUnlessEmpty(msgLastId_), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_),
         [weak = os::weakSelf(this), request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto page = weak.lock();
             if (!page || page->closed_)
@@ -326,8 +326,8 @@ bool MessageChatViewController::fetchHistoryMessage(bool giveUpWhenBusy)
     setRightButtonEnabled(false);
     setSectionLoading(true);
     std::uint64_t request = historyRequest_ = ++nextRequest_;
-    historyLoader_ = ApiSns::getMsgList(chatId_, optionalText(msgFirstId_), isChatTypeGroup(), onlySeeTeacher_,
-        optionalText(onlySeeUserId_),
+    historyLoader_ = ApiSns::getMsgList(chatId_, keyUnlessEmpty(msgFirstId_), isChatTypeGroup(), onlySeeTeacher_,
+        keyUnlessEmpty(onlySeeUserId_),
         [weak = os::weakSelf(this), request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto page = weak.lock();
             // An answer to a request given up (a filter change, the page closed) is dropped.
@@ -385,10 +385,10 @@ void MessageChatViewController::startSend(const DataItemPtr& item)
         std::string text = item->hasKey("resendText") ? item->getString("resendText")
                                                       : (inputView_ ? inputView_->text() : std::string());
         content = NSStringMisc::trim(text);
-        imgUrls = optionalText(item->getString("imgurls"));
+        imgUrls = keyUnlessEmpty(item->getString("imgurls"));
     }
     std::uint64_t request = slotRequest_ = ++nextRequest_;
-    dataLoader_ = ApiSns::sendMsg(chatId_, optionalText(msgLastId_), onlySeeTeacher_, optionalText(onlySeeUserId_),
+    dataLoader_ = ApiSns::sendMsg(chatId_, keyUnlessEmpty(msgLastId_), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_),
         content, imgUrls, contentType, seconds,
         [weak = os::weakSelf(this), item, request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto page = weak.lock();

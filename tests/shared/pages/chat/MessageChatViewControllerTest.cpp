@@ -17,7 +17,13 @@
 #include "shared/util/UserInfo.h"
 #include "shared/view/ArrowTitleView.h"
 
+#include "kit/constant/AppSettings.h"
+#include "platform/media/ShortVideoRecorder.h"
 #include "platform/os/Environment.h"
+#include "platform/os/FileUtil.h"
+#include "platform/services/PhotoAlbum.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -602,6 +608,52 @@ TEST_F(MessageChatViewControllerTest, FailedHistoryShowsTheMessageAndLeavesTheLi
     EXPECT_EQ(testing_support::shownTip(), "服务器繁忙");
     EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoaded);
     EXPECT_TRUE(page->section()->listData()->getItemsCount() == 0);
+}
+
+// The recorder as the tests drive it: its page is a plain page.
+class ScriptedVideoRecorder : public media::ShortVideoRecorder {
+public:
+    std::shared_ptr<ui::ViewController> createRecordViewController(const Settings& given) override
+    {
+        settings = given;
+        return std::make_shared<ui::ViewController>();
+    }
+    Settings settings;
+};
+
+TEST_F(MessageChatViewControllerTest, RecordedShortVideoIsUploadedAndSentAsAVideo)
+{
+    AppSettings::current().apiBase = "http://127.0.0.1:8123";
+    services::PhotoAlbum::shared()->setFolder(root() + "/album");
+    os::file::makeDirectories(root() + "/album");
+    std::shared_ptr<ScriptedVideoRecorder> recorder;
+    media::ShortVideoRecorder::setFactory([&] {
+        recorder = std::make_shared<ScriptedVideoRecorder>();
+        return recorder;
+    });
+    auto page = openWithHistory({ 1 }, "");
+    page->inputView()->sendPhoto();
+    ASSERT_TRUE(page->inputView()->photoSheet());
+    EXPECT_EQ(page->inputView()->photoSheet()->buttonTitleAtIndex(2), "拍摄短视频");
+    page->inputView()->clickedButtonAtIndex(*page->inputView()->photoSheet(), 2);
+    page->inputView()->photoSheet()->dismissWithClickedButtonIndex(2, false);
+    settle();
+    ASSERT_TRUE(recorder);
+    EXPECT_EQ(recorder->settings.minDuration, 3.0);
+    EXPECT_EQ(recorder->settings.maxDuration, 60.0);
+    EXPECT_EQ(recorder->settings.bitRate, 800000);
+
+    const std::string clip = root() + "/clip.mp4";
+    ASSERT_TRUE(os::file::writeAtomically(clip, "mp4 bytes"));
+    recorder->finish(clip, "");
+    settle();
+    advance(kAnimationSeconds);
+    auto sent = service().sent(kSend);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(field(sent[0], "contentType"), "3");
+    EXPECT_EQ(field(sent[0], "seconds"), "0");
+    EXPECT_EQ(field(sent[0], "content").rfind("http://127.0.0.1:8123/media/", 0), 0u);
+    EXPECT_EQ(services::PhotoAlbum::shared()->savedFiles().size(), 1u) << "the clip joins the album";
 }
 
 } // namespace message_chat_test

@@ -32,22 +32,22 @@
 
 namespace {
 
-constexpr double kTimeFont = 10;
-constexpr double kNickFont = 10;
-constexpr double kTimeTop = 5;
-constexpr double kTimeHeight = 12;
-constexpr double kSide = 10;
-constexpr double kPicture = 105;
-constexpr double kNickHeight = 15;
+constexpr double kChatTimeFont = 10;
+constexpr double kChatNickFont = 10;
+constexpr double kChatTimeTop = 5;
+constexpr double kChatTimeHeight = 12;
+constexpr double kCellSide = 10;
+constexpr double kBubblePicture = 105;
+constexpr double kChatNickHeight = 15;
 
-bool hasPictures(const DataItem& item)
+bool messageHasPictures(const DataItem& item)
 {
     auto pics = item.getDataItemArray("pic");
     return pics && pics->size() > 0;
 }
 
 // The video is a square as wide as the list leaves beside the head pictures.
-double videoSide(double listWidth)
+double chatVideoSide(double listWidth)
 {
     return listWidth - 118;
 }
@@ -70,8 +70,8 @@ double ChatDetailBaseCell::heightForItem(const DataItem& item, double w)
         double height = base + w - 100 + (hasNick ? 36 : 0);
         // The bubble's own bottom and margin, which the row above must not
         // cut off when there is no nickname.
-        double top = (hasTime ? kTimeTop + kTimeHeight + 5 : 10) + (hasNick ? kNickHeight : 0);
-        return std::max(height, top + videoSide(w) + 20 + 10);
+        double top = (hasTime ? kChatTimeTop + kChatTimeHeight + 5 : 10) + (hasNick ? kChatNickHeight : 0);
+        return std::max(height, top + chatVideoSide(w) + 20 + 10);
     }
     case MessageChatViewController::kTypeVoice:
         return base + 51 + (hasNick ? 26 : 0);
@@ -80,7 +80,7 @@ double ChatDetailBaseCell::heightForItem(const DataItem& item, double w)
     }
     std::string content = item.getString("content");
     double d = 30;
-    if (hasPictures(item))
+    if (messageHasPictures(item))
         d = content.empty() ? 135 : 145;
     if (!content.empty())
         d += 10 + NSStringMisc::sizeWithFontSize(content, kTextFont, w - 135).height;
@@ -102,18 +102,18 @@ void ChatDetailBaseCell::bindCellView()
     double width = listWidth();
     contentBgMaxWidth_ = width - 110;
 
-    timeLabel_ = ui::Label::create({ kSide, kTimeTop, width - 20, kTimeHeight });
-    timeLabel_->setFont(ui::Font::systemFont(kTimeFont));
+    timeLabel_ = ui::Label::create({ kCellSide, kChatTimeTop, width - 20, kChatTimeHeight });
+    timeLabel_->setFont(ui::Font::systemFont(kChatTimeFont));
     timeLabel_->setTextAlignment(ui::TextAlignment::Center);
     timeLabel_->setTextColor(*UIColorORV::fromString("#999999"));
     contentView().addSubview(timeLabel_);
 
-    nickNameLabel_ = ui::Label::create({ 62, 0, contentBgMaxWidth_, kNickHeight });
-    nickNameLabel_->setFont(ui::Font::systemFont(kNickFont));
+    nickNameLabel_ = ui::Label::create({ 62, 0, contentBgMaxWidth_, kChatNickHeight });
+    nickNameLabel_->setFont(ui::Font::systemFont(kChatNickFont));
     nickNameLabel_->setTextColor(*UIColorORV::fromString("999999"));
     contentView().addSubview(nickNameLabel_);
 
-    headFrame_ = ui::ImageView::create({ kSide, timeLabel_->frame().maxY() + 5, kHeadFrameSize, kHeadFrameSize });
+    headFrame_ = ui::ImageView::create({ kCellSide, timeLabel_->frame().maxY() + 5, kHeadFrameSize, kHeadFrameSize });
     headFrame_->setImage(ImageSns::classring_chat_address_book_headpic());
     UIViewMisc::setTapGesture(*headFrame_, {}, os::bindWeak(this, [](ChatDetailBaseCell& self, ui::GestureRecognizer&) {
         self.onIconTap();
@@ -141,7 +141,7 @@ void ChatDetailBaseCell::bindCellView()
     contentLabel_->setTextColor(ui::Color::black());
     contentBg_->addSubview(contentLabel_);
 
-    double side = videoSide(width);
+    double side = chatVideoSide(width);
     videoView_ = LittleVideoView::initWithFrame({ 17, 10, side, side });
     videoView_->setHidden(true);
     UIViewMisc::setTapGesture(*videoView_, {}, os::bindWeak(this, [](ChatDetailBaseCell& self, ui::GestureRecognizer&) {
@@ -197,7 +197,7 @@ void ChatDetailBaseCell::bindCellData()
         voiceButton_->setHidden(true);
         contentLabel_->setHidden(true);
         chatImageView_->setHidden(true);
-        double side = videoSide(listWidth());
+        double side = chatVideoSide(listWidth());
         UIViewMisc::setWidth(*contentBg_, side + 27);
         UIViewMisc::setHeight(*contentBg_, side + 20);
         videoView_->silentPlayUrl(item->getString("content"));
@@ -223,11 +223,11 @@ void ChatDetailBaseCell::layoutContent()
     ui::Size size = NSStringMisc::sizeWithFontSize(text, kTextFont, contentBgMaxWidth_ - 25);
     double innerWidth = size.width;
     double innerHeight = size.height;
-    if (hasPictures(*item)) {
+    if (messageHasPictures(*item)) {
         chatImageView_->setHidden(false);
         chatImageView_->setImagesArr(item->getDataItemArray("pic"));
-        innerWidth = std::max(size.width, kPicture);
-        innerHeight = text.empty() ? kPicture : size.height + 10 + kPicture;
+        innerWidth = std::max(size.width, kBubblePicture);
+        innerHeight = text.empty() ? kBubblePicture : size.height + 10 + kBubblePicture;
         UIViewMisc::setTop(*contentLabel_, chatImageView_->frame().maxY() + 12);
     } else {
         chatImageView_->setHidden(true);
@@ -257,7 +257,7 @@ void ChatDetailBaseCell::layoutSubviews()
     if (hasNick) {
         UIViewMisc::setTop(*nickNameLabel_, y);
         UIViewMisc::setLeft(*nickNameLabel_, 62);
-        y += kNickHeight;
+        y += kChatNickHeight;
     }
     UIViewMisc::setTop(*contentBg_, y);
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kMarkSize = 22;
+constexpr double kFailedMarkSize = 22;
 
 } // namespace
 
@@ -39,12 +39,12 @@ void ChatDetailMineCell::bindCellView()
     UIViewMisc::setLeft(*chatImageView_, 12);
     nickNameLabel_->setTextAlignment(ui::TextAlignment::Right);
 
-    failedMark_ = ui::Button::create(ui::ButtonType::Custom, { 0, 0, kMarkSize, kMarkSize });
+    failedMark_ = ui::Button::create(ui::ButtonType::Custom, { 0, 0, kFailedMarkSize, kFailedMarkSize });
     failedMark_->setTitle("!", ui::ControlState::Normal);
     failedMark_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
     failedMark_->titleLabel().setFont(ui::Font::boldSystemFont(15));
     failedMark_->setBackgroundColor(ui::Color::hex(0xE64340));
-    failedMark_->layer().cornerRadius = kMarkSize / 2;
+    failedMark_->layer().cornerRadius = kFailedMarkSize / 2;
     failedMark_->setHidden(true);
     failedMark_->addTarget(ui::ControlEvent::TouchUpInside,
         std::function<void()>(os::bindWeak(this, [](ChatDetailMineCell& self) { self.onResendTap(); })));
@@ -69,7 +69,7 @@ void ChatDetailMineCell::layoutSubviews()
         UIViewMisc::setWidth(*nickNameLabel_, right - 10);
         UIViewMisc::setLeft(*nickNameLabel_, 10);
     }
-    failedMark_->setCenter({ contentBg_->frame().x() - 8 - kMarkSize / 2, contentBg_->frame().midY() });
+    failedMark_->setCenter({ contentBg_->frame().x() - 8 - kFailedMarkSize / 2, contentBg_->frame().midY() });
 }
 
 void ChatDetailMineCell::onResendTap()

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kLineHeight = 20;
+constexpr double kSystemLineHeight = 20;
 
 } // namespace
 
@@ -28,13 +28,13 @@ void ChatDetailSystemCell::bindCellView()
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBackgroundColor(ui::Color::clear());
     double width = listWidth();
-    timeLabel_ = ui::Label::create({ 10, 0, width - 20, kLineHeight });
+    timeLabel_ = ui::Label::create({ 10, 0, width - 20, kSystemLineHeight });
     timeLabel_->setFont(ui::Font::systemFont(10));
     timeLabel_->setTextAlignment(ui::TextAlignment::Center);
     timeLabel_->setTextColor(*UIColorORV::fromString("#999999"));
     contentView().addSubview(timeLabel_);
 
-    contentLabel_ = ui::Label::create({ 10, 0, width - 20, kLineHeight });
+    contentLabel_ = ui::Label::create({ 10, 0, width - 20, kSystemLineHeight });
     contentLabel_->setFont(ui::Font::systemFont(11));
     contentLabel_->setTextColor(ui::Color::white());
     contentLabel_->setBackgroundColor(*UIColorORV::fromString("#A0A0A0"));
@@ -60,7 +60,6 @@ void ChatDetailSystemCell::bindCellData()
 void ChatDetailSystemCell::layoutSubviews()
 {
     DataTableCell::layoutSubviews();
-    std::vector<ui::View*> shown;
     double total = contentLabel_->frame().size.height;
     if (!timeLabel_->isHidden())
         total += timeLabel_->frame().size.height;

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr double kCornerWidth = 40;
-constexpr double kCornerHeight = 20;
+constexpr double kGroupMarkWidth = 40;
+constexpr double kGroupMarkHeight = 20;
 
 } // namespace
 
@@ -39,7 +39,7 @@ void ChatImageView::build()
     setContentMode(ui::ContentMode::ScaleAspectFill);
     setClipsToBounds(true);
     auto purple = *UIColorORV::fromString("#6600FF");
-    cornerLabel_ = ui::Label::create({ kSize - kCornerWidth, kSize - kCornerHeight, kCornerWidth, kCornerHeight });
+    cornerLabel_ = ui::Label::create({ kSize - kGroupMarkWidth, kSize - kGroupMarkHeight, kGroupMarkWidth, kGroupMarkHeight });
     cornerLabel_->setFont(ui::Font::systemFont(13));
     cornerLabel_->setText("组图");
     cornerLabel_->setTextColor(purple);
@@ -91,5 +91,5 @@ void ChatImageView::layoutSubviews()
 {
     ui::ImageView::layoutSubviews();
     auto size = bounds().size;
-    cornerLabel_->setFrame({ size.width - kCornerWidth, size.height - kCornerHeight, kCornerWidth, kCornerHeight });
+    cornerLabel_->setFrame({ size.width - kGroupMarkWidth, size.height - kGroupMarkHeight, kGroupMarkWidth, kGroupMarkHeight });
 }

@@ -5,6 +5,7 @@
 
 #include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
+#include "kit/controller/AppNavigationController.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UIImage+ORV.h"
@@ -32,6 +33,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -41,13 +44,13 @@
 
 namespace {
 
-constexpr double kButtonSize = 35;
-constexpr double kSideButtonWidth = 65;
-constexpr double kTop = 10;
+constexpr double kBarButtonSize = 35;
+constexpr double kBarSideButtonWidth = 65;
+constexpr double kBarTop = 10;
 
 enum PhotoMenu { kMenuCamera = 0, kMenuAlbum = 1, kMenuVideo = 2 };
 
-void log(const std::string& line)
+void chatLog(const std::string& line)
 {
     os::Environment::current().log().debug("chat", line);
 }
@@ -85,13 +88,13 @@ void AutoHeightInputView::build()
     setBackgroundColor(*UIColorORV::fromString("#E5E5E5"));
     double width = bounds().size.width;
 
-    voiceButton_ = ui::Button::create(ui::ButtonType::Custom, { 9, kTop, kButtonSize, kButtonSize });
+    voiceButton_ = ui::Button::create(ui::ButtonType::Custom, { 9, kBarTop, kBarButtonSize, kBarButtonSize });
     voiceButton_->setImage(UIImageORV::imageResource("chat_voice_record.png"));
     voiceButton_->addTarget(ui::ControlEvent::TouchUpInside,
         std::function<void()>(os::bindWeak(this, [](AutoHeightInputView& bar) { bar.voiceRecord(); })));
     addSubview(voiceButton_);
 
-    textView_ = UIPlaceHolderTextView::initWithFrame({ 51, kTop, width - 130, kButtonSize });
+    textView_ = UIPlaceHolderTextView::initWithFrame({ 51, kBarTop, width - 130, kBarButtonSize });
     textView_->setPlaceholder("请输入文字");
     textView_->setFont(ui::Font::systemFont(kTextFont));
     textView_->setTextColor(ui::Color::black());
@@ -122,13 +125,13 @@ void AutoHeightInputView::build()
     addSubview(talkButton_);
 
     double sideLeft = textView_->frame().maxX() + 5;
-    sendButton_ = ViewUtil::buttonGreen("发送", { kSideButtonWidth, kButtonSize },
+    sendButton_ = ViewUtil::buttonGreen("发送", { kBarSideButtonWidth, kBarButtonSize },
         os::bindWeak(this, [](AutoHeightInputView& bar) { bar.submitData(); }));
-    sendButton_->setFrame({ sideLeft, kTop, kSideButtonWidth, kButtonSize });
+    sendButton_->setFrame({ sideLeft, kBarTop, kBarSideButtonWidth, kBarButtonSize });
     sendButton_->setHidden(true);
     addSubview(sendButton_);
 
-    photoButton_ = ui::Button::create(ui::ButtonType::Custom, { sideLeft, kTop, kSideButtonWidth, kButtonSize });
+    photoButton_ = ui::Button::create(ui::ButtonType::Custom, { sideLeft, kBarTop, kBarSideButtonWidth, kBarButtonSize });
     photoButton_->setImage(ImageSns::chat_add_icon());
     photoButton_->addTarget(ui::ControlEvent::TouchUpInside, bind(&AutoHeightInputView::sendPhoto));
     addSubview(photoButton_);
@@ -166,7 +169,7 @@ void AutoHeightInputView::onTextChanged()
 {
     std::string shown = textView_->text().empty() ? std::string("a") : textView_->text();
     double h = NSStringMisc::sizeWithFontSize(shown, kTextFont, textView_->bounds().size.width).height + 10;
-    double target = h < kButtonSize ? kButtonSize : std::min(h, double(StringLinesUtil::heightForLineNum(int(kMaxLines), kTextFont)));
+    double target = h < kBarButtonSize ? kBarButtonSize : std::min(h, double(StringLinesUtil::heightForLineNum(int(kMaxLines), kTextFont)));
     if (std::abs(textView_->frame().size.height - target) > 0.01) {
         endHeight_ = target + 20;
         if (auto owner = delegate())
@@ -314,7 +317,7 @@ void AutoHeightInputView::failRecord()
 
 void AutoHeightInputView::beginConvert()
 {
-    log("voice: converting to MP3");
+    chatLog("voice: converting to MP3");
 }
 
 void AutoHeightInputView::endConvert(const std::string& path)
@@ -373,9 +376,27 @@ void AutoHeightInputView::onPickedImage(const ui::ImagePtr& image)
 
 void AutoHeightInputView::recordShortVideo()
 {
-    // FIXME: present the platform's short-video recorder (3.0 s to 60.0 s, 800000 bit/s) with this bar as its
-    // delegate once it exists; its result comes back through onShortVideoRecorded.
-    log("chat: the short-video recorder is not available yet");
+    videoRecorder_ = media::ShortVideoRecorder::create();
+    if (!videoRecorder_)
+        return;
+    videoRecorder_->setDelegate(std::weak_ptr<media::ShortVideoRecorderDelegate>(
+        std::static_pointer_cast<AutoHeightInputView>(sharedFromThis())));
+    auto page = videoRecorder_->createRecordViewController({ kVideoMinSeconds, kVideoMaxSeconds, kVideoBitRate });
+    if (!page)
+        return;
+    auto navigation = AppNavigationController::create(page);
+    navigation->setNavigationBarHidden(true, false);
+    if (auto from = AppControllers::mostRecentController())
+        from->presentViewController(navigation, true);
+}
+
+void AutoHeightInputView::recorderDidFinish(
+    media::ShortVideoRecorder&, const std::string& videoPath, const std::string& thumbnailPath)
+{
+    if (auto page = AppControllers::mostRecentController())
+        page->dismissViewController(true);
+    videoRecorder_.reset();
+    onShortVideoRecorded(videoPath, thumbnailPath);
 }
 
 void AutoHeightInputView::onShortVideoRecorded(const std::string& videoPath, const std::string& thumbnailPath)
@@ -437,5 +458,5 @@ void AutoHeightInputView::cache(const std::string& path, const std::string& url,
             std::filesystem::remove(path, error);
     }
     if (error)
-        log("chat: the recorded file was not moved into the cache: " + error.message());
+        chatLog("chat: the recorded file was not moved into the cache: " + error.message());
 }

@@ -3,6 +3,7 @@
 #include "shared/libs/VoiceLib/Mp3RecorderDelegate.h"
 
 #include "kit/category/KeyboardNotificationsDelegate.h"
+#include "platform/media/ShortVideoRecorder.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextView.h"
@@ -31,7 +32,8 @@ class AutoHeightInputView : public ui::View,
                             public ui::TextViewDelegate,
                             public ui::ActionSheetDelegate,
                             public KeyboardNotificationsDelegate,
-                            public Mp3RecorderDelegate {
+                            public Mp3RecorderDelegate,
+                            public media::ShortVideoRecorderDelegate {
 public:
     static constexpr double kBarHeight = 55;
     static constexpr double kMaxLines = 6;
@@ -41,6 +43,10 @@ public:
     // Upload kinds of the send items.
     static constexpr std::int32_t kTypeVideo = 3;
     static constexpr std::int32_t kTypeVoice = 4;
+    // The short-video recorder's limits.
+    static constexpr double kVideoMinSeconds = 3.0;
+    static constexpr double kVideoMaxSeconds = 60.0;
+    static constexpr long kVideoBitRate = 800000;
 
     explicit AutoHeightInputView(const ui::Rect& frame);
     ~AutoHeightInputView() override;
@@ -91,6 +97,9 @@ public:
     void failRecord() override;
     void beginConvert() override;
     void endConvert(const std::string& path) override;
+    // media::ShortVideoRecorderDelegate: closes the recording page, then onShortVideoRecorded.
+    void recorderDidFinish(
+        media::ShortVideoRecorder& recorder, const std::string& videoPath, const std::string& thumbnailPath) override;
     // ui::TextViewDelegate
     void textViewDidChange(ui::TextView& textView) override;
     void textViewDidEndEditing(ui::TextView& textView) override;
@@ -124,6 +133,7 @@ private:
     std::shared_ptr<os::Timer> voiceTimer_;
     std::shared_ptr<os::Timer> talkPauseTimer_;
     std::shared_ptr<Mp3Recorder> recorder_;
+    std::shared_ptr<media::ShortVideoRecorder> videoRecorder_;
     std::shared_ptr<ui::Button> voiceButton_;
     std::shared_ptr<UIPlaceHolderTextView> textView_;
     std::shared_ptr<ui::Button> talkButton_;

@@ -30,7 +30,7 @@ struct HudStore {
     std::shared_ptr<ui::Window> window;
 };
 
-HudStore& store()
+HudStore& hudStore()
 {
     return *os::Environment::current().singleton<HudStore>();
 }
@@ -63,7 +63,7 @@ UUProgressHUD::~UUProgressHUD()
 
 std::shared_ptr<UUProgressHUD> UUProgressHUD::sharedView()
 {
-    auto& shared = store();
+    auto& shared = hudStore();
     if (!shared.hud)
         shared.hud = std::make_shared<UUProgressHUD>();
     return shared.hud;
@@ -71,7 +71,7 @@ std::shared_ptr<UUProgressHUD> UUProgressHUD::sharedView()
 
 std::shared_ptr<ui::Window> UUProgressHUD::overlayWindow() const
 {
-    return store().window;
+    return hudStore().window;
 }
 
 void UUProgressHUD::show()
@@ -98,7 +98,7 @@ void UUProgressHUD::dismissWithError(const std::string& text)
 void UUProgressHUD::showHUD()
 {
     ++generation_;
-    auto& window = store().window;
+    auto& window = hudStore().window;
     if (!window) {
         window = ui::Window::create(ui::Screen::bounds());
         window->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
@@ -199,7 +199,7 @@ void UUProgressHUD::dismiss(const std::string& text)
                 hud->edgeImageView_.reset();
             }
             hud->removeFromSuperview();
-            if (auto& window = store().window) {
+            if (auto& window = hudStore().window) {
                 window->setVisible(false);
                 window.reset();
             }
