@@ -10,6 +10,7 @@
 #include "kit/listview/ListView.h"
 #include "shared/image/ImageSns.h"
 #include "shared/view/ChatVoiceMessageButton.h"
+#include "shared/view/LittleVideoView.h"
 
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"

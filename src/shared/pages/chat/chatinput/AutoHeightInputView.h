@@ -2,6 +2,8 @@
 
 #include "shared/libs/VoiceLib/Mp3RecorderDelegate.h"
 
+#include "kit/data/model/DataValue.h"
+
 #include "kit/category/KeyboardNotificationsDelegate.h"
 #include "platform/media/ShortVideoRecorder.h"
 #include "platform/ui/ActionSheet.h"
