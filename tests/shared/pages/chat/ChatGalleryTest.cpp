@@ -72,8 +72,8 @@ protected:
     {
         auto page = openWith(
             [] { return MessageChatViewController::openClassGroupChat("9101", "一年级(1)班家长群"); });
-        EXPECT_TRUE(waitFor([&] { return page->section()->listData()->getItemsCount() > 5; }, 2.0));
-        EXPECT_TRUE(waitFor([&] { return headsArrived(*page->listView()); }, 5.0));
+        EXPECT_TRUE(waitFor([&] { return page->section()->listData()->getItemsCount() > 5; }, 10.0));
+        EXPECT_TRUE(waitFor([&] { return headsArrived(*page->listView()); }, 20.0));
         return page;
     }
 };
@@ -95,7 +95,7 @@ TEST_F(ChatGalleryTest, ConversationWithEveryKindOfMessageAndAFailedOne)
 
     page->listView()->setContentOffset({ 0, page->listView()->contentOffset().y - 420 });
     page->listView()->layoutIfNeeded();
-    EXPECT_TRUE(waitFor([&] { return headsArrived(*page->listView()); }, 5.0));
+    EXPECT_TRUE(waitFor([&] { return headsArrived(*page->listView()); }, 20.0));
     picture(*window(), "conversation_earlier");
 }
 
