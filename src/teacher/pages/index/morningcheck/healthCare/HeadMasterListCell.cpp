@@ -9,6 +9,7 @@
 #include "shared/util/ViewUtil.h"
 #include "shared/view/PieView.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -122,7 +123,9 @@ void HeadMasterListCell::addLegend(
     square->setBackgroundColor(chartColour(squareColour));
     pieView_->addSubview(square);
     auto text = ViewUtil::labelBlack(10);
-    text->setFrame({ width - 60 + 10 + 5, top, 50, 10 });
+    // Fifty wide would pass the chart's right edge by five: the text ends at the edge and shrinks to fit.
+    const double left = width - 60 + 10 + 5;
+    text->setFrame({ left, top, std::min(50.0, width - left), 10 });
     text->setAdjustsFontSizeToFitWidth(true);
     text->setMinimumScaleFactor(0.5);
     // A position the service sent no entry for shows its label alone.

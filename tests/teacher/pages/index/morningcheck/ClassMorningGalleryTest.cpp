@@ -1,0 +1,143 @@
+// Pictures of the class side of the morning check with the demo school's
+// children, for people to look at (build/dev/test-output/morningcheck/*.png):
+// the headmaster's pie charts, the class teacher's board and status list,
+// the meal check and the simple arrival register.
+
+#include "teacher/pages/index/bill/BillViewController.h"
+#include "teacher/pages/index/morningcheck/classteacher/MorningCheckStatusViewController.h"
+#include "teacher/pages/index/morningcheck/classteacher/TeacherCheckDetailViewController.h"
+#include "teacher/pages/index/morningcheck/healthCare/HeadmasterMorningCheck.h"
+#include "teacher/pages/index/morningcheck/register/ChooseTypeViewController.h"
+#include "teacher/pages/index/morningcheck/register/MomingCheckViewController.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "platform/os/FileUtil.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "shared/view/TabSliderView.h"
+#include "shared/api/Apimorncheck.h"
+#include "shared/api/Apimornexamina.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
+
+#include "support/PageTest.h"
+#include "support/UiTesting.h"
+
+namespace class_morning_gallery_test {
+
+using namespace ui::testing;
+
+class ClassMorningGalleryTest : public testing_support::PageTest {
+protected:
+    ClassMorningGalleryTest()
+    {
+        useQtText();
+        useStandin();
+        os::file::makeDirectories(std::string(QM_TEST_OUTPUT_DIR) + "/morningcheck");
+        signIn(testing_support::demo::kNursePhone);
+        navigation()->navigationBar().setTranslucent(false);
+        // A morning at the gate: healthy, medicine, observed, sent back and on leave.
+        const std::pair<const char*, int> checks[]
+            = { { "5001", 1 }, { "5002", 2 }, { "5003", 3 }, { "5004", 1 }, { "5006", 1 }, { "5007", 4 }, { "5008", 5 } };
+        for (const auto& [id, status] : checks) {
+            const std::string classId = std::string(id) <= "5005" ? "301" : "302";
+            send([&](ApiCallback cb) {
+                Apimornexamina::updateMornByHealth(std::string(id), classId, std::string("2001"),
+                    std::string("2026-12-14"), status, status == 3 ? std::optional<std::string>("清洁卫生") : std::nullopt,
+                    std::move(cb));
+            });
+        }
+        send([&](ApiCallback cb) {
+            Apimornexamina::updateMornInfoTag(
+                std::nullopt, std::nullopt, std::string("5001"), std::string("1"), std::string("1"), std::move(cb));
+        });
+        send([&](ApiCallback cb) {
+            Apimorncheck::updateFoodTag(
+                std::string("301"), std::string(), std::string("5001,5002,5004"), 3, 0, std::move(cb));
+        });
+        send([&](ApiCallback cb) {
+            Apimorncheck::updateMornCheckInfo(
+                std::string("5001,5002"), std::string("1"), std::string("301"), std::string("2001"), std::move(cb));
+        });
+        send([&](ApiCallback cb) {
+            Apimorncheck::updateMornCheckInfo(
+                std::string("5003"), std::string("0"), std::string("301"), std::string("2001"), std::move(cb));
+        });
+    }
+
+    template <class Call> void send(Call call)
+    {
+        DataResultPtr reply;
+        call([&](const DataSilentLoaderPtr&, const DataResultPtr& r) { reply = r; });
+        ASSERT_TRUE(waitFor([&] { return reply != nullptr; }));
+        ASSERT_FALSE(reply->hasError()) << reply->message();
+    }
+    // Lets replies and the pictures they name arrive.
+    void letArrive() { waitFor([] { return false; }, 1.0); }
+    std::string draw(const std::string& name) { return renderPng(*window(), "morningcheck/" + name); }
+};
+
+TEST_F(ClassMorningGalleryTest, TheHeadmastersPieCharts)
+{
+    signIn(testing_support::demo::kHeadmasterPhone);
+    auto page = open<HeadmasterMorningCheck>(true);
+    ASSERT_TRUE(waitFor([&] { return !page->listArray().empty(); }));
+    letArrive();
+    EXPECT_FALSE(draw("statistics").empty());
+    // The second chart: arrivals against late comers.
+    page->listArray()[0]->scrollToRowAtIndexPath({ 0, 1 }, ui::TableViewScrollPosition::Top, false);
+    letArrive();
+    EXPECT_FALSE(draw("statistics_late").empty());
+}
+
+TEST_F(ClassMorningGalleryTest, TheClassTeachersBoardAndStatusList)
+{
+    signIn(testing_support::demo::kTeacherWangPhone);
+    auto board = openWith([] {
+        return TeacherCheckDetailViewController::openTeacherCheckDetailViewController("301", "一年级(1)班", "2001");
+    });
+    ASSERT_TRUE(waitFor([&] { return board->listView()->dataOfSectionCount() > 1; }));
+    DataItemFormData::setChecked(*board->itemArray(0)->getItem(0), true);
+    board->listView()->reloadData();
+    letArrive();
+    EXPECT_FALSE(draw("board").empty());
+
+    board->OnClassDetail();
+    settle();
+    advance(kAnimationSeconds);
+    auto lists = std::dynamic_pointer_cast<MorningCheckStatusViewController>(navigation()->topViewController());
+    ASSERT_TRUE(lists);
+    lists->tabSliderView()->setTabIndex(5);
+    lists->listViewIndex(5);
+    ASSERT_TRUE(waitFor([&] { return lists->listViewAt(5)->dataOfSection(0)->listData()->getItemsCount() == 2; }));
+    letArrive();
+    EXPECT_FALSE(draw("class_status").empty());
+    advance(3);
+}
+
+TEST_F(ClassMorningGalleryTest, TheMealCheck)
+{
+    signIn(testing_support::demo::kTeacherWangPhone);
+    auto meals = openWith([] { return BillViewController::openBillViewController("301"); });
+    ASSERT_TRUE(waitFor([&] { return meals->childrenOf(0) != nullptr; }));
+    letArrive();
+    EXPECT_FALSE(draw("meal_check").empty());
+}
+
+TEST_F(ClassMorningGalleryTest, TheSimpleArrivalRegister)
+{
+    signIn(testing_support::demo::kTeacherWangPhone);
+    auto chooser = open<ChooseTypeViewController>(true);
+    letArrive();
+    EXPECT_FALSE(draw("register_chooser").empty());
+    auto page = openWith([] { return MomingCheckViewController::openMomingCheckViewController("301", "2001"); });
+    ASSERT_TRUE(waitFor([&] { return page->dataResult() != nullptr; }));
+    page->onEdit();
+    letArrive();
+    EXPECT_FALSE(draw("register").empty());
+    advance(3);
+}
+
+} // namespace class_morning_gallery_test
