@@ -73,8 +73,18 @@ void FormMultiInputViewController::viewDidLoad()
     toolBar_->setAdjustInsetsByUser(true);
     view()->addSubview(toolBar_);
 
-    UITableViewInputBox::focusInputBoxAtIndexPath(*listView_, ui::IndexPath { 0, 0 });
     registerForKeyboardNotifications();
+}
+
+void FormMultiInputViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    // The keyboard comes up once the page is on screen, so the toolbar and
+    // the text area hear it show and make room for it.
+    if (focusedOnce_)
+        return;
+    focusedOnce_ = true;
+    UITableViewInputBox::focusInputBoxAtIndexPath(*listView_, ui::IndexPath { 0, 0 });
 }
 
 void FormMultiInputViewController::takeText(ui::View& input)

@@ -46,6 +46,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void onKeyboardWillShow(double keyboardHeight) override;
     void onKeyboardWillHidden() override;
 
@@ -62,4 +63,5 @@ private:
     std::shared_ptr<ListView> listView_;
     std::shared_ptr<UIORVEditToolbar> toolBar_;
     std::shared_ptr<ui::BarButtonItem> doneItem_;
+    bool focusedOnce_ = false;
 };
