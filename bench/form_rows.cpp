@@ -61,7 +61,7 @@ std::unique_ptr<os::Environment> benchEnvironment(const char* name)
     return env;
 }
 
-std::shared_ptr<FormView> buildForm(ui::Window& window, const std::shared_ptr<FormView>& previous)
+std::shared_ptr<FormView> buildForm(ui::Window& window, const std::shared_ptr<FormView>& previous, bool mixed = true)
 {
     if (previous)
         previous->removeFromSuperview();
@@ -77,7 +77,7 @@ std::shared_ptr<FormView> buildForm(ui::Window& window, const std::shared_ptr<Fo
         pictures->addObject(DataItem::fromDictionary({ { "imgUrl", "" }, { "thumbnailUrl", "" } }));
     for (int i = 0; i < kRows; ++i) {
         std::string key = "field" + std::to_string(i);
-        int type = kTypes[i % std::size(kTypes)];
+        int type = mixed ? kTypes[i % std::size(kTypes)] : 7;
         form->bindKey(key, i % 5 == 0 ? std::optional<std::string>("请填写第" + std::to_string(i) + "项") : std::nullopt);
         auto row = list->itemWithFormKey(key);
         DataItemFormData::setCellTitle(*row, "第" + std::to_string(i) + "项");
@@ -120,7 +120,10 @@ void BM_ScrollFormFrame(benchmark::State& state)
     auto env = benchEnvironment("qm-bench-form-scroll");
     auto window = ui::Window::create();
     window->makeKeyAndVisible();
-    auto list = buildForm(*window, nullptr);
+    // Mixed: every type in turn (each cell class keeps its own reuse pool, so
+    // at least one cell a type is made); plain: text rows only.
+    const bool mixed = state.range(0) == 0;
+    auto list = buildForm(*window, nullptr, mixed);
     QImage image(750, 1334, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
 
@@ -160,12 +163,13 @@ void BM_ScrollFormFrame(benchmark::State& state)
     state.counters["p50_ms"] = median(frames);
     state.counters["cells_made"] = double(made.size());
     state.counters["most_visible"] = double(mostVisible);
-    std::printf("form of %d rows scrolled: %zu frames, p50 %.2f ms, p95 %.2f ms (goal: p95 <= 8 ms) %s\n", kRows,
-        frames.size(), median(frames), p95, p95 <= 8 ? "OK" : "SLOW");
-    std::printf("cells made %zu, most visible at once %zu (goal: made <= visible + 2) %s\n", made.size(), mostVisible,
-        made.size() <= mostVisible + 2 ? "OK" : "OVER");
+    const char* kind = mixed ? "mixed" : "text";
+    std::printf("form of %d %s rows scrolled: %zu frames, p50 %.2f ms, p95 %.2f ms (goal: p95 <= 8 ms) %s\n", kRows,
+        kind, frames.size(), median(frames), p95, p95 <= 8 ? "OK" : "SLOW");
+    std::printf("%s rows: cells made %zu, most visible at once %zu (goal: made <= visible + 2) %s\n", kind, made.size(),
+        mostVisible, made.size() <= mostVisible + 2 ? "OK" : "OVER");
 }
-BENCHMARK(BM_ScrollFormFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollFormFrame)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
