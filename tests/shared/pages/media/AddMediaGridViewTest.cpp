@@ -1,5 +1,9 @@
 #include "shared/pages/media/AddMediaGridView.h"
+#include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/ImageMultiPicker.h"
+#include "shared/pages/media/ImageMultiTake.h"
+#include "shared/pages/media/NewCropperTopView.h"
+#include "shared/pages/media/NewImageCropperViewController.h"
 #include "shared/pages/media/MediaItem.h"
 
 #include "MediaTestSupport.h"
@@ -7,7 +11,12 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/FileUtil.h"
+#include "platform/services/PhotoAlbum.h"
+#include "kit/app/AppControllers.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiPaths.h"
 #include "support/PageTest.h"
@@ -205,6 +214,64 @@ TEST_F(AddMediaGridViewTest, CoverLabelOnTheFirstTileOnlyWithUploadedPictures)
     EXPECT_FALSE(tile(0)->titleLabel()->isHidden());
     EXPECT_TRUE(tile(1)->titleLabel()->isHidden());
     EXPECT_TRUE(tile(2)->deleteButton()->isHidden()) << "the add tile has no delete mark";
+}
+
+TEST_F(AddMediaGridViewTest, TheMultiShotCameraReturnsItsCroppedListAfterTheUploadedPictures)
+{
+    services::PhotoAlbum::shared()->setFolder(root() + "/album");
+    os::file::makeDirectories(root() + "/album");
+    media_testing::installCamera(photo(640, 480));
+    auto four = AddFourImageGridView::create();
+    four->setMyDelegate(owner);
+    four->setType(1);
+    four->setShowImageMultiTake(true);
+    page->view()->addSubview(four);
+    four->setImgUrls("http://a/saved1.jpg,http://a/saved2.jpg");
+    auto local = MediaItem::withPicture(photo(300, 200));
+    four->mediaItems()->addItem(local);
+    four->show();
+
+    // The add tile opens the camera with the grid's room.
+    four->mediaCellOperate(0, 3);
+    settle();
+    advance(kAnimationSeconds);
+    auto camera = std::dynamic_pointer_cast<ImageMultiTake>(AppControllers::mostRecentController());
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->tips(), "首张照片将作为新闻封面哟！");
+    EXPECT_EQ(camera->mediaItems()->getItemsCount(), 1u);
+    EXPECT_EQ(camera->takePhotoView()->remainderNumber(), 12) << "15 less the two uploaded and the one held";
+    camera->takePhotoView()->onShoot();
+    ASSERT_TRUE(waitFor([&] { return camera->mediaItems()->getItemsCount() == 2; }, 5));
+    advance(0.2);
+    camera->takePhotoView()->onNext();
+    settle();
+    advance(kAnimationSeconds);
+    auto editor = std::dynamic_pointer_cast<NewImageCropperViewController>(AppControllers::mostRecentController());
+    ASSERT_TRUE(editor);
+    editor->topView()->toNext();
+    settle();
+    advance(kAnimationSeconds);
+
+    EXPECT_EQ(navigation()->topViewController(), page);
+    ASSERT_EQ(four->mediaItems()->getItemsCount(), 4u);
+    EXPECT_EQ(four->mediaItems()->getItem(0)->getString("imgUrl"), "http://a/saved1.jpg");
+    EXPECT_EQ(four->mediaItems()->getItem(1)->getString("imgUrl"), "http://a/saved2.jpg");
+    EXPECT_EQ(four->mediaItems()->getItem(2), local);
+    EXPECT_EQ(MediaItem::picture(local, MediaItem::kCutImage)->pixelWidth(), 200) << "its default square crop";
+    EXPECT_TRUE(four->hasWebImage());
+    EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+
+    // A tap on a tile opens the viewer over all media at that tile.
+    four->mediaCellOperate(0, 2);
+    settle();
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation()->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto viewer = std::dynamic_pointer_cast<BigPhotoViewController>(presented->topViewController());
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->currentImageIndex(), 2);
+    viewer->closeViewController();
+    settle();
+    advance(kAnimationSeconds);
 }
 
 } // namespace

@@ -1,0 +1,199 @@
+// The media speed goals: preparing a 4000 x 3000 camera JPEG for upload
+// (decode, turn upright, scale under the network's cap, encode) in at most
+// 300 ms median on one core; and the album picker's thumbnails of a
+// 500-picture album made once and then served from the cache, its second
+// opening (page up and every shown tile with its thumbnail) in at most 50 ms.
+// Prints the medians and keeps them as counters.
+#include "shared/pages/media/ImageMultiPicker.h"
+#include "shared/pages/media/ImageGridCell.h"
+#include "shared/pages/media/UIImage+Resize.h"
+#include "shared/pages/media/TakePhoto.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/category/UIImage+ORV.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Environment.h"
+#include "platform/os/FileUtil.h"
+#include "platform/os/RunLoop.h"
+#include "platform/qt/QtToolkit.h"
+#include "platform/services/PhotoAlbum.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "shared/view/BaseViewController.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A photo-like picture: smooth gradients with fine detail, so the JPEG is
+// as large as a camera's.
+ui::ImagePtr photo(int w, int h, int seed)
+{
+    std::vector<std::uint32_t> px(std::size_t(w) * h);
+    std::uint32_t noise = 2463534242u + std::uint32_t(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int n = int(noise & 31);
+            const int r = (x * 255 / w + seed * 40 + n) % 256, g = (y * 255 / h + seed * 70 + n) % 256,
+                      b = ((x + y) / 8 % 2 ? 200 : 120) + n / 2;
+            px[std::size_t(y) * w + x] = 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+        }
+    return ui::Image::create(w, h, 1, std::move(px));
+}
+
+struct BenchEnvironment {
+    explicit BenchEnvironment(const std::string& name)
+        : root((std::filesystem::temp_directory_path() / name).string())
+        , clock(std::make_shared<os::VirtualClock>())
+    {
+        std::filesystem::remove_all(root);
+        env = std::make_unique<os::Environment>(os::Environment::Options { os::Paths::underRoot(root, root), clock });
+        qtbackend::ensureGuiApplication();
+        qtbackend::installToolkitBackend(true);
+    }
+    ~BenchEnvironment() { std::filesystem::remove_all(root); }
+    std::string root;
+    std::shared_ptr<os::VirtualClock> clock;
+    std::unique_ptr<os::Environment> env;
+};
+
+void BM_PrepareJpegForUpload(benchmark::State& state)
+{
+    BenchEnvironment bench("qm-bench-upload");
+    // A 4000 x 3000 still as the camera stores it: sideways, with its
+    // orientation to be applied (a portrait shot).
+    const std::string jpeg = *photo(4000, 3000, 1)->jpegData(0.92);
+    std::vector<double> ms;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        auto decoded = ui::Image::decode(jpeg);
+        auto upright = UIImageResize::fixOrientation(decoded->withOrientation(ui::Image::Orientation::Right));
+        std::string body = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(upright));
+        ms.push_back(msSince(start));
+        bytes = body.size();
+        if (body.empty())
+            state.SkipWithError("nothing to upload");
+        benchmark::DoNotOptimize(body);
+    }
+    state.counters["median_ms"] = median(ms);
+    state.counters["upload_bytes"] = double(bytes);
+    std::printf("4000x3000 JPEG (%zu bytes) prepared for upload: median %.1f ms, %zu bytes sent (goal 300 ms)\n",
+        jpeg.size(), median(ms), bytes);
+}
+BENCHMARK(BM_PrepareJpegForUpload)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+class HostPage : public BaseViewController { };
+
+// Opens the album picker and runs the loop until it has listed the album
+// and every tile on screen shows its thumbnail.
+std::shared_ptr<ImageMultiPicker> openPicker(BenchEnvironment& bench, bool waitForThumbnails)
+{
+    ImageMultiPicker::showMultiPickerWithMax(9, true, [](DataItemArrayPtr) { });
+    auto& loop = bench.env->runLoop();
+    loop.runUntilIdle();
+    auto page = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());
+    if (!page)
+        return nullptr;
+    for (int turn = 0; turn < 100000; ++turn) {
+        if (waitForThumbnails)
+            services::PhotoAlbum::shared()->waitUntilIdle();
+        loop.runUntilIdle();
+        if (!page->isLoaded())
+            continue;
+        page->view()->window()->layoutIfNeeded();
+        auto grid = page->gridView();
+        bool all = grid->numberOfItemsInSection(*grid, 0) > 0;
+        for (const auto& cell : grid->visibleCells())
+            if (auto tile = std::dynamic_pointer_cast<ImageGridCell>(cell); tile && !tile->imageView()->image())
+                all = false;
+        if (all)
+            return page;
+    }
+    return nullptr;
+}
+
+void closePicker(BenchEnvironment& bench, const std::shared_ptr<ImageMultiPicker>& page)
+{
+    if (auto* navigation = page->navigationController())
+        navigation->popViewController(false);
+    bench.clock->setNow(bench.clock->now() + 1);
+    bench.env->runLoop().runUntilIdle();
+}
+
+void BM_AlbumSecondOpening(benchmark::State& state)
+{
+    BenchEnvironment bench("qm-bench-album");
+    const std::string folder = bench.root + "/album";
+    os::file::makeDirectories(folder);
+    for (int i = 0; i < 500; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG_%04d.jpg", i);
+        os::file::writeAtomically(folder + name, *photo(640, 480, i)->jpegData(0.85));
+    }
+    TakePhoto::defaultAssetsLibrary()->setFolder(folder);
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    auto root = BaseViewController::create<HostPage>();
+    window->setRootViewController(ui::NavigationController::create(root));
+    bench.env->runLoop().runUntilIdle();
+
+    // The first opening makes the thumbnails (every tile's, as it scrolls into view).
+    auto start = std::chrono::steady_clock::now();
+    auto first = openPicker(bench, true);
+    const double firstMs = msSince(start);
+    if (!first) {
+        state.SkipWithError("the album did not open");
+        return;
+    }
+    for (const auto& asset : first->gridView()->allItems())
+        services::PhotoAlbum::shared()->thumbnail(asset.asset, [](ui::ImagePtr) { });
+    services::PhotoAlbum::shared()->waitUntilIdle();
+    bench.env->runLoop().runUntilIdle();
+    const double allMs = msSince(start);
+    closePicker(bench, first);
+
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        auto page = openPicker(bench, false);
+        ms.push_back(msSince(begin));
+        if (!page) {
+            state.SkipWithError("the album did not open again");
+            break;
+        }
+        state.PauseTiming();
+        closePicker(bench, page);
+        state.ResumeTiming();
+    }
+    state.counters["first_ms"] = firstMs;
+    state.counters["median_ms"] = median(ms);
+    std::printf("500-picture album: first opening %.1f ms (all 500 thumbnails made in %.1f ms), second opening "
+                "median %.1f ms (goal 50 ms)\n",
+        firstMs, allMs, median(ms));
+}
+BENCHMARK(BM_AlbumSecondOpening)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
