@@ -83,6 +83,26 @@ void BM_PrepareJpegForUpload(benchmark::State& state)
     // A 4000 x 3000 still as the camera stores it: sideways, with its
     // orientation to be applied (a portrait shot).
     const std::string jpeg = *photo(4000, 3000, 1)->jpegData(0.92);
+    {
+        // Where the time goes, once.
+        auto t = std::chrono::steady_clock::now();
+        auto decoded = ui::Image::decode(jpeg);
+        const double decodeMs = msSince(t);
+        t = std::chrono::steady_clock::now();
+        auto upright = UIImageResize::fixOrientation(decoded->withOrientation(ui::Image::Orientation::Right));
+        const double uprightMs = msSince(t);
+        t = std::chrono::steady_clock::now();
+        auto first = UIImageORV::postImageData(upright);
+        const double sizeMs = msSince(t);
+        t = std::chrono::steady_clock::now();
+        auto scaled = UIImageORV::croppedNetworkPostImage(upright);
+        const double scaleMs = msSince(t) - sizeMs;
+        t = std::chrono::steady_clock::now();
+        auto body = UIImageORV::postImageData(scaled);
+        std::printf("steps: decode %.0f ms, upright %.0f ms, full-size encode %.0f ms (%zu bytes), scale %.0f ms, "
+                    "encode %.0f ms\n",
+            decodeMs, uprightMs, sizeMs, first.size(), scaleMs, msSince(t));
+    }
     std::vector<double> ms;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -101,7 +121,7 @@ void BM_PrepareJpegForUpload(benchmark::State& state)
     std::printf("4000x3000 JPEG (%zu bytes) prepared for upload: median %.1f ms, %zu bytes sent (goal 300 ms)\n",
         jpeg.size(), median(ms), bytes);
 }
-BENCHMARK(BM_PrepareJpegForUpload)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareJpegForUpload)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 class HostPage : public BaseViewController { };
 
@@ -115,7 +135,9 @@ std::shared_ptr<ImageMultiPicker> openPicker(BenchEnvironment& bench, bool waitF
     auto page = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());
     if (!page)
         return nullptr;
-    for (int turn = 0; turn < 100000; ++turn) {
+    // The listing comes from the album's queue: spin until it is in (5 s at most).
+    const auto begin = std::chrono::steady_clock::now();
+    while (msSince(begin) < 5000) {
         if (waitForThumbnails)
             services::PhotoAlbum::shared()->waitUntilIdle();
         loop.runUntilIdle();

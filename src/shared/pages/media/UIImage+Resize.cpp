@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace UIImageResize {
 
@@ -133,10 +134,46 @@ ui::ImagePtr rotatedByDegrees(const ui::ImagePtr& image, double degrees)
     return canvas->image();
 }
 
+namespace {
+
+// A quarter or half turn of an unscaled picture is a plain move of its
+// pixels: far quicker than drawing a 12-megapixel photo turned.
+ui::ImagePtr turnedPixels(const ui::Image& image)
+{
+    const int w = image.pixelWidth(), h = image.pixelHeight();
+    const auto& src = image.pixels();
+    std::vector<std::uint32_t> dst(src.size());
+    switch (image.orientation()) {
+    case Orientation::Down:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                dst[std::size_t(h - 1 - y) * w + (w - 1 - x)] = src[std::size_t(y) * w + x];
+        return ui::Image::create(w, h, image.scale(), std::move(dst));
+    case Orientation::Right:
+        // Shown turned a quarter clockwise: stored row y becomes column h - 1 - y.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                dst[std::size_t(x) * h + (h - 1 - y)] = src[std::size_t(y) * w + x];
+        return ui::Image::create(h, w, image.scale(), std::move(dst));
+    case Orientation::Left:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                dst[std::size_t(w - 1 - x) * h + y] = src[std::size_t(y) * w + x];
+        return ui::Image::create(h, w, image.scale(), std::move(dst));
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 ui::ImagePtr fixOrientation(const ui::ImagePtr& image)
 {
     if (!image || image->orientation() == Orientation::Up)
         return image;
+    if (!image->isAnimated() && !image->isResizable())
+        if (auto turned = turnedPixels(*image))
+            return turned;
     ui::Size size = displayedSize(*image);
     auto canvas = ui::ImageCanvas::create(size, image->scale(), !image->hasAlpha());
     if (!canvas)

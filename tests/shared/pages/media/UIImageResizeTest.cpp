@@ -1,5 +1,7 @@
 #include "shared/pages/media/UIImage+Resize.h"
 
+#include "platform/ui/ImageCanvas.h"
+
 #include "support/EnvironmentTest.h"
 
 namespace {
@@ -88,6 +90,26 @@ TEST_F(UIImageResizeTest, FixOrientationRedrawsOnlyTurnedPictures)
     EXPECT_EQ(fixed->pixelWidth(), 20);
     EXPECT_EQ(fixed->pixelHeight(), 40);
     EXPECT_TRUE(isRed(fixed->colorAt(0, 39))) << "turned left, the marked corner shows bottom left";
+}
+
+TEST_F(UIImageResizeTest, QuarterAndHalfTurnsMatchTheDrawnTurn)
+{
+    // Every pixel different, so any misplaced one shows.
+    std::vector<std::uint32_t> px(7 * 5);
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = 0xFF000000u | std::uint32_t(i * 7) << 16 | std::uint32_t(255 - i * 5) << 8 | std::uint32_t(i * 3);
+    auto base = ui::Image::create(7, 5, 1, std::move(px));
+    for (auto o : { Orientation::Down, Orientation::Left, Orientation::Right }) {
+        auto turned = base->withOrientation(o);
+        auto fixed = fixOrientation(turned);
+        const ui::Size size = fixed->size();
+        auto canvas = ui::ImageCanvas::create(size, 1, true);
+        canvas->drawImage(*turned, { 0, 0, size.width, size.height });
+        auto drawn = canvas->image();
+        ASSERT_EQ(fixed->pixelWidth(), drawn->pixelWidth());
+        ASSERT_EQ(fixed->pixelHeight(), drawn->pixelHeight());
+        EXPECT_EQ(fixed->pixels(), drawn->pixels()) << int(o);
+    }
 }
 
 } // namespace
