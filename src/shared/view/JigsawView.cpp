@@ -7,12 +7,11 @@
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerRectangleLoader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "shared/image/ImageMine.h"
+#include "shared/pages/chat/ChatVideoViewController.h"
 #include "shared/pages/media/BigPhotoViewController.h"
 
 #include <algorithm>
@@ -171,6 +170,5 @@ void JigsawView::onPlayerTap()
     auto detail = detail_.lock();
     if (!detail)
         return;
-    // FIXME: ChatVideoViewController::openChatVideoViewController(videoUrl) once the chat pages exist.
-    os::Environment::current().log().info("mosaic: the video page is not available yet");
+    ChatVideoViewController::openChatVideoViewController(detail->getString("videoUrl"));
 }

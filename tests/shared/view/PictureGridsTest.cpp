@@ -3,7 +3,9 @@
 #include "shared/view/LittleVideoView.h"
 #include "shared/view/NiceImageView.h"
 
+#include "shared/pages/chat/ChatVideoViewController.h"
 #include "shared/pages/media/BigPhotoViewController.h"
+#include "kit/app/AppControllers.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -190,6 +192,16 @@ TEST_F(PictureGridsTest, JigsawViewVideoMissingAddressesAndUnknownTypes)
     auto video = message(2, 0);
     mosaic->setDetail(video);
     EXPECT_FALSE(mosaic->videoView()->isHidden());
+    open<GridHostPage>();
+    mosaic->onPlayerTap();
+    settle();
+    advance(kAnimationSeconds);
+    auto player = std::dynamic_pointer_cast<ChatVideoViewController>(AppControllers::mostRecentController());
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->url(), "http://127.0.0.1:1/v.mp4");
+    player->onTouch();
+    settle();
+    advance(kAnimationSeconds);
     EXPECT_EQ(mosaic->videoView()->tag(), JigsawView::kVideoTag);
     EXPECT_TRUE(mosaic->imageViewWithTag(1)->isHidden());
 

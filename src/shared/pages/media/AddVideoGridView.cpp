@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shared/libs/ALBBMedia/ALBBMedia.h"
+#include "shared/pages/chat/ChatVideoViewController.h"
 #include "shared/view/LittleVideoView.h"
 
 #include <filesystem>
@@ -103,9 +104,7 @@ void AddVideoGridView::recorderDidFinish(
 
 void AddVideoGridView::playVideo(const DataItemPtr& record)
 {
-    // FIXME: ChatVideoViewController::openChatVideoViewController(originVideoPath) once the chat pages exist.
-    os::Environment::current().log().info(
-        "video grid: the video page is not available yet for " + record->getString(MediaItem::kOriginVideoPath));
+    ChatVideoViewController::openChatVideoViewController(record->getString(MediaItem::kOriginVideoPath));
 }
 
 void AddVideoGridView::requestUrls()

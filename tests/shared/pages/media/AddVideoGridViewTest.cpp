@@ -13,6 +13,7 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "shared/pages/chat/ChatVideoViewController.h"
 #include "shared/view/LittleVideoView.h"
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -124,6 +125,17 @@ TEST_F(AddVideoGridViewTest, ARecordingIsUploadedOnceMovedIntoTheCacheAndDeliver
     EXPECT_TRUE(MediaItem::picture(item, MediaItem::kImgObj)) << "the thumbnail";
     EXPECT_FALSE(tile(0)->playIcon()->isHidden());
     EXPECT_DOUBLE_EQ(tile(0)->playIcon()->frame().width(), tile(0)->bounds().width() / 3);
+
+    // A tap on the video plays it on the video page.
+    grid->mediaCellOperate(0, 0);
+    settle();
+    advance(kAnimationSeconds);
+    auto player = std::dynamic_pointer_cast<ChatVideoViewController>(AppControllers::mostRecentController());
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->url(), root() + "/clip1.mp4");
+    player->onTouch();
+    settle();
+    advance(kAnimationSeconds);
 
     grid->requestUrls();
     EXPECT_EQ(shownTip(), "上传视频中...");
