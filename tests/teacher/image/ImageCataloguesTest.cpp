@@ -537,6 +537,11 @@ const char* const kPackagePictures[] = {
     "morningCheck/morning_check_icon_flower_suspected_case.png",
     "morningCheck/morning_check_icon_flower_HFMDisease.png",
     "map/district_map.png",
+    // The chat bar and its recording overlay, asked for by name.
+    "chat_voice_record.png",
+    "chat_ipunt_message.png",
+    "chat_message_back.png",
+    "Chat_record_circle.png",
     "line.png",
     "check_icon.png",
     "VideoPlayer/gui_play.png",
