@@ -1,13 +1,33 @@
-// Praise of news and activities.
+// Praise of news, activities, recorded videos (type 5) and live broadcasts (type 6).
 #include "OperationTable.h"
 
 #include "OperationBuilders.h"
 
 #include "shared/api/ApiPaths.h"
 
+namespace {
+
+// The collection whose record a praise of this type counts on.
+Serve::Handler praiseByType(bool on)
+{
+    auto posts = Serve::toggle("posts", on);
+    auto videos = Serve::toggle("videos", on);
+    auto lives = Serve::toggle("lssVideos", on);
+    return [posts, videos, lives](ApiCall& call) {
+        const std::string type = call.param("type");
+        if (type == "5")
+            return videos(call);
+        if (type == "6")
+            return lives(call);
+        return posts(call);
+    };
+}
+
+} // namespace
+
 void addPraiseOperations(OperationTable& table)
 {
     using Access = OperationTable::Access;
-    table.add(ApiPath::praise::addPraise, Access::Session, Serve::toggle("posts", true));
-    table.add(ApiPath::praise::cancelPraise, Access::Session, Serve::toggle("posts", false));
+    table.add(ApiPath::praise::addPraise, Access::Session, praiseByType(true));
+    table.add(ApiPath::praise::cancelPraise, Access::Session, praiseByType(false));
 }

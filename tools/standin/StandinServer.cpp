@@ -10,6 +10,7 @@
 
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 
 #include <httplib.h>
@@ -328,6 +329,16 @@ void StandinServer::advanceClockForTesting(std::chrono::seconds by)
     sessions_->advanceForTesting(by);
 }
 
+std::vector<DataItemPtr> StandinServer::recordsForTesting(const std::string& collection)
+{
+    std::lock_guard lock(stateMutex_);
+    auto list = school_->collection(collection);
+    std::vector<DataItemPtr> records;
+    for (std::size_t i = 0; i < list->size(); ++i)
+        records.push_back(list->getItem(i));
+    return records;
+}
+
 std::size_t StandinServer::sessionCountForTesting()
 {
     std::lock_guard lock(stateMutex_);
@@ -343,6 +354,15 @@ void StandinServer::handle(const httplib::Request& request, httplib::Response& r
         if (file.ends_with(".png") && isPictureName(file.substr(0, file.size() - 4))) {
             servePicture(std::string(file.substr(0, file.size() - 4)), response);
             return;
+        }
+    }
+    if (request.path.starts_with(DemoClips::kPathPrefix)) {
+        std::string_view file = std::string_view(request.path).substr(std::string_view(DemoClips::kPathPrefix).size());
+        if (file.ends_with(".mp4") && isPictureName(file.substr(0, file.size() - 4))) {
+            if (auto bytes = clips_.clip(std::string(file.substr(0, file.size() - 4)))) {
+                response.set_content(*bytes, "video/mp4");
+                return;
+            }
         }
     }
     // Replies may share records with the school's state, so they are written

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DemoClips.h"
+
 #include "kit/data/model/DataValue.h"
 
 #include <atomic>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -70,6 +73,8 @@ public:
     // Moves the session clock forward, so tests can expire tokens.
     void advanceClockForTesting(std::chrono::seconds by);
     std::size_t sessionCountForTesting();
+    // The records of a collection of the demo school as they are now, for tests.
+    std::vector<DataItemPtr> recordsForTesting(const std::string& collection);
     // How many pictures were drawn (not read from the data folder) so far.
     std::size_t picturesDrawnForTesting() const { return picturesDrawn_; }
 
@@ -95,5 +100,6 @@ private:
     std::mutex pictureMutex_;
     std::map<std::string, std::shared_ptr<const std::string>> pictures_;
     std::atomic<std::size_t> picturesDrawn_ { 0 };
+    DemoClips clips_;
     int port_ = 0;
 };

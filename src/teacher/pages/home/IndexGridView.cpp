@@ -23,6 +23,7 @@
 #include "teacher/pages/leave/LeaveSchoolViewController.h"
 #include "teacher/pages/index/ClassManagementViewController.h"
 #include "teacher/pages/index/schoolrecipe/RecipePickerViewController.h"
+#include "teacher/pages/video/VideoPlayViewController.h"
 
 #include <cmath>
 
@@ -241,7 +242,11 @@ void IndexGridView::openModuleAtIndex(int index)
         BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>();
         return;
     }
-    // FIXME: not built yet: VideoPlayViewController,
+    if (action.page == "VideoPlayViewController") {
+        BaseViewController::showBaseViewControllerWithNavBar<VideoPlayViewController>();
+        return;
+    }
+    // FIXME: not built yet:
     // CoursewareViewController, MinePointViewController,
     // HeadMasterCircleViewController; until each lands its tile only records
     // what it would open.

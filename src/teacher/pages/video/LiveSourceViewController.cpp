@@ -1,5 +1,7 @@
 #include "LiveSourceViewController.h"
 
+#include "LiveListViewController.h"
+
 #include "kit/app/AppControllers.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
@@ -259,8 +261,7 @@ void LiveSourceViewController::closeLive()
         page->session_->setStateHandler({});
         page->session_->endRtmpSession();
         os::Environment::current().notificationCenter().post("RefreshLiveListViewController");
-        // FIXME: back to the live schedule once it is built (goBackto with
-        // LiveListViewController); until then one page back.
-        page->doClose(true);
+        // Back to the live schedule, past the form that created the broadcast.
+        page->goBackto<LiveListViewController>(true);
     });
 }

@@ -1,0 +1,152 @@
+#include "VideoPlayViewController.h"
+
+#include "LiveListViewController.h"
+#include "VideoPlayViewCell.h"
+
+#include "kit/category/NSString+Conversion.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/UIPullDownListView.h"
+#include "shared/api/ApiVideo.h"
+#include "shared/util/UserInfo.h"
+#include "shared/util/ViewUtil.h"
+#include "shared/view/CCSegmentedControl.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+constexpr double kVideoSegmentedWidth = 160;
+constexpr double kVideoSegmentedHeight = 30;
+
+void refreshVideoSection(const std::shared_ptr<ListView>& list)
+{
+    if (!list || list->isHidden())
+        return;
+    if (auto section = list->dataOfSection(0))
+        section->refreshData();
+}
+
+} // namespace
+
+VideoPlayViewController::~VideoPlayViewController()
+{
+    // The pull headers hold this page without owning it.
+    for (auto& list : { liveList_, recordedList_ }) {
+        if (list)
+            list->stopLoading();
+    }
+}
+
+void VideoPlayViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("直播/录播");
+    auto self = std::static_pointer_cast<VideoPlayViewController>(sharedController());
+    std::weak_ptr<VideoPlayViewController> weak = self;
+    if (UserInfo::isProviderApp()) {
+        navigationItem().setRightBarButtonItem(ViewUtil::barButton("直播单", [weak] {
+            if (auto page = weak.lock())
+                page->openLiveListView();
+        }));
+    }
+
+    segmentedControl_ = CCSegmentedControl::initWithItems({ "  直播  ", "  录播  " });
+    segmentedControl_->setFrame({ 0, 0, kVideoSegmentedWidth, kVideoSegmentedHeight });
+    segmentedControl_->setBackgroundColor(NSStringConversion::toColor("00d186"));
+    segmentedControl_->setSelectedSegmentIndex(0);
+    segmentedControl_->addTarget(ui::ControlEvent::ValueChanged, [weak] {
+        if (auto page = weak.lock())
+            page->valueChanged(*page->segmentedControl_);
+    });
+    navigationItem().setTitleView(segmentedControl_);
+
+    const double width = ui::Screen::kWidth;
+    const double height = ui::Screen::kHeight;
+    scrollView_ = ui::ScrollView::create({ 0, 0, width, height });
+    scrollView_->setContentOffset({ 0, 0 });
+    scrollView_->setContentSize({ width * 2, height });
+    scrollView_->setBackgroundColor(ui::Color::white());
+    scrollView_->setPagingEnabled(true);
+    scrollView_->setAlwaysBounceHorizontal(false);
+    scrollView_->setBounces(false);
+    scrollView_->setScrollEnabled(true);
+    scrollView_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self));
+
+    liveList_ = createListView(DataTableCell::cls<VideoPlayViewCell>(), 0);
+    recordedList_ = createListView(DataTableCell::cls<VideoPlayViewCell>(), 1);
+    liveList_->dataOfSection(0)->loadData();
+    recordedList_->dataOfSection(0)->loadData();
+    view()->addSubview(scrollView_);
+}
+
+std::shared_ptr<ListView> VideoPlayViewController::createListView(const SectionData::CellClass& cellClass, int page)
+{
+    const ui::Rect bounds = view()->bounds();
+    auto list = ListView::create<UIPullDownListView>(
+        { page * bounds.width(), 0, bounds.width(), bounds.height() });
+    SectionData::sectionWithListView(list, cellClass);
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<VideoPlayViewController>(sharedController())));
+    list->setBackgroundColor(ui::Color::white());
+    scrollView_->addSubview(list);
+    return list;
+}
+
+void VideoPlayViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    // The detail page writes its counts and praise into the records these
+    // rows show; redrawing shows them without asking the server again.
+    for (auto& list : { liveList_, recordedList_ }) {
+        if (list)
+            list->reloadData();
+    }
+}
+
+void VideoPlayViewController::valueChanged(CCSegmentedControl& control)
+{
+    const double y = scrollView_->contentOffset().y;
+    const double x = control.selectedSegmentIndex() == 1 ? ui::Screen::kWidth : 0;
+    scrollView_->setContentOffset({ x, y }, false);
+}
+
+void VideoPlayViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView)
+{
+    segmentedControl_->setSelectedSegmentIndex(scrollView.contentOffset().x < ui::Screen::kWidth ? 0 : 1);
+}
+
+void VideoPlayViewController::openLiveListView()
+{
+    LiveListViewController::openLiveListViewController();
+}
+
+void VideoPlayViewController::headerRereshing()
+{
+    for (auto& list : { liveList_, recordedList_ }) {
+        if (auto pull = std::dynamic_pointer_cast<UIPullListView>(list))
+            pull->resetPullStatus();
+    }
+    refreshVideoSection(liveList_);
+    refreshVideoSection(recordedList_);
+}
+
+void VideoPlayViewController::finishPullDownList(UIPullDownListView&)
+{
+    headerRereshing();
+}
+
+std::shared_ptr<DataCenter> VideoPlayViewController::dataCenterForSection(SectionData& section)
+{
+    auto delegate = std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this());
+    const auto page = std::int32_t(section.pageAt());
+    const auto size = std::int32_t(section.pageSize());
+    if (section.listView() == liveList_)
+        return ApiVideo::getLssVideoList(page, size, delegate);
+    return ApiVideo::getVideoList(page, size, delegate);
+}
+
+bool VideoPlayViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)
+{
+    return false;
+}
