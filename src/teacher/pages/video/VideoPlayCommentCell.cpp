@@ -90,8 +90,9 @@ void VideoPlayCommentCell::bindCellData()
     nickName_->setFrame({ left, 10, width / 2, nickHeight });
 
     date_->setText(item->getString("createDate"));
+    // Sized to its text, which is wider than the 90 points it starts with, and kept at the right edge.
     date_->sizeToFit();
-    const double dateWidth = std::min(date_->frame().width(), 90.0);
+    const double dateWidth = date_->frame().width();
     date_->setFrame({ width - 10 - dateWidth, 10, dateWidth, date_->frame().height() });
 
     const std::string content = item->getString("content");

@@ -1,0 +1,117 @@
+// Pictures of the video pages with the stand-in's demo school: the video
+// home, the detail with the player showing a frame of the recorded clip,
+// the live schedule and the create form.
+
+#include "support/PageTest.h"
+#include "support/UiTesting.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "platform/media/MpvStreamPlayer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "shared/form/datamodel/FormData.h"
+#include "shared/form/view/FormView.h"
+#include "shared/image/ImageMine.h"
+#include "shared/view/player/GUIPlayerView.h"
+#include "teacher/pages/video/AddLiveListViewController.h"
+#include "teacher/pages/video/LiveListViewCell.h"
+#include "teacher/pages/video/LiveListViewController.h"
+#include "teacher/pages/video/VideoDetailViewController.h"
+#include "teacher/pages/video/VideoPlayViewCell.h"
+#include "teacher/pages/video/VideoPlayViewController.h"
+
+#include <filesystem>
+
+namespace {
+
+class VideoGalleryTest : public testing_support::PageTest {
+protected:
+    VideoGalleryTest()
+    {
+        ui::testing::useQtText();
+        useStandin();
+        signIn(testing_support::demo::kTeacherWangPhone);
+        navigation()->navigationBar().setTranslucent(false);
+        std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/video");
+    }
+
+    static std::size_t rowsOf(const std::shared_ptr<ListView>& list)
+    {
+        auto section = list ? list->dataOfSection(0) : nullptr;
+        return section && section->listData() ? section->listData()->getItemsCount() : 0;
+    }
+    // Waits until every shown cover has arrived in place of the default picture.
+    template <class Cell> bool coversArrived(ListView& list)
+    {
+        auto placeholder = ImageMine::mine_baby_square_headpic_default();
+        return waitFor([&] {
+            list.layoutIfNeeded();
+            auto cells = ui::testing::findAll<Cell>(list);
+            if (cells.empty())
+                return false;
+            for (auto& cell : cells) {
+                auto image = cell->cover()->image();
+                if (!image || image == placeholder)
+                    return false;
+            }
+            return true;
+        });
+    }
+    void draw(const std::string& name)
+    {
+        advance(kAnimationSeconds);
+        EXPECT_FALSE(ui::testing::renderPng(*window(), "video/" + name).empty());
+    }
+};
+
+TEST_F(VideoGalleryTest, VideoHome)
+{
+    auto page = open<VideoPlayViewController>(true);
+    ASSERT_TRUE(waitFor([&] { return rowsOf(page->liveList()) == 2 && rowsOf(page->recordedList()) == 2; }));
+    EXPECT_TRUE(coversArrived<VideoPlayViewCell>(*page->liveList()));
+    draw("video_home");
+}
+
+TEST_F(VideoGalleryTest, VideoDetailPlaying)
+{
+    media::StreamPlayer::setFactory(
+        [] { return std::make_shared<media::MpvStreamPlayer>(media::MpvStreamPlayer::Options { .audio = false }); });
+    auto home = open<VideoPlayViewController>(true);
+    ASSERT_TRUE(waitFor([&] { return rowsOf(home->recordedList()) == 2; }));
+    auto item = home->recordedList()->dataOfIndexPath({ 0, 0 });
+    auto page = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
+    ASSERT_TRUE(waitFor([&] { return page->recordResult() && rowsOf(page->listView()) >= 2; }));
+    page->onPlayer();
+    ASSERT_TRUE(page->playerView());
+    auto& mpv = static_cast<media::MpvStreamPlayer&>(*page->playerView()->player());
+    // The clip comes from the stand-in over loopback; a second into it the bars move.
+    ASSERT_TRUE(runUntil([&] { return mpv.renderedFrameCount() > 10; }, 30));
+    mpv.pause();
+    settle();
+    draw("video_detail");
+    page->playerView()->clean();
+}
+
+TEST_F(VideoGalleryTest, LiveSchedule)
+{
+    auto page = openWith([] { return LiveListViewController::openLiveListViewController(); });
+    ASSERT_TRUE(waitFor([&] { return rowsOf(page->listView()) == 2; }));
+    EXPECT_TRUE(coversArrived<LiveListViewCell>(*page->listView()));
+    draw("live_schedule");
+}
+
+TEST_F(VideoGalleryTest, AddLive)
+{
+    auto page = open<AddLiveListViewController>(true);
+    page->formData()->setString("一年级(1)班 公开课：认识图形", "title");
+    page->formData()->setString("2026-12-20 09:00", "startTime");
+    page->formData()->setString("2026-12-20 09:40", "endTime");
+    page->formView()->reloadData();
+    draw("add_live");
+}
+
+} // namespace
