@@ -1,6 +1,7 @@
 #include "MediaWriter.h"
 
 extern "C" {
+#include <algorithm>
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
@@ -179,6 +180,8 @@ struct MediaWriter::Impl {
     {
         if (int rc = av_frame_make_writable(audioFrame); rc < 0)
             return fail("audio frame", rc);
+        // Never more than one codec frame: the rest stays for the next call.
+        samples = std::min({ samples, audioFrame->nb_samples, static_cast<int>(pendingAudio.size()) });
         auto* out = reinterpret_cast<float*>(audioFrame->data[0]);
         std::copy(pendingAudio.begin(), pendingAudio.begin() + samples, out);
         std::fill(out + samples, out + audioFrame->nb_samples, 0.0f);
@@ -255,7 +258,8 @@ bool MediaWriter::finish()
         return d.fail("already finished");
     d.finished = true;
     bool ok = true;
-    if (d.audio && !d.pendingAudio.empty())
+    // What is left of the sound goes out in codec-sized frames, the last one padded with silence.
+    while (d.audio && !d.pendingAudio.empty() && ok)
         ok = d.encodeAudioFrame(static_cast<int>(d.pendingAudio.size())) && ok;
     if (avcodec_send_frame(d.video, nullptr) >= 0)
         ok = d.drain(d.video, d.videoStream) && ok;
