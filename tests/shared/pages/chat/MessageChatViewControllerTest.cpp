@@ -643,6 +643,7 @@ TEST_F(MessageChatViewControllerTest, RecordedShortVideoIsUploadedAndSentAsAVide
     EXPECT_EQ(recorder->settings.maxDuration, 60.0);
     EXPECT_EQ(recorder->settings.bitRate, 800000);
 
+    auto savedBefore = services::PhotoAlbum::shared()->savedFiles().size();
     const std::string clip = root() + "/clip.mp4";
     ASSERT_TRUE(os::file::writeAtomically(clip, "mp4 bytes"));
     recorder->finish(clip, "");
@@ -653,7 +654,7 @@ TEST_F(MessageChatViewControllerTest, RecordedShortVideoIsUploadedAndSentAsAVide
     EXPECT_EQ(field(sent[0], "contentType"), "3");
     EXPECT_EQ(field(sent[0], "seconds"), "0");
     EXPECT_EQ(field(sent[0], "content").rfind("http://127.0.0.1:8123/media/", 0), 0u);
-    EXPECT_EQ(services::PhotoAlbum::shared()->savedFiles().size(), 1u) << "the clip joins the album";
+    EXPECT_EQ(services::PhotoAlbum::shared()->savedFiles().size(), savedBefore + 1) << "the clip joins the album";
 }
 
 } // namespace message_chat_test
