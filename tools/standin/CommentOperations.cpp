@@ -2,7 +2,10 @@
 // client reads it without a session.
 #include "OperationTable.h"
 
+#include "CoursewareOperations.h"
 #include "OperationBuilders.h"
+
+#include "kit/data/model/DataResult.h"
 
 #include "shared/api/ApiPaths.h"
 
@@ -12,7 +15,14 @@ void addCommentOperations(OperationTable& table)
     table.add(ApiPath::comment::getCommentList, Access::Open,
         Serve::pagedList("comments", Scope::school, { "type", "relatedId" }));
     table.add(ApiPath::comment::addComment, Access::Session,
-        Serve::save("comments", Scope::user, { "relatedId", "type", "content", "star1?", "star2?", "star3?" }));
+        [save = Serve::save("comments", Scope::user, { "relatedId", "type", "content", "star1?", "star2?", "star3?" })](
+            ApiCall& call) {
+            auto reply = save(call);
+            // A courseware comment carries its rating and counts on the courseware.
+            if (reply && !reply->hasError() && call.param("type") == "7")
+                CoursewareLibrary::commented(call);
+            return reply;
+        });
     table.add(ApiPath::comment::deleteComment, Access::Session,
         Serve::remove("comments", Scope::user, { "type", "relatedId" }));
 }

@@ -22,6 +22,7 @@ constexpr std::size_t kMaxInstallIds = 1024;
 constexpr std::streamsize kMaxFileSize = 4 * 1024 * 1024;
 constexpr const char* kPicturePrefix = "/img/";
 constexpr const char* kClipPrefix = "/media/";
+constexpr const char* kFilePrefix = "/files/";
 
 std::optional<DataValue> readJsonFile(const std::string& path, std::string& error)
 {
@@ -171,8 +172,8 @@ void DemoSchool::expandAddresses(DataItem& item) const
 {
     for (const auto& key : item.allKeys()) {
         const DataValue* value = item.find(key);
-        if (const std::string* text = value->string();
-            text && (text->starts_with(kPicturePrefix) || text->starts_with(kClipPrefix)))
+        if (const std::string* text = value->string(); text
+            && (text->starts_with(kPicturePrefix) || text->starts_with(kClipPrefix) || text->starts_with(kFilePrefix)))
             item.setString(baseUrl_ + *text, key);
         else if (auto nested = value->item())
             expandAddresses(*nested);

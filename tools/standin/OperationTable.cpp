@@ -32,6 +32,7 @@ OperationTable OperationTable::standard()
     addActivityOperations(table);
     addClassGroupOperations(table);
     addCommentOperations(table);
+    addCoursewareOperations(table);
     addDictOperations(table);
     addPlaceOperations(table);
     addGrowthOperations(table);
@@ -118,13 +119,7 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::course::getCourseList,
         ApiPath::course::getProviderInfo,
         ApiPath::course::saveCourseComment,
-        ApiPath::courseware::downloadCourseware,
-        ApiPath::courseware::getCoursewareFamousList,
-        ApiPath::courseware::getCoursewareHomePage,
-        ApiPath::courseware::getCoursewareInfo,
-        ApiPath::courseware::getCoursewareList,
         ApiPath::courseware::getCoursewareRankList,
-        ApiPath::courseware::getMyCoursewareList,
         ApiPath::dict::convertCommunity,
         ApiPath::dict::getBusinessList,
         ApiPath::dict::getCategoryList,
@@ -156,7 +151,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::order::saveOrder,
         ApiPath::order::updateOrderStatus,
         ApiPath::point::getPointDetail,
-        ApiPath::point::getTotalPoint,
         ApiPath::provider::createChildrenInfo,
         ApiPath::provider::createRelativeInfo,
         ApiPath::provider::createTeacherInfo,

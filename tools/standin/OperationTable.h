@@ -71,6 +71,7 @@ private:
 void addActivityOperations(OperationTable& table);
 void addClassGroupOperations(OperationTable& table);
 void addCommentOperations(OperationTable& table);
+void addCoursewareOperations(OperationTable& table);
 void addDictOperations(OperationTable& table);
 void addGrowthOperations(OperationTable& table);
 void addHomeOperations(OperationTable& table);

@@ -1,6 +1,7 @@
-// Praise of news, activities, recorded videos (type 5) and live broadcasts (type 6).
+// Praise of news, activities, recorded videos (type 5), live broadcasts (type 6) and courseware (type 7, liked once a user).
 #include "OperationTable.h"
 
+#include "CoursewareOperations.h"
 #include "OperationBuilders.h"
 
 #include "shared/api/ApiPaths.h"
@@ -13,12 +14,14 @@ Serve::Handler praiseByType(bool on)
     auto posts = Serve::toggle("posts", on);
     auto videos = Serve::toggle("videos", on);
     auto lives = Serve::toggle("lssVideos", on);
-    return [posts, videos, lives](ApiCall& call) {
+    return [posts, videos, lives, on](ApiCall& call) {
         const std::string type = call.param("type");
         if (type == "5")
             return videos(call);
         if (type == "6")
             return lives(call);
+        if (type == "7" && on)
+            return CoursewareLibrary::praise(call);
         return posts(call);
     };
 }

@@ -2,6 +2,7 @@
 
 #include "ApiReply.h"
 #include "CheckText.h"
+#include "CoursewareFiles.h"
 #include "DemoSchool.h"
 #include "OperationTable.h"
 #include "PngPicture.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kJsonType = "application/json; charset=utf-8";
 constexpr const char* kPicturePath = "/img/";
+constexpr const char* kFilePath = "/files/";
 // Bounds on what a request may carry.
 constexpr std::size_t kMaxBodyBytes = 8 * 1024 * 1024;
 constexpr std::size_t kMaxParams = 200;
@@ -349,6 +351,9 @@ void StandinServer::handle(const httplib::Request& request, httplib::Response& r
 {
     if (WebPages::serve(request, response))
         return;
+    if (request.path.starts_with(kFilePath)
+        && serveFile(request.path.substr(std::string_view(kFilePath).size()), response))
+        return;
     if (request.path.starts_with(kPicturePath)) {
         std::string_view file = std::string_view(request.path).substr(std::string_view(kPicturePath).size());
         if (file.ends_with(".png") && isPictureName(file.substr(0, file.size() - 4))) {
@@ -440,6 +445,24 @@ void StandinServer::servePicture(const std::string& name, httplib::Response& res
     }
     auto bytes = cachedPicture(name);
     response.set_content(*bytes, PngPicture::contentType(*bytes));
+}
+
+bool StandinServer::serveFile(const std::string& name, httplib::Response& response)
+{
+    std::lock_guard lock(pictureMutex_);
+    auto found = files_.find(name);
+    if (found == files_.end()) {
+        // Only the fixed names are made; anything else is not a file here.
+        auto made = CoursewareFiles::make(name);
+        if (!made)
+            return false;
+        found = files_
+                    .emplace(name,
+                        std::make_pair(std::make_shared<const std::string>(std::move(made->bytes)), made->contentType))
+                    .first;
+    }
+    response.set_content(*found->second.first, found->second.second);
+    return true;
 }
 
 std::shared_ptr<const std::string> StandinServer::cachedPicture(const std::string& name)

@@ -89,6 +89,8 @@ private:
     // The bytes of a picture of the data folder, or drawn for its name; kept
     // once made.
     std::shared_ptr<const std::string> cachedPicture(const std::string& name);
+    // Answers "/files/NAME" with a courseware attachment; false for any other name.
+    bool serveFile(const std::string& name, httplib::Response& response);
 
     StandinOptions options_;
     std::unique_ptr<httplib::Server> server_;
@@ -99,6 +101,8 @@ private:
     std::mutex stateMutex_;
     std::mutex pictureMutex_;
     std::map<std::string, std::shared_ptr<const std::string>> pictures_;
+    // Courseware attachments once made, with their content types.
+    std::map<std::string, std::pair<std::shared_ptr<const std::string>, std::string>> files_;
     std::atomic<std::size_t> picturesDrawn_ { 0 };
     DemoClips clips_;
     int port_ = 0;

@@ -101,6 +101,8 @@ const Accessor kAccessors[] = {
     { "ImageCommon::common_tag_icon", &ImageCommon::common_tag_icon, "Common/common_tag.png" },
     { "ImageCommon::common_menubar_icon", &ImageCommon::common_menubar_icon, "Common/menubar.png" },
     { "ImageCommon::common_mp3_icon", &ImageCommon::common_mp3_icon, "Common/common_icon_mp3.png" },
+    { "ImageCommon::common_star", &ImageCommon::common_star, "Common/common_star.png" },
+    { "ImageCommon::common_star_normal", &ImageCommon::common_star_normal, "Common/common_star_normal.png" },
     { "ImageCommon::common_txt_icon", &ImageCommon::common_txt_icon, "Common/common_icon_txt.png" },
     { "ImageCommon::common_right_icon", &ImageCommon::common_right_icon, "Common/common_right_symbol.png" },
     { "ImageCommon::classring_chat_address_book_headpic", &ImageCommon::classring_chat_address_book_headpic,
@@ -560,7 +562,7 @@ class ImageCataloguesTest : public testing_support::EnvironmentTest { };
 // the skin lookup finds for that path (the same cached picture).
 TEST_F(ImageCataloguesTest, EveryAccessorResolvesToItsFile)
 {
-    ASSERT_EQ(std::size(kAccessors), 312u);
+    ASSERT_EQ(std::size(kAccessors), 314u);
     for (const auto& a : kAccessors) {
         SCOPED_TRACE(a.name);
         ui::ImagePtr image = a.get();

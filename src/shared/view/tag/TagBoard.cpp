@@ -1,5 +1,7 @@
 #include "TagBoard.h"
 
+#include "shared/pages/courseware/searchResult/CoursewareListViewController.h"
+
 #include "SKTagButton.h"
 #include "SKTagView.h"
 
@@ -153,6 +155,6 @@ void TagBoard::onTag(ui::GestureRecognizer& recognizer)
     auto record = list ? list->getItem(std::size_t(it - views.begin())) : nullptr;
     if (clickTagAtIndex && clickTagAtIndex(record))
         return;
-    // FIXME: open CoursewareListViewController::openCoursewareListViewController(record) once the courseware pages exist.
-    os::Environment::current().log().info("tags: CoursewareListViewController is not available yet (courseware list of a tag)");
+    if (record)
+        CoursewareListViewController::openCoursewareListViewController(record);
 }

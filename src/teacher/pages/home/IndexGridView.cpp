@@ -10,6 +10,7 @@
 #include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "shared/pages/courseware/CoursewareViewController.h"
 #include "shared/pages/web/WebpageViewController.h"
 #include "shared/view/BaseViewController.h"
 #include "teacher/pages/log/GrowthRecordTabViewController.h"
@@ -238,6 +239,10 @@ void IndexGridView::openModuleAtIndex(int index)
         BaseViewController::showBaseViewControllerWithNavBar<RecipePickerViewController>();
         return;
     }
+    if (action.page == "CoursewareViewController") {
+        BaseViewController::showBaseViewControllerWithNavBar<CoursewareViewController>();
+        return;
+    }
     if (action.page == "ClassManagementViewController") {
         BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>();
         return;
@@ -246,8 +251,7 @@ void IndexGridView::openModuleAtIndex(int index)
         BaseViewController::showBaseViewControllerWithNavBar<VideoPlayViewController>();
         return;
     }
-    // FIXME: not built yet:
-    // CoursewareViewController, MinePointViewController,
+    // FIXME: not built yet: MinePointViewController,
     // HeadMasterCircleViewController; until each lands its tile only records
     // what it would open.
     os::Environment::current().log().info(

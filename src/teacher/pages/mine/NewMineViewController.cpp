@@ -1,5 +1,7 @@
 #include "NewMineViewController.h"
 
+#include "teacher/pages/newMine/courseware/CoursewareDownorUploadViewController.h"
+
 #include "MineTopUserInfoView.h"
 
 #include "kit/category/UIView+Misc.h"
@@ -70,8 +72,7 @@ void NewMineViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         WebpageViewController::openUrl(IndexGridView::constructingUrl(), "收藏");
         break;
     case 2:
-        // FIXME: open CoursewareDownorUploadViewController::showBaseViewControllerWithNavBar once the courseware pages exist.
-        notBuilt("CoursewareDownorUploadViewController", "my courseware");
+        showBaseViewControllerWithNavBar<CoursewareDownorUploadViewController>();
         break;
     case 3:
         // FIXME: open FeedbackViewController::showBaseViewController once the account pages exist.

@@ -1,5 +1,6 @@
 // Tag clouds: the frame layout as a pure function, the grey and orange tag
 // views, the tag selector popup and the tag label.
+#include "shared/pages/courseware/searchResult/CoursewareListViewController.h"
 #include "shared/view/tag/ORVTagView.h"
 #include "shared/view/tag/ORVTagViewDelagate.h"
 #include "shared/view/tag/SKTagButton.h"
@@ -13,6 +14,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/tips/Tips.h"
 #include "platform/os/Log.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
 
@@ -183,6 +185,7 @@ TEST_F(TagViewsTest, BoardPlacesOrangeTagsAndMeasuresTheSameHeight)
         EXPECT_DOUBLE_EQ(board->frame().size.height, TagBoard::calcHeight(items, width)) << width;
     }
 
+    navigation();
     auto board = TagBoard::initWithFrame({ 0, 100, 375, 0 });
     board->setItems(items);
     window()->addSubview(board);
@@ -193,18 +196,22 @@ TEST_F(TagViewsTest, BoardPlacesOrangeTagsAndMeasuresTheSameHeight)
     button->showPressed(false);
 
     std::vector<std::string> handled;
-    std::vector<std::string> logged;
-    env().log().setLevel(os::Log::Level::Debug);
-    env().log().setSink([&](auto, const std::string&, const std::string& line) { logged.push_back(line); });
     board->clickTagAtIndex = [&](const DataItemPtr& record) {
         handled.push_back(record->getString("value"));
         return record->getString("value") == "科学";
     };
     ASSERT_TRUE(uit::tap(*board->subviews()[1]));
+    advance(kAnimationSeconds);
+    EXPECT_EQ(navigation()->viewControllers().size(), 1u) << "a handled tap opens nothing";
     ASSERT_TRUE(uit::tap(*board->subviews()[0]));
+    advance(kAnimationSeconds);
     EXPECT_EQ(handled, (std::vector<std::string> { "科学", "语言" }));
-    ASSERT_EQ(logged.size(), 1u) << "only the unhandled tap goes on to the courseware list";
-    EXPECT_NE(logged[0].find("CoursewareListViewController"), std::string::npos);
+    // Only the unhandled tap goes on to the courseware list of its tag.
+    auto list = std::dynamic_pointer_cast<CoursewareListViewController>(navigation()->topViewController());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->item()->getString("value"), "语言");
+    list->closeViewController(false);
+    settle();
 }
 
 class Chosen : public TagSelectorDelegate {

@@ -102,6 +102,7 @@ TEST_F(PersonalPagesTest, SchoolModeMenuAndWhereItsRowsLead)
         { 4, "AppShareViewController" },
         { 1, "WebpageViewController" },
         { 9, "SettingViewController" },
+        { 2, "CoursewareDownorUploadViewController" },
     };
     for (const auto& p : pages) {
         tapRow(*page, p.row);
@@ -114,7 +115,7 @@ TEST_F(PersonalPagesTest, SchoolModeMenuAndWhereItsRowsLead)
 
     // Pages of later parts of the app are named in the log.
     for (auto [row, name] : std::vector<std::pair<int, const char*>> { { 0, "AddressBookViewController" },
-             { 2, "CoursewareDownorUploadViewController" }, { 3, "FeedbackViewController" },
+             { 3, "FeedbackViewController" },
              { 7, "MinePointViewController" } }) {
         tapRow(*page, row);
         EXPECT_TRUE(loggedAbout(name)) << name;

@@ -1,0 +1,123 @@
+#include "CoursewareLook.h"
+
+#include "kit/category/UIColor+ORV.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/view/ImageDownloader.h"
+#include "kit/view/ImageMaxInnerRectangleLoader.h"
+#include "shared/image/ImageMine.h"
+#include "shared/util/ViewUtil.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace CoursewareLook {
+
+ui::Color colour(const std::string& text)
+{
+    return UIColorORV::fromString(text).value_or(ui::Color::black());
+}
+
+std::string countText(const std::string& text)
+{
+    if (text.empty())
+        return text;
+    return std::atoll(text.c_str()) >= 100 ? "99+" : text;
+}
+
+bool isWebAddress(const std::string& url)
+{
+    std::string head = url.substr(0, 8);
+    for (auto& c : head)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return (head.rfind("http://", 0) == 0 && url.size() > 7) || (head.rfind("https://", 0) == 0 && url.size() > 8);
+}
+
+std::shared_ptr<ui::View> strip(const std::string& colourText, double x, double y, double width, double height)
+{
+    auto view = ui::View::create({ x, y, width, height });
+    view->setBackgroundColor(colour(colourText));
+    view->setUserInteractionEnabled(false);
+    return view;
+}
+
+void loadCover(const std::shared_ptr<ui::ImageView>& view, const std::string& url, double ratio)
+{
+    auto placeholder = ImageMine::mine_baby_square_headpic_default();
+    if (url.empty()) {
+        view->setImage(placeholder);
+        return;
+    }
+    ImageMaxInnerRectangleLoader::loaderWithRatio(ratio)->load(url).placeholder(placeholder).error(placeholder).into(view);
+}
+
+namespace {
+
+std::shared_ptr<ui::Button> countButton(ui::View& parent, const char* word, std::shared_ptr<ui::Label>& count)
+{
+    auto button = ui::Button::create(ui::ButtonType::Custom, { 0, 0, 50, 20 });
+    button->setUserInteractionEnabled(false);
+    auto wordLabel = ui::Label::create({ 0, 2, 20, 14 });
+    wordLabel->setFont(ui::Font::systemFont(10));
+    wordLabel->setTextColor(colour("#666666"));
+    wordLabel->setText(word);
+    button->addSubview(wordLabel);
+    count = ViewUtil::labelBlack(10);
+    count->setTextColor(colour("#666666"));
+    button->addSubview(count);
+    parent.addSubview(button);
+    return button;
+}
+
+// Fits the count at x 20, centred on the button, with the word centred on it;
+// answers the count's width.
+double fitCount(ui::Button& button, ui::Label& count, double extra)
+{
+    count.sizeToFit();
+    auto size = count.frame().size;
+    auto frame = button.frame();
+    frame.size.width = size.width + extra;
+    button.setFrame(frame);
+    count.setFrame({ 20, (20 - size.height) / 2, size.width, size.height });
+    for (const auto& sub : button.subviews()) {
+        if (sub.get() != &count) {
+            auto word = sub->frame();
+            word.origin.y = count.frame().center().y - word.size.height / 2;
+            sub->setFrame(word);
+        }
+    }
+    return size.width;
+}
+
+} // namespace
+
+void CountRow::build(ui::View& parent)
+{
+    like = countButton(parent, "点赞", likeCount);
+    download = countButton(parent, "下载", downloadCount);
+    comment = countButton(parent, "评论", commentCount);
+}
+
+void CountRow::fill(const DataItem& record, double x, double y)
+{
+    likeCount->setText(countText(record.getString("praiseCount")));
+    downloadCount->setText(countText(record.getString("downloadCount")));
+    commentCount->setText(countText(record.getString("commentCount")));
+    fitCount(*like, *likeCount, 29);
+    fitCount(*download, *downloadCount, 29);
+    fitCount(*comment, *commentCount, 24);
+    like->setFrame({ x, y, like->frame().size.width, 20 });
+    download->setFrame({ like->frame().maxX(), y, download->frame().size.width, 20 });
+    comment->setFrame({ download->frame().maxX(), y, comment->frame().size.width, 20 });
+}
+
+double CountRow::bottom() const
+{
+    return comment ? comment->frame().maxY() : 0;
+}
+
+} // namespace CoursewareLook

@@ -1,0 +1,166 @@
+#include "CoursewareRankView.h"
+
+#include "CoursewareLook.h"
+#include "CoursewareRankCell.h"
+#include "CoursewareRankViewDelegate.h"
+
+#include "kit/app/AppUtil.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/net/DataSilentLoader.h"
+#include "kit/tips/Tips.h"
+#include "shared/api/ApiDict.h"
+#include "shared/image/ImageCommon.h"
+
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+std::shared_ptr<CoursewareRankView> CoursewareRankView::create(std::weak_ptr<CoursewareRankViewDelegate> delegate)
+{
+    auto view = std::make_shared<CoursewareRankView>();
+    view->setFrame(ui::Screen::bounds());
+    view->delegate_ = std::move(delegate);
+    view->build();
+    return view;
+}
+
+void CoursewareRankView::build()
+{
+    const double width = ui::Screen::kWidth;
+    const double height = ui::Screen::kHeight;
+    setBackgroundColor(ui::Color::clear());
+    std::weak_ptr<CoursewareRankView> weak = std::static_pointer_cast<CoursewareRankView>(sharedFromThis());
+
+    // Touches outside the list, over the bars included, cancel.
+    backdrop_ = ui::View::create(ui::Screen::bounds());
+    backdrop_->setBackgroundColor(ui::Color::clear());
+    backdrop_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->onCancel();
+    }));
+    addSubview(backdrop_);
+
+    maskView_ = ui::View::create({ 0, kMaskTop, width, height - kMaskTop });
+    maskView_->setBackgroundColor(CoursewareLook::colour("33333333"));
+    maskView_->setUserInteractionEnabled(false);
+    addSubview(maskView_);
+
+    loadingView_ = EventLoadingView::create(std::static_pointer_cast<EventLoadingViewDelegate>(
+                                                std::static_pointer_cast<CoursewareRankView>(sharedFromThis())),
+        width, 40);
+    loadingView_->setFrame({ 0, kMaskTop, width, 40 });
+    loadingView_->setUserInteractionEnabled(false);
+    addSubview(loadingView_);
+
+    handleStrip_ = ui::View::create({ 0, kMaskTop, width, 20 });
+    handleStrip_->setBackgroundColor(ui::Color::white());
+    handleStrip_->setUserInteractionEnabled(false);
+    auto handle = ui::ImageView::create({ width / 2 - 10, 6, 20, 8 });
+    handle->setImage(ImageCommon::common_menubar_icon());
+    handleStrip_->addSubview(handle);
+    addSubview(handleStrip_);
+
+    listView_ = ListView::create({ 0, kMaskTop, width, 0 });
+    listView_->setBackgroundColor(ui::Color::white());
+    listView_->setBounces(false);
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<CoursewareRankView>(sharedFromThis())));
+    SectionData::sectionWithListView(listView_, DataTableCell::cls<CoursewareRankCell>());
+    addSubview(listView_);
+}
+
+void CoursewareRankView::show(std::int32_t dictType)
+{
+    loadItem(dictType);
+    // The previous dictionary's rows go at once: until the reply only the
+    // loading view shows.
+    if (auto section = listView_->dataOfSection(0))
+        section->listData()->clearItems();
+    listView_->reloadData();
+    auto frame = listView_->frame();
+    frame.size.height = 0;
+    listView_->setFrame(frame);
+    handleStrip_->setFrame({ 0, kMaskTop, frame.size.width, 20 });
+    handleStrip_->setHidden(true);
+    loadingView_->setHidden(false);
+    if (auto window = AppUtil::getWindow()) {
+        setFrame(window->bounds());
+        window->addSubview(sharedFromThis());
+    }
+}
+
+void CoursewareRankView::loadItem(std::int32_t dictType)
+{
+    if (loader_)
+        loader_->stopLoading();
+    dictType_ = dictType;
+    std::weak_ptr<CoursewareRankView> weak = std::static_pointer_cast<CoursewareRankView>(sharedFromThis());
+    loader_ = ApiDict::getDict(dictType, [weak, dictType](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+        auto self = weak.lock();
+        // A reply for a dictionary no longer asked for is dropped.
+        if (!self || self->dictType_ != dictType)
+            return;
+        self->loader_.reset();
+        if (!result || result->hasError()) {
+            Tips::showTipsAutoHidden(result ? result->message() : std::string());
+            return;
+        }
+        self->reloadData(result->items());
+    });
+}
+
+void CoursewareRankView::reloadData(const DataItemArrayPtr& items)
+{
+    auto section = listView_->dataOfSection(0);
+    if (!section)
+        return;
+    section->listData()->clearItems();
+    section->listData()->appendDataItemArray(items);
+    section->listData()->setTotalCount(section->listData()->getItemsCount());
+    section->setSectionStatus(SectionDataStatusLoaded);
+    loadingView_->setHidden(true);
+    handleStrip_->setHidden(false);
+    ui::View::animate(0.3, [&] {
+        listView_->reloadData();
+        const double maskHeight = maskView_->frame().size.height;
+        const double rows = double(section->listData()->getItemsCount()) * CoursewareRankCell::kHeight;
+        auto frame = listView_->frame();
+        frame.size.height = std::min(rows, maskHeight - 60);
+        listView_->setFrame(frame);
+        handleStrip_->setFrame({ 0, frame.maxY(), frame.size.width, 20 });
+    });
+}
+
+void CoursewareRankView::close()
+{
+    if (loader_) {
+        loader_->stopLoading();
+        loader_.reset();
+    }
+    removeFromSuperview();
+}
+
+void CoursewareRankView::onCancel()
+{
+    auto keep = sharedFromThis();
+    if (auto delegate = delegate_.lock())
+        delegate->onCancelCoursewareRankView();
+    close();
+}
+
+void CoursewareRankView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto keep = sharedFromThis();
+    auto entry = listView.dataOfIndexPath(indexPath);
+    if (!entry)
+        return;
+    if (auto delegate = delegate_.lock())
+        delegate->onCoursewareRankView(*this, entry);
+    close();
+}

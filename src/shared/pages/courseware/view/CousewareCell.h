@@ -1,0 +1,60 @@
+#pragma once
+
+#include "CoursewareLook.h"
+
+#include "kit/listview/DataTableCell.h"
+
+#include <memory>
+
+class CommonStarView;
+class TagBoard;
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class View;
+} // namespace ui
+
+// The courseware card of the tag lists and of a detail's related list: the
+// row's facts plus the point cost, share and download buttons and the tags.
+class CousewareCell : public DataTableCell {
+public:
+    std::string className() const override { return "CousewareCell"; }
+    // h16 + 2 x h12 + 115 + the height of the tags at the list's width.
+    static double heightForCell(ListView& listView, ui::IndexPath indexPath);
+
+    void bindCellView() override;
+    void bindCellData() override;
+    void layOutView();
+    void onShare();
+    void onDownLoad();
+
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<ui::Label>& schoolLabel() const { return schoolLabel_; }
+    const std::shared_ptr<ui::Label>& authorLabel() const { return authorLabel_; }
+    const std::shared_ptr<ui::Label>& pointLabel() const { return pointLabel_; }
+    const std::shared_ptr<ui::Button>& shareButton() const { return shareButton_; }
+    const std::shared_ptr<ui::Button>& downloadButton() const { return downloadButton_; }
+    const std::shared_ptr<TagBoard>& tagBoard() const { return tagBoard_; }
+    const std::shared_ptr<ui::View>& line() const { return line_; }
+    const std::shared_ptr<ui::ImageView>& pictureView() const { return pictureView_; }
+    const std::shared_ptr<CommonStarView>& starView() const { return starView_; }
+    const CoursewareLook::CountRow& counts() const { return counts_; }
+
+private:
+    std::shared_ptr<ui::ImageView> pictureView_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<CommonStarView> starView_;
+    std::shared_ptr<ui::Label> rangeLabel_;
+    std::shared_ptr<ui::Label> schoolLabel_;
+    std::shared_ptr<ui::View> divider_;
+    std::shared_ptr<ui::Label> authorLabel_;
+    CoursewareLook::CountRow counts_;
+    std::shared_ptr<ui::Label> pointLabel_;
+    std::shared_ptr<ui::ImageView> diamond_;
+    std::shared_ptr<ui::Button> shareButton_;
+    std::shared_ptr<ui::Button> downloadButton_;
+    std::shared_ptr<ui::View> line_;
+    std::shared_ptr<TagBoard> tagBoard_;
+};
