@@ -34,7 +34,26 @@
 
 namespace {
 
-class CoursewareViewsTest : public testing_support::EnvironmentTest { };
+class CoursewareViewsTest : public testing_support::EnvironmentTest {
+protected:
+    // A list of the given width showing the row with a cell class; answers the
+    // cell of row 0. The list lives as long as the test (a cell measures with it).
+    template <class Cell> std::shared_ptr<Cell> cellFor(const DataItemPtr& row, double width = 375)
+    {
+        auto list = ListView::create({ 0, 0, width, 600 });
+        lists_.push_back(list);
+        auto section = SectionData::sectionWithListView(list, DataTableCell::cls<Cell>());
+        section->listData()->addItem(row);
+        section->listData()->setTotalCount(1);
+        section->setSectionStatus(SectionDataStatusLoaded);
+        list->reloadData();
+        list->layoutIfNeeded();
+        return std::dynamic_pointer_cast<Cell>(list->cellForRowAtIndexPath(*list, { 0, 0 }));
+    }
+
+private:
+    std::vector<std::shared_ptr<ListView>> lists_;
+};
 
 DataItemArrayPtr records(std::size_t count, const char* key = "value")
 {
@@ -42,24 +61,6 @@ DataItemArrayPtr records(std::size_t count, const char* key = "value")
     for (std::size_t i = 0; i < count; ++i)
         list->addObject(DataItem::fromDictionary({ { "id", std::to_string(i + 1) }, { key, "第" + std::to_string(i + 1) } }));
     return list;
-}
-
-// A list of the given width showing the rows with a cell class; answers the
-// cell of row 0.
-template <class Cell> std::shared_ptr<Cell> cellFor(const DataItemPtr& row, double width = 375)
-{
-    // The lists outlive the test's cells (a cell measures with its list).
-    static std::vector<std::shared_ptr<ListView>> lists;
-    auto list = ListView::create({ 0, 0, width, 600 });
-    lists.push_back(list);
-    auto section = SectionData::sectionWithListView(list, DataTableCell::cls<Cell>());
-    section->listData()->addItem(row);
-    section->listData()->setTotalCount(1);
-    section->setSectionStatus(SectionDataStatusLoaded);
-    list->reloadData();
-    list->layoutIfNeeded();
-    auto cell = std::dynamic_pointer_cast<Cell>(list->cellForRowAtIndexPath(*list, { 0, 0 }));
-    return cell;
 }
 
 TEST_F(CoursewareViewsTest, StarCountsAreClampedAndNamed)
