@@ -54,6 +54,9 @@ public:
     bool orientationLocked() const { return orientationLocked_; }
     // Enlarges the picture by `factor` about `point` (in points of the screen).
     void setVideoZoomFactor(double factor, ui::Point point);
+    // The handler runs on the publisher's thread: it must not take hold of the
+    // publisher's owner there (released last on that thread, the owner would
+    // end the publisher from inside its own thread).
     void setStateHandler(StateHandler handler);
     // The camera's live picture; the camera runs while the publisher lives.
     std::shared_ptr<ui::View> previewView();

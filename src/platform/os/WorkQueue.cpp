@@ -6,19 +6,25 @@ namespace os {
 
 WorkQueue::WorkQueue()
 {
-    worker_ = std::thread([this] { run(); });
+    worker_ = std::thread([shared = shared_] { run(shared); });
 }
 
 WorkQueue::~WorkQueue()
 {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        shared_->jobs.clear();
     }
-    ready_.notify_all();
-    idle_.notify_all();
-    if (worker_.joinable())
+    shared_->ready.notify_all();
+    shared_->idle.notify_all();
+    if (!worker_.joinable())
+        return;
+    // A job that drops the last reference to the queue's owner ends the queue
+    // on the worker itself; waiting for it there could never return.
+    if (worker_.get_id() == std::this_thread::get_id())
+        worker_.detach();
+    else
         worker_.join();
 }
 
@@ -30,39 +36,42 @@ std::shared_ptr<WorkQueue> WorkQueue::global()
 void WorkQueue::async(std::function<void()> job)
 {
     {
-        std::lock_guard lock(mutex_);
-        if (stopping_)
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->stopping)
             return;
-        jobs_.push_back(std::move(job));
+        shared_->jobs.push_back(std::move(job));
     }
-    ready_.notify_one();
+    shared_->ready.notify_one();
 }
 
 void WorkQueue::waitUntilIdle()
 {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return stopping_ || (jobs_.empty() && !busy_); });
+    std::unique_lock lock(shared_->mutex);
+    shared_->idle.wait(lock, [this] { return shared_->stopping || (shared_->jobs.empty() && !shared_->busy); });
 }
 
-void WorkQueue::run()
+void WorkQueue::run(const std::shared_ptr<Shared>& shared)
 {
     for (;;) {
         std::function<void()> job;
         {
-            std::unique_lock lock(mutex_);
-            ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_)
+            std::unique_lock lock(shared->mutex);
+            shared->ready.wait(lock, [&] { return shared->stopping || !shared->jobs.empty(); });
+            if (shared->stopping)
                 return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-            busy_ = true;
+            job = std::move(shared->jobs.front());
+            shared->jobs.pop_front();
+            shared->busy = true;
         }
         job();
+        // The job's captures go here, still on the worker: the last of them
+        // may end the queue itself.
+        job = nullptr;
         {
-            std::lock_guard lock(mutex_);
-            busy_ = false;
+            std::lock_guard lock(shared->mutex);
+            shared->busy = false;
         }
-        idle_.notify_all();
+        shared->idle.notify_all();
     }
 }
 

@@ -12,7 +12,8 @@ namespace os {
 // A background queue: jobs run one after another on a worker thread of their
 // own, and hand their results back by posting to the main run loop. The
 // environment's queue (`global()`) stops with the environment; jobs not yet
-// started then never run, and the one running is waited for.
+// started then never run, and the one running is waited for (unless the queue
+// is ended by that very job, which then finishes on its own).
 class WorkQueue {
 public:
     WorkQueue();
@@ -28,14 +29,20 @@ public:
     void waitUntilIdle();
 
 private:
-    void run();
+    // What the worker needs outlives the queue when the queue is ended from
+    // inside one of its own jobs (a job holding the last reference to the
+    // queue's owner): the worker is then let go and finds `stopping` itself.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::condition_variable idle;
+        std::deque<std::function<void()>> jobs;
+        bool busy = false;
+        bool stopping = false;
+    };
+    static void run(const std::shared_ptr<Shared>& shared);
 
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::condition_variable idle_;
-    std::deque<std::function<void()>> jobs_;
-    bool busy_ = false;
-    bool stopping_ = false;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     std::thread worker_;
 };
 

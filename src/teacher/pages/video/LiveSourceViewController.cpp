@@ -120,11 +120,15 @@ void LiveSourceViewController::setup()
     session_ = media::LivePublisher::create(settings);
     session_->setOrientationLocked(false);
     session_->setVideoZoomFactor(2.5, { 180, 320 });
-    // Reports come from the publisher's thread; the page may be gone by then.
+    // Reports come from the publisher's thread. The page is only taken hold of
+    // on the main loop: held on the publisher's thread, it could be released
+    // last there, and the publisher it owns would then wait for its own thread.
     auto weak = os::weakSelf(this);
     session_->setStateHandler([weak](int state) {
-        if (auto page = weak.lock())
-            page->rtmpSessionStateChanged(state);
+        os::Environment::current().runLoop().post([weak, state] {
+            if (auto page = weak.lock())
+                page->rtmpSessionStateChanged(state);
+        });
     });
     if (auto picture = session_->previewView()) {
         picture->setFrame(preview_->bounds());
