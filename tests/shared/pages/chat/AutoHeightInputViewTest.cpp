@@ -14,6 +14,7 @@
 #include "shared/view/ChatVoiceMessageButton.h"
 
 #include "platform/media/ScriptedAudioInput.h"
+#include "platform/os/WorkQueue.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/ui/Button.h"
@@ -236,6 +237,8 @@ TEST_F(AutoHeightInputViewTest, RecordedVideoIsUploadedWithZeroSecondsAndCached)
     const std::string clip = env().paths().temporary() + "/clip.mp4";
     ASSERT_TRUE(os::file::writeAtomically(clip, "mp4 bytes"));
     bar->onShortVideoRecorded(clip, "");
+    // The album takes its copy on the work queue before the upload starts.
+    os::WorkQueue::global()->waitUntilIdle();
     runUntilIdle();
     ASSERT_EQ(owner->items.size(), 1u);
     EXPECT_EQ(owner->items[0]->getInt("contentType"), AutoHeightInputView::kTypeVideo);

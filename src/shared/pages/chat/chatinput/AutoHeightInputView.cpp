@@ -403,8 +403,12 @@ void AutoHeightInputView::onShortVideoRecorded(const std::string& videoPath, con
 {
     auto album = services::PhotoAlbum::shared();
     if (!videoPath.empty()) {
-        album->writeVideo(videoPath, [](const std::string&, const std::string&) {});
-        uploadFileData(videoPath, kTypeVideo, 0);
+        // The upload's success moves the recording into the video cache, so it
+        // starts once the album has read its copy (or refused one).
+        album->writeVideo(videoPath, [weak = os::weakSelf(this), videoPath](const std::string&, const std::string&) {
+            if (auto bar = weak.lock())
+                bar->uploadFileData(videoPath, kTypeVideo, 0);
+        });
     }
     if (!thumbnailPath.empty()) {
         if (auto still = ui::Image::contentsOfFile(thumbnailPath))
