@@ -117,20 +117,20 @@ void BabyFileStepViewController::setupFormData()
     auto section = formView_->formSection();
     section->setSectionStatus(SectionDataStatusLoaded);
     formView_->clearFormItems();
-    for (const Row& spec : rows()) {
-        if (!spec.key) {
+    for (const Row& wanted : rows()) {
+        if (!wanted.key) {
             DataItemFormData::into(DataItemFormData::sectionItem(), *section);
             continue;
         }
-        auto row = formView_->itemWithFormKey(spec.key);
-        DataItemFormData::setCellType(*row, spec.type);
-        DataItemFormData::setCellTitle(*row, spec.title);
-        DataItemFormData::setPlaceholder(*row, spec.placeholder);
-        if (spec.keyboard == Keyboard::Chinese)
+        auto row = formView_->itemWithFormKey(wanted.key);
+        DataItemFormData::setCellType(*row, wanted.type);
+        DataItemFormData::setCellTitle(*row, wanted.title);
+        DataItemFormData::setPlaceholder(*row, wanted.placeholder);
+        if (wanted.keyboard == Keyboard::Chinese)
             DataItemFormData::setInputChinese(*row, true);
-        else if (spec.keyboard == Keyboard::Number)
+        else if (wanted.keyboard == Keyboard::Number)
             DataItemFormData::setInputNumeric(*row, true);
-        if (spec.arrow)
+        if (wanted.arrow)
             DataItemFormData::setHasArrow(*row, true);
         dressRow(*row);
         DataItemFormData::into(row, *section);
