@@ -29,6 +29,7 @@ const UploadedFile* ApiCall::file(std::string_view name) const
 OperationTable OperationTable::standard()
 {
     OperationTable table;
+    addAccountOperations(table);
     addActivityOperations(table);
     addClassGroupOperations(table);
     addCommentOperations(table);
@@ -123,7 +124,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::dict::convertCommunity,
         ApiPath::dict::getBusinessList,
         ApiPath::dict::getCategoryList,
-        ApiPath::dict::getUserIdentity,
         ApiPath::family::addFamily,
         ApiPath::family::getFamilyList,
         ApiPath::group::addFriend,
@@ -185,7 +185,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::user::accessUserInfo,
         ApiPath::user::addFeedback,
         ApiPath::user::addImage,
-        ApiPath::user::changePassword,
         ApiPath::user::changePasswordForHome,
         ApiPath::user::deleteFeedback,
         ApiPath::user::delImage,
@@ -197,20 +196,12 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::user::getUserIdentityInfo,
         ApiPath::user::getUserIdentityStatus,
         ApiPath::user::getUserInfoStatus,
-        ApiPath::user::getValidateImg,
         ApiPath::user::modifyUserInfo,
         ApiPath::user::registerAccountForHome,
-        ApiPath::user::registerUserInfo,
         ApiPath::user::replaceImage,
-        ApiPath::user::resetPassword,
         ApiPath::user::saveOrganAdInfo,
-        ApiPath::user::savePassword,
         ApiPath::user::saveUserIdentityInfo,
-        ApiPath::user::sendCode,
-        ApiPath::user::sendRegisterCode,
         ApiPath::user::updateUserInfo,
-        ApiPath::user::validateCode,
-        ApiPath::user::validateImgCode,
     };
     return paths;
 }

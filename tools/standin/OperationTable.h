@@ -10,6 +10,7 @@
 
 class DemoSchool;
 class SessionStore;
+class SmsCodeStore;
 struct StandinOptions;
 
 // A file part of a multipart request.
@@ -34,6 +35,8 @@ struct ApiCall {
     DemoSchool& school;
     SessionStore& sessions;
     const StandinOptions& options;
+    // The SMS codes, phone proofs and picture codes handed out so far.
+    SmsCodeStore& codes;
 
     std::string param(std::string_view key) const;
     int intParam(std::string_view key, int fallback = 0) const;
@@ -68,6 +71,7 @@ private:
 };
 
 // The server modules, one file each, each adding its operations to the table.
+void addAccountOperations(OperationTable& table);
 void addActivityOperations(OperationTable& table);
 void addClassGroupOperations(OperationTable& table);
 void addCommentOperations(OperationTable& table);

@@ -44,17 +44,16 @@ std::uint32_t lighter(std::uint32_t colour)
 
 } // namespace
 
-std::string square(int side, std::uint32_t fill, std::uint32_t frame)
+std::string rgb(int width, int height, const std::vector<std::uint32_t>& pixels)
 {
-    side = std::clamp(side, 16, 512);
-    int border = std::max(2, side / 12);
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height)
+        return {};
     std::string raw;
-    raw.reserve(static_cast<std::size_t>(side) * (side * 3 + 1));
-    for (int y = 0; y < side; ++y) {
+    raw.reserve(static_cast<std::size_t>(height) * (width * 3 + 1));
+    for (int y = 0; y < height; ++y) {
         raw.push_back('\0'); // no filter
-        for (int x = 0; x < side; ++x) {
-            bool edge = x < border || y < border || x >= side - border || y >= side - border;
-            std::uint32_t c = edge ? frame : fill;
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t c = pixels[static_cast<std::size_t>(y) * width + x];
             raw.push_back(static_cast<char>((c >> 16) & 0xff));
             raw.push_back(static_cast<char>((c >> 8) & 0xff));
             raw.push_back(static_cast<char>(c & 0xff));
@@ -69,13 +68,27 @@ std::string square(int side, std::uint32_t fill, std::uint32_t frame)
 
     std::string png("\x89PNG\r\n\x1a\n", 8);
     std::string header;
-    putUint32(header, static_cast<std::uint32_t>(side));
-    putUint32(header, static_cast<std::uint32_t>(side));
+    putUint32(header, static_cast<std::uint32_t>(width));
+    putUint32(header, static_cast<std::uint32_t>(height));
     header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", std::string(reinterpret_cast<const char*>(packed.data()), packedSize));
     putChunk(png, "IEND", {});
     return png;
+}
+
+std::string square(int side, std::uint32_t fill, std::uint32_t frame)
+{
+    side = std::clamp(side, 16, 512);
+    int border = std::max(2, side / 12);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            bool edge = x < border || y < border || x >= side - border || y >= side - border;
+            pixels[static_cast<std::size_t>(y) * side + x] = edge ? frame : fill;
+        }
+    }
+    return rgb(side, side, pixels);
 }
 
 std::string forName(std::string_view name, int side)

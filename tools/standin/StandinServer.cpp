@@ -7,6 +7,7 @@
 #include "OperationTable.h"
 #include "PngPicture.h"
 #include "SessionStore.h"
+#include "SmsCodeStore.h"
 #include "WebPages.h"
 
 #include "kit/constant/AppSettings.h"
@@ -233,6 +234,7 @@ StandinServer::StandinServer(StandinOptions options)
     : options_(std::move(options))
     , school_(std::make_unique<DemoSchool>())
     , sessions_(std::make_unique<SessionStore>(options_.tokenTtl))
+    , codes_(std::make_unique<SmsCodeStore>())
     , operations_(std::make_unique<OperationTable>(OperationTable::standard()))
 {
 }
@@ -329,6 +331,19 @@ void StandinServer::advanceClockForTesting(std::chrono::seconds by)
 {
     std::lock_guard lock(stateMutex_);
     sessions_->advanceForTesting(by);
+    codes_->advanceForTesting(by);
+}
+
+std::optional<std::string> StandinServer::smsCodeForTesting(const std::string& phone)
+{
+    std::lock_guard lock(stateMutex_);
+    return codes_->liveCode(phone);
+}
+
+std::optional<std::string> StandinServer::captchaTextForTesting(const std::string& verify)
+{
+    std::lock_guard lock(stateMutex_);
+    return codes_->captchaTextForTesting(verify);
 }
 
 std::vector<DataItemPtr> StandinServer::recordsForTesting(const std::string& collection)
@@ -430,7 +445,7 @@ DataResultPtr StandinServer::dispatch(const httplib::Request& request)
         user = school_->userById(userId);
     if (operation->access == OperationTable::Access::Session && !user)
         return ApiReply::relogin();
-    ApiCall call { module, op, params, std::move(files), user, *school_, *sessions_, options_ };
+    ApiCall call { module, op, params, std::move(files), user, *school_, *sessions_, options_, *codes_ };
     return operation->handler(call);
 }
 

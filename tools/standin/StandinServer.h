@@ -23,6 +23,7 @@ struct Response;
 class DemoSchool;
 class OperationTable;
 class SessionStore;
+class SmsCodeStore;
 
 // How the stand-in runs. The check texts are the service contract values the
 // client holds in its settings; they default to the client's defaults.
@@ -70,8 +71,13 @@ public:
     // "http://127.0.0.1:PORT".
     std::string baseUrl() const;
 
-    // Moves the session clock forward, so tests can expire tokens.
+    // Moves the session and code clocks forward, so tests can expire tokens
+    // and SMS codes.
     void advanceClockForTesting(std::chrono::seconds by);
+    // The SMS code last texted to the phone while it is alive (what the log shows).
+    std::optional<std::string> smsCodeForTesting(const std::string& phone);
+    // The text of the picture code named by a "verify" token.
+    std::optional<std::string> captchaTextForTesting(const std::string& verify);
     std::size_t sessionCountForTesting();
     // The records of a collection of the demo school as they are now, for tests.
     std::vector<DataItemPtr> recordsForTesting(const std::string& collection);
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::unique_ptr<DemoSchool> school_;
     std::unique_ptr<SessionStore> sessions_;
+    std::unique_ptr<SmsCodeStore> codes_;
     std::unique_ptr<OperationTable> operations_;
     std::thread thread_;
     std::mutex stateMutex_;
