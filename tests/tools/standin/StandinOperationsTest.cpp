@@ -419,7 +419,9 @@ TEST_F(StandinOperationsTest, EveryServedOperationAnswersAnEnvelope)
 {
     const std::set<std::string> open { "user/login", "user/logout", "util/addRegTarget", "util/trackActive",
         "util/checkVersion", "util/track_client_active.php", "share/sendAppToFriend", "comment/getCommentList",
-        "dict/getRegionList", "dict/getAssociateDict", "map/reverseGeocode" };
+        "dict/getRegionList", "dict/getAssociateDict", "map/reverseGeocode", "user/sendRegisterCode", "user/sendCode",
+        "user/validateCode", "user/savePassword", "user/registerUserInfo", "user/getValidateImg",
+        "user/validateImgCode", "user/resetPassword" };
     auto paths = OperationTable::standard().paths();
     EXPECT_GE(paths.size(), 23u);
     for (const auto& path : paths) {
