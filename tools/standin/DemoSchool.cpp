@@ -224,6 +224,17 @@ DataItemPtr DemoSchool::publicRecord(const DataItem& user) const
     record->setString(user.getString("phone"), "phone");
     record->setString(user.getString("roleId"), "roleId");
     record->setString(user.getString("headImgUrl"), "headImgUrl");
+    if (std::string providerId = user.getString("providerId"); !providerId.empty()) {
+        // A course provider's account belongs to an institution, not to the
+        // school: without a school the client opens the provider's tab bar.
+        record->setString(providerId, "providerId");
+        record->setString(user.getString("providerName"), "providerName");
+        for (const char* key : { "schoolId", "schoolName", "classId", "studentId", "studentName" })
+            record->setString("", key);
+        record->setInt(0, "studentCount");
+        record->setString("0", "relativeFlag");
+        return record;
+    }
     record->setString(schoolId(), "schoolId");
     record->setString(schoolName(), "schoolName");
     std::string classId = user.getString("classId");

@@ -33,7 +33,8 @@ public:
     DataItemPtr userById(const std::string& userId) const;
     // The user as the service shows it: the record without the password and
     // the do-not-disturb periods, with the school and a class teacher's
-    // class filled in.
+    // class filled in; a course provider's account has its institution
+    // ("providerId", "providerName") and no school.
     DataItemPtr publicRecord(const DataItem& user) const;
 
     const DataItemArrayPtr& classes() const { return classes_; }

@@ -33,6 +33,7 @@ OperationTable OperationTable::standard()
     addActivityOperations(table);
     addClassGroupOperations(table);
     addCommentOperations(table);
+    addCourseProviderOperations(table);
     addCoursewareOperations(table);
     addDictOperations(table);
     addPlaceOperations(table);
@@ -116,7 +117,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::course::buyCourse,
         ApiPath::course::clickCoursePraise,
         ApiPath::course::getCourseCondition,
-        ApiPath::course::getCourseInfo,
         ApiPath::course::getCourseList,
         ApiPath::course::getProviderInfo,
         ApiPath::course::saveCourseComment,
@@ -145,11 +145,7 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::leave::getTeacherList,
         ApiPath::leave::modifyLeaveInfo,
         ApiPath::leave::requestForLeave,
-        ApiPath::order::getOrderInfo,
-        ApiPath::order::getOrderList,
         ApiPath::order::payForOrder,
-        ApiPath::order::saveOrder,
-        ApiPath::order::updateOrderStatus,
         ApiPath::point::getPointDetail,
         ApiPath::provider::createChildrenInfo,
         ApiPath::provider::createRelativeInfo,
@@ -163,13 +159,9 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::provider::getTeacherList,
         ApiPath::provider::importChildren,
         ApiPath::provider::saveChildrenInfo,
-        ApiPath::recruit::changeCourseStatus,
-        ApiPath::recruit::copyCourse,
         ApiPath::recruit::deliverCourse,
         ApiPath::recruit::getCourseInfo,
-        ApiPath::recruit::getCourseList,
         ApiPath::recruit::saveOrUpdateCourse,
-        ApiPath::recruit::updateCourseTitle,
         ApiPath::sns::getChatGroupsMsg,
         ApiPath::sns::getMass,
         ApiPath::sns::sendMsgToUser,

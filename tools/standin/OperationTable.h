@@ -75,6 +75,7 @@ void addAccountOperations(OperationTable& table);
 void addActivityOperations(OperationTable& table);
 void addClassGroupOperations(OperationTable& table);
 void addCommentOperations(OperationTable& table);
+void addCourseProviderOperations(OperationTable& table);
 void addCoursewareOperations(OperationTable& table);
 void addDictOperations(OperationTable& table);
 void addGrowthOperations(OperationTable& table);
