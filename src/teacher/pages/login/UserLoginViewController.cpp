@@ -13,6 +13,7 @@
 #include "shared/api/ApiUser.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
+#include "teacher/pages/register/UserRegisterViewController.h"
 
 namespace {
 
@@ -148,8 +149,7 @@ void UserLoginViewController::loginFinished(
 
 void UserLoginViewController::onRegister()
 {
-    // FIXME: open UserRegisterViewController once the registration pages exist.
-    os::Environment::current().log().info("login: registration page not available yet");
+    showBaseViewController<UserRegisterViewController>();
 }
 
 void UserLoginViewController::onRetrievePassword()

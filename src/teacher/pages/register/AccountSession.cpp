@@ -1,0 +1,75 @@
+#include "AccountSession.h"
+
+#include "kit/constant/AppSettings.h"
+#include "kit/data/model/DataItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "kit/data/model/DataResult.h"
+#include "shared/util/UserInfo.h"
+#include "shared/view/BaseViewController.h"
+#include "shared/util/ViewUtil.h"
+#include "teacher/pages/login/LoginForm.h"
+
+namespace AccountSession {
+
+std::string agreementUrl()
+{
+    return AppSettings::current().webHost + "/1/html?htmlType=agreement";
+}
+
+std::shared_ptr<ui::View> blueLine(double width, double x, double y)
+{
+    auto line = ViewUtil::lineGrayHorizontal(width);
+    line->setBackgroundColor(ui::Color::hex(0x0066CC));
+    auto frame = line->frame();
+    frame.origin = { x, y };
+    line->setFrame(frame);
+    return line;
+}
+
+std::optional<std::string> replyError(const DataResult& reply)
+{
+    return LoginForm::replyError(reply);
+}
+
+void takeSession(const DataItemPtr& user)
+{
+    UserInfo::userId(user->getString("userId"));
+    UserInfo::userToken(user->getString("userToken"));
+    UserInfo::setUserLogined(true);
+    UserInfo::setUserInfo(user);
+}
+
+void leaveLoginFlow(BaseViewController& page)
+{
+    if (!UserInfo::isProviderApp() || !page.rootParent()->presentingViewController()) {
+        if (!UserInfo::isProviderApp())
+            UserInfo::sendUserStatusChangedNotify();
+        page.closeViewController(true);
+        if (UserInfo::isProviderApp())
+            UserInfo::sendUserStatusChangedNotify();
+        return;
+    }
+    page.dismissViewController(false, [] { UserInfo::sendUserStatusChangedNotify(); });
+}
+
+void closeBelowFirst(BaseViewController& page, const std::function<bool(ui::ViewController&)>& stops, bool animated)
+{
+    if (page.isViewLoaded())
+        page.view()->endEditing(true);
+    auto* nav = page.navigationController();
+    if (!nav || nav->viewControllers().size() < 2) {
+        page.dismissViewController(animated);
+        return;
+    }
+    const auto stack = nav->viewControllers();
+    for (std::size_t i = 0; i < stack.size(); ++i) {
+        if (!stops(*stack[i]))
+            continue;
+        nav->popToViewController(stack[i == 0 ? 0 : i - 1].get(), animated);
+        return;
+    }
+    nav->popViewController(animated);
+}
+
+} // namespace AccountSession

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "kit/data/model/DataValue.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ui {
+class View;
+class ViewController;
+} // namespace ui
+
+class BaseViewController;
+class DataResult;
+
+// What the registration and reset pages do once the service made or reset
+// an account and answered its session.
+namespace AccountSession {
+
+// The spinner texts of the account pages (the two flows word them apart).
+inline constexpr const char* kBusyTip = "处理中,请稍等...";
+inline constexpr const char* kWaitTip = "处理中,请等待...";
+
+// The agreement page on the product's web host; the host setting carries the scheme.
+std::string agreementUrl();
+// A "#0066CC" separator of the wizards' step views, placed at (x, y).
+std::shared_ptr<ui::View> blueLine(double width, double x, double y);
+
+// The reply's failure text, or nothing when it carries a session (a user id
+// and a token): a reply without them must not replace the session.
+std::optional<std::string> replyError(const DataResult& reply);
+// Makes the reply's user the session: id, token, the login flag and the record.
+void takeSession(const DataItemPtr& user);
+// Leaves the login flow for the root page to decide again: in the teacher
+// edition the presentation the page stands in is dismissed without
+// animation and the change announced once it is gone; with no presentation
+// the page closes by its own rule and the change is announced. In the other
+// edition the change is announced first and the page closes.
+void leaveLoginFlow(BaseViewController& page);
+// The close rule of registration pages above a login page: editing ends;
+// with fewer than two pages the page is dismissed; otherwise the navigation
+// pops to the page just below the first page (from the bottom) that `stops`,
+// or to the bottom page when that is the one.
+void closeBelowFirst(BaseViewController& page, const std::function<bool(ui::ViewController&)>& stops, bool animated);
+
+} // namespace AccountSession
