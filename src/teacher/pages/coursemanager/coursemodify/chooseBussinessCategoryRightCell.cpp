@@ -1,0 +1,42 @@
+#include "chooseBussinessCategoryRightCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/util/StringLinesUtil.h"
+#include "shared/util/ViewUtil.h"
+
+#include "platform/ui/Label.h"
+
+namespace {
+
+constexpr double kChooseBusinessCellFont = 14;
+
+} // namespace
+
+void chooseBussinessCategoryRightCell::bindCellView()
+{
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    setBgColor(ui::Color::white());
+    label_ = ViewUtil::labelBlack(kChooseBusinessCellFont);
+    contentView().addSubview(label_);
+    line_ = ViewUtil::lineGrayHorizontal(listWidth());
+    contentView().addSubview(line_);
+}
+
+void chooseBussinessCategoryRightCell::bindCellData()
+{
+    label_->setText(detail() ? detail()->getString("value") : std::string());
+    setNeedsLayout();
+}
+
+void chooseBussinessCategoryRightCell::layoutSubviews()
+{
+    DataTableCell::layoutSubviews();
+    if (!label_)
+        return;
+    const double width = listWidth();
+    const double height = contentView().bounds().size.height;
+    const double line = StringLinesUtil::heightForLineNum(1, kChooseBusinessCellFont);
+    label_->setFrame({ 10, (height - line) / 2, width - 20, line });
+    const double thickness = line_->frame().height();
+    line_->setFrame({ 0, height - thickness, width, thickness });
+}
