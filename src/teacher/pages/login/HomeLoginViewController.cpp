@@ -19,6 +19,7 @@
 #include "shared/image/ImageLogin.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
+#include "teacher/pages/register/UserMyRegisterViewController.h"
 
 namespace {
 
@@ -215,8 +216,7 @@ void HomeLoginViewController::loginFinished(
 
 void HomeLoginViewController::onRegister()
 {
-    // FIXME: open UserMyRegisterViewController once the registration pages exist.
-    os::Environment::current().log().info("login: registration page not available yet");
+    showBaseViewControllerWithNavBar<UserMyRegisterViewController>();
 }
 
 void HomeLoginViewController::onRetrievePassword()

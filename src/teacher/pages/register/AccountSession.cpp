@@ -2,7 +2,11 @@
 
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "kit/data/model/DataResult.h"
 #include "shared/util/UserInfo.h"
@@ -15,6 +19,32 @@ namespace AccountSession {
 std::string agreementUrl()
 {
     return AppSettings::current().webHost + "/1/html?htmlType=agreement";
+}
+
+std::shared_ptr<ui::View> labelledRow(double y, double width, const std::string& title, double labelWidth,
+    const std::shared_ptr<ui::TextField>& input, double inputWidth)
+{
+    auto row = ui::View::create({ 0, y, width, 49 });
+    row->setBackgroundColor(ui::Color::white());
+    auto label = ui::Label::create({ 10, 10, labelWidth, 30 });
+    label->setText(title);
+    label->setTextColor(ui::Color::hex(0x333333));
+    label->setFont(ui::Font::systemFont(15));
+    row->addSubview(label);
+    input->setFrame({ label->frame().maxX() + 10, 0, inputWidth, 49 });
+    row->addSubview(input);
+    return row;
+}
+
+std::shared_ptr<ui::Button> greenButton(
+    const std::string& title, double y, double pageWidth, double height, double cornerRadius)
+{
+    auto button = ui::Button::create(ui::ButtonType::Custom, { 30, y, pageWidth - 60, height });
+    button->setTitle(title);
+    button->setBackgroundColor(ui::Color::hex(0x00D186));
+    button->layer().cornerRadius = cornerRadius;
+    button->setClipsToBounds(true);
+    return button;
 }
 
 std::shared_ptr<ui::View> blueLine(double width, double x, double y)

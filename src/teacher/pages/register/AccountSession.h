@@ -8,6 +8,9 @@
 #include <string>
 
 namespace ui {
+class Button;
+class Label;
+class TextField;
 class View;
 class ViewController;
 } // namespace ui
@@ -25,6 +28,14 @@ inline constexpr const char* kWaitTip = "处理中,请等待...";
 
 // The agreement page on the product's web host; the host setting carries the scheme.
 std::string agreementUrl();
+// A white strip of the page's width, 49 high at `y`, holding a "#333333"
+// label of font 15 at (10, 10) and, 10 right of the label, the input.
+std::shared_ptr<ui::View> labelledRow(double y, double width, const std::string& title, double labelWidth,
+    const std::shared_ptr<ui::TextField>& input, double inputWidth);
+// The plain green button of the account pages: at x 30 and `y`, the page's
+// width less 60 wide, clipped to its rounded corners.
+std::shared_ptr<ui::Button> greenButton(
+    const std::string& title, double y, double pageWidth, double height, double cornerRadius);
 // A "#0066CC" separator of the wizards' step views, placed at (x, y).
 std::shared_ptr<ui::View> blueLine(double width, double x, double y);
 

@@ -26,6 +26,9 @@ using testing_support::ScriptedService;
 
 class UserRegisterViewControllerTest : public testing_support::ShellPageTest {
 protected:
+    // The app's navigation bars are opaque: pages lie below them.
+    UserRegisterViewControllerTest() { navigation()->navigationBar().setTranslucent(false); }
+
     // The wizard opened by the register button of the login gate's page.
     std::shared_ptr<UserRegisterViewController> openWizard()
     {

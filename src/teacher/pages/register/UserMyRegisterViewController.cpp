@@ -1,0 +1,130 @@
+#include "UserMyRegisterViewController.h"
+
+#include "AccountSession.h"
+#include "ChooseIdentityViewController.h"
+#include "SmsCodeCountdown.h"
+
+#include "kit/category/NSString+Misc.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/tips/Tips.h"
+#include "platform/os/Environment.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextInputTraits.h"
+#include "platform/ui/TextMetrics.h"
+#include "shared/api/ApiUser.h"
+#include "shared/pages/web/WebpageViewController.h"
+#include "shared/util/ViewUtil.h"
+
+void UserMyRegisterViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("注册");
+    auto& root = *view();
+    const double w = root.frame().width();
+    const double h = root.frame().height();
+    std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
+
+    phoneField_ = ViewUtil::inputNumber("请输入手机号", { w - 70, 49 }, delegate);
+    phoneRow_ = AccountSession::labelledRow(10, w, "手机号 :", 60, phoneField_, w - 70);
+    codeButton_ = ViewUtil::buttonOrange("获取验证码", { 86, 43 }, os::bindWeak(this, &UserMyRegisterViewController::ongetRegisterCode));
+    codeButton_->setFrame({ w - 1 - 86, phoneField_->frame().midY() - 21.5, 86, 43 });
+    phoneRow_->addSubview(codeButton_);
+    root.addSubview(phoneRow_);
+
+    codeField_ = ViewUtil::inputNumber("请输入验证码", { w - 78, 49 }, delegate);
+    codeRow_ = AccountSession::labelledRow(phoneRow_->frame().maxY() + 1, w, "验证码 :", 60, codeField_, w - 78);
+    root.addSubview(codeRow_);
+
+    registerButton_ = AccountSession::greenButton("注册", codeRow_->frame().maxY() + 20, w, 44, 20);
+    registerButton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &UserMyRegisterViewController::registerLogin));
+    root.addSubview(registerButton_);
+
+    const double lineHeight = ui::TextMetrics::lineHeight(ui::Font::systemFont(12));
+    agreementNote_ = ViewUtil::labelBlack(12);
+    agreementNote_->setText("轻触上面的注册按钮，即表示您同意");
+    agreementNote_->setTextColor(ui::Color::hex(0x666666));
+    agreementNote_->setTextAlignment(ui::TextAlignment::Center);
+    agreementNote_->setFrame({ (w - 200) / 2, h - 90 - lineHeight, 200, lineHeight });
+    root.addSubview(agreementNote_);
+    agreementButton_ = ui::Button::create(ui::ButtonType::Custom, { (w - 120) / 2, agreementNote_->frame().maxY() + 5, 120, lineHeight });
+    agreementButton_->setTitle(std::string("《Orvalis用户协议》"));
+    agreementButton_->setTitleColor(ui::Color::hex(0x5168FC));
+    agreementButton_->titleLabel().setFont(ui::Font::systemFont(12));
+    agreementButton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &UserMyRegisterViewController::jumpToH5));
+    root.addSubview(agreementButton_);
+
+    countdown_ = SmsCodeCountdown::create(
+        codeButton_, [](int remaining) { return "重新获取(" + std::to_string(remaining) + ")"; }, "发送验证码");
+    textObserver_ = os::Environment::current().notificationCenter().addObserver(ui::kTextFieldTextDidChangeNotification,
+        phoneField_.get(), os::bindWeak(this, &UserMyRegisterViewController::textFieldDidChanged));
+}
+
+void UserMyRegisterViewController::textFieldDidChanged(const os::Notification&)
+{
+    codeButton_->setEnabled(!NSStringMisc::trim(phoneField_->text()).empty());
+}
+
+bool UserMyRegisterViewController::textFieldShouldReturn(ui::TextField&)
+{
+    return false;
+}
+
+void UserMyRegisterViewController::startCountSeconds()
+{
+    countdown_->start();
+}
+
+void UserMyRegisterViewController::updateCountSeconds()
+{
+    countdown_->tick();
+}
+
+void UserMyRegisterViewController::ongetRegisterCode()
+{
+    const std::string phone = NSStringMisc::trim(phoneField_->text());
+    if (phone.empty()) {
+        Tips::showTipsAutoHidden("请输入手机号");
+        return;
+    }
+    Tips::showTips(AccountSession::kWaitTip);
+    ApiUser::sendRegisterCode(phone,
+        os::bindWeak(this, [](UserMyRegisterViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+            if (!reply)
+                return;
+            Tips::showTipsAutoHidden(reply->message());
+            if (!reply->hasError())
+                page.startCountSeconds();
+        }));
+}
+
+void UserMyRegisterViewController::registerLogin()
+{
+    phone_ = NSStringMisc::trim(phoneField_->text());
+    const std::string code = NSStringMisc::trim(codeField_->text());
+    if (phone_.empty()) {
+        Tips::showTipsAutoHidden("请输入手机号");
+        return;
+    }
+    if (code.empty()) {
+        Tips::showTipsAutoHidden("请输入验证码");
+        return;
+    }
+    ApiUser::validateCode(phone_, code,
+        os::bindWeak(this, [](UserMyRegisterViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+            if (!reply)
+                return;
+            Tips::showTipsAutoHidden(reply->message());
+            if (reply->hasError())
+                return;
+            page.countdown_->stop();
+            ChooseIdentityViewController::openChooseIdentityViewController(page.phone_);
+        }));
+}
+
+void UserMyRegisterViewController::jumpToH5()
+{
+    WebpageViewController::openUrl(AccountSession::agreementUrl(), "用户服务协议");
+}
