@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCanvas.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMetrics.h"
