@@ -8,6 +8,7 @@
 #include "support/UiTesting.h"
 
 #include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/UIConfirmView.h"

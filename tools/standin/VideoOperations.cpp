@@ -7,6 +7,9 @@
 #include "OperationHelpers.h"
 #include "StandinServer.h"
 
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
 #include "shared/api/ApiPaths.h"
 
 namespace {

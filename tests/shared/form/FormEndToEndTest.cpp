@@ -12,6 +12,7 @@
 #include "kit/tips/UIConfirmView.h"
 #include "platform/os/DateFormatter.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"

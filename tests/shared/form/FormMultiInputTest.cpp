@@ -10,6 +10,7 @@
 #include "shared/form/pages/FormMultiInputViewController.h"
 #include "shared/form/view/UIORVEditToolbar.h"
 
+#include "platform/ui/Button.h"
 #include "support/PageTest.h"
 
 namespace {

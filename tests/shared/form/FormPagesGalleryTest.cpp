@@ -9,6 +9,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "platform/os/FileUtil.h"
 #include "platform/qt/DesktopScreen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextView.h"

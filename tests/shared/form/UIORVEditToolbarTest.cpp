@@ -10,6 +10,7 @@
 #include "shared/form/cell/FormTitleTimeInputCell.h"
 #include "shared/form/view/UIORVEditToolbar.h"
 
+#include "kit/view/UIPlaceHolderTextView.h"
 #include "support/TipsTesting.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include "platform/ui/Window.h"
 #include "support/LoopbackServer.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"

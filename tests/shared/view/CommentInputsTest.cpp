@@ -16,6 +16,7 @@
 #include "shared/api/ApiPaths.h"
 #include "shared/util/UserInfo.h"
 
+#include "platform/ui/Window.h"
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"

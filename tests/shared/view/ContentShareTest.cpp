@@ -20,6 +20,8 @@
 #include "shared/api/ApiPaths.h"
 #include "shared/image/ImageShare.h"
 
+#include "kit/data/model/DataResult.h"
+#include "platform/ui/Window.h"
 #include "support/LoopbackServer.h"
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shared/image/ImageMine.h"
 #include "support/PageTest.h"
+#include "support/UiTesting.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "shared/image/ImageMine.h"
 
+#include "kit/data/model/DataResult.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
+#include "platform/ui/Label.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 

@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 
+#include "platform/ui/Window.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 

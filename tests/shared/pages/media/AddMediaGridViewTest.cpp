@@ -8,13 +8,14 @@
 
 #include "MediaTestSupport.h"
 
+#include "kit/app/AppControllers.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/FileUtil.h"
 #include "platform/services/PhotoAlbum.h"
-#include "kit/app/AppControllers.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"

@@ -15,6 +15,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/external/FSImageViewer/FSImageSource.h"
 #include "kit/tips/Tips.h"
 #include "kit/tips/UIConfirmView.h"
 #include "platform/os/FileUtil.h"

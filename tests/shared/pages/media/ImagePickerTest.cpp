@@ -4,6 +4,7 @@
 #include "MediaTestSupport.h"
 
 #include "kit/tips/UIConfirmView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"

@@ -6,13 +6,14 @@
 
 #include "MediaTestSupport.h"
 
-#include "standin/StandinServer.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/FileUtil.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "standin/StandinServer.h"
 #include "support/PageTest.h"
 
 #include <httplib.h>

@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
 
+#include "platform/ui/Window.h"
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"

@@ -45,6 +45,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Window.h"
 
+#include "platform/ui/ImageView.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 

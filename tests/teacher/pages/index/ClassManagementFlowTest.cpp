@@ -30,6 +30,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 
+#include "kit/data/model/DataResult.h"
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"

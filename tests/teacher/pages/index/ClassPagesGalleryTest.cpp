@@ -19,6 +19,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 

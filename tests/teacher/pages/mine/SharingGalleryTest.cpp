@@ -27,6 +27,7 @@
 #include "shared/view/tag/TagLabel.h"
 #include "shared/view/tag/TagSelector.h"
 
+#include "platform/ui/Window.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 

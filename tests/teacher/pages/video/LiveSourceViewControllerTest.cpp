@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "teacher/pages/video/LiveSourceViewController.h"
 
 #include <filesystem>

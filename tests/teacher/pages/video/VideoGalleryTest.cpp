@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/image/ImageMine.h"

@@ -35,6 +35,7 @@
 #include "shared/pages/childrenselector/MultiLayerCollectionView.h"
 #include "shared/view/PieView.h"
 
+#include "platform/ui/Window.h"
 #include "support/CodeFrames.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"

@@ -22,6 +22,7 @@
 #include "shared/api/Apimornexamina.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 
+#include "platform/ui/Window.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 

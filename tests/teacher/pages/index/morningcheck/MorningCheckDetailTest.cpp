@@ -17,6 +17,7 @@
 #include "shared/view/ContactLittleList.h"
 #include "shared/view/TwoTitleView.h"
 
+#include "platform/ui/Window.h"
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"

@@ -21,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shared/api/Apimorncheck.h"
 
+#include "platform/ui/Window.h"
 #include "support/CodeFrames.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"

@@ -22,6 +22,7 @@
 #include "shared/api/Apimorncheck.h"
 #include "shared/api/Apimornexamina.h"
 
+#include "platform/ui/Window.h"
 #include "support/CodeFrames.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"

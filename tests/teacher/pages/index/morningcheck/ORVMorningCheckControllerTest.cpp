@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shared/view/TwoTitleView.h"
 
+#include "platform/ui/Button.h"
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
