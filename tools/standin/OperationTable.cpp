@@ -34,6 +34,7 @@ OperationTable OperationTable::standard()
     addClassGroupOperations(table);
     addCommentOperations(table);
     addCourseProviderOperations(table);
+    addCourseWizardOperations(table);
     addCoursewareOperations(table);
     addDictOperations(table);
     addPlaceOperations(table);
@@ -122,8 +123,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::course::saveCourseComment,
         ApiPath::courseware::getCoursewareRankList,
         ApiPath::dict::convertCommunity,
-        ApiPath::dict::getBusinessList,
-        ApiPath::dict::getCategoryList,
         ApiPath::family::addFamily,
         ApiPath::family::getFamilyList,
         ApiPath::group::addFriend,
@@ -159,9 +158,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::provider::getTeacherList,
         ApiPath::provider::importChildren,
         ApiPath::provider::saveChildrenInfo,
-        ApiPath::recruit::deliverCourse,
-        ApiPath::recruit::getCourseInfo,
-        ApiPath::recruit::saveOrUpdateCourse,
         ApiPath::sns::getChatGroupsMsg,
         ApiPath::sns::getMass,
         ApiPath::sns::sendMsgToUser,
@@ -172,8 +168,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::square::saveSquare,
         ApiPath::square::saveSquareComment,
         ApiPath::studentinfo::deleteStudent,
-        ApiPath::upload::addImage,
-        ApiPath::upload::replaceImage,
         ApiPath::user::accessUserInfo,
         ApiPath::user::addFeedback,
         ApiPath::user::addImage,

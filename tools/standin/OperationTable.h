@@ -76,6 +76,7 @@ void addActivityOperations(OperationTable& table);
 void addClassGroupOperations(OperationTable& table);
 void addCommentOperations(OperationTable& table);
 void addCourseProviderOperations(OperationTable& table);
+void addCourseWizardOperations(OperationTable& table);
 void addCoursewareOperations(OperationTable& table);
 void addDictOperations(OperationTable& table);
 void addGrowthOperations(OperationTable& table);

@@ -2,6 +2,7 @@
 #include "OperationTable.h"
 
 #include "ApiReply.h"
+#include "CoursePictures.h"
 #include "DemoSchool.h"
 #include "PngPicture.h"
 
@@ -81,11 +82,15 @@ DataResultPtr delImageUrl(ApiCall& call)
 }
 
 // Removes a picture by the id its upload answered; it is no longer served.
+// A course's picture ("type" 2 with the course as "relatedId") also leaves
+// the course.
 DataResultPtr delImage(ApiCall& call)
 {
     std::string id = call.param("id");
     if (id.empty())
         return ApiReply::failure("缺少参数：id");
+    if (call.params->hasKey("relatedId"))
+        return CoursePictures::removeCoursePicture(call, id);
     if (!call.school.removeUpload(id))
         return ApiReply::failure("图片不存在");
     return ApiReply::success();

@@ -699,9 +699,13 @@ std::vector<Row> recruitRows()
             { P, { "id", "a1" } } },
         { "ApiRecruit::saveOrUpdateCourse", post, "recruit/saveOrUpdateCourse",
             [] {
-                ApiRecruit::saveOrUpdateCourse(rec({ { "title", "n" }, { "fromType", "1" } }), cb());
+                // The wizard's steps put the session pair into the record themselves.
+                ApiRecruit::saveOrUpdateCourse(rec({ { "userId", UserInfo::userId() },
+                                                   { "userToken", UserInfo::userToken() }, { "title", "n" },
+                                                   { "fromType", "1" } }),
+                    cb());
             },
-            { { "title", "n" }, { "fromType", "1" } } },
+            { P, { "title", "n" }, { "fromType", "1" } } },
         { "ApiRecruit::deliverCourse", post, "recruit/deliverCourse", [] { ApiRecruit::deliverCourse("a1", cb()); },
             { P, { "id", "a1" } } },
     };

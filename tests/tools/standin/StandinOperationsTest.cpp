@@ -421,7 +421,7 @@ TEST_F(StandinOperationsTest, EveryServedOperationAnswersAnEnvelope)
         "util/checkVersion", "util/track_client_active.php", "share/sendAppToFriend", "comment/getCommentList",
         "dict/getRegionList", "dict/getAssociateDict", "map/reverseGeocode", "user/sendRegisterCode", "user/sendCode",
         "user/validateCode", "user/savePassword", "user/registerUserInfo", "user/getValidateImg",
-        "user/validateImgCode", "user/resetPassword" };
+        "user/validateImgCode", "user/resetPassword", "dict/getCategoryList", "dict/getBusinessList" };
     auto paths = OperationTable::standard().paths();
     EXPECT_GE(paths.size(), 23u);
     for (const auto& path : paths) {
