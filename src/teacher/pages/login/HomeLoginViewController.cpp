@@ -19,6 +19,7 @@
 #include "shared/image/ImageLogin.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
+#include "teacher/pages/password/UserMyPassordViewController.h"
 #include "teacher/pages/register/UserMyRegisterViewController.h"
 
 namespace {
@@ -221,8 +222,7 @@ void HomeLoginViewController::onRegister()
 
 void HomeLoginViewController::onRetrievePassword()
 {
-    // FIXME: open UserMyPassordViewController::openWithPhone with the trimmed phone once it exists.
-    os::Environment::current().log().info("login: password recovery page not available yet");
+    UserMyPassordViewController::openWithPhone(NSStringMisc::trim(phoneField_->text()));
 }
 
 void HomeLoginViewController::setOffset(double offset)

@@ -1,5 +1,7 @@
 #include "SettingViewController.h"
 
+#include "teacher/pages/password/ChangePasswordViewController.h"
+
 #include "SettingsCellSelector.h"
 
 #include "kit/app/AppCoreInfo.h"
@@ -191,8 +193,7 @@ void SettingViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
     auto weak = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
     switch (row->getInt("cellType")) {
     case 0:
-        // FIXME: open ChangePasswordViewController::showBaseViewController once the account pages exist.
-        settingNotBuilt("ChangePasswordViewController", "password change");
+        showBaseViewController<ChangePasswordViewController>();
         break;
     case 1:
         Tips::showConfirm("确定要清空缓存吗？", [weak] {

@@ -1,0 +1,92 @@
+#include "ChangedPassowViewController.h"
+
+#include "UserMyPassordViewController.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/category/NSString+Misc.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/tips/Tips.h"
+#include "platform/os/Environment.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextInputTraits.h"
+#include "shared/api/ApiUser.h"
+#include "shared/util/ViewUtil.h"
+#include "teacher/pages/register/AccountSession.h"
+
+std::shared_ptr<ChangedPassowViewController> ChangedPassowViewController::openChangedPassowViewController(
+    const std::string& phone)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<ChangedPassowViewController>();
+    page->phone_ = phone;
+    page->setShowNavBar(true);
+    page->showBaseViewController(from);
+    return page;
+}
+
+void ChangedPassowViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("修改密码");
+    auto& root = *view();
+    const double w = root.frame().width();
+    std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
+
+    newPasswordInputView_ = ViewUtil::inputPassword("请输入新密码", { w - 82, 49 }, delegate);
+    newPasswordView_ = AccountSession::labelledRow(10, w, "新密码 :", 60, newPasswordInputView_, w - 82);
+    root.addSubview(newPasswordView_);
+    ensurePasswordInputView_ = ViewUtil::inputPassword("请确认密码", { w - 88, 49 }, delegate);
+    ensurePasswordView_
+        = AccountSession::labelledRow(newPasswordView_->frame().maxY() + 1, w, "确认密码 :", 70, ensurePasswordInputView_, w - 88);
+    root.addSubview(ensurePasswordView_);
+    ensureBtton_ = AccountSession::greenButton("确认", ensurePasswordView_->frame().maxY() + 20, w, 45, 20);
+    ensureBtton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &ChangedPassowViewController::submitPassword));
+    root.addSubview(ensureBtton_);
+
+    textObserver_ = os::Environment::current().notificationCenter().addObserver(ui::kTextFieldTextDidChangeNotification,
+        nullptr, os::bindWeak(this, &ChangedPassowViewController::textFieldDidChanged));
+}
+
+void ChangedPassowViewController::textFieldDidChanged(const os::Notification&)
+{
+    ensureBtton_->setEnabled(!NSStringMisc::trim(newPasswordInputView_->text()).empty()
+        && !NSStringMisc::trim(ensurePasswordInputView_->text()).empty());
+}
+
+bool ChangedPassowViewController::textFieldShouldReturn(ui::TextField&)
+{
+    return false;
+}
+
+void ChangedPassowViewController::submitPassword()
+{
+    const std::string password = NSStringMisc::trim(newPasswordInputView_->text());
+    const std::string confirm = NSStringMisc::trim(ensurePasswordInputView_->text());
+    const char* tip = password.empty() ? "新密码不能为空"
+        : confirm.empty()              ? "确认密码不能为空"
+        : password != confirm          ? "两次密码输入不一致"
+                                       : nullptr;
+    if (tip) {
+        Tips::showTipsAutoHidden(tip);
+        return;
+    }
+    auto codePage = viewController_.lock();
+    Tips::showTips(AccountSession::kWaitTip);
+    ApiUser::resetPassword(phone_, codePage ? codePage->userId() : std::string(),
+        codePage ? codePage->userToken() : std::string(), password,
+        os::bindWeak(this, [](ChangedPassowViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+            if (!reply)
+                return;
+            if (auto error = AccountSession::replyError(*reply)) {
+                Tips::showTipsAutoHidden(*error);
+                return;
+            }
+            Tips::showTipsAutoHidden(reply->message());
+            AccountSession::takeSession(reply->detailinfo());
+            // The root page decides what a logged-in user sees; no new login
+            // page is pushed over the session.
+            AccountSession::leaveLoginFlow(page);
+        }));
+}

@@ -1,0 +1,193 @@
+#include "teacher/pages/password/ChangePasswordViewController.h"
+#include "teacher/pages/password/ChangedPassowViewController.h"
+#include "teacher/pages/password/UserMyPassordViewController.h"
+#include "teacher/pages/register/SmsCodeCountdown.h"
+
+#include "kit/app/AppControllers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/TextField.h"
+#include "shared/form/cell/FormPasswordCell.h"
+#include "shared/form/view/FormView.h"
+#include "standin/StandinServer.h"
+
+#include "../ShellPageTest.h"
+
+#include <chrono>
+
+namespace {
+
+using namespace ui::testing;
+using testing_support::ScriptedService;
+
+class PasswordPagesTest : public testing_support::ShellPageTest {
+protected:
+    // The app's navigation bars are opaque: pages lie below them.
+    PasswordPagesTest() { navigation()->navigationBar().setTranslucent(false); }
+
+    static void fill(ui::TextField& field, const std::string& text)
+    {
+        field.setText("");
+        typeText(field, text);
+    }
+
+    void answer(const std::string& path, const std::string& json)
+    {
+        auto sent = service().sent(path);
+        ASSERT_FALSE(sent.empty()) << path;
+        ScriptedService::answer(sent.back(), DataResult::fromJSONString(json));
+        settle();
+        advance(kAnimationSeconds);
+    }
+
+    template <class T> std::shared_ptr<T> front()
+    {
+        return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
+    }
+
+    // The password inputs of the change form, in row order.
+    static std::vector<std::shared_ptr<ui::TextField>> passwordInputs(ChangePasswordViewController& page)
+    {
+        page.formView()->layoutIfNeeded();
+        std::vector<std::shared_ptr<ui::TextField>> inputs;
+        for (const auto& cell : findAll<FormPasswordCell>(*page.formView()))
+            inputs.push_back(cell->input());
+        std::sort(inputs.begin(), inputs.end(), [](const auto& a, const auto& b) {
+            return a->convertPointTo({ 0, 0 }, nullptr).y < b->convertPointTo({ 0, 0 }, nullptr).y;
+        });
+        return inputs;
+    }
+};
+
+TEST_F(PasswordPagesTest, ChangePasswordReplacesTheTokenAndStoredPassword)
+{
+    storeLogin("9");
+    auto page = open<ChangePasswordViewController>(true);
+    EXPECT_EQ(page->title(), "修改登录密码");
+    EXPECT_EQ(page->noteLabel()->text(), "密码长度至少6个字符，最多20个字符");
+    auto inputs = passwordInputs(*page);
+    ASSERT_EQ(inputs.size(), 3u);
+    EXPECT_EQ(inputs[0]->placeholder(), "请输入你现在的密码");
+    EXPECT_FALSE(page->submitButton()->isEnabled());
+    fill(*inputs[0], "qm123456");
+    fill(*inputs[1], " fresh123 ");
+    EXPECT_FALSE(page->submitButton()->isEnabled()) << "all three are needed";
+    fill(*inputs[2], "fresh124");
+    EXPECT_TRUE(page->submitButton()->isEnabled());
+    ASSERT_TRUE(tap(*page->submitButton()));
+    EXPECT_EQ(shownTip(), "两次输入的新密码不一致");
+    EXPECT_TRUE(service().sent("user/changePassword").empty());
+
+    fill(*inputs[2], "fresh123 ");
+    ASSERT_TRUE(tap(*page->submitButton()));
+    EXPECT_EQ(shownTip(), "处理中,请稍等...");
+    auto sent = service().sent("user/changePassword");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "password"), "fresh123") << "trimmed";
+    EXPECT_EQ(ScriptedService::field(sent[0], "oldPassword"), "qm123456");
+    answer("user/changePassword", R"({"result":false,"hasError":true,"message":"原密码错误"})");
+    EXPECT_EQ(shownTip(), "原密码错误");
+    EXPECT_EQ(UserInfo::userPass(), "qm123456");
+    EXPECT_EQ(front<ChangePasswordViewController>(), page);
+
+    ASSERT_TRUE(tap(*page->submitButton()));
+    answer("user/changePassword", R"({"result":true,"message":"密码修改成功","detailinfo":{"userId":"7","userToken":"new-tok"}})");
+    EXPECT_EQ(UserInfo::userPass(), "fresh123");
+    EXPECT_EQ(UserInfo::userToken(), "new-tok");
+    EXPECT_NE(front<ChangePasswordViewController>(), page) << "closed";
+}
+
+TEST_F(PasswordPagesTest, ResetOpenerKeepsOnlyAnAllDigitPhone)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "13800000003", "13800000003" }, { "abc", "" }, { "138 0000", "" }, { "", "" } };
+    for (const auto& [given, kept] : cases) {
+        openWith([&] {
+            UserMyPassordViewController::openWithPhone(given);
+            return 0;
+        });
+        auto page = front<UserMyPassordViewController>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->phone(), kept) << given;
+        EXPECT_EQ(page->phoneInputView()->text(), kept) << given;
+        navigation()->popToRootViewController(false);
+        settle();
+    }
+}
+
+TEST_F(PasswordPagesTest, ResetBySmsCodeAgainstTheService)
+{
+    useStandin();
+    openWith([] {
+        UserMyPassordViewController::openWithPhone("");
+        return 0;
+    });
+    auto page = front<UserMyPassordViewController>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title(), "找回密码");
+    ASSERT_TRUE(tap(*page->submitButton()));
+    EXPECT_EQ(shownTip(), "请输入手机号");
+    ASSERT_TRUE(tap(*page->nextBtton()));
+    EXPECT_EQ(shownTip(), "请输入手机号");
+
+    fill(*page->phoneInputView(), " 13800000003 ");
+    ASSERT_TRUE(tap(*page->nextBtton()));
+    EXPECT_EQ(shownTip(), "请输入验证码");
+    ASSERT_TRUE(tap(*page->submitButton()));
+    ASSERT_TRUE(waitFor([&] { return page->countdown()->isRunning(); }, 0.5));
+    EXPECT_EQ(page->submitButton()->currentTitle(), "重新获取(59)");
+    advance(1);
+    EXPECT_EQ(page->submitButton()->currentTitle(), "重新获取(58)");
+    fill(*page->phoneInputView(), "");
+    EXPECT_FALSE(page->submitButton()->isEnabled());
+    fill(*page->phoneInputView(), "13800000003");
+    EXPECT_TRUE(page->submitButton()->isEnabled());
+    auto code = standin().smsCodeForTesting("13800000003");
+    ASSERT_TRUE(code);
+
+    // A wrong code, then the code after five minutes.
+    fill(*page->identifyInputView(), *code == "000000" ? "111111" : "000000");
+    ASSERT_TRUE(tap(*page->nextBtton()));
+    ASSERT_TRUE(waitFor([&] { return shownTip() == "验证码错误"; }, 0.5));
+    standin().advanceClockForTesting(std::chrono::seconds(300));
+    fill(*page->identifyInputView(), *code);
+    ASSERT_TRUE(tap(*page->nextBtton()));
+    ASSERT_TRUE(waitFor([&] { return shownTip() == "验证码已过期，请重新获取"; }, 0.5));
+    EXPECT_EQ(front<UserMyPassordViewController>(), page);
+
+    advance(58);
+    EXPECT_EQ(page->submitButton()->currentTitle(), "发送验证码");
+    ASSERT_TRUE(tap(*page->submitButton()));
+    ASSERT_TRUE(waitFor([&] { return page->countdown()->isRunning(); }, 0.5));
+    fill(*page->identifyInputView(), *standin().smsCodeForTesting("13800000003"));
+    ASSERT_TRUE(tap(*page->nextBtton()));
+    std::shared_ptr<ChangedPassowViewController> next;
+    ASSERT_TRUE(waitFor([&] { return (next = front<ChangedPassowViewController>()) != nullptr; }, 1));
+    EXPECT_FALSE(page->countdown()->isRunning());
+    EXPECT_EQ(next->title(), "修改密码");
+    EXPECT_EQ(next->viewController(), page);
+    EXPECT_TRUE(next->ensureBtton()->isEnabled()) << "enabled before typing";
+
+    const std::tuple<const char*, const char*, const char*> checks[] = {
+        { "", "", "新密码不能为空" }, { "newpass88", "", "确认密码不能为空" }, { "newpass88", "newpass89", "两次密码输入不一致" } };
+    for (const auto& [password, confirm, tip] : checks) {
+        next->newPasswordInputView()->setText(password);
+        next->ensurePasswordInputView()->setText(confirm);
+        ASSERT_TRUE(tap(*next->ensureBtton()));
+        EXPECT_EQ(shownTip(), tip);
+    }
+    fill(*next->newPasswordInputView(), " newpass88");
+    fill(*next->ensurePasswordInputView(), "newpass88 ");
+    ASSERT_TRUE(tap(*next->ensureBtton()));
+    ASSERT_TRUE(waitFor([&] { return UserInfo::hasLogined(); }, 1));
+    EXPECT_EQ(UserInfo::userId(), "10003");
+    EXPECT_FALSE(UserInfo::userToken().empty());
+    auto users = standin().recordsForTesting("users");
+    auto chen = std::find_if(users.begin(), users.end(), [](const DataItemPtr& u) { return u->getString("userId") == "10003"; });
+    ASSERT_NE(chen, users.end());
+    EXPECT_EQ((*chen)->getString("password"), "newpass88") << "the trimmed password was set";
+    advance(1);
+}
+
+} // namespace
