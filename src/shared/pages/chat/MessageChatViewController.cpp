@@ -1,5 +1,7 @@
 #include "MessageChatViewController.h"
 
+#include "chatgroup/ChatGroupHomeViewController.h"
+
 #include "ChatListView.h"
 #include "chatdetail/ChatDetailCellSelector.h"
 #include "chatinput/AutoHeightInputView.h"
@@ -773,9 +775,12 @@ void MessageChatViewController::arrowTitleView(ArrowTitleView&)
 {
     if (isPrivateChat_)
         return;
-    // FIXME: ChatGroupHomeViewController openClassGroup / openFamilyGroup / openChatGroup (chatId, chatName)
-    // once the group settings page exists.
-    os::Environment::current().log().info("chat: the group settings page is not available yet");
+    if (isClassChat_)
+        ChatGroupHomeViewController::openClassGroup(chatId_, chatName_);
+    else if (isFamilyChat_)
+        ChatGroupHomeViewController::openFamilyGroup(chatId_, chatName_);
+    else
+        ChatGroupHomeViewController::openChatGroup(chatId_, chatName_);
 }
 
 // --- Closing

@@ -9,6 +9,7 @@
 #include "kit/listview/SectionData.h"
 #include "shared/api/ApiSns.h"
 #include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/pages/chat/chatgroup/CreateMessageGroupViewController.h"
 #include "shared/pages/web/WebpageViewController.h"
 #include "shared/util/BDLocation.h"
 #include "shared/util/UserInfo.h"
@@ -43,7 +44,7 @@ constexpr std::array<MsgTypeEntry, 6> kMsgTypes { {
     { -300, "订单" },
 } };
 
-// FIXME: not built yet: CreateMessageGroupViewController, SquareViewController,
+// FIXME: not built yet: SquareViewController,
 // MineOrdersViewController; a row that opens one only logs.
 void notBuilt(const std::string& page, const std::string& what)
 {
@@ -136,8 +137,7 @@ void MessageViewController::checkUserInfo()
 
 void MessageViewController::openCreateGroupPage()
 {
-    // FIXME: open CreateMessageGroupViewController (group chat creation) once the chat pages exist.
-    notBuilt("CreateMessageGroupViewController", "new group chat");
+    BaseViewController::showBaseViewController<CreateMessageGroupViewController>();
 }
 
 void MessageViewController::arrowTitleView(ArrowTitleView&)

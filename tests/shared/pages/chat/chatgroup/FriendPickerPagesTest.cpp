@@ -1,0 +1,229 @@
+// The friend pickers for a new group chat and for adding members: the
+// counter button, ticking, creating and adding (members already in the
+// group refused), the no-friends row and reloading after an invitation.
+
+#include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/pages/chat/chatgroup/AddUserToGroupViewController.h"
+#include "shared/pages/chat/chatgroup/ChatGroupHomeViewController.h"
+#include "shared/pages/chat/chatgroup/CreateMessageGroupViewController.h"
+#include "shared/pages/contacts/AddUserListView.h"
+#include "shared/pages/contacts/AddUserToGroupEmptyCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/SectionData.h"
+#include "shared/util/UserInfo.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
+#include "support/PageTest.h"
+#include "support/TipsTesting.h"
+#include "support/UiTesting.h"
+
+namespace friend_picker_pages_test {
+
+using testing_support::ScriptedService;
+namespace uit = ui::testing;
+
+constexpr const char* kFriends = "group/getFriendList";
+constexpr const char* kFriendsReply = R"({"result":true,"totalcount":3,"items":[
+    {"id":"10003","name":"陈老师","nickName":"","headImgUrl":""},
+    {"id":"20001","name":"李小雨妈妈","nickName":"","headImgUrl":""},
+    {"id":"10004","name":"赵医生","nickName":"","headImgUrl":""}]})";
+
+class FriendPickerPagesTest : public testing_support::PageTest {
+protected:
+    FriendPickerPagesTest()
+    {
+        UserInfo::sharedUserInfo()->setUserId("10002");
+        UserInfo::sharedUserInfo()->setUserToken("token-2");
+        UserInfo::setUserLogined(true);
+        navigation()->navigationBar().setTranslucent(false);
+    }
+    ~FriendPickerPagesTest() override
+    {
+        navigation()->popToRootViewController(false);
+        settle();
+        advance(3.0);
+    }
+
+    // Taps the row of the person with that id through the table.
+    static bool tapPerson(AddUserListView& list, const std::string& id)
+    {
+        list.layoutIfNeeded();
+        for (int s = 0; s < list.dataOfSectionCount(); ++s) {
+            auto rows = list.dataOfSection(s)->listData();
+            for (std::size_t r = 0; r < rows->getItemsCount(); ++r) {
+                if (rows->getItem(r)->getString("id") != id)
+                    continue;
+                ui::IndexPath path { s, int(r) };
+                list.scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::Middle, false);
+                list.layoutIfNeeded();
+                auto cell = list.cellForRowAtIndexPath(path);
+                return cell && uit::tap(*cell);
+            }
+        }
+        return false;
+    }
+
+    static std::shared_ptr<ui::BarButtonItem> rightButton(ui::ViewController& page)
+    {
+        return page.navigationItem().rightBarButtonItem();
+    }
+    static std::string rightTitle(ui::ViewController& page)
+    {
+        auto button = rightButton(page);
+        return button ? uit::text(button->customView().get()) : std::string();
+    }
+    void rescript(const std::string& path, const std::string& json)
+    {
+        service().unscript(path);
+        service().reply(path, json);
+    }
+};
+
+TEST_F(FriendPickerPagesTest, CreatingAGroupChatWithTwoTickedFriends)
+{
+    service().reply(kFriends, kFriendsReply);
+    auto page = open<CreateMessageGroupViewController>();
+    settle();
+    EXPECT_EQ(page->title(), "好友列表");
+    ASSERT_EQ(page->listView()->allUserCount(), 3);
+    // The button shows as soon as the friends are there, disabled at 0.
+    ASSERT_TRUE(rightButton(*page));
+    EXPECT_EQ(rightTitle(*page), "发起群聊(0)");
+    EXPECT_FALSE(rightButton(*page)->isEnabled());
+
+    ASSERT_TRUE(tapPerson(*page->listView(), "10003"));
+    ASSERT_TRUE(tapPerson(*page->listView(), "20001"));
+    EXPECT_EQ(rightTitle(*page), "发起群聊(2)");
+    EXPECT_TRUE(rightButton(*page)->isEnabled());
+    ASSERT_TRUE(tapPerson(*page->listView(), "20001"));
+    EXPECT_EQ(rightTitle(*page), "发起群聊(1)");
+    ASSERT_TRUE(tapPerson(*page->listView(), "20001"));
+
+    service().reply("group/createGroup", R"({"result":true,"message":"创建成功","detailinfo":{"id":"93001"}})");
+    service().reply("sns/getMsgList", R"({"result":true,"detailinfo":{},"items":[]})");
+    ASSERT_TRUE(uit::tap(*rightButton(*page)->customView()));
+    settle();
+    auto sent = service().sent("group/createGroup");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "groupUserId"), "10003,20001");
+    advance(kAnimationSeconds);
+    auto chat = std::dynamic_pointer_cast<MessageChatViewController>(navigation()->topViewController());
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->chatId(), "93001");
+    EXPECT_EQ(chat->chatName(), "未命名");
+    // The picker stays beneath the chat.
+    auto& stack = navigation()->viewControllers();
+    EXPECT_EQ(stack[stack.size() - 2], page);
+}
+
+TEST_F(FriendPickerPagesTest, FailedCreationKeepsTheTicks)
+{
+    service().reply(kFriends, kFriendsReply);
+    auto page = open<CreateMessageGroupViewController>();
+    settle();
+    ASSERT_TRUE(tapPerson(*page->listView(), "10004"));
+    service().reply("group/createGroup", R"({"result":false,"message":"群成员不能为空"})");
+    ASSERT_TRUE(uit::tap(*rightButton(*page)->customView()));
+    settle();
+    EXPECT_EQ(testing_support::shownTip(), "群成员不能为空");
+    EXPECT_EQ(navigation()->topViewController(), page);
+    EXPECT_EQ(page->listView()->pickedUserIdStr(), "10004");
+}
+
+TEST_F(FriendPickerPagesTest, NoFriendsShowsTheInvitationRowAndNoButton)
+{
+    service().reply(kFriends, R"({"result":true,"items":[]})");
+    auto page = open<CreateMessageGroupViewController>();
+    settle();
+    EXPECT_FALSE(rightButton(*page));
+    page->listView()->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<AddUserToGroupEmptyCell>(page->listView()->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->messageLabel()->text(), "你当前还没有好友。\n点击下面的按钮可以邀请好友。");
+    EXPECT_EQ(uit::text(cell->inviteButton().get()), "邀请好友");
+    // A tap beside the button is the row's own: the list does not load again.
+    std::size_t before = service().sent(kFriends).size();
+    ASSERT_TRUE(uit::tap(*cell, ui::Point { 5, cell->bounds().height() - 3 }));
+    settle();
+    EXPECT_EQ(service().sent(kFriends).size(), before);
+}
+
+TEST_F(FriendPickerPagesTest, AFailedLoadRetriesFromItsErrorRow)
+{
+    service().reply(kFriends, R"({"result":false,"message":"网络不给力"})");
+    auto page = open<CreateMessageGroupViewController>();
+    settle();
+    EXPECT_EQ(page->listView()->allUserCount(), 0);
+    EXPECT_FALSE(rightButton(*page));
+    rescript(kFriends, kFriendsReply);
+    page->listView()->layoutIfNeeded();
+    auto row = page->listView()->cellForRowAtIndexPath({ 0, 0 });
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(uit::tap(*row));
+    settle();
+    EXPECT_EQ(page->listView()->allUserCount(), 3);
+}
+
+TEST_F(FriendPickerPagesTest, AnInvitationReloadsTheFriendsOnTheNextAppearance)
+{
+    service().reply(kFriends, R"({"result":true,"items":[]})");
+    auto page = open<CreateMessageGroupViewController>();
+    settle();
+    rescript(kFriends, kFriendsReply);
+    os::Environment::current().notificationCenter().post("AddContactViewControllerNotify");
+    EXPECT_TRUE(page->needRefreshListView());
+    static_cast<ui::ViewController&>(*page).viewWillAppear(false);
+    settle();
+    EXPECT_FALSE(page->needRefreshListView());
+    EXPECT_EQ(page->listView()->allUserCount(), 3);
+}
+
+TEST_F(FriendPickerPagesTest, AddingMembersRefusesThoseAlreadyInTheGroup)
+{
+    service().reply("group/getGroupUserList", R"({"result":true,"detailinfo":{"name":"教研组","type":1,"flag":1},
+        "items":[{"userId":"10002","nickName":"王老师"},{"userId":"10003","nickName":"陈老师"}]})");
+    auto home = openWith([] { return ChatGroupHomeViewController::openChatGroup("9201", "教研组"); });
+    settle();
+    service().reply(kFriends, kFriendsReply);
+    auto page = openWith([&] { return AddUserToGroupViewController::createWithParent(home); });
+    settle();
+    EXPECT_EQ(page->title(), "选择好友");
+    EXPECT_EQ(rightTitle(*page), "确定(0)");
+    EXPECT_FALSE(rightButton(*page)->isEnabled());
+
+    ASSERT_TRUE(tapPerson(*page->listView(), "10003"));
+    EXPECT_EQ(testing_support::shownTip(), AddUserToGroupViewController::kAlreadyMemberTip);
+    EXPECT_EQ(page->listView()->pickedUserCount(), 0);
+    ASSERT_TRUE(tapPerson(*page->listView(), "20001"));
+    ASSERT_TRUE(tapPerson(*page->listView(), "10004"));
+    EXPECT_EQ(rightTitle(*page), "确定(2)");
+
+    int notified = 0;
+    auto token = os::Environment::current().notificationCenter().addObserver(
+        AddUserToGroupViewController::kNotify, nullptr, [&](const os::Notification&) { ++notified; });
+    service().reply("group/addUser", R"({"result":true,"message":"添加成功","detailinfo":{}})");
+    ASSERT_TRUE(uit::tap(*rightButton(*page)->customView()));
+    settle();
+    auto sent = service().sent("group/addUser");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "id"), "9201");
+    EXPECT_EQ(ScriptedService::field(sent[0], "groupUserId"), "20001,10004");
+    EXPECT_EQ(notified, 1);
+    advance(kAnimationSeconds);
+    EXPECT_EQ(navigation()->topViewController(), home);
+    // The settings page reloads its members when it shows again.
+    EXPECT_FALSE(home->needRefreshListView()); // consumed by the appearance
+    EXPECT_EQ(service().sent("group/getGroupUserList").size(), 2u);
+}
+
+} // namespace friend_picker_pages_test
