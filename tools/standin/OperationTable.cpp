@@ -32,6 +32,7 @@ OperationTable OperationTable::standard()
     addAccountOperations(table);
     addActivityOperations(table);
     addClassGroupOperations(table);
+    addClassGroupHomeOperations(table);
     addCommentOperations(table);
     addCourseProviderOperations(table);
     addCourseWizardOperations(table);
@@ -87,15 +88,11 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::classgroup::deleteClassActivity,
         ApiPath::classgroup::deleteClassMsg,
         ApiPath::classgroup::deleteTask,
-        ApiPath::classgroup::getActivityListForLeader,
         ApiPath::classgroup::getActivityListForManager,
         ApiPath::classgroup::getActivityListForParents,
-        ApiPath::classgroup::getAuthorizeForOrg,
         ApiPath::classgroup::getClassActivityInfo,
-        ApiPath::classgroup::getClassFriend,
         ApiPath::classgroup::getClassMsgInfo,
         ApiPath::classgroup::getClassMsgList,
-        ApiPath::classgroup::getHomePageUnreadCount,
         ApiPath::classgroup::getMyClassMsgList,
         ApiPath::classgroup::getNewClassMsgList,
         ApiPath::classgroup::getNoticeListForParents,
@@ -107,9 +104,7 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::classgroup::getTaskSender,
         ApiPath::classgroup::republishNotice,
         ApiPath::classgroup::repushTask,
-        ApiPath::classgroup::saveAuthorize,
         ApiPath::classgroup::saveClassGroupActivity,
-        ApiPath::classgroup::saveClassMsg,
         ApiPath::classgroup::saveTask,
         ApiPath::classgroup::saveTaskMsg,
         ApiPath::classgroup::updateClassGroupActivity,

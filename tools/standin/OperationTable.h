@@ -74,6 +74,7 @@ private:
 void addAccountOperations(OperationTable& table);
 void addActivityOperations(OperationTable& table);
 void addClassGroupOperations(OperationTable& table);
+void addClassGroupHomeOperations(OperationTable& table);
 void addCommentOperations(OperationTable& table);
 void addCourseProviderOperations(OperationTable& table);
 void addCourseWizardOperations(OperationTable& table);

@@ -22,6 +22,8 @@
 #include "teacher/pages/index/morningcheck/healthCare/HeadmasterMorningCheck.h"
 #include "teacher/pages/index/morningcheck/register/ChooseTypeViewController.h"
 #include "teacher/pages/leave/LeaveSchoolViewController.h"
+#include "teacher/pages/classgroup/HomePage/ClassGroupTeacherHomePage.h"
+#include "teacher/pages/classgroup/headmaster/HeadMasterCircleViewController.h"
 #include "teacher/pages/index/ClassManagementViewController.h"
 #include "teacher/pages/index/schoolrecipe/RecipePickerViewController.h"
 #include "teacher/pages/video/VideoPlayViewController.h"
@@ -247,13 +249,20 @@ void IndexGridView::openModuleAtIndex(int index)
         BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>();
         return;
     }
+    if (action.page == "ClassGroupTeacherHomePage") {
+        BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>();
+        return;
+    }
+    if (action.page == "HeadMasterCircleViewController") {
+        BaseViewController::showBaseViewControllerWithNavBar<HeadMasterCircleViewController>();
+        return;
+    }
     if (action.page == "VideoPlayViewController") {
         BaseViewController::showBaseViewControllerWithNavBar<VideoPlayViewController>();
         return;
     }
-    // FIXME: not built yet: MinePointViewController,
-    // HeadMasterCircleViewController; until each lands its tile only records
-    // what it would open.
+    // FIXME: not built yet: MinePointViewController; until it lands its tile
+    // only records what it would open.
     os::Environment::current().log().info(
         "IndexGridView: " + action.page + " " + openerName(action.opener) + " is not built yet");
 }

@@ -1,0 +1,64 @@
+#include "ClassGroupTeacherHomePage.h"
+
+#include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+
+#include <string>
+
+namespace {
+
+void notBuilt(const std::string& page)
+{
+    os::Environment::current().log().info("class circle: " + page + " is not built yet");
+}
+
+} // namespace
+
+void ClassGroupTeacherHomePage::initItems()
+{
+    ClassGroupHomePage::initItems();
+    addItem("对话家长", "ClassGroup/classring_home_contact_icon.png", 1, std::string("classMsgURCount"));
+    addItem("请假处理", "ClassGroup/classring_home_leave_icon.png", 2, std::string("leaveURCount"));
+    addItem("活动管理", "ClassGroup/classring_home_activity_icon.png", 3, std::string("activityURCount"));
+    addItem("新闻管理", "ClassGroup/classring_home_news_icon.png", 4, std::string("newsURCount"));
+    addItem("通知管理", "ClassGroup/classring_home_notice_icon.png", 5, std::string("noticeURCount"));
+    addItem("家园共育", "ClassGroup/classring_home_combine_icon.png", 6, std::nullopt);
+    addItem("授权管理", "ClassGroup/classring_home_authorize_icon.png", 7, std::nullopt);
+}
+
+void ClassGroupTeacherHomePage::onTouch(int tag)
+{
+    switch (tag) {
+    case 1:
+        // FIXME: ChatMessgeListViewController::openManageListViewController once the parents' chat list lands.
+        notBuilt("ChatMessgeListViewController");
+        break;
+    case 2:
+        // FIXME: TeacherManageViewController (showBaseViewControllerWithNavBar) once the class leave notes exist.
+        notBuilt("TeacherManageViewController");
+        break;
+    case 3:
+        // FIXME: ActivityManageListViewController::openManageListViewController once the management lists exist.
+        notBuilt("ActivityManageListViewController");
+        break;
+    case 4:
+        // FIXME: NewManageListViewController::openManageListViewController once the management lists exist.
+        notBuilt("NewManageListViewController");
+        break;
+    case 5:
+        // FIXME: NoticeManageListViewController::openManageListViewController once the management lists exist.
+        notBuilt("NoticeManageListViewController");
+        break;
+    case 6:
+        // FIXME: HomeEducationViewController (showBaseViewControllerWithNavBar) once the task list exists.
+        notBuilt("HomeEducationViewController");
+        break;
+    case 7:
+        BaseViewController::showBaseViewControllerWithNavBar<AuthorizationManageViewController>();
+        break;
+    default:
+        break;
+    }
+}

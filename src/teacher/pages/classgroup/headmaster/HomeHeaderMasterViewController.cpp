@@ -1,0 +1,39 @@
+#include "HomeHeaderMasterViewController.h"
+
+#include "teacher/pages/classgroup/NewManage/studentNews/StudentNewsListHeadView.h"
+
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/tips/Tips.h"
+#include "shared/api/ApiClassGroup.h"
+
+void HomeHeaderMasterViewController::viewDidLoad()
+{
+    ClassGroupHomePage::viewDidLoad();
+    setMasterEnter(true);
+    setupListView();
+    loadLeaderTurnsData();
+}
+
+void HomeHeaderMasterViewController::setupListView()
+{
+    const double width = listView()->frame().size.width;
+    carousel_ = StudentNewsListHeadView::initWithFrame({ 0, 0, width, kCarouselHeight });
+    setTableHeader(carousel_);
+    listView()->setTableHeaderView(carousel_);
+}
+
+void HomeHeaderMasterViewController::loadLeaderTurnsData()
+{
+    std::weak_ptr<HomeHeaderMasterViewController> weak
+        = std::static_pointer_cast<HomeHeaderMasterViewController>(sharedController());
+    ApiClassGroup::getActivityListForLeader([weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+        auto self = weak.lock();
+        if (!self || !result)
+            return;
+        if (result->hasError())
+            Tips::showTipsAutoHidden(result->message());
+        if (self->carousel_)
+            self->carousel_->setDataItemArr(result->items());
+    });
+}

@@ -1,0 +1,119 @@
+// Pictures of the class circle's home, the headmaster's view of a class, the
+// posting page with pictures and the publishing rights, filled by the
+// stand-in (build/dev/test-output/classgroup/*.png).
+
+#include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
+#include "teacher/pages/classgroup/HomePage/ClassGroupTeacherHomePage.h"
+#include "teacher/pages/classgroup/NewManage/studentNews/StudentNewsListHeadView.h"
+#include "teacher/pages/classgroup/SendMessage/SendPhotoViewController.h"
+#include "teacher/pages/classgroup/headmaster/HomeHeaderMasterViewController.h"
+
+#include "shared/pages/media/MediaTestSupport.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/view/UIPlaceHolderTextView.h"
+#include "shared/pages/media/AddMediaGridView.h"
+#include "shared/pages/media/MediaItem.h"
+#include "shared/util/Setting.h"
+#include "shared/util/SysUtil.h"
+#include "shared/util/UserInfo.h"
+
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+
+#include "support/PageTest.h"
+#include "support/UiTesting.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace testing_support::demo;
+
+class ClassGroupHomeGalleryTest : public testing_support::PageTest {
+protected:
+    ClassGroupHomeGalleryTest()
+    {
+        ui::testing::useQtText();
+        useStandin();
+        std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/classgroup");
+    }
+    void styleBar()
+    {
+        auto& bar = navigation()->navigationBar();
+        bar.setTranslucent(false);
+        bar.setBarTintColor(Setting::themeColor());
+        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
+    }
+    void picture(ui::ViewController& page, const std::string& name)
+    {
+        advance(kAnimationSeconds);
+        settle();
+        EXPECT_FALSE(ui::testing::renderPng(*window(), "classgroup/" + name).empty());
+        EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*page.view(), 5), name));
+    }
+};
+
+TEST_F(ClassGroupHomeGalleryTest, TeacherHomeWithBadgesAndTip)
+{
+    signIn(kTeacherWangPhone);
+    styleBar();
+    SysUtil::setClassGroupNewMessage(
+        DataItem::fromDictionary({ { "type", 8 }, { "headImgUrl", "" }, { "content", "2条新消息" } }), 8);
+    auto page = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(); });
+    ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0)->loadFinished(); }));
+    page->updateIcon(1, 2);
+    page->updateIcon(2, 1);
+    picture(*page, "class_group_home");
+    page->closeViewController(false);
+    settle();
+}
+
+TEST_F(ClassGroupHomeGalleryTest, HeadmasterViewOfAClass)
+{
+    signIn(kHeadmasterPhone);
+    styleBar();
+    UserInfo::setClassId("301");
+    auto page = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<HomeHeaderMasterViewController>(); });
+    ASSERT_TRUE(waitFor([&] { return page->carousel()->dataItemArr()->size() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0)->loadFinished(); }));
+    picture(*page, "headmaster_circle");
+    page->closeViewController(false);
+    settle();
+}
+
+TEST_F(ClassGroupHomeGalleryTest, PostingPageWithPictures)
+{
+    signIn(kTeacherWangPhone);
+    styleBar();
+    auto page = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<SendPhotoViewController>(); });
+    for (int i = 0; i < 5; ++i)
+        page->mediaView()->mediaItems()->addItem(MediaItem::withPicture(media_testing::scene(600, 450, i)));
+    page->mediaView()->show();
+    ui::testing::typeText(*page->textView(), "今天下午的手工课，小朋友们用彩纸做了灯笼，个个都很认真！");
+    page->textView()->resignFirstResponder();
+    picture(*page, "send_photo");
+}
+
+TEST_F(ClassGroupHomeGalleryTest, PublishingRights)
+{
+    signIn(kTeacherWangPhone);
+    styleBar();
+    auto page = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<AuthorizationManageViewController>(); });
+    ASSERT_TRUE(waitFor([&] { return page->listItems()->size() == 3; }));
+    page->listView()->layoutIfNeeded();
+    auto parent = page->listView()->dataOfSection(0)->listData()->getItem(0);
+    parent->setInt(0, "noticeFlag");
+    parent->setInt(2, "position");
+    page->updataTopTips(parent);
+    page->listView()->reloadData();
+    picture(*page, "authorization_manage");
+}
+
+} // namespace
