@@ -13,12 +13,14 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WorkQueue.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiUpload.h"
 #include "shared/view/BaseViewController.h"
 #include "teacher/image/ImageHome.h"
 #include "teacher/pages/message/MessageViewController.h"
+#include "teacher/pages/message/sendmsg/ShortCutSendMsgViewController.h"
 #include "teacher/pages/mine/MineViewController.h"
 
 namespace {
@@ -122,7 +124,6 @@ void AppHomeController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonI
 {
     if (buttonIndex == sheet.cancelButtonIndex())
         return;
-    auto& log = os::Environment::current().log();
     switch (buttonIndex) {
     case 0:
         ImagePicker::showPhotoCameraPicker(pickedImageHandler());
@@ -131,8 +132,7 @@ void AppHomeController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonI
         ImagePicker::showPhotoLibraryPicker(pickedImageHandler());
         break;
     case 2:
-        // FIXME: ShortCutSendMsgViewController::openTextMsgSender once the chat pages exist.
-        log.info("send: text quick-send page not available yet");
+        ShortCutSendMsgViewController::openTextMsgSender();
         break;
     default:
         break;
@@ -163,7 +163,24 @@ void AppHomeController::onPickedImage(ui::ImagePtr image)
 
 void AppHomeController::uploadImage(const ui::ImagePtr& image)
 {
-    const std::string jpeg = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(image));
+    auto weak = std::weak_ptr<AppHomeController>(std::static_pointer_cast<AppHomeController>(sharedController()));
+    auto& loop = os::Environment::current().runLoop();
+    // Scaling and encoding a photo takes long: on the worker, never on the main loop.
+    os::WorkQueue::global()->async([weak, image, &loop] {
+        std::string jpeg = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(image));
+        loop.post([weak, jpeg = std::move(jpeg)] {
+            auto self = weak.lock();
+            if (!self) {
+                Tips::hiddenTips();
+                return;
+            }
+            self->sendEncodedImage(jpeg);
+        });
+    });
+}
+
+void AppHomeController::sendEncodedImage(const std::string& jpeg)
+{
     if (jpeg.empty()) {
         // Nothing to send: the spinner must not stay up.
         Tips::hiddenTips();
@@ -192,6 +209,5 @@ void AppHomeController::uploadFinished(const DataResult& reply)
         return;
     }
     Tips::hiddenTips();
-    // FIXME: ShortCutSendMsgViewController::openWidthImageItem with the reply's detail once the chat pages exist.
-    os::Environment::current().log().info("send: photo quick-send page not available yet");
+    ShortCutSendMsgViewController::openWidthImageItem(detail->copy());
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,7 @@ private:
     void init();
     // Hands a picked picture to `onPickedImage` while this page lives.
     std::function<void(ui::ImagePtr)> pickedImageHandler();
+    void sendEncodedImage(const std::string& jpeg);
     void uploadFinished(const DataResult& reply);
 
     std::vector<os::NotificationCenter::Token> observers_;

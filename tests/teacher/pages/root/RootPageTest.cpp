@@ -1,5 +1,8 @@
 #include "teacher/pages/login/HomeLoginViewController.h"
 #include "teacher/pages/root/AppHomeController.h"
+#include "teacher/pages/message/sendmsg/ShortCutSendMsgViewController.h"
+#include "kit/app/AppControllers.h"
+#include "kit/data/model/DataItemArray.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 #include "teacher/pages/root/AppUserHomeController.h"
 
@@ -169,6 +172,7 @@ TEST_F(RootPageTest, CentreButtonUploadsThePickedPicture)
         EXPECT_EQ(shownTip(), "处理中，请稍等...");
         EXPECT_TRUE(service().sent().empty()) << "the upload waits 0.2 s";
         advance(0.25);
+        settle(); // the picture is encoded on the worker
         auto sent = service().sent("upload/getImageUrl");
         ASSERT_EQ(sent.size(), 1u);
         auto fields = ScriptedService::fields(sent[0]);
@@ -177,6 +181,32 @@ TEST_F(RootPageTest, CentreButtonUploadsThePickedPicture)
         EXPECT_EQ(shownTip(), c.tip);
         advance(2);
     }
+    // The good upload opened quick send in picture mode with the picture.
+    auto quick = std::dynamic_pointer_cast<ShortCutSendMsgViewController>(AppControllers::mostRecentController());
+    ASSERT_NE(quick, nullptr);
+    EXPECT_FALSE(quick->onlySendText());
+    ASSERT_EQ(quick->imageItems()->size(), 1u);
+    EXPECT_EQ(quick->imageItems()->getItem(0)->getString("thumbnailUrl"), "http://img/1s.jpg");
+}
+
+TEST_F(RootPageTest, CentreButtonTextOpensQuickSendInTextMode)
+{
+    storeLogin("");
+    auto root = startRoot();
+    auto bar = std::dynamic_pointer_cast<AppHomeController>(root->presentedViewController());
+    ASSERT_NE(bar, nullptr);
+    bar->showMessageSendPicker();
+    auto sheet = find<ui::ActionSheet>(*window());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(tap(*sheet->buttonAtIndex(2)));
+    settle();
+    advance(1);
+    auto quick = std::dynamic_pointer_cast<ShortCutSendMsgViewController>(AppControllers::mostRecentController());
+    ASSERT_NE(quick, nullptr);
+    EXPECT_TRUE(quick->onlySendText());
+    EXPECT_EQ(quick->title(), "发送文字");
+    quick->closeViewController(false);
+    advance(1);
 }
 
 TEST_F(RootPageTest, CentreButtonCameraAndAlbumOpenTheSystemPickerAndUploadThePick)
@@ -204,6 +234,7 @@ TEST_F(RootPageTest, CentreButtonCameraAndAlbumOpenTheSystemPickerAndUploadThePi
             *picker, ui::Image::filled(ui::Color::rgb(200, 80, 40), { 800, 800 }, 1));
         settle();
         advance(1);
+        settle(); // the picture is encoded on the worker
         EXPECT_EQ(service().sent("upload/getImageUrl").size(), 1u) << "the picked picture is uploaded";
         advance(2);
     }

@@ -1,0 +1,203 @@
+#include "ShortCutSendMsgViewController.h"
+
+#include "ChatClassPickerViewController.h"
+
+#include "shared/pages/chat/chatmultiphoto/ChatMultiSendTargetViewController.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/category/NSString+Conversion.h"
+#include "kit/category/NSString+Misc.h"
+#include "kit/category/UITableView+InputBox.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/SectionData.h"
+#include "kit/tips/Tips.h"
+#include "shared/api/ApiSns.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/form/datamodel/FormData.h"
+#include "shared/form/view/FormView.h"
+#include "shared/form/view/UIORVEditToolbar.h"
+#include "shared/util/ViewUtil.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/NavigationItem.h"
+
+namespace {
+
+constexpr std::int32_t kPicturesCell = 3;
+constexpr std::int32_t kTextCell = 4;
+constexpr std::int32_t kTitleValueCell = 9;
+
+// A text sent only when it holds something.
+std::optional<std::string> nonEmptyText(const std::string& text)
+{
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+} // namespace
+
+std::shared_ptr<ShortCutSendMsgViewController> ShortCutSendMsgViewController::open(
+    bool onlySendText, const DataItemPtr& imageItem)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<ShortCutSendMsgViewController>();
+    page->onlySendText_ = onlySendText;
+    if (imageItem)
+        page->imageItems_->addObject(imageItem);
+    page->showBaseViewController(from);
+    return page;
+}
+
+std::shared_ptr<ShortCutSendMsgViewController> ShortCutSendMsgViewController::openWidthImageItem(
+    const DataItemPtr& imageItem)
+{
+    return open(false, imageItem);
+}
+
+std::shared_ptr<ShortCutSendMsgViewController> ShortCutSendMsgViewController::openTextMsgSender()
+{
+    return open(true, nullptr);
+}
+
+void ShortCutSendMsgViewController::init()
+{
+    BaseViewController::init();
+    imageItems_ = DataItemArray::create();
+    pickedUsers_ = DataItemArray::create();
+}
+
+void ShortCutSendMsgViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(onlySendText_ ? "发送文字" : "发送图片");
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButton("发送", os::bindWeak(this, &ShortCutSendMsgViewController::submitData)));
+    formView_ = FormView::create(view()->bounds());
+    formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<ShortCutSendMsgViewController>(sharedController())));
+    formData_ = formView_->formData();
+    view()->addSubview(formView_);
+    setupFormSettings();
+    setupFormData();
+    editToolbar_ = UIORVEditToolbar::initWithListView(formView_);
+    view()->addSubview(editToolbar_);
+}
+
+void ShortCutSendMsgViewController::setupFormSettings()
+{
+    formData_->bindKey("ids", std::nullopt);
+    formData_->bindKey("content", onlySendText_ ? std::optional<std::string>("请输入要发布的内容") : std::nullopt);
+    if (!onlySendText_) {
+        formData_->bindKey("imgUrls", std::string("请至少选择一张图片"));
+        if (auto first = imageItems_->getItem(0))
+            formData_->setString(first->getString("imgUrl"), "imgUrls");
+    }
+}
+
+void ShortCutSendMsgViewController::setupFormData()
+{
+    auto section = formView_->formSection();
+    section->setSectionStatus(SectionDataStatusLoaded);
+    formView_->clearFormItems();
+    DataItemFormData::into(DataItemFormData::sectionItem(), *section);
+    auto target = formView_->itemWithFormKey("ids");
+    DataItemFormData::setCellType(*target, kTitleValueCell);
+    DataItemFormData::setCellTitle(*target, "发送给");
+    DataItemFormData::setPlaceholder(*target, "请选择");
+    DataItemFormData::setHasArrow(*target, true);
+    if (pickedUsers_->size() > 0) {
+        DataItemFormData::setCellValue(*target, groupName_ + "-已选" + std::to_string(pickedUsers_->size()) + "人");
+        DataItemFormData::setValueColor(*target, NSStringConversion::toColor("#336600"));
+    } else if (!groupId_.empty()) {
+        DataItemFormData::setCellValue(*target, groupName_ + "-所有人");
+        DataItemFormData::setValueColor(*target, NSStringConversion::toColor("#993399"));
+    }
+    DataItemFormData::into(target, *section);
+    if (!onlySendText_) {
+        DataItemFormData::into(DataItemFormData::sectionItem(), *section);
+        auto pictures = formView_->itemWithFormKey("imgUrls");
+        DataItemFormData::setCellType(*pictures, kPicturesCell);
+        DataItemFormData::setCellImages(*pictures, imageItems_);
+        DataItemFormData::into(pictures, *section);
+    }
+    DataItemFormData::into(DataItemFormData::sectionItem(), *section);
+    auto text = formView_->itemWithFormKey("content");
+    DataItemFormData::setCellType(*text, kTextCell);
+    DataItemFormData::setInputMaxCnWordsCount(*text, kMaxWords);
+    DataItemFormData::setPlaceholder(*text, "说点什么吧...");
+    DataItemFormData::into(text, *section);
+    formView_->reloadData();
+    if (onlySendText_)
+        UITableViewInputBox::focusInputBoxAtIndexPath(*formView_, std::nullopt);
+}
+
+void ShortCutSendMsgViewController::onChangedData(ImageAddGridView&, const DataItemArrayPtr& list)
+{
+    imageItems_ = list ? list : DataItemArray::create();
+}
+
+void ShortCutSendMsgViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto row = listView.dataOfIndexPath(indexPath);
+    if (row && DataItemFormData::formKey(*row) == "ids")
+        openClassPicker();
+}
+
+void ShortCutSendMsgViewController::openClassPicker()
+{
+    ChatClassPickerViewController::openWithPickedUsers(pickedUsers_,
+        std::static_pointer_cast<ChatMultiSendTargetViewControllerDelegate>(
+            std::static_pointer_cast<ShortCutSendMsgViewController>(sharedController())));
+}
+
+void ShortCutSendMsgViewController::chatMultiSendTargetViewController(
+    ChatMultiSendTargetViewController& picker, const DataItemArrayPtr& pickedItems, const std::string& userIds)
+{
+    formData_->setString(userIds, "ids");
+    pickedUsers_ = pickedItems ? pickedItems : DataItemArray::create();
+    groupId_ = picker.groupId();
+    groupName_ = picker.groupName();
+    setupFormData();
+}
+
+void ShortCutSendMsgViewController::submitData()
+{
+    if (!formData_)
+        return;
+    FormData::endEditingInWindow();
+    if (formData_->hasEmptyValue())
+        return;
+    if (pickedUsers_->size() == 0 && groupId_.empty()) {
+        Tips::showTipsAutoHidden(kNoTargetTip);
+        openClassPicker();
+        return;
+    }
+    auto post = formData_->getPostItem();
+    std::string content = NSStringMisc::trim(post->getString("content"));
+    std::string imgUrls = NSStringMisc::trim(post->getString("imgUrls"));
+    std::string ids = NSStringMisc::trim(post->getString("ids"));
+    Tips::showTips("发送中...");
+    auto answer = os::bindWeak(this, [](ShortCutSendMsgViewController& page, const auto&, const DataResultPtr& reply) {
+        if (reply)
+            page.onSendAnswer(reply);
+    });
+    if (!ids.empty())
+        ApiSns::sendMsgToUser(ids, content, imgUrls, answer);
+    else
+        ApiSns::sendMsg(groupId_, std::nullopt, false, std::nullopt, content, nonEmptyText(imgUrls), 1, std::nullopt, answer);
+}
+
+void ShortCutSendMsgViewController::onSendAnswer(const DataResultPtr& reply)
+{
+    Tips::showTipsAutoHidden(reply->message());
+    if (reply->hasError())
+        return;
+    auto info = DataItem::create();
+    info->setString(groupId_, "groupId");
+    os::Environment::current().notificationCenter().post(kNotify, this, std::any(), info);
+    closeViewController();
+}

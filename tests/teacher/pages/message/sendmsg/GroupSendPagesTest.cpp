@@ -1,0 +1,219 @@
+// Sending pictures to a group or to chosen members, the recipient picker's
+// send-to-all rule, and quick send with its course group picker.
+
+#include "shared/pages/chat/chatmultiphoto/ChatMultiSendTargetViewController.h"
+#include "shared/pages/chat/chatmultiphoto/ChatSendMultiPhotoViewController.h"
+#include "shared/pages/contacts/AddUserListView.h"
+#include "teacher/pages/message/sendmsg/ChatClassPickerViewController.h"
+#include "teacher/pages/message/sendmsg/ShortCutSendMsgViewController.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/SectionData.h"
+#include "shared/form/datamodel/FormData.h"
+#include "shared/form/view/FormView.h"
+#include "shared/util/UserInfo.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
+#include "support/PageTest.h"
+#include "support/TipsTesting.h"
+#include "support/UiTesting.h"
+
+namespace group_send_pages_test {
+
+using testing_support::ScriptedService;
+namespace uit = ui::testing;
+
+constexpr const char* kMembers = R"({"result":true,"detailinfo":{"name":"钢琴初级班"},"items":[
+    {"userId":"20001","name":"李小雨妈妈","nickName":""},
+    {"userId":"20002","name":"张小明爸爸","nickName":""},
+    {"userId":"20003","name":"王小红妈妈","nickName":""}]})";
+
+class GroupSendPagesTest : public testing_support::PageTest {
+protected:
+    GroupSendPagesTest()
+    {
+        UserInfo::sharedUserInfo()->setUserId("10002");
+        UserInfo::sharedUserInfo()->setUserToken("token-2");
+        UserInfo::setUserLogined(true);
+        navigation()->navigationBar().setTranslucent(false);
+    }
+    ~GroupSendPagesTest() override
+    {
+        navigation()->popToRootViewController(false);
+        settle();
+        advance(3.0);
+    }
+
+    void rescript(const std::string& path, const std::string& json)
+    {
+        service().unscript(path);
+        service().reply(path, json);
+    }
+
+    static bool tapRow(ListView& list, int section, int row)
+    {
+        list.layoutIfNeeded();
+        auto cell = list.cellForRowAtIndexPath({ section, row });
+        return cell && uit::tap(*cell);
+    }
+
+    static bool tapRight(ui::ViewController& page)
+    {
+        auto button = page.navigationItem().rightBarButtonItem();
+        return button && uit::tap(*button->customView());
+    }
+
+    std::shared_ptr<ChatMultiSendTargetViewController> topPicker()
+    {
+        advance(kAnimationSeconds);
+        return std::dynamic_pointer_cast<ChatMultiSendTargetViewController>(navigation()->topViewController());
+    }
+};
+
+TEST_F(GroupSendPagesTest, PickerSendToAllRule)
+{
+    rescript("group/getGroupUserList", kMembers);
+    auto picked = DataItemArray::create();
+    picked->addObject(DataItem::fromDictionary({ { "id", "20002" } }));
+    auto picker = openWith([&] {
+        return ChatMultiSendTargetViewController::openWithGroupId("9301", "钢琴初级班", picked, {});
+    });
+    settle();
+    EXPECT_EQ(picker->title(), "选择-钢琴初级班");
+    auto& list = *picker->listView();
+    // Opened again with a member chosen: that member ticked, send-to-all not.
+    EXPECT_EQ(list.pickedUserIdStr(), "20002");
+    EXPECT_FALSE(picker->sendToAllNode()->getBool("checked"));
+    EXPECT_EQ(picker->sendToAllNode()->getString("name"), "钢琴初级班-所有人");
+
+    // Ticking send-to-all clears the members; it cannot be unticked alone.
+    ASSERT_TRUE(tapRow(list, 0, 1));
+    EXPECT_TRUE(picker->sendToAllNode()->getBool("checked"));
+    EXPECT_EQ(list.pickedUserNodes()->size(), 0u);
+    ASSERT_TRUE(tapRow(list, 0, 1));
+    EXPECT_TRUE(picker->sendToAllNode()->getBool("checked"));
+}
+
+TEST_F(GroupSendPagesTest, MassSendToThreeChosenMembers)
+{
+    rescript("sns/getMass", R"({"result":true,"detailinfo":{"isMass":true}})");
+    auto page = openWith([] { return ChatSendMultiPhotoViewController::openGroupSend("9301", "钢琴初级班"); });
+    settle();
+    ASSERT_TRUE(page->haveMultiUserChatPermission());
+    EXPECT_NE(uit::find<ui::Label>(*page->formView(), "钢琴初级班-所有人"), nullptr);
+
+    // Without pictures nothing is sent.
+    ASSERT_TRUE(tapRight(*page));
+    EXPECT_EQ(testing_support::shownTip(), "请至少选择一张图片");
+    EXPECT_TRUE(service().sent("sns/sendMsg").empty());
+    advance(3.0);
+
+    rescript("group/getGroupUserList", kMembers);
+    ASSERT_TRUE(tapRow(*page->formView(), 0, 1));
+    settle();
+    auto picker = topPicker();
+    ASSERT_TRUE(picker);
+    for (int row = 0; row < 3; ++row)
+        ASSERT_TRUE(tapRow(*picker->listView(), 1 + row, 0));
+    EXPECT_EQ(picker->listView()->pickedUserNodes()->size(), 3u);
+    ASSERT_TRUE(tapRight(*picker));
+    advance(kAnimationSeconds);
+    EXPECT_EQ(navigation()->topViewController(), page);
+    EXPECT_NE(uit::find<ui::Label>(*page->formView(), "已选3人"), nullptr);
+
+    page->formData()->setString("http://img/a.jpg", "imgUrls");
+    int notified = 0;
+    auto token = os::Environment::current().notificationCenter().addObserver(
+        ChatSendMultiPhotoViewController::kNotify, nullptr, [&](const os::Notification&) { ++notified; });
+    rescript("sns/sendMsgToUser", R"({"result":true,"message":"发送成功"})");
+    ASSERT_TRUE(tapRight(*page));
+    settle();
+    auto sent = service().sent("sns/sendMsgToUser");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "ids"), "20001,20003,20002"); // letter order L, W, Z
+    EXPECT_EQ(ScriptedService::field(sent[0], "imgUrls"), "http://img/a.jpg");
+    EXPECT_EQ(notified, 1);
+}
+
+TEST_F(GroupSendPagesTest, MassSendWithoutTheRightGoesIntoTheGroup)
+{
+    rescript("sns/getMass", R"({"result":false,"message":"网络不给力"})");
+    auto page = openWith([] { return ChatSendMultiPhotoViewController::openGroupSend("9301", "钢琴初级班"); });
+    settle();
+    EXPECT_FALSE(page->formView());
+    EXPECT_EQ(page->eventLoadingView()->errorLabel()->text(), "网络不给力");
+    rescript("sns/getMass", R"({"result":true,"detailinfo":{"isMass":false}})");
+    ASSERT_TRUE(uit::tap(*page->eventLoadingView()->reloadButton()));
+    settle();
+    ASSERT_TRUE(page->formView());
+    EXPECT_EQ(uit::find<ui::Label>(*page->formView(), "发送给"), nullptr);
+    page->formData()->setString("http://img/a.jpg", "imgUrls");
+    rescript("sns/sendMsg", R"({"result":false,"message":"发送失败"})");
+    ASSERT_TRUE(tapRight(*page));
+    settle();
+    auto sent = service().sent("sns/sendMsg");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "groupId"), "9301");
+    EXPECT_EQ(ScriptedService::field(sent[0], "contentType"), "1");
+    EXPECT_EQ(ScriptedService::field(sent[0], "lastId"), "<none>");
+    EXPECT_EQ(testing_support::shownTip(), "发送失败");
+    EXPECT_EQ(navigation()->topViewController(), page);
+}
+
+TEST_F(GroupSendPagesTest, QuickSendTextNeedsATextThenARecipient)
+{
+    auto page = openWith([] { return ShortCutSendMsgViewController::openTextMsgSender(); });
+    EXPECT_EQ(page->title(), "发送文字");
+    ASSERT_TRUE(tapRight(*page));
+    // The empty text stops the send before the recipient check.
+    EXPECT_NE(testing_support::shownTip(), ShortCutSendMsgViewController::kNoTargetTip);
+    EXPECT_TRUE(service().sent("recruit/getCourseList").empty());
+    EXPECT_EQ(navigation()->topViewController(), page);
+}
+
+TEST_F(GroupSendPagesTest, QuickSendThroughTheCoursePickerReturnsToTheQuickSendPage)
+{
+    auto item = DataItem::fromDictionary({ { "imgUrl", "http://img/p.jpg" }, { "thumbnailUrl", "http://img/ps.jpg" } });
+    auto page = openWith([&] { return ShortCutSendMsgViewController::openWidthImageItem(item); });
+    EXPECT_EQ(page->title(), "发送图片");
+    // The picture is there; only a recipient is missing.
+    rescript("recruit/getCourseList",
+        R"({"result":true,"totalcount":1,"items":[{"id":"501","title":"钢琴初级班","groupId":"9301"}]})");
+    ASSERT_TRUE(tapRight(*page));
+    EXPECT_EQ(testing_support::shownTip(), ShortCutSendMsgViewController::kNoTargetTip);
+    settle();
+    advance(kAnimationSeconds);
+    auto courses = std::dynamic_pointer_cast<ChatClassPickerViewController>(navigation()->topViewController());
+    ASSERT_TRUE(courses);
+    EXPECT_EQ(courses->title(), "发送给...");
+    rescript("group/getGroupUserList", kMembers);
+    ASSERT_TRUE(tapRow(*courses->listView(), 0, 0));
+    settle();
+    auto picker = topPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->groupId(), "9301");
+    ASSERT_TRUE(tapRight(*picker));
+    advance(kAnimationSeconds);
+    EXPECT_EQ(navigation()->topViewController(), page);
+    EXPECT_EQ(page->groupId(), "9301");
+    EXPECT_NE(uit::find<ui::Label>(*page->formView(), "钢琴初级班-所有人"), nullptr);
+
+    rescript("sns/sendMsg", R"({"result":true,"message":"发送成功"})");
+    ASSERT_TRUE(tapRight(*page));
+    settle();
+    auto sent = service().sent("sns/sendMsg");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "groupId"), "9301");
+    EXPECT_EQ(ScriptedService::field(sent[0], "imgUrls"), "http://img/p.jpg");
+}
+
+} // namespace group_send_pages_test
