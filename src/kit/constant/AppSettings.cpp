@@ -34,6 +34,7 @@ const std::vector<std::pair<std::string_view, Field>>& textSettings()
         { "api-base", &AppSettings::apiBase },
         { "web-host", &AppSettings::webHost },
         { "weekly-plan-host", &AppSettings::weeklyPlanHost },
+        { "service-phone", &AppSettings::servicePhone },
         { "partner-id", &AppSettings::partnerIdOverride },
         { "version-name", &AppSettings::versionName },
         { "container-key-text", &AppSettings::containerKeyText },

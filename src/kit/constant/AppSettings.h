@@ -66,6 +66,9 @@ public:
     // [web-host], [weekly-plan-host]
     std::string webHost = "https://www.quillmere.example";
     std::string weeklyPlanHost = "https://plan.quillmere.example";
+    // [service-phone] The customer service telephone of the settings and
+    // about pages.
+    std::string servicePhone = "400-820-6600";
     // [partner-id] Empty: the trimmed text of the package file
     // `APP_PARTNER_CONFIG_PATH` (see partnerId()).
     std::string partnerIdOverride;

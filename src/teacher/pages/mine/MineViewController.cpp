@@ -7,6 +7,7 @@
 #include "kit/listview/ListView.h"
 #include "shared/pages/share/AppShareViewController.h"
 #include "shared/util/SysUtil.h"
+#include "teacher/pages/mine/settings/SettingsViewController.h"
 
 void MineViewController::init()
 {
@@ -52,8 +53,7 @@ void MineViewController::selectedIndexPath(ListView& listView, ui::IndexPath ind
         SysUtil::giveMark();
         break;
     default:
-        // FIXME: open SettingsViewController::showBaseViewController (provider settings) once the account pages exist.
-        notBuilt("SettingsViewController", "settings");
+        BaseViewController::showBaseViewController<SettingsViewController>();
         break;
     }
 }

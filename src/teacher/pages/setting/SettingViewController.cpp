@@ -1,8 +1,10 @@
 #include "SettingViewController.h"
 
-#include "teacher/pages/password/ChangePasswordViewController.h"
-
+#include "MessageNoDisturbViewController.h"
 #include "SettingsCellSelector.h"
+
+#include "teacher/pages/mine/aboutus/AboutUsViewController.h"
+#include "teacher/pages/password/ChangePasswordViewController.h"
 
 #include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppUtil.h"
@@ -30,11 +32,6 @@
 namespace {
 
 constexpr double kClearDelaySeconds = 0.05;
-
-void settingNotBuilt(const std::string& page, const std::string& what)
-{
-    os::Environment::current().log().info("settings: " + page + " is not available yet (" + what + ")");
-}
 
 DataItemPtr settingRow(const char* title, std::int32_t type)
 {
@@ -154,9 +151,14 @@ void SettingViewController::setupBottomView()
 
 void SettingViewController::logout()
 {
+    dismissThenLogout(sharedController());
+}
+
+void SettingViewController::dismissThenLogout(const std::shared_ptr<ui::ViewController>& page)
+{
     // The tab bar presented over the root page goes first; the root page then
     // hears the change of login with nothing over it and shows the login page.
-    std::shared_ptr<ui::ViewController> holder = sharedController();
+    std::shared_ptr<ui::ViewController> holder = page;
     while (holder && !holder->presentingViewController()) {
         if (auto* nav = holder->navigationController(); nav && nav != holder.get())
             holder = nav->sharedController();
@@ -205,12 +207,10 @@ void SettingViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         });
         break;
     case 4:
-        // FIXME: open AboutUsViewController::showBaseViewController once the account pages exist.
-        settingNotBuilt("AboutUsViewController", "about us");
+        BaseViewController::showBaseViewController<AboutUsViewController>();
         break;
     case 6:
-        // FIXME: open MessageNoDisturbViewController::showBaseViewControllerWithNavBar once the account pages exist.
-        settingNotBuilt("MessageNoDisturbViewController", "do-not-disturb periods");
+        BaseViewController::showBaseViewControllerWithNavBar<MessageNoDisturbViewController>();
         break;
     default:
         break;

@@ -26,6 +26,9 @@ public:
     void setupListViewData();
     void setupBottomView();
     void logout();
+    // Dismisses the presentation holding `page` without animation, then ends
+    // the session (at once when nothing presents it).
+    static void dismissThenLogout(const std::shared_ptr<ui::ViewController>& page);
     void cleanDbCache();
     void selectedIndexPath(ListView& listView, ui::IndexPath indexPath) override;
 

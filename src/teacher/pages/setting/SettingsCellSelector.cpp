@@ -9,15 +9,26 @@
 #include "shared/form/cell/ClearEmptyCell.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 
+namespace {
+
+constexpr double kSettingsMargin = 10;
+constexpr double kValueToArrow = 6;
+constexpr const char* kSettingsValueColour = "#666666";
+
+} // namespace
+
+bool SettingsListCell::isInert(const DataItem& row)
+{
+    const auto type = row.getInt("cellType");
+    return type == kVersionType || (type == kCacheType && DataItemFormData::cellValue(row).empty());
+}
+
 void SettingsListCell::bindCellView()
 {
     setBgColor(ui::Color::white());
     title_ = ViewUtil::labelBlack(14);
     contentView().addSubview(title_);
-    value_ = ui::Label::create();
-    value_->setFont(ui::Font::systemFont(14));
-    value_->setTextColor(NSStringConversion::toColor("#999999"));
-    value_->setTextAlignment(ui::TextAlignment::Right);
+    value_ = ViewUtil::labelBlack(13);
     contentView().addSubview(value_);
     arrow_ = ViewUtil::arrowGray();
     contentView().addSubview(arrow_);
@@ -26,8 +37,17 @@ void SettingsListCell::bindCellView()
 void SettingsListCell::bindCellData()
 {
     const auto& row = detail();
-    title_->setText(row ? row->getString("cellTitle") : std::string());
-    value_->setText(row ? row->getString("cellValue") : std::string());
+    const bool inert = !row || isInert(*row);
+    // The cache row without a size and the version row take no touches.
+    setSelectionStyle(inert ? ui::TableViewCellSelectionStyle::None : ui::TableViewCellSelectionStyle::Gray);
+    setUserInteractionEnabled(!inert);
+    arrow_->setHidden(inert);
+    title_->setText(row ? DataItemFormData::cellTitle(*row) : std::string());
+    value_->setText(row ? DataItemFormData::cellValue(*row) : std::string());
+    auto colour = row ? DataItemFormData::valueColor(*row) : std::nullopt;
+    value_->setTextColor(colour ? *colour : NSStringConversion::toColor(kSettingsValueColour));
+    title_->sizeToFit();
+    value_->sizeToFit();
     setNeedsLayout();
 }
 
@@ -36,15 +56,15 @@ void SettingsListCell::layoutSubviews()
     FlatTableCell::layoutSubviews();
     const double height = bounds().size.height;
     const double width = listWidth();
-    title_->sizeToFit();
     auto title = title_->frame();
-    title.origin = { 12, (height - title.size.height) / 2 };
+    title.origin = { kSettingsMargin, (height - title.size.height) / 2 };
     title_->setFrame(title);
     auto arrow = arrow_->frame();
-    arrow.origin = { width - 10 - arrow.size.width, (height - arrow.size.height) / 2 };
+    arrow.origin = { width - kSettingsMargin - arrow.size.width, (height - arrow.size.height) / 2 };
     arrow_->setFrame(arrow);
-    const double valueLeft = title.maxX() + 10;
-    value_->setFrame({ valueLeft, 0, std::max(0.0, arrow.x() - 8 - valueLeft), height });
+    auto value = value_->frame();
+    value.origin = { arrow.x() - kValueToArrow - value.size.width, (height - value.size.height) / 2 };
+    value_->setFrame(value);
 }
 
 ui::Class<DataTableCell> SettingsCellSelector::getCellClassForIndexPath(ui::IndexPath indexPath, SectionData& sectionData)

@@ -203,7 +203,9 @@ TEST_F(PersonalPagesTest, ProviderModeMenuAndLogoutResetsTheHeader)
     auto row = page->mineListView()->dataOfIndexPath({ 0, 0 });
     row->setInt(9, "cellType");
     tapRow(*page, 0);
-    EXPECT_TRUE(loggedAbout("SettingsViewController"));
+    EXPECT_EQ(navigation()->topViewController()->className(), "SettingsViewController");
+    navigation()->popToViewController(page.get(), false);
+    advance(kAnimationSeconds);
 
     service().answerLatest(ApiPath::user::getUserInfo, userInfo("陈老师", "", "13800000003"));
     settle();

@@ -2,6 +2,8 @@
 // and logging out to the login page.
 #include "teacher/pages/setting/SettingViewController.h"
 #include "teacher/pages/setting/SettingsCellSelector.h"
+#include "teacher/pages/mine/aboutus/AboutUsViewController.h"
+#include "teacher/pages/setting/MessageNoDisturbViewController.h"
 
 #include "kit/app/AppCoreInfo.h"
 #include "kit/category/NSString+Formatting.h"
@@ -155,6 +157,29 @@ TEST_F(SettingPageTest, LogoutSendsTheLivePairThenTheLoginPageShows)
     EXPECT_FALSE(UserInfo::hasLogined());
     EXPECT_NE(root->presentedViewController(), bar) << "the tab bar is gone";
     EXPECT_NE(presentedPage<HomeLoginViewController>(*root), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingPageTest, AboutAndDoNotDisturbRowsOpenTheirPages)
+{
+    signIn();
+    auto page = open<SettingViewController>(true);
+    page->selectedIndexPath(*page->listView(), { 0, rowIndex(*page, "关于我们") });
+    settle();
+    advance(kAnimationSeconds);
+    EXPECT_TRUE(std::dynamic_pointer_cast<AboutUsViewController>(navigation()->topViewController()));
+    navigation()->popToViewController(page.get(), false);
+    advance(kAnimationSeconds);
+
+    page->selectedIndexPath(*page->listView(), { 0, rowIndex(*page, "消息免打扰") });
+    settle();
+    advance(kAnimationSeconds);
+    auto periods = std::dynamic_pointer_cast<MessageNoDisturbViewController>(navigation()->topViewController());
+    ASSERT_TRUE(periods);
+    EXPECT_TRUE(periods->showNavBar());
 }
 
 } // namespace
