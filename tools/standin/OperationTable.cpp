@@ -45,6 +45,7 @@ OperationTable OperationTable::standard()
     addMorncheckOperations(table);
     addMornexaminaOperations(table);
     addPraiseOperations(table);
+    addProfileOperations(table);
     addRecipeOperations(table);
     addRegionOperations(table);
     addShareOperations(table);
@@ -163,26 +164,14 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::square::saveSquare,
         ApiPath::square::saveSquareComment,
         ApiPath::studentinfo::deleteStudent,
-        ApiPath::user::accessUserInfo,
         ApiPath::user::addFeedback,
-        ApiPath::user::addImage,
         ApiPath::user::changePasswordForHome,
         ApiPath::user::deleteFeedback,
-        ApiPath::user::delImage,
         ApiPath::user::getFeedbackInfo,
         ApiPath::user::getFeedbackList,
         ApiPath::user::getMyFeedbackList,
         ApiPath::user::getNewFeedbackPushList,
-        ApiPath::user::getOrganAdInfo,
-        ApiPath::user::getUserIdentityInfo,
-        ApiPath::user::getUserIdentityStatus,
-        ApiPath::user::getUserInfoStatus,
-        ApiPath::user::modifyUserInfo,
         ApiPath::user::registerAccountForHome,
-        ApiPath::user::replaceImage,
-        ApiPath::user::saveOrganAdInfo,
-        ApiPath::user::saveUserIdentityInfo,
-        ApiPath::user::updateUserInfo,
     };
     return paths;
 }

@@ -87,6 +87,7 @@ void addMorncheckOperations(OperationTable& table);
 void addMornexaminaOperations(OperationTable& table);
 void addPlaceOperations(OperationTable& table);
 void addPraiseOperations(OperationTable& table);
+void addProfileOperations(OperationTable& table);
 void addRecipeOperations(OperationTable& table);
 void addRegionOperations(OperationTable& table);
 void addShareOperations(OperationTable& table);

@@ -1,5 +1,7 @@
 #include "MineTopUserInfoView.h"
 
+#include "teacher/pages/mine/userprofile/UserProfileViewController.h"
+
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+Misc.h"
@@ -153,8 +155,7 @@ void MineTopUserInfoView::onTap()
 {
     if (!UserLoginViewController::checkLogin())
         return;
-    // FIXME: open UserProfileViewController::showBaseViewController once the account pages exist.
-    os::Environment::current().log().info("personal page: UserProfileViewController is not available yet (profile)");
+    BaseViewController::showBaseViewController<UserProfileViewController>();
 }
 
 void MineTopUserInfoView::touchesBegan(const ui::TouchList&, const ui::Event&)

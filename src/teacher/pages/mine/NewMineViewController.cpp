@@ -1,5 +1,7 @@
 #include "NewMineViewController.h"
 
+#include "teacher/pages/index/persondata/PersonalDataViewController.h"
+
 #include "teacher/pages/newMine/courseware/CoursewareDownorUploadViewController.h"
 
 #include "MineTopUserInfoView.h"
@@ -37,8 +39,7 @@ std::shared_ptr<MineTopUserInfoView> NewMineViewController::makeTopView()
 
 void NewMineViewController::openUserInfo()
 {
-    // FIXME: open PersonalDataViewController::showBaseViewControllerWithNavBar once the account pages exist.
-    notBuilt("PersonalDataViewController", "personal data");
+    BaseViewController::showBaseViewControllerWithNavBar<PersonalDataViewController>();
 }
 
 void NewMineViewController::setupListViewData()
