@@ -176,15 +176,21 @@ std::vector<Row> userRows()
             { P, { "urls", "a4" }, { "content", "a1" }, { "contact", "a2" }, { "type", "1" } } },
         { "ApiUser::saveUserIdentityInfo(image)", uploadFull, "user/saveUserIdentityInfo",
             [] {
-                ApiUser::saveUserIdentityInfo(101, rec({ { "realName", "n" }, { "image", "old" } }), img("x"), ucb());
+                // The page puts the session pair in the record itself.
+                ApiUser::saveUserIdentityInfo(101,
+                    rec({ { "userId", UserInfo::userId() }, { "userToken", UserInfo::userToken() }, { "realName", "n" },
+                        { "image", "old" } }),
+                    img("x"), ucb());
             },
-            { { "image", "<data:x>" }, { "realName", "n" }, { "verifyType", "101" } } },
+            { { "image", "<data:x>" }, P, { "realName", "n" }, { "verifyType", "101" } } },
         { "ApiUser::saveUserIdentityInfo(organImg, busImg)", uploadFull, "user/saveUserIdentityInfo",
             [] {
                 ApiUser::saveUserIdentityInfo(101,
-                    rec({ { "organName", "n" }, { "organImg", "o" }, { "busImg", "b" } }), img("x"), img("y"), ucb());
+                    rec({ { "userId", UserInfo::userId() }, { "userToken", UserInfo::userToken() }, { "organName", "n" },
+                        { "organImg", "o" }, { "busImg", "b" } }),
+                    img("x"), img("y"), ucb());
             },
-            { { "organImg", "<data:x>" }, { "busImg", "<data:y>" }, { "organName", "n" }, { "verifyType", "101" } } },
+            { { "organImg", "<data:x>" }, { "busImg", "<data:y>" }, P, { "organName", "n" }, { "verifyType", "101" } } },
         { "ApiUser::getUserInfoStatus", list, "user/getUserInfoStatus", [] { ApiUser::getUserInfoStatus(del()); },
             { P } },
         { "ApiUser::getUserIdentityStatus", list, "user/getUserIdentityStatus",
@@ -194,9 +200,11 @@ std::vector<Row> userRows()
         { "ApiUser::getOrganAdInfo", list, "user/getOrganAdInfo", [] { ApiUser::getOrganAdInfo(del()); }, { P } },
         { "ApiUser::saveOrganAdInfo", post, "user/saveOrganAdInfo",
             [] {
-                ApiUser::saveOrganAdInfo(rec({ { "userId", "u" }, { "title", "n" }, { "images", "i" } }), cb());
+                ApiUser::saveOrganAdInfo(rec({ { "userId", UserInfo::userId() }, { "userToken", UserInfo::userToken() },
+                                             { "title", "n" }, { "images", "i" } }),
+                    cb());
             },
-            { { "userId", "u" }, { "title", "n" } } },
+            { P, { "title", "n" } } },
         { "ApiUser::addImage", uploadFull, "user/addImage", [] { ApiUser::addImage(img("x"), ucb()); },
             { P, { "image", "<data:x>" } } },
         { "ApiUser::replaceImage", uploadFull, "user/replaceImage",
