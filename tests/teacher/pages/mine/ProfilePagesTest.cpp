@@ -36,6 +36,7 @@
 #include "shared/form/view/FormView.h"
 #include "shared/pages/dict/DictViewController.h"
 #include "shared/util/UserInfo.h"
+#include "teacher/pages/register/UserTypePickViewController.h"
 #include "standin/StandinServer.h"
 
 #include "support/PageTest.h"
@@ -194,7 +195,17 @@ TEST_F(ProfilePagesTest, BasicInformationChecksItsFieldsInOrderAndSendsAPickedHe
 
     pickPicture(*page->formView(), "image", ui::Color::rgb(40, 160, 90));
     EXPECT_TRUE(page->headImgData());
-    page->onUserTypePickViewController(DataItem::fromDictionary({ { "id", "2" }, { "value", "机构Owner" } }));
+    page->formView()->layoutIfNeeded();
+    auto identityRow = page->formView()->cellForRowAtIndexPath({ 0, rowOfKey(*page->formView(), "userTypeStr") });
+    ASSERT_TRUE(identityRow);
+    ASSERT_TRUE(uit::tap(*identityRow));
+    settle();
+    advance(kAnimationSeconds);
+    auto picker = topAs<UserTypePickViewController>();
+    ASSERT_TRUE(picker) << "the identity row opens the user-type picker";
+    page->onUserTypePickViewController(*picker, DataItem::fromDictionary({ { "id", "2" }, { "value", "机构Owner" } }));
+    navigation()->popToViewController(page.get(), false);
+    settle();
     service().reply(ApiPath::user::updateUserInfo, R"({"result":true,"message":"保存成功"})");
     int saved = 0;
     auto token = os::Environment::current().notificationCenter().addObserver(

@@ -21,6 +21,7 @@
 #include "shared/form/view/UIORVEditToolbar.h"
 #include "shared/image/ImageMine.h"
 #include "shared/util/ViewUtil.h"
+#include "teacher/pages/register/UserTypePickViewController.h"
 
 #include <optional>
 
@@ -153,12 +154,13 @@ void BasicInfoViewController::selectedIndexPath(ListView& listView, ui::IndexPat
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != "userTypeStr")
         return;
-    // FIXME: open UserTypePickViewController::openWidthDelegate(page, current "userType") once the
-    // user-type picker exists; its pick comes back through onUserTypePickViewController.
-    os::Environment::current().log().info("basic information: the user-type picker is not available yet");
+    UserTypePickViewController::openWidthDelegate(
+        std::static_pointer_cast<UserTypePickViewControllerDelegate>(
+            std::static_pointer_cast<BasicInfoViewController>(sharedController())),
+        formView_->formData()->getFormValue("userType"));
 }
 
-void BasicInfoViewController::onUserTypePickViewController(const DataItemPtr& pickedItem)
+void BasicInfoViewController::onUserTypePickViewController(UserTypePickViewController&, const DataItemPtr& pickedItem)
 {
     if (!pickedItem || !formView_)
         return;

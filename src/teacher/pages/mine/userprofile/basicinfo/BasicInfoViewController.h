@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "shared/form/view/FormDataCellDelegate.h"
 #include "shared/view/BaseViewController.h"
+#include "teacher/pages/register/UserTypePickViewControllerDelegate.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,8 @@ class BarButtonItem;
 class BasicInfoViewController : public BaseViewController,
                                 public ListViewDelegate,
                                 public EventLoadingViewDelegate,
-                                public FormDataCellDelegate {
+                                public FormDataCellDelegate,
+                                public UserTypePickViewControllerDelegate {
 public:
     static constexpr const char* kSavedNotify = "BasicInfoViewControllerNotify";
     static constexpr const char* kBuiltInNote =
@@ -38,7 +40,7 @@ public:
     std::shared_ptr<ui::View> buildTableFooterView();
 
     // The user-type picker's pick: a record with "id" and "value".
-    void onUserTypePickViewController(const DataItemPtr& pickedItem);
+    void onUserTypePickViewController(UserTypePickViewController& picker, const DataItemPtr& pickedItem) override;
 
     void selectedIndexPath(ListView& listView, ui::IndexPath indexPath) override;
     void reloadByEventLoadingView(EventLoadingView& view) override;

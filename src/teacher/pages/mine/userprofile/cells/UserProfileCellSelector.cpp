@@ -3,6 +3,7 @@
 #include "UserProfileListCell.h"
 
 #include "teacher/pages/mine/userprofile/useridentify/UserIdentityHomeListCell.h"
+#include "teacher/pages/register/UserTypePickListCell.h"
 
 UserProfileCellSelector::CellClass UserProfileCellSelector::cellClassForType(std::int32_t cellType) const
 {
@@ -11,8 +12,9 @@ UserProfileCellSelector::CellClass UserProfileCellSelector::cellClassForType(std
         return DataTableCell::cls<UserProfileListCell>();
     case kIdentityRowType:
         return DataTableCell::cls<UserIdentityHomeListCell>();
+    case kUserTypeRowType:
+        return DataTableCell::cls<UserTypePickListCell>();
     default:
-        // FIXME: type 101 draws with UserTypePickListCell once the user-type picker exists.
         return FormDataCellSelector::cellClassForType(cellType);
     }
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // The cell chooser of the profile hub, the verification hub and the user-type
-// picker: type 100 is a hub row, 102 a verification row; every other type is
-// a form row or a gap.
+// picker: type 100 is a hub row, 101 a user-type row, 102 a verification row;
+// every other type is a form row or a gap.
 class UserProfileCellSelector : public FormDataCellSelector {
 public:
     static constexpr std::int32_t kProfileRowType = 100;
