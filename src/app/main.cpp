@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
 #include "platform/media/FrameSourceCamera.h"
+#include "platform/services/AddressBook.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shared/util/ServiceGeocoder.h"
@@ -46,6 +47,7 @@ struct Flags {
     std::string homeScreenshot;
     std::string stateFile;
     std::string cameraFrames;
+    std::string contactsFile;
     bool exitAfterFirstFrame = false;
     bool help = false;
     std::string error;
@@ -57,6 +59,7 @@ void usage()
         "usage: quillmere [--data-dir DIR] [--api-base URL] [--set NAME=VALUE] [--offscreen]\n"
         "                 [--screenshot FILE] [--demo-login PHONE [--demo-password TEXT] [--home-screenshot FILE]]\n"
         "                 [--exit-after-first-frame] [--state-file FILE] [--camera-frames DIR]\n"
+        "                 [--contacts FILE.vcf]\n"
         "  --api-base URL             scheme and host of the service (default https://api.quillmere.example)\n"
         "  --set NAME=VALUE           any setting by its name (web-host, partner-id, version-name, ...)\n"
         "  --offscreen                paint without a window (also when there is no display)\n"
@@ -68,7 +71,9 @@ void usage()
         "  --state-file FILE          keep FILE up to date with the pages shown and the view tree of the\n"
         "                             front window (screen points), for scripts that drive the window\n"
         "  --camera-frames DIR        the camera plays the PNG and JPEG pictures of DIR instead of using\n"
-        "                             the desktop's video device (an empty DIR: a device without camera)\n");
+        "                             the desktop's video device (an empty DIR: a device without camera)\n"
+        "  --contacts FILE.vcf        the phone's address book: the people of a vCard file (without it\n"
+        "                             the address book is empty)\n");
 }
 
 Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
@@ -86,6 +91,8 @@ Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
             flags.dataDir = value();
         else if (arg == "--camera-frames")
             flags.cameraFrames = value();
+        else if (arg == "--contacts")
+            flags.contactsFile = value();
         else if (arg == "--api-base")
             flags.settings.emplace_back("api-base", value());
         else if (arg == "--set") {
@@ -309,6 +316,7 @@ int main(int argc, char** argv)
     qtbackend::installMediaBackends();
     if (!flags.cameraFrames.empty())
         media::Camera::setFactory([dir = flags.cameraFrames] { return media::FrameSourceCamera::fromFolder(dir); });
+    services::AddressBook::setContactsFile(flags.contactsFile);
     // In-app web pages run in Qt WebEngine, started at the first web page;
     // where it cannot run they are fetched as text over the kit's transport.
     WebPageLoader::install();

@@ -36,6 +36,7 @@ OperationTable OperationTable::standard()
     addCommentOperations(table);
     addCourseProviderOperations(table);
     addCourseWizardOperations(table);
+    addContactOperations(table);
     addCoursewareOperations(table);
     addDictOperations(table);
     addPlaceOperations(table);
@@ -121,17 +122,12 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::dict::convertCommunity,
         ApiPath::family::addFamily,
         ApiPath::family::getFamilyList,
-        ApiPath::group::addFriend,
         ApiPath::group::addUser,
         ApiPath::group::changeRelativeGroupStatus,
         ApiPath::group::createGroup,
         ApiPath::group::deleteUser,
-        ApiPath::group::getFriendInfo,
-        ApiPath::group::getFriendList,
         ApiPath::group::getGroupUserList,
-        ApiPath::group::getMyGroupList,
         ApiPath::group::getRelative,
-        ApiPath::group::updateFriendInfo,
         ApiPath::group::updateGroup,
         ApiPath::group::updateGroupUser,
         ApiPath::growth::sendGrowthRecord,
@@ -154,7 +150,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::provider::getTeacherList,
         ApiPath::provider::importChildren,
         ApiPath::provider::saveChildrenInfo,
-        ApiPath::sns::getChatGroupsMsg,
         ApiPath::sns::getMass,
         ApiPath::sns::sendMsgToUser,
         ApiPath::square::clickPraise,

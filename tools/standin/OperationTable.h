@@ -78,6 +78,7 @@ void addClassGroupHomeOperations(OperationTable& table);
 void addCommentOperations(OperationTable& table);
 void addCourseProviderOperations(OperationTable& table);
 void addCourseWizardOperations(OperationTable& table);
+void addContactOperations(OperationTable& table);
 void addCoursewareOperations(OperationTable& table);
 void addDictOperations(OperationTable& table);
 void addGrowthOperations(OperationTable& table);

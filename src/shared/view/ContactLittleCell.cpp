@@ -4,12 +4,11 @@
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/tips/Tips.h"
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/image/ImageMorningCheck.h"
+#include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/util/SysUtil.h"
 
 #include <algorithm>
@@ -108,6 +107,5 @@ void ContactLittleCell::onPhone()
 void ContactLittleCell::onMessage()
 {
     std::string userId = detail() ? detail()->getString("userId") : std::string();
-    // FIXME: open ContactDetailViewController::openContactDetail(userId) once the contact pages exist.
-    os::Environment::current().log().info("contact: profile requested for user " + userId);
+    ContactDetailViewController::openContactDetail(userId);
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "shared/image/ImageMine.h"
+#include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/image/ImageMorningCheck.h"
 #include "shared/util/SysUtil.h"
 #include "shared/view/TwoTitleView.h"
@@ -220,16 +221,14 @@ void LeaveSchoolAffirmViewController::callPhone2() { SysUtil::callPhone(phoneCal
 
 void LeaveSchoolAffirmViewController::sendMessage1()
 {
-    // FIXME: ContactDetailViewController::openContactDetail(contact1UserId_) once the contact pages exist.
     if (!contact1UserId_.empty())
-        os::Environment::current().log().info("leave school: profile requested for user " + contact1UserId_);
+        ContactDetailViewController::openContactDetail(contact1UserId_);
 }
 
 void LeaveSchoolAffirmViewController::sendMessage2()
 {
-    // FIXME: ContactDetailViewController::openContactDetail(contact2UserId_) once the contact pages exist.
     if (!contact2UserId_.empty())
-        os::Environment::current().log().info("leave school: profile requested for user " + contact2UserId_);
+        ContactDetailViewController::openContactDetail(contact2UserId_);
 }
 
 void LeaveSchoolAffirmViewController::closeViewController(bool animated)

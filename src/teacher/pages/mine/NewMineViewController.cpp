@@ -1,7 +1,7 @@
 #include "NewMineViewController.h"
 
 #include "teacher/pages/index/persondata/PersonalDataViewController.h"
-
+#include "teacher/pages/newMine/contacts/AddressBookViewController.h"
 #include "teacher/pages/newMine/courseware/CoursewareDownorUploadViewController.h"
 
 #include "MineTopUserInfoView.h"
@@ -66,8 +66,7 @@ void NewMineViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         return;
     switch (row->getInt("cellType")) {
     case 0:
-        // FIXME: open AddressBookViewController::openAddressBookViewController once the contact pages exist.
-        notBuilt("AddressBookViewController", "contacts");
+        AddressBookViewController::openAddressBookViewController();
         break;
     case 1:
         WebpageViewController::openUrl(IndexGridView::constructingUrl(), "收藏");

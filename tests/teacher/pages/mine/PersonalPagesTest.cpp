@@ -103,6 +103,7 @@ TEST_F(PersonalPagesTest, SchoolModeMenuAndWhereItsRowsLead)
         { 1, "WebpageViewController" },
         { 9, "SettingViewController" },
         { 2, "CoursewareDownorUploadViewController" },
+        { 0, "AddressBookViewController" },
     };
     for (const auto& p : pages) {
         tapRow(*page, p.row);
@@ -114,7 +115,7 @@ TEST_F(PersonalPagesTest, SchoolModeMenuAndWhereItsRowsLead)
     }
 
     // Pages of later parts of the app are named in the log.
-    for (auto [row, name] : std::vector<std::pair<int, const char*>> { { 0, "AddressBookViewController" },
+    for (auto [row, name] : std::vector<std::pair<int, const char*>> {
              { 3, "FeedbackViewController" },
              { 7, "MinePointViewController" } }) {
         tapRow(*page, row);

@@ -2,6 +2,7 @@
 
 #include "ChatImageView.h"
 #include "shared/pages/chat/ChatVideoViewController.h"
+#include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/pages/chat/MessageChatViewController.h"
 
 #include "kit/app/AppUtil.h"
@@ -19,8 +20,6 @@
 #include "shared/view/ChatVoiceMessageButton.h"
 #include "shared/view/LittleVideoView.h"
 
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -289,8 +288,7 @@ void ChatDetailBaseCell::clickedButtonAtIndex(ui::ActionSheet& sheet, int button
     if (buttonIndex == 0) {
         chat->setOnlySeeUserId(chat->onlySeeUserId().empty() ? item->getString("sendUserId") : std::string());
     } else if (buttonIndex == 1 && iconSheetHasProfile_) {
-        // FIXME: ContactDetailViewController::openContactDetail(sendUserId) once the contact pages exist.
-        os::Environment::current().log().info("chat: the contact profile is not available yet");
+        ContactDetailViewController::openContactDetail(item->getString("sendUserId"));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "shared/api/Apimornexamina.h"
 #include "shared/image/ImageMorningCheck.h"
+#include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/ViewUtil.h"
 
@@ -351,8 +352,7 @@ void MorningCheckStatusCell::openProfile(const std::string& userId, const ui::La
 {
     if (label.text().empty())
         return;
-    // FIXME: ContactDetailViewController::openContactDetail(userId) once the contact pages exist.
-    os::Environment::current().log().info("class status list: profile requested for user " + userId);
+    ContactDetailViewController::openContactDetail(userId);
 }
 
 void MorningCheckStatusCell::sendMessage1()

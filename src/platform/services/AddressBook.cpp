@@ -1,0 +1,251 @@
+#include "AddressBook.h"
+
+#include "platform/os/BackendFactory.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/os/RunLoop.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+namespace services {
+
+namespace {
+
+struct ContactsFileSetting {
+    std::string path;
+};
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string out(text);
+    for (auto& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && lowerAscii(text.substr(0, prefix.size())) == lowerAscii(prefix);
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = char(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// vCard 2.1 writes names outside ASCII as quoted-printable ("=E7=8E=8B").
+std::string decodeQuotedPrintable(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '=' && i + 2 < text.size()) {
+            int high = hexValue(text[i + 1]);
+            int low = hexValue(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out.push_back(char(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+// Splits a structured value at its unescaped separators and undoes the escapes.
+std::vector<std::string> components(std::string_view value)
+{
+    std::vector<std::string> parts(1);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        char c = value[i];
+        if (c == '\\' && i + 1 < value.size()) {
+            char next = value[++i];
+            parts.back().push_back(next == 'n' || next == 'N' ? '\n' : next);
+        } else if (c == ';') {
+            parts.emplace_back();
+        } else {
+            parts.back().push_back(c);
+        }
+    }
+    return parts;
+}
+
+std::string unescaped(std::string_view value)
+{
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            char next = value[++i];
+            out.push_back(next == 'n' || next == 'N' ? '\n' : next);
+        } else {
+            out.push_back(value[i]);
+        }
+    }
+    return out;
+}
+
+// The logical lines of the text: folded lines joined, line ends of any kind,
+// and quoted-printable soft breaks ("=" at the end) joined too.
+std::vector<std::string> logicalLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string_view raw = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        bool folded = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
+        bool softBreak = !lines.empty() && !lines.back().empty() && lines.back().back() == '='
+            && lowerAscii(lines.back()).find("quoted-printable") != std::string::npos;
+        if (folded && !lines.empty()) {
+            lines.back().append(raw.substr(1));
+        } else if (softBreak) {
+            lines.back().pop_back();
+            lines.back().append(raw);
+        } else {
+            lines.emplace_back(raw);
+        }
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+// --- AddressBook
+
+std::shared_ptr<AddressBook> AddressBook::create()
+{
+    // The desktop's own book reads the contacts file set for this run.
+    struct ContactsFileBook : VCardAddressBook {
+        ContactsFileBook()
+            : VCardAddressBook(AddressBook::contactsFile())
+        {
+        }
+    };
+    return os::BackendFactory<AddressBook>::make<ContactsFileBook>();
+}
+
+void AddressBook::setFactory(std::function<std::shared_ptr<AddressBook>()> factory)
+{
+    os::BackendFactory<AddressBook>::install(std::move(factory));
+}
+
+void AddressBook::setContactsFile(const std::string& path)
+{
+    os::Environment::current().singleton<ContactsFileSetting>()->path = path;
+}
+
+std::string AddressBook::contactsFile()
+{
+    return os::Environment::current().singleton<ContactsFileSetting>()->path;
+}
+
+// --- VCardAddressBook
+
+VCardAddressBook::VCardAddressBook(std::string path, Access access)
+    : path_(std::move(path))
+    , access_(access)
+{
+}
+
+void VCardAddressBook::requestAccess(AccessHandler handler)
+{
+    if (!handler)
+        return;
+    os::Environment::current().runLoop().post([handler = std::move(handler), access = access_] {
+        handler(access, access == Access::Failed ? std::string("the address book cannot be opened") : std::string());
+    });
+}
+
+void VCardAddressBook::revert()
+{
+    people_.clear();
+    auto& log = os::Environment::current().log();
+    if (path_.empty()) {
+        log.info("address book: no contacts file given (--contacts FILE.vcf); the book is empty");
+        return;
+    }
+    std::error_code error;
+    auto size = std::filesystem::file_size(path_, error);
+    if (error) {
+        log.warning("address book: cannot read " + path_ + " (" + error.message() + "); the book is empty");
+        return;
+    }
+    if (size > kMaxFileBytes) {
+        log.warning("address book: " + path_ + " is larger than 16 MiB; the book is empty");
+        return;
+    }
+    std::ifstream file(path_, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (!file.good() && !file.eof()) {
+        log.warning("address book: cannot read " + path_ + "; the book is empty");
+        return;
+    }
+    people_ = parse(bytes.str());
+    log.info("address book: " + std::to_string(people_.size()) + " people read from " + path_);
+}
+
+std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text)
+{
+    std::vector<AddressBookPerson> people;
+    std::optional<AddressBookPerson> person;
+    std::string formattedName;
+    bool hasStructuredName = false;
+    for (const auto& line : logicalLines(text)) {
+        auto colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        std::string_view head(line.data(), colon);
+        std::string_view value(line.data() + colon + 1, line.size() - colon - 1);
+        std::string name = lowerAscii(head.substr(0, head.find(';')));
+        if (auto dot = name.rfind('.'); dot != std::string::npos)
+            name.erase(0, dot + 1);
+        std::string params = lowerAscii(head);
+        std::string decoded = params.find("quoted-printable") != std::string::npos ? decodeQuotedPrintable(value)
+                                                                                    : std::string(value);
+        if (name == "begin" && lowerAscii(value) == "vcard") {
+            person.emplace();
+            formattedName.clear();
+            hasStructuredName = false;
+        } else if (name == "end" && lowerAscii(value) == "vcard") {
+            if (person) {
+                if (!hasStructuredName)
+                    person->givenName = formattedName;
+                people.push_back(std::move(*person));
+            }
+            person.reset();
+        } else if (!person) {
+            continue;
+        } else if (name == "n") {
+            auto parts = components(decoded);
+            person->familyName = parts.size() > 0 ? parts[0] : std::string();
+            person->givenName = parts.size() > 1 ? parts[1] : std::string();
+            hasStructuredName = true;
+        } else if (name == "fn") {
+            formattedName = unescaped(decoded);
+        } else if (name == "tel") {
+            std::string number = unescaped(decoded);
+            if (startsWithNoCase(number, "tel:"))
+                number.erase(0, 4);
+            person->phoneNumbers.push_back(std::move(number));
+        }
+    }
+    return people;
+}
+
+} // namespace services

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Contact;
+
+namespace services {
+struct AddressBookPerson;
+}
+
+// Sorts the people of the phone's address book into letter groups by the
+// pinyin of their names: "A" to "Z", then "#" for every other start.
+class ContactManager {
+public:
+    // Letters in alphabetical order, "#" after "Z".
+    struct LetterOrder {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    using Groups = std::map<std::string, std::vector<std::shared_ptr<Contact>>, LetterOrder>;
+
+    explicit ContactManager(std::vector<services::AddressBookPerson> people);
+
+    const std::vector<services::AddressBookPerson>& myContacts() const { return myContacts_; }
+    // The people with a phone number, grouped; made on first use. An empty
+    // book shows the tip "您的通信录还没联系人哦，亲".
+    const Groups& contactsWithGroup();
+
+    // The Latin letters of a text (Chinese as pinyin, accents removed); the
+    // text unchanged when the platform cannot transform it.
+    static std::string phonetic(const std::string& text);
+    // The group of a name: the first letter of its pinyin in capitals, "#"
+    // when that is no letter from "A" to "Z" or the name has no pinyin.
+    static std::string groupKey(const std::string& name);
+
+private:
+    std::vector<services::AddressBookPerson> myContacts_;
+    std::unique_ptr<Groups> contactsDic_;
+};

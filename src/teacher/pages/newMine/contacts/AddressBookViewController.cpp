@@ -1,0 +1,176 @@
+#include "AddressBookViewController.h"
+
+#include "ContactsCellSelector.h"
+#include "ContactsViewController.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "shared/api/ApiGroup.h"
+#include "shared/pages/contacts/ContactDetailViewController.h"
+#include "shared/util/ViewUtil.h"
+#include "shared/view/AlertView.h"
+#include "shared/view/TabSliderView.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/NavigationItem.h"
+
+namespace {
+
+constexpr int kHomeFriendsTab = 0;
+constexpr int kHomeGroupsTab = 1;
+
+void homePageNotBuilt(const std::string& page, const std::string& what)
+{
+    os::Environment::current().log().info("contacts: " + page + " is not available yet (" + what + ")");
+}
+
+} // namespace
+
+std::shared_ptr<AddressBookViewController> AddressBookViewController::openAddressBookViewController()
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<AddressBookViewController>();
+    page->setShowNavBar(true);
+    page->showBaseViewController(from);
+    return page;
+}
+
+void AddressBookViewController::init()
+{
+    BaseViewController::init();
+    responseNotify({ ContactDetailViewController::kAddressBookAddListNotify, ContactDetailViewController::kNotify },
+        os::bindWeak(this, [](AddressBookViewController& page, const os::Notification&) { page.markRefreshListViewFlag(); }));
+}
+
+void AddressBookViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("通讯录");
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButtonAddressBook(os::bindWeak(this, &AddressBookViewController::addAddressBookContact)));
+    auto self = std::static_pointer_cast<AddressBookViewController>(sharedController());
+    tabSliderView_ = TabSliderView::create();
+    tabSliderView_->setTitleArr({ "好友", "我的群" });
+    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(self));
+    view()->addSubview(tabSliderView_);
+    activeListViewIndex(kHomeFriendsTab);
+}
+
+void AddressBookViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (!needRefreshListView_)
+        return;
+    needRefreshListView_ = false;
+    for (const auto& list : { listView1_, listView2_ }) {
+        if (!list)
+            continue;
+        if (auto section = list->dataOfSection(0))
+            section->refreshData();
+    }
+}
+
+void AddressBookViewController::markRefreshListViewFlag()
+{
+    needRefreshListView_ = true;
+}
+
+void AddressBookViewController::tabSliderView(TabSliderView&, int tabIndex)
+{
+    activeListViewIndex(tabIndex);
+}
+
+void AddressBookViewController::activeListViewIndex(int index)
+{
+    if (index == kHomeFriendsTab && !listView1_)
+        setupListView1();
+    if (index == kHomeGroupsTab && !listView2_)
+        setupListView2();
+    if (listView1_)
+        listView1_->setHidden(index != kHomeFriendsTab);
+    if (listView2_)
+        listView2_->setHidden(index != kHomeGroupsTab);
+}
+
+std::shared_ptr<ListView> AddressBookViewController::createListView()
+{
+    auto self = std::static_pointer_cast<AddressBookViewController>(sharedController());
+    auto list = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
+    const double top = tabSliderView_->frame().maxY();
+    const auto bounds = view()->bounds();
+    list->setFrame({ 0, top, bounds.size.width, bounds.size.height - top });
+    list->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(list);
+    list->addSectionWithDataCellSelector(ContactsCellSelector::create());
+    return list;
+}
+
+void AddressBookViewController::setupListView1()
+{
+    listView1_ = createListView();
+    listView1_->dataOfSection(0)->loadData();
+}
+
+void AddressBookViewController::setupListView2()
+{
+    listView2_ = createListView();
+    listView2_->dataOfSection(0)->loadData();
+}
+
+bool AddressBookViewController::isFriendsList(const SectionData& section) const
+{
+    return listView1_ && section.listView() == listView1_;
+}
+
+std::shared_ptr<DataCenter> AddressBookViewController::dataCenterForSection(SectionData& section)
+{
+    auto delegate = std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this());
+    return isFriendsList(section) ? ApiGroup::getFriendList(delegate) : ApiGroup::getMyGroupList(delegate);
+}
+
+bool AddressBookViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)
+{
+    if (result && result->getItemsCount() == 0 && result->message().empty()) {
+        // The section has taken the reply's message already; its empty row reads it there.
+        const char* text = isFriendsList(section) ? kNoFriendsText : kNoGroupsText;
+        result->setMessage(text);
+        section.listData()->setMessage(text);
+    }
+    return false;
+}
+
+void AddressBookViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto row = listView.dataOfIndexPath(indexPath);
+    if (!row)
+        return;
+    if (&listView == listView1_.get()) {
+        ContactDetailViewController::openContactDetail(row->getString("id"));
+        return;
+    }
+    // FIXME: ChatGroupHomeViewController::contactsChatGroup(id, name) once the group settings page exists.
+    homePageNotBuilt("the group settings page", "group " + row->getString("id"));
+}
+
+void AddressBookViewController::addAddressBookContact()
+{
+    auto self = std::static_pointer_cast<AddressBookViewController>(sharedController());
+    menuAlert_ = AlertView::create("", "", std::static_pointer_cast<ui::AlertViewDelegate>(self), std::nullopt,
+        { "发起群聊", "添加好友", "取消" });
+    std::static_pointer_cast<AlertView>(menuAlert_)->show();
+}
+
+void AddressBookViewController::clickedButtonAtIndex(ui::AlertView&, int buttonIndex)
+{
+    if (buttonIndex == 0) {
+        // FIXME: CreateMessageGroupViewController::showBaseViewControllerWithNavBar once the group pickers exist.
+        homePageNotBuilt("the group chat picker", "start a group chat");
+    } else if (buttonIndex == 1) {
+        showBaseViewControllerWithNavBar<ContactsViewController>();
+    }
+}

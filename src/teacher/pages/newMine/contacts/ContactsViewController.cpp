@@ -1,0 +1,34 @@
+#include "ContactsViewController.h"
+
+#include "teacher/pages/mine/MineListCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "shared/pages/contacts/ContactFriendsViewController.h"
+
+void ContactsViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("联系人");
+    auto self = std::static_pointer_cast<ContactsViewController>(sharedController());
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
+    listView_->setFrame(view()->bounds());
+    listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(listView_);
+    auto section = listView_->addSectionWithDataCellClass(DataTableCell::cls<MineListCell>());
+    auto row = DataItem::create();
+    row->setString("mine/mine_icon_addressbook", "icon");
+    row->setString("添加手机联系人", "title");
+    row->setInt(kAddressBookRow, "cellType");
+    section->listData()->addItem(row);
+    listView_->reloadData();
+}
+
+void ContactsViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto row = listView.dataOfIndexPath(indexPath);
+    if (row && row->getInt("cellType") == kAddressBookRow)
+        showBaseViewControllerWithNavBar<ContactFriendsViewController>();
+}

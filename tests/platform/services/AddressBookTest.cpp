@@ -1,0 +1,129 @@
+// The desktop address book: vCard files of the usual phone exports read into
+// people, the asynchronous access answer, and a missing or unreadable file
+// read as an empty book.
+
+#include "platform/services/AddressBook.h"
+
+#include "platform/os/RunLoop.h"
+
+#include "support/EnvironmentTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using services::AddressBook;
+using services::AddressBookPerson;
+using services::VCardAddressBook;
+
+class AddressBookTest : public testing_support::EnvironmentTest {
+protected:
+    std::string writeFile(const std::string& name, const std::string& text)
+    {
+        std::string path = root() + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+};
+
+TEST_F(AddressBookTest, CardsOfEveryVersionGiveNamesAndNumbersInFileOrder)
+{
+    // A 3.0 card with folding and escapes, a 2.1 card with quoted-printable
+    // Chinese, a 4.0 card with a tel: address and only "FN", and CRLF endings.
+    const std::string text = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna\\, Maria;;;\r\nFN:Anna Maria Smith\r\n"
+                             "TEL;TYPE=CELL:+86 138 0000 0\r\n 099\r\nitem1.TEL:010-1234\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B;=E6=80=9D=\n=E9=9B=A8;;;\n"
+                             "TEL;CELL:13800000002\nEND:VCARD\n"
+                             "begin:vcard\nversion:4.0\nfn:Li Lei\ntel;value=uri:tel:+86-139-0000-5001\nend:vcard\n"
+                             "TEL:99999 outside any card\n"
+                             "BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nEND:VCARD\n";
+    auto people = VCardAddressBook::parse(text);
+    ASSERT_EQ(people.size(), 4u);
+    EXPECT_EQ(people[0].familyName, "Smith");
+    EXPECT_EQ(people[0].givenName, "Anna, Maria");
+    EXPECT_EQ(people[0].phoneNumbers, (std::vector<std::string> { "+86 138 0000 0099", "010-1234" }));
+    EXPECT_EQ(people[1].familyName, "王");
+    EXPECT_EQ(people[1].givenName, "思雨");
+    EXPECT_EQ(people[1].phoneNumbers, std::vector<std::string> { "13800000002" });
+    EXPECT_EQ(people[2].familyName, "");
+    EXPECT_EQ(people[2].givenName, "Li Lei") << "the formatted name stands in for a missing structured one";
+    EXPECT_EQ(people[2].phoneNumbers, std::vector<std::string> { "+86-139-0000-5001" });
+    EXPECT_EQ(people[3].familyName, "");
+    EXPECT_EQ(people[3].givenName, "");
+    EXPECT_TRUE(people[3].phoneNumbers.empty());
+}
+
+TEST_F(AddressBookTest, MalformedTextGivesWhatCanBeReadAndNeverFails)
+{
+    EXPECT_TRUE(VCardAddressBook::parse("").empty());
+    EXPECT_TRUE(VCardAddressBook::parse("not a card at all\n\x01\x02:\xff").empty());
+    // A card that never ends is dropped; a broken escape at the end is kept as typed.
+    auto people = VCardAddressBook::parse("BEGIN:VCARD\nN:A\\\nEND:VCARD\nBEGIN:VCARD\nN:B;C\nTEL:1");
+    ASSERT_EQ(people.size(), 1u);
+    EXPECT_EQ(people[0].familyName, "A\\");
+}
+
+TEST_F(AddressBookTest, AccessIsAnsweredOnALaterTurnOfTheRunLoop)
+{
+    for (auto access : { AddressBook::Access::Granted, AddressBook::Access::Denied, AddressBook::Access::Failed }) {
+        VCardAddressBook book(writeFile("one.vcf", "BEGIN:VCARD\nN:Li;Lei\nTEL:1\nEND:VCARD\n"), access);
+        std::optional<AddressBook::Access> answer;
+        std::string error;
+        book.requestAccess([&](AddressBook::Access a, const std::string& e) {
+            answer = a;
+            error = e;
+        });
+        EXPECT_FALSE(answer) << "the answer never arrives inside the request";
+        loop().runUntilIdle();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, access);
+        EXPECT_EQ(error.empty(), access != AddressBook::Access::Failed);
+    }
+}
+
+TEST_F(AddressBookTest, TheContactsFileIsReadOnRevertAndAMissingOrHugeFileIsAnEmptyBook)
+{
+    auto path = writeFile("book.vcf", "BEGIN:VCARD\nN:Li;Lei\nTEL:1\nEND:VCARD\n");
+    AddressBook::setContactsFile(path);
+    auto book = AddressBook::create();
+    EXPECT_TRUE(book->allPeople().empty()) << "nothing is read before revert";
+    book->revert();
+    ASSERT_EQ(book->allPeople().size(), 1u);
+    EXPECT_EQ(book->allPeople()[0].givenName, "Lei");
+
+    std::filesystem::remove(path);
+    book->revert();
+    EXPECT_TRUE(book->allPeople().empty());
+
+    AddressBook::setContactsFile(root());
+    auto folder = AddressBook::create();
+    folder->revert();
+    EXPECT_TRUE(folder->allPeople().empty()) << "a folder is no contacts file";
+
+    AddressBook::setContactsFile("");
+    auto none = AddressBook::create();
+    none->revert();
+    EXPECT_TRUE(none->allPeople().empty());
+
+    auto huge = writeFile("huge.vcf", "");
+    std::filesystem::resize_file(huge, VCardAddressBook::kMaxFileBytes + 1);
+    VCardAddressBook hugeBook(huge);
+    hugeBook.revert();
+    EXPECT_TRUE(hugeBook.allPeople().empty());
+}
+
+TEST_F(AddressBookTest, AnInstalledBackendReplacesTheDesktopBook)
+{
+    AddressBook::setFactory([] { return std::make_shared<VCardAddressBook>("", AddressBook::Access::Denied); });
+    auto book = AddressBook::create();
+    std::optional<AddressBook::Access> answer;
+    book->requestAccess([&](AddressBook::Access a, const std::string&) { answer = a; });
+    loop().runUntilIdle();
+    EXPECT_EQ(answer, AddressBook::Access::Denied);
+}
+
+} // namespace

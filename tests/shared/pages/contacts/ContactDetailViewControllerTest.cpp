@@ -1,0 +1,229 @@
+// The profile page: rows and the footer action by friendship, the header's
+// fallbacks, row taps by position, the friend request and the remark popup.
+
+#include "shared/pages/contacts/ContactDetailViewController.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/image/ImageMine.h"
+#include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/view/InputPopupView.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+
+#include "support/PageTest.h"
+#include "support/TipsTesting.h"
+#include "support/UiTesting.h"
+
+#include <any>
+#include <string>
+#include <vector>
+
+namespace contact_detail_test {
+
+using testing_support::ScriptedService;
+using namespace testing_support::demo;
+
+constexpr const char* kFriendInfo = "group/getFriendInfo";
+constexpr const char* kAddFriend = "group/addFriend";
+constexpr const char* kUpdateFriendInfo = "group/updateFriendInfo";
+
+std::string profileReply(bool isFriend, const std::string& nickName = "李小雨妈妈", const std::string& remark = "小雨妈妈",
+    const std::string& headImgUrl = "")
+{
+    return std::string(R"({"result":true,"detailinfo":{"nickName":")") + nickName + R"(","headImgUrl":")" + headImgUrl
+        + R"(","remark":")" + remark + R"(","isFriend":)" + (isFriend ? "1" : "0") + "}}";
+}
+
+class ContactDetailViewControllerTest : public testing_support::PageTest {
+protected:
+    ContactDetailViewControllerTest()
+    {
+        signIn(kTeacherWangPhone);
+        navigation()->navigationBar().setTranslucent(false);
+        tokens.push_back(os::Environment::current().notificationCenter().addObserver(
+            "", nullptr, [this](const os::Notification& n) { posted.push_back(n); }));
+    }
+
+    ~ContactDetailViewControllerTest() override
+    {
+        tokens.clear();
+        navigation()->popToRootViewController(false);
+        settle();
+        advance(3.0);
+    }
+
+    std::shared_ptr<ContactDetailViewController> openProfile(const std::string& reply)
+    {
+        service().reply(kFriendInfo, reply);
+        auto page = openWith([] { return ContactDetailViewController::openContactDetail("20001"); });
+        settle();
+        return page;
+    }
+
+    std::vector<std::string> rowTitles(ContactDetailViewController& page)
+    {
+        std::vector<std::string> titles;
+        auto rows = page.listView()->dataOfSection(0)->listData();
+        for (std::size_t i = 0; i < rows->getItemsCount(); ++i)
+            titles.push_back(DataItemFormData::cellTitle(*rows->getItem(i)));
+        return titles;
+    }
+
+    void tapRow(ContactDetailViewController& page, int row)
+    {
+        page.listView()->layoutIfNeeded();
+        auto cell = page.listView()->cellForRowAtIndexPath({ 0, row });
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(ui::testing::tap(*cell));
+        settle();
+    }
+
+    // Replaces what `path` answers from now on.
+    void answer(const char* path, const std::string& json)
+    {
+        service().unscript(path);
+        service().reply(path, json);
+    }
+
+    int postedCount(const std::string& name) const
+    {
+        int count = 0;
+        for (const auto& n : posted)
+            count += n.name == name;
+        return count;
+    }
+
+    std::vector<os::Notification> posted;
+    std::vector<os::NotificationCenter::Token> tokens;
+};
+
+TEST_F(ContactDetailViewControllerTest, AFriendShowsTheRemarkRowAndThePrivateChatButton)
+{
+    auto page = openProfile(profileReply(true));
+    ASSERT_EQ(service().sent(kFriendInfo).size(), 1u);
+    EXPECT_EQ(ScriptedService::field(service().sent(kFriendInfo)[0], "id"), "20001");
+    EXPECT_EQ(page->title(), "好友资料");
+    EXPECT_EQ(rowTitles(*page), (std::vector<std::string> { "我的备注", "我的积分", "个人主页" }));
+    EXPECT_EQ(DataItemFormData::cellValue(*page->listView()->dataOfSection(0)->listData()->getItem(0)), "小雨妈妈");
+    EXPECT_EQ(page->nickNameLabel()->text(), "李小雨妈妈");
+    ASSERT_TRUE(page->footerButton());
+    EXPECT_EQ(ui::testing::text(page->footerButton().get()), "进入私聊");
+
+    // The footer opens the private chat with the friend.
+    service().reply("sns/getMsgList", R"({"result":true,"detailinfo":{"userGroupId":"95001"}})");
+    ASSERT_TRUE(ui::testing::tap(*page->footerButton()));
+    settle();
+    advance(kAnimationSeconds);
+    auto chat = std::dynamic_pointer_cast<MessageChatViewController>(navigation()->topViewController());
+    ASSERT_TRUE(chat);
+    ASSERT_FALSE(service().sent("sns/getMsgList").empty());
+    EXPECT_EQ(ScriptedService::field(service().sent("sns/getMsgList")[0], "chatUserId"), "20001");
+}
+
+TEST_F(ContactDetailViewControllerTest, AStrangerShowsTwoLinksAndTheFirstRowIsThePoints)
+{
+    auto page = openProfile(profileReply(false, "", "", ""));
+    EXPECT_EQ(rowTitles(*page), (std::vector<std::string> { "我的积分", "个人主页" }));
+    EXPECT_EQ(page->nickNameLabel()->text(), "Orvalis用户");
+    EXPECT_EQ(page->headImageView()->image(), ImageMine::mine_baby_square_headpic_default());
+    EXPECT_EQ(ui::testing::text(page->footerButton().get()), "添加好友");
+
+    tapRow(*page, 0);
+    EXPECT_FALSE(page->remarkPopup()) << "the first row of a stranger is the points link, not the remark";
+    EXPECT_EQ(navigation()->topViewController(), page);
+}
+
+TEST_F(ContactDetailViewControllerTest, AFriendRequestSendsTheNicknameAndTheIdAndShowsTheMessage)
+{
+    auto page = openProfile(profileReply(false));
+    service().reply(kAddFriend, R"({"result":true,"message":"好友请求已发送"})");
+    ASSERT_TRUE(ui::testing::tap(*page->footerButton()));
+    settle();
+    ASSERT_EQ(service().sent(kAddFriend).size(), 1u);
+    const auto sent = service().sent(kAddFriend)[0];
+    EXPECT_EQ(ScriptedService::field(sent, "nickName"), "李小雨妈妈");
+    EXPECT_EQ(ScriptedService::field(sent, "friendUserId"), "20001");
+    EXPECT_EQ(ScriptedService::field(sent, "phone"), "<none>");
+    EXPECT_EQ(testing_support::shownTip(), "好友请求已发送");
+    EXPECT_EQ(postedCount(ContactDetailViewController::kAddressBookAddListNotify), 1);
+    EXPECT_EQ(ui::testing::text(page->footerButton().get()), "添加好友") << "the page keeps its footer until reopened";
+
+    // A refusal shows the server's message and tells nobody.
+    answer(kAddFriend, R"({"result":false,"message":"对方已是您的好友"})");
+    ASSERT_TRUE(ui::testing::tap(*page->footerButton()));
+    settle();
+    EXPECT_EQ(testing_support::shownTip(), "对方已是您的好友");
+    EXPECT_EQ(postedCount(ContactDetailViewController::kAddressBookAddListNotify), 1);
+}
+
+TEST_F(ContactDetailViewControllerTest, TheRemarkPopupRefusesEmptyTextSendsBlanksAndUpdatesTheRowOnSuccess)
+{
+    auto page = openProfile(profileReply(true));
+    tapRow(*page, 0);
+    auto popup = page->remarkPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->title(), "修改好友备注");
+    EXPECT_EQ(popup->inputPlaceholder(), "请输入好友备注");
+    EXPECT_EQ(popup->inputText(), "小雨妈妈");
+
+    popup->setInputText("");
+    ASSERT_TRUE(ui::testing::tap(*popup->okButton()));
+    settle();
+    EXPECT_EQ(testing_support::shownTip(), "请输入好友备注");
+    EXPECT_TRUE(service().sent(kUpdateFriendInfo).empty());
+    EXPECT_FALSE(popup->hasClose());
+
+    // A failure leaves the popup open with the typed text.
+    popup->setInputText("  ");
+    service().reply(kUpdateFriendInfo, R"({"result":false,"message":"备注修改失败"})");
+    ASSERT_TRUE(ui::testing::tap(*popup->okButton()));
+    settle();
+    ASSERT_EQ(service().sent(kUpdateFriendInfo).size(), 1u);
+    EXPECT_EQ(ScriptedService::field(service().sent(kUpdateFriendInfo)[0], "remark"), "  ") << "blanks are sent as typed";
+    EXPECT_EQ(ScriptedService::field(service().sent(kUpdateFriendInfo)[0], "id"), "20001");
+    EXPECT_EQ(testing_support::shownTip(), "备注修改失败");
+    EXPECT_FALSE(popup->hasClose());
+    EXPECT_EQ(postedCount(ContactDetailViewController::kNotify), 0);
+
+    popup->setInputText("班长妈妈");
+    answer(kUpdateFriendInfo, R"({"result":true,"message":"修改成功"})");
+    ASSERT_TRUE(ui::testing::tap(*popup->okButton()));
+    settle();
+    EXPECT_EQ(testing_support::shownTip(), "修改成功");
+    EXPECT_TRUE(popup->hasClose());
+    EXPECT_EQ(DataItemFormData::cellValue(*page->listView()->dataOfSection(0)->listData()->getItem(0)), "班长妈妈");
+    ASSERT_EQ(postedCount(ContactDetailViewController::kNotify), 1);
+    for (const auto& n : posted) {
+        if (n.name != ContactDetailViewController::kNotify)
+            continue;
+        auto record = std::any_cast<DataItemPtr>(n.userInfo);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->getString("remark"), "班长妈妈");
+        EXPECT_EQ(record->getString("nickName"), "李小雨妈妈");
+    }
+}
+
+TEST_F(ContactDetailViewControllerTest, ALoadErrorShowsTheErrorRowAndATapAsksAgain)
+{
+    auto page = openProfile(R"({"result":false,"message":"用户不存在"})");
+    EXPECT_FALSE(page->contactData());
+    EXPECT_TRUE(ui::testing::find<ui::Label>(*page->listView(), "用户不存在"));
+    answer(kFriendInfo, profileReply(false));
+    tapRow(*page, 0);
+    settle();
+    EXPECT_EQ(service().sent(kFriendInfo).size(), 2u);
+    EXPECT_EQ(rowTitles(*page), (std::vector<std::string> { "我的积分", "个人主页" }));
+}
+
+} // namespace contact_detail_test

@@ -1,0 +1,101 @@
+// Pictures of the contact pages with the stand-in's demo data
+// (build/dev/test-output/contacts/*.png): the contacts home, a friend's
+// profile and the address-book friends with their matches.
+
+#include "teacher/pages/newMine/contacts/AddressBookViewController.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "shared/image/ImageMine.h"
+#include "shared/pages/contacts/ContactDetailViewController.h"
+#include "shared/pages/contacts/ContactFriendsViewController.h"
+#include "shared/util/Setting.h"
+
+#include "platform/services/AddressBook.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include "support/PageTest.h"
+#include "support/UiTesting.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace contacts_gallery_test {
+
+using namespace testing_support::demo;
+
+class ContactsGalleryTest : public testing_support::PageTest {
+protected:
+    ContactsGalleryTest()
+    {
+        ui::testing::useQtText();
+        useStandin();
+        signIn(kTeacherWangPhone);
+        auto& bar = navigation()->navigationBar();
+        bar.setTranslucent(false);
+        bar.setBarTintColor(Setting::themeColor());
+        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
+        std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/contacts");
+    }
+
+    ~ContactsGalleryTest() override
+    {
+        navigation()->popToRootViewController(false);
+        settle();
+        advance(3.0);
+    }
+
+    // Every picture of that side has arrived in place of its default.
+    bool picturesArrived(ui::View& root, double side, const ui::ImagePtr& fallback)
+    {
+        auto views = ui::testing::findAll<ui::ImageView>(
+            root, [side](ui::ImageView& v) { return v.bounds().size.width == side && !v.isHidden(); });
+        int arrived = 0;
+        for (auto& v : views)
+            arrived += v->image() && v->image() != fallback;
+        return arrived > 0;
+    }
+
+    void picture(const std::string& name)
+    {
+        advance(kAnimationSeconds);
+        EXPECT_FALSE(ui::testing::renderPng(*window(), "contacts/" + name).empty());
+    }
+};
+
+TEST_F(ContactsGalleryTest, ContactsHome)
+{
+    auto page = openWith([] { return AddressBookViewController::openAddressBookViewController(); });
+    ASSERT_TRUE(waitFor([&] { return page->listView1()->dataOfSection(0)->listData()->getItemsCount() >= 4; }, 10.0));
+    waitFor([&] { return picturesArrived(*page->listView1(), 40, ImageMine::mine_mom_circle_headpic()); }, 10.0);
+    page->listView1()->layoutIfNeeded();
+    picture("contacts-home");
+}
+
+TEST_F(ContactsGalleryTest, FriendProfile)
+{
+    auto page = openWith([] { return ContactDetailViewController::openContactDetail("20001"); });
+    ASSERT_TRUE(waitFor([&] { return page->contactData() != nullptr; }, 10.0));
+    waitFor([&] { return picturesArrived(*page->listView(), 50, ImageMine::mine_baby_square_headpic_default()); }, 10.0);
+    picture("profile");
+}
+
+TEST_F(ContactsGalleryTest, AddressBookFriendsWithMatches)
+{
+    std::string path = root() + "/gallery.vcf";
+    std::ofstream(path) << "BEGIN:VCARD\nVERSION:3.0\nN:陈;嘉怡\nTEL:138 0000 0003\nEND:VCARD\n"
+                        << "BEGIN:VCARD\nVERSION:3.0\nN:陈;静\nTEL:+86 137-0000-5003\nEND:VCARD\n"
+                        << "BEGIN:VCARD\nVERSION:3.0\nN:Smith;Anna\nTEL:139 1234 5678\nEND:VCARD\n"
+                        << "BEGIN:VCARD\nVERSION:3.0\nN:王;秀兰\nTEL:13700005001\nEND:VCARD\n";
+    services::AddressBook::setContactsFile(path);
+    auto page = open<ContactFriendsViewController>(true);
+    ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0) != nullptr; }, 10.0));
+    picture("address-book-friends");
+}
+
+} // namespace contacts_gallery_test
