@@ -84,3 +84,13 @@ function(qm_build_speed target)
     target_precompile_headers(${target} PRIVATE ${QM_PCH_STD} ${ARG_PCH})
   endif()
 endfunction()
+
+# lld links the sanitizer test binaries (several hundred MB with their line
+# tables) in about a third of the CPU time of the default linker.
+option(QM_LLD "Link with lld when it is installed" ON)
+if(QM_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  find_program(QM_LLD_PROGRAM ld.lld)
+  if(QM_LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
