@@ -107,7 +107,9 @@ ImagePtr croppedNetworkPostImage(const ImagePtr& image)
     if (!image)
         return nullptr;
     bool wifi = os::Environment::current().reachability().isReachableViaWiFi();
-    auto factor = postImageShrinkFactor(postImageData(image).size(), wifi);
+    // Only the length of the full-size encoding matters here: it is counted
+    // as it is written rather than kept.
+    auto factor = postImageShrinkFactor(image->jpegSize(kPostImageQuality).value_or(0), wifi);
     if (!factor)
         return image;
     ui::Size size = displaySize(*image);

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QIODevice>
 #include <QImageWriter>
 #include <QThreadPool>
 
@@ -21,9 +22,40 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
+    // A still picture whose decoder writes 32-bit opaque rows is decoded
+    // straight into the frame's own pixel store: a camera still is 48 MB, and
+    // a second buffer of that size and its copy cost more than the decoding.
+    const QSize size = reader.size();
+    if (!reader.supportsAnimation() && reader.imageFormat() == QImage::Format_RGB32 && size.isValid()
+        && size.width() > 0 && size.height() > 0 && qint64(size.width()) * size.height() <= (qint64(1) << 28)) {
+        ui::Image::Frame f;
+        f.width = size.width();
+        f.height = size.height();
+        f.pixels.resize(std::size_t(f.width) * f.height);
+        QImage target(reinterpret_cast<uchar*>(f.pixels.data()), f.width, f.height, f.width * 4, QImage::Format_RGB32);
+        if (!reader.read(&target))
+            return false;
+        if (target.constBits() != reinterpret_cast<const uchar*>(f.pixels.data())) {
+            // The decoder chose its own buffer after all: take its rows.
+            QImage argb = target.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            f.width = argb.width();
+            f.height = argb.height();
+            f.pixels.assign(std::size_t(f.width) * f.height, 0);
+            for (int y = 0; y < f.height; ++y)
+                std::memcpy(f.pixels.data() + std::size_t(y) * f.width, argb.constScanLine(y), std::size_t(f.width) * 4);
+        }
+        f.delay = 0.1;
+        out.frames.push_back(std::move(f));
+        out.loopCount = 0;
+        return out.frames.front().width > 0;
+    }
     QImage frame;
     while (reader.read(&frame)) {
-        QImage argb = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // An opaque frame (a JPEG's) is already what the pixel store holds:
+        // 0xffRRGGBB is its own premultiplied form, so it is copied as it is.
+        QImage argb = frame.format() == QImage::Format_RGB32 || frame.format() == QImage::Format_ARGB32_Premultiplied
+            ? frame
+            : frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ui::Image::Frame f;
         f.width = argb.width();
         f.height = argb.height();
@@ -40,28 +72,61 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
     return !out.frames.empty() && out.frames.front().width > 0;
 }
 
+// A device that keeps only the count of what is written to it.
+class CountingDevice : public QIODevice {
+public:
+    qint64 count = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 len) override
+    {
+        count += len;
+        return len;
+    }
+};
+
+bool write(const ui::Image& image, const char* format, int quality, QIODevice& device)
+{
+    const bool jpeg = std::strcmp(format, "JPEG") == 0;
+    // An opaque picture's pixels are valid RGB32 as they stand, so the writer
+    // reads them in place instead of through a converted copy.
+    const bool opaque = !image.hasAlpha();
+    QImage view(reinterpret_cast<const uchar*>(image.pixels().data()), image.pixelWidth(), image.pixelHeight(),
+        image.pixelWidth() * 4, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    QImage source = opaque ? view
+        : jpeg             ? view.convertToFormat(QImage::Format_RGB32)
+                           : view.convertToFormat(QImage::Format_ARGB32);
+    QImageWriter writer(&device, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    return writer.write(source);
+}
+
 std::optional<std::string> encode(const ui::Image& image, const char* format, int quality)
 {
-    QImage view(reinterpret_cast<const uchar*>(image.pixels().data()), image.pixelWidth(), image.pixelHeight(),
-        image.pixelWidth() * 4, QImage::Format_ARGB32_Premultiplied);
-    QImage source = std::strcmp(format, "JPEG") == 0 ? view.convertToFormat(QImage::Format_RGB32)
-                                                     : view.convertToFormat(QImage::Format_ARGB32);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (quality >= 0)
-        writer.setQuality(quality);
-    if (!writer.write(source))
+    if (!write(image, format, quality, buffer))
         return std::nullopt;
     return std::string(data.constData(), std::size_t(data.size()));
+}
+
+std::optional<std::size_t> encodedSize(const ui::Image& image, const char* format, int quality)
+{
+    CountingDevice device;
+    device.open(QIODevice::WriteOnly);
+    if (!write(image, format, quality, device))
+        return std::nullopt;
+    return std::size_t(device.count);
 }
 
 } // namespace
 
 void installImageCodecs()
 {
-    ui::Image::installCodecs(decode, encode);
+    ui::Image::installCodecs(decode, encode, encodedSize);
 }
 
 void endPictureWorkers()

@@ -11,6 +11,7 @@ namespace {
 
 constinit Image::DecodeFn gDecode = nullptr;
 constinit Image::EncodeFn gEncode = nullptr;
+constinit Image::EncodedSizeFn gEncodedSize = nullptr;
 
 std::uint32_t premultiply(const Color& c)
 {
@@ -32,10 +33,11 @@ double scaleFromName(const std::string& path)
 
 } // namespace
 
-void Image::installCodecs(DecodeFn decode, EncodeFn encode)
+void Image::installCodecs(DecodeFn decode, EncodeFn encode, EncodedSizeFn encodedSize)
 {
     gDecode = decode;
     gEncode = encode;
+    gEncodedSize = encodedSize;
 }
 
 bool Image::hasCodecs()
@@ -185,6 +187,17 @@ std::optional<std::string> Image::jpegData(double quality) const
     if (!gEncode)
         return std::nullopt;
     return gEncode(*this, "JPEG", int(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
+}
+
+std::optional<std::size_t> Image::jpegSize(double quality) const
+{
+    const int q = int(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+    if (gEncodedSize)
+        return gEncodedSize(*this, "JPEG", q);
+    if (!gEncode)
+        return std::nullopt;
+    auto bytes = gEncode(*this, "JPEG", q);
+    return bytes ? std::optional<std::size_t>(bytes->size()) : std::nullopt;
 }
 
 std::optional<std::string> Image::pngData() const

@@ -35,7 +35,9 @@ public:
     // 0...100) are installed by the Qt backend; without it they fail.
     using DecodeFn = bool (*)(const std::string& bytes, Decoded& out);
     using EncodeFn = std::optional<std::string> (*)(const Image& image, const char* format, int quality);
-    static void installCodecs(DecodeFn decode, EncodeFn encode);
+    // The length the encoding would have, without keeping its bytes.
+    using EncodedSizeFn = std::optional<std::size_t> (*)(const Image& image, const char* format, int quality);
+    static void installCodecs(DecodeFn decode, EncodeFn encode, EncodedSizeFn encodedSize = nullptr);
     static bool hasCodecs();
 
     enum class Orientation { Up, Down, Left, Right, UpMirrored, DownMirrored, LeftMirrored, RightMirrored };
@@ -84,6 +86,8 @@ public:
 
     // JPEG at a quality 0...1 (the phone's compression quality); nullopt without codecs.
     std::optional<std::string> jpegData(double quality) const;
+    // The byte count of jpegData(quality), counted as it is written.
+    std::optional<std::size_t> jpegSize(double quality) const;
     std::optional<std::string> pngData() const;
 
 private:

@@ -2,7 +2,9 @@
 
 #include "platform/ui/ImageCanvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -143,6 +145,20 @@ ui::ImagePtr turnedPixels(const ui::Image& image)
     const int w = image.pixelWidth(), h = image.pixelHeight();
     const auto& src = image.pixels();
     std::vector<std::uint32_t> dst(src.size());
+    // A quarter turn walks the source in square tiles, so the rows it writes
+    // stay in the cache instead of missing on every pixel of a camera still.
+    constexpr int kTile = 64;
+    const auto quarterTurn = [&](auto place) {
+        for (int ty = 0; ty < h; ty += kTile)
+            for (int tx = 0; tx < w; tx += kTile) {
+                const int yEnd = std::min(h, ty + kTile), xEnd = std::min(w, tx + kTile);
+                for (int y = ty; y < yEnd; ++y) {
+                    const std::uint32_t* row = src.data() + std::size_t(y) * w;
+                    for (int x = tx; x < xEnd; ++x)
+                        dst[place(x, y)] = row[x];
+                }
+            }
+    };
     switch (image.orientation()) {
     case Orientation::Down:
         for (int y = 0; y < h; ++y)
@@ -151,14 +167,10 @@ ui::ImagePtr turnedPixels(const ui::Image& image)
         return ui::Image::create(w, h, image.scale(), std::move(dst));
     case Orientation::Right:
         // Shown turned a quarter clockwise: stored row y becomes column h - 1 - y.
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                dst[std::size_t(x) * h + (h - 1 - y)] = src[std::size_t(y) * w + x];
+        quarterTurn([h](int x, int y) { return std::size_t(x) * h + std::size_t(h - 1 - y); });
         return ui::Image::create(h, w, image.scale(), std::move(dst));
     case Orientation::Left:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                dst[std::size_t(w - 1 - x) * h + y] = src[std::size_t(y) * w + x];
+        quarterTurn([w, h](int x, int y) { return std::size_t(w - 1 - x) * h + std::size_t(y); });
         return ui::Image::create(h, w, image.scale(), std::move(dst));
     default:
         return nullptr;
