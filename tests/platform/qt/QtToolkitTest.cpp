@@ -5,6 +5,9 @@
 #include "platform/ui/View.h"
 #include "support/EnvironmentTest.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 using namespace ui;
@@ -45,6 +48,34 @@ TEST_F(QtToolkitTest, PngAndJpegRoundTripThroughTheCodecs)
     auto decoded = Image::decode(*jpeg);
     ASSERT_TRUE(decoded);
     EXPECT_NEAR(decoded->colorAt(3, 3).g(), 0xD1 / 255.0, 0.05);
+}
+
+TEST_F(QtToolkitTest, JpegSizeIsCountedAsWrittenAndOpaqueStillsDecodeWhole)
+{
+    // A gradient, so the encoding is not trivially small, once opaque and once
+    // with a translucent corner (which the JPEG path flattens first).
+    std::vector<std::uint32_t> px(64 * 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            px[std::size_t(y) * 64 + x] = 0xFF000000u | std::uint32_t(x * 4) << 16 | std::uint32_t(y * 5) << 8 | 0x40u;
+    auto opaque = Image::create(64, 48, 1, px);
+    px[0] = 0x80402010u;
+    auto translucent = Image::create(64, 48, 1, px);
+    for (const auto& img : { opaque, translucent }) {
+        for (double quality : { 0.3, 0.85 }) {
+            auto bytes = img->jpegData(quality);
+            ASSERT_TRUE(bytes);
+            EXPECT_EQ(img->jpegSize(quality), bytes->size()) << quality;
+        }
+    }
+
+    auto decoded = Image::decode(*opaque->jpegData(0.95));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixelWidth(), 64);
+    EXPECT_EQ(decoded->pixelHeight(), 48);
+    EXPECT_FALSE(decoded->hasAlpha());
+    EXPECT_NEAR(decoded->colorAt(60, 40).r(), 240 / 255.0, 0.05);
+    EXPECT_NEAR(decoded->colorAt(60, 40).g(), 200 / 255.0, 0.05);
 }
 
 TEST_F(QtToolkitTest, AnimatedGifKeepsFramesDelaysAndLoops)

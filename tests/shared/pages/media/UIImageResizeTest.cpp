@@ -4,6 +4,10 @@
 
 #include "support/EnvironmentTest.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using Orientation = ui::Image::Orientation;
@@ -94,21 +98,25 @@ TEST_F(UIImageResizeTest, FixOrientationRedrawsOnlyTurnedPictures)
 
 TEST_F(UIImageResizeTest, QuarterAndHalfTurnsMatchTheDrawnTurn)
 {
-    // Every pixel different, so any misplaced one shows.
-    std::vector<std::uint32_t> px(7 * 5);
-    for (std::size_t i = 0; i < px.size(); ++i)
-        px[i] = 0xFF000000u | std::uint32_t(i * 7) << 16 | std::uint32_t(255 - i * 5) << 8 | std::uint32_t(i * 3);
-    auto base = ui::Image::create(7, 5, 1, std::move(px));
-    for (auto o : { Orientation::Down, Orientation::Left, Orientation::Right }) {
-        auto turned = base->withOrientation(o);
-        auto fixed = fixOrientation(turned);
-        const ui::Size size = fixed->size();
-        auto canvas = ui::ImageCanvas::create(size, 1, true);
-        canvas->drawImage(*turned, { 0, 0, size.width, size.height });
-        auto drawn = canvas->image();
-        ASSERT_EQ(fixed->pixelWidth(), drawn->pixelWidth());
-        ASSERT_EQ(fixed->pixelHeight(), drawn->pixelHeight());
-        EXPECT_EQ(fixed->pixels(), drawn->pixels()) << int(o);
+    // Every pixel different, so any misplaced one shows; the larger picture
+    // spans several copy tiles with partial ones at its right and bottom edges.
+    for (const auto [w, h] : { std::pair { 7, 5 }, std::pair { 130, 70 } }) {
+        std::vector<std::uint32_t> px(std::size_t(w) * h);
+        for (std::size_t i = 0; i < px.size(); ++i)
+            px[i] = 0xFF000000u | std::uint32_t(i * 7 % 256) << 16 | std::uint32_t((255 - i * 5) % 256) << 8
+                | std::uint32_t(i / 256 % 256);
+        auto base = ui::Image::create(w, h, 1, std::move(px));
+        for (auto o : { Orientation::Down, Orientation::Left, Orientation::Right }) {
+            auto turned = base->withOrientation(o);
+            auto fixed = fixOrientation(turned);
+            const ui::Size size = fixed->size();
+            auto canvas = ui::ImageCanvas::create(size, 1, true);
+            canvas->drawImage(*turned, { 0, 0, size.width, size.height });
+            auto drawn = canvas->image();
+            ASSERT_EQ(fixed->pixelWidth(), drawn->pixelWidth());
+            ASSERT_EQ(fixed->pixelHeight(), drawn->pixelHeight());
+            EXPECT_EQ(fixed->pixels(), drawn->pixels()) << w << "x" << h << " orientation " << int(o);
+        }
     }
 }
 
