@@ -15,6 +15,7 @@
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/ArrowTitleView.h"
+#include "teacher/pages/coursemanager/orders/MineOrdersViewController.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -44,8 +45,7 @@ constexpr std::array<MsgTypeEntry, 6> kMsgTypes { {
     { -300, "订单" },
 } };
 
-// FIXME: not built yet: SquareViewController,
-// MineOrdersViewController; a row that opens one only logs.
+// FIXME: not built yet: SquareViewController; a row that opens it only logs.
 void notBuilt(const std::string& page, const std::string& what)
 {
     os::Environment::current().log().info("messages tab: " + page + " is not available yet (" + what + ")");
@@ -201,8 +201,7 @@ void MessageViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         notBuilt("SquareViewController", "square");
         break;
     case kGroupTypeCourseOrders:
-        // FIXME: MineOrdersViewController::showCourseOrder(id) once the course provider pages exist.
-        notBuilt("MineOrdersViewController", "orders of course " + id);
+        MineOrdersViewController::showCourseOrder(id);
         break;
     default:
         MessageChatViewController::openGroupChat(id, item->getString("name"));

@@ -19,6 +19,7 @@
 #include "shared/api/ApiUpload.h"
 #include "shared/view/BaseViewController.h"
 #include "teacher/image/ImageHome.h"
+#include "teacher/pages/coursemanager/CourseListViewController.h"
 #include "teacher/pages/message/MessageViewController.h"
 #include "teacher/pages/message/sendmsg/ShortCutSendMsgViewController.h"
 #include "teacher/pages/mine/MineViewController.h"
@@ -41,7 +42,7 @@ std::shared_ptr<AppHomeController> AppHomeController::create()
 void AppHomeController::init()
 {
     auto self = std::static_pointer_cast<AppHomeController>(sharedController());
-    // FIXME: the course list and the insurance list take their tabs once they exist.
+    // FIXME: the insurance list takes its tab once it exists.
     auto placeholder = [](const char* title) {
         return [title] { return BaseViewController::create<TabPlaceholderViewController>(title); };
     };
@@ -49,7 +50,7 @@ void AppHomeController::init()
         BCTabItemInfo::createItemTitle("消息", BaseViewController::pageClass<MessageViewController>(),
             ImageHome::tab_icon_message(), ImageHome::tab_icon_message_focus(), self),
         BCTabItemInfo::createItemTitle(
-            "课程", placeholder("课程"), ImageHome::tab_icon_course(), ImageHome::tab_icon_course_focus(), self),
+            "课程", BaseViewController::pageClass<CourseListViewController>(), ImageHome::tab_icon_course(), ImageHome::tab_icon_course_focus(), self),
         BCTabItemInfo::createItemTitle(
             std::nullopt, nullptr, ImageHome::tab_icon_camera(), ImageHome::tab_icon_camera_focus(), self),
         BCTabItemInfo::createItemTitle(

@@ -6,7 +6,7 @@
 
 // Stands for the root page of a tab whose page is not part of this build
 // yet: an empty tab-root page carrying the tab's title.
-// FIXME: goes once the course list and the insurance list exist.
+// FIXME: goes once the insurance list exists.
 class TabPlaceholderViewController : public BCTabSubViewController {
 public:
     explicit TabPlaceholderViewController(std::string title);

@@ -1,0 +1,76 @@
+#include "CourseListViewController.h"
+
+#include "CourseListCell.h"
+#include "coursecontrolpanel/CourseControlPanelViewController.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/net/DataCenterDelegate.h"
+#include "shared/api/ApiRecruit.h"
+#include "shared/util/ViewUtil.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/ui/NavigationItem.h"
+
+void CourseListViewController::init()
+{
+    BCTabSubViewController::init();
+    std::weak_ptr<CourseListViewController> weak = std::static_pointer_cast<CourseListViewController>(sharedController());
+    responseNotify({ "CourseCopyViewControllerNotify", "CourseControlPanelViewControllerNotify",
+                       "CourseModifyViewControllerNotify" },
+        [weak](const os::Notification&) {
+            if (auto self = weak.lock())
+                self->markListViewAsNeedRefresh();
+        });
+}
+
+void CourseListViewController::markListViewAsNeedRefresh()
+{
+    needRefreshListViewData_ = true;
+}
+
+void CourseListViewController::viewDidLoad()
+{
+    BCTabSubViewController::viewDidLoad();
+    setTitle("课程管理");
+    auto self = std::static_pointer_cast<CourseListViewController>(sharedController());
+    std::weak_ptr<CourseListViewController> weak = self;
+    navigationItem().setRightBarButtonItem(ViewUtil::barButtonAdd([weak] {
+        if (auto page = weak.lock())
+            page->onCreateCourse();
+    }));
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
+    listView_->setFrame(view()->bounds());
+    listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(listView_);
+    SectionData::sectionWithListView(listView_, DataTableCell::cls<CourseListCell>())->loadData();
+}
+
+void CourseListViewController::viewWillAppear(bool animated)
+{
+    BCTabSubViewController::viewWillAppear(animated);
+    if (!needRefreshListViewData_ || !listView_)
+        return;
+    needRefreshListViewData_ = false;
+    if (auto section = listView_->dataOfSection(0))
+        section->refreshData();
+}
+
+void CourseListViewController::onCreateCourse()
+{
+    // FIXME: CourseModifyViewController::openAddCourse once the course wizard exists.
+    os::Environment::current().log().info("course list: the course wizard is not available yet");
+}
+
+std::shared_ptr<DataCenter> CourseListViewController::dataCenterForSection(SectionData& section)
+{
+    return ApiRecruit::getCourseList(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+void CourseListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    if (auto course = listView.dataOfIndexPath(indexPath))
+        CourseControlPanelViewController::openCourse(*course);
+}

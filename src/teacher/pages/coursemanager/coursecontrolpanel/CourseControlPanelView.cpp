@@ -1,0 +1,107 @@
+#include "CourseControlPanelView.h"
+
+#include "CourseControlPanelCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+
+#include "platform/ui/Screen.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kPanelColumns = 3;
+constexpr double kPanelRowGap = 10;
+
+} // namespace
+
+std::shared_ptr<CourseControlPanelView> CourseControlPanelView::create()
+{
+    auto grid = std::make_shared<CourseControlPanelView>();
+    grid->setUp();
+    return grid;
+}
+
+CourseControlPanelView::CourseControlPanelView()
+    : ui::CollectionView({ 0, 0, double(ui::Screen::kWidth), 44 })
+    , gridData_(DataResult::create())
+{
+}
+
+void CourseControlPanelView::setUp()
+{
+    const double side = CourseControlPanelCell::sizeForCell().width;
+    const float spacing = std::floor((float(frame().size.width) - float(kPanelColumns * side)) / 4.0f);
+    auto layout = flowLayout();
+    layout.itemSize = CourseControlPanelCell::sizeForCell();
+    layout.minimumInteritemSpacing = spacing;
+    // Rows sit 10 apart, as the grid's height counts them: with the column
+    // spacing above and below as well, the last row would fall outside the
+    // grid, which does not scroll.
+    layout.minimumLineSpacing = kPanelRowGap;
+    layout.sectionInset = { kPanelRowGap, spacing, kPanelRowGap, spacing };
+    setFlowLayout(layout);
+    setBackgroundColor(ui::Color::white());
+    setScrollEnabled(false);
+    auto self = std::static_pointer_cast<CourseControlPanelView>(sharedFromThis());
+    setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    registerCell(CourseControlPanelCell::kReuseIdentifier, [] { return std::make_shared<CourseControlPanelCell>(); });
+}
+
+void CourseControlPanelView::setupData(const DataValue& entries)
+{
+    const auto* list = std::get_if<DataItemArrayPtr>(&entries.variant());
+    if (!list || !*list || (*list)->isEmpty())
+        return;
+    gridData_->clear();
+    gridData_->appendDataItemArray(*list);
+    std::weak_ptr<CourseControlPanelView> weak = std::static_pointer_cast<CourseControlPanelView>(sharedFromThis());
+    ui::View::animate(0.2, [weak] {
+        if (auto self = weak.lock()) {
+            self->autoAdjustGridHeight();
+            self->reloadData();
+        }
+    });
+}
+
+DataItemPtr CourseControlPanelView::getItem(int index) const
+{
+    return index < 0 ? nullptr : gridData_->getItem(std::size_t(index));
+}
+
+void CourseControlPanelView::autoAdjustGridHeight()
+{
+    const double rows = std::ceil(double(gridData_->getItemsCount()) / kPanelColumns);
+    auto f = frame();
+    f.size.height = rows * kPanelRowGap + kPanelRowGap + rows * CourseControlPanelCell::sizeForCell().height;
+    setFrame(f);
+}
+
+int CourseControlPanelView::numberOfItemsInSection(ui::CollectionView&, int)
+{
+    return int(gridData_->getItemsCount());
+}
+
+std::shared_ptr<ui::CollectionViewCell> CourseControlPanelView::cellForItemAtIndexPath(
+    ui::CollectionView& view, ui::IndexPath indexPath)
+{
+    auto cell = std::static_pointer_cast<CourseControlPanelCell>(
+        view.dequeueReusableCell(CourseControlPanelCell::kReuseIdentifier, indexPath));
+    cell->bindCellData(*this, getItem(indexPath.row), indexPath.row);
+    return cell;
+}
+
+std::optional<ui::Size> CourseControlPanelView::sizeForItemAtIndexPath(ui::CollectionView&, ui::IndexPath)
+{
+    return CourseControlPanelCell::sizeForCell();
+}
+
+void CourseControlPanelView::didSelectItemAtIndexPath(ui::CollectionView& view, ui::IndexPath indexPath)
+{
+    view.deselectItemAtIndexPath(indexPath, false);
+    if (onTapItem_)
+        onTapItem_(indexPath.row);
+}

@@ -1,0 +1,23 @@
+#include "CourseDisplayViewController.h"
+
+#include "CourseDisplayView.h"
+
+std::shared_ptr<CourseDisplayViewController> CourseDisplayViewController::openCourse(const std::string& courseId)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<CourseDisplayViewController>();
+    page->setCourseId(courseId);
+    page->showBaseViewController(from);
+    return page;
+}
+
+void CourseDisplayViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("课程预览");
+    courseView_ = CourseDisplayView::createWithCourseId(courseId_, view()->bounds(),
+        std::static_pointer_cast<CourseDisplayViewDelegate>(
+            std::static_pointer_cast<CourseDisplayViewController>(sharedController())));
+    courseView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(courseView_);
+}

@@ -1,0 +1,77 @@
+#include "MineOrdersViewController.h"
+
+#include "OrderDetailViewController.h"
+#include "OrdersListCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/net/DataCenterDelegate.h"
+#include "shared/api/ApiOrder.h"
+
+std::shared_ptr<MineOrdersViewController> MineOrdersViewController::showCourseOrder(const std::string& courseId)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<MineOrdersViewController>();
+    page->setCourseId(courseId);
+    page->showBaseViewController(from);
+    return page;
+}
+
+void MineOrdersViewController::init()
+{
+    BaseViewController::init();
+    std::weak_ptr<MineOrdersViewController> weak = std::static_pointer_cast<MineOrdersViewController>(sharedController());
+    observe(OrderDetailViewController::kOrderDetailNotify, [weak](const os::Notification&) {
+        if (auto self = weak.lock())
+            self->markListViewAsNeedRefresh();
+    });
+}
+
+void MineOrdersViewController::markListViewAsNeedRefresh()
+{
+    needRefreshListView_ = true;
+}
+
+void MineOrdersViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("课程订单");
+    listView_ = ListView::listViewForDelegate(
+        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<MineOrdersViewController>(sharedController())));
+    listView_->setFrame(view()->bounds());
+    listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(listView_);
+    initListViewData();
+}
+
+void MineOrdersViewController::initListViewData()
+{
+    SectionData::sectionWithListView(listView_, DataTableCell::cls<OrdersListCell>())->loadData();
+}
+
+void MineOrdersViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (!needRefreshListView_ || !listView_)
+        return;
+    needRefreshListView_ = false;
+    if (auto section = listView_->dataOfSection(0))
+        section->refreshData();
+}
+
+std::shared_ptr<DataCenter> MineOrdersViewController::dataCenterForSection(SectionData& section)
+{
+    return ApiOrder::getOrderList(courseId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+bool MineOrdersViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)
+{
+    return false;
+}
+
+void MineOrdersViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    if (auto order = listView.dataOfIndexPath(indexPath))
+        OrderDetailViewController::openOrder(order->getString("id"));
+}
