@@ -1,6 +1,7 @@
 // The messages tab: what it asks the service, its filter menu, its rows and
 // what a tap on a row does.
 
+#include "teacher/pages/coursemanager/orders/MineOrdersViewController.h"
 #include "teacher/pages/message/MessageViewController.h"
 #include "teacher/pages/message/MessageListCell.h"
 
@@ -280,13 +281,22 @@ TEST_F(MessageViewControllerTest, EveryRowTapClearsTheBadgeAndOpensByKind)
         EXPECT_EQ(nav->viewControllers().size(), 1u) << row;
     }
 
-    // Rows whose pages are not built yet only log; none leaves the tab.
-    // FIXME: expect the square and order pages once they are built.
+    // Rows whose pages are not built yet only log; none leaves the tab. An
+    // order notice opens the orders of its course.
+    // FIXME: expect the square page once it is built.
+    constexpr int kOrderRow = 5;
     for (int row = 4; row < 9; ++row) {
         page->selectedIndexPath(*page->listView(), { 0, row });
         advance(1);
-        EXPECT_EQ(nav->viewControllers().size(), 1u) << row;
         EXPECT_EQ(badgeClears, row + 1);
+        if (row == kOrderRow) {
+            auto orders = std::dynamic_pointer_cast<MineOrdersViewController>(nav->topViewController());
+            ASSERT_TRUE(orders);
+            EXPECT_EQ(orders->courseId(), "9501");
+            orders->closeViewController(false);
+            advance(1);
+        }
+        EXPECT_EQ(nav->viewControllers().size(), 1u) << row;
     }
     EXPECT_EQ(opener.openedURLs(), std::vector<std::string> { "https://www.quillmere.example/notice" });
 
