@@ -2,6 +2,7 @@
 
 #include "CourseListCell.h"
 #include "coursecontrolpanel/CourseControlPanelViewController.h"
+#include "coursemodify/CourseModifyViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
@@ -60,8 +61,7 @@ void CourseListViewController::viewWillAppear(bool animated)
 
 void CourseListViewController::onCreateCourse()
 {
-    // FIXME: CourseModifyViewController::openAddCourse once the course wizard exists.
-    os::Environment::current().log().info("course list: the course wizard is not available yet");
+    CourseModifyViewController::openAddCourse();
 }
 
 std::shared_ptr<DataCenter> CourseListViewController::dataCenterForSection(SectionData& section)

@@ -1,5 +1,7 @@
 #include "CourseControlPanelViewController.h"
 
+#include "teacher/pages/coursemanager/coursemodify/CourseModifyViewController.h"
+
 #include "CourseControlPanelView.h"
 
 #include "teacher/image/ImageCourse.h"
@@ -236,8 +238,7 @@ void CourseControlPanelViewController::coursePreview()
 
 void CourseControlPanelViewController::courseModify()
 {
-    // FIXME: CourseModifyViewController::openModifyCourse(id) once the course wizard exists.
-    notBuilt("the course wizard for course " + courseData_->getString("id"));
+    CourseModifyViewController::openModifyCourse(courseData_->getString("id"));
 }
 
 void CourseControlPanelViewController::courseToggleStatus()

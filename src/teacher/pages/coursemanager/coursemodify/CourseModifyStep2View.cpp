@@ -1,0 +1,280 @@
+#include "CourseModifyStep2View.h"
+
+#include "CourseModifyViewController.h"
+
+#include "kit/app/AppUtil.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/SectionData.h"
+#include "kit/tips/Tips.h"
+#include "shared/api/ApiRecruit.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/form/datamodel/FormData.h"
+#include "shared/form/view/FormView.h"
+#include "shared/form/view/UIORVEditToolbar.h"
+#include "shared/pages/dict/AssociateDictViewController.h"
+#include "shared/util/BDLocation.h"
+#include "shared/util/ViewUtil.h"
+
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
+
+#include <optional>
+
+namespace {
+
+constexpr std::int32_t kCourseRemarkMaxWords = 500;
+// The associative picker's kind of a detailed address.
+constexpr std::int32_t kCourseAddressDictType = 4;
+
+constexpr std::pair<const char*, const char*> kCourseStep2Bindings[] = {
+    { "price", nullptr },
+    { "classHour", nullptr },
+    { "tryAudition", nullptr },
+    { "phone", "请输入预约电话" },
+    { "type", "请选择上课方式" },
+    { "addressId", nullptr },
+    { "address", "请输入上课地点" },
+    { "remark", "请输入注意事项" },
+};
+
+void showCourseStep2ReplyTip(const DataResult& reply)
+{
+    if (reply.message().empty())
+        Tips::hiddenTips();
+    else
+        Tips::showTipsAutoHidden(reply.message());
+}
+
+} // namespace
+
+std::shared_ptr<CourseModifyStep2View> CourseModifyStep2View::create(const ui::Rect& frame)
+{
+    auto step = std::make_shared<CourseModifyStep2View>();
+    step->setFrame(frame);
+    step->setup();
+    return step;
+}
+
+CourseModifyStep2View::CourseModifyStep2View() = default;
+
+CourseModifyStep2View::~CourseModifyStep2View()
+{
+    if (toolBar_)
+        toolBar_->removeKeyboardNotifications();
+}
+
+void CourseModifyStep2View::setup()
+{
+    const ui::Size size = bounds().size;
+    formView_ = FormView::create({ 0, 0, size.width, size.height });
+    formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    formData_ = formView_->formData();
+    for (const auto& [key, emptyText] : kCourseStep2Bindings)
+        formData_->bindKey(key, emptyText ? std::optional<std::string>(emptyText) : std::nullopt);
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<CourseModifyStep2View>(sharedFromThis())));
+    addSubview(formView_);
+
+    auto footer = ui::View::create({ 0, 0, size.width, kFooterHeight });
+    const double buttonWidth = (size.width - 10) / 2 - 10;
+    prevButton_ = ViewUtil::buttonOrange(
+        "上一步", { buttonWidth, 40 }, os::bindWeak(this, &CourseModifyStep2View::prevStep));
+    prevButton_->setFrame({ 10, 10, buttonWidth, 40 });
+    footer->addSubview(prevButton_);
+    nextButton_ = ViewUtil::buttonOrange(
+        "下一步", { buttonWidth, 40 }, os::bindWeak(this, &CourseModifyStep2View::submitData));
+    nextButton_->setFrame({ prevButton_->frame().maxX() + 10, 10, buttonWidth, 40 });
+    footer->addSubview(nextButton_);
+    formView_->setTableFooterView(footer);
+}
+
+void CourseModifyStep2View::didShow()
+{
+    if (toolBar_)
+        toolBar_->registerForKeyboardNotifications();
+    auto page = viewController();
+    if (!page || !page->courseData())
+        return;
+    formData_->setupSourceData(page->courseData());
+    setupFormData();
+}
+
+void CourseModifyStep2View::didHide()
+{
+    CourseModifyStepView::didHide();
+    if (toolBar_)
+        toolBar_->removeKeyboardNotifications();
+}
+
+void CourseModifyStep2View::setupFormData()
+{
+    auto section = formView_->formSection();
+    section->setSectionStatus(SectionDataStatusLoaded);
+    formView_->clearFormItems();
+
+    DataItemFormData::into(DataItemFormData::sectionItem(), *section);
+    auto price = formView_->itemWithFormKey("price");
+    DataItemFormData::setCellType(*price, 7);
+    DataItemFormData::setCellTitle(*price, "课程价格（元）");
+    DataItemFormData::setPlaceholder(*price, "请输入");
+    DataItemFormData::setInputNumeric(*price, true);
+    DataItemFormData::into(price, *section);
+
+    auto classHour = formView_->itemWithFormKey("classHour");
+    DataItemFormData::setCellType(*classHour, 7);
+    DataItemFormData::setCellTitle(*classHour, "课时（小时）");
+    DataItemFormData::setPlaceholder(*classHour, "请输入");
+    DataItemFormData::setInputNumeric(*classHour, true);
+    DataItemFormData::into(classHour, *section);
+
+    // A course without a trial value is saved as allowing none.
+    const bool trial = formData_->getFormValue("tryAudition") == "1";
+    if (!trial)
+        formData_->setString("0", "tryAudition");
+    auto tryAudition = formView_->itemWithFormKey("tryAudition");
+    DataItemFormData::setCellType(*tryAudition, 9);
+    DataItemFormData::setCellTitle(*tryAudition, "试听方案");
+    DataItemFormData::setCellValue(*tryAudition, trial ? "允许免费试听" : "不允许免费试听");
+    DataItemFormData::setHasArrow(*tryAudition, true);
+    DataItemFormData::into(tryAudition, *section);
+    DataItemFormData::into(DataItemFormData::sectionItem(), *section);
+
+    auto phone = formView_->itemWithFormKey("phone");
+    DataItemFormData::setCellType(*phone, 7);
+    DataItemFormData::setCellTitle(*phone, "预约电话");
+    DataItemFormData::setPlaceholder(*phone, "请输入可直接联系机构的号码");
+    DataItemFormData::into(phone, *section);
+
+    const std::string lessonType = formData_->getFormValue("type");
+    auto type = formView_->itemWithFormKey("type");
+    DataItemFormData::setCellType(*type, 9);
+    DataItemFormData::setCellTitle(*type, "上课方式");
+    DataItemFormData::setPlaceholder(*type, "请选择");
+    if (lessonType == "1")
+        DataItemFormData::setCellValue(*type, "老师上门");
+    else if (lessonType == "2")
+        DataItemFormData::setCellValue(*type, "学生上门");
+    DataItemFormData::setHasArrow(*type, true);
+    DataItemFormData::into(type, *section);
+
+    auto address = formView_->itemWithFormKey("address");
+    DataItemFormData::setCellType(*address, 9);
+    DataItemFormData::setCellTitle(*address, "上课地点");
+    DataItemFormData::setPlaceholder(*address, "请输入");
+    DataItemFormData::into(address, *section);
+
+    auto remark = formView_->itemWithFormKey("remark");
+    DataItemFormData::setCellType(*remark, 17);
+    DataItemFormData::setCellTitle(*remark, "注意事项");
+    DataItemFormData::setPlaceholder(*remark, "请输入");
+    DataItemFormData::setSubTitle(*remark, "输入购买须知");
+    DataItemFormData::setSubPlaceholder(*remark,
+        "请输入购买课程的一些基本要求，比如说上课的周期、时间段、学生的接送方式，是否提供餐饮住宿，是否要电话确认细节等。");
+    DataItemFormData::setInputChinese(*remark, true);
+    DataItemFormData::setInputMaxCnWordsCount(*remark, kCourseRemarkMaxWords);
+    DataItemFormData::into(remark, *section);
+
+    formView_->reloadData();
+    if (!toolBar_) {
+        toolBar_ = UIORVEditToolbar::initWithListView(formView_);
+        addSubview(toolBar_);
+    }
+}
+
+void CourseModifyStep2View::prevStep()
+{
+    if (auto page = viewController())
+        page->setStepIndex(0);
+}
+
+std::shared_ptr<ui::ActionSheet> CourseModifyStep2View::showSheet(std::vector<std::string> choices)
+{
+    FormData::endEditingInWindow();
+    auto self = std::static_pointer_cast<CourseModifyStep2View>(sharedFromThis());
+    auto sheet = ui::ActionSheet::create(
+        std::static_pointer_cast<ui::ActionSheetDelegate>(self), std::string("取消"), std::nullopt, std::move(choices));
+    if (auto window = AppUtil::getWindow())
+        sheet->showInView(*window);
+    else
+        sheet->showInView(*this);
+    return sheet;
+}
+
+void CourseModifyStep2View::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto row = listView.dataOfIndexPath(indexPath);
+    if (!row)
+        return;
+    const std::string key = DataItemFormData::formKey(*row);
+    if (key == "address")
+        AssociateDictViewController::showAddressPicker(
+            std::weak_ptr<AssociateDictDelegate>(std::static_pointer_cast<CourseModifyStep2View>(sharedFromThis())));
+    else if (key == "type")
+        typeSheet_ = showSheet({ "老师上门", "学生上门" });
+    else if (key == "tryAudition")
+        auditionSheet_ = showSheet({ "不允许免费试听", "允许免费试听" });
+}
+
+void CourseModifyStep2View::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex)
+{
+    const bool isType = typeSheet_.get() == &sheet;
+    const bool isAudition = auditionSheet_.get() == &sheet;
+    if (isType)
+        typeSheet_.reset();
+    if (isAudition)
+        auditionSheet_.reset();
+    if (buttonIndex == sheet.cancelButtonIndex() || buttonIndex < 0 || buttonIndex > 1)
+        return;
+    if (isType)
+        formData_->setString(buttonIndex == 0 ? "1" : "2", "type");
+    else if (isAudition)
+        formData_->setString(buttonIndex == 0 ? "0" : "1", "tryAudition");
+    else
+        return;
+    setupFormData();
+}
+
+void CourseModifyStep2View::onPickedAssociateDict(const DataItemPtr& dictItem, std::int32_t dictType)
+{
+    if (dictType != kCourseAddressDictType || !dictItem)
+        return;
+    formData_->setString(dictItem->getString("value"), "address");
+    if (dictItem->hasKey("id"))
+        formData_->setString(dictItem->getString("id"), "addressId");
+    setupFormData();
+}
+
+void CourseModifyStep2View::submitData()
+{
+    FormData::endEditingInWindow();
+    if (formData_->hasEmptyValue())
+        return;
+    auto page = viewController();
+    if (!page)
+        return;
+    Tips::showTips("处理中,请稍等...");
+    auto record = DataItemFormData::itemWithUserInfo();
+    record->append(formData_->getPostItem());
+    record->setString(page->courseId(), "id");
+    record->setInt(2, "fromType");
+    const BDLocation::Coordinate position = BDLocation::lastLocation();
+    record->setDouble(position.latitude, "lat");
+    record->setDouble(position.longitude, "lng");
+    ApiRecruit::saveOrUpdateCourse(
+        record, os::bindWeak(this, [](CourseModifyStep2View& step, const auto&, const DataResultPtr& reply) {
+            showCourseStep2ReplyTip(*reply);
+            if (reply->hasError())
+                return;
+            auto page = step.viewController();
+            if (!page || !page->courseData())
+                return;
+            auto pictures = page->courseData()->getDataItemArray("pic");
+            page->courseData()->append(step.formData_->getSourceData());
+            if (pictures)
+                page->courseData()->setDataItemArray(pictures, "pic");
+            page->notifyDataChanged();
+            page->setStepIndex(2);
+        }));
+}
