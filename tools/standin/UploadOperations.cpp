@@ -46,6 +46,11 @@ std::string uploadNamed(ApiCall& call, const std::string& address)
 
 DataResultPtr getImageUrl(ApiCall& call)
 {
+    // Registration uploads the head picture (type 8) and the licence (type 3)
+    // before the account exists; every other upload needs a session.
+    const std::string type = call.param("type");
+    if (!call.user && type != "8" && type != "3")
+        return ApiReply::relogin();
     const UploadedFile* image = call.file("image");
     if (auto refused = refusedPicture(image))
         return refused;
@@ -100,7 +105,7 @@ DataResultPtr delImage(ApiCall& call)
 
 void addUploadOperations(OperationTable& table)
 {
-    table.add(ApiPath::upload::getImageUrl, Access::Session, getImageUrl);
+    table.add(ApiPath::upload::getImageUrl, Access::Open, getImageUrl);
     table.add(ApiPath::upload::delImage, Access::Session, delImage);
     table.add(ApiPath::upload::replaceImageUrl, Access::Session, replaceImageUrl);
     table.add(ApiPath::upload::delImageUrl, Access::Session, delImageUrl);

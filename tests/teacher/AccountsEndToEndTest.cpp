@@ -1,0 +1,216 @@
+// The whole app against the stand-in over loopback: a new teacher registers
+// with a phone and the code the stand-in texts to its log, chooses an
+// identity, completes the profile and sets a password, lands signed in on
+// the tab bar, changes the password in the settings, signs out and signs in
+// with the new password.
+
+#include "support/PageTest.h"
+#include "support/UiTesting.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/constant/AppSettings.h"
+#include "kit/controller/BCTabBar.h"
+#include "kit/controller/BCTabItem.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageCanvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "shared/form/cell/FormPasswordCell.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/form/datamodel/FormData.h"
+#include "shared/form/view/FormView.h"
+#include "shared/util/UserInfo.h"
+#include "standin/StandinServer.h"
+#include "teacher/AppDelegate.h"
+#include "teacher/pages/login/HomeLoginViewController.h"
+#include "teacher/pages/mine/MineListCell.h"
+#include "teacher/pages/mine/NewMineViewController.h"
+#include "teacher/pages/password/ChangePasswordViewController.h"
+#include "teacher/pages/register/ChooseIdentityViewController.h"
+#include "teacher/pages/register/PerfectDataViewController.h"
+#include "teacher/pages/register/SettingPassordViewController.h"
+#include "teacher/pages/register/UserMyRegisterViewController.h"
+#include "teacher/pages/root/AppOpenViewController.h"
+#include "teacher/pages/root/AppUserHomeController.h"
+#include "teacher/pages/setting/SettingViewController.h"
+#include "teacher/pages/setting/SettingsCellSelector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace ui::testing;
+
+constexpr const char* kNewPhone = "13911112222";
+
+class AccountsEndToEndTest : public testing_support::PageTest {
+protected:
+    AccountsEndToEndTest()
+    {
+        useStandin();
+        window()->setVisible(false);
+        env().userDefaults().setString("YES", AppDelegate::kIsFirstEnter);
+        env().userDefaults().setString(AppSettings::current().versionName, AppDelegate::kVersionName);
+    }
+
+    ~AccountsEndToEndTest() override
+    {
+        if (delegate_ && delegate_->window())
+            delegate_->window()->setVisible(false);
+    }
+
+    template <class T> std::shared_ptr<T> frontAs() const
+    {
+        return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
+    }
+    template <class T> std::shared_ptr<T> waitForPage()
+    {
+        std::shared_ptr<T> page;
+        EXPECT_TRUE(waitFor([&] { return (page = frontAs<T>()) != nullptr; }));
+        advance(kAnimationSeconds);
+        return page;
+    }
+    // What the root page presents now (through its navigation controller).
+    std::shared_ptr<ui::ViewController> presented() const
+    {
+        auto page = delegate_->rootPage() ? delegate_->rootPage()->presentedViewController() : nullptr;
+        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(page))
+            return nav->topViewController();
+        return page;
+    }
+
+    static void fill(ui::TextField& field, const std::string& text)
+    {
+        field.setText("");
+        typeText(field, text);
+    }
+
+    std::shared_ptr<AppDelegate> delegate_;
+};
+
+TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileChangeThePasswordAndSignInAgain)
+{
+    delegate_ = AppBaseDelegate::create<AppDelegate>();
+    ASSERT_TRUE(delegate_->didFinishLaunchingWithOptions(nullptr));
+    delegate_->applicationDidBecomeActive();
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<HomeLoginViewController>(presented()) != nullptr; }));
+    auto login = std::dynamic_pointer_cast<HomeLoginViewController>(presented());
+
+    // Registration: the phone, the code from the stand-in's text message.
+    ASSERT_TRUE(tap(*find<ui::Button>(*login->view(), "注册")));
+    auto phonePage = waitForPage<UserMyRegisterViewController>();
+    ASSERT_NE(phonePage, nullptr);
+    fill(*phonePage->phoneField(), kNewPhone);
+    ASSERT_TRUE(tap(*phonePage->codeButton()));
+    ASSERT_TRUE(waitFor([&] { return standin().smsCodeForTesting(kNewPhone).has_value(); }));
+    fill(*phonePage->codeField(), *standin().smsCodeForTesting(kNewPhone));
+    ASSERT_TRUE(tap(*phonePage->registerButton()));
+
+    // The identity: an entrusted teacher.
+    auto identity = waitForPage<ChooseIdentityViewController>();
+    ASSERT_NE(identity, nullptr);
+    ASSERT_TRUE(tap(*identity->roleButton(2)));
+    ASSERT_TRUE(tap(*identity->nextButton()));
+
+    // The profile: a head picture uploaded to the stand-in, the name, the
+    // organisation and its description.
+    auto profile = waitForPage<PerfectDataViewController>();
+    ASSERT_NE(profile, nullptr);
+    auto section = profile->formView()->formSection();
+    for (std::size_t i = 0; i < section->listData()->getItemsCount(); ++i) {
+        auto row = section->getItem(i);
+        if (DataItemFormData::formKey(*row) != "headImgUrl")
+            continue;
+        auto canvas = ui::ImageCanvas::create({ 200, 200 }, 1, true);
+        DataItemFormData::setCellImage(*row, canvas->image());
+        DataItemFormData::setFormValue(*row, "200x200");
+        profile->onCellImageChanged(row);
+    }
+    profile->formData()->setString(std::string("苏老师"), "nickName");
+    profile->formData()->setString(std::string("青苗课后托管"), "providerName");
+    profile->formData()->setString(std::string("小学生课后托管和作业辅导"), "desc");
+    ASSERT_TRUE(waitFor([&] { return !profile->isUploading(); }));
+    EXPECT_FALSE(profile->headImageUrl().empty());
+    ASSERT_TRUE(tap(*profile->nextButton()));
+
+    // The password: the account is made and the new teacher lands on the tab bar.
+    auto passwordPage = waitForPage<SettingPassordViewController>();
+    ASSERT_NE(passwordPage, nullptr);
+    fill(*passwordPage->passwordField(), "first123");
+    fill(*passwordPage->confirmField(), "first123");
+    ASSERT_TRUE(tap(*passwordPage->confirmButton()));
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<AppUserHomeController>(presented()) != nullptr; }));
+    EXPECT_TRUE(UserInfo::hasLogined());
+    EXPECT_EQ(UserInfo::nickName(), "苏老师");
+    const std::string userId = UserInfo::userId();
+    auto users = standin().recordsForTesting("users");
+    auto made = std::find_if(users.begin(), users.end(), [&](const DataItemPtr& u) { return u->getString("phone") == kNewPhone; });
+    ASSERT_NE(made, users.end());
+    EXPECT_EQ((*made)->getString("userId"), userId);
+    EXPECT_EQ((*made)->getString("providerName"), "青苗课后托管");
+    EXPECT_FALSE((*made)->getString("headImgUrl").empty()) << "the uploaded head picture";
+    EXPECT_EQ(standin().sessionCountForTesting(), 1u);
+
+    // The settings of the personal tab: change the password.
+    auto bar = std::dynamic_pointer_cast<AppUserHomeController>(presented());
+    ASSERT_TRUE(tap(*bar->tabBar()->tabs().back()));
+    std::shared_ptr<NewMineViewController> mine;
+    ASSERT_TRUE(waitFor([&] { return (mine = AppControllers::getViewController<NewMineViewController>()) != nullptr; }));
+    advance(1);
+    mine->mineListView()->layoutIfNeeded();
+    auto settingsRow = find<MineListCell>(*mine->mineListView(), [](MineListCell& cell) {
+        return cell.titleLabel()->text() == "设置";
+    });
+    ASSERT_TRUE(settingsRow);
+    ASSERT_TRUE(tap(*settingsRow));
+    auto settings = waitForPage<SettingViewController>();
+    ASSERT_NE(settings, nullptr);
+    settings->listView()->layoutIfNeeded();
+    auto changeRow = find<SettingsListCell>(*settings->listView(), [](SettingsListCell& cell) {
+        return cell.titleLabel()->text() == "修改登录密码";
+    });
+    ASSERT_TRUE(changeRow);
+    ASSERT_TRUE(tap(*changeRow));
+    auto change = waitForPage<ChangePasswordViewController>();
+    ASSERT_NE(change, nullptr);
+    change->formView()->layoutIfNeeded();
+    auto cells = findAll<FormPasswordCell>(*change->formView());
+    ASSERT_EQ(cells.size(), 3u);
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+        return a->convertPointTo({ 0, 0 }, nullptr).y < b->convertPointTo({ 0, 0 }, nullptr).y;
+    });
+    fill(*cells[0]->input(), "first123");
+    fill(*cells[1]->input(), "second456");
+    fill(*cells[2]->input(), "second456");
+    ASSERT_TRUE(tap(*change->submitButton()));
+    ASSERT_TRUE(waitFor([&] { return frontAs<SettingViewController>() != nullptr; }));
+    EXPECT_EQ(UserInfo::userPass(), "second456");
+    EXPECT_EQ(standin().sessionCountForTesting(), 1u) << "the old token ended, the new one lives";
+
+    // Sign out, then in with the new password.
+    advance(1);
+    ASSERT_TRUE(tap(*find<ui::Button>(*settings->view(), "退出登录")));
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<HomeLoginViewController>(presented()) != nullptr; }));
+    EXPECT_FALSE(UserInfo::hasLogined());
+    login = std::dynamic_pointer_cast<HomeLoginViewController>(presented());
+    fill(*login->phoneField(), kNewPhone);
+    fill(*login->passwordField(), "first123");
+    ASSERT_TRUE(tap(*find<ui::Button>(*login->view(), "登录")));
+    waitFor([] { return false; }, 1);
+    EXPECT_FALSE(UserInfo::hasLogined()) << "the old password no longer signs in";
+    fill(*login->passwordField(), "second456");
+    ASSERT_TRUE(tap(*find<ui::Button>(*login->view(), "登录")));
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<AppUserHomeController>(presented()) != nullptr; }));
+    EXPECT_EQ(UserInfo::userId(), userId);
+    advance(1);
+}
+
+} // namespace
