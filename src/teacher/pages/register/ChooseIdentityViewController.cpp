@@ -51,9 +51,10 @@ void ChooseIdentityViewController::viewDidLoad()
     for (std::size_t i = 0; i < roleButtons_.size(); ++i) {
         auto button = ui::Button::create(ui::ButtonType::Custom, { (w - 290) * 0.5 + 100.0 * i, 192, 90, 90 });
         button->setTag(100 + static_cast<int>(i));
-        button->setBackgroundImage(pictures[i].first);
-        button->setBackgroundImage(pictures[i].second, ui::ControlState::Selected);
-        button->setBackgroundImage(pictures[i].second, ui::ControlState::Selected | ui::ControlState::Highlighted);
+        // The role pictures are wider than high: shown whole in the square, not stretched.
+        button->setImage(pictures[i].first);
+        button->setImage(pictures[i].second, ui::ControlState::Selected);
+        button->setImage(pictures[i].second, ui::ControlState::Selected | ui::ControlState::Highlighted);
         button->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, actions[i]));
         root.addSubview(button);
         roleButtons_[i] = button;
@@ -63,8 +64,9 @@ void ChooseIdentityViewController::viewDidLoad()
     nextButton_->setTitle(std::string("下一步"));
     nextButton_->setTitleColor(ui::Color::hex(0xF88551));
     nextButton_->titleLabel().setFont(ui::Font::systemFont(15));
-    nextButton_->setBackgroundImage(ImageBtn::affirm_button_bg_normal());
-    nextButton_->setBackgroundImage(ImageBtn::affirm_button_bg_selected(), ui::ControlState::Highlighted);
+    // The button's backgrounds are rounded squares whose middle stretches.
+    nextButton_->setBackgroundImage(ImageBtn::affirm_button_bg_normal()->stretchable(14, 14));
+    nextButton_->setBackgroundImage(ImageBtn::affirm_button_bg_selected()->stretchable(14, 14), ui::ControlState::Highlighted);
     nextButton_->setEnabled(false);
     nextButton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &ChooseIdentityViewController::jumpToData));
     root.addSubview(nextButton_);

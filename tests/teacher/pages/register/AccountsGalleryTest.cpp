@@ -1,0 +1,115 @@
+// The registration, password change and password recovery pages, drawn for
+// people to look at (build/dev/test-output/accounts/*.png).
+
+#include "teacher/pages/password/ChangePasswordViewController.h"
+#include "teacher/pages/password/ChangedPassowViewController.h"
+#include "teacher/pages/password/UserMyPassordViewController.h"
+#include "teacher/pages/register/ChooseIdentityViewController.h"
+#include "teacher/pages/register/PerfectDataViewController.h"
+#include "teacher/pages/register/SettingPassordViewController.h"
+#include "teacher/pages/register/UserMyRegisterViewController.h"
+#include "teacher/pages/register/UserRegisterStep1View.h"
+#include "teacher/pages/register/UserRegisterStep2View.h"
+#include "teacher/pages/register/UserRegisterViewController.h"
+#include "teacher/pages/register/UserTypePickViewController.h"
+
+#include "kit/app/AppControllers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "shared/form/datamodel/FormData.h"
+#include "shared/form/view/FormView.h"
+
+#include "../ShellPageTest.h"
+
+namespace {
+
+using namespace ui::testing;
+
+class AccountsGalleryTest : public testing_support::ShellPageTest {
+protected:
+    AccountsGalleryTest()
+    {
+        useQtText();
+        navigation()->navigationBar().setTranslucent(false);
+    }
+
+    void draw(const std::string& name)
+    {
+        settle();
+        advance(kAnimationSeconds);
+        window()->layoutIfNeeded();
+        EXPECT_FALSE(renderPng(*window(), "accounts/" + name).empty()) << name;
+    }
+    void back()
+    {
+        navigation()->popToRootViewController(false);
+        settle();
+    }
+};
+
+TEST_F(AccountsGalleryTest, RegistrationWizardSteps)
+{
+    auto wizard = open<UserRegisterViewController>(true);
+    typeText(*wizard->step1View()->phoneField(), "13912345678");
+    draw("register_step1");
+    wizard->setPhone("13912345678");
+    wizard->setStepIndex(1);
+    advance(3);
+    typeText(*wizard->step2View()->codeField(), "527310");
+    draw("register_step2");
+    wizard->setStepIndex(2);
+    draw("register_step3");
+}
+
+TEST_F(AccountsGalleryTest, RegistrationWithIdentity)
+{
+    auto phone = open<UserMyRegisterViewController>(true);
+    typeText(*phone->phoneField(), "13912345678");
+    typeText(*phone->codeField(), "527310");
+    draw("identity_phone");
+    back();
+    auto identity = openWith([] { return ChooseIdentityViewController::openChooseIdentityViewController("13912345678"); });
+    tap(*identity->roleButton(0));
+    draw("identity_choice");
+    back();
+    auto profile = openWith([] { return PerfectDataViewController::openWithPerfectDataViewController(1, "13912345678"); });
+    profile->formData()->setString(std::string("周园长"), "nickName");
+    profile->formData()->setString(std::string("小橡树托管中心"), "providerName");
+    profile->formView()->reloadData();
+    draw("identity_profile");
+    back();
+    auto password = openWith([] { return SettingPassordViewController::openWithPhone(nullptr); });
+    typeText(*password->passwordField(), "secret99");
+    draw("identity_password");
+}
+
+TEST_F(AccountsGalleryTest, UserTypePicker)
+{
+    service().reply("dict/getUserIdentity",
+        R"({"result":true,"items":[{"id":"1","value":"机构负责人","desc":"培训机构、托管中心的创办人或校长，可发布课程、管理老师和学员"},{"id":"2","value":"机构老师","desc":"在机构任教的老师，由机构负责人邀请加入"},{"id":"3","value":"托管老师","desc":"个人开办的托管或辅导老师"}]})");
+    openWith([] { return UserTypePickViewController::openWidthDelegate({}, "2"); });
+    settle();
+    draw("user_type_picker");
+}
+
+TEST_F(AccountsGalleryTest, PasswordPages)
+{
+    storeLogin("9");
+    open<ChangePasswordViewController>(true);
+    draw("change_password");
+    back();
+    openWith([] {
+        UserMyPassordViewController::openWithPhone("13800000003");
+        return 0;
+    });
+    auto codePage = std::dynamic_pointer_cast<UserMyPassordViewController>(AppControllers::mostRecentController());
+    typeText(*codePage->identifyInputView(), "527310");
+    draw("reset_sms_code");
+    auto next = openWith([] { return ChangedPassowViewController::openChangedPassowViewController("13800000003"); });
+    typeText(*next->newPasswordInputView(), "newpass88");
+    draw("reset_new_password");
+}
+
+} // namespace
