@@ -1,0 +1,95 @@
+#include "CircleMessageDetailViewController.h"
+
+#include "teacher/pages/classgroup/CircleMessageCell.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/net/DataSilentLoader.h"
+#include "kit/tips/Tips.h"
+#include "shared/api/ApiClassGroup.h"
+
+#include "platform/os/WeakSelf.h"
+
+#include <any>
+
+std::shared_ptr<CircleMessageDetailViewController> CircleMessageDetailViewController::openCircleMessageDetailView(
+    const DataItemPtr& record)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<CircleMessageDetailViewController>();
+    page->setDetail(record);
+    page->setShowNavBar(true);
+    page->showBaseViewController(from);
+    return page;
+}
+
+void CircleMessageDetailViewController::setDetail(const DataItemPtr& record)
+{
+    detail_ = record;
+    // The id is read now: the caller's list may drop or replace the record
+    // (a refresh) before the page loads, and the page would fetch nothing.
+    msgId_.clear();
+    if (!record)
+        return;
+    msgId_ = record->getString("msgId");
+    if (msgId_.empty())
+        msgId_ = record->getString("id");
+}
+
+void CircleMessageDetailViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("班级圈详情");
+    auto self = std::static_pointer_cast<CircleMessageDetailViewController>(sharedController());
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
+    listView_->setFrame(view()->bounds());
+    listView_->setBackgroundColor(ui::Color::white());
+    listView_->addSectionWithDataCellClass(DataTableCell::cls<CircleMessageCell>());
+    view()->addSubview(listView_);
+    observe(CircleMessageCell::kDeleteNotify, os::bindWeak(this, &CircleMessageDetailViewController::onDelete));
+    loadData();
+}
+
+void CircleMessageDetailViewController::loadData()
+{
+    std::weak_ptr<CircleMessageDetailViewController> weak
+        = std::static_pointer_cast<CircleMessageDetailViewController>(sharedController());
+    ApiClassGroup::getClassMsgInfoWithId(msgId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!result || result->hasError()) {
+            Tips::showTipsAutoHidden(result ? result->message() : std::string());
+            return;
+        }
+        if (result->detailinfo())
+            self->show(result->detailinfo());
+    });
+}
+
+void CircleMessageDetailViewController::show(const DataItemPtr& post)
+{
+    if (!listView_ || !post)
+        return;
+    auto section = listView_->dataOfSection(0);
+    section->listData()->items()->clear();
+    post->setBool(true, "hiddenLine");
+    section->listData()->addItem(post);
+    listView_->reloadData();
+}
+
+void CircleMessageDetailViewController::onDelete(const os::Notification& notification)
+{
+    // Only the deletion of the post shown closes the page.
+    const auto* deleted = std::any_cast<DataItemPtr>(&notification.object);
+    if (!deleted || !*deleted)
+        return;
+    const std::string id = (*deleted)->getString("id");
+    if (id.empty() || id != msgId_)
+        return;
+    closeViewController(true);
+}
