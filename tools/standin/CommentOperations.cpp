@@ -1,7 +1,8 @@
-// Comments on news, meal plans, videos and courseware. The list is open: the
+// Comments on news, meal plans, videos, courseware and class circle posts. The list is open: the
 // client reads it without a session.
 #include "OperationTable.h"
 
+#include "ClassCircle.h"
 #include "CoursewareOperations.h"
 #include "OperationBuilders.h"
 
@@ -17,6 +18,8 @@ void addCommentOperations(OperationTable& table)
     table.add(ApiPath::comment::addComment, Access::Session,
         [save = Serve::save("comments", Scope::user, { "relatedId", "type", "content", "star1?", "star2?", "star3?" })](
             ApiCall& call) {
+            if (call.param("type") == ClassCircle::kRelatedType)
+                return ClassCircle::addComment(call);
             auto reply = save(call);
             // A courseware comment carries its rating and counts on the courseware.
             if (reply && !reply->hasError() && call.param("type") == "7")
@@ -24,5 +27,10 @@ void addCommentOperations(OperationTable& table)
             return reply;
         });
     table.add(ApiPath::comment::deleteComment, Access::Session,
-        Serve::remove("comments", Scope::user, { "type", "relatedId" }));
+        [remove = Serve::remove("comments", Scope::user, { "type", "relatedId" })](ApiCall& call) {
+            // Comments on class circle posts live on the posts.
+            if (call.param("type") == ClassCircle::kRelatedType)
+                return ClassCircle::deleteComment(call);
+            return remove(call);
+        });
 }

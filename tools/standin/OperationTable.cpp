@@ -33,6 +33,7 @@ OperationTable OperationTable::standard()
     addActivityOperations(table);
     addClassGroupOperations(table);
     addClassGroupHomeOperations(table);
+    addClassCircleOperations(table);
     addCommentOperations(table);
     addCourseProviderOperations(table);
     addCourseWizardOperations(table);
@@ -88,15 +89,10 @@ const std::vector<const char*>& OperationTable::notServed()
 {
     static const std::vector<const char*> paths {
         ApiPath::classgroup::deleteClassActivity,
-        ApiPath::classgroup::deleteClassMsg,
         ApiPath::classgroup::deleteTask,
         ApiPath::classgroup::getActivityListForManager,
         ApiPath::classgroup::getActivityListForParents,
         ApiPath::classgroup::getClassActivityInfo,
-        ApiPath::classgroup::getClassMsgInfo,
-        ApiPath::classgroup::getClassMsgList,
-        ApiPath::classgroup::getMyClassMsgList,
-        ApiPath::classgroup::getNewClassMsgList,
         ApiPath::classgroup::getNoticeListForParents,
         ApiPath::classgroup::getTaskInfo,
         ApiPath::classgroup::getTaskListDone,

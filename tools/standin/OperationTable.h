@@ -75,6 +75,7 @@ void addAccountOperations(OperationTable& table);
 void addActivityOperations(OperationTable& table);
 void addClassGroupOperations(OperationTable& table);
 void addClassGroupHomeOperations(OperationTable& table);
+void addClassCircleOperations(OperationTable& table);
 void addCommentOperations(OperationTable& table);
 void addCourseProviderOperations(OperationTable& table);
 void addCourseWizardOperations(OperationTable& table);

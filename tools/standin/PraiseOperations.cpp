@@ -1,6 +1,8 @@
-// Praise of news, activities, recorded videos (type 5), live broadcasts (type 6) and courseware (type 7, liked once a user).
+// Praise of news, activities, recorded videos (type 5), live broadcasts (type 6), courseware (type 7, liked once a
+// user) and class circle posts (type 8).
 #include "OperationTable.h"
 
+#include "ClassCircle.h"
 #include "CoursewareOperations.h"
 #include "OperationBuilders.h"
 
@@ -22,6 +24,8 @@ Serve::Handler praiseByType(bool on)
             return lives(call);
         if (type == "7" && on)
             return CoursewareLibrary::praise(call);
+        if (type == ClassCircle::kRelatedType)
+            return on ? ClassCircle::addPraise(call) : ClassCircle::cancelPraise(call);
         return posts(call);
     };
 }
