@@ -16,6 +16,7 @@
 #include "shared/image/ImageMine.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
+#include "teacher/pages/classgroup/NewMessage/NewMessageViewController.h"
 #include "teacher/pages/classgroup/SendMessage/SendPhotoViewController.h"
 #include "teacher/pages/classgroup/SendMessage/SendVideoViewController.h"
 
@@ -123,7 +124,8 @@ void ClassGroupHomePage::viewDidLoad()
 
 SectionData::CellClass ClassGroupHomePage::feedCellClass() const
 {
-    // FIXME: CircleMessageCell once the post cell lands; until then the feed shows plain rows.
+    // FIXME: DataTableCell::cls<CircleMessageCell>() once the cell's head lace is drawn as the frame it is
+    // (the packaged picture is a 60-point head placeholder that covers the author's picture); plain rows until then.
     return DataTableCell::cls<DataTableCell>();
 }
 
@@ -356,8 +358,7 @@ void ClassGroupHomePage::onCloseTips()
 void ClassGroupHomePage::showNewMessage()
 {
     onCloseTips();
-    // FIXME: NewMessageViewController::showBaseViewControllerWithNavBar once the new-interactions page lands.
-    os::Environment::current().log().info("class circle: NewMessageViewController is not built yet");
+    BaseViewController::showBaseViewControllerWithNavBar<NewMessageViewController>();
 }
 
 void ClassGroupHomePage::newMessage(const std::any& object)
