@@ -152,19 +152,19 @@ protected:
         list->setCtrl(std::static_pointer_cast<ActivityFormPage>(sharedController()));
         view()->addSubview(list);
         auto form = list->formData();
-        for (const auto& spec : kRows) {
-            form->bindKey(spec.key, spec.emptyTips ? std::optional<std::string>(spec.emptyTips) : std::nullopt);
-            auto row = list->itemWithFormKey(spec.key);
-            setCellTitle(*row, spec.title);
-            setCellType(*row, spec.cellType);
-            setPlaceholder(*row, spec.cellType == 7 ? "请输入" : "请选择");
-            setInputNumeric(*row, spec.numeric);
-            if (spec.cellType == 17) {
+        for (const auto& wanted : kRows) {
+            form->bindKey(wanted.key, wanted.emptyTips ? std::optional<std::string>(wanted.emptyTips) : std::nullopt);
+            auto row = list->itemWithFormKey(wanted.key);
+            setCellTitle(*row, wanted.title);
+            setCellType(*row, wanted.cellType);
+            setPlaceholder(*row, wanted.cellType == 7 ? "请输入" : "请选择");
+            setInputNumeric(*row, wanted.numeric);
+            if (wanted.cellType == 17) {
                 setSubTitle(*row, "活动内容");
                 setSubPlaceholder(*row, "介绍一下这次活动...");
                 setInputMaxCnWordsCount(*row, 500);
             }
-            if (spec.cellType == 3)
+            if (wanted.cellType == 3)
                 setUploadImageType(*row, 2);
             into(row, *list->formSection());
         }

@@ -91,12 +91,12 @@ void AddLiveListViewController::setUpFormData()
     formView_->clearFormItems();
     auto section = formView_->formSection();
     const auto now = std::chrono::system_clock::now();
-    for (const LiveFormRow& spec : kLiveFormRows) {
-        auto row = formView_->itemWithFormKey(spec.key);
-        DataItemFormData::setCellTitle(*row, spec.title);
-        DataItemFormData::setCellType(*row, spec.type);
-        DataItemFormData::setPlaceholder(*row, spec.placeholder);
-        const std::string key = spec.key;
+    for (const LiveFormRow& wanted : kLiveFormRows) {
+        auto row = formView_->itemWithFormKey(wanted.key);
+        DataItemFormData::setCellTitle(*row, wanted.title);
+        DataItemFormData::setCellType(*row, wanted.type);
+        DataItemFormData::setPlaceholder(*row, wanted.placeholder);
+        const std::string key = wanted.key;
         if (key == "title") {
             DataItemFormData::setInputMaxCnWordsCount(*row, 50);
             DataItemFormData::setInputChinese(*row, true);
