@@ -75,10 +75,12 @@ TEST_F(ControlsTest, DatePickerStaysWithinItsRange)
     ASSERT_EQ(columns.numberOfComponents(), 3);
     EXPECT_EQ(columns.titleForRow(columns.selectedRowInComponent(1), 1), "12月");
     // Choosing the 2nd of December is before the minimum: it turns back to it.
-    struct Pick : PickerView {
-        using PickerView::userSelected;
+    // What a turn of a column does: select, then tell the delegate.
+    const auto userSelected = [&](int row, int component) {
+        columns.selectRow(row, component, true);
+        columns.delegate()->didSelectRow(columns, columns.selectedRowInComponent(component), component);
     };
-    static_cast<Pick&>(columns).userSelected(1, 2);
+    userSelected(1, 2);
     EXPECT_EQ(picker->date(), dec14 - 10 * day);
     EXPECT_EQ(columns.selectedRowInComponent(2), 3); // the 4th
     EXPECT_EQ(changes, 1);
@@ -86,7 +88,7 @@ TEST_F(ControlsTest, DatePickerStaysWithinItsRange)
     picker->setDatePickerMode(DatePickerMode::Time);
     picker->setMinimumDate(std::nullopt);
     picker->setMaximumDate(std::nullopt);
-    static_cast<Pick&>(columns).userSelected(9, 0);
+    userSelected(9, 0);
     EXPECT_EQ(std::int64_t(picker->date()) % std::int64_t(day), 9 * 3600);
 }
 

@@ -171,9 +171,9 @@ TEST_F(GUIPlayerViewTest, EndingInFullScreenLeavesItFirst)
     view->toggleFullscreen();
     EXPECT_EQ(owner->calls, (std::vector<std::string> { "willEnter" }));
     // A landscape rectangle centred on the screen, turned upright.
-    EXPECT_EQ(view->bounds().size, ui::Size(667, 375));
-    EXPECT_EQ(view->center(), ui::Point(375 / 2.0, 667 / 2.0));
-    EXPECT_EQ(view->frame().size, ui::Size(375, 667));
+    EXPECT_EQ(view->bounds().size, (ui::Size{667, 375}));
+    EXPECT_EQ(view->center(), (ui::Point{375 / 2.0, 667 / 2.0}));
+    EXPECT_EQ(view->frame().size, (ui::Size{375, 667}));
     EXPECT_EQ(bar().frame(), ui::Rect(0, 375 - 40, 667, 40));
     advance(0.2);
     EXPECT_TRUE(bar().fullScreen());

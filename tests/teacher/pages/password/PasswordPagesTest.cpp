@@ -102,7 +102,8 @@ TEST_F(PasswordPagesTest, ResetOpenerKeepsOnlyAnAllDigitPhone)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "13800000003", "13800000003" }, { "abc", "" }, { "138 0000", "" }, { "", "" } };
-    for (const auto& [given, kept] : cases) {
+    for (const auto& [phone, kept] : cases) {
+        const char* given = phone;
         openWith([&] {
             UserMyPassordViewController::openWithPhone(given);
             return 0;

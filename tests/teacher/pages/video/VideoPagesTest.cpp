@@ -100,7 +100,7 @@ TEST_F(VideoPagesTest, HomeListsLiveAndRecordedVideosAndKeepsTheSegmentInStep)
     EXPECT_EQ(page->navigationItem().titleView(), page->segmentedControl());
     EXPECT_EQ(page->segmentedControl()->titleForSegmentAtIndex(0), "  直播  ");
     EXPECT_EQ(page->segmentedControl()->selectedSegmentIndex(), 0);
-    EXPECT_EQ(page->scrollView()->contentSize(), ui::Size(375 * 2, 667));
+    EXPECT_EQ(page->scrollView()->contentSize(), (ui::Size{375 * 2, 667}));
 
     auto live = cellOf<VideoPlayViewCell>(*page->liveList(), 0);
     ASSERT_TRUE(live);

@@ -42,7 +42,9 @@ protected:
         // A morning at the gate: healthy, medicine, observed, sent back and on leave.
         const std::pair<const char*, int> checks[]
             = { { "5001", 1 }, { "5002", 2 }, { "5003", 3 }, { "5004", 1 }, { "5006", 1 }, { "5007", 4 }, { "5008", 5 } };
-        for (const auto& [id, status] : checks) {
+        for (const auto& check : checks) {
+            const char* id = check.first;
+            const int status = check.second;
             const std::string classId = std::string(id) <= "5005" ? "301" : "302";
             send([&](ApiCallback cb) {
                 Apimornexamina::updateMornByHealth(std::string(id), classId, std::string("2001"),
