@@ -402,6 +402,7 @@ void HttpEngine::run()
         int still = 0;
         curl_multi_perform(multi, &still);
         int queued = 0;
+        std::vector<HttpTransfer*> finished;
         while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE)
                 continue;
@@ -410,10 +411,15 @@ void HttpEngine::run()
             CURLcode code = msg->data.result;
             if (t) {
                 finish(*t, code);
-                forget(t);
+                finished.push_back(t);
             }
         }
         handOver();
+        // A transfer stops counting as active only once its completion is on
+        // its run loop: whoever waits for the count to reach zero then finds
+        // the completion due, instead of a gap where neither shows.
+        for (HttpTransfer* t : finished)
+            forget(t);
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 }

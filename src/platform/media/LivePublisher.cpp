@@ -230,9 +230,9 @@ void LivePublisher::run(std::string address)
         } else {
             ok = writer->writeVideo(black.data(), settings_.width, settings_.height, index);
         }
+        const double encodeSeconds = writer->lastVideoEncodeSeconds();
         {
             std::lock_guard lock(mutex_);
-            encodeTimes_.push_back(writer->lastVideoEncodeSeconds());
             const std::size_t take = std::min<std::size_t>(sound_.size(), samplesPerFrame);
             std::copy(sound_.begin(), sound_.begin() + static_cast<long>(take), sound.begin());
             std::fill(sound.begin() + static_cast<long>(take), sound.end(), 0.0f);
@@ -242,6 +242,12 @@ void LivePublisher::run(std::string address)
         if (!ok) {
             failed = !stopping_;
             break;
+        }
+        {
+            // Only frames that went out count, so the times and the count agree
+            // when an end cuts the last frame short.
+            std::lock_guard lock(mutex_);
+            encodeTimes_.push_back(encodeSeconds);
         }
         ++framesSent_;
         std::this_thread::sleep_until(start + std::chrono::microseconds((index + 1) * 1'000'000 / fps));

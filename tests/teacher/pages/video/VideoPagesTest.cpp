@@ -225,9 +225,10 @@ TEST_F(VideoPagesTest, CommentReloadsTheListAndEmptiesTheBar)
     ASSERT_TRUE(loaded(*page->listView(), 2));
 
     ASSERT_TRUE(ui::testing::typeText(*page->commentView()->commentInputBox(), "  开幕式很精彩  "));
-    ASSERT_TRUE(ui::testing::tap(*page->commentView()->sendButton()));
-    // A second send while the first is on its way posts nothing more.
     page->text(*page->commentView(), "  开幕式很精彩  ");
+    // A tap on send while the first comment is on its way posts nothing more
+    // (the tap's handler runs before the loop can hand over the reply).
+    ASSERT_TRUE(ui::testing::tap(*page->commentView()->sendButton()));
     const bool reloaded = waitFor([&] { return rowsOf(*page->listView()) == 3; }, 10);
     ASSERT_TRUE(reloaded) << rowsOf(*page->listView()) << " sent " << standin().recordsForTesting("comments").size() << " tip " << testing_support::shownTip();
     auto first = cellOf<VideoPlayCommentCell>(*page->listView(), 0);
