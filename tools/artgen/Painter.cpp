@@ -394,6 +394,29 @@ void drawPerson(QPainter& p, const PictureSpec& s)
     }
 }
 
+// The frame laid over a round head picture: a white ring with a coloured rim
+// around the circle at (cx, cy) of radius r, the middle left clear so the
+// picture under it shows, and, with a text, a small tag at the lower left.
+void drawHeadFrame(QPainter& p, const PictureSpec& s)
+{
+    const QPointF centre(s.number("cx", s.width / 2), s.number("cy", s.height / 2));
+    const double radius = s.number("r", qMin(s.width, s.height) / 2 - 3);
+    const QColor rim = s.bg.isValid() ? s.bg : QColor("#BDBBBC");
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(s.fg, 2.4));
+    p.drawEllipse(centre, radius + 1.2, radius + 1.2);
+    p.setPen(QPen(rim, 1.4));
+    p.drawEllipse(centre, radius + 3.1, radius + 3.1);
+    if (s.text.isEmpty())
+        return;
+    const double tagHeight = s.number("tag", 15);
+    const QRectF tag(1, s.height - tagHeight - 2, tagHeight * 1.45, tagHeight);
+    p.setPen(QPen(s.fg, 1.2));
+    p.setBrush(rim);
+    p.drawRoundedRect(tag, tagHeight / 2, tagHeight / 2);
+    fillText(p, s.text, inset(tag, 0.2), s.fg, true);
+}
+
 void drawButton(QPainter& p, const PictureSpec& s)
 {
     QRectF r = bounds(s).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -816,6 +839,7 @@ const QMap<QString, std::function<void(QPainter&, const PictureSpec&)>>& painter
         { "logo", drawLogo },
         { "person", drawPerson },
         { "button", drawButton },
+        { "headframe", drawHeadFrame },
         { "bar", drawBar },
         { "line", drawLine },
         { "lace", drawLace },

@@ -16,6 +16,7 @@
 #include "shared/image/ImageMine.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
+#include "teacher/pages/classgroup/CircleMessageCell.h"
 #include "teacher/pages/classgroup/NewMessage/NewMessageViewController.h"
 #include "teacher/pages/classgroup/SendMessage/SendPhotoViewController.h"
 #include "teacher/pages/classgroup/SendMessage/SendVideoViewController.h"
@@ -124,9 +125,7 @@ void ClassGroupHomePage::viewDidLoad()
 
 SectionData::CellClass ClassGroupHomePage::feedCellClass() const
 {
-    // FIXME: DataTableCell::cls<CircleMessageCell>() once the cell's head lace is drawn as the frame it is
-    // (the packaged picture is a 60-point head placeholder that covers the author's picture); plain rows until then.
-    return DataTableCell::cls<DataTableCell>();
+    return DataTableCell::cls<CircleMessageCell>();
 }
 
 void ClassGroupHomePage::viewWillAppear(bool animated)
