@@ -1,5 +1,6 @@
 #include "AuthorizationManageViewController.h"
 
+#include "AuthorationManagerContactViewController.h"
 #include "AuthorizationManageGridView.h"
 #include "AuthorizationManageListCell.h"
 
@@ -15,8 +16,6 @@
 #include "shared/util/ViewUtil.h"
 #include "shared/view/LaceView.h"
 
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
 #include <any>
@@ -193,9 +193,14 @@ DataItemArrayPtr AuthorizationManageViewController::currentRows() const
 
 void AuthorizationManageViewController::onAddManager()
 {
-    // FIXME: AuthorationManagerContactViewController (the class's parents, ticked) once the friend picker lands;
-    // its choice goes to addManagers.
-    os::Environment::current().log().info("rights: AuthorationManagerContactViewController is not built yet");
+    auto picker = BaseViewController::create<AuthorationManagerContactViewController>();
+    std::weak_ptr<AuthorizationManageViewController> weak = sharedPage();
+    picker->setMyblock([weak](const DataItemArrayPtr& chosen) {
+        if (auto self = weak.lock())
+            self->addManagers(chosen);
+    });
+    if (auto nav = navigationController())
+        nav->pushViewController(picker, true);
 }
 
 void AuthorizationManageViewController::addManagers(const DataItemArrayPtr& chosen)

@@ -1,3 +1,4 @@
+#include "teacher/pages/classgroup/AuthorizationManage/AuthorationManagerContactViewController.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageGridCell.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageGridView.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageListCell.h"
@@ -10,8 +11,12 @@
 #include "kit/listview/SectionData.h"
 #include "kit/tips/UIConfirmView.h"
 #include "kit/util/StringLinesUtil.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Label.h"
+#include "shared/pages/contacts/AddUserListView.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/LaceView.h"
 #include "support/PageTest.h"
@@ -27,6 +32,12 @@ using testing_support::ScriptedService;
 
 constexpr const char* kLoadRightsPath = "classgroup/getAuthorizeForOrg";
 constexpr const char* kSaveRightsPath = "classgroup/saveAuthorize";
+constexpr const char* kClassFriendsPath = "classgroup/getClassFriend";
+
+constexpr const char* kClassFriends = R"({"result":true,"items":[)"
+                                R"({"friendUserId":"20001","nickName":"李小雨妈妈","name":"李娜","headImgUrl":""},)"
+                                R"({"friendUserId":"20003","nickName":"刘思琪妈妈","name":"刘敏","headImgUrl":"http://img/h3.jpg"},)"
+                                R"({"friendUserId":"20004","nickName":"张子涵爸爸","name":"张伟","headImgUrl":""}]})";
 
 constexpr const char* kRightsRows = R"({"result":true,"items":[)"
                               R"({"parentUserId":"20001","nickName":"李小雨妈妈","imgUrl":"","newsFlag":1,)"
@@ -146,6 +157,102 @@ TEST_F(AuthorizationManageTest, ChosenParentsJoinOnceWithEveryRight)
     again->addObject(DataItem::fromDictionary({ { "friendUserId", "20003" } }));
     page->addManagers(again);
     EXPECT_EQ(page->currentRows()->size(), 3u);
+}
+
+// "添加" on the rights page, as the teacher uses it.
+class AuthorizationPickerTest : public AuthorizationManageTest {
+protected:
+    std::shared_ptr<AuthorationManagerContactViewController> openPicker(AuthorizationManageViewController& page)
+    {
+        auto add = page.navigationItem().rightBarButtonItem();
+        EXPECT_TRUE(add && add->customView());
+        if (!add || !add->customView())
+            return nullptr;
+        EXPECT_TRUE(ui::testing::tap(*add->customView()));
+        settle();
+        advance(kAnimationSeconds);
+        auto picker = std::dynamic_pointer_cast<AuthorationManagerContactViewController>(
+            navigation()->topViewController());
+        if (picker)
+            picker->listView()->layoutIfNeeded();
+        return picker;
+    }
+    // Answers "确定选择吗？".
+    void answer(bool ok)
+    {
+        auto dialog = UIConfirmView::currentConfirm();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->message(), "确定选择吗？");
+        dialog->clickedButtonAtIndex(ok ? 0 : 1);
+        settle();
+        advance(kAnimationSeconds);
+    }
+    static void tick(AuthorationManagerContactViewController& picker, int row)
+    {
+        picker.selectedIndexPath(*picker.listView(), { 0, row });
+    }
+};
+
+TEST_F(AuthorizationPickerTest, TickedParentsJoinWithEveryRightAndTheirPicture)
+{
+    service().reply(kClassFriendsPath, kClassFriends);
+    auto page = openPage();
+    auto picker = openPicker(*page);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->title(), "通讯录");
+    EXPECT_EQ(picker->navigationItem().rightBarButtonItem(), nullptr);
+    ASSERT_EQ(service().sent(kClassFriendsPath).size(), 1u);
+    EXPECT_EQ(ScriptedService::field(service().sent(kClassFriendsPath)[0], "classId"), "301");
+    // The parents stay in one section, in the order the service gave.
+    ASSERT_EQ(picker->listView()->dataOfSectionCount(), 1);
+    ASSERT_EQ(picker->listView()->dataOfSection(0)->listData()->getItemsCount(), 3u);
+    const auto list = picker->listView()->frame();
+    EXPECT_DOUBLE_EQ(list.size.height, picker->view()->bounds().height() - 48);
+    EXPECT_EQ(picker->confirmButton()->frame(), (ui::Rect { 0, list.maxY(), picker->view()->bounds().width(), 48 }));
+    EXPECT_EQ(picker->confirmButton()->title(ui::ControlState::Normal).value_or(""), "确定");
+
+    tick(*picker, 0);
+    tick(*picker, 1);
+    tick(*picker, 2);
+    tick(*picker, 2); // ticked off again
+    ASSERT_TRUE(ui::testing::tap(*picker->confirmButton()));
+    settle();
+    answer(false);
+    EXPECT_EQ(navigation()->topViewController(), picker) << "cancel stays in the picker";
+    EXPECT_EQ(page->currentRows()->size(), 2u);
+
+    ASSERT_TRUE(ui::testing::tap(*picker->confirmButton()));
+    settle();
+    answer(true);
+    EXPECT_EQ(navigation()->topViewController(), page);
+    // 李小雨妈妈 is listed already; 刘思琪妈妈 joins with all four rights.
+    auto rows = page->currentRows();
+    ASSERT_EQ(rows->size(), 3u);
+    auto added = rows->getItem(2);
+    EXPECT_EQ(added->getString("parentUserId"), "20003");
+    EXPECT_EQ(added->getString("imgUrl"), "http://img/h3.jpg");
+    for (const char* flag : { "newsFlag", "activityFlag", "noticeFlag", "taskFlag" })
+        EXPECT_EQ(added->getInt(flag), 1) << flag;
+    EXPECT_TRUE(service().sent(kSaveRightsPath).empty()) << "additions stay local until saved";
+}
+
+TEST_F(AuthorizationPickerTest, AnEmptyClassShowsTheRepliesMessageAndAddsNothing)
+{
+    service().reply(kClassFriendsPath, R"({"result":true,"message":"班级里还没有家长","items":[]})");
+    auto page = openPage();
+    auto picker = openPicker(*page);
+    ASSERT_TRUE(picker);
+    auto section = picker->listView()->dataOfSection(0);
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->listData()->getItemsCount(), 0u);
+    EXPECT_EQ(section->numberOfRows(), 1) << "the empty row";
+    EXPECT_EQ(section->listData()->message(), "班级里还没有家长");
+
+    ASSERT_TRUE(ui::testing::tap(*picker->confirmButton()));
+    settle();
+    answer(true);
+    EXPECT_EQ(navigation()->topViewController(), page);
+    EXPECT_EQ(page->currentRows()->size(), 2u);
 }
 
 TEST_F(AuthorizationManageTest, ConfirmedSaveSendsEveryRowAndReloads)
