@@ -11,6 +11,8 @@
 #include "teacher/pages/classgroup/NewMessage/NewMessageListCell.h"
 #include "teacher/pages/classgroup/NewMessage/NewMessageViewController.h"
 
+#include "shared/pages/contacts/ContactDetailViewController.h"
+
 #include "kit/app/AppControllers.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -211,11 +213,10 @@ TEST_F(ClassCirclePagesTest, AMembersPostsComeByDayAndPageOnAtTheBottom)
     service().reply(kMine, R"({"result":true,"totalcount":12,"items":[)" + day("2026-01-02", 1, 1) + "," + day("2026-01-01", 2, 1) + "]}");
     list.setContentOffset({ 0, list.contentSize().height - list.bounds().height() });
     list.scrollViewDidEndDecelerating(list);
-    settle();
-    ASSERT_TRUE(waitFor([&] { return service().sent(kMine).size() == 2; }, 2));
+    // The second page's reply, not a stretch of time, ends the wait.
+    ASSERT_TRUE(waitFor([&] { return list.dataOfSection(0)->listData()->getItemsCount() == 12u; }));
+    ASSERT_EQ(service().sent(kMine).size(), 2u);
     EXPECT_EQ(ScriptedService::field(service().sent(kMine)[1], "pageno"), "2");
-    settle();
-    EXPECT_EQ(list.dataOfSection(0)->listData()->getItemsCount(), 12u);
 
     // A deletion drops one post of a day, or the whole day of its only post.
     announceDeleted("2026-03-051");
@@ -245,6 +246,14 @@ TEST_F(ClassCirclePagesTest, TheAuthorsPictureOpensTheMembersPosts)
     ASSERT_EQ(service().sent(kMine).size(), 1u);
     EXPECT_EQ(ScriptedService::field(service().sent(kMine)[0], "uId"), "10003");
     EXPECT_EQ(member->nameLabel()->text(), "陈老师");
+
+    // The member's own picture opens their contact details.
+    ASSERT_TRUE(uit::tap(*member->headImage()));
+    settle();
+    advance(kAnimationSeconds);
+    auto contact = std::dynamic_pointer_cast<ContactDetailViewController>(AppControllers::mostRecentController());
+    ASSERT_TRUE(contact);
+    EXPECT_EQ(contact->friendId(), "10003");
 }
 
 } // namespace class_circle_pages_test

@@ -17,10 +17,9 @@
 #include "shared/image/ImageClassGroup.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/image/ImageMine.h"
+#include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/util/ViewUtil.h"
 
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -140,7 +139,6 @@ void ClassMsgViewController::onDelete(const os::Notification& notification)
 
 void ClassMsgViewController::onTap()
 {
-    // FIXME: ContactDetailViewController::openContactDetail(userId) once the contact pages exist.
-    os::Environment::current().log().info(
-        "class circle: contact details are not available yet (" + (item_ ? item_->getString("userId") : "") + ")");
+    if (item_)
+        ContactDetailViewController::openContactDetail(item_->getString("userId"));
 }
