@@ -1,8 +1,12 @@
-// Pictures of the class circle's home, the headmaster's view of a class, the
-// posting page with pictures and the publishing rights, filled by the
-// stand-in (build/dev/test-output/classgroup/*.png).
+// Pictures of the class circle's home, the circle with posts of each kind,
+// a post's detail, one member's posts, the headmaster's view of a class, the
+// posting page with pictures, the publishing rights and their parents'
+// picker, filled by the stand-in (build/dev/test-output/classgroup/*.png).
 
+#include "teacher/pages/classgroup/AuthorizationManage/AuthorationManagerContactViewController.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
+#include "teacher/pages/classgroup/Message/ClassMsgViewController.h"
+#include "teacher/pages/classgroup/NewMessage/CircleMessageDetailViewController.h"
 #include "teacher/pages/classgroup/HomePage/ClassGroupTeacherHomePage.h"
 #include "teacher/pages/classgroup/NewManage/studentNews/StudentNewsListHeadView.h"
 #include "teacher/pages/classgroup/SendMessage/SendPhotoViewController.h"
@@ -18,6 +22,7 @@
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/pages/media/MediaItem.h"
+#include "shared/pages/contacts/AddUserListView.h"
 #include "shared/util/Setting.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
@@ -55,6 +60,18 @@ protected:
         settle();
         EXPECT_FALSE(ui::testing::renderPng(*window(), "classgroup/" + name).empty());
         EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*page.view(), 5), name));
+    }
+    // A picture without an outline to compare.
+    void shot(const std::string& name)
+    {
+        advance(kAnimationSeconds);
+        settle();
+        EXPECT_FALSE(ui::testing::renderPng(*window(), "classgroup/" + name).empty());
+    }
+    static bool loaded(const std::shared_ptr<ListView>& list)
+    {
+        auto section = list ? list->dataOfSection(0) : nullptr;
+        return section && section->loadFinished();
     }
 };
 
@@ -114,6 +131,69 @@ TEST_F(ClassGroupHomeGalleryTest, PublishingRights)
     page->updataTopTips(parent);
     page->listView()->reloadData();
     picture(*page, "authorization_manage");
+}
+
+TEST_F(ClassGroupHomeGalleryTest, CircleWithPostsOfEachKind)
+{
+    signIn(kTeacherWangPhone);
+    styleBar();
+    auto page = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(); });
+    ASSERT_TRUE(waitFor([&] { return loaded(page->listView()); }));
+    auto& list = *page->listView();
+    // Pictures and a video; nine pictures and a news; four pictures, an
+    // activity and a text alone.
+    const struct {
+        const char* name;
+        int row;
+    } screens[] = { { "class_circle_feed_1", 0 }, { "class_circle_feed_2", 2 }, { "class_circle_feed_3", 4 } };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        list.layoutIfNeeded();
+        ASSERT_GT(list.dataOfSection(0)->numberOfRows(), screen.row);
+        list.setContentOffset({ 0, list.rectForRowAtIndexPath({ 0, screen.row }).origin.y });
+        list.layoutIfNeeded();
+        settle();
+        shot(screen.name);
+    }
+    page->closeViewController(false);
+    settle();
+}
+
+TEST_F(ClassGroupHomeGalleryTest, PostDetailAndAMembersPosts)
+{
+    signIn(kTeacherWangPhone);
+    styleBar();
+    auto detail = openWith([] {
+        return CircleMessageDetailViewController::openCircleMessageDetailView(DataItem::fromDictionary({ { "id", "8012" } }));
+    });
+    ASSERT_TRUE(waitFor([&] { return detail->listView()->dataOfSection(0)->listData()->getItemsCount() == 1; }));
+    shot("circle_post_detail");
+
+    // The author's posts, opened with the post as its picture does.
+    auto post = detail->listView()->dataOfSection(0)->listData()->getItem(0);
+    auto member = openWith([post] { return ClassMsgViewController::openClassMsgViewController(post); });
+    ASSERT_TRUE(waitFor([&] { return loaded(member->listView()); }));
+    shot("circle_member_posts");
+}
+
+TEST_F(ClassGroupHomeGalleryTest, ParentsPickerOfThePublishingRights)
+{
+    signIn(kTeacherWangPhone);
+    styleBar();
+    auto page = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<AuthorizationManageViewController>(); });
+    ASSERT_TRUE(waitFor([&] { return page->listItems() && page->listItems()->size() > 0; }));
+    page->onAddManager();
+    settle();
+    advance(kAnimationSeconds);
+    auto picker = std::dynamic_pointer_cast<AuthorationManagerContactViewController>(navigation()->topViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitFor([&] { return loaded(picker->listView()); }));
+    auto rows = picker->listView()->dataOfSection(0)->listData();
+    ASSERT_GT(rows->getItemsCount(), 1u);
+    picker->selectedIndexPath(*picker->listView(), { 0, 0 });
+    picker->selectedIndexPath(*picker->listView(), { 0, 1 });
+    shot("authorization_contacts");
 }
 
 } // namespace
