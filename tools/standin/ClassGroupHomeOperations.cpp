@@ -13,6 +13,7 @@
 #include "kit/data/model/DataResult.h"
 #include "shared/api/ApiPaths.h"
 
+#include <set>
 #include <string>
 
 namespace {
@@ -208,6 +209,34 @@ DataItemPtr rightRecord(const DataItem& row)
     return shown;
 }
 
+// The class's parents as friend records: the parents on record, else one
+// per child from the child's keeper.
+DataItemArrayPtr classParents(ApiCall& call, const std::string& classId)
+{
+    auto friends = DataItemArray::create();
+    auto parents = call.school.collection("parents");
+    for (std::size_t i = 0; i < parents->size(); ++i) {
+        auto parent = parents->getItem(i);
+        if (!parent || parent->getString("classId") != classId)
+            continue;
+        friends->addObject(DataItem::fromDictionary({ { "friendUserId", parent->getString("id") },
+            { "nickName", parent->getString("nickName") }, { "name", parent->getString("name") },
+            { "headImgUrl", parent->getString("headImgUrl") } }));
+    }
+    if (friends->isEmpty()) {
+        const auto& children = call.school.children();
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            auto child = children->getItem(i);
+            if (!child || child->getString("classId") != classId || child->getString("keeperName").empty())
+                continue;
+            friends->addObject(DataItem::fromDictionary({ { "friendUserId", "3" + child->getString("id") },
+                { "nickName", child->getString("name") + "家长" }, { "name", child->getString("keeperName") },
+                { "headImgUrl", "" } }));
+        }
+    }
+    return friends;
+}
+
 DataResultPtr authorizeForOrg(ApiCall& call)
 {
     DataResultPtr refusal;
@@ -241,11 +270,18 @@ DataResultPtr saveAuthorize(ApiCall& call)
     if (start == std::string::npos || text[start] != '[')
         return malformed("userList");
     auto list = DataItemArray::fromJSONString(text);
+    // Rights go to parents of this class only.
+    std::set<std::string> ofClass;
+    auto parents = classParents(call, klass->getString("id"));
+    for (std::size_t i = 0; i < parents->size(); ++i)
+        ofClass.insert(parents->getItem(i)->getString("friendUserId"));
     auto saved = DataItemArray::create();
     for (std::size_t i = 0; i < list->size(); ++i) {
         auto row = list->getItem(i);
         if (!row || row->getString("parentUserId").empty())
             return malformed("userList");
+        if (!ofClass.contains(row->getString("parentUserId")))
+            return ApiReply::failure("只能授权本班的家长");
         auto record = rightRecord(*row);
         record->setString(klass->getString("id") + "-" + record->getString("parentUserId"), "id");
         record->setString(klass->getString("id"), "classId");
@@ -263,37 +299,14 @@ DataResultPtr saveAuthorize(ApiCall& call)
     return ApiReply::success("授权成功");
 }
 
-// The class's parents as friend records: the parents on record, else one
-// per child from the child's keeper.
+// The class's parents as friend records.
 DataResultPtr classFriend(ApiCall& call)
 {
     DataResultPtr refusal;
     auto klass = classOf(call, refusal);
     if (!klass)
         return refusal;
-    const std::string classId = klass->getString("id");
-    auto friends = DataItemArray::create();
-    auto parents = call.school.collection("parents");
-    for (std::size_t i = 0; i < parents->size(); ++i) {
-        auto parent = parents->getItem(i);
-        if (!parent || parent->getString("classId") != classId)
-            continue;
-        friends->addObject(DataItem::fromDictionary({ { "friendUserId", parent->getString("id") },
-            { "nickName", parent->getString("nickName") }, { "name", parent->getString("name") },
-            { "headImgUrl", parent->getString("headImgUrl") } }));
-    }
-    if (friends->isEmpty()) {
-        const auto& children = call.school.children();
-        for (std::size_t i = 0; i < children->size(); ++i) {
-            auto child = children->getItem(i);
-            if (!child || child->getString("classId") != classId || child->getString("keeperName").empty())
-                continue;
-            friends->addObject(DataItem::fromDictionary({ { "friendUserId", "3" + child->getString("id") },
-                { "nickName", child->getString("name") + "家长" }, { "name", child->getString("keeperName") },
-                { "headImgUrl", "" } }));
-        }
-    }
-    return ApiReply::rows(friends);
+    return ApiReply::rows(classParents(call, klass->getString("id")));
 }
 
 } // namespace

@@ -4,7 +4,13 @@
 // home grid, praises the post and comments on it; the teacher's next poll
 // shows the new interactions, and the post opened from them shows both.
 // Each person works on a navigation of their own, as on their own phone.
+// Then the publishing rights: a toggle and a parent picked from the class
+// are saved and come back from the service.
 
+#include "teacher/pages/classgroup/AuthorizationManage/AuthorationManagerContactViewController.h"
+#include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageGridView.h"
+#include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageListCell.h"
+#include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
 #include "teacher/pages/classgroup/CircleCommentView.h"
 #include "teacher/pages/classgroup/CircleMessageCell.h"
 #include "teacher/pages/classgroup/InteractiveView.h"
@@ -27,9 +33,11 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "kit/tips/UIConfirmView.h"
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/pages/media/MediaItem.h"
+#include "shared/pages/contacts/AddUserListView.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/BottomCommentView.h"
 #include "shared/view/FullScreenCommentView.h"
@@ -46,6 +54,8 @@
 
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
+
+#include <map>
 
 namespace class_circle_flow_test {
 
@@ -248,6 +258,76 @@ TEST_F(ClassCircleFlowTest, ATeachersPostGetsTheHeadmastersPraiseAndCommentAndHe
     circle->closeViewController(false);
     settle();
     advance(kAnimationSeconds);
+}
+
+TEST_F(ClassCircleFlowTest, RightsToggledAndAParentPickedAreSavedAndComeBackFromTheService)
+{
+    ASSERT_TRUE(signIn(kTeacherWangPhone));
+    tileTitle_ = "班级群";
+    auto teacher = openHome();
+    auto circle = waitForTop<ClassGroupTeacherHomePage>(*teacher);
+    ASSERT_TRUE(circle);
+    auto icon = uit::findByTag(*circle->tableHeader(), 7);
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(uit::tap(*icon));
+    settle();
+    advance(kAnimationSeconds);
+    auto rights = waitForTop<AuthorizationManageViewController>(*teacher);
+    ASSERT_TRUE(rights);
+    ASSERT_TRUE(waitFor([&] { return rights->listItems() && rights->listItems()->size() == 3; }));
+    rights->listView()->layoutIfNeeded();
+
+    // 李小雨妈妈 may now publish notices too.
+    auto first = std::dynamic_pointer_cast<AuthorizationManageListCell>(rights->listView()->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(first);
+    const std::string toggled = first->detail()->getString("parentUserId");
+    const int noticeBefore = first->detail()->getInt("noticeFlag");
+    first->gridView()->toggle(2);
+
+    // "添加": 陈浩然爸爸 of the class, ticked and confirmed.
+    auto add = rights->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(add && add->customView());
+    ASSERT_TRUE(uit::tap(*add->customView()));
+    settle();
+    advance(kAnimationSeconds);
+    auto picker = waitForTop<AuthorationManagerContactViewController>(*teacher);
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitFor([&] { return loaded(picker->listView()); }));
+    auto friends = picker->listView()->dataOfSection(0)->listData();
+    int row = -1;
+    for (std::size_t i = 0; i < friends->getItemsCount(); ++i) {
+        if (friends->getItem(i)->getString("friendUserId") == "20005")
+            row = int(i);
+    }
+    ASSERT_GE(row, 0);
+    picker->selectedIndexPath(*picker->listView(), { 0, row });
+    ASSERT_TRUE(uit::tap(*picker->confirmButton()));
+    settle();
+    auto dialog = UIConfirmView::currentConfirm();
+    ASSERT_TRUE(dialog);
+    dialog->clickedButtonAtIndex(0);
+    settle();
+    advance(kAnimationSeconds);
+    ASSERT_EQ(teacher->topViewController(), rights);
+    ASSERT_EQ(rights->currentRows()->size(), 4u);
+
+    // "确认授权": saved, then loaded again from the service.
+    ASSERT_TRUE(uit::tap(*rights->bottomButton()));
+    settle();
+    dialog = UIConfirmView::currentConfirm();
+    ASSERT_TRUE(dialog);
+    dialog->clickedButtonAtIndex(0);
+    ASSERT_TRUE(waitFor([&] { return rights->listItems() && rights->listItems()->size() == 4; }));
+    std::map<std::string, DataItemPtr> byParent;
+    for (std::size_t i = 0; i < rights->listItems()->size(); ++i)
+        byParent[rights->listItems()->getItem(i)->getString("parentUserId")] = rights->listItems()->getItem(i);
+    ASSERT_TRUE(byParent.count(toggled));
+    EXPECT_EQ(byParent[toggled]->getInt("noticeFlag"), noticeBefore ? 0 : 1);
+    ASSERT_TRUE(byParent.count("20005"));
+    for (const char* flag : { "newsFlag", "activityFlag", "noticeFlag", "taskFlag" })
+        EXPECT_EQ(byParent["20005"]->getInt(flag), 1) << flag;
+    EXPECT_EQ(byParent["20005"]->getString("nickName"), "陈浩然爸爸");
+    waitFor([] { return false; }, 2.0); // the tips hide themselves
 }
 
 } // namespace class_circle_flow_test

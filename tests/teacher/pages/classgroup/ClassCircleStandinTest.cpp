@@ -161,4 +161,32 @@ TEST_F(ClassCircleStandinTest, OnlyTheAuthorOrTheHeadmasterDeletesAPostAndAMembe
     EXPECT_TRUE(gone->hasError());
 }
 
+TEST_F(ClassCircleStandinTest, RightsGoOnlyToParentsOfTheClass)
+{
+    signIn(kTeacherWangPhone);
+    struct Row {
+        const char* what;
+        const char* userList;
+        bool saved;
+    };
+    const Row rows[] = {
+        { "a parent of the class", R"([{"parentUserId":"20005","newsFlag":1,"activityFlag":0,"noticeFlag":1,"taskFlag":0}])", true },
+        { "a parent of another class", R"([{"parentUserId":"20004","newsFlag":1,"activityFlag":1,"noticeFlag":1,"taskFlag":1}])", false },
+        { "a teacher", R"([{"parentUserId":"10003","newsFlag":1,"activityFlag":1,"noticeFlag":1,"taskFlag":1}])", false },
+        { "not a list", R"({"parentUserId":"20005"})", false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string userList = row.userList;
+        auto reply = await([&](ApiCallback cb) { ApiClassGroup::saveAuthorize(std::string("301"), userList, std::move(cb)); });
+        EXPECT_EQ(reply->hasError(), !row.saved) << reply->message();
+    }
+    // A refused list leaves the saved rights as they were.
+    auto kept = list([](auto catcher) { return ApiClassGroup::getAuthorizeForOrg(std::string("301"), catcher); });
+    ASSERT_FALSE(kept->hasError()) << kept->message();
+    ASSERT_EQ(kept->getItemsCount(), 1u);
+    EXPECT_EQ(kept->getItem(0)->getString("parentUserId"), "20005");
+    EXPECT_EQ(kept->getItem(0)->getInt("noticeFlag"), 1);
+}
+
 } // namespace class_circle_standin_test
