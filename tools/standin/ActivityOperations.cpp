@@ -2,6 +2,7 @@
 #include "OperationTable.h"
 
 #include "ApiReply.h"
+#include "ClassNews.h"
 #include "DemoSchool.h"
 #include "OperationHelpers.h"
 
@@ -106,6 +107,9 @@ DataResultPtr deleteActivity(ApiCall& call)
 
 DataResultPtr joinActivity(ApiCall& call)
 {
+    // A class's own activity is enrolled with the class news.
+    if (ClassNews::ownsEnrolment(call))
+        return ClassNews::joinActivity(call);
     auto post = call.school.postById(call.param("id"));
     if (!post || post->getInt("type") != kPostTypeActivity)
         return postMissing();

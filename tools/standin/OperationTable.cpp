@@ -34,6 +34,7 @@ OperationTable OperationTable::standard()
     addClassGroupOperations(table);
     addClassGroupHomeOperations(table);
     addClassCircleOperations(table);
+    addClassNewsOperations(table);
     addCommentOperations(table);
     addCourseProviderOperations(table);
     addCourseWizardOperations(table);
@@ -88,11 +89,7 @@ std::vector<std::string> OperationTable::paths() const
 const std::vector<const char*>& OperationTable::notServed()
 {
     static const std::vector<const char*> paths {
-        ApiPath::classgroup::deleteClassActivity,
         ApiPath::classgroup::deleteTask,
-        ApiPath::classgroup::getActivityListForManager,
-        ApiPath::classgroup::getActivityListForParents,
-        ApiPath::classgroup::getClassActivityInfo,
         ApiPath::classgroup::getNoticeListForParents,
         ApiPath::classgroup::getTaskInfo,
         ApiPath::classgroup::getTaskListDone,
@@ -100,13 +97,9 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::classgroup::getTaskListForParents,
         ApiPath::classgroup::getTaskListUndone,
         ApiPath::classgroup::getTaskSender,
-        ApiPath::classgroup::republishNotice,
         ApiPath::classgroup::repushTask,
-        ApiPath::classgroup::saveClassGroupActivity,
         ApiPath::classgroup::saveTask,
         ApiPath::classgroup::saveTaskMsg,
-        ApiPath::classgroup::updateClassGroupActivity,
-        ApiPath::classgroup::updateRank,
         ApiPath::classgroup::updateTaskStatus,
         ApiPath::course::buyCourse,
         ApiPath::course::clickCoursePraise,

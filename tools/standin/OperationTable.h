@@ -76,6 +76,7 @@ void addActivityOperations(OperationTable& table);
 void addClassGroupOperations(OperationTable& table);
 void addClassGroupHomeOperations(OperationTable& table);
 void addClassCircleOperations(OperationTable& table);
+void addClassNewsOperations(OperationTable& table);
 void addCommentOperations(OperationTable& table);
 void addCourseProviderOperations(OperationTable& table);
 void addCourseWizardOperations(OperationTable& table);

@@ -3,6 +3,7 @@
 #include "OperationTable.h"
 
 #include "ClassCircle.h"
+#include "ClassNews.h"
 #include "CoursewareOperations.h"
 #include "OperationBuilders.h"
 
@@ -26,6 +27,8 @@ Serve::Handler praiseByType(bool on)
             return CoursewareLibrary::praise(call);
         if (type == ClassCircle::kRelatedType)
             return on ? ClassCircle::addPraise(call) : ClassCircle::cancelPraise(call);
+        if (on && ClassNews::ownsPraise(call))
+            return ClassNews::addPraise(call);
         return posts(call);
     };
 }

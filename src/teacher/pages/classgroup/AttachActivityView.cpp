@@ -1,10 +1,10 @@
 #include "AttachActivityView.h"
 
+#include "teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityDetailViewController.h"
+
 #include "kit/data/model/DataItem.h"
 #include "shared/image/ImageClassGroup.h"
 
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 
 std::shared_ptr<AttachActivityView> AttachActivityView::create(const ui::Rect& frame)
 {
@@ -18,6 +18,5 @@ void AttachActivityView::onTouch()
     auto record = detail();
     if (!record)
         return;
-    // FIXME: StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(relatedId) once the class news and activity pages exist.
-    os::Environment::current().log().info("class circle: StudentActivityDetailViewController is not available yet (" + record->getString("relatedId") + ")");
+    StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(record->getString("relatedId"));
 }

@@ -1,10 +1,10 @@
 #include "AttachNewsView.h"
 
+#include "teacher/pages/classgroup/NewManage/studentNews/StudentNewsDetailViewController.h"
+
 #include "kit/data/model/DataItem.h"
 #include "shared/image/ImageClassGroup.h"
 
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 
 std::shared_ptr<AttachNewsView> AttachNewsView::create(const ui::Rect& frame)
 {
@@ -18,6 +18,5 @@ void AttachNewsView::onTouch()
     auto record = detail();
     if (!record)
         return;
-    // FIXME: StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(relatedId) once the class news and activity pages exist.
-    os::Environment::current().log().info("class circle: StudentNewsDetailViewController is not available yet (" + record->getString("relatedId") + ")");
+    StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(record->getString("relatedId"));
 }

@@ -1,6 +1,9 @@
 #include "ClassGroupTeacherHomePage.h"
 
+#include "teacher/pages/classgroup/ActivityManage/ActivityManageListViewController.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
+#include "teacher/pages/classgroup/NewManage/NewManageListViewController.h"
+#include "teacher/pages/classgroup/NoticeManage/NoticeManageListViewController.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -40,16 +43,13 @@ void ClassGroupTeacherHomePage::onTouch(int tag)
         notBuilt("TeacherManageViewController");
         break;
     case 3:
-        // FIXME: ActivityManageListViewController::openManageListViewController once the management lists exist.
-        notBuilt("ActivityManageListViewController");
+        ActivityManageListViewController::openManageListViewController();
         break;
     case 4:
-        // FIXME: NewManageListViewController::openManageListViewController once the management lists exist.
-        notBuilt("NewManageListViewController");
+        NewManageListViewController::openManageListViewController();
         break;
     case 5:
-        // FIXME: NoticeManageListViewController::openManageListViewController once the management lists exist.
-        notBuilt("NoticeManageListViewController");
+        NoticeManageListViewController::openManageListViewController();
         break;
     case 6:
         // FIXME: HomeEducationViewController (showBaseViewControllerWithNavBar) once the task list exists.

@@ -1,5 +1,6 @@
 #include "StudentNewsListHeadView.h"
 
+#include "StudentNewsDetailViewController.h"
 #include "StudentPageControl.h"
 
 #include "kit/data/model/DataItem.h"
@@ -11,7 +12,6 @@
 #include "shared/pages/media/BigPhotoViewController.h"
 
 #include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/Timer.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -175,9 +175,7 @@ void StudentNewsListHeadView::tapAction(int tag)
         BigPhotoViewController::showImagesWithData(dataItemArr_, index);
         return;
     }
-    // FIXME: StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId once the news detail exists.
-    os::Environment::current().log().info(
-        "carousel: StudentNewsDetailViewController is not built yet (news " + decimalId(item->getString("id")) + ")");
+    StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(decimalId(item->getString("id")));
 }
 
 void StudentNewsListHeadView::setupTimer()

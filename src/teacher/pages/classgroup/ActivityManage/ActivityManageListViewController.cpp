@@ -1,0 +1,24 @@
+#include "ActivityManageListViewController.h"
+
+#include "AddActivityViewController.h"
+#include "studentActivity/StudentActivityDetailViewController.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/listview/ListView.h"
+
+std::shared_ptr<ActivityManageListViewController> ActivityManageListViewController::openManageListViewController()
+{
+    return showBaseViewControllerWithNavBar<ActivityManageListViewController>();
+}
+
+void ActivityManageListViewController::rightBarButtonItemAction()
+{
+    AddActivityViewController::openAddActivityViewControllerWithId(std::nullopt);
+}
+
+void ActivityManageListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto row = listView.dataOfIndexPath(indexPath);
+    if (row && !row->getString("id").empty())
+        StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(row->getString("id"));
+}

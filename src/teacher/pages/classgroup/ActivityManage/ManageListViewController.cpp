@@ -1,0 +1,76 @@
+#include "ManageListViewController.h"
+
+#include "ActivityManageListCell.h"
+
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/listview/UIPullDownListView.h"
+#include "shared/api/ApiClassGroup.h"
+#include "shared/util/UserInfo.h"
+
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Color.h"
+
+void ManageListViewController::init()
+{
+    BaseViewController::init();
+    std::weak_ptr<ManageListViewController> weak
+        = std::static_pointer_cast<ManageListViewController>(sharedController());
+    responseNotify({ "AddNewsPublishSuccess", "AddNoticePublishSuccess" }, [weak](const os::Notification&) {
+        if (auto self = weak.lock())
+            self->refreshViewController();
+    });
+}
+
+DataTableCell::CellClass ManageListViewController::rowClass() const
+{
+    return DataTableCell::cls<ActivityManageListCell>();
+}
+
+void ManageListViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(pageTitle());
+    auto list = ListView::create<UIPullDownListView>(view()->bounds());
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<ManageListViewController>(sharedController())));
+    list->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    list->setBackgroundColor(ui::Color::hex(0xefeff4));
+    listView_ = list;
+    view()->addSubview(listView_);
+    auto section = SectionData::sectionWithListView(listView_, rowClass());
+    section->setPageSize(kPageSize);
+    section->loadData();
+    showRightBar("新建", 15);
+}
+
+void ManageListViewController::refreshViewController()
+{
+    if (!listView_)
+        return;
+    if (auto section = listView_->dataOfSection(0))
+        section->refreshData();
+}
+
+void ManageListViewController::rightBarButtonItemAction()
+{
+}
+
+std::shared_ptr<DataCenter> ManageListViewController::dataCenterForSection(SectionData& section)
+{
+    return ApiClassGroup::getActivityListForManagerWithType(manageType(), UserInfo::classId(),
+        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()),
+        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+bool ManageListViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)
+{
+    return false;
+}
+
+void ManageListViewController::finishPullDownList(UIPullDownListView& list)
+{
+    list.resetPullStatus();
+    refreshViewController();
+}

@@ -1,0 +1,31 @@
+#include "StudentActivityListViewController.h"
+
+#include "StudentActivityDetailViewController.h"
+#include "StudentActivityListCell.h"
+
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+
+void StudentActivityListViewController::viewDidLoad()
+{
+    StudentNewsListViewController::viewDidLoad();
+    setTitle("班级活动");
+    if (auto section = listView()->dataOfSection(0))
+        section->setDataCellClass(DataTableCell::cls<StudentActivityListCell>());
+    listView()->setCtrl(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<StudentActivityListViewController>(sharedController())));
+}
+
+void StudentActivityListViewController::viewWillAppear(bool animated)
+{
+    StudentNewsListViewController::viewWillAppear(animated);
+    if (listView())
+        listView()->reloadData();
+}
+
+void StudentActivityListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto row = listView.dataOfIndexPath(indexPath);
+    if (row && !row->getString("id").empty())
+        StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithItem(row);
+}

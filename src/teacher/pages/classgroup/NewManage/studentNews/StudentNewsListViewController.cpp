@@ -1,0 +1,121 @@
+#include "StudentNewsListViewController.h"
+
+#include "StudentNewsDetailViewController.h"
+#include "StudentNewsListCell.h"
+#include "StudentNewsListHeadView.h"
+
+#include "teacher/pages/classgroup/ActivityManage/ActivityManageListViewController.h"
+#include "teacher/pages/classgroup/NewManage/NewManageListViewController.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/listview/UIPullDownListView.h"
+#include "shared/api/ApiClassGroup.h"
+#include "shared/util/UserInfo.h"
+#include "shared/util/ViewUtil.h"
+
+#include "platform/ui/Color.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+
+void StudentNewsListViewController::init()
+{
+    BaseViewController::init();
+    std::weak_ptr<StudentNewsListViewController> weak
+        = std::static_pointer_cast<StudentNewsListViewController>(sharedController());
+    responseNotify({ "AddNewsPublishSuccess", "ActivityInfoChangeSuccess", "NewsInfoChangeSuccess" },
+        [weak](const os::Notification&) {
+            if (auto self = weak.lock())
+                self->refreshViewController();
+        });
+}
+
+void StudentNewsListViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("班级新闻");
+    const double sw = ui::Screen::kWidth;
+    auto list = ListView::create<UIPullDownListView>(
+        { 0, 0, sw, std::min(view()->bounds().size.height, ui::Screen::kHeight - 65) });
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<StudentNewsListViewController>(sharedController())));
+    list->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    list->setBackgroundColor(ui::Color::white());
+    listView_ = list;
+    auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<StudentNewsListCell>());
+    section->setPageSize(10);
+    view()->addSubview(listView_);
+    headView_ = StudentNewsListHeadView::initWithFrame({ 0, 0, sw, 200 });
+    headView_->setHiddenBottom(false);
+    listView_->setTableHeaderView(headView_);
+    section->loadData();
+}
+
+void StudentNewsListViewController::refreshViewController()
+{
+    if (!listView_)
+        return;
+    if (auto section = listView_->dataOfSection(0))
+        section->refreshData();
+}
+
+void StudentNewsListViewController::headerRereshing()
+{
+    if (auto pull = std::dynamic_pointer_cast<UIPullListView>(listView_))
+        pull->resetPullStatus();
+    refreshViewController();
+}
+
+void StudentNewsListViewController::finishPullDownList(UIPullDownListView&)
+{
+    headerRereshing();
+}
+
+std::shared_ptr<DataCenter> StudentNewsListViewController::dataCenterForSection(SectionData& section)
+{
+    return ApiClassGroup::getActivityListForParentsWithType(listType(), UserInfo::classId(),
+        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()),
+        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+bool StudentNewsListViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)
+{
+    if (!result || result->hasError())
+        return false;
+    auto info = result->detailinfo();
+    if (!info)
+        return false;
+    if (auto carousel = info->getDataItemArray("activityList"))
+        headView_->setDataItemArr(carousel);
+    if (section.pageAt() == 1) {
+        const bool mayManage = listType() == 2 ? info->getInt("activityFlag") != 0 : info->getInt("newsFlag") != 0;
+        if (mayManage) {
+            std::weak_ptr<StudentNewsListViewController> weak
+                = std::static_pointer_cast<StudentNewsListViewController>(sharedController());
+            navigationItem().setRightBarButtonItem(ViewUtil::barButton("管理", [weak] {
+                if (auto self = weak.lock())
+                    self->checkManage();
+            }));
+        } else {
+            navigationItem().setRightBarButtonItem(nullptr);
+        }
+    }
+    return false;
+}
+
+void StudentNewsListViewController::checkManage()
+{
+    if (listType() == 2)
+        ActivityManageListViewController::openManageListViewController();
+    else
+        NewManageListViewController::openManageListViewController();
+}
+
+void StudentNewsListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto row = listView.dataOfIndexPath(indexPath);
+    if (row && !row->getString("id").empty())
+        StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(row->getString("id"));
+}

@@ -1,0 +1,220 @@
+#include "AddNoticeViewController.h"
+
+#include "kit/category/NSString+Misc.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/tips/Tips.h"
+#include "kit/view/UIPlaceHolderTextView.h"
+#include "shared/api/ApiClassGroup.h"
+#include "shared/util/UserInfo.h"
+#include "shared/view/LaceView.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+
+namespace add_notice_page {
+
+constexpr double kButtonHeight = 40;
+constexpr double kLaceHeight = 15;
+
+} // namespace add_notice_page
+
+using namespace add_notice_page;
+
+std::shared_ptr<AddNoticeViewController> AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(
+    const std::optional<std::string>& noticeId)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<AddNoticeViewController>();
+    page->setNoticeId(noticeId && !noticeId->empty() ? noticeId : std::nullopt);
+    page->setShowNavBar(true);
+    page->showBaseViewController(from);
+    return page;
+}
+
+void AddNoticeViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("通知");
+    detail_ = DataItem::create();
+    isUpdate_ = noticeId_.has_value();
+    loaded_ = !isUpdate_;
+    const auto size = view()->bounds().size;
+
+    backView_ = ui::View::create({ 0, 0, size.width, ui::Screen::kHeight / 2 });
+    backView_->setBackgroundColor(ui::Color::white());
+    view()->addSubview(backView_);
+
+    textView_ = UIPlaceHolderTextView::initWithFrame({ 10, 10, size.width - 30, ui::Screen::kHeight / 2 - 30 });
+    textView_->setBackgroundColor(ui::Color::white());
+    textView_->setTextColor(ui::Color::hex(0x333333));
+    textView_->setFont(ui::Font::systemFont(15));
+    if (!isUpdate_)
+        textView_->setPlaceholder("请输入通知内容");
+    textView_->setTextViewDelegate(std::dynamic_pointer_cast<ui::TextViewDelegate>(sharedController()));
+    backView_->addSubview(textView_);
+
+    lace_ = LaceView::initWithFrame({ 0, 0, size.width, kLaceHeight });
+    view()->addSubview(lace_);
+
+    submit_ = ui::Button::create(
+        ui::ButtonType::Custom, { 15, size.height - kButtonHeight - 40, ui::Screen::kWidth - 30, kButtonHeight });
+    submit_->setTitle("发布");
+    submit_->titleLabel().setFont(ui::Font::systemFont(18));
+    submit_->layer().cornerRadius = 10;
+    submit_->setClipsToBounds(true);
+    // Stays 40 above the page's bottom however tall the navigation makes the page.
+    submit_->setAutoresizingMask(ui::FlexibleTopMargin);
+    std::weak_ptr<AddNoticeViewController> weak = std::static_pointer_cast<AddNoticeViewController>(sharedController());
+    submit_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
+        if (auto self = weak.lock())
+            self->onSubmit();
+    });
+    view()->addSubview(submit_);
+    layoutForPanelHeight(ui::Screen::kHeight / 2);
+    updateButton();
+
+    auto tap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->view()->endEditing(true);
+    });
+    tap->setCancelsTouchesInView(false);
+    view()->addGestureRecognizer(tap);
+    registerForKeyboardNotifications();
+    setupDataWithNoticeId(noticeId_);
+}
+
+void AddNoticeViewController::setupDataWithNoticeId(const std::optional<std::string>& noticeId)
+{
+    if (!noticeId)
+        return;
+    std::weak_ptr<AddNoticeViewController> weak = std::static_pointer_cast<AddNoticeViewController>(sharedController());
+    ApiClassGroup::getNoticeInfoWithNoticeId(
+        *noticeId, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            auto self = weak.lock();
+            if (!self || !result)
+                return;
+            // A failed load leaves the box to be written anew and sent as an update.
+            self->loaded_ = true;
+            if (result->hasError() || !result->detailinfo()) {
+                Tips::showTipsAutoHidden(result->message());
+                self->updateButton();
+                return;
+            }
+            self->detail_ = result->detailinfo();
+            self->textView_->setText(self->detail_->getString("content"));
+            self->updateButton();
+        });
+}
+
+void AddNoticeViewController::buttonChangeType(int type, ui::Button& button)
+{
+    const bool off = type == 1;
+    const auto colour = ui::Color::hex(off ? 0xCCCCCC : 0x00D186);
+    for (unsigned state : { ui::ControlState::Normal, ui::ControlState::Highlighted, ui::ControlState::Disabled }) {
+        button.setBackgroundImage(ui::Image::filled(colour), state);
+        button.setTitleColor(ui::Color::white(), state);
+    }
+    button.layer().borderWidth = 0;
+    button.setUserInteractionEnabled(!off);
+}
+
+void AddNoticeViewController::updateButton()
+{
+    if (!submit_ || !textView_)
+        return;
+    const bool blank = NSStringMisc::trim(textView_->text()).empty();
+    buttonChangeType(blank || !loaded_ || sending_ ? 1 : 0, *submit_);
+}
+
+void AddNoticeViewController::textViewDidChange(ui::TextView&)
+{
+    updateButton();
+}
+
+void AddNoticeViewController::onSubmit()
+{
+    if (sending_ || !loaded_)
+        return;
+    const std::string text = textView_->text();
+    if (NSStringMisc::trim(text).empty())
+        return;
+    detail_->setString(text, "content");
+    auto alert = ui::AlertView::create("信息确认", isUpdate_ ? "确认要更新？" : "确认要发布？",
+        std::dynamic_pointer_cast<ui::AlertViewDelegate>(sharedController()), std::nullopt, { "确认", "取消" });
+    confirmation_ = alert;
+    alert->show();
+}
+
+void AddNoticeViewController::clickedButtonAtIndex(ui::AlertView&, int buttonIndex)
+{
+    if (buttonIndex == 0)
+        send();
+}
+
+void AddNoticeViewController::send()
+{
+    if (sending_)
+        return;
+    sending_ = true;
+    updateButton();
+    std::weak_ptr<AddNoticeViewController> weak = std::static_pointer_cast<AddNoticeViewController>(sharedController());
+    auto done = [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->sending_ = false;
+        self->updateButton();
+        if (!result)
+            return;
+        Tips::showTipsAutoHidden(result->message());
+        if (result->hasError())
+            return;
+        os::Environment::current().notificationCenter().post(kPublishNotify);
+        self->doClose(true);
+    };
+    const std::string content = detail_->getString("content");
+    if (isUpdate_)
+        ApiClassGroup::updateNoticeWithNoticeId(*noticeId_, content, std::move(done));
+    else
+        ApiClassGroup::publishNoticeWithClassId(UserInfo::classId(), content, std::move(done));
+}
+
+void AddNoticeViewController::layoutForPanelHeight(double panelHeight)
+{
+    auto panel = backView_->frame();
+    panel.size.height = panelHeight;
+    backView_->setFrame(panel);
+    auto box = textView_->frame();
+    box.size.height = panelHeight - 30;
+    textView_->setFrame(box);
+    auto lace = lace_->frame();
+    lace.origin.y = panel.origin.y + panelHeight;
+    lace_->setFrame(lace);
+}
+
+void AddNoticeViewController::onKeyboardWillShow(double keyboardHeight)
+{
+    if (keyboardHeight <= 0)
+        return;
+    const double pageHeight = view()->bounds().size.height;
+    layoutForPanelHeight(pageHeight - keyboardHeight - kButtonHeight - 80);
+    auto button = submit_->frame();
+    button.origin.y = pageHeight - keyboardHeight - kButtonHeight - 25;
+    submit_->setFrame(button);
+}
+
+void AddNoticeViewController::onKeyboardWillHidden()
+{
+    const double pageHeight = view()->bounds().size.height;
+    layoutForPanelHeight(ui::Screen::kHeight / 2);
+    auto button = submit_->frame();
+    button.origin.y = pageHeight - kButtonHeight - 40;
+    submit_->setFrame(button);
+}

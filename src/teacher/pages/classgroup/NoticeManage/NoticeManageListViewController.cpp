@@ -1,0 +1,29 @@
+#include "NoticeManageListViewController.h"
+
+#include "AddNoticeViewController.h"
+#include "NoticeManageListCell.h"
+
+#include "kit/listview/SectionData.h"
+#include "shared/api/ApiClassGroup.h"
+#include "shared/util/UserInfo.h"
+
+std::shared_ptr<NoticeManageListViewController> NoticeManageListViewController::openManageListViewController()
+{
+    return showBaseViewControllerWithNavBar<NoticeManageListViewController>();
+}
+
+DataTableCell::CellClass NoticeManageListViewController::rowClass() const
+{
+    return DataTableCell::cls<NoticeManageListCell>();
+}
+
+void NoticeManageListViewController::rightBarButtonItemAction()
+{
+    AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(std::nullopt);
+}
+
+std::shared_ptr<DataCenter> NoticeManageListViewController::dataCenterForSection(SectionData& section)
+{
+    return ApiClassGroup::getNoticeListWithClassId(UserInfo::classId(), std::int32_t(section.pageSize()),
+        std::int32_t(section.pageAt()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}

@@ -1,0 +1,142 @@
+// Pictures of the class news and activity pages filled by the stand-in
+// (build/dev/test-output/classgroup/*.png): both editors, the management
+// lists, the news list with its carousel and the news and activity pages.
+
+#include "teacher/pages/classgroup/ActivityManage/AddActivityViewController.h"
+#include "teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityDetailViewController.h"
+#include "teacher/pages/classgroup/NewManage/AddNewOneTopView.h"
+#include "teacher/pages/classgroup/NewManage/AddNewsViewController.h"
+#include "teacher/pages/classgroup/NewManage/NewManageListViewController.h"
+#include "teacher/pages/classgroup/NewManage/studentNews/StudentNewsDetailViewController.h"
+#include "teacher/pages/classgroup/NewManage/studentNews/StudentNewsListViewController.h"
+#include "teacher/pages/classgroup/NoticeManage/AddNoticeViewController.h"
+#include "teacher/pages/classgroup/NoticeManage/NoticeManageListViewController.h"
+
+#include "shared/pages/media/MediaTestSupport.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/view/UIPlaceHolderTextView.h"
+#include "shared/form/datamodel/FormData.h"
+#include "shared/pages/media/AddMediaGridView.h"
+#include "shared/pages/media/MediaItem.h"
+#include "shared/util/Setting.h"
+#include "shared/util/UserInfo.h"
+
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+
+#include "support/PageTest.h"
+#include "support/UiTesting.h"
+
+#include <filesystem>
+
+namespace class_news_gallery {
+
+using namespace testing_support::demo;
+
+class ClassNewsGalleryTest : public testing_support::PageTest {
+protected:
+    ClassNewsGalleryTest()
+    {
+        ui::testing::useQtText();
+        useStandin();
+        std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/classgroup");
+        signIn(kTeacherWangPhone);
+        UserInfo::setClassId("301");
+        auto& bar = navigation()->navigationBar();
+        bar.setTranslucent(false);
+        bar.setBarTintColor(Setting::themeColor());
+        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
+    }
+    void picture(const std::string& name)
+    {
+        advance(kAnimationSeconds);
+        settle();
+        EXPECT_FALSE(ui::testing::renderPng(*window(), "classgroup/" + name).empty());
+    }
+    template <class Page> void waitLoaded(Page& page)
+    {
+        ASSERT_TRUE(waitFor([&] { return page.listView()->dataOfSection(0)->loadFinished(); }));
+        page.view()->layoutIfNeeded();
+    }
+    void addScenes(AddNewsViewController& page, int count)
+    {
+        auto grid = page.topView()->imagesView();
+        for (int i = 0; i < count; ++i)
+            grid->mediaItems()->addItem(MediaItem::withPicture(media_testing::scene(600, 450, i)));
+        grid->show();
+    }
+};
+
+TEST_F(ClassNewsGalleryTest, NewsEditor)
+{
+    auto page = openWith([] { return AddNewsViewController::openAddNewsViewControllerWithId(std::nullopt); });
+    ui::testing::typeText(*page->topView()->titleTF(), "我们班的图书角开张啦");
+    ui::testing::typeText(*page->topView()->contentTV(), "感谢各位家长捐赠的一百二十本图书！图书角每天午休后开放。");
+    addScenes(*page, 5);
+    page->view()->endEditing(true);
+    picture("add_news");
+}
+
+TEST_F(ClassNewsGalleryTest, ActivityEditor)
+{
+    auto page
+        = openWith([] { return AddActivityViewController::openAddActivityViewControllerWithId(std::string("9201")); });
+    ASSERT_TRUE(waitFor([&] { return !page->topView()->getStringOfTitle().empty(); }));
+    page->view()->layoutIfNeeded();
+    picture("add_activity");
+}
+
+TEST_F(ClassNewsGalleryTest, NoticeEditor)
+{
+    auto page = openWith([] { return AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(std::nullopt); });
+    ui::testing::typeText(*page->textView(), "本周五为读书日，请孩子带一本喜欢的课外书到校。");
+    page->view()->endEditing(true);
+    picture("add_notice");
+}
+
+TEST_F(ClassNewsGalleryTest, NewsManagementList)
+{
+    auto page = openWith([] { return NewManageListViewController::openManageListViewController(); });
+    waitLoaded(*page);
+    picture("news_manage");
+}
+
+TEST_F(ClassNewsGalleryTest, NoticeManagementList)
+{
+    auto page = openWith([] { return NoticeManageListViewController::openManageListViewController(); });
+    waitLoaded(*page);
+    picture("notice_manage");
+}
+
+TEST_F(ClassNewsGalleryTest, NewsListWithCarousel)
+{
+    auto page = open<StudentNewsListViewController>(true);
+    waitLoaded(*page);
+    picture("student_news_list");
+}
+
+TEST_F(ClassNewsGalleryTest, NewsDetail)
+{
+    auto page
+        = openWith([] { return StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId("9101"); });
+    waitLoaded(*page);
+    picture("student_news_detail");
+}
+
+TEST_F(ClassNewsGalleryTest, ActivityDetail)
+{
+    auto page = openWith(
+        [] { return StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId("9201"); });
+    waitLoaded(*page);
+    picture("student_activity_detail");
+    // Scrolled to the activity's rows.
+    page->listView()->setContentOffset({ 0, 380 });
+    picture("student_activity_detail_rows");
+}
+
+} // namespace class_news_gallery
