@@ -34,15 +34,16 @@ DataResultPtr getRegionList(ApiCall& call)
     return ApiReply::rows(rows);
 }
 
-// "type" 1: the household natures, each with its sub-types in "list".
+// "type" 1: the household natures, each with its sub-types in "list";
+// "type" 3: the courseware subject tree, stages with their subjects in "list".
 DataResultPtr getDataWithLevel(ApiCall& call)
 {
-    if (call.param("type").empty())
+    const std::string type = call.param("type");
+    if (type.empty())
         return ApiReply::failure("缺少参数：type");
-    if (call.param("type") != "1")
-        return ApiReply::rows(DataItemArray::create());
-    auto natures = call.school.collection("households");
-    return ApiReply::rows(natures ? natures : DataItemArray::create());
+    const char* name = type == "1" ? "households" : type == "3" ? "subjectTree" : nullptr;
+    auto tree = name ? call.school.collection(name) : nullptr;
+    return ApiReply::rows(tree ? tree : DataItemArray::create());
 }
 
 } // namespace
