@@ -1,9 +1,11 @@
 // Pictures of the class news and activity pages filled by the stand-in
 // (build/dev/test-output/classgroup/*.png): both editors, the management
-// lists, the news list with its carousel and the news and activity pages.
+// lists, the news and activity lists with the carousel and the news and
+// activity pages.
 
 #include "teacher/pages/classgroup/ActivityManage/AddActivityViewController.h"
 #include "teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityDetailViewController.h"
+#include "teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityListViewController.h"
 #include "teacher/pages/classgroup/NewManage/AddNewOneTopView.h"
 #include "teacher/pages/classgroup/NewManage/AddNewsViewController.h"
 #include "teacher/pages/classgroup/NewManage/NewManageListViewController.h"
@@ -118,6 +120,13 @@ TEST_F(ClassNewsGalleryTest, NewsListWithCarousel)
     auto page = open<StudentNewsListViewController>(true);
     waitLoaded(*page);
     picture("student_news_list");
+}
+
+TEST_F(ClassNewsGalleryTest, ActivityListWithEnrolment)
+{
+    auto page = open<StudentActivityListViewController>(true);
+    waitLoaded(*page);
+    picture("student_activity_list");
 }
 
 TEST_F(ClassNewsGalleryTest, NewsDetail)

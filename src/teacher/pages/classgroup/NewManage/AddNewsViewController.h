@@ -5,6 +5,7 @@
 #include "kit/data/model/DataValue.h"
 #include "kit/listview/ListViewDelegate.h"
 #include "shared/form/view/FormDataCellDelegate.h"
+#include "shared/pages/media/ImageMultiTake.h"
 #include "shared/view/BaseViewController.h"
 
 #include <cstdint>
@@ -25,11 +26,13 @@ class Button;
 // first, uploads the new pictures, then saves (a new item) or updates (an
 // existing one); success posts "AddNewsPublishSuccess" and leaves. A failed
 // save keeps everything on the page; pictures changed after it are uploaded
-// by the next submit. The activity editor derives from it.
+// by the next submit. The multi-shot camera it opens tells that the first
+// photo becomes the cover. The activity editor derives from it.
 class AddNewsViewController : public BaseViewController,
                               public ListViewDelegate,
                               public FormDataCellDelegate,
-                              public AddNewOneTopViewDelegate {
+                              public AddNewOneTopViewDelegate,
+                              public CoverPhotoEditorPage {
 public:
     static constexpr const char* kPublishNotify = "AddNewsPublishSuccess";
 

@@ -20,12 +20,14 @@
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/datamodel/FormData.h"
 #include "shared/pages/media/AddMediaGridView.h"
+#include "shared/pages/media/ImageMultiTake.h"
 #include "shared/pages/media/MediaItem.h"
 #include "shared/util/UserInfo.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 
@@ -328,6 +330,31 @@ TEST_F(AddNewsViewControllerTest, AnEditedActivityShowsItsDatesWithDashesAndItsP
     EXPECT_EQ(page->addressField()->text(), "教室") << "确定 without a change keeps the place";
     page->onAddressOK();
     EXPECT_EQ(page->formData()->getFormValue("address"), "教室");
+}
+
+TEST_F(AddNewsViewControllerTest, TheCameraTellsThatTheFirstPhotoBecomesTheCover)
+{
+    struct Case {
+        bool activity;
+        const char* tip;
+    };
+    for (const Case& wanted :
+        { Case { false, "首张照片将作为新闻封面哟！" }, Case { true, "首张照片将作为活动封面哟！" } }) {
+        SCOPED_TRACE(wanted.tip);
+        std::shared_ptr<AddNewsViewController> page;
+        if (wanted.activity)
+            page = openEditor<AddActivityViewController>();
+        else
+            page = openEditor<AddNewsViewController>();
+        page->topView()->imagesView()->showMultiTake();
+        settle();
+        advance(kAnimationSeconds);
+        ASSERT_TRUE(std::dynamic_pointer_cast<ImageMultiTake>(AppControllers::mostRecentController()));
+        EXPECT_EQ(shownTip(), wanted.tip);
+        AppControllers::mostRecentController()->navigationController()->popToRootViewController(false);
+        settle();
+        advance(3);
+    }
 }
 
 } // namespace add_news_test
