@@ -54,11 +54,13 @@ protected:
         bar.setBarTintColor(Setting::themeColor());
         bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
     }
-    void picture(const std::string& name)
+    // The picture, and the outline of what the page shows against its golden file.
+    void picture(ui::ViewController& page, const std::string& name)
     {
         advance(kAnimationSeconds);
         settle();
         EXPECT_FALSE(ui::testing::renderPng(*window(), "classgroup/" + name).empty());
+        EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::outline(*page.view(), 5), name));
     }
     template <class Page> void waitLoaded(Page& page)
     {
@@ -81,7 +83,7 @@ TEST_F(ClassNewsGalleryTest, NewsEditor)
     ui::testing::typeText(*page->topView()->contentTV(), "感谢各位家长捐赠的一百二十本图书！图书角每天午休后开放。");
     addScenes(*page, 5);
     page->view()->endEditing(true);
-    picture("add_news");
+    picture(*page, "add_news");
 }
 
 TEST_F(ClassNewsGalleryTest, ActivityEditor)
@@ -90,7 +92,7 @@ TEST_F(ClassNewsGalleryTest, ActivityEditor)
         = openWith([] { return AddActivityViewController::openAddActivityViewControllerWithId(std::string("9201")); });
     ASSERT_TRUE(waitFor([&] { return !page->topView()->getStringOfTitle().empty(); }));
     page->view()->layoutIfNeeded();
-    picture("add_activity");
+    picture(*page, "add_activity");
 }
 
 TEST_F(ClassNewsGalleryTest, NoticeEditor)
@@ -98,35 +100,35 @@ TEST_F(ClassNewsGalleryTest, NoticeEditor)
     auto page = openWith([] { return AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(std::nullopt); });
     ui::testing::typeText(*page->textView(), "本周五为读书日，请孩子带一本喜欢的课外书到校。");
     page->view()->endEditing(true);
-    picture("add_notice");
+    picture(*page, "add_notice");
 }
 
 TEST_F(ClassNewsGalleryTest, NewsManagementList)
 {
     auto page = openWith([] { return NewManageListViewController::openManageListViewController(); });
     waitLoaded(*page);
-    picture("news_manage");
+    picture(*page, "news_manage");
 }
 
 TEST_F(ClassNewsGalleryTest, NoticeManagementList)
 {
     auto page = openWith([] { return NoticeManageListViewController::openManageListViewController(); });
     waitLoaded(*page);
-    picture("notice_manage");
+    picture(*page, "notice_manage");
 }
 
 TEST_F(ClassNewsGalleryTest, NewsListWithCarousel)
 {
     auto page = open<StudentNewsListViewController>(true);
     waitLoaded(*page);
-    picture("student_news_list");
+    picture(*page, "student_news_list");
 }
 
 TEST_F(ClassNewsGalleryTest, ActivityListWithEnrolment)
 {
     auto page = open<StudentActivityListViewController>(true);
     waitLoaded(*page);
-    picture("student_activity_list");
+    picture(*page, "student_activity_list");
 }
 
 TEST_F(ClassNewsGalleryTest, NewsDetail)
@@ -134,7 +136,7 @@ TEST_F(ClassNewsGalleryTest, NewsDetail)
     auto page
         = openWith([] { return StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId("9101"); });
     waitLoaded(*page);
-    picture("student_news_detail");
+    picture(*page, "student_news_detail");
 }
 
 TEST_F(ClassNewsGalleryTest, ActivityDetail)
@@ -142,10 +144,10 @@ TEST_F(ClassNewsGalleryTest, ActivityDetail)
     auto page = openWith(
         [] { return StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId("9201"); });
     waitLoaded(*page);
-    picture("student_activity_detail");
+    picture(*page, "student_activity_detail");
     // Scrolled to the activity's rows.
     page->listView()->setContentOffset({ 0, 380 });
-    picture("student_activity_detail_rows");
+    picture(*page, "student_activity_detail_rows");
 }
 
 } // namespace class_news_gallery
