@@ -37,6 +37,8 @@ OperationTable OperationTable::standard()
     addClassNewsOperations(table);
     addCommentOperations(table);
     addCourseProviderOperations(table);
+    addCourseMemberOperations(table);
+    addInsuranceOperations(table);
     addCourseWizardOperations(table);
     addContactOperations(table);
     addCoursewareOperations(table);
@@ -120,25 +122,12 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::group::updateGroup,
         ApiPath::group::updateGroupUser,
         ApiPath::growth::sendGrowthRecord,
-        ApiPath::insurance::getPolicyList,
         ApiPath::leave::getLeaveList,
         ApiPath::leave::getTeacherList,
         ApiPath::leave::modifyLeaveInfo,
         ApiPath::leave::requestForLeave,
         ApiPath::order::payForOrder,
         ApiPath::point::getPointDetail,
-        ApiPath::provider::createChildrenInfo,
-        ApiPath::provider::createRelativeInfo,
-        ApiPath::provider::createTeacherInfo,
-        ApiPath::provider::getChildrenInfo,
-        ApiPath::provider::getChildrenList,
-        ApiPath::provider::getOtherCourseList,
-        ApiPath::provider::getRelativeInfo,
-        ApiPath::provider::getRelativeList,
-        ApiPath::provider::getTeacherInfo,
-        ApiPath::provider::getTeacherList,
-        ApiPath::provider::importChildren,
-        ApiPath::provider::saveChildrenInfo,
         ApiPath::sns::getMass,
         ApiPath::sns::sendMsgToUser,
         ApiPath::square::clickPraise,

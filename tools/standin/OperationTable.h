@@ -79,6 +79,8 @@ void addClassCircleOperations(OperationTable& table);
 void addClassNewsOperations(OperationTable& table);
 void addCommentOperations(OperationTable& table);
 void addCourseProviderOperations(OperationTable& table);
+void addCourseMemberOperations(OperationTable& table);
+void addInsuranceOperations(OperationTable& table);
 void addCourseWizardOperations(OperationTable& table);
 void addContactOperations(OperationTable& table);
 void addCoursewareOperations(OperationTable& table);

@@ -3,6 +3,7 @@
 
 #include "ApiReply.h"
 #include "DemoSchool.h"
+#include "InsuranceRecords.h"
 
 #include "kit/data/model/DataItem.h"
 
@@ -42,6 +43,8 @@ DataResultPtr inviteUser(ApiCall& call)
     static const char* const kWhat[] = { "", "家长", "老师", "保险礼包", "好友" };
     const std::string name = call.param("nickName").empty() ? phone : call.param("nickName");
     const std::string inviter = call.user ? call.user->getString("nickName") : std::string();
+    if (type == 3)
+        InsuranceRecords::recordGift(call, phone, call.param("nickName"));
     const std::string url = std::string("https://www.quillmere.example/invite?type=") + std::to_string(type)
         + "&phone=" + phone + (call.param("id").empty() ? "" : "&id=" + call.param("id"));
     return ApiReply::detail(DataItem::fromDictionary({

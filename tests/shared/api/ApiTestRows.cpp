@@ -731,9 +731,12 @@ std::vector<Row> providerRows()
             [] { ApiProvider::getTeacherInfo("a1", del()); }, { P, { "id", "a1" } } },
         { "ApiProvider::createTeacherInfo", post, "provider/createTeacherInfo",
             [] {
-                ApiProvider::createTeacherInfo(rec({ { "courseId", "k" } }), cb());
+                // The member forms put the session pair into the record themselves.
+                ApiProvider::createTeacherInfo(
+                    rec({ { "userId", UserInfo::userId() }, { "userToken", UserInfo::userToken() }, { "courseId", "k" } }),
+                    cb());
             },
-            { { "courseId", "k" } } },
+            { P, { "courseId", "k" } } },
         { "ApiProvider::getChildrenList", list, "provider/getChildrenList",
             [] { ApiProvider::getChildrenList("a1", del()); }, { P, { "id", "a1" } } },
         { "ApiProvider::getChildrenInfo", list, "provider/getChildrenInfo",
@@ -756,9 +759,12 @@ std::vector<Row> providerRows()
             [] { ApiProvider::getRelativeInfo("a1", del()); }, { P, { "id", "a1" } } },
         { "ApiProvider::createRelativeInfo", post, "provider/createRelativeInfo",
             [] {
-                ApiProvider::createRelativeInfo(rec({ { "courseId", "k" } }), cb());
+                // The member forms put the session pair into the record themselves.
+                ApiProvider::createRelativeInfo(
+                    rec({ { "userId", UserInfo::userId() }, { "userToken", UserInfo::userToken() }, { "courseId", "k" } }),
+                    cb());
             },
-            { { "courseId", "k" } } },
+            { P, { "courseId", "k" } } },
     };
 }
 

@@ -2,8 +2,6 @@
 
 #include "shared/pages/media/ImagePicker.h"
 
-#include "TabPlaceholderViewController.h"
-
 #include "kit/app/AppUtil.h"
 #include "kit/category/UIImage+ORV.h"
 #include "kit/controller/BCTabItemInfo.h"
@@ -20,6 +18,7 @@
 #include "shared/view/BaseViewController.h"
 #include "teacher/image/ImageHome.h"
 #include "teacher/pages/coursemanager/CourseListViewController.h"
+#include "teacher/pages/insurance/InsuranceListViewController.h"
 #include "teacher/pages/message/MessageViewController.h"
 #include "teacher/pages/message/sendmsg/ShortCutSendMsgViewController.h"
 #include "teacher/pages/mine/MineViewController.h"
@@ -42,10 +41,6 @@ std::shared_ptr<AppHomeController> AppHomeController::create()
 void AppHomeController::init()
 {
     auto self = std::static_pointer_cast<AppHomeController>(sharedController());
-    // FIXME: the insurance list takes its tab once it exists.
-    auto placeholder = [](const char* title) {
-        return [title] { return BaseViewController::create<TabPlaceholderViewController>(title); };
-    };
     setTabItems({
         BCTabItemInfo::createItemTitle("消息", BaseViewController::pageClass<MessageViewController>(),
             ImageHome::tab_icon_message(), ImageHome::tab_icon_message_focus(), self),
@@ -54,7 +49,7 @@ void AppHomeController::init()
         BCTabItemInfo::createItemTitle(
             std::nullopt, nullptr, ImageHome::tab_icon_camera(), ImageHome::tab_icon_camera_focus(), self),
         BCTabItemInfo::createItemTitle(
-            "保险", placeholder("保险"), ImageHome::tab_icon_insurance(), ImageHome::tab_icon_insurance_focus(), self),
+            "保险", BaseViewController::pageClass<InsuranceListViewController>(), ImageHome::tab_icon_insurance(), ImageHome::tab_icon_insurance_focus(), self),
         BCTabItemInfo::createItemTitle(
             "我", BaseViewController::pageClass<MineViewController>(), ImageHome::tab_icon_mine(), ImageHome::tab_icon_mine_focus(), self),
     });

@@ -7,6 +7,7 @@
 #include "teacher/image/ImageCourse.h"
 #include "teacher/pages/coursemanager/CourseCopyViewController.h"
 #include "teacher/pages/coursemanager/coursedisplay/CourseDisplayViewController.h"
+#include "teacher/pages/coursemanager/coursemembers/CourseMembersViewController.h"
 #include "teacher/pages/coursemanager/orders/MineOrdersViewController.h"
 
 #include "kit/category/UIColor+ORV.h"
@@ -55,11 +56,6 @@ constexpr std::array<PanelEntry, CourseControlPanelViewController::kEntryCount> 
     { &ImageCourse::course_manage_parents, "家长" },
     { &ImageCourse::course_manage_teacher, "老师" },
 } };
-
-void notBuilt(const std::string& what)
-{
-    os::Environment::current().log().info("course control panel: " + what + " is not available yet");
-}
 
 } // namespace
 
@@ -286,20 +282,17 @@ void CourseControlPanelViewController::courseOrders()
 
 void CourseControlPanelViewController::courseStudents()
 {
-    // FIXME: CourseMembersViewController::openCourseStudents(id, title) once the course members pages exist.
-    notBuilt("the students of course " + courseData_->getString("id"));
+    CourseMembersViewController::openCourseStudents(courseData_->getString("id"), courseData_->getString("title"));
 }
 
 void CourseControlPanelViewController::courseParents()
 {
-    // FIXME: CourseMembersViewController::openCourseParents(id, title) once the course members pages exist.
-    notBuilt("the parents of course " + courseData_->getString("id"));
+    CourseMembersViewController::openCourseParents(courseData_->getString("id"), courseData_->getString("title"));
 }
 
 void CourseControlPanelViewController::courseTeachers()
 {
-    // FIXME: CourseMembersViewController::openCourseTeachers(id, title) once the course members pages exist.
-    notBuilt("the teachers of course " + courseData_->getString("id"));
+    CourseMembersViewController::openCourseTeachers(courseData_->getString("id"), courseData_->getString("title"));
 }
 
 void CourseControlPanelViewController::courseModifyName()

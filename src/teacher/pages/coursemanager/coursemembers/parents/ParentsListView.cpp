@@ -1,0 +1,29 @@
+#include "ParentsListView.h"
+
+#include "ParentDetailViewController.h"
+#include "teacher/pages/coursemanager/coursemembers/cells/ParentsListCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/listview/SectionData.h"
+#include "kit/net/DataCenterDelegate.h"
+#include "shared/api/ApiProvider.h"
+
+void ParentsListView::didCreate()
+{
+    MembersListView::didCreate();
+    setDataCellClass(DataTableCell::cls<ParentsListCell>());
+    setCtrl(std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<ParentsListView>(shared_from_this())));
+    responseNotify({ "ImportStudentsViewControllerNotify", "ParentAddViewControllerNotify" });
+}
+
+std::shared_ptr<DataCenter> ParentsListView::dataCenterForSection(SectionData& section)
+{
+    return ApiProvider::getRelativeList(courseId(), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+void ParentsListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    if (auto parent = listView.dataOfIndexPath(indexPath))
+        ParentDetailViewController::openWidthCourseId(
+            courseId(), courseTitle(), parent->getString("id"), parent->getString("realName"));
+}

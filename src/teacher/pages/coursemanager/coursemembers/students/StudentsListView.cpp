@@ -1,0 +1,30 @@
+#include "StudentsListView.h"
+
+#include "StudentDetailViewController.h"
+#include "teacher/pages/coursemanager/coursemembers/cells/StudentsListCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/listview/SectionData.h"
+#include "kit/net/DataCenterDelegate.h"
+#include "shared/api/ApiProvider.h"
+
+void StudentsListView::didCreate()
+{
+    MembersListView::didCreate();
+    setDataCellClass(DataTableCell::cls<StudentsListCell>());
+    setCtrl(std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<StudentsListView>(shared_from_this())));
+    responseNotify(
+        { "StudentFormViewControllerNotify", "ImportStudentsViewControllerNotify", "ParentAddViewControllerNotify" });
+}
+
+std::shared_ptr<DataCenter> StudentsListView::dataCenterForSection(SectionData& section)
+{
+    return ApiProvider::getChildrenList(courseId(), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+void StudentsListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    if (auto student = listView.dataOfIndexPath(indexPath))
+        StudentDetailViewController::openWidthCourseId(
+            courseId(), courseTitle(), student->getString("id"), student->getString("realName"));
+}

@@ -1,0 +1,125 @@
+#include "TeacherAddViewController.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/SectionData.h"
+#include "kit/net/DataSilentLoader.h"
+#include "kit/tips/Tips.h"
+#include "shared/api/ApiProvider.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/form/datamodel/FormData.h"
+#include "shared/form/view/FormView.h"
+#include "shared/form/view/UIORVEditToolbar.h"
+#include "shared/util/ContentShareUtil.h"
+#include "shared/util/ViewUtil.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Button.h"
+
+namespace teacher_add_page {
+
+enum : std::int32_t { kInputRow = 7, kRemarkRow = 17 };
+constexpr std::int32_t kInviteTeacher = 2;
+
+} // namespace teacher_add_page
+
+std::shared_ptr<TeacherAddViewController> TeacherAddViewController::openWidthCourseId(const std::string& courseId)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<TeacherAddViewController>();
+    page->courseId_ = courseId;
+    page->showBaseViewController(from);
+    return page;
+}
+
+void TeacherAddViewController::viewDidLoad()
+{
+    using namespace teacher_add_page;
+    BaseViewController::viewDidLoad();
+    setTitle("添加老师");
+    formView_ = FormView::create(view()->bounds());
+    formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<TeacherAddViewController>(sharedController())));
+    view()->addSubview(formView_);
+    auto form = formView_->formData();
+    form->bindKey("realName", std::string("请输入老师姓名"));
+    form->bindKey("phone", std::string("请输入老师手机"));
+    form->bindKey("remark", std::nullopt);
+
+    auto section = formView_->formSection();
+    section->setSectionStatus(SectionDataStatusLoaded);
+    auto add = [&section](const DataItemPtr& row) { DataItemFormData::into(row, *section); };
+    auto name = formView_->itemWithFormKey("realName");
+    DataItemFormData::setCellTitle(*name, "老师姓名");
+    DataItemFormData::setCellType(*name, kInputRow);
+    DataItemFormData::setInputChinese(*name, true);
+    DataItemFormData::setPlaceholder(*name, "请输入");
+    add(name);
+    auto phone = formView_->itemWithFormKey("phone");
+    DataItemFormData::setCellTitle(*phone, "老师手机");
+    DataItemFormData::setCellType(*phone, kInputRow);
+    DataItemFormData::setInputNumeric(*phone, true);
+    DataItemFormData::setPlaceholder(*phone, "请输入");
+    add(phone);
+    auto remark = formView_->itemWithFormKey("remark");
+    DataItemFormData::setCellTitle(*remark, "备注");
+    DataItemFormData::setCellType(*remark, kRemarkRow);
+    DataItemFormData::setPlaceholder(*remark, "请输入");
+    DataItemFormData::setSubTitle(*remark, "输入备注信息");
+    DataItemFormData::setSubPlaceholder(*remark, "请输入备注信息...");
+    DataItemFormData::setInputMaxCnWordsCount(*remark, 200);
+    DataItemFormData::setInputChinese(*remark, true);
+    add(remark);
+    formView_->reloadData();
+
+    const double width = formView_->bounds().size.width;
+    auto footer = ui::View::create({ 0, 0, width, 60 });
+    saveButton_ = ViewUtil::buttonOrange("保存", { width - 20, 40 }, os::bindWeak(this, &TeacherAddViewController::submitData));
+    saveButton_->setFrame({ 10, 10, width - 20, 40 });
+    footer->addSubview(saveButton_);
+    formView_->setTableFooterView(footer);
+    formView_->layoutIfNeeded();
+    toolbar_ = UIORVEditToolbar::initWithListView(formView_);
+    view()->addSubview(toolbar_);
+}
+
+void TeacherAddViewController::submitData()
+{
+    view()->endEditing(true);
+    auto form = formView_->formData();
+    if (form->hasEmptyValue() || request_)
+        return;
+    auto post = DataItemFormData::itemWithUserInfo();
+    for (const char* key : { "realName", "phone", "remark" })
+        post->setString(form->getFormValue(key), key);
+    post->setString(courseId_, "courseId");
+    Tips::showTips("处理中,请稍等...");
+    request_ = ApiProvider::createTeacherInfo(
+        post, os::bindWeak(this, [](TeacherAddViewController& page, const auto&, const DataResultPtr& reply) {
+            page.onSaved(reply);
+        }));
+}
+
+void TeacherAddViewController::onSaved(const DataResultPtr& reply)
+{
+    request_.reset();
+    if (!reply) {
+        Tips::hiddenAllTips();
+        return;
+    }
+    Tips::showTipsAutoHidden(reply->message());
+    if (reply->hasError())
+        return;
+    os::Environment::current().notificationCenter().post(kNotify);
+    if (reply->detailinfo() && reply->detailinfo()->getBool("redirect")) {
+        auto form = formView_->formData();
+        ContentShareUtil::inviteUser(
+            teacher_add_page::kInviteTeacher, form->getFormValue("phone"), form->getFormValue("realName"), "");
+        return;
+    }
+    closeViewController();
+}

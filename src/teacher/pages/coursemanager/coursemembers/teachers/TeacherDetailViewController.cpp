@@ -1,0 +1,60 @@
+#include "TeacherDetailViewController.h"
+
+#include "teacher/pages/coursemanager/coursemembers/MemberDetailRows.h"
+#include "teacher/pages/coursemanager/coursemembers/cells/MemberDetailCellSelector.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/SectionData.h"
+#include "kit/net/DataCenterDelegate.h"
+#include "shared/api/ApiProvider.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/form/view/FormView.h"
+#include "shared/util/SysUtil.h"
+
+std::shared_ptr<TeacherDetailViewController> TeacherDetailViewController::openWithTeacherId(const std::string& teacherId)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<TeacherDetailViewController>();
+    page->teacherId_ = teacherId;
+    page->showBaseViewController(from);
+    return page;
+}
+
+void TeacherDetailViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("查看老师");
+    formView_ = MemberDetailRows::formView(view()->bounds(),
+        std::static_pointer_cast<ListViewDelegate>(
+            std::static_pointer_cast<TeacherDetailViewController>(sharedController())));
+    view()->addSubview(formView_);
+    formView_->formSection()->loadData();
+}
+
+std::shared_ptr<DataCenter> TeacherDetailViewController::dataCenterForSection(SectionData& section)
+{
+    return ApiProvider::getTeacherInfo(teacherId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+bool TeacherDetailViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& reply, bool)
+{
+    if (!reply || reply->hasError())
+        return false;
+    const DataItemPtr info = reply->detailinfo()->copy();
+    MemberDetailRows::takeItems(reply, section);
+    MemberDetailRows::add(MemberDetailRows::headerRow(*info, MemberDetailCellSelector::kTeacherHeader), section);
+    MemberDetailRows::add(MemberDetailRows::commentRow("手机", info->getString("phone")), section);
+    if (!info->getString("remark").empty())
+        MemberDetailRows::add(MemberDetailRows::commentRow("备注", info->getString("remark")), section);
+    return false;
+}
+
+void TeacherDetailViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    auto row = listView.dataOfIndexPath(indexPath);
+    if (row && MemberDetailRows::isPhoneRow(*row) && !DataItemFormData::cellValue(*row).empty())
+        SysUtil::callPhone(DataItemFormData::cellValue(*row));
+}

@@ -1,0 +1,28 @@
+#include "TeachersListView.h"
+
+#include "TeacherDetailViewController.h"
+#include "teacher/pages/coursemanager/coursemembers/cells/TeachersListCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/listview/SectionData.h"
+#include "kit/net/DataCenterDelegate.h"
+#include "shared/api/ApiProvider.h"
+
+void TeachersListView::didCreate()
+{
+    MembersListView::didCreate();
+    setDataCellClass(DataTableCell::cls<TeachersListCell>());
+    setCtrl(std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<TeachersListView>(shared_from_this())));
+    responseNotify({ "TeacherAddViewControllerNotify" });
+}
+
+std::shared_ptr<DataCenter> TeachersListView::dataCenterForSection(SectionData& section)
+{
+    return ApiProvider::getTeacherList(courseId(), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+void TeachersListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    if (auto teacher = listView.dataOfIndexPath(indexPath))
+        TeacherDetailViewController::openWithTeacherId(teacher->getString("id"));
+}

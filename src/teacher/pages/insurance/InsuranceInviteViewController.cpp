@@ -1,0 +1,71 @@
+#include "InsuranceInviteViewController.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/listview/SectionData.h"
+#include "kit/tips/Tips.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/form/datamodel/FormData.h"
+#include "shared/form/view/FormView.h"
+#include "shared/form/view/UIORVEditToolbar.h"
+#include "shared/util/ContentShareUtil.h"
+#include "shared/util/ViewUtil.h"
+
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Button.h"
+
+namespace insurance_invite_page {
+
+constexpr std::int32_t kLeftInputRow = 8;
+
+} // namespace insurance_invite_page
+
+void InsuranceInviteViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("邀请家长");
+    formView_ = FormView::create(view()->bounds());
+    formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<InsuranceInviteViewController>(sharedController())));
+    view()->addSubview(formView_);
+    auto form = formView_->formData();
+    form->bindKey("nickName", std::string("请输入家长昵称"));
+    form->bindKey("phone", std::string("请输入手机号码"));
+
+    auto section = formView_->formSection();
+    section->setSectionStatus(SectionDataStatusLoaded);
+    auto nickName = formView_->itemWithFormKey("nickName");
+    DataItemFormData::setCellType(*nickName, insurance_invite_page::kLeftInputRow);
+    DataItemFormData::setCellTitle(*nickName, "家长昵称");
+    DataItemFormData::setPlaceholder(*nickName, "请输入家长昵称");
+    DataItemFormData::setInputChinese(*nickName, true);
+    DataItemFormData::into(nickName, *section);
+    auto phone = formView_->itemWithFormKey("phone");
+    DataItemFormData::setCellType(*phone, insurance_invite_page::kLeftInputRow);
+    DataItemFormData::setCellTitle(*phone, "手机号码");
+    DataItemFormData::setPlaceholder(*phone, "请输入手机号码");
+    DataItemFormData::setInputNumeric(*phone, true);
+    DataItemFormData::into(phone, *section);
+    formView_->reloadData();
+
+    const double width = view()->bounds().size.width;
+    auto footer = ui::View::create({ 0, 0, width, 60 });
+    inviteButton_
+        = ViewUtil::buttonOrange("马上邀请", { width - 20, 40 }, os::bindWeak(this, &InsuranceInviteViewController::submitData));
+    inviteButton_->setFrame({ 10, 10, width - 20, 40 });
+    footer->addSubview(inviteButton_);
+    formView_->setTableFooterView(footer);
+    formView_->layoutIfNeeded();
+    toolbar_ = UIORVEditToolbar::initWithListView(formView_);
+    view()->addSubview(toolbar_);
+}
+
+void InsuranceInviteViewController::submitData()
+{
+    view()->endEditing(true);
+    auto form = formView_->formData();
+    if (form->hasEmptyValue())
+        return;
+    Tips::showTips("请稍等...");
+    ContentShareUtil::inviteUser(kInviteInsurance, form->getFormValue("phone"), form->getFormValue("nickName"), "");
+}

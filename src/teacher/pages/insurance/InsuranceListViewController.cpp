@@ -1,0 +1,72 @@
+#include "InsuranceListViewController.h"
+
+#include "InsuranceDetailViewController.h"
+#include "InsuranceEmptyCell.h"
+#include "InsuranceInviteViewController.h"
+#include "InsuranceListCell.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/net/DataCenterDelegate.h"
+#include "shared/api/ApiInsurance.h"
+#include "shared/util/ViewUtil.h"
+
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/NavigationItem.h"
+
+void InsuranceListViewController::viewDidLoad()
+{
+    BCTabSubViewController::viewDidLoad();
+    setTitle("保险");
+    navigationItem().setLeftBarButtonItem(nullptr);
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButtonAdd(os::bindWeak(this, &InsuranceListViewController::onInviteParents)));
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<InsuranceListViewController>(sharedController())));
+    listView_->setFrame(view()->bounds());
+    listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    view()->addSubview(listView_);
+    auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<InsuranceListCell>());
+    section->setEmptyCellClass(DataTableCell::cls<InsuranceEmptyCell>());
+    section->loadData();
+}
+
+void InsuranceListViewController::viewWillAppear(bool animated)
+{
+    BCTabSubViewController::viewWillAppear(animated);
+    if (!needRefreshListViewData_ || !listView_)
+        return;
+    needRefreshListViewData_ = false;
+    if (auto section = listView_->dataOfSection(0))
+        section->refreshData();
+}
+
+void InsuranceListViewController::onInviteParents()
+{
+    needRefreshListViewData_ = true;
+    BaseViewController::showBaseViewController<InsuranceInviteViewController>();
+}
+
+std::shared_ptr<DataCenter> InsuranceListViewController::dataCenterForSection(SectionData& section)
+{
+    return ApiInsurance::getPolicyList(
+        section.pageAt(), section.pageSize(), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+bool InsuranceListViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& reply, bool)
+{
+    if (reply && !reply->hasError() && reply->items()->size() == 0 && reply->message().empty()) {
+        reply->setMessage(kGiftText);
+        section.listData()->setMessage(kGiftText);
+    }
+    return false;
+}
+
+void InsuranceListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    if (auto policy = listView.dataOfIndexPath(indexPath))
+        InsuranceDetailViewController::openInsuranceDetail(policy);
+}
