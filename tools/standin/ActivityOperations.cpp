@@ -5,6 +5,7 @@
 #include "ClassNews.h"
 #include "DemoSchool.h"
 #include "OperationHelpers.h"
+#include "SchoolFeeds.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -40,7 +41,10 @@ DataResultPtr getActivcityInfo(ApiCall& call)
     auto post = call.school.postById(call.param("id"));
     if (!post)
         return postMissing();
-    return ApiReply::detail(postForUser(*post, call));
+    // The post and its comments in one reply.
+    auto reply = ApiReply::detail(postForUser(*post, call));
+    reply->appendDataItemArray(SchoolFeeds::commentsOf(call, SchoolFeeds::kPostType, post->getString("id")));
+    return reply;
 }
 
 // A date field sent as "yyyy-MM-dd", or left out.

@@ -5,6 +5,7 @@
 #include "ClassCircle.h"
 #include "CoursewareOperations.h"
 #include "OperationBuilders.h"
+#include "SchoolFeeds.h"
 
 #include "kit/data/model/DataResult.h"
 
@@ -24,6 +25,11 @@ void addCommentOperations(OperationTable& table)
             // A courseware comment carries its rating and counts on the courseware.
             if (reply && !reply->hasError() && call.param("type") == "7")
                 CoursewareLibrary::commented(call);
+            // A comment on a school post or a meal plan counts on it.
+            if (reply && !reply->hasError() && call.param("type") == SchoolFeeds::kPostType)
+                SchoolFeeds::commented(call, "posts");
+            if (reply && !reply->hasError() && call.param("type") == SchoolFeeds::kRecipeType)
+                SchoolFeeds::commented(call, "recipes");
             return reply;
         });
     table.add(ApiPath::comment::deleteComment, Access::Session,

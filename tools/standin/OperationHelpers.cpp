@@ -2,6 +2,7 @@
 
 #include "ApiReply.h"
 #include "DemoSchool.h"
+#include "SchoolFeeds.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -70,12 +71,17 @@ DataItemPtr shownTo(const DataItem& row, const char* listKey, const std::string&
 
 DataItemPtr postForUser(const DataItem& post, const ApiCall& call)
 {
-    auto shown = post.copy();
+    auto shown = SchoolFeeds::forViewer(post, call);
     std::string userId = call.user->getString("userId");
     bool mayDelete = call.user->getString("roleId") == kRoleHeadmaster || post.getString("authorId") == userId;
     shown->remove("authorId");
     shown->remove("joinCount");
     shown->setInt(mayDelete ? 1 : 0, "deleteFlag");
+    // An activity's dates go out under the names its detail reads.
+    if (post.getInt("type") == kPostTypeActivity) {
+        shown->setString(post.getString("startDate"), "startDateStr");
+        shown->setString(post.getString("enrollEndDate"), "enrollEndDateStr");
+    }
     if (post.getInt("type") == kPostTypeNews) {
         auto pictures = post.getDataItemArray("pic");
         auto first = pictures ? pictures->getItem(0) : nullptr;

@@ -1,11 +1,12 @@
-// Praise of news, activities, recorded videos (type 5), live broadcasts (type 6), courseware (type 7, liked once a
-// user) and class circle posts (type 8).
+// Praise of news and activities (type 3) and meal plans (type 2), once a user each, recorded videos (type 5), live
+// broadcasts (type 6), courseware (type 7, liked once a user) and class circle posts (type 8).
 #include "OperationTable.h"
 
 #include "ClassCircle.h"
 #include "ClassNews.h"
 #include "CoursewareOperations.h"
 #include "OperationBuilders.h"
+#include "SchoolFeeds.h"
 
 #include "shared/api/ApiPaths.h"
 
@@ -14,10 +15,9 @@ namespace {
 // The collection whose record a praise of this type counts on.
 Serve::Handler praiseByType(bool on)
 {
-    auto posts = Serve::toggle("posts", on);
     auto videos = Serve::toggle("videos", on);
     auto lives = Serve::toggle("lssVideos", on);
-    return [posts, videos, lives, on](ApiCall& call) {
+    return [videos, lives, on](ApiCall& call) {
         const std::string type = call.param("type");
         if (type == "5")
             return videos(call);
@@ -29,7 +29,10 @@ Serve::Handler praiseByType(bool on)
             return on ? ClassCircle::addPraise(call) : ClassCircle::cancelPraise(call);
         if (on && ClassNews::ownsPraise(call))
             return ClassNews::addPraise(call);
-        return posts(call);
+        // News, activities and meal plans are praised once a user.
+        if (type == SchoolFeeds::kRecipeType)
+            return SchoolFeeds::praise(call, "recipes", on);
+        return SchoolFeeds::praise(call, "posts", on);
     };
 }
 

@@ -1,6 +1,7 @@
 #include "DynamicViewController.h"
 
 #include "DynamicListViewCell.h"
+#include "PublishActivityViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
@@ -161,12 +162,10 @@ void DynamicViewController::clickedButtonAtIndex(ui::AlertView&, int buttonIndex
 {
     switch (buttonIndex) {
     case 0:
-        // FIXME: PublishActivityViewController::openPublishActivityViewController(1) once the school feeds pages exist.
-        notBuilt("PublishActivityViewController", "publish news");
+        PublishActivityViewController::openPublishActivityViewController(kTypeNews);
         break;
     case 1:
-        // FIXME: PublishActivityViewController::openPublishActivityViewController(2) once the school feeds pages exist.
-        notBuilt("PublishActivityViewController", "publish an activity");
+        PublishActivityViewController::openPublishActivityViewController(kTypeActivity);
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 
 #include "teacher/pages/dynamic/DynamicViewController.h"
 #include "teacher/pages/dynamic/DynamicListViewCell.h"
+#include "teacher/pages/dynamic/PublishActivityViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -162,7 +163,7 @@ TEST_F(DynamicViewControllerTest, PullingDownRefreshesOnlyTheShownListAndClosesA
     EXPECT_FALSE(activities->tracker().isLoading());
 }
 
-TEST_F(DynamicViewControllerTest, PublishChooserOpensNothingOnCancelOrOutside)
+TEST_F(DynamicViewControllerTest, PublishChooserOpensTheFormOfEachKindAndNothingOnCancelOrOutside)
 {
     auto publish = page->navigationItem().rightBarButtonItem();
     ASSERT_TRUE(publish);
@@ -171,8 +172,10 @@ TEST_F(DynamicViewControllerTest, PublishChooserOpensNothingOnCancelOrOutside)
 
     struct Case {
         std::string button; // "" taps outside the buttons
+        std::string opened; // the publishing page's title, "" for none
     };
-    for (const Case& c : { Case { "发布新闻" }, Case { "发布活动" }, Case { "取消" }, Case { "" } }) {
+    for (const Case& c : { Case { "发布新闻", "发布新闻" }, Case { "发布活动", "发布活动" }, Case { "取消", "" },
+             Case { "", "" } }) {
         page->onPublished();
         advance(1);
         auto alert = page->alertView();
@@ -187,8 +190,16 @@ TEST_F(DynamicViewControllerTest, PublishChooserOpensNothingOnCancelOrOutside)
         }
         advance(1);
         EXPECT_FALSE(alert->isVisible()) << c.button;
-        // FIXME: PublishActivityViewController is not built yet: expect it open once it is.
-        EXPECT_EQ(nav->viewControllers().size(), 1u) << c.button;
+        if (c.opened.empty()) {
+            EXPECT_EQ(nav->viewControllers().size(), 1u) << c.button;
+            continue;
+        }
+        ASSERT_EQ(nav->viewControllers().size(), 2u) << c.button;
+        auto form = std::dynamic_pointer_cast<PublishActivityViewController>(nav->topViewController());
+        ASSERT_TRUE(form) << c.button;
+        EXPECT_EQ(form->title(), c.opened);
+        nav->popViewController(false);
+        advance(1);
     }
     EXPECT_EQ(requests().size(), 1u);
 }
