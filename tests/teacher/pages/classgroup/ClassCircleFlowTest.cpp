@@ -11,6 +11,7 @@
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageGridView.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageListCell.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
+#include "teacher/pages/classgroup/CircleCommentList.h"
 #include "teacher/pages/classgroup/CircleCommentView.h"
 #include "teacher/pages/classgroup/CircleMessageCell.h"
 #include "teacher/pages/classgroup/InteractiveView.h"
