@@ -49,8 +49,14 @@ void ManageListViewController::refreshViewController()
 {
     if (!listView_)
         return;
-    if (auto section = listView_->dataOfSection(0))
-        section->refreshData();
+    auto section = listView_->dataOfSection(0);
+    if (!section)
+        return;
+    // A reload asked for while a page is still on its way replaces that
+    // request: its rows predate the change.
+    if (section->sectionStatus() == SectionDataStatusLoading)
+        section->setSectionStatus(SectionDataStatusLoaded);
+    section->refreshData();
 }
 
 void ManageListViewController::rightBarButtonItemAction()

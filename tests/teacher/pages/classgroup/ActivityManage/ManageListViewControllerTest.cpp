@@ -295,6 +295,24 @@ TEST_F(ManageListViewControllerTest, EitherEditorsNotificationReloadsEveryManage
     EXPECT_EQ(ScriptedService::field(list, "pagesize"), "10");
 }
 
+TEST_F(ManageListViewControllerTest, APublishWhileAPageIsLoadingAsksForPageOneAgain)
+{
+    signIn(kTeacherWangPhone);
+    UserInfo::setClassId("301");
+    // The first request gets no reply yet.
+    auto page = openWith([] { return NoticeManageListViewController::openManageListViewController(); });
+    ASSERT_EQ(service().sent("classgroup/getNoticeList").size(), 1u);
+    os::Environment::current().notificationCenter().post(AddNoticeViewController::kPublishNotify);
+    settle();
+    const auto sent = service().sent("classgroup/getNoticeList");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(ScriptedService::field(sent[1], "pageno"), "1");
+    ASSERT_TRUE(service().answerLatest("classgroup/getNoticeList",
+        DataResult::fromJSONString(R"({"result":true,"totalcount":1,"items":[{"id":"9","content":"新通知"}]})")));
+    settle();
+    EXPECT_EQ(ids(*page), (std::vector<std::string> { "9" }));
+}
+
 TEST_F(ManageListViewControllerTest, TheNextPageIsAskedForAtTheBottomAndItsRowsOpenTheirOwnItems)
 {
     std::string firstPage = R"({"result":true,"totalcount":12,"items":[)";
