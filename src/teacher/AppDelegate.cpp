@@ -25,6 +25,7 @@
 #include "shared/util/LoginGate.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
+#include "teacher/pages/classgroup/homeEducation/TeacherEducation/EducationNewTaskViewController.h"
 #include "teacher/pages/guide/GuideViewController.h"
 #include "teacher/pages/login/UserLoginViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
@@ -94,6 +95,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const DataItemPtr& launchOptions
     // dialog on, whatever touches the stores first.
     AppCoreInfo::sharedAppCoreInfo();
     LoginGate::install(&UserLoginViewController::checkLogin);
+    EducationNewTaskViewController::installAsShareTarget();
     UserInfo::checkAutoLogin();
     services::OutsideClients::shared().startMapService();
     showFirstPage();

@@ -136,7 +136,7 @@ DataResultPtr joinActivity(ApiCall& call)
 
 void addActivityOperations(OperationTable& table)
 {
-    table.add(ApiPath::activity::getClassList, Access::Session, schoolClasses);
+    table.add(ApiPath::activity::getClassList, Access::Session, schoolsWithClasses);
     table.add(ApiPath::activity::getActivityList, Access::Session, getActivityList);
     table.add(ApiPath::activity::getActivcityInfo, Access::Session, getActivcityInfo);
     table.add(ApiPath::activity::saveActivity, Access::Session, saveActivity);

@@ -126,3 +126,23 @@ DataResultPtr schoolClasses(ApiCall& call)
     own->append(others);
     return ApiReply::rows(own);
 }
+
+DataResultPtr schoolsWithClasses(ApiCall& call)
+{
+    auto classes = schoolClasses(call);
+    if (!classes || classes->hasError())
+        return classes;
+    auto list = DataItemArray::create();
+    for (std::size_t i = 0; i < classes->getItemsCount(); ++i) {
+        auto klass = classes->getItem(i);
+        if (!klass)
+            continue;
+        klass->setString(klass->getString("name"), "value");
+        list->addObject(klass);
+    }
+    auto school = DataItem::fromDictionary({ { "id", call.school.schoolId() }, { "value", call.school.schoolName() } });
+    school->setDataItemArray(list, "list");
+    auto schools = DataItemArray::create();
+    schools->addObject(school);
+    return ApiReply::rows(schools);
+}

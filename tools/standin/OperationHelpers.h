@@ -32,3 +32,7 @@ DataItemArrayPtr postsOfType(const ApiCall& call, int type);
 // The school's classes, the caller's own first (a class teacher's session
 // takes the first class as theirs).
 DataResultPtr schoolClasses(ApiCall& call);
+// The school of the session with its classes, as the class picker reads it:
+// one record {"id", "value": the school's name, "list": the classes as
+// {"id", "value", "name", "gradeName"}, the caller's own class first}.
+DataResultPtr schoolsWithClasses(ApiCall& call);

@@ -55,6 +55,7 @@ OperationTable OperationTable::standard()
     addRegionOperations(table);
     addShareOperations(table);
     addSnsOperations(table);
+    addTaskOperations(table);
     addStudentinfoOperations(table);
     addUploadOperations(table);
     addUserOperations(table);
@@ -91,16 +92,8 @@ std::vector<std::string> OperationTable::paths() const
 const std::vector<const char*>& OperationTable::notServed()
 {
     static const std::vector<const char*> paths {
-        ApiPath::classgroup::deleteTask,
         ApiPath::classgroup::getNoticeListForParents,
-        ApiPath::classgroup::getTaskInfo,
-        ApiPath::classgroup::getTaskListDone,
-        ApiPath::classgroup::getTaskListForManager,
         ApiPath::classgroup::getTaskListForParents,
-        ApiPath::classgroup::getTaskListUndone,
-        ApiPath::classgroup::getTaskSender,
-        ApiPath::classgroup::repushTask,
-        ApiPath::classgroup::saveTask,
         ApiPath::classgroup::saveTaskMsg,
         ApiPath::classgroup::updateTaskStatus,
         ApiPath::course::buyCourse,

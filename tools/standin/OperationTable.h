@@ -97,6 +97,7 @@ void addRecipeOperations(OperationTable& table);
 void addRegionOperations(OperationTable& table);
 void addShareOperations(OperationTable& table);
 void addSnsOperations(OperationTable& table);
+void addTaskOperations(OperationTable& table);
 void addStudentinfoOperations(OperationTable& table);
 void addUploadOperations(OperationTable& table);
 void addUserOperations(OperationTable& table);

@@ -8,6 +8,7 @@
 #include "PngPicture.h"
 #include "SessionStore.h"
 #include "SmsCodeStore.h"
+#include "Tasks.h"
 #include "WebPages.h"
 
 #include "kit/constant/AppSettings.h"
@@ -344,6 +345,13 @@ std::optional<std::string> StandinServer::captchaTextForTesting(const std::strin
 {
     std::lock_guard lock(stateMutex_);
     return codes_->captchaTextForTesting(verify);
+}
+
+bool StandinServer::markTaskDoneForTesting(
+    const std::string& taskId, const std::string& parentUserId, const std::string& content)
+{
+    std::lock_guard lock(stateMutex_);
+    return Tasks::markDone(*school_, taskId, parentUserId, content);
 }
 
 std::vector<DataItemPtr> StandinServer::recordsForTesting(const std::string& collection)

@@ -79,6 +79,11 @@ public:
     // The text of the picture code named by a "verify" token.
     std::optional<std::string> captchaTextForTesting(const std::string& verify);
     std::size_t sessionCountForTesting();
+    // Records that a parent completed a home–school task with a post of that
+    // text (what the parents' edition does); false for an unknown task or a
+    // parent of another class.
+    bool markTaskDoneForTesting(const std::string& taskId, const std::string& parentUserId,
+        const std::string& content);
     // The records of a collection of the demo school as they are now, for tests.
     std::vector<DataItemPtr> recordsForTesting(const std::string& collection);
     // How many pictures were drawn (not read from the data folder) so far.

@@ -27,6 +27,11 @@ namespace {
 
 constexpr const char* kShareBusyTip = "处理中,请稍等...";
 
+// The edition's task form, as installed.
+struct InstalledTaskForm {
+    ContentShareUtil::TaskFormOpener opener;
+};
+
 os::Log& shareLog()
 {
     return os::Environment::current().log();
@@ -273,9 +278,17 @@ void ContentShareUtil::shareORV()
     // Each open task form takes its own copy: the next share empties the record.
     auto& centre = os::Environment::current().notificationCenter();
     centre.post(kEducationTaskSuccessNotify, this, std::any(shareData_->copy()));
-    // FIXME: pop back to a live EducationNewTaskViewController, else open it with
-    // openEducationNewTaskViewControllerWithItem, once the class group's task form exists.
-    shareLog().info("share: EducationNewTaskViewController is not available yet (home–school task)");
+    auto opener = os::Environment::current().singleton<InstalledTaskForm>()->opener;
+    if (!opener) {
+        shareLog().info("share: no task form is installed (home–school task)");
+        return;
+    }
+    opener(shareData_->copy());
+}
+
+void ContentShareUtil::installTaskFormOpener(TaskFormOpener opener)
+{
+    os::Environment::current().singleton<InstalledTaskForm>()->opener = std::move(opener);
 }
 
 void ContentShareUtil::inviteUser(

@@ -4,6 +4,7 @@
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
 #include "teacher/pages/classgroup/NewManage/NewManageListViewController.h"
 #include "teacher/pages/classgroup/NoticeManage/NoticeManageListViewController.h"
+#include "teacher/pages/classgroup/homeEducation/TeacherEducation/HomeEducationViewController.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -52,8 +53,7 @@ void ClassGroupTeacherHomePage::onTouch(int tag)
         NoticeManageListViewController::openManageListViewController();
         break;
     case 6:
-        // FIXME: HomeEducationViewController (showBaseViewControllerWithNavBar) once the task list exists.
-        notBuilt("HomeEducationViewController");
+        BaseViewController::showBaseViewControllerWithNavBar<HomeEducationViewController>();
         break;
     case 7:
         BaseViewController::showBaseViewControllerWithNavBar<AuthorizationManageViewController>();
