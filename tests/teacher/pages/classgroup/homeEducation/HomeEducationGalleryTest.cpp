@@ -103,13 +103,11 @@ TEST_F(HomeEducationGalleryTest, HomeSchoolTaskDetailAndItsParents)
     picture(*undone, "education_undone_parents");
 }
 
-// FIXME: enable once the post cell's head frame is drawn as a ring (the class circle feed's change).
-TEST_F(HomeEducationGalleryTest, DISABLED_DoneParents)
+TEST_F(HomeEducationGalleryTest, DoneParents)
 {
-    ASSERT_TRUE(
-        standin().markTaskDoneForTesting("7005", "20002", "子涵今天读了《我爸爸》，还学着书里的样子夸了爸爸。"));
+    // The demo's own completions: their times are fixed, so the outline is too.
     auto detail = DataItem::fromDictionary(
-        { { "id", "7005" }, { "name", "亲子阅读打卡" }, { "doneCount", "3" }, { "undoneCount", "3" } });
+        { { "id", "7005" }, { "name", "亲子阅读打卡" }, { "doneCount", "2" }, { "undoneCount", "4" } });
     auto done
         = openWith([&] { return EducationUnfinishedViewController::openEducationFinishedOrUnfinished(detail, 2); });
     ASSERT_TRUE(waitFor([&] { return done->listView()->dataOfSection(0)->loadFinished(); }));
