@@ -127,11 +127,16 @@ public:
             auto self = weak.lock();
             if (!self || !result || result->hasError())
                 return;
+            // The school comes with its classes under "list".
+            auto school = result->getItem(0);
+            auto classes = school ? school->getDataItemArray("list") : nullptr;
+            if (!classes)
+                return;
             auto chips = DataItemArray::create();
             std::string ids;
-            for (std::size_t i = 0; i < std::min<std::size_t>(2, result->getItemsCount()); ++i) {
-                auto klass = result->getItem(i);
-                chips->addObject(DataItem::fromDictionary({ { "value", klass->getString("name") } }));
+            for (std::size_t i = 0; i < std::min<std::size_t>(2, classes->size()); ++i) {
+                auto klass = classes->getItem(i);
+                chips->addObject(DataItem::fromDictionary({ { "value", klass->getString("value") } }));
                 ids += (ids.empty() ? "" : ",") + klass->getString("id");
             }
             auto row = self->list->formSection()->listData()->getItem(std::size_t(rowOf("classList")));
@@ -250,6 +255,7 @@ TEST_F(FormEndToEndTest, FillPublishReadBackAndLeave)
     auto chips = cell<FormTitleSubItemsCell>(*page, "classList");
     ASSERT_TRUE(uit::tap(*chips));
     ASSERT_TRUE(waitFor([&] { return !value(*page, "classList").empty(); }, 5));
+    EXPECT_EQ(value(*page, "classList"), "301,302") << "the first two classes of the school";
     chips = cell<FormTitleSubItemsCell>(*page, "classList");
     EXPECT_FALSE(chips->gridView()->isHidden());
 

@@ -1,10 +1,13 @@
-// The class teacher's home–school task from start to finish through the real
-// stack: the class group's 家园共育 opens the task list, the editor is filled
-// in by typing and picking the range, the task is published to 一年级(1)班,
-// two parents complete it at the stand-in, and the task's detail and its two
-// parents' lists show 2 done and the rest undone.
+// The class teacher's notice and home–school task from start to finish
+// through the real stack: a notice written from the class group's 通知管理
+// shows in the class's notice list; the class group's 家园共育 opens the task
+// list, the editor is filled in by typing and picking the range, the task is
+// published to 一年级(1)班, two parents complete it at the stand-in, and the
+// task's detail and its two parents' lists show 2 done and the rest undone.
 
 #include "teacher/pages/classgroup/HomePage/ClassGroupTeacherHomePage.h"
+#include "teacher/pages/classgroup/NoticeManage/AddNoticeViewController.h"
+#include "teacher/pages/classgroup/NoticeManage/NoticeManageListViewController.h"
 #include "teacher/pages/classgroup/homeEducation/TeacherEducation/EducationNewTaskViewController.h"
 #include "teacher/pages/classgroup/homeEducation/TeacherEducation/EducationRateCell.h"
 #include "teacher/pages/classgroup/homeEducation/TeacherEducation/EducationUnfinishedViewController.h"
@@ -19,6 +22,8 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/UIConfirmView.h"
+#include "kit/view/UIPlaceHolderTextView.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -76,11 +81,40 @@ protected:
     }
 };
 
-TEST_F(HomeEducationEndToEndTest, PublishedTaskIsCompletedByTwoParentsOfTheClass)
+TEST_F(HomeEducationEndToEndTest, ANoticeAndATaskForTheClassAndTwoParentsCompleteTheTask)
 {
     ASSERT_EQ(UserInfo::classId(), "301");
     auto home
         = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(); });
+
+    // The notice, written from 通知管理.
+    home->onTouch(5);
+    settle();
+    advance(kAnimationSeconds);
+    auto notices = top<NoticeManageListViewController>();
+    ASSERT_TRUE(notices);
+    ASSERT_TRUE(waitFor([&] { return notices->listView()->dataOfSection(0)->loadFinished(); }));
+    notices->rightBarButtonItemAction();
+    settle();
+    advance(kAnimationSeconds);
+    auto noticeEditor = top<AddNoticeViewController>();
+    ASSERT_TRUE(noticeEditor);
+    const std::string notice = "周五下午两点在一年级(1)班教室开家长会，请准时参加。";
+    ASSERT_TRUE(uit::typeText(*noticeEditor->textView(), notice));
+    ASSERT_TRUE(uit::tap(*noticeEditor->submit()));
+    auto alert = noticeEditor->confirmation();
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(uit::tap(*alert->buttonAtIndex(0)));
+    ASSERT_TRUE(waitFor([&] { return top<NoticeManageListViewController>() == notices; }));
+    ASSERT_TRUE(waitFor([&] {
+        auto rows = notices->listView()->dataOfSection(0)->listData();
+        return rows->getItemsCount() > 0 && rows->getItem(0)->getString("content") == notice;
+    })) << "the class's notice list shows the new notice first";
+    navigation()->popViewController(false);
+    settle();
+    ASSERT_EQ(top<ClassGroupTeacherHomePage>(), home);
+
+    // The task, from 家园共育.
     home->onTouch(6);
     settle();
     advance(kAnimationSeconds);
