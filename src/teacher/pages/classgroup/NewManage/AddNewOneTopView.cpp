@@ -2,6 +2,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/view/DividingView.h"

@@ -3,6 +3,7 @@
 #include "StudentActivityDetailViewController.h"
 #include "StudentActivityListCell.h"
 
+#include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 
