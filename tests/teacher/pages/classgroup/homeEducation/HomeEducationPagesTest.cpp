@@ -17,6 +17,7 @@
 #include "teacher/pages/classgroup/homeEducation/cellselector/EduacationCellSelector.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/TextField.h"
 #include "shared/form/cell/ClearEmptyCell.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/datamodel/FormData.h"
@@ -689,3 +691,70 @@ TEST_F(HomeEducationPagesTest, TheDoneListShowsPostsReadOnlyWithoutPraiseOrComme
 }
 
 } // namespace
+
+namespace home_education_more {
+
+using testing_support::ScriptedService;
+
+class HomeEducationEditorEdgesTest : public testing_support::PageTest {
+protected:
+    HomeEducationEditorEdgesTest()
+    {
+        signIn(testing_support::demo::kTeacherWangPhone);
+        UserInfo::setClassId("301");
+        service().reply("classgroup/saveTask", R"({"result":false,"message":"稍后再试"})");
+    }
+    void publish(EducationNewTaskViewController& page)
+    {
+        page.formData()->setString(std::string("冬天的树"), "name");
+        page.formData()->setString(std::string("找三种冬天的树"), "content");
+        ui::testing::tap(*page.bottomBtn());
+        settle();
+        auto dialog = UIConfirmView::currentConfirm();
+        ASSERT_TRUE(dialog);
+        dialog->clickedButtonAtIndex(0);
+        settle();
+    }
+};
+
+TEST_F(HomeEducationEditorEdgesTest, TouchingTheDueTimeOnceSendsTheCurrentTime)
+{
+    auto page = open<EducationNewTaskViewController>(true);
+    settle();
+    auto& list = *page->listView();
+    list.layoutIfNeeded();
+    auto cell = list.cellForRowAtIndexPath(ui::IndexPath::forRow(4, 0));
+    ASSERT_TRUE(cell);
+    auto input = ui::testing::find<ui::TextField>(*cell);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(page->formData()->getFormValue("dueDateStr"), "") << "empty until touched";
+    ASSERT_TRUE(input->becomeFirstResponder());
+    input->resignFirstResponder();
+    const std::string due = page->formData()->getFormValue("dueDateStr");
+    ASSERT_EQ(due.size(), std::string("yyyy-MM-dd HH:mm").size()) << due;
+    EXPECT_EQ(due[4], '-');
+    EXPECT_EQ(due[10], ' ');
+    EXPECT_EQ(due[13], ':');
+    publish(*page);
+    ASSERT_EQ(service().sent("classgroup/saveTask").size(), 1u);
+    EXPECT_EQ(ScriptedService::field(service().sent("classgroup/saveTask")[0], "dueDateStr"), due);
+    advance(3);
+}
+
+TEST_F(HomeEducationEditorEdgesTest, TheOtherEditionHasNoCoursewareRowAndSendsNoCourseware)
+{
+    AppSettings::current().APP_PRODUCT_NAME = "quillmere-parent";
+    ASSERT_FALSE(UserInfo::isProviderApp());
+    auto page = open<EducationNewTaskViewController>(true);
+    settle();
+    auto rows = page->listView()->dataOfSection(0)->listData();
+    for (std::size_t i = 0; i < rows->getItemsCount(); ++i)
+        EXPECT_NE(DataItemFormData::formKey(*rows->getItem(i)), "coursewareTitle");
+    page->formData()->setString(std::string("6001"), "coursewareId");
+    publish(*page);
+    ASSERT_EQ(service().sent("classgroup/saveTask").size(), 1u);
+    EXPECT_EQ(ScriptedService::field(service().sent("classgroup/saveTask")[0], "coursewareId"), "");
+    advance(3);
+}
+
+} // namespace home_education_more
