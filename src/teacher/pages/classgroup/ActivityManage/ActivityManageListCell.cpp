@@ -190,9 +190,13 @@ void ActivityManageListCell::deleteItem()
     std::weak_ptr<ManageListViewController> weakPage = page;
     const std::string notify = changeNotify();
     const std::int32_t type = recordType();
-    Tips::showConfirm(deleteConfirmText(), [weakPage, id, notify, type] {
+    // The delete button takes no touches while its request runs.
+    auto button = buttonTwo_;
+    Tips::showConfirm(deleteConfirmText(), [weakPage, id, notify, type, button] {
+        button->setUserInteractionEnabled(false);
         ApiClassGroup::deleteClassActivityWithId(
-            id, type, [weakPage, notify](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            id, type, [weakPage, notify, button](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                button->setUserInteractionEnabled(true);
                 if (!result)
                     return;
                 if (result->hasError()) {

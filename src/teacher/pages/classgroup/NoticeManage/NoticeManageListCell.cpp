@@ -123,9 +123,13 @@ void NoticeManageListCell::republish()
     if (!page || id.empty())
         return;
     std::weak_ptr<ManageListViewController> weakPage = page;
-    Tips::showConfirm("确认再次发布该条通知？", [weakPage, id] {
+    // The button takes no touches while its request runs.
+    auto button = buttonOne();
+    Tips::showConfirm("确认再次发布该条通知？", [weakPage, id, button] {
+        button->setUserInteractionEnabled(false);
         ApiClassGroup::republishNoticeWithNoticeId(
-            id, [weakPage](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            id, [weakPage, button](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                button->setUserInteractionEnabled(true);
                 if (!result)
                     return;
                 if (result->hasError()) {
@@ -146,9 +150,13 @@ void NoticeManageListCell::deleteNotice()
     if (!page || id.empty())
         return;
     std::weak_ptr<ManageListViewController> weakPage = page;
-    Tips::showConfirm("确认删除这条通知？", [weakPage, id] {
+    // The button takes no touches while its request runs.
+    auto button = buttonThree();
+    Tips::showConfirm("确认删除这条通知？", [weakPage, id, button] {
+        button->setUserInteractionEnabled(false);
         ApiClassGroup::deleteNoticeWithNoticeId(
-            id, [weakPage](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            id, [weakPage, button](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                button->setUserInteractionEnabled(true);
                 if (!result)
                     return;
                 if (result->hasError()) {

@@ -200,8 +200,11 @@ TEST_F(ManageListViewControllerTest, DeletingAsksFirstThenReloadsAndTellsTheRead
     EXPECT_EQ(ids(*page).size(), 3u) << "cancel deletes nothing";
 
     cell->buttonTwoAction();
-    confirm(0);
+    ASSERT_TRUE(UIConfirmView::currentConfirm());
+    UIConfirmView::currentConfirm()->clickedButtonAtIndex(0);
+    EXPECT_FALSE(cell->buttonTwo()->isUserInteractionEnabled()) << "no second delete while the first runs";
     ASSERT_TRUE(waitFor([&] { return posted["ActivityInfoChangeSuccess"] == 1; }));
+    EXPECT_TRUE(cell->buttonTwo()->isUserInteractionEnabled());
     ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0)->loadFinished(); }));
     EXPECT_EQ(shownTip(), "删除成功");
     EXPECT_EQ(ids(*page), (std::vector<std::string> { "9201", "9202" }));
