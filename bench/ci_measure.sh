@@ -33,7 +33,8 @@ status=0
 ) >"$log" 2>&1 || status=$?
 load_after=$(uptime)
 
-read -r user sys wall <"$timing" || { user=0; sys=0; wall=0; }
+# GNU time puts "Command exited with non-zero status N" first when the run fails.
+read -r user sys wall < <(tail -n 1 "$timing") || { user=0; sys=0; wall=0; }
 ninja_log="$tmp/src/build/dev/.ninja_log"
 
 summary() {

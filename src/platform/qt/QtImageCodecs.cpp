@@ -1,5 +1,6 @@
 #include "QtImageCodecs.h"
 
+#include "platform/os/LargeBuffer.h"
 #include "platform/ui/Image.h"
 
 #include <QBuffer>
@@ -31,7 +32,7 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
         ui::Image::Frame f;
         f.width = size.width();
         f.height = size.height();
-        f.pixels.resize(std::size_t(f.width) * f.height);
+        f.pixels = os::largeBuffer(std::size_t(f.width) * f.height);
         QImage target(reinterpret_cast<uchar*>(f.pixels.data()), f.width, f.height, f.width * 4, QImage::Format_RGB32);
         if (!reader.read(&target))
             return false;
@@ -59,7 +60,7 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
         ui::Image::Frame f;
         f.width = argb.width();
         f.height = argb.height();
-        f.pixels.resize(std::size_t(f.width) * f.height);
+        f.pixels = os::largeBuffer(std::size_t(f.width) * f.height);
         for (int y = 0; y < f.height; ++y)
             std::memcpy(f.pixels.data() + std::size_t(y) * f.width, argb.constScanLine(y), std::size_t(f.width) * 4);
         int delay = reader.nextImageDelay();

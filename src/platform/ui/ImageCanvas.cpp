@@ -2,6 +2,8 @@
 
 #include "Path.h"
 
+#include "platform/os/LargeBuffer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -169,6 +171,73 @@ void sample(const Image& image, double x, double y, double footX, double footY, 
             addPixel(out, px[std::size_t(sy) * w + sx], weight);
 }
 
+// An opaque, upright picture shrunk onto a canvas without rotation or clip:
+// the same box average as `sample` gives, taken apart by axis. Every device
+// column has one run of stored columns and every row one run of stored rows,
+// so each stored row is summed once per device row instead of once per
+// device pixel. Writes the device pixels in [x0, x1) x [y0, y1) whose centre
+// falls inside `rect`.
+void drawShrunkOpaque(const Image& image, const Rect& rect, const AffineTransform& toUser, double footX, double footY,
+    int x0, int x1, int y0, int y1, int canvasWidth, std::vector<std::uint32_t>& canvas)
+{
+    const int w = image.pixelWidth(), h = image.pixelHeight();
+    const auto& px = image.pixels();
+    struct Run {
+        int from = 0, to = 0; // stored pixels [from, to); empty when the centre is outside the picture
+    };
+    auto runs = [](int first, int last, double origin, double step, double minimum, double extent, int stored,
+                    double foot) {
+        std::vector<Run> out(std::size_t(last - first));
+        for (int d = first; d < last; ++d) {
+            const double user = origin + (d + 0.5) * step;
+            if (!(user >= minimum && user < minimum + extent))
+                continue;
+            const double at = (user - minimum) / extent * stored;
+            const int a = std::clamp(int(std::floor(at - foot / 2)), 0, stored - 1);
+            const int b = std::clamp(int(std::ceil(at + foot / 2)), a + 1, stored);
+            out[std::size_t(d - first)] = { a, b };
+        }
+        return out;
+    };
+    const std::vector<Run> columns = runs(x0, x1, toUser.tx, toUser.a, rect.x(), rect.width(), w, footX);
+    const std::vector<Run> rows = runs(y0, y1, toUser.ty, toUser.d, rect.y(), rect.height(), h, footY);
+    // Channel sums of one device row's stored rows, per stored column.
+    std::vector<std::uint32_t> sums(std::size_t(w) * 3);
+    for (int y = y0; y < y1; ++y) {
+        const Run row = rows[std::size_t(y - y0)];
+        if (row.to <= row.from)
+            continue;
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int sy = row.from; sy < row.to; ++sy) {
+            const std::uint32_t* line = px.data() + std::size_t(sy) * w;
+            std::uint32_t* sum = sums.data();
+            for (int sx = 0; sx < w; ++sx, sum += 3) {
+                const std::uint32_t p = line[sx];
+                sum[0] += (p >> 16) & 0xff;
+                sum[1] += (p >> 8) & 0xff;
+                sum[2] += p & 0xff;
+            }
+        }
+        std::uint32_t* out = canvas.data() + std::size_t(y) * canvasWidth;
+        for (int x = x0; x < x1; ++x) {
+            const Run column = columns[std::size_t(x - x0)];
+            if (column.to <= column.from)
+                continue;
+            std::uint32_t r = 0, g = 0, b = 0;
+            for (int sx = column.from; sx < column.to; ++sx) {
+                r += sums[std::size_t(sx) * 3];
+                g += sums[std::size_t(sx) * 3 + 1];
+                b += sums[std::size_t(sx) * 3 + 2];
+            }
+            const double weight = 1.0 / (double(column.to - column.from) * (row.to - row.from));
+            auto channel = [weight](std::uint32_t total) {
+                return std::uint32_t(std::clamp(std::lround(total * weight), 0L, 255L));
+            };
+            out[x] = 0xff000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<ImageCanvas> ImageCanvas::create(Size size, double scale, bool opaque)
@@ -186,7 +255,7 @@ ImageCanvas::ImageCanvas(int width, int height, double scale, bool opaque)
     , height_(height)
     , scale_(scale)
     , opaque_(opaque)
-    , pixels_(std::size_t(width) * height, opaque ? 0xff000000u : 0u)
+    , pixels_(os::largeBuffer(std::size_t(width) * height, opaque ? 0xff000000u : 0u))
 {
 }
 
@@ -240,6 +309,13 @@ void ImageCanvas::drawImage(const Image& image, const Rect& rect0)
 
     int x0 = int(std::floor(area.minX())), x1 = int(std::ceil(area.maxX()));
     int y0 = int(std::floor(area.minY())), y1 = int(std::ceil(area.maxY()));
+    // An opaque picture covers what it is drawn over, so the blend is the
+    // average itself: a shrink without turn, mirror or clip takes the short way.
+    if (clip_.empty() && image.orientation() == Image::Orientation::Up && !image.hasAlpha() && (footX > 1 || footY > 1)
+        && toUser.b == 0 && toUser.c == 0 && toUser.a > 0 && toUser.d > 0) {
+        drawShrunkOpaque(image, rect, toUser, footX, footY, x0, x1, y0, y1, width_, pixels_);
+        return;
+    }
     double colour[4];
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {

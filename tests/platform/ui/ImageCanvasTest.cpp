@@ -97,4 +97,43 @@ TEST_F(ImageCanvasTest, ClipAndTransform)
     EXPECT_EQ(t->colorAt(0, 2), Color::clear());
 }
 
+TEST_F(ImageCanvasTest, ShrinkingAnOpaquePictureAveragesAsTheGeneralPathDoes)
+{
+    // Noise, so every box of the average matters.
+    std::vector<std::uint32_t> noise(41 * 29);
+    std::uint32_t state = 2463534242u;
+    for (auto& p : noise) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        p = 0xff000000u | (state & 0xffffffu);
+    }
+    auto picture = Image::create(41, 29, 1, std::move(noise));
+    // Whole, offset into a larger canvas, and under a scale transform.
+    struct Case {
+        Size canvas;
+        Rect rect;
+        double scale;
+    };
+    const Case cases[] = { { { 17, 13 }, { 0, 0, 17, 13 }, 1 }, { { 30, 20 }, { 3.5, 2.25, 20, 11 }, 1 },
+        { { 12, 9 }, { 0, 0, 12, 9 }, 2 } };
+    for (const Case& c : cases) {
+        auto quick = ImageCanvas::create(c.canvas, c.scale, true);
+        auto general = ImageCanvas::create(c.canvas, c.scale, true);
+        // A clip that keeps everything sends the same drawing the general way.
+        general->clipPath(Path::rect({ -1, -1, c.canvas.width + 2, c.canvas.height + 2 }));
+        quick->drawImage(*picture, c.rect);
+        general->drawImage(*picture, c.rect);
+        const auto quickImage = quick->image(), generalImage = general->image();
+        const auto& a = quickImage->pixels();
+        const auto& b = generalImage->pixels();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i)
+            for (int shift : { 0, 8, 16, 24 }) {
+                const int x = int((a[i] >> shift) & 0xff), y = int((b[i] >> shift) & 0xff);
+                ASSERT_LE(std::abs(x - y), 1) << "pixel " << i << " channel " << shift << " of " << toString(c.rect);
+            }
+    }
+}
+
 } // namespace

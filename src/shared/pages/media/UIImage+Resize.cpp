@@ -1,5 +1,6 @@
 #include "UIImage+Resize.h"
 
+#include "platform/os/LargeBuffer.h"
 #include "platform/ui/ImageCanvas.h"
 
 #include <algorithm>
@@ -144,7 +145,7 @@ ui::ImagePtr turnedPixels(const ui::Image& image)
 {
     const int w = image.pixelWidth(), h = image.pixelHeight();
     const auto& src = image.pixels();
-    std::vector<std::uint32_t> dst(src.size());
+    std::vector<std::uint32_t> dst = os::largeBuffer(src.size());
     // A quarter turn walks the source in square tiles, so the rows it writes
     // stay in the cache instead of missing on every pixel of a camera still.
     constexpr int kTile = 64;
