@@ -11,6 +11,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "platform/os/Environment.h"
+#include "platform/os/RunLoop.h"
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/ui/NavigationController.h"

@@ -127,10 +127,16 @@ double CircleMessageCell::heightForRecord(DataItem& post, double listWidth)
     const std::string text = post.getString("content");
 
     double h = StringLinesUtil::heightForLineNum(1, 15) + 20 + 10;
-    if (postIsFolded(post, width))
-        h += 4 * heightOfStr("1", width) + 15 + 10;
-    else if (postShowsTextAbove(type) && !text.empty())
-        h += NSStringMisc::sizeWithFontSize(text, kPostTextSize, width).height + 10;
+    if (postShowsTextAbove(type) && !text.empty()) {
+        // The text is laid out once: its height gives both the fold and the room it takes.
+        const double one = heightOfStr("1", width);
+        const double full = NSStringMisc::sizeWithFontSize(text, kPostTextSize, width).height;
+        const double lines = one > 0 ? std::min(full, 1000.0) / one : 0;
+        if (lines > 4 && !post.getBool("showFullText"))
+            h += 4 * one + 15 + 10;
+        else
+            h += full + 10;
+    }
 
     switch (type) {
     case kTypePictures: {
