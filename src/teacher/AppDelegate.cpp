@@ -28,6 +28,7 @@
 #include "teacher/pages/classgroup/homeEducation/TeacherEducation/EducationNewTaskViewController.h"
 #include "teacher/pages/guide/GuideViewController.h"
 #include "teacher/pages/login/UserLoginViewController.h"
+#include "teacher/pages/mine/feedback/FeedbackViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 
 namespace {
@@ -96,6 +97,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const DataItemPtr& launchOptions
     AppCoreInfo::sharedAppCoreInfo();
     LoginGate::install(&UserLoginViewController::checkLogin);
     EducationNewTaskViewController::installAsShareTarget();
+    FeedbackViewController::installOpener();
     UserInfo::checkAutoLogin();
     services::OutsideClients::shared().startMapService();
     showFirstPage();

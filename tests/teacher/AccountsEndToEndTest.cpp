@@ -1,8 +1,8 @@
 // The whole app against the stand-in over loopback: a new teacher registers
 // with a phone and the code the stand-in texts to its log, chooses an
 // identity, completes the profile and sets a password, lands signed in on
-// the tab bar, changes the password in the settings, signs out and signs in
-// with the new password.
+// the tab bar, sets a do-not-disturb period, changes the password in the
+// settings, signs out and signs in with the new password.
 
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
@@ -11,9 +11,14 @@
 #include "kit/constant/AppSettings.h"
 #include "kit/controller/BCTabBar.h"
 #include "kit/controller/BCTabItem.h"
+#include "kit/data/model/DataItemArray.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/DateFormatter.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCanvas.h"
 #include "platform/ui/Label.h"
@@ -21,9 +26,11 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "shared/form/cell/FormPasswordCell.h"
+#include "shared/form/cell/FormTitleTimeInputCell.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
+#include "shared/util/Setting.h"
 #include "shared/util/UserInfo.h"
 #include "standin/StandinServer.h"
 #include "teacher/AppDelegate.h"
@@ -37,6 +44,8 @@
 #include "teacher/pages/register/UserMyRegisterViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 #include "teacher/pages/root/AppUserHomeController.h"
+#include "teacher/pages/setting/ChooseTimeViewController.h"
+#include "teacher/pages/setting/MessageNoDisturbViewController.h"
 #include "teacher/pages/setting/SettingViewController.h"
 #include "teacher/pages/setting/SettingsCellSelector.h"
 
@@ -92,11 +101,29 @@ protected:
         field.setText("");
         typeText(field, text);
     }
+    static void tapRightBar(ui::ViewController& page)
+    {
+        auto item = page.navigationItem().rightBarButtonItem();
+        ASSERT_TRUE(item && item->customView());
+        ASSERT_TRUE(tap(*item->customView()));
+    }
+    // Turns the time wheel of a row to "HH:mm" as a user does.
+    static void pickTime(FormView& form, int row, const std::string& time)
+    {
+        form.layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<FormTitleTimeInputCell>(form.cellForRowAtIndexPath({ 0, row }));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(cell->input()->becomeFirstResponder());
+        auto date = os::DateFormatter("yyyy-MM-dd HH:mm").parse("2026-12-14 " + time).value();
+        cell->datePicker()->setDate(double(os::DateFormatter::toMillis(date)) / 1000);
+        cell->datePicker()->sendActionsForControlEvents(ui::ControlEvent::ValueChanged);
+        cell->input()->resignFirstResponder();
+    }
 
     std::shared_ptr<AppDelegate> delegate_;
 };
 
-TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileChangeThePasswordAndSignInAgain)
+TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePasswordAndSignInAgain)
 {
     delegate_ = AppBaseDelegate::create<AppDelegate>();
     ASSERT_TRUE(delegate_->didFinishLaunchingWithOptions(nullptr));
@@ -173,6 +200,35 @@ TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileChangeThePasswordAndSignI
     ASSERT_TRUE(tap(*settingsRow));
     auto settings = waitForPage<SettingViewController>();
     ASSERT_NE(settings, nullptr);
+    settings->listView()->layoutIfNeeded();
+
+    // A do-not-disturb period from noon to two: the stand-in keeps it and the
+    // conversation's free-time windows follow.
+    auto quietRow = find<SettingsListCell>(*settings->listView(), [](SettingsListCell& cell) {
+        return cell.titleLabel()->text() == "消息免打扰";
+    });
+    ASSERT_TRUE(quietRow);
+    ASSERT_TRUE(tap(*quietRow));
+    auto quiet = waitForPage<MessageNoDisturbViewController>();
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_TRUE(waitFor([&] { return quiet->listView()->dataOfSection(0)->loadFinished(); }));
+    tapRightBar(*quiet);
+    auto add = waitForPage<ChooseTimeViewController>();
+    ASSERT_NE(add, nullptr);
+    pickTime(*add->formView(), 0, "12:00");
+    pickTime(*add->formView(), 1, "14:00");
+    tapRightBar(*add);
+    ASSERT_TRUE(waitFor([&] { return frontAs<MessageNoDisturbViewController>() == quiet; }));
+    ASSERT_TRUE(waitFor([&] { return quiet->listView()->dataOfSection(0)->listData()->getItemsCount() == 1; }));
+    auto period = quiet->listView()->dataOfSection(0)->listData()->getItem(0);
+    EXPECT_EQ(period->getString("startTime"), "12:00") << "read back from the stand-in";
+    EXPECT_EQ(period->getString("endTime"), "14:00");
+    auto windows = Setting::sharedSetting()->freeTimes();
+    ASSERT_TRUE(windows && windows->size() == 1);
+    EXPECT_EQ(windows->getItem(0)->getString("startTime"), "720");
+    EXPECT_EQ(windows->getItem(0)->getString("endTime"), "840");
+    quiet->navigationController()->popViewController(false);
+    ASSERT_TRUE(waitFor([&] { return frontAs<SettingViewController>() == settings; }));
     settings->listView()->layoutIfNeeded();
     auto changeRow = find<SettingsListCell>(*settings->listView(), [](SettingsListCell& cell) {
         return cell.titleLabel()->text() == "修改登录密码";

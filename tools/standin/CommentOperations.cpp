@@ -4,6 +4,7 @@
 
 #include "ClassCircle.h"
 #include "CoursewareOperations.h"
+#include "FeedbackPosts.h"
 #include "OperationBuilders.h"
 #include "SchoolFeeds.h"
 
@@ -21,6 +22,8 @@ void addCommentOperations(OperationTable& table)
             ApiCall& call) {
             if (call.param("type") == ClassCircle::kRelatedType)
                 return ClassCircle::addComment(call);
+            if (call.param("type") == FeedbackPosts::kRelatedType)
+                return FeedbackPosts::addComment(call);
             auto reply = save(call);
             // A courseware comment carries its rating and counts on the courseware.
             if (reply && !reply->hasError() && call.param("type") == "7")

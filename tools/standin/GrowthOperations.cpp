@@ -5,6 +5,7 @@
 #include "ApiReply.h"
 #include "DemoSchool.h"
 #include "OperationBuilders.h"
+#include "OperationHelpers.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -41,6 +42,69 @@ DataResultPtr getRelStudentIList(ApiCall& call)
     return ApiReply::rows(rows);
 }
 
+// A record for each chosen child of the caller's school, newest first.
+DataResultPtr sendGrowthRecord(ApiCall& call)
+{
+    const std::string type = call.param("type");
+    if (type.empty())
+        return ApiReply::failure("缺少参数：type");
+    if (type.size() != 1 || type[0] < '1' || type[0] > '5')
+        return ApiReply::failure("参数格式错误：type");
+    const std::string text = call.param("messageContent");
+    auto pictures = picturesFrom(call.param("imgUrls"));
+    if (text.empty() && pictures->isEmpty())
+        return ApiReply::failure("文字和图片至少应填一项");
+    const std::string ids = call.param("studentIds");
+    if (ids.empty())
+        return ApiReply::failure("请选择学生");
+    std::vector<DataItemPtr> chosen;
+    std::size_t start = 0;
+    while (start <= ids.size()) {
+        const auto comma = ids.find(',', start);
+        const std::string id = ids.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!id.empty()) {
+            auto child = call.school.children()->firstItemMatchesValue(id, "id");
+            if (!child)
+                return ApiReply::failure("参数格式错误：studentIds");
+            chosen.push_back(child);
+        }
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (chosen.empty())
+        return ApiReply::failure("请选择学生");
+    const std::string now = nowText();
+    auto records = call.school.collection("growth");
+    for (const auto& child : chosen) {
+        records->addObject(DataItem::fromDictionary({ { "id", call.school.nextId() },
+                               { "studentId", child->getString("id") }, { "studentName", child->getString("name") },
+                               { "type", type }, { "userId", call.user->getString("userId") },
+                               { "nickName", call.user->getString("nickName") },
+                               { "headImgUrl", call.user->getString("headImgUrl") }, { "messageContent", text },
+                               { "recordDateStr", now.substr(0, 10) }, { "postTime", now },
+                               { "pic", pictures->copy() } }),
+            0);
+    }
+    return ApiReply::success("发布成功");
+}
+
+// Only the writer deletes a record, given with the child it belongs to.
+DataResultPtr deleteGrowthRecord(ApiCall& call)
+{
+    const std::string id = call.param("id");
+    if (id.empty())
+        return ApiReply::failure("缺少参数：id");
+    auto records = call.school.collection("growth");
+    auto record = records->firstItemMatchesValue(id, "id");
+    if (!record || record->getString("studentId") != call.param("studentId"))
+        return ApiReply::failure("该记录不存在或已删除");
+    if (record->getString("userId") != call.user->getString("userId"))
+        return ApiReply::failure("只能删除自己发布的记录");
+    records->removeObject(record);
+    return ApiReply::success("删除成功");
+}
+
 } // namespace
 
 void addGrowthOperations(OperationTable& table)
@@ -48,6 +112,6 @@ void addGrowthOperations(OperationTable& table)
     table.add(ApiPath::growth::getRelStudentIList, Access::Session, getRelStudentIList);
     table.add(ApiPath::growth::getGrowthList, Access::Session,
         Serve::pagedList("growth", Scope::school, { "studentId", "type" }));
-    table.add(
-        ApiPath::growth::deleteGrowthRecord, Access::Session, Serve::remove("growth", Scope::school, { "studentId" }));
+    table.add(ApiPath::growth::deleteGrowthRecord, Access::Session, deleteGrowthRecord);
+    table.add(ApiPath::growth::sendGrowthRecord, Access::Session, sendGrowthRecord);
 }

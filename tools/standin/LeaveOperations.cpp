@@ -41,9 +41,39 @@ DataItemPtr leaveById(ApiCall& call, const std::string& id)
     return nullptr;
 }
 
-// "operType" 0: the pending requests; 1: the decided ones. The whole list in one reply.
+// The leave notes of one class for its teacher, in the order they came,
+// paged: the child, when the note was written, the reason and the period.
+DataResultPtr classLeaveNotes(ApiCall& call)
+{
+    const std::string classId = call.param("classId");
+    auto klass = call.school.classById(classId);
+    if (!klass || klass->getString("schoolId") != call.school.schoolId())
+        return ApiReply::failure("班级信息有误");
+    if (call.user->getString("roleId") == kRoleClassTeacher && call.user->getString("classId") != classId)
+        return ApiReply::failure("只能查看自己班级的请假条");
+    const int pageNo = call.intParam("pageno", 1);
+    const int pageSize = call.intParam("pagesize", 10);
+    if (pageNo < 1 || pageSize < 1 || pageSize > 100)
+        return ApiReply::failure("参数格式错误：pageno");
+    auto rows = DataItemArray::create();
+    auto leaves = call.school.collection("leaves");
+    for (std::size_t i = 0; leaves && i < leaves->size(); ++i) {
+        auto leave = leaves->getItem(i);
+        if (!leave || leave->getString("classId") != classId)
+            continue;
+        auto note = leave->copy();
+        note->setString(leave->getString("typeStr") + "：" + leave->getString("content"), "reasonStr");
+        rows->addObject(note);
+    }
+    return ApiReply::rows(rows, pageNo, pageSize);
+}
+
+// "operType" 0: the pending requests; 1: the decided ones. The whole list in
+// one reply. With a "classId" instead: that class's leave notes.
 DataResultPtr getLeaveListForOrg(ApiCall& call)
 {
+    if (!call.params->hasKey("operType") && call.params->hasKey("classId"))
+        return classLeaveNotes(call);
     if (!call.params->hasKey("operType"))
         return ApiReply::failure("缺少参数：operType");
     const std::string operType = call.param("operType");

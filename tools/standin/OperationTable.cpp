@@ -43,12 +43,14 @@ OperationTable OperationTable::standard()
     addContactOperations(table);
     addCoursewareOperations(table);
     addDictOperations(table);
+    addFeedbackOperations(table);
     addPlaceOperations(table);
     addGrowthOperations(table);
     addHomeOperations(table);
     addLeaveOperations(table);
     addMorncheckOperations(table);
     addMornexaminaOperations(table);
+    addPointOperations(table);
     addPraiseOperations(table);
     addProfileOperations(table);
     addRecipeOperations(table);
@@ -114,13 +116,11 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::group::getRelative,
         ApiPath::group::updateGroup,
         ApiPath::group::updateGroupUser,
-        ApiPath::growth::sendGrowthRecord,
         ApiPath::leave::getLeaveList,
         ApiPath::leave::getTeacherList,
         ApiPath::leave::modifyLeaveInfo,
         ApiPath::leave::requestForLeave,
         ApiPath::order::payForOrder,
-        ApiPath::point::getPointDetail,
         ApiPath::sns::getMass,
         ApiPath::sns::sendMsgToUser,
         ApiPath::square::clickPraise,
@@ -130,13 +130,7 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::square::saveSquare,
         ApiPath::square::saveSquareComment,
         ApiPath::studentinfo::deleteStudent,
-        ApiPath::user::addFeedback,
         ApiPath::user::changePasswordForHome,
-        ApiPath::user::deleteFeedback,
-        ApiPath::user::getFeedbackInfo,
-        ApiPath::user::getFeedbackList,
-        ApiPath::user::getMyFeedbackList,
-        ApiPath::user::getNewFeedbackPushList,
         ApiPath::user::registerAccountForHome,
     };
     return paths;

@@ -1,10 +1,12 @@
 // Praise of news and activities (type 3) and meal plans (type 2), once a user each, recorded videos (type 5), live
-// broadcasts (type 6), courseware (type 7, liked once a user) and class circle posts (type 8).
+// broadcasts (type 6), courseware (type 7, liked once a user), class circle posts (type 8) and feedback posts
+// (type 9).
 #include "OperationTable.h"
 
 #include "ClassCircle.h"
 #include "ClassNews.h"
 #include "CoursewareOperations.h"
+#include "FeedbackPosts.h"
 #include "OperationBuilders.h"
 #include "SchoolFeeds.h"
 
@@ -29,6 +31,8 @@ Serve::Handler praiseByType(bool on)
             return on ? ClassCircle::addPraise(call) : ClassCircle::cancelPraise(call);
         if (on && ClassNews::ownsPraise(call))
             return ClassNews::addPraise(call);
+        if (type == FeedbackPosts::kRelatedType)
+            return on ? FeedbackPosts::addPraise(call) : FeedbackPosts::cancelPraise(call);
         // News, activities and meal plans are praised once a user.
         if (type == SchoolFeeds::kRecipeType)
             return SchoolFeeds::praise(call, "recipes", on);

@@ -155,14 +155,17 @@ TEST_F(StandinCollectionsTest, MealPlansGrowthRecordsAndVideosOfTheSchool)
                     wang, { { "studentId", studentId }, { "type", type }, { "pageno", "1" }, { "pagesize", "10" } })),
             "id");
     };
-    EXPECT_EQ(growth("5001", ""), std::vector<std::string>({ "7401" }));
-    EXPECT_EQ(growth("", "1"), std::vector<std::string>({ "7401", "7403" }));
-    EXPECT_EQ(growth("5001", "2"), std::vector<std::string>());
+    EXPECT_EQ(growth("5001", ""), std::vector<std::string>({ "7409", "7408", "7401", "7407", "7406", "7405" }));
+    EXPECT_EQ(growth("", "1"), std::vector<std::string>({ "7408", "7401", "7403" }));
+    EXPECT_EQ(growth("5001", "2"), std::vector<std::string>({ "7409" }));
     EXPECT_TRUE(
         call("growth/deleteGrowthRecord", withPair(wang, { { "studentId", "5002" }, { "id", "7401" } }))->hasError());
+    EXPECT_TRUE(call("growth/deleteGrowthRecord", withPair(wang, { { "studentId", "5001" }, { "id", "7408" } }))
+                    ->hasError())
+        << "only the writer deletes a record";
     EXPECT_FALSE(
         call("growth/deleteGrowthRecord", withPair(wang, { { "studentId", "5001" }, { "id", "7401" } }))->hasError());
-    EXPECT_EQ(growth("5001", ""), std::vector<std::string>());
+    EXPECT_EQ(growth("5001", ""), std::vector<std::string>({ "7409", "7408", "7407", "7406", "7405" }));
 
     auto videos = call("video/getVideoList", withPair(wang, page));
     EXPECT_EQ(column(videos, "title"), std::vector<std::string>({ "秋季运动会开幕式", "一年级(1)班诗歌朗诵" }));

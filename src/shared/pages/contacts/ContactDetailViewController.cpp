@@ -10,6 +10,7 @@
 #include "kit/tips/Tips.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
+#include "shared/pages/point/pointdetail/PointDetailViewController.h"
 #include "shared/api/ApiGroup.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormDataCellSelector.h"
@@ -171,8 +172,7 @@ void ContactDetailViewController::selectedIndexPath(ListView&, ui::IndexPath ind
         --row;
     }
     if (row == 0) {
-        // FIXME: open PointDetailViewController::openPointDetailViewController(friendId) once the points pages exist.
-        profilePageNotBuilt("the points page", friendId_);
+        PointDetailViewController::openPointDetailViewController(friendId_);
     } else if (row == 1) {
         // FIXME: open PersonalHomeViewController::openPersonalHome(friendId) once the feeds pages exist.
         profilePageNotBuilt("the personal home page", friendId_);

@@ -470,9 +470,9 @@ void CircleMessageCell::sendPraise(bool on)
         reloadPosts(list);
     };
     if (on)
-        ApiPraise::addPraise(post->getString("id"), kRelatedType, done);
+        ApiPraise::addPraise(post->getString("id"), praiseType_, done);
     else
-        ApiPraise::cancelPraise(post->getString("id"), kRelatedType, done);
+        ApiPraise::cancelPraise(post->getString("id"), praiseType_, done);
 }
 
 void CircleMessageCell::selectedComment()
@@ -499,7 +499,7 @@ void CircleMessageCell::selectedComment()
         }
     }
     commentPost_ = post;
-    auto target = DataItem::fromDictionary({ { "type", kRelatedType }, { "relatedId", post->getString("id") } });
+    auto target = DataItem::fromDictionary({ { "type", commentType_ }, { "relatedId", post->getString("id") } });
     FullScreenCommentView::showFullScreenComment(target, std::static_pointer_cast<CircleMessageCell>(sharedFromThis()));
 }
 

@@ -107,6 +107,10 @@ protected:
     // The post a change applies to and the list to reload after it.
     void changed(const DataItemPtr& post);
 
+    // The related-content types the praise and comments of these posts are sent with.
+    std::int32_t praiseType_ = kRelatedType;
+    std::int32_t commentType_ = kRelatedType;
+
 private:
     void sendPraise(bool on);
 

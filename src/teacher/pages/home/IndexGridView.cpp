@@ -11,6 +11,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "shared/pages/courseware/CoursewareViewController.h"
+#include "shared/pages/point/MinePointViewController.h"
 #include "shared/pages/web/WebpageViewController.h"
 #include "shared/view/BaseViewController.h"
 #include "teacher/pages/log/GrowthRecordTabViewController.h"
@@ -261,8 +262,10 @@ void IndexGridView::openModuleAtIndex(int index)
         BaseViewController::showBaseViewControllerWithNavBar<VideoPlayViewController>();
         return;
     }
-    // FIXME: not built yet: MinePointViewController; until it lands its tile
-    // only records what it would open.
+    if (action.page == "MinePointViewController") {
+        MinePointViewController::openMinePointViewController();
+        return;
+    }
     os::Environment::current().log().info(
         "IndexGridView: " + action.page + " " + openerName(action.opener) + " is not built yet");
 }

@@ -1,5 +1,7 @@
 #include "GrowthRecordTabViewController.h"
 
+#include "shared/pages/growth/LogPublishViewController.h"
+#include "shared/pages/growth/LogViewController.h"
 #include "shared/util/ViewUtil.h"
 
 #include "platform/os/Environment.h"
@@ -20,13 +22,10 @@ void GrowthRecordTabViewController::viewDidLoad()
 
 void GrowthRecordTabViewController::onSelect(const std::string& id)
 {
-    // FIXME: open LogViewController::openLogViewController(id) once the growth-record pages exist.
-    os::Environment::current().log().info("growth log: LogViewController is not built yet (child " + id + ")");
+    LogViewController::openLogViewController(id);
 }
 
 void GrowthRecordTabViewController::onPublish()
 {
-    // FIXME: open LogPublishViewController::openLogPublishViewController with no child once the
-    // growth-record pages exist.
-    os::Environment::current().log().info("growth log: LogPublishViewController is not built yet");
+    LogPublishViewController::openLogPublishViewController("");
 }

@@ -14,6 +14,7 @@
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 #include "teacher/pages/register/UserRegisterViewController.h"
+#include "teacher/pages/retrievepassword/RetrievePasswordViewController.h"
 
 namespace {
 
@@ -154,6 +155,5 @@ void UserLoginViewController::onRegister()
 
 void UserLoginViewController::onRetrievePassword()
 {
-    // FIXME: open RetrievePasswordViewController::openWithPhone with the trimmed phone once it exists.
-    os::Environment::current().log().info("login: password recovery page not available yet");
+    RetrievePasswordViewController::openWithPhone(NSStringMisc::trim(phoneField_->text()));
 }

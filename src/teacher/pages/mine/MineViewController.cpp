@@ -1,5 +1,7 @@
 #include "MineViewController.h"
 
+#include "teacher/pages/mine/feedback/FeedbackViewController.h"
+
 #include "MineTopUserInfoView.h"
 
 #include "kit/data/model/DataItem.h"
@@ -43,8 +45,7 @@ void MineViewController::selectedIndexPath(ListView& listView, ui::IndexPath ind
         return;
     switch (row->getInt("cellType")) {
     case 0:
-        // FIXME: open FeedbackViewController::showBaseViewController once the account pages exist.
-        notBuilt("FeedbackViewController", "feedback");
+        BaseViewController::showBaseViewController<FeedbackViewController>();
         break;
     case 1:
         BaseViewController::showBaseViewController<AppShareViewController>();

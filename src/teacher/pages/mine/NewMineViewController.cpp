@@ -1,5 +1,8 @@
 #include "NewMineViewController.h"
 
+#include "shared/pages/point/MinePointViewController.h"
+#include "teacher/pages/mine/feedback/FeedbackViewController.h"
+
 #include "teacher/pages/index/persondata/PersonalDataViewController.h"
 #include "teacher/pages/newMine/contacts/AddressBookViewController.h"
 #include "teacher/pages/newMine/courseware/CoursewareDownorUploadViewController.h"
@@ -75,8 +78,7 @@ void NewMineViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         showBaseViewControllerWithNavBar<CoursewareDownorUploadViewController>();
         break;
     case 3:
-        // FIXME: open FeedbackViewController::showBaseViewController once the account pages exist.
-        notBuilt("FeedbackViewController", "feedback");
+        BaseViewController::showBaseViewController<FeedbackViewController>();
         break;
     case 4:
         BaseViewController::showBaseViewController<AppShareViewController>();
@@ -85,8 +87,7 @@ void NewMineViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         SysUtil::giveMark();
         break;
     case 6:
-        // FIXME: open MinePointViewController::openMinePointViewController once the points pages exist.
-        notBuilt("MinePointViewController", "points");
+        MinePointViewController::openMinePointViewController();
         break;
     case 7:
         BaseViewController::showBaseViewControllerWithNavBar<SettingViewController>();

@@ -2,6 +2,7 @@
 // fallbacks, row taps by position, the friend request and the remark popup.
 
 #include "shared/pages/contacts/ContactDetailViewController.h"
+#include "shared/pages/point/pointdetail/PointDetailViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -141,7 +142,10 @@ TEST_F(ContactDetailViewControllerTest, AStrangerShowsTwoLinksAndTheFirstRowIsTh
 
     tapRow(*page, 0);
     EXPECT_FALSE(page->remarkPopup()) << "the first row of a stranger is the points link, not the remark";
-    EXPECT_EQ(navigation()->topViewController(), page);
+    settle();
+    auto points = std::dynamic_pointer_cast<PointDetailViewController>(navigation()->topViewController());
+    ASSERT_NE(points, nullptr) << "the contact's points history";
+    EXPECT_EQ(points->relateId(), "20001");
 }
 
 TEST_F(ContactDetailViewControllerTest, AFriendRequestSendsTheNicknameAndTheIdAndShowsTheMessage)

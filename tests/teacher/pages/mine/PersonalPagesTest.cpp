@@ -104,6 +104,8 @@ TEST_F(PersonalPagesTest, SchoolModeMenuAndWhereItsRowsLead)
         { 9, "SettingViewController" },
         { 2, "CoursewareDownorUploadViewController" },
         { 0, "AddressBookViewController" },
+        { 3, "FeedbackViewController" },
+        { 7, "MinePointViewController" },
     };
     for (const auto& p : pages) {
         tapRow(*page, p.row);
@@ -114,13 +116,6 @@ TEST_F(PersonalPagesTest, SchoolModeMenuAndWhereItsRowsLead)
         advance(kAnimationSeconds);
     }
 
-    // Pages of later parts of the app are named in the log.
-    for (auto [row, name] : std::vector<std::pair<int, const char*>> {
-             { 3, "FeedbackViewController" },
-             { 7, "MinePointViewController" } }) {
-        tapRow(*page, row);
-        EXPECT_TRUE(loggedAbout(name)) << name;
-    }
     const std::size_t before = logged.size();
     tapRow(*page, 5);
     EXPECT_EQ(logged.size(), before) << "a gap row does nothing";

@@ -12,6 +12,10 @@
 #include "teacher/pages/register/UserRegisterStep2View.h"
 #include "teacher/pages/register/UserRegisterViewController.h"
 #include "teacher/pages/register/UserTypePickViewController.h"
+#include "teacher/pages/retrievepassword/RetrievePasswordStep1View.h"
+#include "teacher/pages/retrievepassword/RetrievePasswordStep2View.h"
+#include "teacher/pages/retrievepassword/RetrievePasswordStep3View.h"
+#include "teacher/pages/retrievepassword/RetrievePasswordViewController.h"
 
 #include "kit/app/AppControllers.h"
 #include "platform/ui/Button.h"
@@ -110,6 +114,31 @@ TEST_F(AccountsGalleryTest, PasswordPages)
     auto next = openWith([] { return ChangedPassowViewController::openChangedPassowViewController("13800000003"); });
     typeText(*next->newPasswordInputView(), "newpass88");
     draw("reset_new_password");
+}
+
+// The login gate's recovery, each step with what a user would have typed;
+// the picture code is the stand-in's.
+TEST_F(AccountsGalleryTest, PasswordRecoverySteps)
+{
+    useStandin();
+    openWith([] {
+        RetrievePasswordViewController::openWithPhone("13800000003");
+        return 0;
+    });
+    auto page = std::dynamic_pointer_cast<RetrievePasswordViewController>(AppControllers::mostRecentController());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor([&] { return page->step1View()->imgVerifyString().has_value(); }, 5));
+    typeText(*page->step1View()->verifyCodeInput(), "4821");
+    draw("retrieve_step1");
+    page->setStepIndex(1);
+    typeText(*page->step2View()->smsVerifyCodeInput(), "527310");
+    page->step2View()->startCountSeconds();
+    advance(3);
+    draw("retrieve_step2");
+    page->setStepIndex(2);
+    typeText(*page->step3View()->password1(), "newpass88");
+    typeText(*page->step3View()->password2(), "newpass88");
+    draw("retrieve_step3");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The weekly plan and growth log entries: the plan's address, the class
 // level reached by a single-school user, and the growth log's publish button.
 
+#include "shared/pages/growth/LogPublishViewController.h"
 #include "teacher/pages/log/GrowthRecordTabViewController.h"
 #include "teacher/pages/weekplan/WeekPlanViewController.h"
 
@@ -102,9 +103,13 @@ TEST_F(WeekPlanTest, GrowthLogGoesOnToTheChildrenAndPublishesWithoutAChild)
     auto publish = page->navigationItem().rightBarButtonItem();
     ASSERT_TRUE(publish && publish->customView());
     EXPECT_EQ(ui::testing::text(publish->customView().get()), "发布");
-    // FIXME: the growth-record pages are not built yet: expect the publish form open once they are.
     ASSERT_TRUE(ui::testing::tap(*publish->customView()));
-    EXPECT_EQ(navigation()->topViewController(), page);
+    settle();
+    auto form = std::dynamic_pointer_cast<LogPublishViewController>(navigation()->topViewController());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->studentIds(), "") << "published from the entry page, no child is chosen yet";
+    navigation()->popToViewController(page.get(), false);
+    settle();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiGroup.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/util/EditionPages.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/InputPopupView.h"
@@ -245,8 +246,7 @@ void ChatGroupHomeViewController::selectedIndexPath(ListView& listView, ui::Inde
         showModifyNickName();
         break;
     case kTagComplaint:
-        // FIXME: FeedbackViewController::showBaseViewController once the account pages exist.
-        os::Environment::current().log().info("chat group: the complaint page is not available yet");
+        EditionPages::openFeedback();
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "ClassGroupTeacherHomePage.h"
 
+#include "shared/pages/vacatemanage/TeacherManageViewController.h"
 #include "teacher/pages/classgroup/ActivityManage/ActivityManageListViewController.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
 #include "teacher/pages/classgroup/NewManage/NewManageListViewController.h"
@@ -40,8 +41,7 @@ void ClassGroupTeacherHomePage::onTouch(int tag)
         notBuilt("ChatMessgeListViewController");
         break;
     case 2:
-        // FIXME: TeacherManageViewController (showBaseViewControllerWithNavBar) once the class leave notes exist.
-        notBuilt("TeacherManageViewController");
+        BaseViewController::showBaseViewControllerWithNavBar<TeacherManageViewController>();
         break;
     case 3:
         ActivityManageListViewController::openManageListViewController();

@@ -1,6 +1,7 @@
 #include "SettingsViewController.h"
 
 #include "teacher/pages/mine/aboutus/AboutUsViewController.h"
+#include "teacher/pages/password/ChangePasswordViewController.h"
 #include "teacher/pages/setting/SettingViewController.h"
 #include "teacher/pages/setting/SettingsCellSelector.h"
 
@@ -148,8 +149,7 @@ void SettingsViewController::selectedIndexPath(ListView& listView, ui::IndexPath
         return;
     switch (DataItemFormData::cellType(*row)) {
     case kSettingsPasswordRow:
-        // FIXME: open ChangePasswordViewController::showBaseViewController once the password change exists.
-        os::Environment::current().log().info("settings: the password change is not available yet");
+        BaseViewController::showBaseViewController<ChangePasswordViewController>();
         break;
     case kSettingsCacheRow:
         Tips::showConfirm("确定要清空缓存吗？", os::bindWeak(this, [](SettingsViewController& page) {

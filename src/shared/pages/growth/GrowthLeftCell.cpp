@@ -1,0 +1,6 @@
+#include "GrowthLeftCell.h"
+
+void GrowthLeftCell::layout()
+{
+    layoutContent(layoutYearHeading(true), true);
+}

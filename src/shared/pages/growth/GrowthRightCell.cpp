@@ -1,0 +1,6 @@
+#include "GrowthRightCell.h"
+
+void GrowthRightCell::layout()
+{
+    layoutContent(layoutYearHeading(false), false);
+}

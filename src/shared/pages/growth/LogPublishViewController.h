@@ -1,0 +1,91 @@
+#pragma once
+
+#include "GrowthRecordTypes.h"
+#include "PublishButtonViewDelegate.h"
+
+#include "kit/listview/ListViewDelegate.h"
+#include "shared/form/view/FormDataCellDelegate.h"
+#include "shared/view/BaseViewController.h"
+#include "shared/view/ChildrenSelectorDelegate.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class FormData;
+class FormView;
+class PublishButtonView;
+class UIORVEditToolbar;
+
+namespace ui {
+class ActionSheet;
+class ImageView;
+class View;
+} // namespace ui
+
+// "发布成长记录": a text of at most 500 characters, up to nine pictures, the
+// children it concerns and its type (the footer; dictionary 21, "其他" until
+// chosen). Opened from a child's timeline, that child is chosen already.
+class LogPublishViewController : public BaseViewController,
+                                 public ListViewDelegate,
+                                 public FormDataCellDelegate,
+                                 public ChildrenSelectorDelegate,
+                                 public PublishButtonViewDelegate {
+public:
+    static constexpr std::int32_t kGrowthUploadType = 7;
+    static constexpr std::int32_t kGrowthMaxWords = 500;
+    static constexpr std::size_t kMaxTypes = 5;
+
+    std::string className() const override { return "LogPublishViewController"; }
+
+    // Pushes the form from the most recent page; a student id (may be empty) is the child chosen at first.
+    static std::shared_ptr<LogPublishViewController> openLogPublishViewController(const std::string& studentId);
+
+    void onPublished();
+    // The footer: opens or closes the type chooser.
+    void onTap();
+    void onTap(PublishButtonView& view) override;
+    void loadDictData();
+    // A button of the type chooser: 0 to 4 a type, any other index the cancel button.
+    void chooseType(int index);
+
+    // ChildrenSelectorDelegate
+    std::vector<std::string> getInitialValue() override { return selectStudentIds_; }
+    void setInitialValue(const std::vector<std::string>& ids) override { selectStudentIds_ = ids; }
+    void selector(ChildrenSelector& selector, const std::string& ids) override;
+    // ListViewDelegate
+    void selectedIndexPath(ListView& listView, ui::IndexPath indexPath) override;
+
+    const std::shared_ptr<FormData>& formData() const { return formData_; }
+    const std::shared_ptr<FormView>& formView() const { return formView_; }
+    const std::string& studentId() const { return studentId_; }
+    const std::string& studentIds() const { return studentIds_; }
+    const std::string& type() const { return type_; }
+    bool rightSelect() const { return rightSelect_; }
+    const std::shared_ptr<ui::ImageView>& triangle() const { return triangle_; }
+    const std::shared_ptr<PublishButtonView>& rightBtn() const { return rightBtn_; }
+    const std::shared_ptr<ui::ActionSheet>& typeSheet() const { return typeSheet_; }
+
+protected:
+    void init() override;
+    void viewDidLoad() override;
+
+private:
+    void initFormSettings();
+    void initFormData();
+    std::shared_ptr<ui::View> buildFootView();
+
+    std::shared_ptr<FormData> formData_;
+    std::shared_ptr<FormView> formView_;
+    std::shared_ptr<UIORVEditToolbar> editToolbar_;
+    std::string studentId_;
+    std::string studentIds_;
+    std::vector<std::string> selectStudentIds_;
+    std::string type_ = GrowthRecordTypes::kOtherType;
+    std::vector<GrowthRecordTypes::Entry> choices_;
+    bool rightSelect_ = false;
+    bool publishing_ = false;
+    std::shared_ptr<ui::ImageView> triangle_;
+    std::shared_ptr<PublishButtonView> rightBtn_;
+    std::shared_ptr<ui::ActionSheet> typeSheet_;
+};

@@ -1,0 +1,45 @@
+#include "FeedbackSender.h"
+
+#include "kit/data/model/DataResult.h"
+#include "kit/tips/Tips.h"
+#include "kit/view/UIPlaceHolderTextView.h"
+#include "platform/os/Environment.h"
+#include "platform/os/NotificationCenter.h"
+#include "shared/api/ApiUser.h"
+#include "shared/pages/media/AddMediaGridView.h"
+#include "teacher/pages/classgroup/SendMessage/SendMessageViewController.h"
+
+#include <string>
+
+void FeedbackSender::onRightBar(SendMessageViewController& page, const char* successNotify,
+    const std::function<void(bool)>& setSending, bool urlsMatchMedia)
+{
+    if (page.isSending() || !page.mediaView() || page.mediaView()->isUploading())
+        return;
+    if (!page.urls().empty() && !urlsMatchMedia)
+        page.setUrls("");
+    if (page.urls().empty()) {
+        page.mediaView()->requestUrls();
+        return;
+    }
+    Tips::showTips("发送中...");
+    setSending(true);
+    std::weak_ptr<SendMessageViewController> weak
+        = std::static_pointer_cast<SendMessageViewController>(page.sharedController());
+    const std::string notify = successNotify;
+    auto sending = setSending;
+    ApiUser::addFeedback(page.textView()->text(), std::nullopt, page.type(), page.urls(),
+        [weak, notify, sending](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            sending(false);
+            if (!result)
+                return;
+            Tips::showTipsAutoHidden(result->message());
+            if (result->hasError())
+                return;
+            os::Environment::current().notificationCenter().post(notify);
+            self->closeViewController();
+        });
+}

@@ -1,0 +1,306 @@
+#include "FeedbackViewController.h"
+
+#include "FeedbackListCell.h"
+#include "FeedbackMessageViewController.h"
+#include "FeedbackPhotosViewController.h"
+#include "FeedbackVideoViewController.h"
+#include "MineFeedbackViewController.h"
+
+#include "kit/app/AppUtil.h"
+#include "kit/category/UIView+Misc.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/listview/UIPullDownListView.h"
+#include "kit/view/ImageDownloader.h"
+#include "kit/view/ImageMaxInnerSquareLoader.h"
+#include "platform/os/Environment.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
+#include "shared/api/ApiUser.h"
+#include "shared/image/ImageClassGroup.h"
+#include "shared/image/ImageMine.h"
+#include "shared/util/EditionPages.h"
+#include "shared/util/SysUtil.h"
+#include "shared/util/ViewUtil.h"
+#include "teacher/pages/classgroup/CircleMessageCell.h"
+
+namespace {
+
+constexpr double kFeedbackPillWidth = 145;
+constexpr double kFeedbackPillHeight = 40;
+constexpr double kFeedbackHoverSide = 70;
+constexpr double kFeedbackHoverInset = 95;
+
+DataItemPtr feedbackRecordOf(const std::any& object)
+{
+    if (const auto* record = std::any_cast<DataItemPtr>(&object))
+        return *record;
+    return nullptr;
+}
+
+void feedbackPostMutex(const DataItemPtr& record)
+{
+    auto& centre = os::Environment::current().notificationCenter();
+    if (record)
+        centre.post(CircleMessageCell::kMutexNotify, nullptr, record);
+    else
+        centre.post(CircleMessageCell::kMutexNotify);
+}
+
+} // namespace
+
+void FeedbackViewController::installOpener()
+{
+    EditionPages::installFeedback([] { BaseViewController::showBaseViewController<FeedbackViewController>(); });
+}
+
+FeedbackViewController::~FeedbackViewController()
+{
+    // The pull header holds this page without owning it.
+    if (listView_)
+        listView_->stopLoading();
+}
+
+void FeedbackViewController::init()
+{
+    BaseViewController::init();
+    std::weak_ptr<FeedbackViewController> weak = std::static_pointer_cast<FeedbackViewController>(sharedController());
+    responseNotify({ "SendFeedbackPhotosSuccessNotify", "SendFeedbackVideoSuccessNotify", CircleMessageCell::kDeleteNotify },
+        [weak](const os::Notification&) {
+            if (auto self = weak.lock())
+                self->onRefreshFeedback();
+        });
+    responseNotify({ SysUtil::kFeedbackNewMessage }, [weak](const os::Notification& note) {
+        if (auto self = weak.lock())
+            self->newMessage(note.object);
+    });
+}
+
+void FeedbackViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle("意见反馈");
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButton("我的反馈", os::bindWeak(this, &FeedbackViewController::mineFeedback)));
+    tableHeaderView_ = createTips();
+    setupListView();
+    setupHoveringButton();
+}
+
+void FeedbackViewController::setupListView()
+{
+    auto bounds = view()->bounds();
+    listView_ = ListView::create<UIPullDownListView>({ 0, 0, bounds.size.width, bounds.size.height });
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<FeedbackViewController>(sharedController())));
+    listView_->setBackgroundColor(ui::Color::white());
+    auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<FeedbackListCell>());
+    view()->addSubview(listView_);
+    section->loadData();
+    attachTips();
+    showTips(SysUtil::getClassGroupNewMessage(kFeedbackType));
+}
+
+void FeedbackViewController::setupHoveringButton()
+{
+    auto bounds = view()->bounds();
+    hoverBtn_ = ui::Button::create(ui::ButtonType::Custom,
+        { bounds.size.width - kFeedbackHoverInset, bounds.size.height - kFeedbackHoverInset, kFeedbackHoverSide,
+            kFeedbackHoverSide });
+    hoverBtn_->setImage(ImageMine::mine_feedback_release_icon());
+    hoverBtn_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &FeedbackViewController::writingFeedback));
+    view()->addSubview(hoverBtn_);
+    view()->bringSubviewToFront(hoverBtn_.get());
+}
+
+std::shared_ptr<ui::View> FeedbackViewController::createTips()
+{
+    const double width = view()->bounds().size.width;
+    tableHeader_ = ui::View::create({ 0, 0, width, kTipsHeaderHeight });
+    tableHeader_->setBackgroundColor(ui::Color::white());
+
+    auto pill = ui::View::create({ (width - kFeedbackPillWidth) / 2, (kTipsHeaderHeight - kFeedbackPillHeight) / 2,
+        kFeedbackPillWidth, kFeedbackPillHeight });
+    pill->setBackgroundColor(ui::Color::hex(0x49484b));
+    pill->layer().cornerRadius = kFeedbackPillHeight / 2;
+    pill->setClipsToBounds(true);
+    std::weak_ptr<FeedbackViewController> weak = std::static_pointer_cast<FeedbackViewController>(sharedController());
+    UIViewMisc::setTapGesture(*pill, {}, [weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->showNewMessage();
+    });
+    tableHeader_->addSubview(pill);
+
+    tipsHeadIcon_ = ui::ImageView::create({ 5, (kFeedbackPillHeight - 30) / 2, 30, 30 });
+    tipsHeadIcon_->layer().cornerRadius = 15;
+    tipsHeadIcon_->setClipsToBounds(true);
+    tipsHeadIcon_->setImage(ImageMine::mine_mom_circle_headpic());
+    pill->addSubview(tipsHeadIcon_);
+
+    tipsLabel_ = ui::Label::create();
+    tipsLabel_->setFont(ui::Font::systemFont(14));
+    tipsLabel_->setTextColor(ui::Color::white());
+    tipsLabel_->setText("  ");
+    tipsLabel_->sizeToFit();
+    auto labelFrame = tipsLabel_->frame();
+    labelFrame.origin = { 5 + 30 + 18, (kFeedbackPillHeight - labelFrame.size.height) / 2 };
+    tipsLabel_->setFrame(labelFrame);
+    pill->addSubview(tipsLabel_);
+
+    auto arrow = ui::ImageView::create({ kFeedbackPillWidth - 10 - 5, (kFeedbackPillHeight - 10) / 2, 5, 10 });
+    arrow->setImage(ImageClassGroup::classring_message_more());
+    pill->addSubview(arrow);
+
+    auto line = ViewUtil::lineGrayHorizontal(width);
+    auto lineFrame = line->frame();
+    lineFrame.origin = { 0, kTipsHeaderHeight - lineFrame.size.height };
+    line->setFrame(lineFrame);
+    tableHeader_->addSubview(line);
+    return tableHeader_;
+}
+
+void FeedbackViewController::attachTips()
+{
+    if (listView_)
+        listView_->setTableHeaderView(tableHeaderView_);
+}
+
+bool FeedbackViewController::isShowingTips() const
+{
+    return listView_ && tableHeaderView_ && listView_->tableHeaderView() == tableHeaderView_;
+}
+
+void FeedbackViewController::showTips(const DataItemPtr& record)
+{
+    if (!record || record->isEmpty()) {
+        onCloseTips();
+        return;
+    }
+    if (record->getInt("type") != kFeedbackType)
+        return;
+    const std::string head = record->getString("headImgUrl");
+    if (!head.empty()) {
+        ImageMaxInnerSquareLoader::loader()
+            ->load(head)
+            .placeholder(ImageMine::mine_mom_circle_headpic())
+            .error(ImageMine::mine_mom_circle_headpic())
+            .into(tipsHeadIcon_);
+    } else {
+        tipsHeadIcon_->setImage(ImageMine::mine_mom_circle_headpic());
+    }
+    tipsLabel_->setText(record->getString("content"));
+    tipsLabel_->sizeToFit();
+    // The text stops short of the arrow.
+    auto frame = tipsLabel_->frame();
+    const double limit = kFeedbackPillWidth - 20 - frame.origin.x;
+    if (frame.size.width > limit)
+        frame.size.width = limit;
+    frame.origin.y = (kFeedbackPillHeight - frame.size.height) / 2;
+    tipsLabel_->setFrame(frame);
+    if (listView_)
+        listView_->reloadData();
+}
+
+void FeedbackViewController::onCloseTips()
+{
+    if (listView_ && isShowingTips())
+        listView_->setTableHeaderView(nullptr);
+    SysUtil::setClassGroupNewMessage(nullptr, kFeedbackType);
+}
+
+void FeedbackViewController::newMessage(const std::any& object)
+{
+    attachTips();
+    showTips(feedbackRecordOf(object));
+}
+
+void FeedbackViewController::showNewMessage()
+{
+    onCloseTips();
+    BaseViewController::showBaseViewControllerWithNavBar<FeedbackMessageViewController>();
+}
+
+void FeedbackViewController::mineFeedback()
+{
+    BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>();
+}
+
+void FeedbackViewController::writingFeedback()
+{
+    auto window = AppUtil::getWindow();
+    if (!window)
+        return;
+    hoverBtn_->setHidden(true);
+    auto sheet = ui::ActionSheet::create({}, std::string("取消"), std::nullopt, { "小视频", "照片" });
+    std::weak_ptr<ui::Button> button = hoverBtn_;
+    sheet->setClickHandler([button](ui::ActionSheet&, int index) {
+        // Whatever was chosen, the write button comes back with the sheet gone.
+        if (auto shown = button.lock())
+            shown->setHidden(false);
+        if (index == 0)
+            BaseViewController::showBaseViewControllerWithNavBar<FeedbackVideoViewController>();
+        else if (index == 1)
+            BaseViewController::showBaseViewControllerWithNavBar<FeedbackPhotosViewController>();
+    });
+    sheet->showInView(*window);
+}
+
+void FeedbackViewController::onRefreshFeedback()
+{
+    if (!listView_)
+        return;
+    if (auto section = listView_->dataOfSection(0))
+        section->refreshData();
+}
+
+void FeedbackViewController::headerRereshing()
+{
+    if (auto pull = std::dynamic_pointer_cast<UIPullListView>(listView_))
+        pull->resetPullStatus();
+    onRefreshFeedback();
+}
+
+void FeedbackViewController::finishPullDownList(UIPullDownListView&)
+{
+    headerRereshing();
+}
+
+std::shared_ptr<DataCenter> FeedbackViewController::dataCenterForSection(SectionData& section)
+{
+    return ApiUser::getFeedbackList(std::int32_t(section.pageAt()), std::int32_t(section.pageSize()),
+        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+}
+
+bool FeedbackViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)
+{
+    if (!result || result->hasError())
+        return false;
+    SysUtil::setClassGroupNewMessage(nullptr, kFeedbackType);
+    attachTips();
+    auto summary = result->detailinfo();
+    if (summary && summary->hasKey("headImgUrl") && summary->hasKey("content"))
+        summary->setInt(kFeedbackType, "type");
+    showTips(summary);
+    return false;
+}
+
+void FeedbackViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
+{
+    feedbackPostMutex(listView.dataOfIndexPath(indexPath));
+}
+
+void FeedbackViewController::listViewDidScroll(ListView&)
+{
+    feedbackPostMutex(nullptr);
+}

@@ -1,0 +1,163 @@
+#include "RetrievePasswordStep2View.h"
+
+#include "RetrievePasswordViewController.h"
+
+#include "kit/category/NSString+Misc.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "shared/api/ApiUser.h"
+#include "shared/util/ViewUtil.h"
+#include "teacher/pages/register/AccountSession.h"
+#include "teacher/pages/register/SmsCodeCountdown.h"
+
+namespace {
+
+constexpr const char* kRetrieveSendTitle = "发送验证码";
+
+} // namespace
+
+std::shared_ptr<RetrievePasswordStep2View> RetrievePasswordStep2View::create()
+{
+    auto view = std::make_shared<RetrievePasswordStep2View>();
+    view->build();
+    return view;
+}
+
+std::string RetrievePasswordStep2View::maskedPhone(const std::string& phone)
+{
+    if (phone.size() < 8)
+        return phone;
+    return phone.substr(0, 3) + "****" + phone.substr(7);
+}
+
+void RetrievePasswordStep2View::build()
+{
+    const double w = ui::Screen::kWidth;
+    setFrame({ 0, 0, w, 20 });
+    setBackgroundColor(ui::Color::white());
+    std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<RetrievePasswordStep2View>(shared_from_this());
+
+    phoneText_ = ViewUtil::labelBlack(14);
+    phoneText_->setFrame({ 10, 0, w - 95, 50 });
+    addSubview(phoneText_);
+    sendSmsVerifyCodeButton_ = ViewUtil::buttonSmoothBlue(
+        kRetrieveSendTitle, { 75, 30 }, os::bindWeak(this, &RetrievePasswordStep2View::sendSmsVerifyCode));
+    sendSmsVerifyCodeButton_->setFrame({ phoneText_->frame().maxX(), phoneText_->frame().midY() - 15, 75, 30 });
+    sendSmsVerifyCodeButton_->titleLabel().setFont(ui::Font::systemFont(12));
+    addSubview(sendSmsVerifyCodeButton_);
+    auto first = AccountSession::blueLine(w - 10, 10, phoneText_->frame().maxY());
+    addSubview(first);
+
+    smsVerifyCodeInput_ = ViewUtil::inputNumber("请输入短信中的验证码", { w - 20, 50 }, delegate);
+    smsVerifyCodeInput_->setFrame({ 10, first->frame().maxY(), w - 20, 50 });
+    addSubview(smsVerifyCodeInput_);
+    auto second = AccountSession::blueLine(w - 10, 10, smsVerifyCodeInput_->frame().maxY());
+    addSubview(second);
+
+    submitSmsVerifyCodeButton_ = ViewUtil::buttonOrange(
+        "验证", { w - 20, 40 }, os::bindWeak(this, &RetrievePasswordStep2View::submitSmsVerifyCode));
+    submitSmsVerifyCodeButton_->setFrame({ 10, second->frame().maxY() + 10, w - 20, 40 });
+    addSubview(submitSmsVerifyCodeButton_);
+
+    smsVerifyCodeTipsButton_ = ui::Button::create();
+    smsVerifyCodeTipsButton_->setTitle("收不到短信验证码");
+    smsVerifyCodeTipsButton_->setTitleColor(ui::Color::black());
+    smsVerifyCodeTipsButton_->setTitleColor(ui::Color::red(), ui::ControlState::Highlighted);
+    smsVerifyCodeTipsButton_->titleLabel().setFont(ui::Font::systemFont(14));
+    smsVerifyCodeTipsButton_->sizeToFit();
+    const double tipsWidth = smsVerifyCodeTipsButton_->frame().width();
+    smsVerifyCodeTipsButton_->setFrame(
+        { w - 10 - tipsWidth, submitSmsVerifyCodeButton_->frame().maxY() + 10, tipsWidth, 35 });
+    smsVerifyCodeTipsButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, &RetrievePasswordStep2View::tipSmsVerifyCode));
+    addSubview(smsVerifyCodeTipsButton_);
+    setFrame({ 0, 0, w, smsVerifyCodeTipsButton_->frame().maxY() + 10 });
+
+    // The blank before "秒" is a no-break space.
+    countdown_ = SmsCodeCountdown::create(
+        sendSmsVerifyCodeButton_, [](int remaining) { return std::to_string(remaining) + "\u00A0秒"; }, kRetrieveSendTitle);
+}
+
+void RetrievePasswordStep2View::setHidden(bool hidden)
+{
+    ui::View::setHidden(hidden);
+    if (!hidden)
+        refreshPhoneText();
+}
+
+void RetrievePasswordStep2View::refreshPhoneText()
+{
+    auto page = viewController_.lock();
+    phoneText_->setText(maskedPhone(page ? page->phone() : std::string()));
+}
+
+bool RetrievePasswordStep2View::textFieldShouldReturn(ui::TextField&)
+{
+    return false;
+}
+
+void RetrievePasswordStep2View::sendSmsVerifyCode()
+{
+    auto page = viewController_.lock();
+    if (!page)
+        return;
+    Tips::showTips(AccountSession::kBusyTip);
+    ApiUser::sendCode(page->phone(),
+        os::bindWeak(this, [](RetrievePasswordStep2View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+            if (!reply)
+                return;
+            Tips::showTipsAutoHidden(reply->message());
+            if (!reply->hasError())
+                self.startCountSeconds();
+        }));
+}
+
+void RetrievePasswordStep2View::startCountSeconds()
+{
+    countdown_->start();
+}
+
+void RetrievePasswordStep2View::updateCountSeconds()
+{
+    countdown_->tick();
+}
+
+void RetrievePasswordStep2View::tipSmsVerifyCode()
+{
+    Tips::showTipsAutoHidden("请耐心等待，可能需要几分钟验证码才会发到你的手机上");
+}
+
+void RetrievePasswordStep2View::submitSmsVerifyCode()
+{
+    const std::string code = NSStringMisc::trim(smsVerifyCodeInput_->text());
+    if (code.empty()) {
+        Tips::showTipsAutoHidden("验证码不能为空");
+        return;
+    }
+    auto page = viewController_.lock();
+    if (!page)
+        return;
+    Tips::showTips(AccountSession::kBusyTip);
+    ApiUser::validateCode(page->phone(), code,
+        os::bindWeak(this, [](RetrievePasswordStep2View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+            if (!reply)
+                return;
+            Tips::showTipsAutoHidden(reply->message());
+            if (reply->hasError())
+                return;
+            self.countdown_->stop();
+            auto page = self.viewController_.lock();
+            if (!page)
+                return;
+            const auto& detail = reply->detailinfo();
+            page->setUserId(detail ? detail->getString("userId") : std::string());
+            page->setUserToken(detail ? detail->getString("userToken") : std::string());
+            page->setStepIndex(2);
+        }));
+}
