@@ -40,7 +40,7 @@ using testing_support::ScriptedService;
 using testing_support::shownTip;
 constexpr auto publishField = &ScriptedService::field;
 
-constexpr const char* kSavePath = "activity/saveActivity";
+constexpr const char* kActivitySavePath = "activity/saveActivity";
 constexpr const char* kUploadPath = "upload/getImageUrl";
 
 class PublishActivityTest : public testing_support::PageTest {
@@ -66,7 +66,7 @@ protected:
                     : DataItemFormData::formKey(*rows->getItem(i)));
         return keys;
     }
-    std::vector<ApiRequest> saves() { return service().sent(kSavePath); }
+    std::vector<ApiRequest> saves() { return service().sent(kActivitySavePath); }
 };
 
 TEST_F(PublishActivityTest, EachKindHasItsTitleAndRows)
@@ -123,7 +123,7 @@ TEST_F(PublishActivityTest, NewsSendsItsFieldsAnnouncesAndCloses)
     auto newsToken = centre.addObserver("DynamicPublishSuccessNotify", nullptr, [&news](const auto&) { ++news; });
     auto activityToken
         = centre.addObserver("ActivityPublishSuccessNotify", nullptr, [&activities](const auto&) { ++activities; });
-    service().reply(kSavePath, R"({"result":true,"message":"发布成功"})");
+    service().reply(kActivitySavePath, R"({"result":true,"message":"发布成功"})");
     for (const auto& c : cases) {
         auto before = navigation()->topViewController();
         auto page = openPublish(PublishActivityViewController::kTypeNews);
@@ -174,7 +174,7 @@ TEST_F(PublishActivityTest, AnActivitySendsItsDatesPlacesClassesAndTheTeacherSwi
     page->switchValueDidChange(switchRow);
     EXPECT_FALSE(page->sendToTeacher());
 
-    service().reply(kSavePath, R"({"result":false,"message":"报名截止时间不能晚于活动开始时间"})");
+    service().reply(kActivitySavePath, R"({"result":false,"message":"报名截止时间不能晚于活动开始时间"})");
     page->onSubmit();
     settle();
     ASSERT_EQ(saves().size(), 1u);
@@ -192,8 +192,8 @@ TEST_F(PublishActivityTest, AnActivitySendsItsDatesPlacesClassesAndTheTeacherSwi
     EXPECT_EQ(activities, 0);
 
     page->selectorIds("3001,3002");
-    service().unscript(kSavePath);
-    service().reply(kSavePath, R"({"result":true,"message":"发布成功"})");
+    service().unscript(kActivitySavePath);
+    service().reply(kActivitySavePath, R"({"result":true,"message":"发布成功"})");
     page->onSubmit();
     settle();
     ASSERT_EQ(saves().size(), 2u);
@@ -213,7 +213,7 @@ TEST_F(PublishActivityTest, ASecondTapBeforeTheReplySendsNothingMore)
     settle();
     ASSERT_EQ(saves().size(), 1u);
     EXPECT_TRUE(page->publishing());
-    ASSERT_TRUE(service().answerLatest(kSavePath, DataResult::fromJSONString(R"({"result":false,"message":"网络不给力"})")));
+    ASSERT_TRUE(service().answerLatest(kActivitySavePath, DataResult::fromJSONString(R"({"result":false,"message":"网络不给力"})")));
     settle();
     EXPECT_FALSE(page->publishing());
     page->onSubmit();
@@ -263,7 +263,7 @@ TEST_F(PublishActivityTest, PicturesUploadAsAddedAndAFailedUploadKeepsTheDraft)
     EXPECT_EQ(page->formData()->getFormValue("imgUrls"), "http://127.0.0.1/img/up-1.png");
     advance(3);
 
-    service().reply(kSavePath, R"({"result":true,"message":"发布成功"})");
+    service().reply(kActivitySavePath, R"({"result":true,"message":"发布成功"})");
     page->onSubmit();
     settle();
     ASSERT_EQ(saves().size(), 1u);
