@@ -53,7 +53,9 @@ void LogViewController::viewDidLoad()
     const auto size = view()->bounds().size;
     bgImage_ = ui::ImageView::create({ 0, 0, size.width, size.height });
     bgImage_->setImage(UIImageORV::imageResource("growth/Growth_Record_bg.png"));
-    bgImage_->setContentMode(ui::ContentMode::ScaleToFill);
+    // The packaged background keeps its drawn size at the top of the page.
+    bgImage_->setContentMode(ui::ContentMode::Top);
+    bgImage_->setClipsToBounds(true);
     view()->addSubview(bgImage_);
     centerLine_ = ui::View::create({ size.width * 0.5 - 0.4, 0, 0.8, size.height });
     centerLine_->setBackgroundColor(ui::Color::hex(0x43B47C));

@@ -39,6 +39,7 @@
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/pages/media/MediaItem.h"
 #include "shared/util/EditionPages.h"
+#include "shared/util/Setting.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
 #include "standin/StandinServer.h"
@@ -344,6 +345,46 @@ TEST_F(FeedbackPagesTest, ThePersonalPagesAndAChatGroupOpenTheFeed)
         return 0;
     });
     EXPECT_NE(front<FeedbackViewController>(), nullptr);
+}
+
+TEST_F(FeedbackPagesTest, Pictures)
+{
+    uit::useQtText();
+    useStandin();
+    signIn(kTeacherWangPhone);
+    navigation()->navigationBar().setBarTintColor(Setting::themeColor());
+    navigation()->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
+    auto draw = [&](const std::string& name) {
+        waitFor([] { return false; }, 1);
+        window()->layoutIfNeeded();
+        EXPECT_FALSE(uit::renderPng(*window(), "mine/" + name).empty()) << name;
+    };
+    auto feed = openFeed();
+    ASSERT_TRUE(waitFor([&] { return rowsOf(*feed->listView()) == 3; }, 5));
+    draw("feedback");
+    auto mine = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>(); });
+    ASSERT_TRUE(waitFor([&] { return rowsOf(*mine->listView()) == 1; }, 5));
+    draw("feedback_mine");
+    navigation()->popToViewController(feed.get(), false);
+    settle();
+    feed->showNewMessage();
+    settle();
+    auto replies = front<FeedbackMessageViewController>();
+    ASSERT_NE(replies, nullptr);
+    ASSERT_TRUE(waitFor([&] { return rowsOf(*replies->listView()) == 2; }, 5));
+    draw("feedback_replies");
+    replies->selectedIndexPath(*replies->listView(), { 0, 0 });
+    settle();
+    auto detail = front<MinePostsDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(waitFor([&] { return rowsOf(*detail->listView()) == 1; }, 5));
+    draw("feedback_post");
+    auto write = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<FeedbackPhotosViewController>(); });
+    uit::typeText(*write->textView(), "希望成长记录可以导出成相册。");
+    for (int i = 0; i < 2; ++i)
+        write->mediaView()->mediaItems()->addItem(MediaItem::withPicture(media_testing::scene(600, 450, i)));
+    write->mediaView()->show();
+    draw("feedback_write");
 }
 
 } // namespace feedback_pages_test
