@@ -42,7 +42,7 @@ public:
     static void installTaskFormOpener(TaskFormOpener opener);
 
     // Opens the share sheet for the record; nullptr (and nothing shown) while
-    // a sheet is open. `showShareORV` asks for the in-app task entry.
+    // a sheet is open, or with a tip when no channel can take the record. `showShareORV` asks for the in-app task entry.
     static std::shared_ptr<ContentShareUtil> shareData(const DataItemPtr& record);
     static std::shared_ptr<ContentShareUtil> shareDataShowShareORV(const DataItemPtr& record, bool showShareORV);
     // Shares to one channel without a sheet; nullptr while a sheet is open.
@@ -53,6 +53,12 @@ public:
     // Asks the service for an invitation and offers WeChat or SMS for it.
     static void inviteUser(
         std::int32_t type, const std::string& phone, const std::string& nickName, const std::string& objectId);
+    // What a record must carry for a channel; the sheet leaves out the
+    // channels it cannot feed. WeChat needs a title or a text (without an
+    // address it links to the product's web home); QQ zone needs the
+    // record's web page ("shareUrl").
+    static bool canShareToWeChat(const DataItemPtr& record);
+    static bool canShareToQZone(const DataItemPtr& record);
     // The running edition's WeChat application id.
     static std::string weixinAppId();
     // Whether the installed WeChat takes shared content (the sheet greys both WeChat entries otherwise).

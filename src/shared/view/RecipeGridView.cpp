@@ -1,79 +1,110 @@
 #include "RecipeGridView.h"
 
+#include "RecipeGridCell.h"
+
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
-#include "kit/view/ImageDownloader.h"
-#include "kit/view/ImageMaxInnerSquareLoader.h"
-#include "platform/ui/ImageView.h"
+#include "kit/data/model/DataResult.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Screen.h"
-#include "shared/image/ImageCommon.h"
+#include "shared/pages/media/BigPhotoViewController.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kGap = 5;
+constexpr double kRecipeGridReloadSeconds = 0.2;
 
-int columnsFor(std::size_t count)
+// The rules compute in single precision, as the phone did, then round down.
+double recipeGridFloor(double value)
 {
-    const double side = RecipeGridView::cellSide();
-    const int columns = int(std::floor((ui::Screen::kWidth - 70) / (side + 10)));
-    return std::max(1, std::min(columns, int(count)));
+    return std::floor(double(float(value)));
 }
 
 } // namespace
 
 std::shared_ptr<RecipeGridView> RecipeGridView::create(const ui::Rect& frame)
 {
-    auto view = std::make_shared<RecipeGridView>();
-    view->setFrame(frame);
-    view->setBackgroundColor(ui::Color::clear());
-    return view;
+    auto grid = std::make_shared<RecipeGridView>(frame);
+    std::weak_ptr<RecipeGridView> self = grid;
+    grid->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    grid->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    grid->registerCell(RecipeGridCell::kReuseIdentifier, [] { return std::make_shared<RecipeGridCell>(); });
+    return grid;
+}
+
+RecipeGridView::RecipeGridView(const ui::Rect& frame)
+    : ui::CollectionView(frame)
+    , gridData_(DataResult::create())
+{
+    ui::CollectionViewFlowLayout layout;
+    layout.itemSize = { cellSide(), cellSide() };
+    layout.minimumInteritemSpacing = kSpacing;
+    layout.minimumLineSpacing = kSpacing;
+    layout.sectionInset = { kSpacing, kSpacing, kSpacing, kSpacing };
+    layout.scrollDirection = ui::ScrollDirection::Vertical;
+    setFlowLayout(layout);
+    setScrollEnabled(false);
+    setBackgroundColor(ui::Color::white());
 }
 
 double RecipeGridView::cellSide()
 {
-    return std::floor((ui::Screen::kWidth - 70) / 3 - 10);
+    return recipeGridFloor((ui::Screen::kWidth - 70) / 3 - 10);
+}
+
+int RecipeGridView::columns()
+{
+    return std::max(1, int(recipeGridFloor((ui::Screen::kWidth - 70) / (cellSide() + 10))));
 }
 
 double RecipeGridView::heightForData(const DataItemArrayPtr& pictures)
 {
-    if (!pictures || pictures->isEmpty())
-        return 0;
-    const int columns = int(std::floor((ui::Screen::kWidth - 70) / (cellSide() + 10)));
-    const double rows = std::ceil(double(pictures->size()) / std::max(1, columns));
-    return rows * cellSide() + kGap * rows + kGap;
+    const std::size_t count = pictures ? pictures->size() : 0;
+    const double rows = std::ceil(double(float(count) / float(columns())));
+    return cellSide() * rows + kSpacing * rows + kSpacing;
+}
+
+DataItemArrayPtr RecipeGridView::items() const
+{
+    return gridData_->items();
 }
 
 void RecipeGridView::setupData(const DataItemArrayPtr& pictures)
 {
     if (!pictures || pictures->isEmpty())
         return;
-    items_ = pictures;
-    for (auto& tile : tiles_)
-        tile->removeFromSuperview();
-    tiles_.clear();
+    gridData_->clear();
+    gridData_->appendDataItemArray(pictures);
+    const double shown = double(std::min<std::size_t>(std::size_t(columns()), pictures->size()));
+    ui::Rect frame = this->frame();
+    frame.size.width = cellSide() * shown + kSpacing * shown + kSpacing;
+    setFrame(frame);
+    ui::View::animate(kRecipeGridReloadSeconds, [this] { reloadData(); });
+}
 
-    const double side = cellSide();
-    const int columns = columnsFor(pictures->size());
-    for (std::size_t i = 0; i < pictures->size(); ++i) {
-        const int row = int(i) / columns;
-        const int column = int(i) % columns;
-        auto tile = ui::ImageView::create({ column * (side + 10), kGap + row * (side + kGap), side, side });
-        tile->setContentMode(ui::ContentMode::ScaleAspectFill);
-        tile->setClipsToBounds(true);
-        auto picture = pictures->getItem(i);
-        const std::string url = picture ? picture->getString("imgUrl") : std::string();
-        if (url.empty())
-            tile->setImage(ImageCommon::placeholder_square_error());
-        else
-            ImageMaxInnerSquareLoader::loader()
-                ->load(url)
-                .placeholder(ImageCommon::placeholder_square())
-                .error(ImageCommon::placeholder_square_error())
-                .into(tile);
-        addSubview(tile);
-        tiles_.push_back(tile);
-    }
+int RecipeGridView::numberOfItemsInSection(ui::CollectionView&, int)
+{
+    return int(gridData_->getItemsCount());
+}
+
+std::shared_ptr<ui::CollectionViewCell> RecipeGridView::cellForItemAtIndexPath(
+    ui::CollectionView& view, ui::IndexPath indexPath)
+{
+    auto cell = std::static_pointer_cast<RecipeGridCell>(
+        view.dequeueReusableCell(RecipeGridCell::kReuseIdentifier, indexPath));
+    cell->gridViewBindCellData(*this, gridData_->getItem(std::size_t(indexPath.row)), indexPath.row);
+    return cell;
+}
+
+std::optional<ui::Size> RecipeGridView::sizeForItemAtIndexPath(ui::CollectionView&, ui::IndexPath)
+{
+    return RecipeGridCell::sizeForCell();
+}
+
+void RecipeGridView::didSelectItemAtIndexPath(ui::CollectionView& view, ui::IndexPath indexPath)
+{
+    view.deselectItemAtIndexPath(indexPath, false);
+    BigPhotoViewController::showImagesWithData(gridData_->items(), indexPath.row);
 }

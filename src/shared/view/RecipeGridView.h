@@ -1,34 +1,48 @@
 #pragma once
 
 #include "kit/data/model/DataValue.h"
-#include "platform/ui/View.h"
+#include "platform/ui/CollectionView.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
-namespace ui {
-class ImageView;
-}
+class RecipeGridCell;
 
-// The picture grid of feed rows: square tiles of the pictures' "imgUrl" in
-// as many columns as the width allows, capped by the count.
-// FIXME: no tap on a tile yet (the full-screen viewer belongs to the feeds).
-class RecipeGridView : public ui::View {
+// The pictures of a feed post as square tiles, three to a row on a phone,
+// laid from the left. It does not scroll: its owner places it, gives it the
+// height of `heightForData` and shows it only for one to nine pictures; the
+// grid sets its own width to the pictures of its first row. A tap opens all
+// the post's pictures in the full-screen viewer at the tapped one.
+class RecipeGridView : public ui::CollectionView,
+                       public ui::CollectionViewDataSource,
+                       public ui::CollectionViewDelegate {
 public:
+    static constexpr double kSpacing = 5;
+
     static std::shared_ptr<RecipeGridView> create(const ui::Rect& frame = {});
+    explicit RecipeGridView(const ui::Rect& frame);
     std::string className() const override { return "RecipeGridView"; }
 
-    // The grid's height for the pictures: rows x tile + 5 x rows + 5.
+    // The height the owner gives the grid: s x rows + 5 x rows + 5 (5 for no picture).
     static double heightForData(const DataItemArrayPtr& pictures);
-    // The tile side: floor((screen width - 70) / 3 - 10).
+    // The tile side s: floor((screen width - 70) / 3 - 10).
     static double cellSide();
+    // How many tiles fit in a row at the screen width.
+    static int columns();
 
-    // An empty or missing list is ignored.
+    // An empty or missing list leaves the grid as it was. Otherwise the
+    // pictures replace the shown ones (the records themselves, not copies)
+    // and the width fits the first row; the height is the owner's.
     void setupData(const DataItemArrayPtr& pictures);
-    const DataItemArrayPtr& items() const { return items_; }
+    // The pictures on show.
+    const DataResultPtr& gridData() const { return gridData_; }
+    DataItemArrayPtr items() const;
+
+    int numberOfItemsInSection(ui::CollectionView&, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView&, ui::IndexPath) override;
+    std::optional<ui::Size> sizeForItemAtIndexPath(ui::CollectionView&, ui::IndexPath) override;
+    void didSelectItemAtIndexPath(ui::CollectionView& view, ui::IndexPath indexPath) override;
 
 private:
-    DataItemArrayPtr items_;
-    std::vector<std::shared_ptr<ui::ImageView>> tiles_;
+    DataResultPtr gridData_;
 };

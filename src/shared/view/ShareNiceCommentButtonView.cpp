@@ -1,0 +1,149 @@
+#include "ShareNiceCommentButtonView.h"
+
+#include "RecipeButtonView.h"
+#include "ShareNiceCommentButtonViewDelegate.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/tips/Tips.h"
+#include "platform/ui/Screen.h"
+#include "shared/api/ApiPraise.h"
+#include "shared/image/ImageBtn.h"
+#include "shared/util/ContentShareUtil.h"
+#include "shared/util/LoginGate.h"
+#include "shared/util/ViewUtil.h"
+
+namespace {
+
+constexpr double kShareBarButtonHeight = 25;
+constexpr double kShareBarGap = 2;
+
+} // namespace
+
+std::shared_ptr<ShareNiceCommentButtonView> ShareNiceCommentButtonView::create(const ui::Rect& frame)
+{
+    auto bar = std::make_shared<ShareNiceCommentButtonView>(frame.size.width);
+    std::weak_ptr<RecipeButtonViewDelegate> self = bar;
+    for (auto* button : { &bar->addshare_, &bar->addnice_, &bar->addcomment_ })
+        (*button)->setDelegate(self);
+    return bar;
+}
+
+ShareNiceCommentButtonView::ShareNiceCommentButtonView(double width)
+    : ui::View({ 0, 0, width, kHeight })
+{
+    build(width);
+}
+
+void ShareNiceCommentButtonView::build(double width)
+{
+    horizonLine_ = ViewUtil::lineGrayHorizontal(width);
+    addSubview(horizonLine_);
+    const double top = horizonLine_->frame().maxY() + kShareBarGap;
+
+    auto makeButton = [this](ui::ImagePtr normal, ui::ImagePtr highlighted) {
+        auto button = RecipeButtonView::create();
+        button->setImage(std::move(normal));
+        button->setHighlightedImage(std::move(highlighted));
+        addSubview(button);
+        return button;
+    };
+    addshare_ = makeButton(ImageBtn::icon_share_normal(), ImageBtn::icon_share_selected());
+    addshare_->setText("分享");
+    const double third = ui::Screen::kWidth / 3;
+    addshare_->setFrame({ 0, top, third, kShareBarButtonHeight });
+
+    verticalLine1_ = ViewUtil::lineGrayVertical(kShareBarButtonHeight);
+    verticalLine1_->setFrame({ width / 3, top, verticalLine1_->frame().width(), kShareBarButtonHeight });
+    addSubview(verticalLine1_);
+
+    addnice_ = makeButton(ImageBtn::icon_zan_normal(), ImageBtn::icon_zan_selected());
+    addnice_->setFrame({ addshare_->frame().maxX() + 1, top, third, kShareBarButtonHeight });
+    addnice_->setEnabled(false);
+
+    verticalLine_ = ViewUtil::lineGrayVertical(kShareBarButtonHeight);
+    verticalLine_->setFrame({ 2 * width / 3, top, verticalLine_->frame().width(), kShareBarButtonHeight });
+    addSubview(verticalLine_);
+
+    addcomment_ = makeButton(ImageBtn::icon_comment_normal(), ImageBtn::icon_comment_select());
+    addcomment_->setFrame({ addnice_->frame().maxX() + 1, top, third, kShareBarButtonHeight });
+    addcomment_->setEnabled(false);
+
+    horizonLine1_ = ViewUtil::lineGrayHorizontal(width);
+    horizonLine1_->setFrame(
+        { 0, addnice_->frame().maxY() + kShareBarGap, width, horizonLine1_->frame().height() });
+    addSubview(horizonLine1_);
+}
+
+void ShareNiceCommentButtonView::setDetail(const DataItemPtr& detail)
+{
+    detail_ = detail;
+    refresh();
+}
+
+void ShareNiceCommentButtonView::refresh()
+{
+    if (!detail_)
+        return;
+    std::string praises = detail_->getString("praiseCount");
+    addnice_->setText(praises == "0" ? std::string("赞") : praises);
+    addcomment_->setText(detail_->getString("commentCount"));
+
+    const bool praised = detail_->getBool("praiseStatus");
+    // A post whose praise is on its way takes no second one.
+    const bool praising = praisingRecord_.lock() == detail_;
+    addnice_->setHighlighted(praised);
+    addnice_->setEnabled(!praised && !praising);
+
+    addcomment_->setEnabled(true);
+    addcomment_->setHighlighted(detail_->getBool("commentStatus"));
+}
+
+void ShareNiceCommentButtonView::toTapRecipeButtonView(RecipeButtonView& button)
+{
+    if (&button == addnice_.get()) {
+        onAddNice();
+    } else if (&button == addcomment_.get()) {
+        if (auto owner = delegate())
+            owner->finishAddComment();
+    } else if (&button == addshare_.get()) {
+        ContentShareUtil::shareData(detail_);
+    }
+}
+
+void ShareNiceCommentButtonView::onAddNice()
+{
+    if (!detail_ || detail_->getBool("praiseStatus") || praisingRecord_.lock() == detail_)
+        return;
+    if (!LoginGate::checkLogin())
+        return;
+    DataItemPtr praised = detail_;
+    praisingRecord_ = praised;
+    addnice_->setEnabled(false);
+    std::weak_ptr<ShareNiceCommentButtonView> self
+        = std::static_pointer_cast<ShareNiceCommentButtonView>(sharedFromThis());
+    ApiPraise::addPraise(praised->getString("id"), type_, [self, praised](const auto&, const DataResultPtr& reply) {
+        ShareNiceCommentButtonView::praiseFinished(self, praised, reply);
+    });
+}
+
+void ShareNiceCommentButtonView::praiseFinished(
+    const std::weak_ptr<ShareNiceCommentButtonView>& weakBar, const DataItemPtr& praised, const DataResultPtr& reply)
+{
+    auto bar = weakBar.lock();
+    if (bar && bar->praisingRecord_.lock() == praised)
+        bar->praisingRecord_.reset();
+    if (!reply || reply->hasError()) {
+        Tips::showTipsAutoHidden(reply ? reply->message() : std::string());
+        if (bar && bar->detail_ == praised)
+            bar->refresh();
+        return;
+    }
+    // The post is marked even when its row has gone or shows another post now.
+    praised->setBool(true, "praiseStatus");
+    praised->setInt(praised->getInt("praiseCount") + 1, "praiseCount");
+    if (!bar)
+        return;
+    if (auto owner = bar->delegate())
+        owner->finishAddNiceWithDataItem(praised);
+}
