@@ -57,6 +57,7 @@ OperationTable OperationTable::standard()
     addRegionOperations(table);
     addShareOperations(table);
     addSnsOperations(table);
+    addSquareOperations(table);
     addTaskOperations(table);
     addStudentinfoOperations(table);
     addUploadOperations(table);
@@ -123,12 +124,6 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::order::payForOrder,
         ApiPath::sns::getMass,
         ApiPath::sns::sendMsgToUser,
-        ApiPath::square::clickPraise,
-        ApiPath::square::getSquareByUser,
-        ApiPath::square::getSquareList,
-        ApiPath::square::getSquareMsg,
-        ApiPath::square::saveSquare,
-        ApiPath::square::saveSquareComment,
         ApiPath::studentinfo::deleteStudent,
         ApiPath::user::changePasswordForHome,
         ApiPath::user::registerAccountForHome,

@@ -99,6 +99,7 @@ void addRecipeOperations(OperationTable& table);
 void addRegionOperations(OperationTable& table);
 void addShareOperations(OperationTable& table);
 void addSnsOperations(OperationTable& table);
+void addSquareOperations(OperationTable& table);
 void addTaskOperations(OperationTable& table);
 void addStudentinfoOperations(OperationTable& table);
 void addUploadOperations(OperationTable& table);

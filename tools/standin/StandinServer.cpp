@@ -372,6 +372,22 @@ std::size_t StandinServer::sessionCountForTesting()
 
 void StandinServer::handle(const httplib::Request& request, httplib::Response& response)
 {
+    if (request.path == "/1/html" && request.get_param_value("htmlType") == "square") {
+        std::string html;
+        {
+            std::lock_guard lock(stateMutex_);
+            DataItemPtr found;
+            auto posts = school_->collection("squarePosts");
+            for (std::size_t i = 0; i < posts->size() && !found; ++i) {
+                auto post = posts->getItem(i);
+                if (post && post->getString("id") == request.get_param_value("id"))
+                    found = post;
+            }
+            html = WebPages::squarePost(found.get());
+        }
+        response.set_content(html, "text/html; charset=utf-8");
+        return;
+    }
     if (WebPages::serve(request, response))
         return;
     if (request.path.starts_with(kFilePath)

@@ -1,5 +1,8 @@
 #include "WebPages.h"
 
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+
 #include <httplib.h>
 
 #include <string>
@@ -153,9 +156,50 @@ window.addEventListener('load', function () {
 </script>)");
 }
 
+// Text of the posts goes into the page as text, never as markup.
+std::string escapedHtml(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Only the stand-in's own http(s) picture addresses are put into the page.
+bool pictureAddress(const std::string& url)
+{
+    return url.starts_with("http://") || url.starts_with("https://");
+}
+
 } // namespace
 
 namespace WebPages {
+
+std::string squarePost(const DataItem* post)
+{
+    if (!post)
+        return page("广场", R"(<header><h1>广场</h1></header><main><p>该广场信息不存在或已删除。</p></main>)");
+    std::string body = "<header><h1>" + escapedHtml(post->getString("nickName")) + "</h1><p>"
+        + escapedHtml(post->getString("postTime")) + "</p></header><main><p>"
+        + escapedHtml(post->getString("messageContent")) + "</p>";
+    auto pictures = post->getDataItemArray("pic");
+    for (std::size_t i = 0; pictures && i < pictures->size(); ++i) {
+        auto picture = pictures->getItem(i);
+        const std::string url = picture ? picture->getString("imgUrl") : std::string();
+        if (pictureAddress(url))
+            body += "<p><img style=\"width:100%\" src=\"" + escapedHtml(url) + "\"></p>";
+    }
+    body += "<p class=\"note\">来自 Orvalis 广场</p></main>";
+    return page("广场", body);
+}
 
 bool serve(const httplib::Request& request, httplib::Response& response)
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+class DataItem;
+
 namespace httplib {
 struct Request;
 struct Response;
@@ -13,5 +17,10 @@ namespace WebPages {
 
 // Answers `request` when it asks for one of the pages; false otherwise.
 bool serve(const httplib::Request& request, httplib::Response& response);
+
+// The page a shared square post links to ("/1/html?htmlType=square&id=ID"):
+// the poster, the text and the pictures, every text escaped; a notice when
+// the post is gone (`post` null).
+std::string squarePost(const DataItem* post);
 
 } // namespace WebPages

@@ -16,6 +16,7 @@
 #include "shared/form/view/FormDataCellSelector.h"
 #include "shared/image/ImageMine.h"
 #include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/pages/square/PersonalHomeViewController.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/InputPopupView.h"
 
@@ -174,8 +175,7 @@ void ContactDetailViewController::selectedIndexPath(ListView&, ui::IndexPath ind
     if (row == 0) {
         PointDetailViewController::openPointDetailViewController(friendId_);
     } else if (row == 1) {
-        // FIXME: open PersonalHomeViewController::openPersonalHome(friendId) once the feeds pages exist.
-        profilePageNotBuilt("the personal home page", friendId_);
+        PersonalHomeViewController::openPersonalHome(friendId_);
     }
 }
 

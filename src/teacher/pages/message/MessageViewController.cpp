@@ -1,6 +1,7 @@
 #include "MessageViewController.h"
 
 #include "MessageListCell.h"
+#include "square/SquareViewController.h"
 
 #include "kit/app/AppUtil.h"
 #include "kit/data/model/DataItem.h"
@@ -44,12 +45,6 @@ constexpr std::array<MsgTypeEntry, 6> kMsgTypes { {
     { -100, "系统" },
     { -300, "订单" },
 } };
-
-// FIXME: not built yet: SquareViewController; a row that opens it only logs.
-void notBuilt(const std::string& page, const std::string& what)
-{
-    os::Environment::current().log().info("messages tab: " + page + " is not available yet (" + what + ")");
-}
 
 } // namespace
 
@@ -197,8 +192,7 @@ void MessageViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         openSystemMessage(*item);
         break;
     case kGroupTypeSquare:
-        // FIXME: SquareViewController::showBaseViewController once the school feeds pages exist.
-        notBuilt("SquareViewController", "square");
+        SquareViewController::showBaseViewController<SquareViewController>();
         break;
     case kGroupTypeCourseOrders:
         MineOrdersViewController::showCourseOrder(id);

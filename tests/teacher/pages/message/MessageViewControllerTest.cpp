@@ -3,6 +3,7 @@
 
 #include "teacher/pages/coursemanager/orders/MineOrdersViewController.h"
 #include "teacher/pages/message/MessageViewController.h"
+#include "teacher/pages/message/square/SquareViewController.h"
 #include "teacher/pages/message/MessageListCell.h"
 
 #include "shared/pages/chat/MessageChatViewController.h"
@@ -281,14 +282,20 @@ TEST_F(MessageViewControllerTest, EveryRowTapClearsTheBadgeAndOpensByKind)
         EXPECT_EQ(nav->viewControllers().size(), 1u) << row;
     }
 
-    // Rows whose pages are not built yet only log; none leaves the tab. An
-    // order notice opens the orders of its course.
-    // FIXME: expect the square page once it is built.
+    // The square row opens the square; an order notice opens the orders of
+    // its course; system notices that are not in-app pages leave the tab alone.
+    constexpr int kSquareRow = 4;
     constexpr int kOrderRow = 5;
     for (int row = 4; row < 9; ++row) {
         page->selectedIndexPath(*page->listView(), { 0, row });
         advance(1);
         EXPECT_EQ(badgeClears, row + 1);
+        if (row == kSquareRow) {
+            auto square = std::dynamic_pointer_cast<SquareViewController>(nav->topViewController());
+            ASSERT_TRUE(square);
+            square->closeViewController(false);
+            advance(1);
+        }
         if (row == kOrderRow) {
             auto orders = std::dynamic_pointer_cast<MineOrdersViewController>(nav->topViewController());
             ASSERT_TRUE(orders);

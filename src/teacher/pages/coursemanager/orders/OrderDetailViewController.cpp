@@ -11,6 +11,7 @@
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiOrder.h"
+#include "shared/pages/square/PersonalHomeViewController.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
@@ -253,9 +254,7 @@ void OrderDetailViewController::selectedIndexPath(ListView& listView, ui::IndexP
         SysUtil::callPhone(DataItemFormData::cellValue(*row));
         break;
     case kTagBuyer:
-        // FIXME: PersonalHomeViewController::openPersonalHome(userId) once the personal square pages exist.
-        os::Environment::current().log().info("order detail: the personal page of user " + order.getString("userId")
-            + " is not available yet");
+        PersonalHomeViewController::openPersonalHome(order.getString("userId"));
         break;
     case kTagCourse:
         CourseDisplayViewController::openCourse(order.getString("courseId"));

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kit/data/model/DataValue.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class SquareButtonView;
+class SquareButtonViewDelegate;
+
+// What the square's rows and post header share: their three buttons, the
+// texts of the counts, the measure of a post's text, and the praise with
+// its write-back into the shared post record.
+namespace SquarePostActions {
+
+enum class Button { nice, comment, share };
+
+// A button of the square with its pictures (and "分享" on the share button),
+// the delegate set.
+std::shared_ptr<SquareButtonView> makeButton(Button kind, const std::weak_ptr<SquareButtonViewDelegate>& delegate);
+
+// "praiseCount" as a whole number, "赞" for none.
+std::string praiseText(const DataItem& post);
+// "commentCount" as a whole number, "评论" for none.
+std::string commentText(const DataItem& post);
+// The height of a post's text at 12 points within `width`.
+double textHeight(const std::string& text, double width);
+// The thickness of the square's grey lines: 0.6, or 1.2 on a screen of scale 1.
+double squareLineThickness();
+
+// Praises the post after the login gate, with the waiting tip and the
+// reply's message; on success the post is marked praised and its count
+// raised before `done(true)`. Answers whether the praise was sent: without
+// a login nothing is (and `done` is not called).
+bool praise(const DataItemPtr& post, std::function<void(bool praised)> done);
+
+} // namespace SquarePostActions
