@@ -28,7 +28,7 @@ namespace {
 using testing_support::ScriptedService;
 
 constexpr const char* kHeadmasterPhone = "13800000001";
-constexpr const char* kDemoPassword = "qm123456";
+constexpr const char* kContractDemoPassword = "qm123456";
 
 class StandinContractTest : public testing_support::EnvironmentTest {
 protected:
@@ -48,7 +48,7 @@ protected:
     void signIn()
     {
         auto reply = client_->Post(
-            "/1/user/login.do", httplib::Params { { "phone", kHeadmasterPhone }, { "password", kDemoPassword } });
+            "/1/user/login.do", httplib::Params { { "phone", kHeadmasterPhone }, { "password", kContractDemoPassword } });
         ASSERT_TRUE(reply);
         auto user = DataResult::fromJSONString(reply->body)->detailinfo();
         ASSERT_FALSE(user->getString("userToken").empty());
