@@ -85,8 +85,8 @@ void wrapParagraph(const std::string& para, const Font& font, double maxWidth, T
         out.push_back({ para, m.width(trimTrailingSpace(para), font) });
         return;
     }
-    if (m.width(trimTrailingSpace(para), font) <= maxWidth) {
-        out.push_back({ para, m.width(trimTrailingSpace(para), font) });
+    if (const double whole = m.width(trimTrailingSpace(para), font); whole <= maxWidth) {
+        out.push_back({ para, whole });
         return;
     }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(para);
@@ -98,15 +98,42 @@ void wrapParagraph(const std::string& para, const Font& font, double maxWidth, T
     int32_t lineStart = 0;
     std::size_t i = 1;
     while (lineStart < u.length()) {
-        // The furthest break whose line still fits.
+        // The furthest break whose line still fits. A line only grows as it
+        // takes more of the paragraph, so the break is searched for, doubling
+        // the step and then halving it, rather than measured break by break:
+        // in Chinese every character is a break, and measuring each longer
+        // prefix made long posts cost the square of their line length.
         int32_t fitEnd = -1;
         double fitWidth = 0;
-        for (; i < breaks.size(); ++i) {
-            double w = m.width(trimTrailingSpace(utf8(u, lineStart, breaks[i])), font);
-            if (w > maxWidth)
-                break;
-            fitEnd = breaks[i];
-            fitWidth = w;
+        auto widthTo = [&](std::size_t k) { return m.width(trimTrailingSpace(utf8(u, lineStart, breaks[k])), font); };
+        if (i < breaks.size()) {
+            const double first = widthTo(i);
+            if (first <= maxWidth) {
+                std::size_t good = i, bad = breaks.size();
+                double goodWidth = first;
+                for (std::size_t step = 1; good + step < breaks.size(); step *= 2) {
+                    const double w = widthTo(good + step);
+                    if (w > maxWidth) {
+                        bad = good + step;
+                        break;
+                    }
+                    good += step;
+                    goodWidth = w;
+                }
+                while (bad - good > 1) {
+                    const std::size_t mid = good + (bad - good) / 2;
+                    const double w = widthTo(mid);
+                    if (w > maxWidth) {
+                        bad = mid;
+                    } else {
+                        good = mid;
+                        goodWidth = w;
+                    }
+                }
+                fitEnd = breaks[good];
+                fitWidth = goodWidth;
+                i = bad;
+            }
         }
         if (fitEnd < 0) {
             // One segment wider than the line: cut it between characters.
