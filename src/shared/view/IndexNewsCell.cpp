@@ -8,14 +8,13 @@
 #include "kit/listview/ListView.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/util/StringLinesUtil.h"
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiPraise.h"
 #include "shared/image/ImageBtn.h"
+#include "shared/pages/feeds/DynamicDetailViewController.h"
 #include "shared/util/ContentShareUtil.h"
-#include "shared/util/UserInfo.h"
+#include "shared/util/LoginGate.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RecipeButtonView.h"
 #include "shared/view/RecipeGridView.h"
@@ -50,11 +49,6 @@ double bodyHeight(const std::string& text, double listWidth)
 std::string countText(int count, const char* zeroText)
 {
     return count == 0 ? std::string(zeroText) : std::to_string(count);
-}
-
-void logMissing(const std::string& what)
-{
-    os::Environment::current().log().info("IndexNewsCell: " + what + " is not available");
 }
 
 } // namespace
@@ -204,13 +198,8 @@ void IndexNewsCell::onAddNice()
     auto record = detail();
     if (!record || praising_ == record || record->getBool("praiseStatus"))
         return;
-    // FIXME: the login gate with its alert lives with the login pages in the
-    // edition layer, out of this layer's reach; the home page shows only to a
-    // signed-in user, so here a missing session just sends nothing.
-    if (!UserInfo::hasLogined()) {
-        logMissing("the login gate");
+    if (!LoginGate::checkLogin())
         return;
-    }
     praising_ = record;
     std::weak_ptr<IndexNewsCell> weak = std::static_pointer_cast<IndexNewsCell>(sharedFromThis());
     praiseLoader_ = ApiPraise::addPraise(
@@ -229,7 +218,9 @@ void IndexNewsCell::onAddNice()
 
 void IndexNewsCell::onAddComment()
 {
-    // FIXME: open the school dynamic's detail page (type 1) with its comment
-    // input focused once the feeds' detail page is built.
-    logMissing("the dynamic detail page");
+    auto record = detail();
+    if (!record)
+        return;
+    auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(1, record);
+    page->setOpenCommentInputBox(true);
 }

@@ -1,6 +1,7 @@
 #include "RecipeListViewCell.h"
 
 #include "RecipeGridView.h"
+#include "ShareNiceCommentButtonView.h"
 
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
@@ -8,6 +9,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/ListView.h"
 #include "kit/util/StringLinesUtil.h"
+#include "shared/pages/feeds/RecipeDetailViewController.h"
 #include "shared/util/ViewUtil.h"
 
 #include "platform/ui/Label.h"
@@ -18,7 +20,8 @@ namespace {
 
 constexpr double kRecipeLeft = 25;
 constexpr double kRecipeTop = 15;
-constexpr double kRecipeBarHeight = 31;
+constexpr double kRecipeBarHeight = ShareNiceCommentButtonView::kHeight;
+constexpr std::int32_t kRecipeRelatedType = 2;
 
 DataItemArrayPtr recipePictures(const DataItem& detail)
 {
@@ -68,6 +71,10 @@ void RecipeListViewCell::bindCellView()
     publishtime_ = ViewUtil::labelBlack(12);
     publishtime_->setTextColor(NSStringConversion::toColor("#999999"));
     contentView().addSubview(publishtime_);
+    buttonView_ = ShareNiceCommentButtonView::create({ 0, 0, listWidth(), 0 });
+    buttonView_->setDelegate(std::static_pointer_cast<ShareNiceCommentButtonViewDelegate>(
+        std::static_pointer_cast<RecipeListViewCell>(sharedFromThis())));
+    contentView().addSubview(buttonView_);
 }
 
 void RecipeListViewCell::bindCellData()
@@ -79,6 +86,8 @@ void RecipeListViewCell::bindCellData()
     publishtime_->setText(detail()->getString("postTime"));
     if (auto pictures = recipePictures(*detail()))
         recipeImageGridView_->setupData(pictures);
+    buttonView_->setDetail(detail());
+    buttonView_->setType(kRecipeRelatedType);
     setNeedsLayout();
 }
 
@@ -105,5 +114,22 @@ void RecipeListViewCell::layoutSubviews()
     }
     publishtime_->sizeToFit();
     auto time = publishtime_->frame();
-    publishtime_->setFrame({ kRecipeLeft, y + 10, time.size.width, StringLinesUtil::heightForLineNum(1, 12) });
+    const double timeHeight = StringLinesUtil::heightForLineNum(1, 12);
+    publishtime_->setFrame({ kRecipeLeft, y + 10, time.size.width, timeHeight });
+    const ui::Rect bar = buttonView_->frame();
+    buttonView_->setFrame({ bar.x(), y + 10 + timeHeight + 10, bar.width(), bar.height() });
+}
+
+void RecipeListViewCell::finishAddNiceWithDataItem(const DataItemPtr& record)
+{
+    setDetail(record);
+    bindCellData();
+}
+
+void RecipeListViewCell::finishAddComment()
+{
+    if (!detail())
+        return;
+    auto page = RecipeDetailViewController::openRecipeDetailViewController(detail());
+    page->setOpenCommentInputBox(true);
 }

@@ -1,50 +1,254 @@
 #include "DynamicListViewCell.h"
 
-#include "kit/category/UIColor+ORV.h"
+#include "kit/category/NSString+Conversion.h"
+#include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
-#include "shared/util/Setting.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/tips/Tips.h"
+#include "kit/util/StringLinesUtil.h"
+#include "shared/api/ApiDynamic.h"
+#include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/pages/feeds/DynamicDetailViewController.h"
+#include "shared/pages/feeds/DynamicEnrolment.h"
 #include "shared/util/ViewUtil.h"
+#include "shared/view/RecipeGridView.h"
+#include "shared/view/ShareNiceCommentButtonView.h"
 
+#include "platform/os/WeakSelf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 
-double DynamicListViewCell::heightForCell(ListView&, ui::IndexPath)
+#include <algorithm>
+
+namespace dynamic_list_cell {
+
+constexpr double kLeft = 25;
+constexpr double kTop = 15;
+constexpr double kJoinWidth = 74;
+constexpr double kJoinHeight = 23;
+constexpr double kTimeWidth = 100;
+constexpr double kDeleteHeight = 25;
+
+DataItemArrayPtr rowPictures(const DataItem& record)
 {
-    return kHeight;
+    auto pictures = record.getDataItemArray("pic");
+    if (!pictures || pictures->isEmpty() || pictures->size() > 9)
+        return nullptr;
+    return pictures;
+}
+
+// At most two 16-point lines of the text at the list width less 50.
+double rowTextHeight(const std::string& text, double listWidth)
+{
+    return std::min(static_cast<double>(StringLinesUtil::heightForLineNum(2, 16)),
+        NSStringMisc::sizeWithFontSize(text, 16, std::max(0.0, listWidth - 50)).height);
+}
+
+// The time as the server writes it, wrapped at 100.
+double rowTimeHeight(const std::string& time)
+{
+    return std::max(static_cast<double>(StringLinesUtil::heightForLineNum(1, 12)),
+        NSStringMisc::sizeWithFontSize(time, 12, kTimeWidth).height);
+}
+
+} // namespace dynamic_list_cell
+
+double DynamicListViewCell::heightForCell(ListView& listView, ui::IndexPath indexPath)
+{
+    auto record = listView.dataOfIndexPath(indexPath);
+    return record ? heightForDetail(*record, listView.bounds().width()) : 0;
+}
+
+double DynamicListViewCell::heightForDetail(const DataItem& detail, double listWidth)
+{
+    double height = StringLinesUtil::heightForLineNum(1, 18) + dynamic_list_cell::kTop + 10 + dynamic_list_cell::rowTimeHeight(detail.getString("postTime")) + 10;
+    const std::string text = detail.getString("messageContent");
+    if (!text.empty())
+        height += dynamic_list_cell::rowTextHeight(text, listWidth);
+    if (auto pictures = dynamic_list_cell::rowPictures(detail))
+        height += RecipeGridView::heightForData(pictures);
+    height += 10;
+    if (detail.getInt("deleteFlag") == 1)
+        height += dynamic_list_cell::kDeleteHeight + 10;
+    return height + ShareNiceCommentButtonView::kHeight;
 }
 
 void DynamicListViewCell::bindCellView()
 {
-    FlatTableCell::bindCellView();
+    DataTableCell::bindCellView();
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBgColor(ui::Color::white());
-    double left = Setting::commonLeftMargin();
-    double width = listWidth() - 2 * left;
+    const double width = listWidth();
 
-    titleLabel_ = ViewUtil::labelBlack(15);
-    titleLabel_->setFont(ui::Font::boldSystemFont(15));
-    titleLabel_->setFrame({ left, 10, width, 20 });
-    contentView().addSubview(titleLabel_);
+    title_ = ViewUtil::labelBlack(18);
+    title_->setTextColor(NSStringConversion::toColor("#222222"));
+    contentView().addSubview(title_);
 
-    contentLabel_ = ViewUtil::labelBlack(13);
-    contentLabel_->setTextColor(*UIColorORV::fromString("#5e5e5e"));
-    contentLabel_->setNumberOfLines(2);
-    contentLabel_->setFrame({ left, 34, width, 34 });
-    contentView().addSubview(contentLabel_);
+    addjoin_ = ui::Button::create(ui::ButtonType::Custom, { width - 10 - dynamic_list_cell::kJoinWidth, 0, dynamic_list_cell::kJoinWidth, dynamic_list_cell::kJoinHeight });
+    addjoin_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &DynamicListViewCell::onJoin));
+    contentView().addSubview(addjoin_);
 
-    infoLabel_ = ViewUtil::labelBlack(12);
-    infoLabel_->setTextColor(*UIColorORV::fromString("#999999"));
-    infoLabel_->setFrame({ left, 72, width, 16 });
-    contentView().addSubview(infoLabel_);
+    postTime_ = ViewUtil::labelBlack(12);
+    postTime_->setTextColor(NSStringConversion::toColor("#999999"));
+    postTime_->setNumberOfLines(0);
+    contentView().addSubview(postTime_);
+
+    content_ = ViewUtil::labelBlack(16);
+    content_->setTextColor(NSStringConversion::toColor("#505050"));
+    content_->setNumberOfLines(2);
+    contentView().addSubview(content_);
+
+    gridView_ = RecipeGridView::create();
+    contentView().addSubview(gridView_);
+
+    delete_ = ViewUtil::labelBlack(12);
+    delete_->setClipsToBounds(true);
+    delete_->setUserInteractionEnabled(true);
+    delete_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        [weak = os::weakSelf(this)](ui::GestureRecognizer&) {
+            if (auto cell = weak.lock())
+                cell->onDelete();
+        }));
+    contentView().addSubview(delete_);
+
+    buttonView_ = ShareNiceCommentButtonView::create({ 0, 0, width, 0 });
+    buttonView_->setDelegate(std::static_pointer_cast<ShareNiceCommentButtonViewDelegate>(
+        std::static_pointer_cast<DynamicListViewCell>(sharedFromThis())));
+    contentView().addSubview(buttonView_);
 }
 
 void DynamicListViewCell::bindCellData()
 {
-    FlatTableCell::bindCellData();
-    const DataItemPtr& item = detail();
-    if (!item)
+    DataTableCell::bindCellData();
+    if (!detail())
         return;
-    titleLabel_->setText(item->getString("title"));
-    contentLabel_->setText(item->getString("messageContent"));
-    infoLabel_->setText(item->getString("postTime") + "    赞 " + item->getString("praiseCount") + "    评论 "
-        + item->getString("commentCount"));
+    const DataItem& post = *detail();
+    const double width = listWidth();
+
+    const double titleHeight = StringLinesUtil::heightForLineNum(1, 18);
+    title_->setText(post.getString("title"));
+    title_->setFrame({ dynamic_list_cell::kLeft, dynamic_list_cell::kTop, width - 50, titleHeight });
+
+    addjoin_->setImage(DynamicEnrolment::pictureForStatus(post), ui::ControlState::Normal);
+
+    const std::string time = post.getString("postTime");
+    const double timeHeight = dynamic_list_cell::rowTimeHeight(time);
+    postTime_->setText(time);
+    postTime_->setFrame({ dynamic_list_cell::kLeft, dynamic_list_cell::kTop + titleHeight + 10, dynamic_list_cell::kTimeWidth, timeHeight });
+    const ui::Rect join = addjoin_->frame();
+    addjoin_->setFrame({ width - 10 - dynamic_list_cell::kJoinWidth, postTime_->frame().y() + (timeHeight - dynamic_list_cell::kJoinHeight) / 2,
+        join.width(), join.height() });
+    addjoin_->setHidden(!DynamicEnrolment::showsButton(post));
+
+    double y = dynamic_list_cell::kTop + titleHeight + 10 + timeHeight + 10;
+    const std::string text = post.getString("messageContent");
+    content_->setHidden(text.empty());
+    if (!text.empty()) {
+        const double height = dynamic_list_cell::rowTextHeight(text, width);
+        content_->setText(text);
+        content_->setFrame({ dynamic_list_cell::kLeft, y, width - 50, height });
+        y += height;
+    }
+
+    auto pictures = dynamic_list_cell::rowPictures(post);
+    gridView_->setHidden(!pictures);
+    if (pictures) {
+        const double height = RecipeGridView::heightForData(pictures);
+        gridView_->setFrame({ 20, y, width - 50, height });
+        gridView_->setupData(pictures);
+        y += height;
+    }
+    y += 10;
+
+    const bool deletable = post.getInt("deleteFlag") == 1;
+    delete_->setHidden(!deletable);
+    if (deletable) {
+        delete_->setText("删除");
+        delete_->setFrame({ dynamic_list_cell::kLeft, y, 70, dynamic_list_cell::kDeleteHeight });
+        y += dynamic_list_cell::kDeleteHeight + 10;
+    }
+
+    const ui::Rect bar = buttonView_->frame();
+    buttonView_->setFrame({ bar.x(), y, bar.width(), bar.height() });
+    buttonView_->setDetail(detail());
+    buttonView_->setType(kRelatedType);
+}
+
+void DynamicListViewCell::onDelete()
+{
+    auto record = detail();
+    if (!record)
+        return;
+    std::weak_ptr<SectionData> section = sectionData();
+    Tips::showConfirm("确认删除吗？", [record, section] {
+        Tips::showTips("处理中...");
+        ApiDynamic::deleteActivity(record->getString("id"), [section](const auto&, const DataResultPtr& reply) {
+            if (!reply)
+                return;
+            if (reply->hasError()) {
+                Tips::showTipsAutoHidden(reply->message().empty() ? std::string("删除失败") : reply->message());
+                return;
+            }
+            Tips::showTipsAutoHidden("删除成功");
+            if (auto rows = section.lock())
+                rows->refreshData();
+        });
+    });
+}
+
+void DynamicListViewCell::onJoin()
+{
+    auto record = detail();
+    if (!record)
+        return;
+    const std::string status = record->getString("status");
+    if (status == "1") {
+        auto weak = os::weakSelf(this);
+        Tips::showConfirm("确认参加吗？", "是", "否",
+            [weak, record] {
+                if (auto cell = weak.lock())
+                    cell->join(record);
+            },
+            [] {});
+    } else if (status == "2") {
+        MessageChatViewController::openClassGroupChat(record->getString("groupId"), record->getString("title"));
+    } else if (status == "3") {
+        Tips::showTipsAutoHidden("报名已满");
+    } else {
+        Tips::showTipsAutoHidden("报名过期");
+    }
+}
+
+void DynamicListViewCell::join(const DataItemPtr& record)
+{
+    // The reply is written into the record it was sent for; the list draws whichever row shows it now.
+    std::weak_ptr<ListView> list = listView();
+    ApiDynamic::joinActivity(record->getString("id"), [record, list](const auto&, const DataResultPtr& reply) {
+        if (!reply)
+            return;
+        if (reply->hasError())
+            Tips::showTipsAutoHidden(reply->message().empty() ? std::string("报名失败") : reply->message());
+        DynamicEnrolment::applyJoinReply(*record, *reply);
+        if (auto rows = list.lock())
+            rows->reloadData();
+    });
+}
+
+void DynamicListViewCell::finishAddNiceWithDataItem(const DataItemPtr& record)
+{
+    setDetail(record);
+    bindCellData();
+}
+
+void DynamicListViewCell::finishAddComment()
+{
+    auto record = detail();
+    if (!record)
+        return;
+    auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(record->getInt("type"), record);
+    page->setOpenCommentInputBox(true);
 }

@@ -8,6 +8,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/listview/UIPullDownListView.h"
 #include "shared/api/ApiDynamic.h"
+#include "shared/pages/feeds/DynamicDetailViewController.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/AlertView.h"
 #include "shared/view/TabSliderView.h"
@@ -19,12 +20,6 @@
 namespace {
 
 constexpr const char* kTitle = "校园动态";
-
-// Pages of the school feeds are not here yet.
-void notBuilt(const std::string& page, const std::string& what)
-{
-    os::Environment::current().log().info("campus tab: " + page + " is not available yet (" + what + ")");
-}
 
 void refreshFirstSection(const std::shared_ptr<ListView>& list)
 {
@@ -199,8 +194,5 @@ void DynamicViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
     auto item = listView.dataOfIndexPath(indexPath);
     if (!item)
         return;
-    // FIXME: DynamicDetailViewController::openDynamicDetailViewControllerWithType(type, item) once the school feeds
-    // pages exist.
-    notBuilt("DynamicDetailViewController",
-        std::string(typeOfList(&listView) == kTypeNews ? "news " : "activity ") + item->getString("id"));
+    DynamicDetailViewController::openDynamicDetailViewControllerWithType(typeOfList(&listView), item);
 }

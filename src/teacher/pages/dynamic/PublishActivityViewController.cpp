@@ -44,8 +44,6 @@ constexpr const char* kTeacherSwitchTitle = "发给老师";
 
 } // namespace publish_activity
 
-using namespace publish_activity;
-
 std::shared_ptr<PublishActivityViewController> PublishActivityViewController::openPublishActivityViewController(
     std::int32_t type)
 {
@@ -103,22 +101,22 @@ void PublishActivityViewController::addRows()
     listView_->clearFormItems();
 
     auto subject = listView_->itemWithFormKey("title");
-    setCellType(*subject, kTitleInputCell);
+    setCellType(*subject, publish_activity::kTitleInputCell);
     setCellTitle(*subject, "主题");
     setPlaceholder(*subject, "请输入");
     setIsRequired(*subject, true);
-    setInputMaxCnWordsCount(*subject, kTitleMaxWords);
+    setInputMaxCnWordsCount(*subject, publish_activity::kTitleMaxWords);
     into(subject, *section);
 
     auto text = listView_->itemWithFormKey("messageContent");
-    setCellType(*text, kMultiEditCell);
+    setCellType(*text, publish_activity::kMultiEditCell);
     setCellTitle(*text, "正文");
     setPlaceholder(*text, "说点什么吧...");
-    setInputMaxCnWordsCount(*text, kTextMaxWords);
+    setInputMaxCnWordsCount(*text, publish_activity::kTextMaxWords);
     into(text, *section);
 
     auto pictures = listView_->itemWithFormKey("imgUrls");
-    setCellType(*pictures, kMultiImageCell);
+    setCellType(*pictures, publish_activity::kMultiImageCell);
     setCellTitle(*pictures, "图片");
     setUploadImageType(*pictures, kUploadType);
     into(pictures, *section);
@@ -128,7 +126,7 @@ void PublishActivityViewController::addRows()
         for (auto [key, title, hint] : { std::tuple { "startDateStr", "活动开始时间", "请输入活动开始时间" },
                  std::tuple { "enrollEndDateStr", "报名截止时间", "请输入报名截止时间" } }) {
             auto date = listView_->itemWithFormKey(key);
-            setCellType(*date, kDateCell);
+            setCellType(*date, publish_activity::kDateCell);
             setCellTitle(*date, title);
             setPlaceholder(*date, hint);
             setIsRequired(*date, true);
@@ -138,7 +136,7 @@ void PublishActivityViewController::addRows()
         }
 
         auto places = listView_->itemWithFormKey("headCount");
-        setCellType(*places, kTitleInputCell);
+        setCellType(*places, publish_activity::kTitleInputCell);
         setCellTitle(*places, "人数");
         setPlaceholder(*places, "请输入人数");
         setIsRequired(*places, true);
@@ -146,7 +144,7 @@ void PublishActivityViewController::addRows()
         into(places, *section);
 
         auto classes = listView_->itemWithFormKey("classFlag");
-        setCellType(*classes, kTitleValueCell);
+        setCellType(*classes, publish_activity::kTitleValueCell);
         setCellTitle(*classes, "选择班级");
         setPlaceholder(*classes, "请选择班级");
         setHasArrow(*classes, true);
@@ -155,8 +153,8 @@ void PublishActivityViewController::addRows()
         into(classes, *section);
 
         auto teachers = listView_->itemWithFormKey("teacherFlag");
-        setCellType(*teachers, kSwitchCell);
-        setCellTitle(*teachers, kTeacherSwitchTitle);
+        setCellType(*teachers, publish_activity::kSwitchCell);
+        setCellTitle(*teachers, publish_activity::kTeacherSwitchTitle);
         setChecked(*teachers, sendToTeacher_);
         into(teachers, *section);
     }
@@ -166,13 +164,13 @@ void PublishActivityViewController::addRows()
 
 std::shared_ptr<ui::View> PublishActivityViewController::createFooter(double width)
 {
-    auto footer = ui::View::create({ 0, 0, width, kFooterHeight });
+    auto footer = ui::View::create({ 0, 0, width, publish_activity::kFooterHeight });
     footer->setBackgroundColor(ui::Color::white());
     submitButton_ = ui::Button::create(
-        ui::ButtonType::Custom, { (width - 289) * 0.5, 12, kButtonWidth, kButtonHeight });
+        ui::ButtonType::Custom, { (width - 289) * 0.5, 12, publish_activity::kButtonWidth, publish_activity::kButtonHeight });
     submitButton_->setTitle("确认发布", ui::ControlState::Normal);
     submitButton_->setBackgroundColor(NSStringConversion::toColor("#00D186"));
-    submitButton_->layer().cornerRadius = kButtonHeight / 2;
+    submitButton_->layer().cornerRadius = publish_activity::kButtonHeight / 2;
     submitButton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &PublishActivityViewController::onSubmit));
     footer->addSubview(submitButton_);
     return footer;
@@ -197,7 +195,7 @@ void PublishActivityViewController::switchValueDidChange(const DataItemPtr& row)
 {
     if (!row)
         return;
-    if (DataItemFormData::cellTitle(*row) == kTeacherSwitchTitle)
+    if (DataItemFormData::cellTitle(*row) == publish_activity::kTeacherSwitchTitle)
         sendToTeacher_ = DataItemFormData::checked(*row);
 }
 

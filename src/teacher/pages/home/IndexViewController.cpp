@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiIndex.h"
+#include "shared/pages/feeds/DynamicDetailViewController.h"
 #include "shared/util/Setting.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/PhotoPageControlView.h"
@@ -204,10 +205,7 @@ void IndexViewController::selectedIndexPath(ListView& listView, ui::IndexPath in
 
 void IndexViewController::openDynamicDetail(int type, const DataItemPtr& record)
 {
-    // FIXME: open DynamicDetailViewController (type 1 school dynamic, 2 school
-    // activity) with the record once the school feeds land.
-    os::Environment::current().log().info("IndexViewController: DynamicDetailViewController type "
-        + std::to_string(type) + " id " + record->getString("id") + " is not built yet");
+    DynamicDetailViewController::openDynamicDetailViewControllerWithType(type, record);
 }
 
 void IndexViewController::scrollViewDidScroll(ui::ScrollView& scrollView)

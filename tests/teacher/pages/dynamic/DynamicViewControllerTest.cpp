@@ -13,6 +13,8 @@
 #include "kit/listview/UIPullDownListView.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/AlertView.h"
+#include "shared/view/RecipeButtonView.h"
+#include "shared/view/ShareNiceCommentButtonView.h"
 #include "shared/view/TabSliderItem.h"
 #include "shared/view/TabSliderView.h"
 
@@ -101,7 +103,7 @@ TEST_F(DynamicViewControllerTest, NewsLoadsFirstAndActivitiesOnTheirFirstShow)
     auto cell
         = std::dynamic_pointer_cast<DynamicListViewCell>(page->dynamicListView()->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->titleLabel()->text(), "秋季运动会");
+    EXPECT_EQ(cell->title()->text(), "秋季运动会");
 
     // Appearing again does not reload.
     page->beginAppearanceTransition(false, false);
@@ -140,7 +142,7 @@ TEST_F(DynamicViewControllerTest, PraiseOrCommentRedrawsWithoutAsking)
     list->layoutIfNeeded();
     auto cell = std::dynamic_pointer_cast<DynamicListViewCell>(list->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(cell);
-    EXPECT_NE(cell->infoLabel()->text().find("赞 4"), std::string::npos);
+    EXPECT_EQ(cell->buttonView()->addnice()->text(), "4");
     env().notificationCenter().post("DynamicDetailViewControllerNotify");
     EXPECT_EQ(requests().size(), 1u);
 }

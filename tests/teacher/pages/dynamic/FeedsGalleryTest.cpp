@@ -1,9 +1,20 @@
 // Pictures of the school feeds' pages with the stand-in's demo school: the
-// news and activity publishing form.
+// news and activity publishing form, an activity's detail with its comments
+// and a meal plan's detail.
 
 #include "teacher/pages/dynamic/PublishActivityViewController.h"
 
+#include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
+#include "shared/image/ImageCommon.h"
+#include "shared/pages/feeds/DynamicDetailCommentCell.h"
+#include "shared/pages/feeds/DynamicDetailView.h"
+#include "shared/pages/feeds/DynamicDetailViewController.h"
+#include "shared/pages/feeds/RecipeDetailView.h"
+#include "shared/pages/feeds/RecipeDetailViewController.h"
+#include "shared/view/RecipeGridCell.h"
+#include "shared/view/RecipeGridView.h"
+#include "platform/ui/ImageView.h"
 #include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 
@@ -27,6 +38,30 @@ protected:
         signIn(testing_support::demo::kTeacherWangPhone);
         navigation()->navigationBar().setTranslucent(false);
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/feeds");
+    }
+
+    // Waits until the page shows its comments and every picture of its grid has arrived.
+    bool detailShown(FeedDetailViewController& page, RecipeGridView& grid, std::size_t comments)
+    {
+        auto placeholder = ImageCommon::placeholder_square();
+        return waitFor([&] {
+            auto list = page.commentList();
+            if (!list || !list->superview())
+                return false;
+            list->layoutIfNeeded();
+            if (ui::testing::findAll<DynamicDetailCommentCell>(*list).size() < comments)
+                return false;
+            grid.layoutIfNeeded();
+            auto tiles = ui::testing::findAll<RecipeGridCell>(grid);
+            if (tiles.empty())
+                return false;
+            for (auto& tile : tiles) {
+                auto image = tile->recipeImg()->image();
+                if (!image || image == placeholder)
+                    return false;
+            }
+            return true;
+        });
     }
 
     void draw(const std::string& name)
@@ -60,6 +95,24 @@ TEST_F(FeedsGalleryTest, PublishNews)
     page->formData()->setString("全校师生齐上阵，跳绳、接力、拔河精彩纷呈。", "messageContent");
     page->listView()->reloadData();
     draw("publish_news");
+}
+
+TEST_F(FeedsGalleryTest, DynamicDetail)
+{
+    auto record = DataItem::fromDictionary({ { "id", "6004" }, { "type", 2 } });
+    auto page = openWith([&] { return DynamicDetailViewController::openDynamicDetailViewControllerWithType(2, record); });
+    ASSERT_TRUE(waitFor([&] { return page->detailView() != nullptr; }));
+    ASSERT_TRUE(detailShown(*page, *page->detailView()->gridView(), 1));
+    draw("dynamic_detail");
+}
+
+TEST_F(FeedsGalleryTest, RecipeDetail)
+{
+    auto record = DataItem::fromDictionary({ { "id", "7201" } });
+    auto page = openWith([&] { return RecipeDetailViewController::openRecipeDetailViewController(record); });
+    ASSERT_TRUE(waitFor([&] { return page->detailView() != nullptr; }));
+    ASSERT_TRUE(detailShown(*page, *page->detailView()->recipeImageGridView(), 1));
+    draw("recipe_detail");
 }
 
 } // namespace

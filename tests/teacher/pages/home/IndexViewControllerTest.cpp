@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "shared/util/UserInfo.h"
+#include "shared/pages/feeds/DynamicDetailViewController.h"
 #include "shared/view/IndexNewsCell.h"
 #include "shared/view/PhotoPageControlView.h"
 #include "support/PageTest.h"
@@ -244,20 +245,42 @@ TEST_F(IndexViewControllerTest, AdvertsWithAnIdAndNewsRowsOpenTheirDetail)
     open();
     ScriptedService::answer(homeRequests()[0], homeReply(4, 2));
     auto adverts = page->adView()->dataItems();
-    lines.clear();
+    auto openedDetail = [this]() { return std::dynamic_pointer_cast<DynamicDetailViewController>(nav->topViewController()); };
+    auto back = [this] {
+        nav->popViewController(false);
+        runUntilIdle();
+    };
     page->onTapPageControlView(*page->adView(), 1, adverts->getItem(1));
-    EXPECT_TRUE(lines.empty()) << "an advert without id does nothing";
+    runUntilIdle();
+    EXPECT_EQ(nav->topViewController(), page) << "an advert without id does nothing";
     page->onTapPageControlView(*page->adView(), 0, adverts->getItem(0));
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("DynamicDetailViewController type 2 id 6004"), std::string::npos);
+    runUntilIdle();
+    auto detail = openedDetail();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->type(), 2);
+    EXPECT_EQ(detail->item()->getString("id"), "6004");
+    back();
 
-    lines.clear();
     page->newsListView()->layoutIfNeeded();
-    auto cell = ui::testing::findAll<IndexNewsCell>(*page->newsListView());
-    ASSERT_EQ(cell.size(), 2u);
+    auto cells = ui::testing::findAll<IndexNewsCell>(*page->newsListView());
+    ASSERT_EQ(cells.size(), 2u);
     page->selectedIndexPath(*page->newsListView(), { 0, 1 });
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("type 1 id 7001"), std::string::npos);
+    runUntilIdle();
+    detail = openedDetail();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->type(), 1);
+    EXPECT_EQ(detail->item()->getString("id"), "7001");
+    EXPECT_FALSE(detail->openCommentInputBox());
+    back();
+
+    // The comment button of a news row opens its detail with the comment input asked for.
+    auto row = cells[0]->detail();
+    cells[0]->onAddComment();
+    runUntilIdle();
+    detail = openedDetail();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->item(), row);
+    EXPECT_TRUE(detail->openCommentInputBox());
 }
 
 } // namespace

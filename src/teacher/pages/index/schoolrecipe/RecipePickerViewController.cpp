@@ -7,6 +7,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/listview/UIPullDownListView.h"
 #include "shared/api/ApiRecipe.h"
+#include "shared/pages/feeds/RecipeDetailViewController.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RecipeListViewCell.h"
 
@@ -84,7 +85,5 @@ void RecipePickerViewController::selectedIndexPath(ListView& listView, ui::Index
     auto item = listView.dataOfIndexPath(indexPath);
     if (!item)
         return;
-    // FIXME: RecipeDetailViewController::openRecipeDetailViewController(item) once the feeds' detail pages exist.
-    os::Environment::current().log().info(
-        "RecipePickerViewController: the meal plan detail is not built yet (post " + item->getString("id") + ")");
+    RecipeDetailViewController::openRecipeDetailViewController(item);
 }

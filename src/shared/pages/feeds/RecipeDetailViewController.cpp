@@ -1,0 +1,68 @@
+#include "RecipeDetailViewController.h"
+
+#include "RecipeDetailCommentCell.h"
+#include "RecipeDetailView.h"
+
+#include "kit/app/AppControllers.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "shared/api/ApiRecipe.h"
+
+std::shared_ptr<RecipeDetailViewController> RecipeDetailViewController::openRecipeDetailViewController(
+    const DataItemPtr& item)
+{
+    auto from = AppControllers::mostRecentController();
+    auto page = create<RecipeDetailViewController>();
+    page->item_ = item ? item : DataItem::create();
+    page->setShowNavBar(true);
+    page->showBaseViewController(from);
+    return page;
+}
+
+std::shared_ptr<RecipeDetailView> RecipeDetailViewController::detailView() const
+{
+    return std::static_pointer_cast<RecipeDetailView>(header());
+}
+
+void RecipeDetailViewController::viewDidLoad()
+{
+    setTitle("食谱详情");
+    FeedDetailViewController::viewDidLoad();
+}
+
+DataSilentLoaderPtr RecipeDetailViewController::requestDetail(ApiCallback callback)
+{
+    return ApiRecipe::getRecipeMsgById(item_->getString("id"), std::move(callback));
+}
+
+DataSilentLoaderPtr RecipeDetailViewController::requestAddComment(const std::string& content, ApiCallback callback)
+{
+    return ApiRecipe::addComment(item_->getString("id"), kRelatedType, content, std::move(callback));
+}
+
+std::shared_ptr<ui::View> RecipeDetailViewController::createHeader()
+{
+    auto header = RecipeDetailView::init();
+    header->setViewController(std::static_pointer_cast<RecipeDetailViewController>(sharedController()));
+    return header;
+}
+
+void RecipeDetailViewController::fillHeader(const DataItemPtr& record)
+{
+    // The server's record is taken into the list's own, so the header, its bar and the list row keep
+    // showing one record: a praise made here counts in the row too.
+    if (record && record != item_)
+        item_->append(*record);
+    detailView()->setupData(item_);
+}
+
+DataItemPtr RecipeDetailViewController::firstHeaderRecord(const DataResult&)
+{
+    // The list's record, shared with the row, until a refresh brings the server's.
+    return item_;
+}
+
+SectionData::CellClass RecipeDetailViewController::commentCellClass() const
+{
+    return DataTableCell::cls<RecipeDetailCommentCell>();
+}
