@@ -12,10 +12,10 @@
 #include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/form/view/UIORVEditToolbar.h"
+#include "shared/view/classselector/ClassSelector.h"
 #include "teacher/pages/login/HomeLoginViewController.h"
 
 #include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
@@ -181,9 +181,12 @@ void PublishActivityViewController::selectedIndexPath(ListView& listView, ui::In
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != "classFlag")
         return;
-    // FIXME: ClassSelector::showClassSelector(self()) once the class picker lands; its selector:ids: ends in
-    // selectorIds.
-    os::Environment::current().log().info("publish activity: the class picker is not available yet");
+    ClassSelector::showClassSelector(std::static_pointer_cast<ClassSelectorDelegate>(self()));
+}
+
+void PublishActivityViewController::selector(ClassSelector&, const std::string& ids)
+{
+    selectorIds(ids);
 }
 
 void PublishActivityViewController::selectorIds(const std::string& ids)

@@ -2,6 +2,7 @@
 
 #include "kit/listview/ListViewDelegate.h"
 #include "shared/form/view/FormDataCellDelegate.h"
+#include "shared/view/classselector/ClassSelectorDelegate.h"
 #include "shared/view/BaseViewController.h"
 
 #include <cstdint>
@@ -25,7 +26,8 @@ class Button;
 // keeps every value for another try.
 class PublishActivityViewController : public BaseViewController,
                                       public ListViewDelegate,
-                                      public FormDataCellDelegate {
+                                      public FormDataCellDelegate,
+                                      public ClassSelectorDelegate {
 public:
     enum : std::int32_t { kTypeNews = 1, kTypeActivity = 2 };
     static constexpr std::int32_t kUploadType = 5;
@@ -41,6 +43,8 @@ public:
     // The class picker's answer: the checked classes' ids joined with ",".
     void selectorIds(const std::string& ids);
 
+    // ClassSelectorDelegate
+    void selector(ClassSelector& selector, const std::string& ids) override;
     // FormDataCellDelegate
     void switchValueDidChange(const DataItemPtr& row) override;
     // ListViewDelegate

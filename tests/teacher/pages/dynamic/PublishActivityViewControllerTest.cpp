@@ -19,6 +19,7 @@
 #include "shared/form/view/FormView.h"
 #include "shared/form/view/ImageAddGridView.h"
 #include "shared/util/UserInfo.h"
+#include "shared/view/classselector/ClassSelector.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/Window.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -268,6 +270,35 @@ TEST_F(PublishActivityTest, PicturesUploadAsAddedAndAFailedUploadKeepsTheDraft)
     settle();
     ASSERT_EQ(saves().size(), 1u);
     EXPECT_EQ(publishField(saves()[0], "imgUrls"), "http://127.0.0.1/img/up-1.png") << "only the uploaded picture";
+}
+
+TEST_F(PublishActivityTest, TheClassRowOpensThePickerWhoseChoiceIsSent)
+{
+    auto page = openPublish(PublishActivityViewController::kTypeActivity);
+    auto rows = page->listView()->formSection()->listData()->items();
+    std::size_t classRow = 0;
+    while (classRow < rows->size() && DataItemFormData::formKey(*rows->getItem(classRow)) != "classFlag")
+        ++classRow;
+    ASSERT_LT(classRow, rows->size());
+    page->selectedIndexPath(*page->listView(), { 0, int(classRow) });
+    settle();
+    auto picker = ui::testing::find<ClassSelector>(*window());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(service().answerLatest("activity/getClassList",
+        DataResult::fromJSONString(R"({"result":true,"items":[{"id":"2001","value":"青禾实验小学","list":[
+            {"id":"301","value":"一年级(1)班"},{"id":"302","value":"一年级(2)班"}]}]})")));
+    settle();
+    picker->onOK();
+    settle();
+    EXPECT_EQ(page->classIds().value_or("<none>"), "301,302");
+
+    page->formData()->setString("冬至包饺子", "title");
+    page->formData()->setString("欢迎家长一起来。", "messageContent");
+    service().reply(kActivitySavePath, R"({"result":true,"message":"发布成功"})");
+    page->onSubmit();
+    settle();
+    ASSERT_EQ(saves().size(), 1u);
+    EXPECT_EQ(publishField(saves()[0], "classList"), "301,302");
 }
 
 } // namespace
