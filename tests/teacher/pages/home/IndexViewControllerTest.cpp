@@ -272,6 +272,7 @@ TEST_F(IndexViewControllerTest, AdvertsWithAnIdAndNewsRowsOpenTheirDetail)
     EXPECT_EQ(detail->item()->getString("id"), "7001");
     EXPECT_FALSE(detail->openCommentInputBox());
     back();
+    EXPECT_EQ(nav->topViewController(), page);
 
     // The comment button of a news row opens its detail with the comment input asked for.
     auto row = cells[0]->detail();
@@ -281,6 +282,7 @@ TEST_F(IndexViewControllerTest, AdvertsWithAnIdAndNewsRowsOpenTheirDetail)
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->item(), row);
     EXPECT_TRUE(detail->openCommentInputBox());
+    back();
 }
 
 } // namespace
