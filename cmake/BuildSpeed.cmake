@@ -24,6 +24,19 @@ set(QM_UNITY_ALONE
   src/platform/ui/AlertView.cpp
   src/platform/ui/Toolbar.cpp
   src/teacher/pages/login/UserLoginViewController.cpp
+  # These bring their constants' namespaces in with a file-level `using
+  # namespace`, which would reach the files after them in a batch.
+  src/teacher/pages/classgroup/ActivityManage/ActivityManageListCell.cpp
+  src/teacher/pages/classgroup/ActivityManage/AddActivityViewController.cpp
+  src/teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityDetailHeadView.cpp
+  src/teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityListCell.cpp
+  src/teacher/pages/classgroup/NewManage/AddNewOneTopView.cpp
+  src/teacher/pages/classgroup/NewManage/AddNewsViewController.cpp
+  src/teacher/pages/classgroup/NewManage/studentNews/CommentSubmitView.cpp
+  src/teacher/pages/classgroup/NewManage/studentNews/StudentNewsDetailHeadView.cpp
+  src/teacher/pages/classgroup/NewManage/studentNews/StudentNewsListCell.cpp
+  src/teacher/pages/classgroup/NoticeManage/AddNoticeViewController.cpp
+  src/teacher/pages/classgroup/NoticeManage/NoticeManageListCell.cpp
   tests/kit/view/UIWebViewExTest.cpp
   tests/platform/os/WeakSelfTest.cpp
 )

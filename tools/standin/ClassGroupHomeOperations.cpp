@@ -219,7 +219,8 @@ DataItemArrayPtr classParents(ApiCall& call, const std::string& classId)
         auto parent = parents->getItem(i);
         if (!parent || parent->getString("classId") != classId)
             continue;
-        friends->addObject(DataItem::fromDictionary({ { "friendUserId", parent->getString("id") },
+        friends->addObject(DataItem::fromDictionary({ { "id", parent->getString("id") },
+            { "friendUserId", parent->getString("id") },
             { "nickName", parent->getString("nickName") }, { "name", parent->getString("name") },
             { "headImgUrl", parent->getString("headImgUrl") } }));
     }
@@ -229,7 +230,8 @@ DataItemArrayPtr classParents(ApiCall& call, const std::string& classId)
             auto child = children->getItem(i);
             if (!child || child->getString("classId") != classId || child->getString("keeperName").empty())
                 continue;
-            friends->addObject(DataItem::fromDictionary({ { "friendUserId", "3" + child->getString("id") },
+            friends->addObject(DataItem::fromDictionary({ { "id", "3" + child->getString("id") },
+                { "friendUserId", "3" + child->getString("id") },
                 { "nickName", child->getString("name") + "家长" }, { "name", child->getString("keeperName") },
                 { "headImgUrl", "" } }));
         }

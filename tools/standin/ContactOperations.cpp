@@ -7,6 +7,7 @@
 
 #include "ApiReply.h"
 #include "DemoSchool.h"
+#include "OperationHelpers.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -27,28 +28,6 @@ constexpr int kContactGroupTypeClass = 1;
 constexpr int kContactGroupTypeAdHoc = 3;
 constexpr int kContactGroupTypePrivate = 4;
 constexpr std::size_t kPhoneDigits = 11;
-
-// A person the service knows: a member of staff ("users") or a parent
-// ("parents"), as {"id", "name", "nickName", "headImgUrl", "phone"}.
-DataItemPtr personById(ApiCall& call, const std::string& id)
-{
-    if (id.empty())
-        return nullptr;
-    if (auto user = call.school.userById(id)) {
-        auto person = DataItem::create();
-        person->setString(id, "id");
-        person->setString(user->getString("realName"), "name");
-        person->setString(user->getString("nickName"), "nickName");
-        person->setString(user->getString("headImgUrl"), "headImgUrl");
-        person->setString(user->getString("phone"), "phone");
-        return person;
-    }
-    auto parents = call.school.collection("parents");
-    for (std::size_t i = 0; i < parents->size(); ++i)
-        if (auto parent = parents->getItem(i); parent && parent->getString("id") == id)
-            return parent->copy();
-    return nullptr;
-}
 
 DataItemPtr personByPhone(ApiCall& call, const std::string& phone)
 {

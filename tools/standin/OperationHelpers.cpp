@@ -146,3 +146,50 @@ DataResultPtr schoolsWithClasses(ApiCall& call)
     schools->addObject(school);
     return ApiReply::rows(schools);
 }
+
+DataItemPtr personById(ApiCall& call, const std::string& id)
+{
+    if (id.empty())
+        return nullptr;
+    if (auto user = call.school.userById(id)) {
+        auto person = DataItem::create();
+        person->setString(id, "id");
+        person->setString(user->getString("realName"), "name");
+        person->setString(user->getString("nickName"), "nickName");
+        person->setString(user->getString("headImgUrl"), "headImgUrl");
+        person->setString(user->getString("phone"), "phone");
+        return person;
+    }
+    auto parents = call.school.collection("parents");
+    for (std::size_t i = 0; i < parents->size(); ++i)
+        if (auto parent = parents->getItem(i); parent && parent->getString("id") == id)
+            return parent->copy();
+    // The members of the course providers' courses (parents and teachers).
+    for (const char* members : { "courseParents", "courseTeachers" }) {
+        auto rows = call.school.collection(members);
+        for (std::size_t i = 0; i < rows->size(); ++i) {
+            auto row = rows->getItem(i);
+            if (!row || row->getString("id") != id)
+                continue;
+            auto person = DataItem::create();
+            person->setString(id, "id");
+            person->setString(row->getString("realName"), "name");
+            person->setString(row->getString("nickName"), "nickName");
+            person->setString(row->getString("headImgUrl"), "headImgUrl");
+            person->setString(row->getString("phone"), "phone");
+            return person;
+        }
+    }
+    return nullptr;
+}
+
+bool areFriends(ApiCall& call, const std::string& owner, const std::string& other)
+{
+    auto friends = call.school.collection("friends");
+    for (std::size_t i = 0; i < friends->size(); ++i) {
+        auto record = friends->getItem(i);
+        if (record && record->getString("userId") == owner && record->getString("friendUserId") == other)
+            return true;
+    }
+    return false;
+}

@@ -36,3 +36,10 @@ DataResultPtr schoolClasses(ApiCall& call);
 // one record {"id", "value": the school's name, "list": the classes as
 // {"id", "value", "name", "gradeName"}, the caller's own class first}.
 DataResultPtr schoolsWithClasses(ApiCall& call);
+// A person the service knows: a member of staff ("users"), a parent
+// ("parents") or a member of a provider's course ("courseParents",
+// "courseTeachers"), as {"id", "name", "nickName", "headImgUrl", "phone"};
+// nullptr for anyone else.
+DataItemPtr personById(ApiCall& call, const std::string& id);
+// Whether `other` is among the friends of `owner` (the "friends" collection).
+bool areFriends(ApiCall& call, const std::string& owner, const std::string& other);

@@ -46,6 +46,7 @@ OperationTable OperationTable::standard()
     addFeedbackOperations(table);
     addPlaceOperations(table);
     addGrowthOperations(table);
+    addGroupChatOperations(table);
     addHomeOperations(table);
     addLeaveOperations(table);
     addMorncheckOperations(table);
@@ -109,21 +110,13 @@ const std::vector<const char*>& OperationTable::notServed()
         ApiPath::dict::convertCommunity,
         ApiPath::family::addFamily,
         ApiPath::family::getFamilyList,
-        ApiPath::group::addUser,
         ApiPath::group::changeRelativeGroupStatus,
-        ApiPath::group::createGroup,
-        ApiPath::group::deleteUser,
-        ApiPath::group::getGroupUserList,
         ApiPath::group::getRelative,
-        ApiPath::group::updateGroup,
-        ApiPath::group::updateGroupUser,
         ApiPath::leave::getLeaveList,
         ApiPath::leave::getTeacherList,
         ApiPath::leave::modifyLeaveInfo,
         ApiPath::leave::requestForLeave,
         ApiPath::order::payForOrder,
-        ApiPath::sns::getMass,
-        ApiPath::sns::sendMsgToUser,
         ApiPath::studentinfo::deleteStudent,
         ApiPath::user::changePasswordForHome,
         ApiPath::user::registerAccountForHome,

@@ -81,6 +81,7 @@ void addCommentOperations(OperationTable& table);
 void addCourseProviderOperations(OperationTable& table);
 void addCourseMemberOperations(OperationTable& table);
 void addInsuranceOperations(OperationTable& table);
+void addGroupChatOperations(OperationTable& table);
 void addCourseWizardOperations(OperationTable& table);
 void addContactOperations(OperationTable& table);
 void addCoursewareOperations(OperationTable& table);

@@ -53,6 +53,7 @@ constexpr int kChatPageSize = 10;
 constexpr int kChatPageSizeMost = 50;
 constexpr int kChatGroupTypeClass = 1;
 constexpr int kChatGroupTypePrivate = 4;
+constexpr int kChatGroupTypeAdHoc = 3;
 constexpr int kChatText = 1;
 constexpr int kChatVideo = 3;
 constexpr int kChatVoice = 4;
@@ -237,6 +238,30 @@ DataResultPtr getNewMsg(ApiCall& call)
     return messagesReply(fresh, detail);
 }
 
+// Keeps a message of the caller in the conversation; the time is shown only
+// on the first message of a minute.
+void addMessage(ApiCall& call, const DataItem& chat, int kind, const std::string& content, const DataItemArrayPtr& pictures)
+{
+    auto message = DataItem::create();
+    message->setString(call.school.nextId(), "id");
+    message->setString(chat.getString("id"), "groupId");
+    message->setInt(kind, "type");
+    message->setString(content, "content");
+    if (kind == kChatVoice)
+        message->setString(call.param("seconds"), "seconds");
+    if (pictures->size() > 0)
+        message->setDataItemArray(pictures->copy(), "pic");
+    std::string minute = nowText().substr(11);
+    auto earlier = messagesOf(call, chat.getString("id"));
+    bool sameMinute = !earlier.empty() && earlier.back()->getString("createMinute") == minute;
+    message->setString(sameMinute ? std::string() : minute, "createDateStr");
+    message->setString(minute, "createMinute");
+    message->setString(call.user->getString("userId"), "sendUserId");
+    message->setString(call.user->getString("nickName"), "nickName");
+    message->setString(call.user->getString("headImgUrl"), "headImgUrl");
+    call.school.collection("chatMessages")->addObject(message);
+}
+
 // Keeps the message and answers every message after "lastId", the sent one included.
 DataResultPtr sendMsg(ApiCall& call)
 {
@@ -257,25 +282,87 @@ DataResultPtr sendMsg(ApiCall& call)
     if (kind != kChatText && content.rfind("http://", 0) != 0 && content.rfind("https://", 0) != 0)
         return ApiReply::failure("参数格式错误：content");
 
-    auto message = DataItem::create();
-    message->setString(call.school.nextId(), "id");
-    message->setString(chat->getString("id"), "groupId");
-    message->setInt(kind, "type");
-    message->setString(content, "content");
-    if (kind == kChatVoice)
-        message->setString(call.param("seconds"), "seconds");
-    if (pictures->size() > 0)
-        message->setDataItemArray(pictures, "pic");
-    std::string minute = nowText().substr(11);
-    auto earlier = messagesOf(call, chat->getString("id"));
-    bool sameMinute = !earlier.empty() && earlier.back()->getString("createMinute") == minute;
-    message->setString(sameMinute ? std::string() : minute, "createDateStr");
-    message->setString(minute, "createMinute");
-    message->setString(call.user->getString("userId"), "sendUserId");
-    message->setString(call.user->getString("nickName"), "nickName");
-    message->setString(call.user->getString("headImgUrl"), "headImgUrl");
-    call.school.collection("chatMessages")->addObject(message);
+    addMessage(call, *chat, kind, content, pictures);
     return getNewMsg(call);
+}
+
+
+// Whether the caller may send to chosen members of the group ("id"): the
+// school's staff in a class or course group, and the owner of a group users made.
+DataResultPtr getMass(ApiCall& call)
+{
+    const std::string id = call.param("id");
+    if (id.empty())
+        return ApiReply::failure("缺少参数：id");
+    const std::string me = call.user->getString("userId");
+    auto chat = chatById(call, id);
+    if (!chat || chat->getInt("groupType") == kChatGroupTypePrivate || !takesPart(*chat, me))
+        return ApiReply::failure("您不在该群聊中");
+    const int groupType = chat->getInt("groupType");
+    const bool mass = (groupType == kChatGroupTypeClass && isSchoolStaff(call, me))
+        || (groupType == kChatGroupTypeAdHoc && chat->getString("owner") == me);
+    auto detail = DataItem::create();
+    detail->setBool(mass, "isMass");
+    return ApiReply::detail(detail);
+}
+
+// Whether the parent's child is in a class the teacher teaches.
+bool teachesChildOf(ApiCall& call, const std::string& teacher, const std::string& parentId)
+{
+    auto parent = personById(call, parentId);
+    const std::string classId = parent ? parent->getString("classId") : std::string();
+    const auto& classes = call.school.classes();
+    for (std::size_t i = 0; !classId.empty() && i < classes->size(); ++i) {
+        auto klass = classes->getItem(i);
+        if (klass && klass->getString("id") == classId && klass->matchesValue(teacher, "teacherId"))
+            return true;
+    }
+    return false;
+}
+
+// Whether the two are friends, share a group chat (a class group counts),
+// or the other is a parent of the caller's class.
+bool mayMessage(ApiCall& call, const std::string& me, const std::string& other)
+{
+    if (areFriends(call, me, other) || teachesChildOf(call, me, other))
+        return true;
+    auto chats = call.school.collection("chats");
+    for (std::size_t i = 0; i < chats->size(); ++i) {
+        auto chat = chats->getItem(i);
+        if (chat && chat->getInt("groupType") != kChatGroupTypePrivate && takesPart(*chat, me) && takesPart(*chat, other))
+            return true;
+    }
+    return false;
+}
+
+// The same text and pictures into the private conversation with each of
+// "ids"; nothing is sent unless every one of them may be messaged.
+DataResultPtr sendMsgToUser(ApiCall& call)
+{
+    const std::string me = call.user->getString("userId");
+    std::vector<std::string> ids;
+    const std::string joined = call.param("ids");
+    for (std::size_t start = 0; start <= joined.size();) {
+        auto comma = joined.find(',', start);
+        std::string id = joined.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (ids.empty())
+        return ApiReply::failure("缺少参数：ids");
+    std::string content = call.param("content");
+    auto pictures = picturesFrom(call.param("imgUrls"));
+    if (content.find_first_not_of(" \t\r\n") == std::string::npos && pictures->size() == 0)
+        return ApiReply::failure("缺少参数：content");
+    for (const auto& id : ids)
+        if (id == me || !personById(call, id) || !mayMessage(call, me, id))
+            return ApiReply::failure("参数格式错误：ids");
+    for (const auto& id : ids)
+        addMessage(call, *pairChat(call, me, id), kChatText, content, pictures);
+    return ApiReply::success("发送成功");
 }
 
 } // namespace
@@ -286,4 +373,6 @@ void addSnsOperations(OperationTable& table)
     table.add(ApiPath::sns::getMsgList, Access::Session, getMsgList);
     table.add(ApiPath::sns::getNewMsg, Access::Session, getNewMsg);
     table.add(ApiPath::sns::sendMsg, Access::Session, sendMsg);
+    table.add(ApiPath::sns::getMass, Access::Session, getMass);
+    table.add(ApiPath::sns::sendMsgToUser, Access::Session, sendMsgToUser);
 }

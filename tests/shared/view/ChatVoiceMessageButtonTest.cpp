@@ -44,6 +44,13 @@ protected:
         return static_cast<media::ScriptedStreamPlayer&>(*b.player());
     }
     bool proximity() { return env().device().isProximityMonitoringEnabled(); }
+    // The download's reply is posted from the transfer's thread whenever it
+    // lands, which virtual time says nothing about: run the loop until the
+    // button has its answer (the bound only gives up on a lost reply).
+    bool downloadEnded(ChatVoiceMessageButton& b)
+    {
+        return runUntil([&] { return !b.isDownloading(); }, 60.0);
+    }
 };
 
 TEST_F(ChatVoiceMessageButtonTest, CacheFileIsTheMd5OfTheAddressInTheVoiceFolder)
@@ -118,7 +125,7 @@ TEST_F(ChatVoiceMessageButtonTest, DownloadStoresTheFileOnceAndAFailureLeavesNot
     EXPECT_TRUE(b->isDownloading());
     EXPECT_TRUE(b->indicator()->isAnimating());
     EXPECT_TRUE(b->voiceIcon()->isHidden());
-    ASSERT_TRUE(waitFor([&] { return !b->isDownloading(); }));
+    ASSERT_TRUE(downloadEnded(*b));
     EXPECT_EQ(os::file::read(ChatVoiceMessageButton::voiceFileFor(url)).value_or(""), "ID3 the voice bytes");
     ASSERT_TRUE(b->player()) << "plays once stored";
     EXPECT_FALSE(b->voiceIcon()->isHidden());
@@ -131,7 +138,7 @@ TEST_F(ChatVoiceMessageButtonTest, DownloadStoresTheFileOnceAndAFailureLeavesNot
         const std::string bad = path == "/v/404.mp3" ? server.url(path) : "http://127.0.0.1:1" + path;
         auto failing = button(bad, 300);
         ASSERT_TRUE(uit::tap(*failing));
-        ASSERT_TRUE(waitFor([&] { return !failing->isDownloading(); })) << path;
+        ASSERT_TRUE(downloadEnded(*failing)) << path;
         EXPECT_FALSE(failing->playing()) << path;
         EXPECT_FALSE(failing->player()) << path;
         EXPECT_FALSE(failing->indicator()->isAnimating()) << path;
@@ -150,7 +157,7 @@ TEST_F(ChatVoiceMessageButtonTest, StoppedDuringTheDownloadPlaysNothingWhenItEnd
     ASSERT_TRUE(b->isDownloading());
     ASSERT_TRUE(uit::tap(*b));
     EXPECT_FALSE(b->playing());
-    ASSERT_TRUE(waitFor([&] { return !b->isDownloading(); }));
+    ASSERT_TRUE(downloadEnded(*b));
     EXPECT_FALSE(b->player()) << "the wish to play was cancelled";
     EXPECT_FALSE(b->playing());
     EXPECT_TRUE(std::filesystem::exists(ChatVoiceMessageButton::voiceFileFor(url))) << "the file is kept for later";
@@ -184,7 +191,7 @@ TEST_F(ChatVoiceMessageButtonTest, AnEmptyCacheFileOrAFolderThereIsNotPlayed)
     auto b = button(url);
     ASSERT_TRUE(uit::tap(*b));
     EXPECT_FALSE(std::filesystem::is_directory(ChatVoiceMessageButton::voiceFileFor(url))) << "the folder is removed";
-    ASSERT_TRUE(waitFor([&] { return !b->isDownloading(); }));
+    ASSERT_TRUE(downloadEnded(*b));
     EXPECT_FALSE(b->playing());
 }
 

@@ -1,13 +1,13 @@
 #include "AddUserToGroupEmptyCell.h"
 
+#include "AddContactViewController.h"
+
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "shared/util/ViewUtil.h"
 
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -39,8 +39,7 @@ double AddUserToGroupEmptyCell::heightForCell(ListView& listView, ui::IndexPath 
 
 void AddUserToGroupEmptyCell::onInvite()
 {
-    // FIXME: AddContactViewController::showBaseViewController once the invitation form exists.
-    os::Environment::current().log().info("contacts: the invitation form is not available yet");
+    BaseViewController::showBaseViewController<AddContactViewController>();
 }
 
 void AddUserToGroupEmptyCell::bindCellView()

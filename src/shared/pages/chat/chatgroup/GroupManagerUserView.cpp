@@ -10,10 +10,9 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiGroup.h"
+#include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/util/UserInfo.h"
 
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
 
 #include <algorithm>
@@ -175,10 +174,8 @@ void GroupManagerUserView::didSelectItemAtIndexPath(ui::CollectionView& view, ui
             AddUserToGroupViewController::createWithParent(page);
         break;
     default:
-        if (!tile->getString("userId").empty()) {
-            // FIXME: ContactDetailViewController::openContactDetail(userId) once the contact pages exist.
-            os::Environment::current().log().info("chat group: the contact profile is not available yet");
-        }
+        if (!tile->getString("userId").empty())
+            ContactDetailViewController::openContactDetail(tile->getString("userId"));
         break;
     }
 }

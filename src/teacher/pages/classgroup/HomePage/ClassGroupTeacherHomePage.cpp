@@ -3,6 +3,7 @@
 #include "shared/pages/vacatemanage/TeacherManageViewController.h"
 #include "teacher/pages/classgroup/ActivityManage/ActivityManageListViewController.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
+#include "teacher/pages/classgroup/ChatWithParents/ChatMessgeListViewController.h"
 #include "teacher/pages/classgroup/NewManage/NewManageListViewController.h"
 #include "teacher/pages/classgroup/NoticeManage/NoticeManageListViewController.h"
 #include "teacher/pages/classgroup/homeEducation/TeacherEducation/HomeEducationViewController.h"
@@ -37,8 +38,7 @@ void ClassGroupTeacherHomePage::onTouch(int tag)
 {
     switch (tag) {
     case 1:
-        // FIXME: ChatMessgeListViewController::openManageListViewController once the parents' chat list lands.
-        notBuilt("ChatMessgeListViewController");
+        ChatMessgeListViewController::openManageListViewController();
         break;
     case 2:
         BaseViewController::showBaseViewControllerWithNavBar<TeacherManageViewController>();

@@ -9,13 +9,13 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "shared/api/ApiGroup.h"
+#include "shared/pages/chat/chatgroup/ChatGroupHomeViewController.h"
+#include "shared/pages/chat/chatgroup/CreateMessageGroupViewController.h"
 #include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/AlertView.h"
 #include "shared/view/TabSliderView.h"
 
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/NavigationItem.h"
 
@@ -23,11 +23,6 @@ namespace {
 
 constexpr int kHomeFriendsTab = 0;
 constexpr int kHomeGroupsTab = 1;
-
-void homePageNotBuilt(const std::string& page, const std::string& what)
-{
-    os::Environment::current().log().info("contacts: " + page + " is not available yet (" + what + ")");
-}
 
 } // namespace
 
@@ -153,8 +148,7 @@ void AddressBookViewController::selectedIndexPath(ListView& listView, ui::IndexP
         ContactDetailViewController::openContactDetail(row->getString("id"));
         return;
     }
-    // FIXME: ChatGroupHomeViewController::contactsChatGroup(id, name) once the group settings page exists.
-    homePageNotBuilt("the group settings page", "group " + row->getString("id"));
+    ChatGroupHomeViewController::contactsChatGroup(row->getString("id"), row->getString("name"));
 }
 
 void AddressBookViewController::addAddressBookContact()
@@ -168,8 +162,7 @@ void AddressBookViewController::addAddressBookContact()
 void AddressBookViewController::clickedButtonAtIndex(ui::AlertView&, int buttonIndex)
 {
     if (buttonIndex == 0) {
-        // FIXME: CreateMessageGroupViewController::showBaseViewControllerWithNavBar once the group pickers exist.
-        homePageNotBuilt("the group chat picker", "start a group chat");
+        showBaseViewControllerWithNavBar<CreateMessageGroupViewController>();
     } else if (buttonIndex == 1) {
         showBaseViewControllerWithNavBar<ContactsViewController>();
     }

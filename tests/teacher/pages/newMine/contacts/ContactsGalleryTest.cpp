@@ -1,7 +1,11 @@
 // Pictures of the contact pages with the stand-in's demo data
 // (build/dev/test-output/contacts/*.png): the contacts home, a friend's
-// profile and the address-book friends with their matches.
+// profile, the address-book friends with their matches, the friend picker,
+// a group's settings with its members grid, and the chat with parents with
+// its mass text.
 
+#include "teacher/pages/classgroup/ChatWithParents/ChatMessgeListViewController.h"
+#include "teacher/pages/classgroup/ChatWithParents/ContactViewController.h"
 #include "teacher/pages/newMine/contacts/AddressBookViewController.h"
 
 #include "kit/data/model/DataItem.h"
@@ -9,6 +13,10 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "shared/image/ImageMine.h"
+#include "shared/pages/chat/chatgroup/ChatGroupHomeViewController.h"
+#include "shared/pages/chat/chatgroup/CreateMessageGroupViewController.h"
+#include "shared/pages/chat/chatinput/AutoHeightInputView.h"
+#include "shared/pages/contacts/AddUserListView.h"
 #include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/pages/contacts/ContactFriendsViewController.h"
 #include "shared/util/Setting.h"
@@ -61,6 +69,18 @@ protected:
         return arrived > 0;
     }
 
+    // Ticks the first row of the first `count` letter sections.
+    static void tickRows(AddUserListView& list, int count)
+    {
+        list.layoutIfNeeded();
+        for (int section = 0; section < list.dataOfSectionCount() && count > 0; ++section) {
+            auto cell = list.cellForRowAtIndexPath({ section, 0 });
+            if (cell && ui::testing::tap(*cell))
+                --count;
+        }
+        list.layoutIfNeeded();
+    }
+
     void picture(const std::string& name)
     {
         advance(kAnimationSeconds);
@@ -96,6 +116,45 @@ TEST_F(ContactsGalleryTest, AddressBookFriendsWithMatches)
     auto page = open<ContactFriendsViewController>(true);
     ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0) != nullptr; }, 10.0));
     picture("address-book-friends");
+}
+
+TEST_F(ContactsGalleryTest, FriendPickerWithTwoTicked)
+{
+    auto page = open<CreateMessageGroupViewController>(true);
+    ASSERT_TRUE(waitFor([&] { return page->listView()->allUserCount() >= 4; }, 10.0));
+    waitFor([&] { return picturesArrived(*page->listView(), 40, ImageMine::mine_mom_circle_headpic()); }, 10.0);
+    tickRows(*page->listView(), 2);
+    picture("friend-picker");
+}
+
+TEST_F(ContactsGalleryTest, GroupSettingsWithTheMembersGrid)
+{
+    auto page = openWith([] { return ChatGroupHomeViewController::contactsChatGroup("9201", "一年级教研组"); });
+    ASSERT_TRUE(waitFor([&] { return page->listView() != nullptr; }, 10.0));
+    waitFor([&] { return picturesArrived(*page->listView(), 73, ImageMine::mine_mom_circle_headpic()); }, 10.0);
+    advance(1.0);
+    settle();
+    picture("group-settings");
+}
+
+TEST_F(ContactsGalleryTest, ChatWithParentsAndTheMassText)
+{
+    // A parent's unread message puts a badge on her row.
+    auto list = openWith([] { return ChatMessgeListViewController::openManageListViewController(); });
+    ASSERT_TRUE(waitFor([&] { return list->listView()->dataOfSection(0)->listData()->getItemsCount() >= 2; }, 10.0));
+    settle();
+    advance(1.0);
+    settle();
+    picture("chat-with-parents");
+
+    auto massText = openWith([] { return BaseViewController::showBaseViewController<ContactViewController>(); });
+    ASSERT_TRUE(waitFor([&] { return massText->listView()->allUserCount() >= 4; }, 10.0));
+    tickRows(*massText->listView(), 2);
+    massText->inputView()->setText("明天运动会，请穿运动鞋。");
+    settle();
+    advance(1.0);
+    settle();
+    picture("mass-text-to-parents");
 }
 
 } // namespace contacts_gallery_test

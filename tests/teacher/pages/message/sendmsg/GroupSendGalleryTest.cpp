@@ -1,0 +1,128 @@
+// Pictures of mass-send and quick send with the stand-in's demo data
+// (build/dev/test-output/chat/*.png): sending pictures to three chosen
+// parents of a class group, its recipient picker, and a course provider's
+// quick send to one of their course groups.
+
+#include "shared/pages/chat/chatmultiphoto/ChatMultiSendTargetViewController.h"
+#include "shared/pages/chat/chatmultiphoto/ChatSendMultiPhotoViewController.h"
+#include "shared/pages/contacts/AddUserListView.h"
+#include "teacher/pages/message/sendmsg/ChatClassPickerViewController.h"
+#include "teacher/pages/message/sendmsg/ShortCutSendMsgViewController.h"
+
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/SectionData.h"
+#include "shared/form/view/FormView.h"
+#include "shared/util/Setting.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
+
+#include "support/PageTest.h"
+#include "support/UiTesting.h"
+
+#include <filesystem>
+
+namespace group_send_gallery_test {
+
+using namespace testing_support::demo;
+namespace uit = ui::testing;
+
+class GroupSendGalleryTest : public testing_support::PageTest {
+protected:
+    GroupSendGalleryTest()
+    {
+        uit::useQtText();
+        useStandin();
+        auto& bar = navigation()->navigationBar();
+        bar.setTranslucent(false);
+        bar.setBarTintColor(Setting::themeColor());
+        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
+        std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/chat");
+    }
+
+    ~GroupSendGalleryTest() override
+    {
+        navigation()->popToRootViewController(false);
+        settle();
+        advance(3.0);
+    }
+
+    template <class T> std::shared_ptr<T> top()
+    {
+        settle();
+        advance(kAnimationSeconds);
+        return std::dynamic_pointer_cast<T>(navigation()->topViewController());
+    }
+
+    static bool tapRow(ListView& list, int section, int row)
+    {
+        list.layoutIfNeeded();
+        auto cell = list.cellForRowAtIndexPath({ section, row });
+        return cell && uit::tap(*cell);
+    }
+
+    static bool tapRight(ui::ViewController& page)
+    {
+        auto button = page.navigationItem().rightBarButtonItem();
+        return button && uit::tap(*button->customView());
+    }
+
+    void picture(const std::string& name)
+    {
+        settle();
+        advance(kAnimationSeconds);
+        EXPECT_FALSE(uit::renderPng(*window(), "chat/" + name).empty());
+    }
+};
+
+TEST_F(GroupSendGalleryTest, MassSendToChosenParentsAndItsPicker)
+{
+    signIn(kTeacherWangPhone);
+    auto page = openWith([] { return ChatSendMultiPhotoViewController::openGroupSend("9101", "一年级(1)班家长群"); });
+    ASSERT_TRUE(waitFor([&] { return page->formView() != nullptr; }, 10.0));
+    ASSERT_TRUE(page->haveMultiUserChatPermission()) << "the class teacher may choose parents";
+    ASSERT_TRUE(tapRow(*page->formView(), 0, 1));
+    auto picker = top<ChatMultiSendTargetViewController>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitFor([&] { return picker->listView() && picker->listView()->allUserCount() > 3; }, 10.0));
+    for (int section = 1; section <= 3; ++section)
+        ASSERT_TRUE(tapRow(*picker->listView(), section, 0)) << section;
+    picture("mass-send-picker");
+    ASSERT_TRUE(tapRight(*picker));
+    ASSERT_EQ(top<ChatSendMultiPhotoViewController>(), page);
+    picture("mass-send");
+}
+
+TEST_F(GroupSendGalleryTest, QuickSendToACourseGroup)
+{
+    auto provider = signIn(kProviderPhone);
+    ASSERT_TRUE(provider);
+    const std::string photo = provider->getString("headImgUrl");
+    auto item = DataItem::fromDictionary({ { "imgUrl", photo }, { "thumbnailUrl", photo } });
+    auto page = openWith([&] { return ShortCutSendMsgViewController::openWidthImageItem(item); });
+    ASSERT_TRUE(tapRight(*page)) << "no recipient yet: the course groups open";
+    auto courses = top<ChatClassPickerViewController>();
+    ASSERT_TRUE(courses);
+    ASSERT_TRUE(waitFor([&] { return courses->listView()->dataOfSection(0)->listData()->getItemsCount() > 0; }, 10.0));
+    picture("quick-send-courses");
+    // The weekend class, whose group has parents and teachers.
+    int weekend = -1;
+    auto courseRows = courses->listView()->dataOfSection(0)->listData();
+    for (std::size_t i = 0; i < courseRows->getItemsCount(); ++i)
+        if (courseRows->getItem(i)->getString("groupId") == "9501")
+            weekend = int(i);
+    ASSERT_GE(weekend, 0);
+    ASSERT_TRUE(tapRow(*courses->listView(), 0, weekend));
+    auto picker = top<ChatMultiSendTargetViewController>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitFor([&] { return picker->listView() && picker->listView()->allUserCount() > 1; }, 10.0));
+    ASSERT_TRUE(tapRight(*picker));
+    ASSERT_EQ(top<ShortCutSendMsgViewController>(), page);
+    picture("quick-send");
+}
+
+} // namespace group_send_gallery_test
