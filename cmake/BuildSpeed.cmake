@@ -37,7 +37,14 @@ set(QM_UNITY_ALONE
   src/teacher/pages/classgroup/NewManage/studentNews/StudentNewsListCell.cpp
   src/teacher/pages/classgroup/NoticeManage/AddNoticeViewController.cpp
   src/teacher/pages/classgroup/NoticeManage/NoticeManageListCell.cpp
+  src/teacher/pages/classgroup/homeEducation/TeacherEducation/EducationNewTaskViewController.cpp
+  src/teacher/pages/classgroup/homeEducation/TeacherEducation/EducationUnfinishedCell.cpp
+  src/teacher/pages/classgroup/homeEducation/TeacherEducation/HomeEducationDetailViewController.cpp
+  src/teacher/pages/classgroup/homeEducation/TeacherEducation/HomeEducationTaskCell.cpp
+  src/teacher/pages/classgroup/homeEducation/TeacherEducation/ParentsEducationDetailListCell.cpp
+  src/teacher/pages/dynamic/PublishActivityViewController.cpp
   tests/kit/view/UIWebViewExTest.cpp
+  tests/teacher/pages/dynamic/PublishActivityViewControllerTest.cpp
   tests/platform/os/WeakSelfTest.cpp
 )
 
