@@ -108,6 +108,27 @@ TEST_F(ChatDetailCellsTest, RowHeightsOnATableOfMessages)
     }
 }
 
+TEST_F(ChatDetailCellsTest, ARowKeepsItsHeightUntilWhatItWasMeasuredFromChanges)
+{
+    auto page = chatWith(R"([{"id":"1","type":1,"content":"好","sendUserId":"10003"}])");
+    auto& list = *page->listView();
+    ui::IndexPath first { 0, 0 };
+    while (list.dataOfIndexPath(first) && list.dataOfIndexPath(first)->getBool("isLoadingCell"))
+        ++first.row;
+    auto row = list.dataOfIndexPath(first);
+    ASSERT_TRUE(row);
+    const double shortHeight = ChatDetailBaseCell::heightForCell(list, first);
+    EXPECT_DOUBLE_EQ(shortHeight, ChatDetailBaseCell::heightForItem(*row, list.bounds().size.width));
+    // A longer text, then a name line: each is measured again.
+    const std::string longText = "请家长们周五之前把报名表交给班主任，逾期将无法参加本学期的兴趣班活动，谢谢大家配合。";
+    row->setString(longText, "content");
+    const double longHeight = ChatDetailBaseCell::heightForCell(list, first);
+    EXPECT_GT(longHeight, shortHeight);
+    EXPECT_DOUBLE_EQ(longHeight, ChatDetailBaseCell::heightForItem(*row, list.bounds().size.width));
+    row->setString("王老师", "nickName");
+    EXPECT_DOUBLE_EQ(ChatDetailBaseCell::heightForCell(list, first), longHeight + 26);
+}
+
 TEST_F(ChatDetailCellsTest, SelectorChoosesTheRowByKindAndSender)
 {
     auto page = chatWith(R"([

@@ -27,6 +27,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -38,6 +39,10 @@ constexpr double kChatTimeHeight = 12;
 constexpr double kCellSide = 10;
 constexpr double kBubblePicture = 105;
 constexpr double kChatNickHeight = 15;
+
+// Where a row keeps its measured height and the stamp of what it measured.
+constexpr const char* kHeightKey = "chatCellHeight";
+constexpr const char* kHeightStampKey = "chatCellHeightStamp";
 
 bool messageHasPictures(const DataItem& item)
 {
@@ -56,7 +61,26 @@ double chatVideoSide(double listWidth)
 double ChatDetailBaseCell::heightForCell(ListView& listView, ui::IndexPath indexPath)
 {
     auto item = listView.dataOfIndexPath(indexPath);
-    return item ? heightForItem(*item, listView.bounds().size.width) : 0;
+    if (!item)
+        return 0;
+    // Every poll lays the whole conversation out again, thousands of rows:
+    // each row keeps its height with a stamp of what it was measured from
+    // (the width, the kind, the text, the time and name lines, the pictures),
+    // so only a new or changed row is measured.
+    const double width = listView.bounds().size.width;
+    auto pictures = item->getDataItemArray("pic");
+    std::size_t stamp = std::hash<std::string> {}(item->getString("content"));
+    for (std::size_t part : { std::hash<double> {}(width), std::size_t(item->getInt("type")),
+             std::size_t(item->getString("createDateStr").empty()), std::size_t(item->getString("nickName").empty()),
+             pictures ? pictures->size() : 0 })
+        stamp ^= part + 0x9e3779b97f4a7c15ull + (stamp << 6) + (stamp >> 2);
+    const std::int64_t key = std::int64_t(stamp & 0x7fffffffffffffffull);
+    if (item->hasKey(kHeightKey) && item->getLong(kHeightStampKey) == key)
+        return item->getDouble(kHeightKey);
+    const double height = heightForItem(*item, width);
+    item->setObject(key, kHeightStampKey);
+    item->setDouble(height, kHeightKey);
+    return height;
 }
 
 double ChatDetailBaseCell::heightForItem(const DataItem& item, double w)
