@@ -518,8 +518,15 @@ void MessageChatViewController::insertMessages(const DataResultPtr& result, bool
         return;
     auto& list = section_->listData();
     if (atFront) {
-        for (std::size_t i = fresh.size(); i-- > 0;)
-            list->addItem(fresh[i], 0);
+        // Older messages go in front in one pass: inserting them one at a time
+        // at the top moved every row already held once per message.
+        auto merged = DataItemArray::create();
+        for (auto& message : fresh)
+            merged->addObject(message);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            merged->addObject(rows.getItem(i));
+        list->clearItems();
+        list->appendDataItemArray(merged);
     } else {
         for (auto& message : fresh)
             list->addItem(message, list->getItemsCount());
