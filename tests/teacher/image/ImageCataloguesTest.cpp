@@ -539,6 +539,8 @@ const char* const kPackagePictures[] = {
     "morningCheck/morning_check_icon_flower_suspected_case.png",
     "morningCheck/morning_check_icon_flower_HFMDisease.png",
     "map/district_map.png",
+    // The growth record's writer mark.
+    "growth/growth_record_icon.png",
     // The chat bar and its recording overlay, asked for by name.
     "chat_voice_record.png",
     "chat_ipunt_message.png",
