@@ -311,8 +311,9 @@ void ImageCanvas::drawImage(const Image& image, const Rect& rect0)
     int y0 = int(std::floor(area.minY())), y1 = int(std::ceil(area.maxY()));
     // An opaque picture covers what it is drawn over, so the blend is the
     // average itself: a shrink without turn, mirror or clip takes the short way.
-    if (clip_.empty() && image.orientation() == Image::Orientation::Up && !image.hasAlpha() && (footX > 1 || footY > 1)
-        && toUser.b == 0 && toUser.c == 0 && toUser.a > 0 && toUser.d > 0) {
+    // The alpha scan reads every pixel, so it comes last.
+    if (clip_.empty() && image.orientation() == Image::Orientation::Up && (footX > 1 || footY > 1) && toUser.b == 0
+        && toUser.c == 0 && toUser.a > 0 && toUser.d > 0 && !image.hasAlpha()) {
         drawShrunkOpaque(image, rect, toUser, footX, footY, x0, x1, y0, y1, width_, pixels_);
         return;
     }

@@ -1,5 +1,6 @@
 #include "ContentShareUtil.h"
 
+#include "EditionPages.h"
 #include "UserInfo.h"
 
 #include "kit/app/AppControllers.h"
@@ -26,11 +27,6 @@
 namespace {
 
 constexpr const char* kShareBusyTip = "处理中,请稍等...";
-
-// The edition's task form, as installed.
-struct InstalledTaskForm {
-    ContentShareUtil::TaskFormOpener opener;
-};
 
 os::Log& shareLog()
 {
@@ -295,17 +291,8 @@ void ContentShareUtil::shareORV()
     // Each open task form takes its own copy: the next share empties the record.
     auto& centre = os::Environment::current().notificationCenter();
     centre.post(kEducationTaskSuccessNotify, this, std::any(shareData_->copy()));
-    auto opener = os::Environment::current().singleton<InstalledTaskForm>()->opener;
-    if (!opener) {
+    if (!EditionPages::openTaskForm(shareData_->copy()))
         shareLog().info("share: no task form is installed (home–school task)");
-        return;
-    }
-    opener(shareData_->copy());
-}
-
-void ContentShareUtil::installTaskFormOpener(TaskFormOpener opener)
-{
-    os::Environment::current().singleton<InstalledTaskForm>()->opener = std::move(opener);
 }
 
 void ContentShareUtil::inviteUser(

@@ -33,14 +33,6 @@ public:
 
     static std::shared_ptr<ContentShareUtil> sharedContentShareUtil();
 
-    // Where an in-app share as a home–school task goes after
-    // "EducationTaskSuccessNotify" is posted: the edition's task form returns
-    // to the live editor or opens one with the shared record. Installed by
-    // the edition (the form is a page of a higher layer); without one the
-    // share only posts the notification.
-    using TaskFormOpener = std::function<void(const DataItemPtr& record)>;
-    static void installTaskFormOpener(TaskFormOpener opener);
-
     // Opens the share sheet for the record; nullptr (and nothing shown) while
     // a sheet is open, or with a tip when no channel can take the record. `showShareORV` asks for the in-app task entry.
     static std::shared_ptr<ContentShareUtil> shareData(const DataItemPtr& record);

@@ -7,6 +7,7 @@ namespace {
 
 struct InstalledEditionPages {
     EditionPages::Opener feedback;
+    EditionPages::RecordOpener taskForm;
 };
 
 } // namespace
@@ -24,4 +25,18 @@ void EditionPages::openFeedback()
 void EditionPages::installFeedback(Opener opener)
 {
     os::Environment::current().singleton<InstalledEditionPages>()->feedback = std::move(opener);
+}
+
+bool EditionPages::openTaskForm(const DataItemPtr& record)
+{
+    auto pages = os::Environment::current().singleton<InstalledEditionPages>();
+    if (!pages->taskForm)
+        return false;
+    pages->taskForm(record);
+    return true;
+}
+
+void EditionPages::installTaskForm(RecordOpener opener)
+{
+    os::Environment::current().singleton<InstalledEditionPages>()->taskForm = std::move(opener);
 }

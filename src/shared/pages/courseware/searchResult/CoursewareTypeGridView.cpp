@@ -77,9 +77,9 @@ void CoursewareTypeGridView::setupData()
     for (std::size_t i = 0; i < records_->size(); ++i) {
         const double row = double(i / 2);
         const double column = double(i % 2);
-        const double free = frame().size.width - 20 - 2 * size.width;
+        const double between = frame().size.width - 20 - 2 * size.width;
         auto cell = CoursewareTypeGridCell::create(
-            { 10 + column * (size.width + free), 5 + row * (size.height + kSpacing), size.width, size.height });
+            { 10 + column * (size.width + between), 5 + row * (size.height + kSpacing), size.width, size.height });
         cell->bindCellData(records_->getItem(i), int(i));
         const int index = int(i);
         cell->addTarget(ui::ControlEvent::TouchUpInside, [weak, index] {

@@ -26,7 +26,7 @@
 #include "shared/form/view/FormDataCellSelector.h"
 #include "shared/form/view/UIORVEditToolbar.h"
 #include "shared/pages/courseware/searchResult/SearchReaultViewController.h"
-#include "shared/util/ContentShareUtil.h"
+#include "shared/util/EditionPages.h"
 #include "shared/util/UserInfo.h"
 
 #include <chrono>
@@ -76,7 +76,7 @@ EducationNewTaskViewController::openEducationNewTaskViewControllerWithItem(const
 
 void EducationNewTaskViewController::installAsShareTarget()
 {
-    ContentShareUtil::installTaskFormOpener([](const DataItemPtr& record) {
+    EditionPages::installTaskForm([](const DataItemPtr& record) {
         // An editor still on screen took the record from the notification:
         // return to it. Otherwise open one with the record.
         auto editor = AppControllers::getViewController<EducationNewTaskViewController>();
