@@ -19,7 +19,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PieProgressView.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -142,8 +145,17 @@ TEST_F(LittleVideoViewTest, DownloadsOnceThenPlaysFromTheCache)
 
 TEST_F(LittleVideoViewTest, FailedDownloadLeavesNothingUnderTheCacheNameAndCanBeRetried)
 {
-    server.reply("/clips/gone.mp4", "missing", 404, "text/plain");
-    const std::string url = server.url("/clips/gone.mp4");
+    // The first request fails, the second is served.
+    std::atomic<int> asked { 0 };
+    server.server().Get("/clips/flaky.mp4", [&asked](const httplib::Request&, httplib::Response& res) {
+        if (asked++ == 0) {
+            res.status = 404;
+            res.set_content("missing", "text/plain");
+            return;
+        }
+        res.set_content(kClipBytes, "video/mp4");
+    });
+    const std::string url = server.url("/clips/flaky.mp4");
     view->playUrl(url);
     ASSERT_TRUE(ui::testing::tap(*view->playIcon()));
     ASSERT_TRUE(runUntil([&] {
@@ -156,22 +168,28 @@ TEST_F(LittleVideoViewTest, FailedDownloadLeavesNothingUnderTheCacheNameAndCanBe
     EXPECT_TRUE(iconShown(*view));
     EXPECT_TRUE(view->progressView()->isHidden());
 
+    // A tap tries again (the reply may already be in when the tap returns).
     ASSERT_TRUE(ui::testing::tap(*view->playIcon()));
-    EXPECT_TRUE(view->isDownloadingForTesting());
-    EXPECT_FALSE(view->progressView()->isHidden());
-    runUntil([&] { return !view->isDownloadingForTesting(); });
+    EXPECT_FALSE(iconShown(*view));
+    ASSERT_TRUE(waitForPlayer(*view));
+    EXPECT_EQ(player(*view).contentURL(), LittleVideoView::cacheFileFor(url));
+    EXPECT_EQ(os::file::read(LittleVideoView::cacheFileFor(url)), kClipBytes);
     EXPECT_EQ(server.requestCount(), 2u);
 }
 
 TEST_F(LittleVideoViewTest, ReboundViewCancelsItsDownload)
 {
     // A reply that never comes: the download is still running when the view moves on.
-    server.server().Get("/clips/slow.mp4", [](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("video/mp4", [](size_t offset, httplib::DataSink& sink) {
-            if (offset > 0)
-                return false;
-            sink.write("partial", 7);
-            return true;
+    // It holds its connection open until the test is done with it (or the
+    // client goes away), so a tap's turn of the loop cannot see it end.
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    server.server().Get("/clips/slow.mp4", [released](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("video/mp4", [released](size_t offset, httplib::DataSink& sink) {
+            if (offset == 0)
+                return sink.write("partial", 7);
+            for (int i = 0; i < 500 && !*released && sink.is_writable(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return false;
         });
     });
     const std::string slow = server.url("/clips/slow.mp4");
@@ -186,6 +204,7 @@ TEST_F(LittleVideoViewTest, ReboundViewCancelsItsDownload)
     EXPECT_TRUE(iconShown(*view));
     runUntil([] { return false; }, 0.2);
     EXPECT_FALSE(os::file::exists(LittleVideoView::cacheFileFor(slow)));
+    *released = true;
 }
 
 TEST_F(LittleVideoViewTest, FolderUnderTheCacheNameIsRemoved)
@@ -318,8 +337,11 @@ TEST_F(LittleVideoViewTest, PlaysADownloadedClipThroughMpvInAMutedLoop)
     advance(1.1);
     EXPECT_EQ(mpv.playbackState(), media::PlaybackState::Stopped);
     advance(0.1);
-    ASSERT_TRUE(runUntil([&] { return mpv.renderedFrameCount() > framesBefore; }, 20));
-    EXPECT_EQ(mpv.playbackState(), media::PlaybackState::Playing);
+    // The clip is loaded again: a new frame can be drawn a moment before the
+    // player hears that the file is in.
+    ASSERT_TRUE(runUntil([&] {
+        return mpv.renderedFrameCount() > framesBefore && mpv.playbackState() == media::PlaybackState::Playing;
+    }, 20));
     EXPECT_FLOAT_EQ(mpv.volume(), 0.0f);
     view->clear();
 }
