@@ -140,6 +140,25 @@ window.addEventListener('load', function () {
 </script>)");
 }
 
+// A form with one text input across the top: a press shows where it landed
+// in the title, what is typed shows there next, and the return key sends the
+// form (its title then says so).
+std::string inputTest()
+{
+    return page("input", R"(<form id="form" style="margin:0"><input id="name" name="name" autocomplete="off"
+ style="display:block;box-sizing:border-box;width:100%;height:80px;font-size:24px"></form><script>
+var field = document.getElementById('name');
+document.addEventListener('mousedown', function (event) {
+  document.title = 'down:' + event.clientX + ',' + event.clientY;
+}, true);
+field.addEventListener('input', function () { document.title = 'typed:' + field.value; });
+document.getElementById('form').addEventListener('submit', function (event) {
+  event.preventDefault();
+  document.title = 'sent:' + field.value;
+});
+</script>)");
+}
+
 // A page that tries to leave the web: local files, a script address, a data
 // page and a mail address.
 std::string schemesTest()
@@ -222,6 +241,8 @@ bool serve(const httplib::Request& request, httplib::Response& response)
         html = bridgeTest();
     } else if (request.path == "/web/test/schemes.html") {
         html = schemesTest();
+    } else if (request.path == "/web/test/input.html") {
+        html = inputTest();
     } else {
         return false;
     }

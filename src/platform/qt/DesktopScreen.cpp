@@ -159,8 +159,8 @@ void wheel(double x, double y, double dx, double dy)
     scroll->setContentOffset({ std::clamp(o.x + dx, lo.x, hi.x), std::clamp(o.y + dy, lo.y, hi.y) });
 }
 
-// FIXME: keys do not reach a web page's own text inputs yet; only the
-// toolkit's text fields and views take typed text.
+// Typed text goes to the text field or view that has the keyboard, or to
+// the web page last touched.
 void insertText(const std::string& text)
 {
     auto* responder = ui::Responder::currentFirstResponder();
@@ -168,6 +168,8 @@ void insertText(const std::string& text)
         field->insertText(text);
     else if (auto* view = dynamic_cast<ui::TextView*>(responder))
         view->insertText(text);
+    else if (auto* web = dynamic_cast<ui::WebView*>(responder))
+        web->insertText(text);
 }
 
 void deleteBackward()
@@ -177,6 +179,8 @@ void deleteBackward()
         field->deleteBackward();
     else if (auto* view = dynamic_cast<ui::TextView*>(responder))
         view->deleteBackward();
+    else if (auto* web = dynamic_cast<ui::WebView*>(responder))
+        web->deleteBackward();
 }
 
 } // namespace qtbackend::DesktopScreen

@@ -119,6 +119,11 @@ public:
         page_->pointer(p, at.x, at.y);
     }
     void wheel(ui::Point at, double dx, double dy) override { page_->wheel(at.x, at.y, dx, dy); }
+    void typeText(const std::string& text) override { page_->typeText(text); }
+    void editKey(EditKey key) override
+    {
+        page_->key(key == EditKey::Backspace ? we::Page::Key::Backspace : we::Page::Key::Return);
+    }
 
     long rendererProcessIdForTesting() override { return page_->rendererProcessIdForTesting(); }
 

@@ -248,6 +248,9 @@ void WebView::touchesBegan(const TouchList& touches, const Event& event)
 {
     if (!engine_)
         return View::touchesBegan(touches, event);
+    // Touching the page moves the keyboard to it, away from any text field.
+    if (!isFirstResponder())
+        becomeFirstResponder();
     forwardTouches(touches, WebViewEngine::PointerPhase::Down);
 }
 
@@ -263,6 +266,33 @@ void WebView::touchesEnded(const TouchList& touches, const Event& event)
     if (!engine_)
         return View::touchesEnded(touches, event);
     forwardTouches(touches, WebViewEngine::PointerPhase::Up);
+}
+
+bool WebView::insertText(const std::string& text)
+{
+    if (!engine_)
+        return false;
+    // Each line break is the return key; the text between goes as typed.
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!part.empty())
+            engine_->typeText(part);
+        if (end == std::string::npos)
+            break;
+        engine_->editKey(WebViewEngine::EditKey::Return);
+        start = end + 1;
+    }
+    return true;
+}
+
+bool WebView::deleteBackward()
+{
+    if (!engine_)
+        return false;
+    engine_->editKey(WebViewEngine::EditKey::Backspace);
+    return true;
 }
 
 bool WebView::scrollPage(Point at, double dx, double dy)

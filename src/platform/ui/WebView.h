@@ -114,6 +114,12 @@ public:
     void touchesEnded(const TouchList& touches, const Event& event) override;
     // Scrolls the page under `at` (own points); false when no engine shows it.
     bool scrollPage(Point at, double dx, double dy);
+    // A page an engine shows takes the keyboard when it is touched; typed
+    // text ("\n" is the return key) and a deletion then go to the input
+    // the page has focused. Both answer false when no engine shows a page.
+    bool canBecomeFirstResponder() const override { return engine_ != nullptr; }
+    bool insertText(const std::string& text);
+    bool deleteBackward();
 
 private:
     // WebViewEngineClient

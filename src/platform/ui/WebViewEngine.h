@@ -50,6 +50,10 @@ public:
     // Pointer and wheel input in the page's points.
     virtual void pointer(PointerPhase phase, Point at) = 0;
     virtual void wheel(Point at, double dx, double dy) = 0;
+    // Typed text and editing keys, for the input the page has focused.
+    enum class EditKey { Backspace, Return };
+    virtual void typeText(const std::string& text) = 0;
+    virtual void editKey(EditKey key) = 0;
     // The process id of the page's renderer, or 0 (tests end it to act a crash).
     virtual long rendererProcessIdForTesting() { return 0; }
 

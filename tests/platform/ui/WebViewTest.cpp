@@ -2,6 +2,7 @@
 
 #include "platform/qt/QtToolkit.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextField.h"
 
 #include "support/EnvironmentTest.h"
 #include "support/UiTesting.h"
@@ -120,6 +121,11 @@ public:
     ui::ImagePtr snapshot() override { return picture; }
     void pointer(PointerPhase, ui::Point) override { }
     void wheel(ui::Point, double, double) override { }
+    void typeText(const std::string& text) override { log_.push_back("engine type " + text); }
+    void editKey(EditKey key) override
+    {
+        log_.push_back(key == EditKey::Return ? "engine key return" : "engine key backspace");
+    }
 
     ui::Size size;
     double scale = 0;
@@ -198,6 +204,29 @@ TEST_F(EngineWebViewTest, AnEndedRendererFailsEvenAShownPageAndThePictureIsDrawn
     client->engineRendererTerminated({ ui::WebError::kWebContentTerminated, "The web page crashed." });
     EXPECT_EQ(events->log, std::vector<std::string> { "fail -1100" });
     EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "");
+}
+
+TEST_F(EngineWebViewTest, TouchingThePageTakesTheKeyboardAndKeysGoToTheEngine)
+{
+    auto field = ui::TextField::create({ 0, 0, 100, 30 });
+    web->addSubview(field);
+    EXPECT_FALSE(web->insertText("x")) << "no engine page yet";
+    EXPECT_FALSE(web->deleteBackward());
+    EXPECT_FALSE(web->canBecomeFirstResponder());
+
+    web->loadRequest({ "https://www.quillmere.example/help" });
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(ui::testing::tap(*web, ui::Point { 200, 300 }));
+    EXPECT_TRUE(web->isFirstResponder());
+    EXPECT_FALSE(field->isFirstResponder());
+
+    events->log.clear();
+    EXPECT_TRUE(web->insertText("班级\n\nok"));
+    EXPECT_TRUE(web->deleteBackward());
+    EXPECT_TRUE(web->insertText("\n"));
+    EXPECT_EQ(events->log,
+        (std::vector<std::string> { "engine type 班级", "engine key return", "engine key return", "engine type ok",
+            "engine key backspace", "engine key return" }));
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "WebEngineModule.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -119,6 +122,17 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
 };
 
+// Input events carry the time they happen, on the clock Qt's own input uses.
+quint64 inputTime()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return quint64(clock.msecsSinceReference() + clock.elapsed());
+}
+
 class PageImpl final : public Page {
 public:
     PageImpl(QWebEngineProfile* profile, PageClient& client)
@@ -212,28 +226,53 @@ public:
         return true;
     }
 
+    // The widget that takes the page's pointer, wheel and key events.
+    QWidget* keyTarget() const { return view_->focusProxy() ? view_->focusProxy() : view_.data(); }
+
     void pointer(Pointer phase, double x, double y) override
     {
-        QWidget* target = view_->focusProxy() ? view_->focusProxy() : view_.data();
+        QWidget* target = keyTarget();
         QPointF at(x * scale_, y * scale_);
         QEvent::Type type = phase == Pointer::Down ? QEvent::MouseButtonPress
             : phase == Pointer::Up                 ? QEvent::MouseButtonRelease
                                                    : QEvent::MouseMove;
         Qt::MouseButtons buttons = phase == Pointer::Up ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, at, Qt::LeftButton, buttons, Qt::NoModifier);
+        event.setTimestamp(inputTime());
         QCoreApplication::sendEvent(target, &event);
     }
 
     void wheel(double x, double y, double dx, double dy) override
     {
-        QWidget* target = view_->focusProxy() ? view_->focusProxy() : view_.data();
+        QWidget* target = keyTarget();
         QPointF at(x * scale_, y * scale_);
         // Positive deltas move the content up and left, as a finger's drag
         // the other way would; a wheel notch (120) is 60 points.
         QPoint pixels(int(-dx * scale_), int(-dy * scale_));
         QPoint angle(int(-dx * 2), int(-dy * 2));
         QWheelEvent event(at, at, pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.setTimestamp(inputTime());
         QCoreApplication::sendEvent(target, &event);
+    }
+
+    void typeText(const std::string& text) override
+    {
+        // Committed as an input method's text, so any script is typed whole.
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromStdString(text));
+        QCoreApplication::sendEvent(keyTarget(), &event);
+    }
+
+    void key(Key key) override
+    {
+        const int code = key == Key::Backspace ? Qt::Key_Backspace : Qt::Key_Return;
+        const QString text = key == Key::Backspace ? QStringLiteral("\b") : QStringLiteral("\r");
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        press.setTimestamp(inputTime());
+        QCoreApplication::sendEvent(keyTarget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        release.setTimestamp(inputTime());
+        QCoreApplication::sendEvent(keyTarget(), &release);
     }
 
     long rendererProcessIdForTesting() override { return long(page_->renderProcessPid()); }

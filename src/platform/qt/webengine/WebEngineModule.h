@@ -50,6 +50,10 @@ public:
     enum class Pointer { Down, Move, Up };
     virtual void pointer(Pointer phase, double x, double y) = 0;
     virtual void wheel(double x, double y, double dx, double dy) = 0;
+    // Text typed into, and editing keys pressed on, the page's focused input.
+    virtual void typeText(const std::string& text) = 0;
+    enum class Key { Backspace, Return };
+    virtual void key(Key key) = 0;
     // The process id of the page's renderer, or 0 (tests end it to act a crash).
     virtual long rendererProcessIdForTesting() = 0;
 };

@@ -11,10 +11,12 @@
 #include "shared/pages/web/WebpageViewController.h"
 #include "standin/StandinServer.h"
 
+#include "platform/qt/DesktopScreen.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWebEngine.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 #include "support/EnvironmentTest.h"
@@ -287,6 +289,43 @@ TEST_F(WebEngineTest, OnlyWebAddressesLoad)
     EXPECT_TRUE(owner->errors.empty());
     // A "javascript:" address is not a navigation: the engine runs it as the
     // page's own script, in the page, and it reaches neither the owner nor the app.
+}
+
+TEST_F(WebEngineTest, KeysTypeIntoThePageLastClicked)
+{
+    auto view = showWebView();
+    // A text field of the app has the keyboard until the page is clicked.
+    auto field = ui::TextField::create({ 0, 0, 375, 30 });
+    window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    view->loadRequest({ std::string(kWebHost) + "/web/test/input.html" });
+    ASSERT_TRUE(pump([&] { return finished(); }));
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "input");
+
+    // The click lands on the input across the top of the page; a page that
+    // is not ready for input yet drops it, as it would a person's, so the
+    // click is made again until the page has seen one.
+    ASSERT_TRUE(pump([&] {
+        if (view->stringByEvaluatingJavaScript("document.title").starts_with("down:"))
+            return true;
+        view->engine()->snapshot();
+        qtbackend::DesktopScreen::mouseDown(100, 64 + 30);
+        qtbackend::DesktopScreen::mouseUp(100, 64 + 30);
+        return false;
+    })) << view->stringByEvaluatingJavaScript("document.title");
+    EXPECT_TRUE(view->isFirstResponder());
+    EXPECT_FALSE(field->isFirstResponder());
+
+    qtbackend::DesktopScreen::insertText("班级 ok");
+    ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == "typed:班级 ok"; }))
+        << view->stringByEvaluatingJavaScript("document.title");
+    qtbackend::DesktopScreen::deleteBackward();
+    ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == "typed:班级 o"; }))
+        << view->stringByEvaluatingJavaScript("document.title");
+    qtbackend::DesktopScreen::insertText("\n");
+    ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == "sent:班级 o"; }))
+        << view->stringByEvaluatingJavaScript("document.title");
+    EXPECT_EQ(field->text(), "") << "nothing typed reached the app's own field";
 }
 
 TEST_F(WebEngineTest, AnEndedRendererIsAFailedLoad)
