@@ -345,10 +345,12 @@ int main(int argc, char** argv)
             return;
         left = !active;
         if (active) {
+            ui::Application::shared().willEnterForeground();
             delegate->applicationWillEnterForeground();
             delegate->applicationDidBecomeActive();
         } else {
             delegate->applicationWillResignActive();
+            ui::Application::shared().didEnterBackground();
             delegate->applicationDidEnterBackground();
         }
     };

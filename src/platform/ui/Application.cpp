@@ -5,6 +5,7 @@
 #include "Window.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/NotificationCenter.h"
 
 #include <algorithm>
 
@@ -16,6 +17,22 @@ Application::~Application() = default;
 Application& Application::shared()
 {
     return *os::Environment::current().singleton<Application>();
+}
+
+void Application::didEnterBackground()
+{
+    if (inBackground_)
+        return;
+    inBackground_ = true;
+    os::Environment::current().notificationCenter().post(kDidEnterBackgroundNotification);
+}
+
+void Application::willEnterForeground()
+{
+    if (!inBackground_)
+        return;
+    inBackground_ = false;
+    os::Environment::current().notificationCenter().post(kWillEnterForegroundNotification);
 }
 
 std::vector<std::shared_ptr<Window>> Application::windows() const

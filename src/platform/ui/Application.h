@@ -50,6 +50,14 @@ public:
     double screenBrightness() const { return screenBrightness_; }
     void setScreenBrightness(double brightness) { screenBrightness_ = brightness < 0 ? 0 : brightness > 1 ? 1 : brightness; }
 
+    // The app leaving the screen (its window minimised or left for another)
+    // and coming back: each posts its notification, once a move.
+    static constexpr const char* kDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
+    static constexpr const char* kWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
+    bool isInBackground() const { return inBackground_; }
+    void didEnterBackground();
+    void willEnterForeground();
+
     // Called by windows.
     void windowDidShow(const std::shared_ptr<Window>& window);
     void windowDidHide(const Window* window);
@@ -71,6 +79,7 @@ private:
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false;
     bool networkActivity_ = false;
+    bool inBackground_ = false;
     int iconBadgeNumber_ = 0;
     bool idleTimerDisabled_ = false;
     double screenBrightness_ = 1.0;

@@ -1,4 +1,6 @@
 #include "platform/ui/ViewController.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -436,6 +438,26 @@ TEST_F(ViewControllerTest, OverFullScreenLeavesThePresenterAppeared)
     advance(1);
     EXPECT_EQ(takeLog(), (Log { "B-will", "B-did" }));
     EXPECT_EQ(b->view()->superview(), nullptr);
+}
+
+TEST_F(ViewControllerTest, LeavingTheScreenAndComingBackPostOnceAMove)
+{
+    std::vector<std::string> heard;
+    auto& centre = env().notificationCenter();
+    std::vector<os::NotificationCenter::Token> tokens;
+    for (const char* name :
+        { ui::Application::kDidEnterBackgroundNotification, ui::Application::kWillEnterForegroundNotification })
+        tokens.push_back(centre.addObserver(name, nullptr, [&heard, name](const os::Notification&) { heard.push_back(name); }));
+    auto& app = ui::Application::shared();
+    app.willEnterForeground(); // already in front: nothing
+    app.didEnterBackground();
+    app.didEnterBackground();
+    EXPECT_TRUE(app.isInBackground());
+    app.willEnterForeground();
+    EXPECT_FALSE(app.isInBackground());
+    EXPECT_EQ(heard,
+        (std::vector<std::string> { "UIApplicationDidEnterBackgroundNotification",
+            "UIApplicationWillEnterForegroundNotification" }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "kit/listview/ListViewDelegate.h"
 #include "kit/listview/UIPullDownListViewDelegate.h"
+#include "platform/ui/Application.h"
 #include "shared/view/BaseViewController.h"
 
 #include <memory>
@@ -18,8 +19,7 @@ class SquareViewController : public BaseViewController,
                              public UIPullDownListViewDelegate {
 public:
     static constexpr const char* kUserProfileViewControllerNotify = "UserProfileViewControllerNotify";
-    // FIXME: the desktop window does not post this when it is minimised yet.
-    static constexpr const char* kDidEnterBackgroundNotify = "UIApplicationDidEnterBackgroundNotification";
+    static constexpr const char* kDidEnterBackgroundNotify = ui::Application::kDidEnterBackgroundNotification;
 
     ~SquareViewController() override;
     std::string className() const override { return "SquareViewController"; }

@@ -228,7 +228,13 @@ TEST_F(SquarePagesTest, NotificationsRefreshAtOnceOrOnTheNextShow)
         page->beginAppearanceTransition(false, false);
         page->endAppearanceTransition();
         const std::size_t before = sent(ApiPath::square::getSquareList).size();
-        centre.post(name);
+        // The trip to the background is the application's own move.
+        if (name == std::string(SquareViewController::kDidEnterBackgroundNotify)) {
+            ui::Application::shared().didEnterBackground();
+            ui::Application::shared().willEnterForeground();
+        } else {
+            centre.post(name);
+        }
         EXPECT_TRUE(page->needRefreshListViewData()) << name;
         EXPECT_EQ(sent(ApiPath::square::getSquareList).size(), before) << name << " only marks the list";
         page->beginAppearanceTransition(true, false);
