@@ -159,6 +159,21 @@ document.getElementById('form').addEventListener('submit', function (event) {
 </script>)");
 }
 
+// A page that asks to confirm and then shows an alert; its title tells the
+// answer and that the alert was closed.
+std::string dialogsTest()
+{
+    return page("dialogs", R"(<main><p>dialogs</p></main><script>
+window.addEventListener('load', function () {
+  setTimeout(function () {
+    var kept = confirm('保存这份周计划吗？');
+    alert(kept ? '已保存' : '未保存');
+    document.title = (kept ? 'kept' : 'dropped') + ':closed';
+  }, 0);
+});
+</script>)");
+}
+
 // A page that tries to leave the web: local files, a script address, a data
 // page and a mail address.
 std::string schemesTest()
@@ -241,6 +256,8 @@ bool serve(const httplib::Request& request, httplib::Response& response)
         html = bridgeTest();
     } else if (request.path == "/web/test/schemes.html") {
         html = schemesTest();
+    } else if (request.path == "/web/test/dialogs.html") {
+        html = dialogsTest();
     } else if (request.path == "/web/test/input.html") {
         html = inputTest();
     } else {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
+#include <utility>
 
 namespace qtbackend {
 
@@ -168,6 +169,27 @@ private:
         later([this](ui::WebViewEngineClient& c) {
             changeReported_ = false;
             c.engineContentsChanged();
+        });
+    }
+
+    void scriptDialog(Dialog kind, const std::string& message, std::function<void(bool)> answer) override
+    {
+        // Answered once: by the web view, or as cancelled when the report or
+        // the dialog is dropped unanswered (the script must not wait forever).
+        struct Once {
+            std::function<void(bool)> answer;
+            void operator()(bool ok)
+            {
+                if (auto a = std::exchange(answer, nullptr))
+                    a(ok);
+            }
+            ~Once() { (*this)(false); }
+        };
+        auto once = std::make_shared<Once>();
+        once->answer = std::move(answer);
+        const auto shown = kind == Dialog::Alert ? ui::WebScriptDialog::Alert : ui::WebScriptDialog::Confirm;
+        later([shown, message, once](ui::WebViewEngineClient& c) {
+            c.engineScriptDialog(shown, message, [once](bool ok) { (*once)(ok); });
         });
     }
 

@@ -1,5 +1,6 @@
 #include "WebView.h"
 
+#include "AlertView.h"
 #include "Label.h"
 #include "Painter.h"
 #include "Screen.h"
@@ -8,6 +9,7 @@
 #include "platform/os/RunLoop.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 
 namespace ui {
@@ -52,7 +54,11 @@ WebView::WebView(const Rect& frame)
     addSubview(textLabel_);
 }
 
-WebView::~WebView() = default;
+WebView::~WebView()
+{
+    // A script still waiting on a dialog hears it cancelled.
+    finishScriptDialog(false);
+}
 
 std::shared_ptr<WebView> WebView::create(const Rect& frame)
 {
@@ -293,6 +299,44 @@ bool WebView::deleteBackward()
         return false;
     engine_->editKey(WebViewEngine::EditKey::Backspace);
     return true;
+}
+
+void WebView::engineScriptDialog(WebScriptDialog kind, const std::string& message, std::function<void(bool)> answer)
+{
+    if (scriptAnswer_) {
+        // One dialog at a time: a second is cancelled at once.
+        answer(false);
+        return;
+    }
+    scriptAnswer_ = std::move(answer);
+    // The dialog names the page's site, so a page cannot pass its words off
+    // as the app's.
+    std::string site = request_.url;
+    if (const auto scheme = site.find("://"); scheme != std::string::npos)
+        site = site.substr(scheme + 3);
+    site = site.substr(0, site.find_first_of("/?#"));
+    const bool confirm = kind == WebScriptDialog::Confirm;
+    scriptDialog_ = AlertView::create(site, message, {}, confirm ? std::optional<std::string>("取消") : std::nullopt,
+        { "确定" });
+    const int accept = confirm ? 1 : 0;
+    std::weak_ptr<WebView> weak = std::static_pointer_cast<WebView>(sharedFromThis());
+    scriptDialog_->setClickHandler([weak, accept](AlertView&, int index) {
+        if (auto self = weak.lock()) {
+            // The tapped dialog closes itself.
+            self->scriptDialog_.reset();
+            self->finishScriptDialog(index == accept);
+        }
+    });
+    scriptDialog_->show();
+}
+
+void WebView::finishScriptDialog(bool accepted)
+{
+    auto answer = std::exchange(scriptAnswer_, nullptr);
+    if (auto dialog = std::exchange(scriptDialog_, nullptr); dialog && dialog->isVisible())
+        dialog->dismissWithClickedButtonIndex(dialog->cancelButtonIndex(), false);
+    if (answer)
+        answer(accepted);
 }
 
 bool WebView::scrollPage(Point at, double dx, double dy)

@@ -11,6 +11,7 @@
 
 namespace ui {
 
+class AlertView;
 class Label;
 class WebView;
 
@@ -130,6 +131,8 @@ private:
     void engineTitleChanged(const std::string& title) override;
     void engineRendererTerminated(const WebError& error) override;
     void engineContentsChanged() override;
+    void engineScriptDialog(WebScriptDialog kind, const std::string& message, std::function<void(bool)> answer) override;
+    void finishScriptDialog(bool accepted);
 
     bool ensureEngine();
     void forwardTouches(const TouchList& touches, WebViewEngine::PointerPhase phase);
@@ -142,6 +145,9 @@ private:
     WebPage page_;
     bool loading_ = false;
     std::uint64_t generation_ = 0;
+    // The alert or confirmation the page's script waits on, and its answer.
+    std::shared_ptr<AlertView> scriptDialog_;
+    std::function<void(bool)> scriptAnswer_;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> textLabel_;
     std::vector<std::string> scripts_;

@@ -12,6 +12,7 @@ namespace ui {
 struct URLRequest;
 struct WebError;
 enum class WebNavigationType;
+enum class WebScriptDialog { Alert, Confirm };
 
 // What a browser engine tells the web view it draws for. The navigation
 // question is asked synchronously (the engine waits for the answer); every
@@ -31,6 +32,10 @@ public:
     virtual void engineRendererTerminated(const WebError& error) = 0;
     // The page drew something new.
     virtual void engineContentsChanged() = 0;
+    // The page's script shows an alert or asks to confirm; it waits until
+    // `answer` is called (once) with whether the person accepted.
+    virtual void engineScriptDialog(WebScriptDialog kind, const std::string& message, std::function<void(bool)> answer)
+        = 0;
 };
 
 // One page of a browser engine behind a web view: it loads web addresses,

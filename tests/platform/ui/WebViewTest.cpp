@@ -1,8 +1,11 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/qt/QtToolkit.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 #include "support/EnvironmentTest.h"
 #include "support/UiTesting.h"
@@ -227,6 +230,60 @@ TEST_F(EngineWebViewTest, TouchingThePageTakesTheKeyboardAndKeysGoToTheEngine)
     EXPECT_EQ(events->log,
         (std::vector<std::string> { "engine type 班级", "engine key return", "engine key return", "engine type ok",
             "engine key backspace", "engine key return" }));
+}
+
+TEST_F(EngineWebViewTest, ScriptDialogsNameTheSiteAndAnswerOnce)
+{
+    web->loadRequest({ "https://www.quillmere.example/help?x=1" });
+    client->engineDidStartLoad("https://www.quillmere.example/help?x=1");
+    auto shownAlert = [] {
+        for (const auto& window : ui::Application::shared().windows())
+            for (const auto& view : window->subviews())
+                if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(view))
+                    return alert;
+        return std::shared_ptr<ui::AlertView>();
+    };
+    std::vector<std::string> answers;
+    auto record = [&answers](const char* what) {
+        return [&answers, what](bool ok) { answers.push_back(std::string(what) + (ok ? " yes" : " no")); };
+    };
+
+    struct Case {
+        ui::WebScriptDialog kind;
+        int tapped;
+        std::vector<std::string> buttons;
+        std::string answer;
+    } cases[] = {
+        { ui::WebScriptDialog::Alert, 0, { "确定" }, "dialog yes" },
+        { ui::WebScriptDialog::Confirm, 1, { "取消", "确定" }, "dialog yes" },
+        { ui::WebScriptDialog::Confirm, 0, { "取消", "确定" }, "dialog no" },
+    };
+    for (const auto& c : cases) {
+        answers.clear();
+        client->engineScriptDialog(c.kind, "保存吗？", record("dialog"));
+        auto alert = shownAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), "www.quillmere.example");
+        EXPECT_EQ(alert->message(), "保存吗？");
+        std::vector<std::string> buttons;
+        for (int i = 0; i < alert->numberOfButtons(); ++i)
+            buttons.push_back(alert->buttonTitleAtIndex(i));
+        EXPECT_EQ(buttons, c.buttons);
+        // A second dialog while one is open is cancelled at once.
+        client->engineScriptDialog(ui::WebScriptDialog::Alert, "again", record("second"));
+        EXPECT_EQ(answers, std::vector<std::string> { "second no" });
+        ASSERT_TRUE(ui::testing::tap(*alert->buttonAtIndex(c.tapped)));
+        EXPECT_EQ(answers, (std::vector<std::string> { "second no", c.answer }));
+        EXPECT_FALSE(shownAlert());
+    }
+
+    // A web view that goes while its page waits closes the dialog and answers no.
+    answers.clear();
+    client->engineScriptDialog(ui::WebScriptDialog::Confirm, "离开吗？", record("dialog"));
+    ASSERT_TRUE(shownAlert());
+    web.reset();
+    EXPECT_EQ(answers, std::vector<std::string> { "dialog no" });
+    EXPECT_FALSE(shownAlert());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -86,9 +88,28 @@ public:
         : QWebEnginePage(profile, parent)
     {
     }
+    // The engine answers scripts still running as the page goes from inside
+    // its own destructor, when this part of the page is already gone: their
+    // callbacks check `alive` before they touch the page.
+    ~EnginePage() override { *alive = false; }
+    const std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     // Cleared by the page's owner before it lets go, so late signals reach no one.
     PageClient* client = nullptr;
+
+    // Ends a dialog the script still waits for, as cancelled, and lets
+    // `view` (the page's owner) go once the engine is out of it; without a
+    // dialog the view goes at once.
+    void closeWith(QObject* view)
+    {
+        auto open = openDialog_.lock();
+        if (!open) {
+            view->deleteLater();
+            return;
+        }
+        deleteAfterDialog_ = view;
+        open->finish(false);
+    }
     // The next typed navigation is the app's own load, already put to the delegate.
     bool ownLoadPending = false;
     // Web addresses the delegate refused; their load events are not reported.
@@ -115,11 +136,55 @@ protected:
     // Pages get no windows, file pickers or modal dialogs of their own.
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
     QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
-    // FIXME: script alerts and confirmations are dropped; the toolkit's alert view does not show them yet.
-    void javaScriptAlert(const QUrl&, const QString&) override { }
-    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    // Alerts and confirmations are the app's own dialogs; the script waits
+    // for the answer, as in a browser. A prompt is answered as cancelled.
+    void javaScriptAlert(const QUrl&, const QString& message) override { ask(PageClient::Dialog::Alert, message); }
+    bool javaScriptConfirm(const QUrl&, const QString& message) override
+    {
+        return ask(PageClient::Dialog::Confirm, message);
+    }
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
+
+private:
+    // One dialog the script waits for: an event loop of its own runs until
+    // the answer comes or the page goes.
+    struct OpenDialog {
+        QEventLoop loop;
+        bool answered = false;
+        bool accepted = false;
+        void finish(bool ok)
+        {
+            if (answered)
+                return;
+            answered = true;
+            accepted = ok;
+            loop.quit();
+        }
+    };
+
+    bool ask(PageClient::Dialog kind, const QString& message)
+    {
+        if (!client || openDialog_.lock())
+            return false;
+        auto open = std::make_shared<OpenDialog>();
+        openDialog_ = open;
+        std::weak_ptr<OpenDialog> weak = open;
+        client->scriptDialog(kind, utf8(message), [weak](bool ok) {
+            if (auto dialog = weak.lock())
+                dialog->finish(ok);
+        });
+        if (!open->answered)
+            open->loop.exec();
+        // A page closed meanwhile is deleted from here, outside the dialog's
+        // own loop, once the engine has its answer.
+        if (deleteAfterDialog_)
+            deleteAfterDialog_->deleteLater();
+        return open->accepted;
+    }
+
+    std::weak_ptr<OpenDialog> openDialog_;
+    QPointer<QObject> deleteAfterDialog_;
 };
 
 // Input events carry the time they happen, on the clock Qt's own input uses.
@@ -176,8 +241,9 @@ public:
             return;
         page_->client = nullptr;
         page_->triggerAction(QWebEnginePage::Stop);
-        // The owner may let go inside one of the page's own signals.
-        view_->deleteLater();
+        // The owner may let go inside one of the page's own signals, or while
+        // its script waits on a dialog.
+        page_->closeWith(view_);
     }
 
     void load(const std::string& url) override
@@ -335,11 +401,12 @@ private:
         case QWebEngineLoadingInfo::LoadSucceededStatus: {
             // The finish is reported with the document's own title (the
             // engine's title falls back to the address when there is none).
-            QPointer<EnginePage> page = page_;
-            page_->runJavaScript(QStringLiteral("document.title"), [page, address](const QVariant& title) {
-                if (page && page->client)
-                    page->client->loadFinished(address, utf8(title.toString()));
-            });
+            EnginePage* page = page_;
+            page_->runJavaScript(
+                QStringLiteral("document.title"), [page, alive = page_->alive, address](const QVariant& title) {
+                    if (*alive && page->client)
+                        page->client->loadFinished(address, utf8(title.toString()));
+                });
             break;
         }
         case QWebEngineLoadingInfo::LoadStoppedStatus:
@@ -358,9 +425,9 @@ private:
 
     void readTitle()
     {
-        QPointer<EnginePage> page = page_;
-        page_->runJavaScript(QStringLiteral("document.title"), [page](const QVariant& title) {
-            if (page && page->client)
+        EnginePage* page = page_;
+        page_->runJavaScript(QStringLiteral("document.title"), [page, alive = page_->alive](const QVariant& title) {
+            if (*alive && page->client)
                 page->client->titleChanged(utf8(title.toString()));
         });
     }

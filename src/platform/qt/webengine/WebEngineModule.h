@@ -6,6 +6,7 @@
 // abstract classes cross the seam: the module calls nothing of the app's.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     virtual void titleChanged(const std::string& title) = 0;
     virtual void rendererTerminated(int code, const std::string& message) = 0;
     virtual void contentsChanged() = 0;
+    // The page's script shows an alert (one button) or asks to confirm (two).
+    // The script waits until `answer` is called with whether it was accepted;
+    // a client must call it once, also when it shows nothing.
+    enum class Dialog { Alert, Confirm };
+    virtual void scriptDialog(Dialog kind, const std::string& message, std::function<void(bool)> answer) = 0;
 };
 
 // A picture of the page: premultiplied ARGB pixels, row by row.

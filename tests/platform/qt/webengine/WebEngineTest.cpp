@@ -14,6 +14,9 @@
 #include "platform/qt/DesktopScreen.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWebEngine.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
@@ -326,6 +329,65 @@ TEST_F(WebEngineTest, KeysTypeIntoThePageLastClicked)
     ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == "sent:班级 o"; }))
         << view->stringByEvaluatingJavaScript("document.title");
     EXPECT_EQ(field->text(), "") << "nothing typed reached the app's own field";
+}
+
+TEST_F(WebEngineTest, ScriptDialogsWaitForTheAppsAnswer)
+{
+    auto view = showWebView();
+    // The script waits inside the engine while the dialog is up: a timer
+    // plays the person, running the app's loop and tapping the dialog's
+    // last button ("确定") each time one shows.
+    std::vector<std::string> shown;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        runUntilIdle();
+        for (const auto& w : ui::Application::shared().windows())
+            for (const auto& v : w->subviews())
+                if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(v); alert && alert->isVisible()) {
+                    shown.push_back(alert->title() + "|" + alert->message() + "|"
+                        + std::to_string(alert->numberOfButtons()));
+                    ui::testing::tap(*alert->buttonAtIndex(alert->numberOfButtons() - 1));
+                    return;
+                }
+    });
+    person.start(20);
+    view->loadRequest({ std::string(kWebHost) + "/web/test/dialogs.html" });
+    ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == "kept:closed"; }))
+        << view->stringByEvaluatingJavaScript("document.title") << " shown " << shown.size();
+    person.stop();
+    EXPECT_EQ(shown,
+        (std::vector<std::string> {
+            "www.quillmere.example|保存这份周计划吗？|2", "www.quillmere.example|已保存|1" }));
+
+    // A page closed while its script waits on a dialog takes the dialog with
+    // it, and the engine goes on.
+    view = showWebView();
+    bool closed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        runUntilIdle();
+        for (const auto& w : ui::Application::shared().windows())
+            for (const auto& v : w->subviews())
+                if (std::dynamic_pointer_cast<ui::AlertView>(v) && !closed) {
+                    closed = true;
+                    view->removeFromSuperview();
+                    view.reset();
+                    webView.reset();
+                    return;
+                }
+    });
+    closer.start(20);
+    webView->loadRequest({ std::string(kWebHost) + "/web/test/dialogs.html" });
+    ASSERT_TRUE(pump([&] { return closed; }));
+    closer.stop();
+    pump([] { return false; }, 0.5);
+    for (const auto& w : ui::Application::shared().windows())
+        for (const auto& v : w->subviews())
+            EXPECT_FALSE(std::dynamic_pointer_cast<ui::AlertView>(v)) << "the dialog went with its page";
+    // The engine still loads pages.
+    auto next = showWebView();
+    next->loadRequest({ std::string(kWebHost) + "/1/html?htmlType=point" });
+    ASSERT_TRUE(pump([&] { return next->stringByEvaluatingJavaScript("document.title") == "积分规则"; }));
 }
 
 TEST_F(WebEngineTest, AnEndedRendererIsAFailedLoad)
