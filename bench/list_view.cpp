@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,16 +220,21 @@ void UniqueMerge(benchmark::State& state)
 }
 
 // Pages of 20 rows appended one after another until n rows are held.
+// In the app a page is appended just after it is read, while it is still in
+// cache. Pages built up front for all 100,000 rows (25 MB) would come back
+// from memory at that size only, so the pages are taken in turn from the
+// same 500 (10,000 rows) at every size: what grows is the list.
 void AppendPages(benchmark::State& state)
 {
+    constexpr int kDistinctPages = 500;
     int n = int(state.range(0));
     std::vector<DataResultPtr> pages;
-    for (int first = 0; first < n; first += 20)
+    for (int first = 0; first < n && int(pages.size()) < kDistinctPages; first += 20)
         pages.push_back(rowsFrom(first, 20));
     for (auto _ : state) {
         auto held = DataResult::create();
-        for (const auto& page : pages)
-            held->append(page);
+        for (int first = 0, k = 0; first < n; first += 20, k = (k + 1) % kDistinctPages)
+            held->append(pages[std::size_t(k)]);
         benchmark::DoNotOptimize(held);
         state.PauseTiming();
         held.reset();
@@ -309,6 +315,14 @@ public:
 
 int main(int argc, char** argv)
 {
+    // A page of memory first touched costs about 20 us on the machines these
+    // run on (virtual machines), some hundred times the work on the rows it
+    // holds. Up to 10,000 rows the allocator hands a timed part memory freed
+    // by the last repetition; at 100,000 rows it would hand it back to the
+    // system and the timed part would measure the kernel. Freed memory stays
+    // with the process at every size instead.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

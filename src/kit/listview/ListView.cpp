@@ -151,7 +151,7 @@ std::vector<ui::IndexPath> ListView::indexPathsForKey(const std::string& key, co
     for (std::size_t s = 0; s < mListData_.size(); ++s) {
         const auto& items = mListData_[s]->listData()->items()->toArray();
         for (std::size_t r = 0; r < items.size(); ++r) {
-            auto item = items[r].item();
+            auto item = DataItemArray::recordIn(items[r]);
             if (item && item->getString(key) == value)
                 out.push_back({ int(s), int(r) });
         }

@@ -223,7 +223,7 @@ std::ptrdiff_t SectionData::indexOfData(const DataItemPtr& item) const
         return -1;
     const auto& values = listData_->items()->toArray();
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[i].item().get() == item.get())
+        if (DataItemArray::recordIn(values[i]) == item.get())
             return std::ptrdiff_t(i);
     }
     return -1;

@@ -9,60 +9,196 @@
 #include "platform/os/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <deque>
-#include <unordered_set>
+#include <cstdint>
+#include <functional>
 
 namespace {
 
-// The texts under a unique key of the records of a list, so a merge asks once
-// per row instead of scanning every row held. A text value is seen in place;
-// other values keep their text here. Valid while the records are not changed.
+// How many rows ahead a pass over rows asks for their records.
+constexpr std::size_t kPrefetchAhead = 16;
+
+// Asks the processor for a row's record ahead of use (a hint, never a read):
+// a long list's records lie far apart, and waiting for each in turn costs
+// more than the work done on it. A shared record keeps its counts just in
+// front of it, so that line is asked for too.
+void prefetchRecordOf(const DataValue& value)
+{
+    if (const DataItem* item = DataItemArray::recordIn(value)) {
+        auto at = reinterpret_cast<std::uintptr_t>(item);
+        __builtin_prefetch(reinterpret_cast<const void*>(at - sizeof(long)));
+        __builtin_prefetch(item);
+    }
+}
+
+// The same for the entries of a record already asked for.
+void prefetchEntriesOf(const DataValue& value)
+{
+    if (const DataItem* item = DataItemArray::recordIn(value)) {
+        const auto& entries = item->toDictionary();
+        auto at = reinterpret_cast<std::uintptr_t>(entries.data());
+        std::size_t bytes = std::min<std::size_t>(entries.size() * sizeof(DataItem::Entry), 256);
+        for (std::size_t offset = 0; offset < bytes; offset += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+    }
+}
+
+// The texts under a unique key of the records of two runs of rows (those
+// held, then those coming in), so a merge asks once per row instead of
+// scanning every row held. The table is open-addressed and sized once for
+// both runs: a slot is a row's number and part of its text's hash, so a long
+// list costs a few bytes a row, with no rehash and nothing allocated per
+// text. A text is read again from its row only when the hashes agree. Rows
+// are taken in batches whose records, entries and slots are asked for before
+// they are read. Valid while neither run nor its records change.
 class UniqueKeyTexts {
 public:
-    explicit UniqueKeyTexts(std::string_view key)
+    UniqueKeyTexts(std::string_view key, const std::vector<DataValue>& held, const std::vector<DataValue>& incoming)
         : key_(key)
+        , held_(held)
+        , incoming_(incoming)
     {
+        std::size_t count = held.size() + incoming.size();
+        std::size_t wanted = count + count / 2 + 16; // at most two thirds full
+        std::size_t capacity = 16;
+        while (capacity < wanted)
+            capacity *= 2;
+        slots_.assign(capacity, Slot {});
+        mask_ = capacity - 1;
     }
 
-    void reserve(std::size_t count) { seen_.reserve(count); }
-    // Notes the record's value when it holds the key (isUniqueItem's rule).
-    void note(const DataValue& element)
+    // Notes the key of every held row that holds it (isUniqueItem's rule).
+    void noteHeld()
     {
-        auto item = element.item();
-        if (!item)
-            return;
-        if (auto value = item->find(key_))
-            seen_.insert(textOf(*value));
+        addRows(held_.size(), [](std::size_t k) { return k; }, [](std::size_t, bool) {});
     }
-    // YES when a record already noted holds the same text as this record's
-    // getString of the key.
-    bool holds(const DataValue& element)
+
+    // For each incoming row, in the order `indexOf(k)` gives for k = 0, 1,
+    // ...: `done(index, added)`, where added is NO when a row already noted
+    // holds the same text as its getString of the key; otherwise the row is
+    // noted (when it holds the key). Elements that are not records are
+    // always added.
+    template <class IndexOf, class Done> void addIncoming(std::size_t count, IndexOf indexOf, Done done)
     {
-        auto item = element.item();
-        if (!item)
-            return false;
-        auto value = item->find(key_);
-        if (!value)
-            return seen_.count(std::string_view());
-        if (auto text = value->string())
-            return seen_.count(*text);
-        scratch_ = value->asString();
-        return seen_.count(scratch_);
+        std::size_t first = held_.size();
+        addRows(count, [&](std::size_t k) { return first + indexOf(k); },
+            [&](std::size_t row, bool added) { done(row - first, added); });
     }
 
 private:
-    std::string_view textOf(const DataValue& value)
+    static constexpr std::uint32_t kFree = UINT32_MAX;
+    static constexpr std::size_t kBatch = 32;
+    struct Slot {
+        std::uint32_t row = kFree;
+        std::uint32_t tag = 0;
+    };
+    // A row of the batch at hand: its text when it is a record holding the key.
+    struct Pending {
+        std::size_t row = 0;
+        enum class Is { NotARecord, Keyless, Keyed } is = Is::NotARecord;
+        std::string_view text;
+        std::size_t hash = 0;
+    };
+
+    const DataValue& rowAt(std::size_t row) const
     {
-        if (auto text = value.string())
+        return row < held_.size() ? held_[row] : incoming_[row - held_.size()];
+    }
+
+    // The value under the key of the row; nullptr when it is not a record
+    // or a record without the key.
+    const DataValue* keyValue(std::size_t row) const
+    {
+        const DataItem* item = DataItemArray::recordIn(rowAt(row));
+        return item ? item->find(key_) : nullptr;
+    }
+
+    // getString of the value: a text in place, any other value through `copy`.
+    static std::string_view textOf(const DataValue& value, std::string& copy)
+    {
+        if (const std::string* text = value.string())
             return *text;
-        return kept_.emplace_back(value.asString());
+        copy = value.asString();
+        return copy;
+    }
+
+    template <class RowOf, class Done> void addRows(std::size_t count, RowOf rowOf, Done done)
+    {
+        for (std::size_t k = 0; k < std::min(kBatch, count); ++k)
+            prefetchRecordOf(rowAt(rowOf(k)));
+        for (std::size_t first = 0; first < count; first += kBatch) {
+            std::size_t n = std::min(kBatch, count - first);
+            // The next batch's records come in while this one is worked on.
+            for (std::size_t k = first + n; k < std::min(first + n + kBatch, count); ++k)
+                prefetchRecordOf(rowAt(rowOf(k)));
+            for (std::size_t j = 0; j < n; ++j)
+                prefetchEntriesOf(rowAt(rowOf(first + j)));
+            for (std::size_t j = 0; j < n; ++j) {
+                Pending& p = batch_[j];
+                p.row = rowOf(first + j);
+                const DataItem* item = DataItemArray::recordIn(rowAt(p.row));
+                if (!item) {
+                    p.is = Pending::Is::NotARecord;
+                    continue;
+                }
+                const DataValue* value = item->find(key_);
+                p.is = value ? Pending::Is::Keyed : Pending::Is::Keyless;
+                p.text = value ? textOf(*value, texts_[j]) : std::string_view();
+                p.hash = std::hash<std::string_view> {}(p.text);
+                __builtin_prefetch(&slots_[p.hash & mask_]);
+            }
+            for (std::size_t j = 0; j < n; ++j) {
+                const Pending& p = batch_[j];
+                switch (p.is) {
+                case Pending::Is::NotARecord:
+                    done(p.row, true);
+                    break;
+                case Pending::Is::Keyless: // getString reads "" without the key
+                    done(p.row, slots_[probe(p.text, p.hash)].row == kFree);
+                    break;
+                case Pending::Is::Keyed:
+                    done(p.row, insert(p.text, p.hash, p.row));
+                    break;
+                }
+            }
+        }
+    }
+
+    // The slot of the text, or the free slot where it belongs.
+    std::size_t probe(std::string_view text, std::size_t hash)
+    {
+        auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (slot.row == kFree)
+                return i;
+            if (slot.tag != tag)
+                continue;
+            const DataValue* value = keyValue(slot.row);
+            if (value && textOf(*value, other_) == text)
+                return i;
+        }
+    }
+
+    // NO when the text is held already; otherwise notes the row and answers YES.
+    bool insert(std::string_view text, std::size_t hash, std::size_t row)
+    {
+        std::size_t i = probe(text, hash);
+        if (slots_[i].row != kFree)
+            return false;
+        slots_[i] = { static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(hash >> 32) };
+        return true;
     }
 
     std::string_view key_;
-    std::unordered_set<std::string_view> seen_;
-    std::deque<std::string> kept_; // stable addresses for the views above
-    std::string scratch_;
+    const std::vector<DataValue>& held_;
+    const std::vector<DataValue>& incoming_;
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::array<Pending, kBatch> batch_;
+    std::array<std::string, kBatch> texts_; // texts of the batch's values that are not texts
+    std::string other_;
 };
 
 // Records, lists and replies are removed by identity, other values by value.
@@ -72,7 +208,7 @@ bool sameElement(const DataValue& a, const DataValue& b)
         return a.isNumber() && b.isNumber() && a.equals(b);
     switch (a.kind()) {
     case DataValue::Kind::Item:
-        return a.item() == b.item();
+        return DataItemArray::recordIn(a) == DataItemArray::recordIn(b);
     case DataValue::Kind::Array:
         return a.array() == b.array();
     case DataValue::Kind::Result:
@@ -126,6 +262,14 @@ void DataItemArray::makeRoomFor(std::size_t extra)
         items_.reserve(std::max(wanted, items_.capacity() * 2));
 }
 
+void DataItemArray::prefetchAhead(std::size_t index) const
+{
+    if (index + 2 * kPrefetchAhead < items_.size())
+        prefetchRecordOf(items_[index + 2 * kPrefetchAhead]);
+    if (index + kPrefetchAhead < items_.size())
+        prefetchEntriesOf(items_[index + kPrefetchAhead]);
+}
+
 void DataItemArray::addObject(DataValue value)
 {
     if (!value.isNil())
@@ -159,9 +303,7 @@ void DataItemArray::append(const DataItemArray& other)
 {
     if (&other == this)
         return;
-    makeRoomFor(other.items_.size());
-    for (const auto& value : other.items_)
-        addObject(value);
+    appendArray(other.items_);
 }
 
 void DataItemArray::append(DataItemArray&& other)
@@ -194,16 +336,15 @@ void DataItemArray::appendFront(const DataItemArray& other, std::string_view uni
             if (!it->isNil())
                 front.push_back(*it);
     } else {
-        UniqueKeyTexts held(uniqueKey);
-        held.reserve(items_.size() + other.items_.size());
-        for (const auto& value : items_)
-            held.note(value);
-        for (auto it = other.items_.rbegin(); it != other.items_.rend(); ++it) {
-            if (it->isNil() || held.holds(*it))
-                continue;
-            held.note(*it);
-            front.push_back(*it);
-        }
+        UniqueKeyTexts held(uniqueKey, items_, other.items_);
+        held.noteHeld();
+        std::size_t last = other.items_.size() - 1;
+        held.addIncoming(
+            other.items_.size(), [last](std::size_t k) { return last - k; },
+            [&](std::size_t i, bool added) {
+                if (added && !other.items_[i].isNil())
+                    front.push_back(other.items_[i]);
+            });
     }
     std::reverse(front.begin(), front.end());
     makeRoomFor(front.size());
@@ -218,24 +359,37 @@ void DataItemArray::appendUniqueItems(const DataItemArray& other, std::string_vi
         append(other);
         return;
     }
-    UniqueKeyTexts held(uniqueKey);
-    held.reserve(items_.size() + other.items_.size());
-    for (const auto& value : items_)
-        held.note(value);
-    makeRoomFor(other.items_.size());
-    for (const auto& value : other.items_) {
-        if (value.isNil() || held.holds(value))
-            continue;
-        held.note(value);
-        items_.push_back(value);
+    // The rows taken are counted first, so the list grows once and the
+    // table keeps reading the held rows from where they stand.
+    UniqueKeyTexts held(uniqueKey, items_, other.items_);
+    held.noteHeld();
+    std::vector<std::uint32_t> taken;
+    taken.reserve(other.items_.size());
+    held.addIncoming(
+        other.items_.size(), [](std::size_t k) { return k; },
+        [&](std::size_t i, bool added) {
+            if (added && !other.items_[i].isNil())
+                taken.push_back(static_cast<std::uint32_t>(i));
+        });
+    makeRoomFor(taken.size());
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        if (k + kPrefetchAhead < taken.size())
+            prefetchRecordOf(other.items_[taken[k + kPrefetchAhead]]);
+        items_.push_back(other.items_[taken[k]]);
     }
 }
 
 void DataItemArray::appendArray(const std::vector<DataValue>& values)
 {
+    // Sharing a record counts it, so its counts are asked for a few rows ahead.
     makeRoomFor(values.size());
-    for (const auto& value : values)
-        addObject(value);
+    for (std::size_t i = 0; i < std::min(kPrefetchAhead, values.size()); ++i)
+        prefetchRecordOf(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i + kPrefetchAhead < values.size())
+            prefetchRecordOf(values[i + kPrefetchAhead]);
+        addObject(values[i]);
+    }
 }
 
 void DataItemArray::appendArray(std::vector<DataValue>&& values)
@@ -268,9 +422,9 @@ std::int32_t DataItemArray::getInt(std::size_t index) const
 DataItemPtr DataItemArray::firstItemMatchesValue(std::string_view text, std::string_view key) const
 {
     for (const auto& value : items_) {
-        auto item = value.item();
+        auto item = recordIn(value);
         if (item && item->matchesValue(text, key))
-            return item;
+            return value.item();
     }
     return nullptr;
 }
@@ -278,9 +432,9 @@ DataItemPtr DataItemArray::firstItemMatchesValue(std::string_view text, std::str
 DataItemPtr DataItemArray::firstItemMatchesBool(bool flag, std::string_view key) const
 {
     for (const auto& value : items_) {
-        auto item = value.item();
+        auto item = recordIn(value);
         if (item && item->matchesBool(flag, key))
-            return item;
+            return value.item();
     }
     return nullptr;
 }
@@ -302,7 +456,7 @@ std::string DataItemArray::getItemJoinedKeys(std::string_view key) const
         return out;
     bool first = true;
     for (const auto& value : items_) {
-        auto item = value.item();
+        auto item = recordIn(value);
         if (!item)
             continue;
         std::string text = item->getString(key);

@@ -50,6 +50,13 @@ public:
     // repeated within the other list is added once). An empty key adds all.
     void appendUniqueItems(const DataItemArray& other, std::string_view uniqueKey);
     void reserve(std::size_t count) { items_.reserve(count); }
+    // The record an element holds, borrowed without taking a share of it
+    // (nullptr for other kinds): passes over many rows stay off their counts.
+    static const DataItem* recordIn(const DataValue& value)
+    {
+        auto held = std::get_if<DataItemPtr>(&value.variant());
+        return held ? held->get() : nullptr;
+    }
 
     DataValue getObject(std::size_t index) const;
     const DataValue* find(std::size_t index) const { return index < items_.size() ? &items_[index] : nullptr; }
@@ -70,7 +77,18 @@ public:
     // keep their order. Returns how many.
     template <class Test> int removeIf(Test&& test)
     {
-        return static_cast<int>(std::erase_if(items_, std::forward<Test>(test)));
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            prefetchAhead(i);
+            if (test(std::as_const(items_[i])))
+                continue;
+            if (kept != i)
+                items_[kept] = std::move(items_[i]);
+            ++kept;
+        }
+        std::size_t removed = items_.size() - kept;
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
+        return static_cast<int>(removed);
     }
     DataItemArray& clear();
     std::size_t size() const { return items_.size(); }
@@ -96,6 +114,9 @@ private:
     // Room for `extra` more elements, growing geometrically so appending page
     // after page stays linear.
     void makeRoomFor(std::size_t extra);
+    // In a pass over the rows at `index`: asks for the records and entries
+    // of rows further on, so the pass does not wait on each in turn.
+    void prefetchAhead(std::size_t index) const;
 
     std::vector<DataValue> items_;
 };

@@ -221,6 +221,10 @@ void DataResult::append(const DataResultPtr& other)
 {
     if (!other || other.get() == this)
         return;
+    // A page of a long list is often long out of cache: its record and its
+    // rows are asked for together rather than one after the other.
+    __builtin_prefetch(other->items_.get());
+    __builtin_prefetch(other->detailinfo_.get());
     mergeFields(*other);
     items_->append(*other->items_);
 }
@@ -306,8 +310,8 @@ int DataResult::removeItems(const std::vector<DataItemPtr>& items)
     if (gone.empty())
         return 0;
     int removed = items_->removeIf([&](const DataValue& value) {
-        auto item = value.item();
-        return item && gone.count(item.get());
+        auto item = DataItemArray::recordIn(value);
+        return item && gone.count(item);
     });
     lowerTotalCount(removed);
     return removed;
@@ -318,7 +322,7 @@ int DataResult::removeItemsWithStringValue(std::string_view text, std::string_vi
     if (text.empty() || key.empty())
         return 0;
     int removed = items_->removeIf([&](const DataValue& value) {
-        auto item = value.item();
+        auto item = DataItemArray::recordIn(value);
         return item && item->matchesValue(text, key);
     });
     lowerTotalCount(removed);
@@ -330,7 +334,7 @@ int DataResult::removeItemsWithTrueValueForKey(std::string_view key)
     if (key.empty())
         return 0;
     int removed = items_->removeIf([&](const DataValue& value) {
-        auto item = value.item();
+        auto item = DataItemArray::recordIn(value);
         return item && item->getBool(key);
     });
     lowerTotalCount(removed);
@@ -402,7 +406,7 @@ int DataResult::countItemsWithBooleanValue(bool flag, std::string_view key) cons
 {
     int count = 0;
     for (const auto& value : items_->toArray())
-        if (auto item = value.item(); item && item->getBool(key) == flag)
+        if (auto item = DataItemArray::recordIn(value); item && item->getBool(key) == flag)
             ++count;
     return count;
 }
@@ -411,7 +415,7 @@ int DataResult::countItemsWithStringValue(std::string_view text, std::string_vie
 {
     int count = 0;
     for (const auto& value : items_->toArray())
-        if (auto item = value.item(); item && item->matchesValue(text, key))
+        if (auto item = DataItemArray::recordIn(value); item && item->matchesValue(text, key))
             ++count;
     return count;
 }
@@ -423,7 +427,7 @@ std::string DataResult::getItemsIDWithBooleanValue(bool flag, std::string_view k
         return out;
     bool first = true;
     for (const auto& value : items_->toArray()) {
-        auto item = value.item();
+        auto item = DataItemArray::recordIn(value);
         if (!item || item->getBool(key) != flag)
             continue;
         if (!first)
@@ -443,7 +447,7 @@ std::string DataResult::getItemsUniqueValues() const
     for (const auto& value : items_->toArray()) {
         if (!first)
             out.push_back(',');
-        auto item = value.item();
+        auto item = DataItemArray::recordIn(value);
         if (item)
             out += item->getString(itemUniqueKey_);
         first = false;

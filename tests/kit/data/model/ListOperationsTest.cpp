@@ -136,6 +136,60 @@ TEST_F(ListOperationsTest, MergesOfManyRowsKeepOrderAndSkipEveryHeldRow)
     EXPECT_EQ(front->getItem(1500)->getInt("id"), 0);
 }
 
+TEST_F(ListOperationsTest, MergesOfLongMixedRunsKeepTheRowByRowRule)
+{
+    // Long runs go through the merge in batches: keys of every kind, rows
+    // repeated within a batch and across batches, held and incoming alike.
+    auto keyOf = [](int i) -> DataValue {
+        switch (i % 7) {
+        case 0:
+            return i % 50; // an integer
+        case 1:
+            return std::to_string(i % 60); // its text
+        case 2:
+            return double(i % 40); // a double reading as the integer's text
+        case 3:
+            return i % 3 == 0; // a boolean reading "0" or "1"
+        case 4:
+            return DataNull {};
+        case 5:
+            return "";
+        default:
+            return DataValue(); // no key at all
+        }
+    };
+    auto run = [&](int first, int count, const std::string& tag) {
+        auto list = DataItemArray::create();
+        for (int i = first; i < first + count; ++i) {
+            if (i % 29 == 0)
+                list->addObject(DataValue("text " + std::to_string(i % 4)));
+            else if (i % 7 == 6)
+                list->addObject(unkeyed(tag + std::to_string(i)));
+            else
+                list->addObject(row(keyOf(i), tag + std::to_string(i)));
+        }
+        return list;
+    };
+    for (int heldCount : { 0, 1, 31, 32, 33, 250 }) {
+        for (int incomingCount : { 1, 32, 65, 400 }) {
+            auto held = run(0, heldCount, "h");
+            auto incoming = run(heldCount / 2, incomingCount, "i");
+
+            auto expected = held->copy();
+            appendOneByOne(*expected, *incoming, "id");
+            auto merged = held->copy();
+            merged->appendUniqueItems(*incoming, "id");
+            EXPECT_EQ(names(*merged), names(*expected)) << heldCount << " held, " << incomingCount << " incoming";
+
+            auto expectedFront = held->copy();
+            appendFrontOneByOne(*expectedFront, *incoming, "id");
+            auto front = held->copy();
+            front->appendFront(*incoming, "id");
+            EXPECT_EQ(names(*front), names(*expectedFront)) << heldCount << " held, " << incomingCount << " incoming";
+        }
+    }
+}
+
 TEST_F(ListOperationsTest, AppendingPagesKeepsEveryRowInOrder)
 {
     auto held = DataResult::create();
