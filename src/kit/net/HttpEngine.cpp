@@ -2,6 +2,7 @@
 
 #include "HttpTransfer.h"
 
+#include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 
 #include <algorithm>
@@ -114,7 +115,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_
 
 } // namespace
 
-// ---- HttpTransfer's worker-thread side, kept beside libcurl ----
+// ---- HttpTransfer's libcurl side, kept beside libcurl ----
 
 bool HttpTransfer::receiveHeaderLine(std::string_view line)
 {
@@ -196,54 +197,117 @@ void HttpTransfer::reportUpload(std::int64_t sent, std::int64_t total)
 // ---- HttpEngine ----
 
 HttpEngine::HttpEngine()
+    : loop_(os::Environment::current().runLoop())
 {
     initialiseCurlOnce();
-    multi_ = curl_multi_init();
-    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
-    thread_ = std::thread([this] { run(); });
+    auto* multi = curl_multi_init();
+    multi_ = multi;
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &HttpEngine::onSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &HttpEngine::onTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
 }
 
 HttpEngine::~HttpEngine()
 {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
+    while (!running_.empty()) {
+        release(*running_.back());
+        running_.pop_back();
     }
-    wake();
-    thread_.join();
+    active_ = 0;
     for (void* easy : idle_)
         curl_easy_cleanup(static_cast<CURL*>(easy));
+    // Closing the kept connections reports their sockets as gone.
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    for (const auto& [fd, events] : watched_)
+        loop_.unwatch(fd);
+    loop_.setAlarm(this, -1, {});
+}
+
+int HttpEngine::onSocket(void*, int fd, int what, void* engine, void*)
+{
+    auto& self = *static_cast<HttpEngine*>(engine);
+    if (what == CURL_POLL_REMOVE) {
+        self.watched_.erase(fd);
+        self.loop_.unwatch(fd);
+        return 0;
+    }
+    int events = ((what & CURL_POLL_IN) ? os::RunLoop::kReadable : 0)
+        | ((what & CURL_POLL_OUT) ? os::RunLoop::kWritable : 0);
+    auto known = self.watched_.find(fd);
+    if (known != self.watched_.end() && known->second == events)
+        return 0;
+    // The loop drops the watch before the engine goes, so `self` outlives it.
+    HttpEngine* me = &self;
+    if (!self.loop_.watch(fd, events, [me, fd](int ready) { me->act(fd, ready); }))
+        return -1;
+    self.watched_[fd] = events;
+    return 0;
+}
+
+int HttpEngine::onTimer(void*, long timeoutMs, void* engine)
+{
+    auto* self = static_cast<HttpEngine*>(engine);
+    if (timeoutMs < 0)
+        self->loop_.setAlarm(self, -1, {});
+    else
+        self->loop_.setAlarm(self, timeoutMs / 1000.0, [self] { self->act(CURL_SOCKET_TIMEOUT, 0); });
+    return 0;
 }
 
 void HttpEngine::add(std::shared_ptr<HttpTransfer> transfer)
 {
-    {
-        std::lock_guard lock(mutex_);
-        toAdd_.push_back(std::move(transfer));
-        ++active_;
+    ++active_;
+    if (!loop_.isMainThread()) {
+        std::weak_ptr<HttpEngine> weak = weak_from_this();
+        loop_.post([weak, transfer] {
+            if (auto self = weak.lock())
+                self->start(transfer);
+        });
+        return;
     }
-    wake();
+    start(transfer);
+}
+
+void HttpEngine::start(const std::shared_ptr<HttpTransfer>& transfer)
+{
+    if (transfer->isCancelled()) {
+        --active_;
+        return;
+    }
+    // Only queued here: libcurl starts it from its timer on the next turn
+    // of the loop, so no handler runs inside the caller's `start`.
+    setUp(*transfer);
+    running_.push_back(transfer);
 }
 
 void HttpEngine::remove(const std::shared_ptr<HttpTransfer>& transfer)
 {
-    {
-        std::lock_guard lock(mutex_);
-        toRemove_.push_back(transfer);
+    if (!loop_.isMainThread()) {
+        std::weak_ptr<HttpEngine> weak = weak_from_this();
+        loop_.post([weak, transfer] {
+            if (auto self = weak.lock())
+                self->stop(transfer.get());
+        });
+        return;
     }
-    wake();
+    if (acting_ > 0) {
+        toStop_.push_back(transfer.get());
+        return;
+    }
+    stop(transfer.get());
 }
 
-std::size_t HttpEngine::activeCount() const
+void HttpEngine::stop(HttpTransfer* transfer)
 {
-    std::lock_guard lock(mutex_);
-    return active_;
-}
-
-void HttpEngine::wake()
-{
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    auto it = std::find_if(running_.begin(), running_.end(), [transfer](auto& p) { return p.get() == transfer; });
+    if (it == running_.end())
+        return;
+    auto kept = std::move(*it);
+    running_.erase(it);
+    release(*kept);
+    --active_;
 }
 
 void HttpEngine::setUp(HttpTransfer& t)
@@ -341,85 +405,67 @@ void HttpEngine::finish(HttpTransfer& t, int curlCode)
     t.queue(std::move(event));
 }
 
+void HttpEngine::act(int fd, int readiness)
+{
+    int flags = ((readiness & os::RunLoop::kReadable) ? CURL_CSELECT_IN : 0)
+        | ((readiness & os::RunLoop::kWritable) ? CURL_CSELECT_OUT : 0);
+    auto* multi = static_cast<CURLM*>(multi_);
+    std::vector<HttpTransfer*> finished;
+    ++acting_;
+    int still = 0;
+    curl_multi_socket_action(multi, static_cast<curl_socket_t>(fd), flags, &still);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        HttpTransfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        if (t) {
+            finish(*t, msg->data.result);
+            finished.push_back(t);
+        }
+    }
+    --acting_;
+    std::vector<HttpTransfer*> cancelled;
+    cancelled.swap(toStop_);
+    for (HttpTransfer* t : cancelled)
+        stop(t);
+    for (HttpTransfer* t : finished)
+        stop(t);
+    handOver();
+}
+
 void HttpEngine::handOver()
 {
     if (dirty_.empty())
         return;
-    // One task per run loop carries every transfer's events of this round, in
-    // the order the transfers had their first event.
+    // Every queue is taken before any handler runs: a handler may start,
+    // cancel or wait for other transfers.
     using Batch = std::vector<std::pair<std::shared_ptr<HttpTransfer>, std::vector<HttpTransfer::Event>>>;
-    std::size_t i = 0;
-    while (i < dirty_.size()) {
-        os::RunLoop& loop = dirty_[i]->loop_;
-        auto batch = std::make_shared<Batch>();
-        for (; i < dirty_.size() && &dirty_[i]->loop_ == &loop; ++i)
-            batch->emplace_back(dirty_[i], std::move(dirty_[i]->outbox_));
-        for (auto& entry : *batch)
-            entry.first->outbox_.clear();
-        loop.post([batch] {
-            for (auto& [transfer, events] : *batch)
-                transfer->deliver(events);
+    Batch here;
+    std::vector<std::pair<os::RunLoop*, std::shared_ptr<Batch>>> elsewhere;
+    std::vector<std::shared_ptr<HttpTransfer>> ready;
+    ready.swap(dirty_);
+    for (auto& t : ready) {
+        std::vector<HttpTransfer::Event> events;
+        events.swap(t->outbox_);
+        if (&t->loop_ == &loop_) {
+            here.emplace_back(t, std::move(events));
+            continue;
+        }
+        if (elsewhere.empty() || elsewhere.back().first != &t->loop_)
+            elsewhere.emplace_back(&t->loop_, std::make_shared<Batch>());
+        elsewhere.back().second->emplace_back(t, std::move(events));
+    }
+    // A transfer bound to another loop gets its events there, in one task.
+    for (auto& [loop, batch] : elsewhere) {
+        auto posted = batch;
+        loop->post([posted] {
+            for (auto& entry : *posted)
+                entry.first->deliver(entry.second);
         });
     }
-    dirty_.clear();
-}
-
-void HttpEngine::run()
-{
-    auto* multi = static_cast<CURLM*>(multi_);
-    while (true) {
-        std::vector<std::shared_ptr<HttpTransfer>> adds, removes;
-        bool stopping;
-        {
-            std::lock_guard lock(mutex_);
-            adds.swap(toAdd_);
-            removes.swap(toRemove_);
-            stopping = stop_;
-        }
-        for (auto& t : adds) {
-            setUp(*t);
-            running_.push_back(std::move(t));
-        }
-        auto forget = [&](HttpTransfer* t) {
-            auto it = std::find_if(running_.begin(), running_.end(), [t](auto& p) { return p.get() == t; });
-            if (it == running_.end())
-                return;
-            release(**it);
-            running_.erase(it);
-            std::lock_guard lock(mutex_);
-            --active_;
-        };
-        for (auto& t : removes)
-            forget(t.get());
-        if (stopping) {
-            while (!running_.empty())
-                forget(running_.back().get());
-            std::lock_guard lock(mutex_);
-            active_ = 0;
-            toAdd_.clear();
-            return;
-        }
-        int still = 0;
-        curl_multi_perform(multi, &still);
-        int queued = 0;
-        std::vector<HttpTransfer*> finished;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-            if (msg->msg != CURLMSG_DONE)
-                continue;
-            HttpTransfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-            CURLcode code = msg->data.result;
-            if (t) {
-                finish(*t, code);
-                finished.push_back(t);
-            }
-        }
-        handOver();
-        // A transfer stops counting as active only once its completion is on
-        // its run loop: whoever waits for the count to reach zero then finds
-        // the completion due, instead of a gap where neither shows.
-        for (HttpTransfer* t : finished)
-            forget(t);
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-    }
+    // In the order the transfers had their first event.
+    for (auto& entry : here)
+        entry.first->deliver(entry.second);
 }

@@ -1,19 +1,24 @@
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <unordered_map>
 #include <vector>
 
 class HttpTransfer;
 
-// The transport's worker: one thread running every transfer of the
-// environment through a libcurl multi handle, so connections to the service
-// are reused. Transfers are added and cancelled from the main thread; their
-// events are posted back by the transfers themselves. Ending the engine
-// cancels what still runs and joins the thread.
-class HttpEngine {
+namespace os {
+class RunLoop;
+}
+
+// The transport: every transfer of the environment runs through one libcurl
+// multi handle driven from the main run loop (its sockets are watched by the
+// loop, its time-outs are the loop's alarms), so connections to the service
+// are reused and a reply reaches its handlers without crossing threads. Each
+// wake does bounded, non-blocking work: a slow server never holds the loop.
+// Transfers are added and cancelled on the main thread (from another thread
+// the call is posted to it). Ending the engine stops what still runs.
+class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
 public:
     HttpEngine();
     ~HttpEngine();
@@ -23,25 +28,30 @@ public:
     void add(std::shared_ptr<HttpTransfer> transfer);
     void remove(const std::shared_ptr<HttpTransfer>& transfer);
 
-    // Transfers added and not yet finished or removed (tests).
-    std::size_t activeCount() const;
+    // Transfers added and not yet finished or removed (tests). Any thread.
+    std::size_t activeCount() const { return active_.load(); }
 
 private:
-    void run();
-    void wake();
+    static int onSocket(void* easy, int fd, int what, void* engine, void* socketData);
+    static int onTimer(void* multi, long timeoutMs, void* engine);
+
+    void start(const std::shared_ptr<HttpTransfer>& transfer);
+    void stop(HttpTransfer* transfer);
+    // Lets libcurl work on a ready socket (or its time-outs), then hands
+    // what finished and what arrived to the handlers.
+    void act(int fd, int readiness);
     void setUp(HttpTransfer& transfer);
     void finish(HttpTransfer& transfer, int curlCode);
     void release(HttpTransfer& transfer);
     void handOver();
 
+    os::RunLoop& loop_;
     void* multi_ = nullptr;
-    mutable std::mutex mutex_;
-    std::vector<std::shared_ptr<HttpTransfer>> toAdd_;
-    std::vector<std::shared_ptr<HttpTransfer>> toRemove_;
-    std::vector<std::shared_ptr<HttpTransfer>> running_; // worker thread only
-    std::vector<std::shared_ptr<HttpTransfer>> dirty_; // worker thread only: transfers with queued events
-    std::vector<void*> idle_; // worker thread only: reusable libcurl handles
-    std::size_t active_ = 0;
-    bool stop_ = false;
-    std::thread thread_;
+    std::vector<std::shared_ptr<HttpTransfer>> running_;
+    std::vector<std::shared_ptr<HttpTransfer>> dirty_; // transfers with queued events
+    std::vector<HttpTransfer*> toStop_; // cancelled while libcurl was at work
+    std::vector<void*> idle_; // reusable libcurl handles
+    std::unordered_map<int, int> watched_; // socket -> events the loop watches
+    int acting_ = 0; // libcurl calls under way (its callbacks may not re-enter it)
+    std::atomic<std::size_t> active_ { 0 };
 };

@@ -43,9 +43,9 @@ struct HttpResponse {
     std::string header(const std::string& lowerCaseName) const;
 };
 
-// One HTTP request run by libcurl on the transport's worker thread. Every
-// handler runs on the main run loop, in the order the events happened, and
-// none runs once `cancel` has been called on the main thread.
+// One HTTP request run by libcurl from the main run loop. Every handler runs
+// on the run loop, in the order the events happened, never inside `start`,
+// and none runs once `cancel` has been called on the main thread.
 class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
 public:
     struct Request {
@@ -91,8 +91,8 @@ public:
     // The failure of a reply past the body limit.
     static HttpError tooLargeError();
 
-    // Worker thread only: the engine's libcurl callbacks. A false result
-    // aborts the transfer.
+    // The engine's libcurl callbacks (never while a handler runs). A false
+    // result aborts the transfer.
     bool receiveHeaderLine(std::string_view line);
     bool receiveBody(std::string_view chunk);
     void reportUpload(std::int64_t sent, std::int64_t total);
@@ -100,7 +100,7 @@ public:
 private:
     friend class HttpEngine;
 
-    // What happened on the worker thread, handed to the main loop in order.
+    // What libcurl reported, handed to the handlers in order.
     struct Event {
         enum class Kind { Response, Data, Upload, Complete };
         Kind kind = Kind::Data;
@@ -111,13 +111,13 @@ private:
         std::optional<HttpError> error;
     };
 
-    // Worker thread: queues an event; the engine hands each transfer's queue
-    // to the main loop once per round of work, so a small reply (header,
-    // body, end) crosses threads once.
+    // Queues an event; the engine hands each transfer's queue to the
+    // handlers once per round of libcurl's work, after libcurl has returned,
+    // so a handler may start or cancel transfers.
     void queue(Event event);
     void queueResponse();
-    // Main thread: runs the handlers of events the worker queued, stopping
-    // as soon as the transfer is cancelled.
+    // Main thread: runs the handlers of queued events, stopping as soon as
+    // the transfer is cancelled.
     void deliver(std::vector<Event>& events);
 
     os::RunLoop& loop_;
@@ -127,7 +127,7 @@ private:
     std::atomic<bool> cancelled_ { false };
     bool wantsUploadProgress_ = false;
 
-    // Owned by the worker thread while the transfer runs.
+    // The engine's while the transfer runs.
     std::vector<Event> outbox_;
     std::vector<std::shared_ptr<HttpTransfer>>* dirty_ = nullptr; // the engine's list of transfers with events
     void* easy_ = nullptr;

@@ -2,7 +2,15 @@
 
 #include "Clock.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cmath>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace os {
 
@@ -11,9 +19,31 @@ RunLoop::RunLoop(std::shared_ptr<Clock> clock)
     , virtualClock_(dynamic_cast<VirtualClock*>(clock_.get()))
     , mainThread_(std::this_thread::get_id())
 {
+    pollFd_ = epoll_create1(EPOLL_CLOEXEC);
+    postSignal_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    epoll_event signal {};
+    signal.events = EPOLLIN;
+    signal.data.fd = postSignal_;
+    if (pollFd_ >= 0 && postSignal_ >= 0 && epoll_ctl(pollFd_, EPOLL_CTL_ADD, postSignal_, &signal) == 0)
+        return;
+    // Without the set the loop still runs tasks; watches are refused.
+    if (pollFd_ >= 0)
+        close(pollFd_);
+    if (postSignal_ >= 0)
+        close(postSignal_);
+    pollFd_ = postSignal_ = -1;
 }
 
-RunLoop::~RunLoop() { clear(); }
+RunLoop::~RunLoop()
+{
+    clear();
+    alarms_.clear();
+    watches_.clear();
+    if (pollFd_ >= 0)
+        close(pollFd_);
+    if (postSignal_ >= 0)
+        close(postSignal_);
+}
 
 double RunLoop::now() const { return clock_->now(); }
 
@@ -22,14 +52,22 @@ double RunLoop::wallTime() const { return clock_->wallTime(); }
 RunLoop::TaskId RunLoop::add(double deadline, Task task)
 {
     TaskId id;
+    bool signal;
     {
         std::lock_guard lock(mutex_);
         id = nextSeq_++;
         Entry e {deadline, id, id};
         queue_.insert(e);
         tasks_.emplace(id, std::make_pair(e, std::move(task)));
+        // A post from the main thread comes from a handler the wait runs;
+        // the wait looks at the queue again once that returns.
+        signal = waitingOnSet_ && !isMainThread();
     }
     cv_.notify_all();
+    if (signal) {
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(postSignal_, &one, sizeof one);
+    }
     wake();
     return id;
 }
@@ -78,6 +116,8 @@ bool RunLoop::popDue(double limit, Task& out)
 
 std::size_t RunLoop::runDue()
 {
+    if (hasWatches())
+        waitOnWatches(0);
     std::size_t count = 0;
     Task task;
     while (popDue(now(), task)) {
@@ -120,6 +160,10 @@ void RunLoop::advance(double seconds)
     if (!virtualClock_)
         return;
     const double target = virtualClock_->now() + (seconds > 0 ? seconds : 0);
+    // What the watched descriptors brought meanwhile is taken in first, as
+    // replies posted by a worker would be.
+    if (hasWatches())
+        waitOnWatches(0);
     Task task;
     for (;;) {
         double next = nextDeadline();
@@ -145,6 +189,25 @@ void RunLoop::run()
     }
     for (;;) {
         runDue();
+        if (hasWatches()) {
+            double wait = 1.0;
+            {
+                std::lock_guard lock(mutex_);
+                if (quit_)
+                    break;
+                if (dueNow())
+                    continue;
+                if (!queue_.empty() && !virtualClock_)
+                    wait = std::min(wait, queue_.begin()->deadline - clock_->now());
+                waitingOnSet_ = true;
+            }
+            waitOnWatches(wait);
+            std::lock_guard lock(mutex_);
+            waitingOnSet_ = false;
+            if (quit_)
+                break;
+            continue;
+        }
         std::unique_lock lock(mutex_);
         if (quit_)
             break;
@@ -164,16 +227,45 @@ void RunLoop::run()
 
 void RunLoop::quit()
 {
+    bool signal;
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
+        signal = waitingOnSet_;
     }
     cv_.notify_all();
+    if (signal) {
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(postSignal_, &one, sizeof one);
+    }
     wake();
 }
 
 bool RunLoop::waitAndRun(double timeoutSeconds)
 {
+    if (hasWatches()) {
+        const double until = realNow() + timeoutSeconds;
+        std::size_t handled = 0;
+        for (;;) {
+            double wait = until - realNow();
+            {
+                std::lock_guard lock(mutex_);
+                if (dueNow())
+                    break;
+                if (!queue_.empty() && !virtualClock_)
+                    wait = std::min(wait, queue_.begin()->deadline - clock_->now());
+                waitingOnSet_ = true;
+            }
+            handled += waitOnWatches(std::max(0.0, wait));
+            {
+                std::lock_guard lock(mutex_);
+                waitingOnSet_ = false;
+            }
+            if (handled > 0 || realNow() >= until || !hasWatches())
+                break;
+        }
+        return runDue() + handled > 0;
+    }
     {
         std::unique_lock lock(mutex_);
         auto due = [&] { return !queue_.empty() && queue_.begin()->deadline <= clock_->now(); };
@@ -200,6 +292,134 @@ void RunLoop::setWakeHandler(std::function<void()> handler)
 {
     std::lock_guard lock(mutex_);
     wakeHandler_ = std::move(handler);
+}
+
+bool RunLoop::dueNow() const
+{
+    return !queue_.empty() && queue_.begin()->deadline <= clock_->now();
+}
+
+double RunLoop::realNow() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool RunLoop::watch(int fd, int events, WatchHandler handler)
+{
+    if (pollFd_ < 0 || fd < 0 || fd == postSignal_)
+        return false;
+    epoll_event ev {};
+    ev.events = ((events & kReadable) ? EPOLLIN : 0u) | ((events & kWritable) ? EPOLLOUT : 0u);
+    ev.data.fd = fd;
+    bool known = watches_.count(fd) != 0;
+    int result = epoll_ctl(pollFd_, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &ev);
+    // A descriptor closed and opened again under the same number has left
+    // the set (or is still in it) without the loop being told.
+    if (result != 0 && known && errno == ENOENT)
+        result = epoll_ctl(pollFd_, EPOLL_CTL_ADD, fd, &ev);
+    else if (result != 0 && !known && errno == EEXIST)
+        result = epoll_ctl(pollFd_, EPOLL_CTL_MOD, fd, &ev);
+    if (result != 0)
+        return false;
+    watches_[fd] = { events, std::make_shared<WatchHandler>(std::move(handler)) };
+    return true;
+}
+
+void RunLoop::unwatch(int fd)
+{
+    auto it = watches_.find(fd);
+    if (it == watches_.end())
+        return;
+    watches_.erase(it);
+    epoll_ctl(pollFd_, EPOLL_CTL_DEL, fd, nullptr);
+}
+
+void RunLoop::setAlarm(const void* owner, double seconds, Task task)
+{
+    if (seconds < 0 || !task) {
+        alarms_.erase(owner);
+        return;
+    }
+    alarms_[owner] = Alarm { realNow() + seconds, std::move(task) };
+    // A backend waiting on its own sleeps until the earliest of its deadlines.
+    wake();
+}
+
+double RunLoop::nextAlarmIn() const
+{
+    if (alarms_.empty())
+        return -1.0;
+    double earliest = alarms_.begin()->second.due;
+    for (const auto& [owner, alarm] : alarms_)
+        earliest = std::min(earliest, alarm.due);
+    return std::max(0.0, earliest - realNow());
+}
+
+std::size_t RunLoop::dispatchWatches()
+{
+    return waitOnWatches(0);
+}
+
+std::size_t RunLoop::waitOnWatches(double seconds)
+{
+    double wait = seconds;
+    double alarm = nextAlarmIn();
+    if (alarm >= 0)
+        wait = std::min(wait, alarm);
+    int ms = 0;
+    if (wait > 0)
+        ms = wait >= INT_MAX / 1000.0 ? INT_MAX : static_cast<int>(std::ceil(wait * 1000.0));
+    constexpr int kMaxEvents = 32;
+    epoll_event events[kMaxEvents];
+    int count = pollFd_ < 0 ? 0 : epoll_wait(pollFd_, events, kMaxEvents, ms);
+    std::size_t ran = 0;
+    for (int i = 0; i < count; ++i) {
+        int fd = events[i].data.fd;
+        if (fd == postSignal_) {
+            std::uint64_t drained;
+            [[maybe_unused]] auto read = ::read(postSignal_, &drained, sizeof drained);
+            continue;
+        }
+        // Looked up again for each: an earlier handler may have dropped it.
+        auto it = watches_.find(fd);
+        if (it == watches_.end())
+            continue;
+        int wanted = it->second.first;
+        std::uint32_t got = events[i].events;
+        int ready = 0;
+        if (got & (EPOLLIN | EPOLLRDHUP))
+            ready |= kReadable;
+        if (got & EPOLLOUT)
+            ready |= kWritable;
+        // A hang-up or error is shown as whatever the watcher waits for, so
+        // its next read or write finds out.
+        if (got & (EPOLLERR | EPOLLHUP))
+            ready |= wanted;
+        ready &= wanted;
+        if (!ready)
+            continue;
+        auto handler = it->second.second;
+        (*handler)(ready);
+        ++ran;
+    }
+    if (alarms_.empty())
+        return ran;
+    const double now = realNow();
+    std::vector<std::pair<double, const void*>> due;
+    for (const auto& [owner, entry] : alarms_)
+        if (entry.due <= now)
+            due.emplace_back(entry.due, owner);
+    std::sort(due.begin(), due.end());
+    for (const auto& [when, owner] : due) {
+        auto it = alarms_.find(owner);
+        if (it == alarms_.end() || it->second.due > now)
+            continue;
+        Task task = std::move(it->second.task);
+        alarms_.erase(it);
+        task();
+        ++ran;
+    }
+    return ran;
 }
 
 void RunLoop::wake()

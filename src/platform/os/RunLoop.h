@@ -68,6 +68,29 @@ public:
     // have changed or a post arrived from another thread. Called on any thread.
     void setWakeHandler(std::function<void()> handler);
 
+    // ---- Descriptors and alarms, for I/O the main thread drives itself ----
+    // Main thread only. Whenever the loop turns or waits, a watched descriptor
+    // that is ready runs its handler with what it is ready for, and a due alarm
+    // runs; a loop with neither waits exactly as before.
+    enum : int { kReadable = 1, kWritable = 2 };
+    using WatchHandler = std::function<void(int ready)>;
+    // Watches `fd` for `events` (kReadable, kWritable or both), replacing any
+    // earlier watch of the same descriptor. False when the system refuses it.
+    bool watch(int fd, int events, WatchHandler handler);
+    void unwatch(int fd);
+    // A real-time alarm: runs `task` once `seconds` of real time have passed,
+    // whatever the loop's clock (a virtual clock in tests). One alarm per
+    // owner key; setting it again moves it, a negative delay removes it.
+    void setAlarm(const void* owner, double seconds, Task task);
+    // Runs the handlers of ready descriptors and due alarms without waiting;
+    // returns how many ran.
+    std::size_t dispatchWatches();
+    // One descriptor that turns readable whenever a watched one is ready,
+    // for a backend that waits on its own (the Qt event loop); -1 if none.
+    int watchSetDescriptor() const { return pollFd_; }
+    // Seconds of real time until the earliest alarm, or a negative value.
+    double nextAlarmIn() const;
+
     bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
 private:
@@ -83,6 +106,12 @@ private:
     TaskId add(double deadline, Task task);
     bool popDue(double limit, Task& out);
     void wake();
+    bool hasWatches() const { return !watches_.empty() || !alarms_.empty(); }
+    // Waits on the watched descriptors, posts and alarms for at most
+    // `seconds` (real time), then runs the handlers of what is ready.
+    std::size_t waitOnWatches(double seconds);
+    bool dueNow() const; // a task is due by the loop's clock (mutex held)
+    double realNow() const;
 
     std::shared_ptr<Clock> clock_;
     VirtualClock* virtualClock_ = nullptr;
@@ -94,6 +123,16 @@ private:
     bool quit_ = false;
     std::function<void()> wakeHandler_;
     std::thread::id mainThread_;
+
+    struct Alarm {
+        double due; // real time (steady clock seconds)
+        Task task;
+    };
+    int pollFd_ = -1; // epoll set of the watched descriptors and the post signal
+    int postSignal_ = -1; // eventfd written by posts while the loop waits on the set
+    bool waitingOnSet_ = false; // mutex held
+    std::unordered_map<int, std::pair<int, std::shared_ptr<WatchHandler>>> watches_;
+    std::unordered_map<const void*, Alarm> alarms_;
 };
 
 } // namespace os

@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QSocketNotifier>
+#include <algorithm>
 #include <cmath>
 
 namespace qtbackend {
@@ -26,6 +28,15 @@ QtRunLoopDriver::QtRunLoopDriver(os::RunLoop& loop)
                 },
                 Qt::QueuedConnection);
     });
+    if (int set = loop_.watchSetDescriptor(); set >= 0) {
+        watches_ = std::make_unique<QSocketNotifier>(set, QSocketNotifier::Read);
+        QObject::connect(watches_.get(), &QSocketNotifier::activated, this, [this] {
+            // Served even when nothing is watched any more, so a stale post
+            // signal is drained instead of waking Qt again and again.
+            loop_.dispatchWatches();
+            turn();
+        });
+    }
     reschedule();
 }
 
@@ -42,12 +53,16 @@ void QtRunLoopDriver::turn()
 
 void QtRunLoopDriver::reschedule()
 {
+    // Tasks keep the loop's clock, alarms real time: the earlier of the two.
     double next = loop_.nextDeadline();
-    if (next < 0) {
+    double wait = next < 0 ? -1.0 : std::max(0.0, next - loop_.now());
+    double alarm = loop_.nextAlarmIn();
+    if (alarm >= 0 && (wait < 0 || alarm < wait))
+        wait = alarm;
+    if (wait < 0) {
         timer_.stop();
         return;
     }
-    double wait = next - loop_.now();
     int ms = wait <= 0 ? 0 : static_cast<int>(std::ceil(wait * 1000.0));
     timer_.start(ms);
 }

@@ -3,14 +3,20 @@
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
+
+class QSocketNotifier;
+
 namespace os {
 class RunLoop;
 }
 
 namespace qtbackend {
 
-// Turns the environment's run loop from Qt's event loop: due tasks run when
-// Qt's timer fires, and posts from worker threads wake it through a queued call.
+// Turns the environment's run loop from Qt's event loop: due tasks and alarms
+// run when Qt's timer fires, posts from worker threads wake it through a queued
+// call, and the loop's watched descriptors are served when their set turns
+// readable.
 class QtRunLoopDriver : public QObject {
 public:
     explicit QtRunLoopDriver(os::RunLoop& loop);
@@ -22,6 +28,7 @@ private:
 
     os::RunLoop& loop_;
     QTimer timer_;
+    std::unique_ptr<QSocketNotifier> watches_;
 };
 
 } // namespace qtbackend

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using testing_support::LoopbackServer;
@@ -166,6 +169,105 @@ TEST_F(HttpTransferTest, TimeOutEndsASilentTransfer)
     ASSERT_TRUE(out.error);
     EXPECT_EQ(out.error->localizedDescription, "The request timed out.");
     server.stop();
+}
+
+TEST_F(HttpTransferTest, NoHandlerRunsInsideStartAndASlowBodyLeavesTheLoopFree)
+{
+    std::atomic<bool> letGo { false };
+    RawTcpServer server([&letGo](RawTcpServer::Connection& c) {
+        c.readRequest();
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n12345");
+        for (int i = 0; i < 500 && !letGo; ++i)
+            c.pause(0.01);
+        c.send("67890");
+        c.pause(5);
+    });
+    Outcome out;
+    auto t = start({ server.url("/slow"), std::nullopt, {}, "a" }, out);
+    EXPECT_TRUE(out.events.empty());
+    ASSERT_TRUE(runUntil([&] { return out.body == "12345"; }, 5));
+
+    // The rest of the body is still on its way; the loop runs other work.
+    bool other = false;
+    loop().post([&] { other = true; });
+    ASSERT_TRUE(runUntil([&] { return other; }, 5));
+    EXPECT_FALSE(out.done);
+
+    letGo = true;
+    ASSERT_TRUE(runUntil([&] { return out.done; }, 5));
+    EXPECT_FALSE(out.error);
+    EXPECT_EQ(out.body, "1234567890");
+    EXPECT_EQ(out.events, (std::vector<std::string> { "response", "data", "data", "complete" }));
+    server.stop();
+}
+
+TEST_F(HttpTransferTest, HandlersMayCancelTheirOwnTransferOrStartTheNext)
+{
+    LoopbackServer server;
+    server.reply("/a", "first", 200, "text/plain");
+    server.reply("/b", "second", 200, "text/plain");
+    server.reply("/c", "third", 200, "text/plain");
+    server.start();
+
+    // Cancelled from its own response handler: nothing more arrives.
+    std::vector<std::string> cancelledEvents;
+    std::shared_ptr<HttpTransfer> cancelled;
+    HttpTransfer::Handlers own;
+    own.response = [&](const HttpResponse&) {
+        cancelledEvents.push_back("response");
+        cancelled->cancel();
+    };
+    own.data = [&](std::string) { cancelledEvents.push_back("data"); };
+    own.complete = [&](const std::optional<HttpError>&) { cancelledEvents.push_back("complete"); };
+    cancelled = HttpTransfer::start(loop(), { server.url("/a"), std::nullopt, {}, "a" }, std::move(own));
+
+    // Started from the completion of another.
+    Outcome first, next;
+    std::shared_ptr<HttpTransfer> followUp;
+    HttpTransfer::Handlers chain;
+    chain.data = [&](std::string chunk) { first.body += chunk; };
+    chain.complete = [&](const std::optional<HttpError>& e) {
+        first.error = e;
+        first.done = true;
+        followUp = start({ server.url("/c"), std::nullopt, {}, "a" }, next);
+    };
+    auto t = HttpTransfer::start(loop(), { server.url("/b"), std::nullopt, {}, "a" }, std::move(chain));
+
+    ASSERT_TRUE(runUntil([&] { return next.done && !cancelledEvents.empty(); }, 10));
+    EXPECT_EQ(cancelledEvents, (std::vector<std::string> { "response" }));
+    EXPECT_FALSE(first.error);
+    EXPECT_EQ(first.body, "second");
+    EXPECT_FALSE(next.error);
+    EXPECT_EQ(next.body, "third");
+    EXPECT_EQ(next.events, (std::vector<std::string> { "response", "data", "complete" }));
+}
+
+TEST_F(HttpTransferTest, TransferStartedOnAnotherThreadRunsItsHandlersOnTheLoop)
+{
+    LoopbackServer server;
+    server.reply("/a", R"({"result":true})");
+    server.start();
+
+    std::string body;
+    std::optional<HttpError> error;
+    bool done = false;
+    std::thread::id ranOn;
+    std::shared_ptr<HttpTransfer> t;
+    std::thread starter([&] {
+        HttpTransfer::Handlers h;
+        h.data = [&](std::string chunk) { body += chunk; };
+        h.complete = [&](const std::optional<HttpError>& e) {
+            error = e;
+            ranOn = std::this_thread::get_id();
+            done = true;
+        };
+        t = HttpTransfer::start(loop(), { server.url("/a"), std::nullopt, {}, "a" }, std::move(h));
+    });
+    starter.join();
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_FALSE(error);
+    EXPECT_EQ(body, R"({"result":true})");
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "support/EnvironmentTest.h"
 
 #include <atomic>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using testing_support::EnvironmentTest;
@@ -112,4 +114,129 @@ TEST(RunLoopRealTime, RunBlocksUntilQuitAndFiresTimers)
     poster.join();
     loop.runDue();
     EXPECT_EQ(fired, 2);
+}
+
+namespace {
+
+// Both ends of a pipe, closed with the object.
+struct WatchedPipe {
+    int ends[2] = { -1, -1 };
+    WatchedPipe() { EXPECT_EQ(::pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0); }
+    ~WatchedPipe()
+    {
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
+    void put(char c) { EXPECT_EQ(::write(ends[1], &c, 1), 1); }
+    std::string take()
+    {
+        char buf[64];
+        auto n = ::read(ends[0], buf, sizeof buf);
+        return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+    }
+};
+
+} // namespace
+
+TEST_F(RunLoopTest, WatchedDescriptorRunsItsHandlerWhenReadyAndNotAfterUnwatch)
+{
+    WatchedPipe pipe;
+    std::string got;
+    std::vector<int> readiness;
+    ASSERT_TRUE(loop().watch(pipe.ends[0], os::RunLoop::kReadable, [&](int ready) {
+        readiness.push_back(ready);
+        got += pipe.take();
+    }));
+    EXPECT_EQ(loop().runDue(), 0u);
+    EXPECT_TRUE(got.empty());
+
+    std::thread writer([&] { pipe.put('a'); });
+    ASSERT_TRUE(runUntil([&] { return got == "a"; }, 5));
+    writer.join();
+    EXPECT_EQ(readiness, (std::vector<int> { os::RunLoop::kReadable }));
+
+    // Watching again replaces the handler; after unwatch nothing runs.
+    int replaced = 0;
+    ASSERT_TRUE(loop().watch(pipe.ends[0], os::RunLoop::kReadable, [&](int) {
+        ++replaced;
+        pipe.take();
+    }));
+    pipe.put('b');
+    loop().runDue();
+    EXPECT_EQ(replaced, 1);
+    loop().unwatch(pipe.ends[0]);
+    pipe.put('c');
+    loop().runDue();
+    advance(1.0);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(got, "a");
+    EXPECT_FALSE(loop().watch(-1, os::RunLoop::kReadable, [](int) {}));
+}
+
+TEST_F(RunLoopTest, AlarmKeepsRealTimeUnderTheVirtualClockAndCanBeMovedOrRemoved)
+{
+    int first = 0, second = 0;
+    int owner1 = 0, owner2 = 0;
+    loop().setAlarm(&owner1, 0.02, [&] { ++first; });
+    loop().setAlarm(&owner2, 0.01, [&] { ++second; });
+    // Moved: only the latest setting of an owner's alarm runs.
+    loop().setAlarm(&owner2, 0.03, [&] { second += 10; });
+    EXPECT_GE(loop().nextAlarmIn(), 0.0);
+    EXPECT_LE(loop().nextAlarmIn(), 0.02);
+    // Virtual time does not bring a real-time alarm due.
+    advance(60.0);
+    ASSERT_TRUE(runUntil([&] { return first == 1 && second == 10; }, 5));
+    EXPECT_LT(loop().nextAlarmIn(), 0.0);
+
+    loop().setAlarm(&owner1, 0.01, [&] { ++first; });
+    loop().setAlarm(&owner1, -1, {});
+    EXPECT_LT(loop().nextAlarmIn(), 0.0);
+}
+
+TEST_F(RunLoopTest, WaitOnWatchesWakesForAPostFromAnotherThread)
+{
+    WatchedPipe pipe;
+    ASSERT_TRUE(loop().watch(pipe.ends[0], os::RunLoop::kReadable, [](int) {}));
+    std::atomic<bool> ran { false };
+    std::thread poster([&] {
+        std::this_thread::yield();
+        loop().post([&] { ran = true; });
+    });
+    // A wait far longer than the test: the post has to end it.
+    auto started = std::chrono::steady_clock::now();
+    while (!ran && std::chrono::steady_clock::now() - started < std::chrono::seconds(5))
+        loop().waitAndRun(30);
+    poster.join();
+    EXPECT_TRUE(ran);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    loop().unwatch(pipe.ends[0]);
+}
+
+TEST(RunLoopRealTime, RunServesWatchesAndAlarmsUntilQuitFromAnotherThread)
+{
+    os::RunLoop loop(std::make_shared<os::SteadyClock>());
+    WatchedPipe pipe;
+    std::string got;
+    std::atomic<bool> arrived { false };
+    ASSERT_TRUE(loop.watch(pipe.ends[0], os::RunLoop::kReadable, [&](int) {
+        got += pipe.take();
+        arrived = true;
+    }));
+    int owner = 0;
+    bool alarmed = false;
+    loop.setAlarm(&owner, 0.01, [&] {
+        alarmed = true;
+        pipe.put('x');
+    });
+    // The loop is left waiting on the pipe again; only the quit can end it.
+    std::thread quitter([&] {
+        while (!arrived)
+            std::this_thread::yield();
+        loop.quit();
+    });
+    loop.run();
+    quitter.join();
+    EXPECT_TRUE(alarmed);
+    EXPECT_EQ(got, "x");
+    loop.unwatch(pipe.ends[0]);
 }
