@@ -246,6 +246,7 @@ bool RunLoop::waitAndRun(double timeoutSeconds)
     if (hasWatches()) {
         const double until = realNow() + timeoutSeconds;
         std::size_t handled = 0;
+        bool served = false;
         for (;;) {
             double wait = until - realNow();
             {
@@ -257,6 +258,7 @@ bool RunLoop::waitAndRun(double timeoutSeconds)
                 waitingOnSet_ = true;
             }
             handled += waitOnWatches(std::max(0.0, wait));
+            served = true;
             {
                 std::lock_guard lock(mutex_);
                 waitingOnSet_ = false;
@@ -264,7 +266,16 @@ bool RunLoop::waitAndRun(double timeoutSeconds)
             if (handled > 0 || realNow() >= until || !hasWatches())
                 break;
         }
-        return runDue() + handled > 0;
+        if (!served)
+            return runDue() > 0;
+        // The set was just served: only the tasks that fell due are left.
+        Task task;
+        while (popDue(now(), task)) {
+            task();
+            task = nullptr;
+            ++handled;
+        }
+        return handled > 0;
     }
     {
         std::unique_lock lock(mutex_);
