@@ -240,9 +240,10 @@ int HttpEngine::onSocket(void*, int fd, int what, void* engine, void*)
         return 0;
     // The loop drops the watch before the engine goes, so `self` outlives it.
     HttpEngine* me = &self;
-    if (!self.loop_.watch(fd, events, [me, fd](int ready) { me->act(fd, ready); }))
-        return -1;
-    self.watched_[fd] = events;
+    // A refusal is not passed on: libcurl would end every transfer of the
+    // handle for good. The transfer on this socket ends at its time-out.
+    if (self.loop_.watch(fd, events, [me, fd](int ready) { me->act(fd, ready); }))
+        self.watched_[fd] = events;
     return 0;
 }
 
