@@ -10,9 +10,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <cstdint>
-#include <functional>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -42,6 +43,33 @@ void prefetchEntriesOf(const DataValue& value)
         for (std::size_t offset = 0; offset < bytes; offset += 64)
             __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
     }
+}
+
+// A hash of a key's text (mostly a few digits), inline and cheaper than the
+// library's for such short texts, well spread in its low and high bits.
+std::uint64_t uniqueKeyTextHash(std::string_view text)
+{
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = (text.size() + 1) * kMultiplier;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 29;
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, left);
+        h = (h ^ word) * kMultiplier;
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
 }
 
 // The texts under a unique key of the records of two runs of rows (those
@@ -114,13 +142,24 @@ private:
         return item ? item->find(key_) : nullptr;
     }
 
-    // getString of the value: a text in place, any other value through `copy`.
-    static std::string_view textOf(const DataValue& value, std::string& copy)
+    // Room for the text of a value that is not a text.
+    struct TextRoom {
+        std::array<char, 24> digits;
+        std::string other;
+    };
+
+    // getString of the value: a text in place, an integer's decimal text
+    // written into `room` without allocating, any other value through it.
+    static std::string_view textOf(const DataValue& value, TextRoom& room)
     {
         if (const std::string* text = value.string())
             return *text;
-        copy = value.asString();
-        return copy;
+        if (auto number = std::get_if<std::int64_t>(&value.variant())) {
+            auto end = std::to_chars(room.digits.data(), room.digits.data() + room.digits.size(), *number).ptr;
+            return { room.digits.data(), std::size_t(end - room.digits.data()) };
+        }
+        room.other = value.asString();
+        return room.other;
     }
 
     template <class RowOf, class Done> void addRows(std::size_t count, RowOf rowOf, Done done)
@@ -145,7 +184,7 @@ private:
                 const DataValue* value = item->find(key_);
                 p.is = value ? Pending::Is::Keyed : Pending::Is::Keyless;
                 p.text = value ? textOf(*value, texts_[j]) : std::string_view();
-                p.hash = std::hash<std::string_view> {}(p.text);
+                p.hash = uniqueKeyTextHash(p.text);
                 __builtin_prefetch(&slots_[p.hash & mask_]);
             }
             for (std::size_t j = 0; j < n; ++j) {
@@ -197,8 +236,8 @@ private:
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
     std::array<Pending, kBatch> batch_;
-    std::array<std::string, kBatch> texts_; // texts of the batch's values that are not texts
-    std::string other_;
+    std::array<TextRoom, kBatch> texts_; // texts of the batch's values that are not texts
+    TextRoom other_;
 };
 
 // Records, lists and replies are removed by identity, other values by value.
@@ -381,13 +420,19 @@ void DataItemArray::appendUniqueItems(const DataItemArray& other, std::string_vi
 
 void DataItemArray::appendArray(const std::vector<DataValue>& values)
 {
-    // Sharing a record counts it, so its counts are asked for a few rows ahead.
+    // Sharing a record counts it, so its counts are asked for a few rows
+    // ahead, and so is the room the rows go to: a count waits for the stores
+    // before it.
     makeRoomFor(values.size());
-    for (std::size_t i = 0; i < std::min(kPrefetchAhead, values.size()); ++i)
+    for (std::size_t i = 0; i < std::min(kPrefetchAhead, values.size()); ++i) {
         prefetchRecordOf(values[i]);
+        __builtin_prefetch(items_.data() + items_.size() + i, 1);
+    }
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i + kPrefetchAhead < values.size())
+        if (i + kPrefetchAhead < values.size()) {
             prefetchRecordOf(values[i + kPrefetchAhead]);
+            __builtin_prefetch(items_.data() + items_.size() + kPrefetchAhead, 1);
+        }
         addObject(values[i]);
     }
 }
