@@ -37,7 +37,7 @@ ImagePtr upright(const ImagePtr& image)
     if (!canvas)
         return nullptr;
     canvas->drawImage(*image, { { 0, 0 }, size });
-    return canvas->image();
+    return canvas->takeImage();
 }
 
 ui::Path transformedPath(const ui::Path& path, const ui::AffineTransform& t)
@@ -107,12 +107,30 @@ ImagePtr croppedNetworkPostImage(const ImagePtr& image)
     if (!image)
         return nullptr;
     bool wifi = os::Environment::current().reachability().isReachableViaWiFi();
+    const float cap = wifi ? kPostImageMaxBytesWifi : kPostImageMaxBytesMobile;
+    const ui::Size size = displaySize(*image);
+    // A camera still's full-size encoding costs more than all the rest of its
+    // preparation, only to learn its length. Its length is estimated from a
+    // sample instead, and the estimate is trusted only where it cannot change
+    // the outcome: far enough over the cap that the picture is shrunk either
+    // way, and only when the shrunk picture's own encoding (kept for the
+    // upload) fits the cap. Anything else is measured in full, as for
+    // smaller pictures.
+    if (double(image->pixelWidth()) * image->pixelHeight() >= kPostImageEstimatedFromPixels) {
+        const std::size_t estimate = image->jpegSizeEstimate(kPostImageQuality).value_or(0);
+        if (float(estimate) > cap * kPostImageEstimateMargin) {
+            const float factor = std::sqrt(float(estimate) / cap);
+            auto shrunk = imageByScalingAndCroppingForSize(image, { size.width / factor, size.height / factor });
+            auto encoded = shrunk ? shrunk->withJpegEncoding(kPostImageQuality) : nullptr;
+            if (encoded && float(encoded->jpegSize(kPostImageQuality).value_or(0)) <= cap)
+                return encoded;
+        }
+    }
     // Only the length of the full-size encoding matters here: it is counted
     // as it is written rather than kept.
     auto factor = postImageShrinkFactor(image->jpegSize(kPostImageQuality).value_or(0), wifi);
     if (!factor)
         return image;
-    ui::Size size = displaySize(*image);
     return imageByScalingAndCroppingForSize(image, { size.width / *factor, size.height / *factor });
 }
 
@@ -135,7 +153,7 @@ ImagePtr imageByScalingAndCroppingForSize(const ImagePtr& image, ui::Size size)
     if (!canvas)
         return nullptr;
     canvas->drawImage(*image, coverRect(own, size));
-    return canvas->image();
+    return canvas->takeImage();
 }
 
 ImagePtr resizableImageWithInsetOfLeft(const ImagePtr& image, int left, int top, int right, int bottom)
@@ -225,7 +243,7 @@ ImagePtr croppedWithModeMode(const ImagePtr& image, CropMode mode, ui::Rect crop
     ui::Point origin { std::round((canvasSize.width - pieceSize.width) / 2),
         std::round((canvasSize.height - pieceSize.height) / 2) };
     canvas->drawImage(*piece, { origin, pieceSize });
-    return canvas->image();
+    return canvas->takeImage();
 }
 
 ui::Size displaySize(const ui::Image& image)

@@ -11,6 +11,7 @@
 #include <QThreadPool>
 
 #include <cstring>
+#include <vector>
 
 namespace qtbackend {
 
@@ -87,17 +88,55 @@ protected:
     }
 };
 
+// Whether any pixel of the row is less than opaque.
+bool rowHasAlpha(const std::uint32_t* row, int width)
+{
+    std::uint32_t all = 0xff000000u;
+    for (int x = 0; x < width; ++x)
+        all &= row[x];
+    return all < 0xff000000u;
+}
+
 bool write(const ui::Image& image, const char* format, int quality, QIODevice& device)
 {
     const bool jpeg = std::strcmp(format, "JPEG") == 0;
+    const int width = image.pixelWidth(), height = image.pixelHeight();
+    const std::uint32_t* pixels = image.pixels().data();
+    int firstTranslucentRow = 0;
+    while (firstTranslucentRow < height && !rowHasAlpha(pixels + std::size_t(firstTranslucentRow) * width, width))
+        ++firstTranslucentRow;
     // An opaque picture's pixels are valid RGB32 as they stand, so the writer
     // reads them in place instead of through a converted copy.
-    const bool opaque = !image.hasAlpha();
-    QImage view(reinterpret_cast<const uchar*>(image.pixels().data()), image.pixelWidth(), image.pixelHeight(),
-        image.pixelWidth() * 4, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    QImage source = opaque ? view
-        : jpeg             ? view.convertToFormat(QImage::Format_RGB32)
-                           : view.convertToFormat(QImage::Format_ARGB32);
+    const bool opaque = firstTranslucentRow == height;
+    QImage view(reinterpret_cast<const uchar*>(pixels), width, height, width * 4,
+        opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    QImage source;
+    std::vector<std::uint32_t> rows;
+    if (opaque) {
+        source = view;
+    } else if (jpeg) {
+        // A JPEG keeps no alpha. A picture drawn into a clear canvas is
+        // mostly opaque, with a translucent edge: its opaque rows are taken
+        // as they stand and only the others converted, each as the whole
+        // picture's conversion would convert it.
+        rows = os::largeBuffer(std::size_t(width) * height);
+        std::memcpy(rows.data(), pixels, std::size_t(firstTranslucentRow) * width * 4);
+        for (int y = firstTranslucentRow; y < height; ++y) {
+            const std::uint32_t* from = pixels + std::size_t(y) * width;
+            std::uint32_t* to = rows.data() + std::size_t(y) * width;
+            if (!rowHasAlpha(from, width)) {
+                std::memcpy(to, from, std::size_t(width) * 4);
+                continue;
+            }
+            const QImage row = QImage(reinterpret_cast<const uchar*>(from), width, 1, width * 4,
+                QImage::Format_ARGB32_Premultiplied)
+                                   .convertToFormat(QImage::Format_RGB32);
+            std::memcpy(to, row.constScanLine(0), std::size_t(width) * 4);
+        }
+        source = QImage(reinterpret_cast<const uchar*>(rows.data()), width, height, width * 4, QImage::Format_RGB32);
+    } else {
+        source = view.convertToFormat(QImage::Format_ARGB32);
+    }
     QImageWriter writer(&device, format);
     if (quality >= 0)
         writer.setQuality(quality);

@@ -1,6 +1,7 @@
 #include "Image.h"
 
 #include "platform/os/FileUtil.h"
+#include "platform/os/LargeBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,12 @@ std::uint32_t premultiply(const Color& c)
     auto ch = [&](double v) { return std::uint32_t(std::lround(v * c.alpha() * 255.0)); };
     std::uint32_t a = std::uint32_t(std::lround(c.alpha() * 255.0));
     return (a << 24) | (ch(c.r()) << 16) | (ch(c.g()) << 8) | ch(c.b());
+}
+
+// The codecs' JPEG quality (0...100) of the phone's compression quality (0...1).
+int jpegQualityPercent(double quality)
+{
+    return int(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
 }
 
 double scaleFromName(const std::string& path)
@@ -184,20 +191,69 @@ ImagePtr Image::resampled(int w, int h) const
 
 std::optional<std::string> Image::jpegData(double quality) const
 {
+    const int q = jpegQualityPercent(quality);
+    if (jpeg_ && jpegQuality_ == q)
+        return *jpeg_;
     if (!gEncode)
         return std::nullopt;
-    return gEncode(*this, "JPEG", int(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
+    return gEncode(*this, "JPEG", q);
 }
 
 std::optional<std::size_t> Image::jpegSize(double quality) const
 {
-    const int q = int(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+    const int q = jpegQualityPercent(quality);
+    if (jpeg_ && jpegQuality_ == q)
+        return jpeg_->size();
     if (gEncodedSize)
         return gEncodedSize(*this, "JPEG", q);
     if (!gEncode)
         return std::nullopt;
     auto bytes = gEncode(*this, "JPEG", q);
     return bytes ? std::optional<std::size_t>(bytes->size()) : std::nullopt;
+}
+
+std::optional<std::size_t> Image::jpegSizeEstimate(double quality, int every) const
+{
+    constexpr int kBlock = 16;
+    const int columns = width_ / kBlock;
+    const int picked = every > 1 ? columns / every : 0;
+    if (picked < 1 || height_ < kBlock)
+        return jpegSize(quality);
+    // The sample keeps every row, so each band of rows meets the encoder's
+    // blocks where the whole picture's does, and each of its blocks codes as
+    // it would in place (only the first of a band is predicted from another).
+    const int sampleWidth = picked * kBlock;
+    std::vector<std::uint32_t> sample = os::largeBuffer(std::size_t(sampleWidth) * height_);
+    for (int band = 0; band * kBlock < height_; ++band) {
+        const int first = band % every;
+        for (int y = band * kBlock; y < std::min(height_, (band + 1) * kBlock); ++y) {
+            const std::uint32_t* row = pixels_->data() + std::size_t(y) * width_;
+            std::uint32_t* to = sample.data() + std::size_t(y) * sampleWidth;
+            for (int i = 0; i < picked; ++i)
+                std::copy_n(row + std::size_t(first + i * every) * kBlock, kBlock, to + std::size_t(i) * kBlock);
+        }
+    }
+    auto sampled = create(sampleWidth, height_, 1, std::move(sample));
+    // The headers (tables, sizes) come once whatever the picture's size.
+    auto header = create(1, 1, 1, { 0xff000000u });
+    const auto sampleBytes = sampled ? sampled->jpegSize(quality) : std::nullopt;
+    const auto headerBytes = header ? header->jpegSize(quality) : std::nullopt;
+    if (!sampleBytes || !headerBytes)
+        return std::nullopt;
+    const double body = double(*sampleBytes) - double(*headerBytes);
+    return *headerBytes + std::size_t(std::max(0.0, std::round(body * width_ / sampleWidth)));
+}
+
+ImagePtr Image::withJpegEncoding(double quality) const
+{
+    const int q = jpegQualityPercent(quality);
+    auto bytes = jpegData(quality);
+    if (!bytes)
+        return nullptr;
+    auto img = std::shared_ptr<Image>(new Image(*this));
+    img->jpeg_ = std::make_shared<const std::string>(std::move(*bytes));
+    img->jpegQuality_ = q;
+    return img;
 }
 
 std::optional<std::string> Image::pngData() const

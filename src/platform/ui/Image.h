@@ -88,6 +88,17 @@ public:
     std::optional<std::string> jpegData(double quality) const;
     // The byte count of jpegData(quality), counted as it is written.
     std::optional<std::size_t> jpegSize(double quality) const;
+    // The byte count of jpegData(quality) estimated from the encoding of a
+    // sample: of each band of 16 rows (the encoder's block height), one
+    // 16-pixel block in `every`, the bands' picks staggered so every column
+    // is sampled. About `every` times quicker than jpegSize and, for a photo,
+    // within a few per cent of it; counted whole when the picture is too
+    // narrow to sample.
+    std::optional<std::size_t> jpegSizeEstimate(double quality, int every = 4) const;
+    // This picture with its JPEG at `quality` encoded now and kept, so that
+    // jpegData and jpegSize of that quality hand it over instead of encoding
+    // again; nullptr when it cannot be encoded.
+    ImagePtr withJpegEncoding(double quality) const;
     std::optional<std::string> pngData() const;
 
 private:
@@ -101,6 +112,9 @@ private:
     bool resizable_ = false;
     Orientation orientation_ = Orientation::Up;
     std::vector<ImagePtr> frames_;
+    // The JPEG of the pixels at jpegQuality_ (0...100), when it has been kept.
+    std::shared_ptr<const std::string> jpeg_;
+    int jpegQuality_ = -1;
     double duration_ = 0;
     int loopCount_ = 0;
 };

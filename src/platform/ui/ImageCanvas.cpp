@@ -201,38 +201,52 @@ void drawShrunkOpaque(const Image& image, const Rect& rect, const AffineTransfor
     };
     const std::vector<Run> columns = runs(x0, x1, toUser.tx, toUser.a, rect.x(), rect.width(), w, footX);
     const std::vector<Run> rows = runs(y0, y1, toUser.ty, toUser.d, rect.y(), rect.height(), h, footY);
-    // Channel sums of one device row's stored rows, per stored column.
+    std::vector<double> perColumn(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        perColumn[i] = columns[i].to > columns[i].from ? 1.0 / double(columns[i].to - columns[i].from) : 0;
+    // Channel sums of one device row's stored rows, per stored column, one
+    // plane per channel so the sums run over whole rows at a time.
     std::vector<std::uint32_t> sums(std::size_t(w) * 3);
+    std::uint32_t* const sumR = sums.data();
+    std::uint32_t* const sumG = sumR + w;
+    std::uint32_t* const sumB = sumG + w;
     for (int y = y0; y < y1; ++y) {
         const Run row = rows[std::size_t(y - y0)];
         if (row.to <= row.from)
             continue;
-        std::fill(sums.begin(), sums.end(), 0u);
         for (int sy = row.from; sy < row.to; ++sy) {
             const std::uint32_t* line = px.data() + std::size_t(sy) * w;
-            std::uint32_t* sum = sums.data();
-            for (int sx = 0; sx < w; ++sx, sum += 3) {
+            if (sy == row.from) {
+                for (int sx = 0; sx < w; ++sx) {
+                    const std::uint32_t p = line[sx];
+                    sumR[sx] = (p >> 16) & 0xff;
+                    sumG[sx] = (p >> 8) & 0xff;
+                    sumB[sx] = p & 0xff;
+                }
+                continue;
+            }
+            for (int sx = 0; sx < w; ++sx) {
                 const std::uint32_t p = line[sx];
-                sum[0] += (p >> 16) & 0xff;
-                sum[1] += (p >> 8) & 0xff;
-                sum[2] += p & 0xff;
+                sumR[sx] += (p >> 16) & 0xff;
+                sumG[sx] += (p >> 8) & 0xff;
+                sumB[sx] += p & 0xff;
             }
         }
         std::uint32_t* out = canvas.data() + std::size_t(y) * canvasWidth;
+        const double perRow = 1.0 / double(row.to - row.from);
         for (int x = x0; x < x1; ++x) {
             const Run column = columns[std::size_t(x - x0)];
             if (column.to <= column.from)
                 continue;
             std::uint32_t r = 0, g = 0, b = 0;
             for (int sx = column.from; sx < column.to; ++sx) {
-                r += sums[std::size_t(sx) * 3];
-                g += sums[std::size_t(sx) * 3 + 1];
-                b += sums[std::size_t(sx) * 3 + 2];
+                r += sumR[sx];
+                g += sumG[sx];
+                b += sumB[sx];
             }
-            const double weight = 1.0 / (double(column.to - column.from) * (row.to - row.from));
-            auto channel = [weight](std::uint32_t total) {
-                return std::uint32_t(std::clamp(std::lround(total * weight), 0L, 255L));
-            };
+            // Rounded half up: a sum is never negative and never above 255 per pixel.
+            const double weight = perColumn[std::size_t(x - x0)] * perRow;
+            auto channel = [weight](std::uint32_t total) { return std::uint32_t(double(total) * weight + 0.5); };
             out[x] = 0xff000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
         }
     }
@@ -337,6 +351,16 @@ void ImageCanvas::drawImage(const Image& image, const Rect& rect0)
 ImagePtr ImageCanvas::image() const
 {
     return Image::create(width_, height_, scale_, pixels_);
+}
+
+ImagePtr ImageCanvas::takeImage()
+{
+    auto taken = Image::create(width_, height_, scale_, std::move(pixels_));
+    pixels_.clear();
+    clip_.clear();
+    width_ = 0;
+    height_ = 0;
+    return taken;
 }
 
 } // namespace ui

@@ -37,6 +37,9 @@ public:
 
     // What has been drawn, at the canvas scale, orientation up.
     ImagePtr image() const;
+    // The same, handing the canvas's own pixel store to the picture instead of
+    // copying it; the canvas is left empty and draws nothing more.
+    ImagePtr takeImage();
 
 private:
     ImageCanvas(int width, int height, double scale, bool opaque);

@@ -7,6 +7,7 @@
 
 #include "support/EnvironmentTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -417,6 +418,79 @@ TEST_F(UIImageORVTest, UploadPreparationScalesOnlyOverTheCap)
     EXPECT_EQ(shrunk->pixelWidth(), int(std::ceil(1000 / f - 1e-9)));
     EXPECT_LT(postImageData(shrunk).size(), jpeg.size());
     EXPECT_FALSE(croppedNetworkPostImage(nullptr));
+}
+
+// A camera-sized photo: gradients (red across, green down as stored) under
+// noise of `noise` levels, noise only in the first `noisyRows` rows.
+ui::ImagePtr cameraPhoto(int w, int h, int noise, int noisyRows)
+{
+    std::vector<std::uint32_t> px(std::size_t(w) * h);
+    std::mt19937 random(11);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int n = y < noisyRows && noise > 0 ? int(random() % std::uint32_t(noise)) : 0;
+            const int r = std::min(255, x * 200 / w + n), g = std::min(255, y * 200 / h + n);
+            px[std::size_t(y) * w + x] = 0xff000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | 0x50u;
+        }
+    return ui::Image::create(w, h, 1, std::move(px));
+}
+
+// Far over the cap, a camera still's length is estimated rather than encoded in
+// full: the shrink stays within a hair of the measured rule's, comes out
+// upright, fits the cap, and its upload bytes are those of its own pixels.
+TEST_F(UIImageORVTest, CameraStillShrinksByTheEstimateUprightAndUnderTheCap)
+{
+    env().reachability().setStatus(os::Reachability::Status::ViaWWAN);
+    // Stored 2400 x 1800, shown turned a quarter to the right: 1800 x 2400.
+    auto stored = cameraPhoto(2400, 1800, 48, 1800);
+    ASSERT_GE(double(stored->pixelWidth()) * stored->pixelHeight(), kPostImageEstimatedFromPixels);
+    auto photo = stored->withOrientation(Orientation::Right);
+    const std::size_t full = *photo->jpegSize(kPostImageQuality);
+    ASSERT_GT(float(full), kPostImageMaxBytesMobile * kPostImageEstimateMargin * 1.2f);
+
+    auto shrunk = croppedNetworkPostImage(photo);
+    ASSERT_TRUE(shrunk);
+    EXPECT_EQ(shrunk->orientation(), Orientation::Up);
+    const float factor = *postImageShrinkFactor(full, false);
+    EXPECT_NEAR(shrunk->pixelWidth(), 1800 / factor, 1800 / factor * 0.02);
+    EXPECT_NEAR(shrunk->pixelHeight(), 2400 / factor, 2400 / factor * 0.02);
+    // Shown top-left is the stored bottom-left (green high, red low); shown
+    // top-right the stored top-left (both low).
+    EXPECT_GT(greenAt(shrunk, 2, 2), 150);
+    EXPECT_LT(redAt(shrunk, 2, 2), 80);
+    EXPECT_LT(greenAt(shrunk, shrunk->pixelWidth() - 3, 2), 80);
+
+    const std::string body = postImageData(shrunk);
+    EXPECT_LE(float(body.size()), kPostImageMaxBytesMobile);
+    auto samePixels = ui::Image::create(shrunk->pixelWidth(), shrunk->pixelHeight(), 1, shrunk->pixels());
+    EXPECT_EQ(body, postImageData(samePixels));
+    EXPECT_EQ(shrunk->jpegSize(kPostImageQuality), body.size());
+}
+
+// Just over the cap the estimate could decide either way, so the full-size
+// encoding is measured and the rule applies exactly.
+TEST_F(UIImageORVTest, CameraStillJustOverTheCapIsMeasured)
+{
+    env().reachability().setStatus(os::Reachability::Status::ViaWWAN);
+    constexpr int kSide = 2100;
+    const double flat = double(*cameraPhoto(kSide, kSide, 0, 0)->jpegSize(kPostImageQuality));
+    const double perRow = (double(*cameraPhoto(kSide, kSide, 96, 200)->jpegSize(kPostImageQuality)) - flat) / 200;
+    const int rows = int((kPostImageMaxBytesMobile * 1.1 - flat) / perRow);
+    ASSERT_GT(rows, 0);
+    ASSERT_LT(rows, kSide);
+    auto photo = cameraPhoto(kSide, kSide, 96, rows);
+    const std::size_t full = *photo->jpegSize(kPostImageQuality);
+    ASSERT_GT(float(full), kPostImageMaxBytesMobile);
+    ASSERT_LT(float(full), kPostImageMaxBytesMobile * 1.15f);
+
+    auto shrunk = croppedNetworkPostImage(photo);
+    ASSERT_TRUE(shrunk);
+    const float factor = *postImageShrinkFactor(full, false);
+    EXPECT_EQ(shrunk->pixelWidth(), int(std::ceil(kSide / factor - 1e-9)));
+    EXPECT_EQ(shrunk->pixelHeight(), int(std::ceil(kSide / factor - 1e-9)));
+
+    env().reachability().setStatus(os::Reachability::Status::ViaWiFi);
+    EXPECT_EQ(croppedNetworkPostImage(photo), photo);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/View.h"
 #include "support/EnvironmentTest.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -138,6 +139,93 @@ TEST_F(QtToolkitTest, QtMeasurementWrapsChineseAndLatin)
     label->sizeToFit();
     EXPECT_LE(label->frame().width(), 100);
     EXPECT_GT(label->frame().height(), 30);
+}
+
+// A JPEG keeps no alpha: translucent pixels are flattened (their colour
+// without its coverage, clear ones black), while the opaque rows around them
+// are read as they stand.
+TEST_F(QtToolkitTest, JpegOfTranslucentRowsFlattensThemAndKeepsTheRest)
+{
+    constexpr int kWidth = 40, kHeight = 24;
+    std::vector<std::uint32_t> gradient(std::size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            gradient[std::size_t(y) * kWidth + x]
+                = 0xFF000000u | std::uint32_t(x * 6) << 16 | std::uint32_t(y * 10) << 8 | 0x30u;
+    struct Case {
+        const char* what;
+        std::vector<int> rows; // rows given a clear and a partly covered pixel
+    };
+    const Case cases[] = { { "first row", { 0 } }, { "last row (a clear canvas edge)", { kHeight - 1 } },
+        { "scattered rows", { 3, 4, 17 } } };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> px = gradient, flattened = gradient;
+        for (int y : c.rows) {
+            px[std::size_t(y) * kWidth + 1] = 0;
+            flattened[std::size_t(y) * kWidth + 1] = 0xFF000000u;
+            // Premultiplied at a fifth of full coverage: its colour is #FF5500.
+            px[std::size_t(y) * kWidth + 7] = 0x33331100u;
+            flattened[std::size_t(y) * kWidth + 7] = 0xFFFF5500u;
+        }
+        auto picture = Image::create(kWidth, kHeight, 1, std::move(px));
+        auto reference = Image::create(kWidth, kHeight, 1, std::move(flattened));
+        ASSERT_TRUE(picture->hasAlpha()) << c.what;
+        ASSERT_FALSE(reference->hasAlpha()) << c.what;
+        EXPECT_EQ(picture->jpegData(0.85), reference->jpegData(0.85)) << c.what;
+        EXPECT_EQ(picture->jpegSize(0.85), reference->jpegData(0.85)->size()) << c.what;
+    }
+}
+
+TEST_F(QtToolkitTest, JpegSizeEstimateIsCloseForPhotosAndCountedForNarrowPictures)
+{
+    // Gradients under noise, with a busier lower half, so a sample that kept
+    // only some rows or columns would be off.
+    constexpr int kWidth = 640, kHeight = 480;
+    std::vector<std::uint32_t> px(std::size_t(kWidth) * kHeight);
+    std::uint32_t state = 2463534242u;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int n = int(state % (y < kHeight / 2 ? 8u : 64u));
+            px[std::size_t(y) * kWidth + x] = 0xFF000000u | std::uint32_t(std::min(255, x * 200 / kWidth + n)) << 16
+                | std::uint32_t(std::min(255, y * 200 / kHeight + n)) << 8 | std::uint32_t(n);
+        }
+    auto photo = Image::create(kWidth, kHeight, 1, std::move(px));
+    for (double quality : { 0.5, 0.85 }) {
+        const double full = double(*photo->jpegSize(quality));
+        for (int every : { 2, 4 }) {
+            auto estimate = photo->jpegSizeEstimate(quality, every);
+            ASSERT_TRUE(estimate);
+            EXPECT_NEAR(double(*estimate), full, full * 0.03) << quality << " one in " << every;
+        }
+    }
+    // Fewer 16-pixel blocks across than the sampling step: counted whole.
+    auto narrow = Image::create(40, 30, 1, std::vector<std::uint32_t>(40 * 30, 0xFF336699u));
+    EXPECT_EQ(narrow->jpegSizeEstimate(0.85), narrow->jpegSize(0.85));
+}
+
+TEST_F(QtToolkitTest, KeptJpegEncodingIsHandedOverOnlyForItsQuality)
+{
+    std::vector<std::uint32_t> px(std::size_t(48) * 32);
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = 0xFF000000u | std::uint32_t(i * 2654435761u & 0xFFFFFFu);
+    auto picture = Image::create(48, 32, 2, px);
+    auto kept = picture->withJpegEncoding(0.85);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->pixels(), picture->pixels());
+    EXPECT_EQ(kept->scale(), 2);
+    EXPECT_EQ(kept->jpegData(0.85), picture->jpegData(0.85));
+    EXPECT_EQ(kept->jpegSize(0.85), picture->jpegData(0.85)->size());
+    // Another quality is encoded afresh.
+    EXPECT_EQ(kept->jpegData(0.4), picture->jpegData(0.4));
+    EXPECT_NE(kept->jpegData(0.4), kept->jpegData(0.85));
+    // Copies that keep the pixels keep the encoding; new pixels do not.
+    EXPECT_EQ(kept->withOrientation(Image::Orientation::Left)->jpegData(0.85), picture->jpegData(0.85));
+    auto half = kept->cropped({ 0, 0, 12, 8 });
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->jpegData(0.85), Image::create(24, 16, 2, half->pixels())->jpegData(0.85));
 }
 
 } // namespace

@@ -136,4 +136,22 @@ TEST_F(ImageCanvasTest, ShrinkingAnOpaquePictureAveragesAsTheGeneralPathDoes)
     }
 }
 
+TEST_F(ImageCanvasTest, TakingThePictureHandsOverWhatWasDrawn)
+{
+    auto canvas = ImageCanvas::create({ 3, 2 }, 2, false);
+    ASSERT_TRUE(canvas);
+    canvas->drawImage(*Image::create(1, 1, 1, { kBlue }), { 0, 0, 3, 1 });
+    auto taken = canvas->takeImage();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->pixelWidth(), 6);
+    EXPECT_EQ(taken->scale(), 2);
+    EXPECT_EQ(taken->pixels()[0], kBlue);
+    EXPECT_EQ(taken->colorAt(5, 3), Color::clear());
+    // The canvas is empty afterwards: nothing to draw into and nothing to take.
+    canvas->drawImage(*Image::create(1, 1, 1, { kRed }), { 0, 0, 3, 2 });
+    EXPECT_FALSE(canvas->takeImage());
+    EXPECT_FALSE(canvas->image());
+    EXPECT_EQ(taken->pixels()[0], kBlue);
+}
+
 } // namespace

@@ -78,7 +78,7 @@ ui::ImagePtr resizedImage(
     if (!canvas)
         return nullptr;
     canvas->drawImage(*image, { 0, 0, size.width, size.height });
-    return canvas->image();
+    return canvas->takeImage();
 }
 
 ui::AffineTransform transformForOrientation(const ui::ImagePtr& image, ui::Size newSize)
@@ -134,7 +134,7 @@ ui::ImagePtr rotatedByDegrees(const ui::ImagePtr& image, double degrees)
         return nullptr;
     canvas->concat(ui::AffineTransform::rotation(angle).concat(ui::AffineTransform::translation(box.width / 2, box.height / 2)));
     canvas->drawImage(*stored, { -size.width / 2, -size.height / 2, size.width, size.height });
-    return canvas->image();
+    return canvas->takeImage();
 }
 
 namespace {
@@ -192,7 +192,7 @@ ui::ImagePtr fixOrientation(const ui::ImagePtr& image)
     if (!canvas)
         return image;
     canvas->drawImage(*image, { 0, 0, size.width, size.height });
-    return canvas->image();
+    return canvas->takeImage();
 }
 
 } // namespace UIImageResize
