@@ -147,6 +147,15 @@ void ScrollView::setContentOffset(Point offset, bool animated)
         scheduleEnd(View::areAnimationsEnabled() ? kAnimationDuration : 0, &ScrollView::endScrollingAnimation);
 }
 
+void ScrollView::shiftContentOffset(double dy)
+{
+    if (dy == 0)
+        return;
+    if (dragging_)
+        dragStartOffset_.y += dy;
+    setContentOffset({ contentOffset().x, contentOffset().y + dy });
+}
+
 void ScrollView::didScroll()
 {
     if (auto d = delegate())

@@ -111,6 +111,10 @@ public:
 
 protected:
     void didScroll();
+    // Moves the content by `dy` when what lies above the screen changed size
+    // (not a scroll of the reader's): a drag in progress keeps the content
+    // under the finger.
+    void shiftContentOffset(double dy);
 
 private:
     class Pan;

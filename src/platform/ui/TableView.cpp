@@ -121,7 +121,7 @@ std::size_t TableView::cellsInPools() const
 
 // --- Layout model
 
-void TableView::rebuildLayout()
+void TableView::rebuildLayout(const std::vector<std::vector<std::optional<KnownHeight>>>* known)
 {
     auto ds = dataSource();
     auto d = tableDelegate();
@@ -158,10 +158,27 @@ void TableView::rebuildLayout()
         y += sec.header;
         int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
         sec.rowTops.resize(std::size_t(rows) + 1);
-        for (int r = 0; r < rows; ++r) {
-            sec.rowTops[std::size_t(r)] = y;
-            std::optional<double> h = d ? d->heightForRowAtIndexPath(*this, { s, r }) : std::nullopt;
-            y += std::max(0.0, h.value_or(rowHeight_));
+        if (!estimatesRowHeights_) {
+            for (int r = 0; r < rows; ++r) {
+                sec.rowTops[std::size_t(r)] = y;
+                std::optional<double> h = d ? d->heightForRowAtIndexPath(*this, { s, r }) : std::nullopt;
+                y += std::max(0.0, h.value_or(rowHeight_));
+            }
+        } else {
+            sec.measured.assign(std::size_t(rows), 0);
+            const auto* keep = known && std::size_t(s) < known->size() ? &(*known)[std::size_t(s)] : nullptr;
+            for (int r = 0; r < rows; ++r) {
+                sec.rowTops[std::size_t(r)] = y;
+                const std::optional<KnownHeight>* held
+                    = keep && std::size_t(r) < keep->size() ? &(*keep)[std::size_t(r)] : nullptr;
+                if (held && *held) {
+                    sec.measured[std::size_t(r)] = (*held)->measured;
+                    y += (*held)->height;
+                    continue;
+                }
+                std::optional<double> h = d ? d->estimatedHeightForRowAtIndexPath(*this, { s, r }) : std::nullopt;
+                y += std::max(0.0, h.value_or(rowHeight_));
+            }
         }
         sec.rowTops[std::size_t(rows)] = y;
         sec.footer = height(false);
@@ -169,6 +186,131 @@ void TableView::rebuildLayout()
     }
     contentHeight_ = y + (tableFooter_ ? tableFooter_->frame().height() : 0);
     setContentSize({ bounds().width(), contentHeight_ });
+}
+
+std::vector<std::vector<std::optional<TableView::KnownHeight>>> TableView::knownHeights() const
+{
+    std::vector<std::vector<std::optional<KnownHeight>>> known(sections_.size());
+    for (std::size_t si = 0; si < sections_.size(); ++si) {
+        const Section& s = sections_[si];
+        auto& rows = known[si];
+        rows.resize(std::size_t(s.rows()));
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            rows[r] = KnownHeight { s.rowTops[r + 1] - s.rowTops[r], r < s.measured.size() && s.measured[r] != 0 };
+    }
+    return known;
+}
+
+void TableView::setEstimatesRowHeights(bool on)
+{
+    if (on == estimatesRowHeights_)
+        return;
+    estimatesRowHeights_ = on;
+    needsReload_ = true;
+    setNeedsLayout();
+}
+
+bool TableView::isRowHeightMeasured(IndexPath ip) const
+{
+    if (ip.section < 0 || ip.section >= numberOfSections() || ip.row < 0 || ip.row >= numberOfRowsInSection(ip.section))
+        return false;
+    const Section& s = sections_[std::size_t(ip.section)];
+    return !estimatesRowHeights_ || (std::size_t(ip.row) < s.measured.size() && s.measured[std::size_t(ip.row)] != 0);
+}
+
+void TableView::measureRows(int section, int from, int to)
+{
+    if (!estimatesRowHeights_ || section < 0 || section >= numberOfSections())
+        return;
+    auto d = tableDelegate();
+    Section& s = sections_[std::size_t(section)];
+    from = std::max(0, from);
+    to = std::min(to, s.rows());
+    // Each row moves by what the rows above it in the range gained.
+    double shift = 0;
+    for (int r = from; r < to; ++r) {
+        auto at = std::size_t(r);
+        double top = s.rowTops[at];
+        double estimated = s.rowTops[at + 1] - top;
+        s.rowTops[at] = top + shift;
+        if (s.measured[at])
+            continue;
+        s.measured[at] = 1;
+        std::optional<double> h = d ? d->heightForRowAtIndexPath(*this, { section, r }) : std::nullopt;
+        shift += std::max(0.0, h.value_or(rowHeight_)) - estimated;
+    }
+    if (shift == 0)
+        return;
+    for (std::size_t r = std::size_t(std::max(from, to)); r < s.rowTops.size(); ++r)
+        s.rowTops[r] += shift;
+    for (std::size_t t = std::size_t(section) + 1; t < sections_.size(); ++t) {
+        sections_[t].top += shift;
+        for (double& top : sections_[t].rowTops)
+            top += shift;
+    }
+    contentHeight_ += shift;
+    setContentSize({ bounds().width(), contentHeight_ });
+}
+
+void TableView::settleEstimatedRows()
+{
+    // A few passes: rows measured shorter than their estimate pull more rows near.
+    for (int pass = 0; pass < 4; ++pass) {
+        const Rect visible = bounds();
+        // Rows are measured half a screen before they show.
+        const double margin = visible.height() / 2;
+        const double nearTop = visible.minY() - margin;
+        const double nearBottom = visible.maxY() + margin;
+        struct Span {
+            int section, from, to;
+        };
+        std::vector<Span> spans;
+        // The rows on screen keep their place: the first one measured before
+        // this pass, else (after a jump or a reload) the first one on screen.
+        std::optional<IndexPath> anchor;
+        std::optional<IndexPath> firstOnScreen;
+        for (int si = 0; si < numberOfSections(); ++si) {
+            const Section& s = sections_[std::size_t(si)];
+            if (s.rows() == 0 || s.rowTops.back() <= nearTop || s.rowTops.front() >= nearBottom)
+                continue;
+            auto first = std::upper_bound(s.rowTops.begin(), s.rowTops.end(), nearTop);
+            int from = std::max(0, int(first - s.rowTops.begin()) - 1);
+            int to = from;
+            bool unmeasured = false;
+            for (; to < s.rows() && s.rowTops[std::size_t(to)] < nearBottom; ++to) {
+                auto at = std::size_t(to);
+                bool onScreen = s.rowTops[at + 1] > visible.minY() && s.rowTops[at] < visible.maxY();
+                if (onScreen && !firstOnScreen)
+                    firstOnScreen = IndexPath { si, to };
+                if (onScreen && !anchor && s.measured[at])
+                    anchor = IndexPath { si, to };
+                unmeasured = unmeasured || !s.measured[at];
+            }
+            if (unmeasured)
+                spans.push_back({ si, from, to });
+        }
+        if (spans.empty())
+            return;
+        if (!anchor)
+            anchor = firstOnScreen;
+        const double lowest = minimumContentOffset().y;
+        const double highest = maximumContentOffset().y;
+        const double y = contentOffset().y;
+        // A reader pulling past an edge is left alone; one resting at the end stays there.
+        const bool inRange = y >= lowest - 0.5 && y <= highest + 0.5;
+        const bool atEnd = highest > lowest && y >= highest - 0.5;
+        const double anchorTop = anchor ? rectForRowAtIndexPath(*anchor).y() : 0;
+        for (const Span& span : spans)
+            measureRows(span.section, span.from, span.to);
+        double target = y;
+        if (atEnd)
+            target = maximumContentOffset().y;
+        else if (anchor)
+            target = y + rectForRowAtIndexPath(*anchor).y() - anchorTop;
+        if (inRange)
+            target = std::clamp(target, minimumContentOffset().y, maximumContentOffset().y);
+        shiftContentOffset(target - y);
+    }
 }
 
 void TableView::reloadData()
@@ -320,6 +462,8 @@ void TableView::tile()
     auto ds = dataSource();
     if (!ds)
         return;
+    if (estimatesRowHeights_)
+        settleEstimatedRows();
     Rect visible = bounds();
     // Rows on screen now.
     std::vector<IndexPath> wanted;
@@ -549,6 +693,19 @@ void TableView::scrollToRowAtIndexPath(IndexPath ip, TableViewScrollPosition pos
 {
     if (needsReload_)
         reloadData();
+    if (estimatesRowHeights_ && ip.section >= 0 && ip.section < numberOfSections() && ip.row >= 0
+        && ip.row < numberOfRowsInSection(ip.section)) {
+        // A screen of rows either side is measured first, so the row lands where asked.
+        const Section& s = sections_[std::size_t(ip.section)];
+        double reach = bounds().height();
+        int from = ip.row;
+        int to = ip.row + 1;
+        while (from > 0 && s.rowTops[std::size_t(ip.row)] - s.rowTops[std::size_t(from)] < reach)
+            --from;
+        while (to < s.rows() && s.rowTops[std::size_t(to)] - s.rowTops[std::size_t(ip.row) + 1] < reach)
+            ++to;
+        measureRows(ip.section, from, to);
+    }
     Rect r = rectForRowAtIndexPath(ip);
     if (r.isEmpty() && r.y() == 0)
         return;
@@ -759,7 +916,18 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& ips, TableV
         enqueue(it->second);
         visible_.erase(it);
     }
-    rebuildLayout();
+    if (!estimatesRowHeights_) {
+        rebuildLayout();
+    } else {
+        // Only the reloaded rows are estimated again.
+        auto known = knownHeights();
+        for (const IndexPath& ip : ips) {
+            if (ip.section >= 0 && std::size_t(ip.section) < known.size() && ip.row >= 0
+                && std::size_t(ip.row) < known[std::size_t(ip.section)].size())
+                known[std::size_t(ip.section)][std::size_t(ip.row)].reset();
+        }
+        rebuildLayout(&known);
+    }
     tile();
 }
 
@@ -824,7 +992,43 @@ void TableView::applyUpdates(std::vector<IndexPath> deletes, std::vector<IndexPa
     visible_ = std::move(next);
     if (selected_)
         selected_ = moved(*selected_);
-    rebuildLayout();
+    if (!estimatesRowHeights_) {
+        rebuildLayout();
+    } else {
+        // Rows that stay keep their heights; inserted rows are estimated.
+        auto old = knownHeights();
+        std::vector<std::vector<std::optional<KnownHeight>>> known(old.size());
+        for (std::size_t si = 0; si < old.size(); ++si) {
+            int section = int(si);
+            std::vector<int> gone;
+            std::vector<int> added;
+            for (auto& ip : deletes)
+                if (ip.section == section)
+                    gone.push_back(ip.row);
+            for (auto& ip : inserts)
+                if (ip.section == section)
+                    added.push_back(ip.row);
+            auto rows = std::size_t(std::max(0, ds->numberOfRowsInSection(*this, section)));
+            known[si].assign(rows, std::nullopt);
+            std::size_t to = 0;
+            std::size_t nextGone = 0;
+            std::size_t nextAdded = 0;
+            for (std::size_t r = 0; r < old[si].size(); ++r) {
+                if (nextGone < gone.size() && gone[nextGone] == int(r)) {
+                    ++nextGone;
+                    continue;
+                }
+                while (nextAdded < added.size() && added[nextAdded] == int(to)) {
+                    ++nextAdded;
+                    ++to;
+                }
+                if (to < rows)
+                    known[si][to] = old[si][r];
+                ++to;
+            }
+        }
+        rebuildLayout(&known);
+    }
     Point hi = maximumContentOffset();
     if (contentOffset().y > hi.y)
         setContentOffset({ contentOffset().x, hi.y });

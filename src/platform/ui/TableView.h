@@ -44,6 +44,10 @@ public:
 class TableViewDelegate : public ScrollViewDelegate {
 public:
     virtual std::optional<double> heightForRowAtIndexPath(TableView&, IndexPath) { return std::nullopt; }
+    // A cheap guess at a row's height, for tables that estimate heights
+    // (nullopt: `rowHeight`). The closer the guess, the less the scroll bar
+    // and the rows above the screen move once the row is measured.
+    virtual std::optional<double> estimatedHeightForRowAtIndexPath(TableView&, IndexPath) { return std::nullopt; }
     virtual std::optional<double> heightForHeaderInSection(TableView&, int) { return std::nullopt; }
     virtual std::optional<double> heightForFooterInSection(TableView&, int) { return std::nullopt; }
     virtual std::shared_ptr<View> viewForHeaderInSection(TableView&, int) { return nullptr; }
@@ -121,6 +125,16 @@ public:
 
     double rowHeight() const { return rowHeight_; }
     void setRowHeight(double h);
+    // For long tables whose rows are costly to measure; off by default. Rows
+    // far from the screen keep an estimated height and are measured (through
+    // `heightForRowAtIndexPath`) as they come near the screen. Each correction
+    // moves the content offset so that the rows on screen stay where they are,
+    // and a table scrolled to its end stays at its end. Row updates keep the
+    // heights already measured; a reload estimates every row again.
+    bool estimatesRowHeights() const { return estimatesRowHeights_; }
+    void setEstimatesRowHeights(bool on);
+    // Whether a row's height is measured (always, in a table that does not estimate).
+    bool isRowHeightMeasured(IndexPath indexPath) const;
     double sectionHeaderHeight() const { return headerHeight_; }
     void setSectionHeaderHeight(double h);
     double sectionFooterHeight() const { return footerHeight_; }
@@ -155,12 +169,25 @@ private:
         double header = 0;
         double footer = 0;
         std::vector<double> rowTops; // rows + 1 entries, absolute
+        std::vector<char> measured; // estimating tables: one flag per row
         int rows() const { return int(rowTops.size()) - 1; }
         double bottom() const { return rowTops.back() + footer; }
     };
     class SectionIndex;
 
-    void rebuildLayout();
+    // A row height carried over a row update: measured or still an estimate.
+    struct KnownHeight {
+        double height = 0;
+        bool measured = false;
+    };
+    // `known`, per section and row: heights to keep instead of asking again
+    // (estimating tables only; an empty optional asks).
+    void rebuildLayout(const std::vector<std::vector<std::optional<KnownHeight>>>* known = nullptr);
+    std::vector<std::vector<std::optional<KnownHeight>>> knownHeights() const;
+    // Measures the estimated rows of `section` in [from, to) and moves the rows below.
+    void measureRows(int section, int from, int to);
+    // Measures the rows near the screen, keeping the rows on screen in place.
+    void settleEstimatedRows();
     void tile();
     void placeHeadersAndFooters(const Rect& visible);
     std::shared_ptr<View> makeSectionView(int section, bool header);
@@ -198,6 +225,7 @@ private:
     std::optional<IndexPath> swiped_;
     std::shared_ptr<Button> deleteButton_;
     double rowHeight_ = 44;
+    bool estimatesRowHeights_ = false;
     double headerHeight_ = -1; // -1: the style's default
     double footerHeight_ = -1;
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;

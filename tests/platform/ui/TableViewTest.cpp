@@ -21,6 +21,8 @@ public:
     bool editable = false;
     bool removeOnCommit = true;
     std::function<double(IndexPath)> height;
+    std::function<double(IndexPath)> estimate;
+    int heightAsks = 0;
     std::vector<std::string> indexTitles;
 
     static std::vector<std::string> named(int section, int count)
@@ -57,7 +59,12 @@ public:
     }
     std::optional<double> heightForRowAtIndexPath(TableView&, IndexPath ip) override
     {
+        ++heightAsks;
         return height ? std::optional<double>(height(ip)) : std::nullopt;
+    }
+    std::optional<double> estimatedHeightForRowAtIndexPath(TableView&, IndexPath ip) override
+    {
+        return estimate ? std::optional<double>(estimate(ip)) : std::nullopt;
     }
     std::optional<std::string> titleForDeleteConfirmationButtonForRowAtIndexPath(TableView&, IndexPath) override
     {
@@ -311,3 +318,173 @@ TEST_F(TableViewTest, SuppliedHeaderViewsKeepTheirOwnLayout)
 }
 
 } // namespace
+
+namespace {
+
+// Rows of 40 to 120 points that the table guesses at 80 until they come near.
+class EstimatedTableViewTest : public TableViewTest {
+protected:
+    static double trueHeight(IndexPath ip) { return 40.0 + double((ip.row * 37) % 5) * 20; }
+
+    void showEstimated(int count)
+    {
+        rows->sections = { Rows::named(0, count) };
+        rows->height = trueHeight;
+        rows->estimate = [](IndexPath) { return 80.0; };
+        table = TableView::create({ 0, 0, 320, 480 });
+        table->setEstimatesRowHeights(true);
+        root->addSubview(table);
+        table->setDataSource(rows);
+        table->setTableDelegate(rows);
+        table->layoutIfNeeded();
+    }
+
+    void scrollTo(double y)
+    {
+        table->setContentOffset({ 0, y });
+        table->layoutIfNeeded();
+    }
+
+    // Where each shown row sits on the screen.
+    std::map<int, double> onScreen() const
+    {
+        std::map<int, double> out;
+        for (auto ip : table->indexPathsForVisibleRows())
+            out[ip.row] = table->rectForRowAtIndexPath(ip).y() - table->contentOffset().y;
+        return out;
+    }
+
+    // Every shown row has its true height, and its cell its row's frame.
+    void expectShownRowsMeasured() const
+    {
+        for (auto ip : table->indexPathsForVisibleRows()) {
+            EXPECT_TRUE(table->isRowHeightMeasured(ip)) << ip.row;
+            EXPECT_EQ(table->rectForRowAtIndexPath(ip).height(), trueHeight(ip)) << ip.row;
+            EXPECT_EQ(table->cellForRowAtIndexPath(ip)->frame(), table->rectForRowAtIndexPath(ip)) << ip.row;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(EstimatedTableViewTest, MeasuresOnlyTheRowsNearTheScreen)
+{
+    showEstimated(5000);
+    EXPECT_LT(rows->heightAsks, 30);
+    expectShownRowsMeasured();
+    EXPECT_FALSE(table->isRowHeightMeasured({ 0, 4999 }));
+    double measured = 0;
+    int count = 0;
+    for (int r = 0; table->isRowHeightMeasured({ 0, r }); ++r, ++count)
+        measured += trueHeight({ 0, r });
+    EXPECT_EQ(table->contentSize().height, measured + 80.0 * (5000 - count));
+
+    // A table that does not estimate measures every row.
+    TableView plain({ 0, 0, 320, 480 });
+    EXPECT_FALSE(plain.estimatesRowHeights());
+}
+
+TEST_F(EstimatedTableViewTest, RowsMeasuredAboveTheScreenLeaveTheShownRowsInPlace)
+{
+    showEstimated(2000);
+    scrollTo(80000);
+    expectShownRowsMeasured();
+    // Scrolling up a little at a time: rows coming near from above are
+    // measured, and the rows already shown move by the scroll alone.
+    for (int step = 0; step < 60; ++step) {
+        auto before = onScreen();
+        scrollTo(table->contentOffset().y - 50);
+        expectShownRowsMeasured();
+        auto after = onScreen();
+        int kept = 0;
+        for (auto& [row, y] : after) {
+            if (!before.count(row))
+                continue;
+            ++kept;
+            EXPECT_DOUBLE_EQ(y, before[row] + 50) << "row " << row << " at step " << step;
+        }
+        EXPECT_GT(kept, 0);
+    }
+}
+
+TEST_F(EstimatedTableViewTest, ScrolledToTheEndLandsOnTheTrueLastRow)
+{
+    showEstimated(3000);
+    // The end as the estimates put it: the last rows are measured on the way in.
+    scrollTo(table->contentSize().height - 480);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->contentSize().height - 480);
+    ASSERT_TRUE(table->cellForRowAtIndexPath({ 0, 2999 }));
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({ 0, 2999 }).maxY(), table->contentOffset().y + 480);
+    expectShownRowsMeasured();
+
+    // Rows added at the end are measured as they come in, and the table stays at its end.
+    rows->sections[0].push_back("0.3000");
+    rows->sections[0].push_back("0.3001");
+    table->insertRowsAtIndexPaths({ { 0, 3000 }, { 0, 3001 } }, TableViewRowAnimation::None);
+    scrollTo(table->maximumContentOffset().y);
+    ASSERT_TRUE(table->cellForRowAtIndexPath({ 0, 3001 }));
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({ 0, 3001 }).maxY(), table->contentOffset().y + 480);
+    expectShownRowsMeasured();
+}
+
+TEST_F(EstimatedTableViewTest, RowUpdatesKeepTheHeightsMeasured)
+{
+    showEstimated(1000);
+    scrollTo(40000);
+    auto shown = onScreen();
+    int asks = rows->heightAsks;
+
+    // Far above the screen a row goes and another comes, and one goes far
+    // below: the rows shown keep their places and heights, nothing is
+    // measured again, and the inserted row waits for a measure.
+    auto& names = rows->sections[0];
+    names.erase(names.begin() + 899);
+    names.erase(names.begin() + 100);
+    names.insert(names.begin() + 150, "new");
+    table->beginUpdates();
+    table->deleteRowsAtIndexPaths({ { 0, 100 }, { 0, 899 } }, TableViewRowAnimation::None);
+    table->insertRowsAtIndexPaths({ { 0, 150 } }, TableViewRowAnimation::None);
+    table->endUpdates();
+    EXPECT_EQ(rows->heightAsks, asks);
+    EXPECT_FALSE(table->isRowHeightMeasured({ 0, 150 }));
+    EXPECT_EQ(onScreen(), shown);
+    expectShownRowsMeasured();
+    EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 998 }), nullptr);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 999);
+
+    // A reloaded row is measured again; a reload estimates every row again.
+    auto ip = table->indexPathsForVisibleRows().front();
+    table->reloadRowsAtIndexPaths({ ip }, TableViewRowAnimation::None);
+    EXPECT_EQ(rows->heightAsks, asks + 1);
+    table->reloadData();
+    EXPECT_FALSE(table->isRowHeightMeasured({ 0, 0 }));
+    expectShownRowsMeasured();
+}
+
+TEST_F(EstimatedTableViewTest, ScrollToARowPutsTheMeasuredRowWhereAsked)
+{
+    showEstimated(1000);
+    struct Case {
+        TableViewScrollPosition position;
+        int row;
+    };
+    const Case cases[] = { { TableViewScrollPosition::Top, 500 }, { TableViewScrollPosition::Bottom, 700 },
+        { TableViewScrollPosition::Middle, 300 }, { TableViewScrollPosition::Top, 0 } };
+    for (const auto& c : cases) {
+        table->scrollToRowAtIndexPath({ 0, c.row }, c.position, false);
+        Rect r = table->rectForRowAtIndexPath({ 0, c.row });
+        double y = table->contentOffset().y;
+        switch (c.position) {
+        case TableViewScrollPosition::Top:
+            EXPECT_DOUBLE_EQ(r.y(), y) << c.row;
+            break;
+        case TableViewScrollPosition::Bottom:
+            EXPECT_DOUBLE_EQ(r.maxY(), y + 480) << c.row;
+            break;
+        default:
+            EXPECT_DOUBLE_EQ(r.midY(), y + 240) << c.row;
+            break;
+        }
+        expectShownRowsMeasured();
+    }
+}

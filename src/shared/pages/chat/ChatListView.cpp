@@ -1,9 +1,42 @@
 #include "ChatListView.h"
 
 #include "ChatListViewDelegate.h"
+#include "chatdetail/ChatDetailBaseCell.h"
+#include "chatdetail/ChatDetailCellSelector.h"
 
 #include "kit/data/model/DataItem.h"
+#include "kit/listview/DataTableCell.h"
 #include "kit/listview/SectionData.h"
+
+void ChatListView::didCreate()
+{
+    ListView::didCreate();
+    setEstimatesRowHeights(true);
+}
+
+std::optional<double> ChatListView::estimatedHeightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath)
+{
+    auto section = dataOfSection(indexPath.section);
+    auto item = section && section->isDataRow(indexPath.row) ? section->getItem(std::size_t(indexPath.row)) : nullptr;
+    // The loading, status and system rows cost nothing to measure.
+    if (!item || !ChatDetailCellSelector::isBubble(*item))
+        return heightForRowAtIndexPath(table, indexPath);
+    if (!textGlyph_)
+        textGlyph_ = ChatDetailBaseCell::textGlyphSize();
+    return ChatDetailBaseCell::estimatedHeightForItem(*item, bounds().size.width, *textGlyph_);
+}
+
+void ChatListView::insertMessageRows(const std::vector<ui::IndexPath>& indexPaths)
+{
+    insertRowsAtIndexPaths(indexPaths, ui::TableViewRowAnimation::None);
+    for (auto& cell : visibleCells()) {
+        auto row = std::dynamic_pointer_cast<DataTableCell>(cell);
+        if (!row)
+            continue;
+        if (auto at = indexPathForCell(row.get()))
+            row->setIndexPath(*at);
+    }
+}
 
 bool ChatListView::contentIsShort() const
 {

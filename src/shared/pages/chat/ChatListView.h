@@ -3,13 +3,17 @@
 #include "kit/listview/ListView.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class ChatListViewDelegate;
 
 // The list of a conversation. It measures its position from the bottom, so
 // the newest messages stay in place while older ones are added above, and
 // asks its delegate for older messages when a scroll comes to rest with the
-// loading row at the top in view.
+// loading row at the top in view. A conversation holds thousands of
+// messages: bubbles far from the screen keep an estimated height until they
+// come near (measuring a text costs far more than guessing it).
 class ChatListView : public ListView {
 public:
     using ListView::ListView;
@@ -34,10 +38,21 @@ public:
 
     void autoCheckAndLoadHistoryData();
 
+    // Rows added to the data without a reload: the rows on screen keep their
+    // cells (told their new places) and the heights already measured stay.
+    void insertMessageRows(const std::vector<ui::IndexPath>& indexPaths);
+
+    std::optional<double> estimatedHeightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override;
+
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
     void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
+
+protected:
+    void didCreate() override;
 
 private:
     std::weak_ptr<ChatListViewDelegate> chatDataSourceDelegate_;
     bool historyDataIsEmpty_ = false;
+    // One wide character of the bubble text, measured once for the estimates.
+    std::optional<ui::Size> textGlyph_;
 };

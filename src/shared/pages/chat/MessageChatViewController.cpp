@@ -497,13 +497,12 @@ void MessageChatViewController::autoHeightInputView(AutoHeightInputView&, const 
 
 // --- Merging
 
-void MessageChatViewController::insertMessages(const DataResultPtr& result, bool atFront)
+std::vector<DataItemPtr> MessageChatViewController::freshMessages(const DataResultPtr& result)
 {
-    auto& rows = *section_->listData()->items();
-    auto incoming = result->items();
-    if (!incoming || incoming->size() == 0)
-        return;
     std::vector<DataItemPtr> fresh;
+    auto incoming = result ? result->items() : nullptr;
+    if (!incoming)
+        return fresh;
     fresh.reserve(incoming->size());
     for (std::size_t i = 0; i < incoming->size(); ++i) {
         auto message = incoming->getItem(i);
@@ -514,6 +513,47 @@ void MessageChatViewController::insertMessages(const DataResultPtr& result, bool
             continue;
         fresh.push_back(message);
     }
+    return fresh;
+}
+
+std::optional<std::size_t> MessageChatViewController::appendInPlace(const std::vector<DataItemPtr>& fresh)
+{
+    auto& list = *section_->listData();
+    const std::size_t count = list.getItemsCount();
+    if (count == 0)
+        return std::nullopt;
+    // The list as every merge leaves it: the loading row first exactly while
+    // older messages may exist, no "可以开始聊天啦" line (it is first or right
+    // after the loading row), the failed rows last.
+    if (list.getItem(0)->getBool("isLoadingCell") == listView_->historyDataIsEmpty())
+        return std::nullopt;
+    for (std::size_t i = 0; i < std::min<std::size_t>(count, 2); ++i) {
+        if (list.getItem(i)->getBool("isEmptyCell"))
+            return std::nullopt;
+    }
+    std::size_t at = count;
+    while (at > 0 && list.getItem(at - 1)->getBool(kSendFailedKey))
+        --at;
+    // The rows held are in id order; the new ones must follow the newest held.
+    std::string previous;
+    for (std::size_t i = at; i > 0 && previous.empty(); --i)
+        previous = list.getItem(i - 1)->getString("id");
+    for (auto& message : fresh) {
+        std::string id = message->getString("id");
+        if (id.empty())
+            continue;
+        if (!previous.empty() && idBefore(id, previous))
+            return std::nullopt;
+        previous = std::move(id);
+    }
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        list.addItem(fresh[i], at + i);
+    return at;
+}
+
+void MessageChatViewController::insertMessages(const std::vector<DataItemPtr>& fresh, bool atFront)
+{
+    auto& rows = *section_->listData()->items();
     if (fresh.empty())
         return;
     auto& list = section_->listData();
@@ -568,30 +608,39 @@ void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std
     bool wasAtBottom = listView_->contentOffsetBottom() <= kAtBottomSlack;
     double offsetTop = listView_->contentOffset().y;
 
-    list->removeItemsWithTrueValueForKey("isLoadingCell");
-    list->removeItemsWithTrueValueForKey("isEmptyCell");
-    // Failed rows stay at the bottom, after whatever arrives.
-    std::vector<DataItemPtr> failed;
-    for (std::size_t i = 0; i < list->getItemsCount(); ++i) {
-        auto row = list->getItem(i);
-        if (row->getBool(kSendFailedKey))
-            failed.push_back(row);
-    }
-    for (auto& row : failed)
-        list->removeItem(row);
-
+    std::vector<DataItemPtr> fresh = freshMessages(result);
     std::size_t added = 0;
-    if (result) {
+    // Newer messages go in before the failed rows of a list in its usual
+    // shape, and the table takes them as inserted rows: a poll into a long
+    // conversation touches only the rows it adds.
+    std::optional<std::size_t> appendedAt;
+    if (messageType != kMessageHistory)
+        appendedAt = appendInPlace(fresh);
+    if (appendedAt) {
+        added = fresh.size();
+    } else {
+        list->removeItemsWithTrueValueForKey("isLoadingCell");
+        list->removeItemsWithTrueValueForKey("isEmptyCell");
+        // Failed rows stay at the bottom, after whatever arrives.
+        std::vector<DataItemPtr> failed;
+        for (std::size_t i = 0; i < list->getItemsCount(); ++i) {
+            auto row = list->getItem(i);
+            if (row->getBool(kSendFailedKey))
+                failed.push_back(row);
+        }
+        for (auto& row : failed)
+            list->removeItem(row);
+
         std::size_t before = list->getItemsCount();
-        insertMessages(result, messageType == kMessageHistory);
+        insertMessages(fresh, messageType == kMessageHistory);
         added = list->getItemsCount() - before;
-    }
-    for (auto& row : failed)
-        list->addItem(row, list->getItemsCount());
-    if (list->getItemsCount() == 0 && !hasError) {
-        auto empty = DataItem::fromDictionary(
-            { { "type", std::int64_t(kTypeSystem) }, { "content", kEmptyText }, { "isEmptyCell", true } });
-        list->addItem(empty, 0);
+        for (auto& row : failed)
+            list->addItem(row, list->getItemsCount());
+        if (list->getItemsCount() == 0 && !hasError) {
+            auto empty = DataItem::fromDictionary(
+                { { "type", std::int64_t(kTypeSystem) }, { "content", kEmptyText }, { "isEmptyCell", true } });
+            list->addItem(empty, 0);
+        }
     }
     section_->setSectionStatus(SectionDataStatusLoaded);
 
@@ -628,12 +677,21 @@ void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std
         }
     }
     // The loading row stays while older messages may exist, whatever the answer.
-    if (!listView_->historyDataIsEmpty())
+    if (!appendedAt && !listView_->historyDataIsEmpty())
         list->addItem(DataItem::fromDictionary({ { "isLoadingCell", true } }), 0);
     list->setTotalCount(list->getItemsCount());
 
     double remembered = listView_->contentOffsetBottom();
-    listView_->reloadData();
+    if (appendedAt) {
+        int sectionIndex = listView_->indexOfSectionData(section_.get());
+        std::vector<ui::IndexPath> rows;
+        rows.reserve(added);
+        for (std::size_t i = 0; i < added; ++i)
+            rows.push_back({ sectionIndex, int(*appendedAt + i) });
+        listView_->insertMessageRows(rows);
+    } else {
+        listView_->reloadData();
+    }
     if (messageType == kMessageNew) {
         // New messages pin the list only for a reader at the bottom; one
         // reading further up stays where they are.

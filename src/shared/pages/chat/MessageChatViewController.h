@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 class ArrowTitleView;
 class AutoHeightInputView;
@@ -145,7 +147,13 @@ private:
     // Re-runs `task` on this page after `seconds` unless the page closes first.
     void retryLater(double seconds, std::function<void(MessageChatViewController&)> task);
     void cancelRetries();
-    void insertMessages(const DataResultPtr& result, bool atFront);
+    // The answer's messages not held yet (each id is remembered as held).
+    std::vector<DataItemPtr> freshMessages(const DataResultPtr& result);
+    // Puts newer messages before the failed rows without touching the others;
+    // answers where they went, or nullopt (nothing changed) when the list is
+    // not in the shape every merge leaves or the messages are out of order.
+    std::optional<std::size_t> appendInPlace(const std::vector<DataItemPtr>& fresh);
+    void insertMessages(const std::vector<DataItemPtr>& fresh, bool atFront);
     void setSectionLoading(bool loading);
     void setRightButtonEnabled(bool enabled);
     void clearSlot(std::uint64_t request);

@@ -4,6 +4,7 @@
 
 #include "shared/pages/chat/ChatListView.h"
 #include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/pages/chat/chatdetail/ChatDetailCellSelector.h"
 #include "shared/pages/chat/chatdetail/ChatDetailMineCell.h"
 #include "shared/pages/chat/chatinput/AutoHeightInputView.h"
 
@@ -34,6 +35,7 @@
 #include "support/UiTesting.h"
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -655,6 +657,160 @@ TEST_F(MessageChatViewControllerTest, RecordedShortVideoIsUploadedAndSentAsAVide
     EXPECT_EQ(field(sent[0], "seconds"), "0");
     EXPECT_EQ(field(sent[0], "content").rfind("http://127.0.0.1:8123/media/", 0), 0u);
     EXPECT_EQ(services::PhotoAlbum::shared()->savedFiles().size(), savedBefore + 1) << "the clip joins the album";
+}
+
+// A conversation too long to measure at once: the bubbles near the screen
+// have their exact heights, the others an estimate until they come near.
+class LongConversationTest : public MessageChatViewControllerTest {
+protected:
+    // Where each shown message sits on the screen.
+    static std::map<const DataItem*, double> onScreen(ChatListView& list)
+    {
+        std::map<const DataItem*, double> out;
+        for (auto ip : list.indexPathsForVisibleRows()) {
+            if (auto item = list.dataOfIndexPath(ip))
+                out[item.get()] = list.rectForRowAtIndexPath(ip).y() - list.contentOffset().y;
+        }
+        return out;
+    }
+
+    // The shown messages moved by `by` points on the screen (0: not at all).
+    static void expectMovedBy(const std::map<const DataItem*, double>& before,
+        const std::map<const DataItem*, double>& after, double by, const std::string& when)
+    {
+        int kept = 0;
+        for (auto& [item, y] : before) {
+            auto now = after.find(item);
+            if (now == after.end())
+                continue;
+            ++kept;
+            EXPECT_NEAR(now->second, y + by, 0.01) << when;
+        }
+        EXPECT_GT(kept, 0) << when;
+    }
+
+    // Every shown bubble is measured and exactly as tall as its message.
+    static void expectShownBubblesExact(ChatListView& list)
+    {
+        for (auto ip : list.indexPathsForVisibleRows()) {
+            auto item = list.dataOfIndexPath(ip);
+            if (!item || !ChatDetailCellSelector::isBubble(*item))
+                continue;
+            EXPECT_TRUE(list.isRowHeightMeasured(ip)) << ip.row;
+            EXPECT_DOUBLE_EQ(list.rectForRowAtIndexPath(ip).height(),
+                ChatDetailBaseCell::heightForItem(*item, list.bounds().size.width))
+                << ip.row;
+        }
+    }
+
+    // The newest row ends exactly at the bottom of the list.
+    static void expectAtTheTrueLastRow(ChatListView& list)
+    {
+        int last = list.numberOfRowsInSection(0) - 1;
+        ASSERT_TRUE(list.cellForRowAtIndexPath({ 0, last }));
+        EXPECT_NEAR(list.rectForRowAtIndexPath({ 0, last }).maxY(), list.contentOffset().y + list.bounds().height(), 0.01);
+        EXPECT_NEAR(list.contentOffsetBottom(), 0, 0.01);
+    }
+};
+
+TEST_F(LongConversationTest, OpensAtTheTrueLastMessageMeasuringOnlyTheRowsNearTheScreen)
+{
+    auto page = openWithHistory(range(101, 500), "101", true);
+    auto& list = *page->listView();
+    list.layoutIfNeeded();
+    expectAtTheTrueLastRow(list);
+    expectShownBubblesExact(list);
+    EXPECT_FALSE(list.isRowHeightMeasured({ 0, 200 })) << "far from the screen: an estimate";
+}
+
+TEST_F(LongConversationTest, ScrollingUpMeasuresRowsWithoutMovingTheShownMessages)
+{
+    auto page = openWithHistory(range(101, 500), "101", true);
+    auto& list = *page->listView();
+    list.layoutIfNeeded();
+    for (int step = 0; step < 40; ++step) {
+        auto before = onScreen(list);
+        list.setContentOffset({ 0, list.contentOffset().y - 120 });
+        list.layoutIfNeeded();
+        expectMovedBy(before, onScreen(list), 120, "step " + std::to_string(step));
+        expectShownBubblesExact(list);
+    }
+}
+
+TEST_F(LongConversationTest, OlderPageKeepsTheShownMessagesInPlace)
+{
+    auto page = openWithHistory(range(101, 500), "101", true);
+    auto& list = *page->listView();
+    list.layoutIfNeeded();
+    list.setContentOffset({ 0, 0 });
+    list.layoutIfNeeded();
+    auto before = onScreen(list);
+    list.scrollViewDidEndDecelerating(list);
+    ASSERT_EQ(service().sent(kHistory).size(), 2u);
+    ASSERT_TRUE(service().answerLatest(kHistory, answer(range(1, 100), R"("firstId":"1","lastId":"100")", true)));
+    settle();
+    list.layoutIfNeeded();
+    EXPECT_EQ(shownIds(*page), range(1, 500));
+    expectMovedBy(before, onScreen(list), 0, "after the older page");
+    expectShownBubblesExact(list);
+}
+
+TEST_F(LongConversationTest, PollInsertsRowsKeepingWhatWasMeasuredAndTheReadersPlace)
+{
+    freeTime("0:00", "23:59");
+    auto page = openWithHistory(range(101, 500), "101", true);
+    auto& list = *page->listView();
+    list.layoutIfNeeded();
+    const double bottom = list.contentOffset().y;
+    list.setContentOffset({ 0, bottom - 1500 });
+    list.layoutIfNeeded();
+    auto read = list.indexPathsForVisibleRows().front();
+    list.setContentOffsetBottom(0);
+    list.layoutIfNeeded();
+
+    // At the bottom: the new messages come into view, the newest last.
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_TRUE(service().answerLatest(kNew, answer({ 501, 502 }, R"("lastId":"502")", true)));
+    settle();
+    list.layoutIfNeeded();
+    EXPECT_EQ(shownIds(*page).back(), 502);
+    EXPECT_TRUE(list.isRowHeightMeasured(read)) << "rows read before are not measured again";
+    expectAtTheTrueLastRow(list);
+    expectShownBubblesExact(list);
+
+    // Further up: the reader stays where they are.
+    list.setContentOffset({ 0, list.contentOffset().y - 1500 });
+    list.layoutIfNeeded();
+    auto before = onScreen(list);
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_TRUE(service().answerLatest(kNew, answer({ 503 }, R"("lastId":"503")", true)));
+    settle();
+    list.layoutIfNeeded();
+    EXPECT_EQ(shownIds(*page).back(), 503);
+    expectMovedBy(before, onScreen(list), 0, "reading further up");
+    EXPECT_GT(list.contentOffsetBottom(), 0);
+}
+
+TEST_F(MessageChatViewControllerTest, PollPutsNewMessagesBeforeTheFailedRow)
+{
+    freeTime("0:00", "23:59");
+    auto page = openWithHistory({ 1 }, "");
+    page->inputView()->setText("晚上好");
+    page->autoHeightInputView(*page->inputView(), DataItem::fromDictionary({ { "text", "晚上好" } }));
+    ASSERT_TRUE(service().answerLatest(kSend, failure("网络不给力")));
+    settle();
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_TRUE(service().answerLatest(kNew, answer({ 2, 3 }, R"("lastId":"3")")));
+    settle();
+    EXPECT_EQ(shownIds(*page), std::vector<int>({ 1, 2, 3 }));
+    auto& rows = *page->section()->listData();
+    int last = int(rows.getItemsCount()) - 1;
+    EXPECT_TRUE(rows.getItem(std::size_t(last))->getBool(MessageChatViewController::kSendFailedKey));
+    page->listView()->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<ChatDetailMineCell>(page->listView()->cellForRowAtIndexPath({ 0, last }));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->failedMark()->isHidden());
+    EXPECT_EQ(cell->indexPath().row, last);
 }
 
 } // namespace message_chat_test

@@ -24,6 +24,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -83,7 +84,12 @@ double ChatDetailBaseCell::heightForCell(ListView& listView, ui::IndexPath index
     return height;
 }
 
-double ChatDetailBaseCell::heightForItem(const DataItem& item, double w)
+namespace {
+
+// The row height of a message record; `textHeight` gives the height of the
+// bubble's text wrapped at a width.
+template <class TextHeight>
+double chatRowHeight(const DataItem& item, double w, const TextHeight& textHeight)
 {
     bool hasTime = !item.getString("createDateStr").empty();
     bool hasNick = !item.getString("nickName").empty();
@@ -106,10 +112,62 @@ double ChatDetailBaseCell::heightForItem(const DataItem& item, double w)
     if (messageHasPictures(item))
         d = content.empty() ? 135 : 145;
     if (!content.empty())
-        d += 10 + NSStringMisc::sizeWithFontSize(content, kTextFont, w - 135).height;
+        d += 10 + textHeight(content, w - 135);
     if (hasNick)
         d += 26;
     return base + std::max(d, 60.0);
+}
+
+// The lines of `text` wrapped at `width`, guessed from its characters: a wide
+// (CJK) character takes a glyph's width, a narrower one a little over half.
+double guessedTextHeight(const std::string& text, double width, ui::Size glyph)
+{
+    if (text.empty())
+        return 0;
+    double lineWidth = 0;
+    int lines = 1;
+    const double unit = glyph.width > 0 ? glyph.width : ChatDetailBaseCell::kTextFont;
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        i += length;
+        if (lead == '\n') {
+            ++lines;
+            lineWidth = 0;
+            continue;
+        }
+        double advance = length >= 3 ? unit : unit * 0.55;
+        if (lineWidth + advance > width && lineWidth > 0) {
+            ++lines;
+            lineWidth = 0;
+        }
+        lineWidth += advance;
+    }
+    return lines * (glyph.height > 0 ? glyph.height : unit * 1.2);
+}
+
+} // namespace
+
+double ChatDetailBaseCell::heightForItem(const DataItem& item, double w)
+{
+    return chatRowHeight(item, w, [](const std::string& text, double width) {
+        return NSStringMisc::sizeWithFontSize(text, kTextFont, width).height;
+    });
+}
+
+ui::Size ChatDetailBaseCell::textGlyphSize()
+{
+    ui::Font font = ui::Font::systemFont(kTextFont);
+    return { ui::TextMetrics::width("国", font), ui::TextMetrics::lineHeight(font) };
+}
+
+double ChatDetailBaseCell::estimatedHeightForItem(const DataItem& item, double listWidth, ui::Size glyph)
+{
+    // A row measured before (in an earlier layout) knows its height.
+    if (const DataValue* held = item.find(kHeightKey))
+        return held->asDouble();
+    return chatRowHeight(item, listWidth,
+        [glyph](const std::string& text, double width) { return guessedTextHeight(text, width, glyph); });
 }
 
 std::shared_ptr<MessageChatViewController> ChatDetailBaseCell::chatController() const

@@ -35,6 +35,12 @@ public:
     static double heightForCell(ListView& listView, ui::IndexPath indexPath);
     // The row height of a message record in a list of that width.
     static double heightForItem(const DataItem& item, double listWidth);
+    // A guess at `heightForItem` that measures no text (the height kept from
+    // an earlier measure when there is one): the text's lines are guessed
+    // from its characters, `glyph` being one wide character of the bubble's font.
+    static double estimatedHeightForItem(const DataItem& item, double listWidth, ui::Size glyph);
+    // The width and line height of one wide character of the bubble's font.
+    static ui::Size textGlyphSize();
 
     void bindCellView() override;
     void bindCellData() override;

@@ -16,11 +16,17 @@ ui::Class<DataTableCell> ChatDetailCellSelector::getCellClassForIndexPath(
     auto item = sectionData.getItem(std::size_t(indexPath.row));
     if (!item)
         return DataTableCell::cls<ChatDetailOtherCell>();
-    if (item->getBool("isLoadingCell"))
-        return DataTableCell::cls<LoadingTableCell>();
-    if (item->getInt("type") == MessageChatViewController::kTypeSystem)
+    if (!isBubble(*item)) {
+        if (item->getBool("isLoadingCell"))
+            return DataTableCell::cls<LoadingTableCell>();
         return DataTableCell::cls<ChatDetailSystemCell>();
+    }
     if (item->getString("sendUserId") == UserInfo::userId())
         return DataTableCell::cls<ChatDetailMineCell>();
     return DataTableCell::cls<ChatDetailOtherCell>();
+}
+
+bool ChatDetailCellSelector::isBubble(const DataItem& item)
+{
+    return !item.getBool("isLoadingCell") && item.getInt("type") != MessageChatViewController::kTypeSystem;
 }
