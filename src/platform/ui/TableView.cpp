@@ -121,11 +121,13 @@ std::size_t TableView::cellsInPools() const
 
 // --- Layout model
 
-void TableView::rebuildLayout(const std::vector<std::vector<std::optional<KnownHeight>>>* known)
+void TableView::rebuildLayout(bool keepRowHeights)
 {
     auto ds = dataSource();
     auto d = tableDelegate();
     int count = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
+    // The row vectors are reused: a long table lays out again without allocating.
+    std::vector<Section> old = std::move(sections_);
     sections_.assign(std::size_t(count), {});
     headerTop_ = tableHeader_ ? tableHeader_->frame().height() : 0;
     double y = headerTop_;
@@ -157,6 +159,9 @@ void TableView::rebuildLayout(const std::vector<std::vector<std::optional<KnownH
         sec.header = height(true);
         y += sec.header;
         int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
+        Section* before = std::size_t(s) < old.size() ? &old[std::size_t(s)] : nullptr;
+        if (before)
+            sec.rowTops = std::move(before->rowTops);
         sec.rowTops.resize(std::size_t(rows) + 1);
         if (!estimatesRowHeights_) {
             for (int r = 0; r < rows; ++r) {
@@ -165,19 +170,23 @@ void TableView::rebuildLayout(const std::vector<std::vector<std::optional<KnownH
                 y += std::max(0.0, h.value_or(rowHeight_));
             }
         } else {
-            sec.measured.assign(std::size_t(rows), 0);
-            const auto* keep = known && std::size_t(s) < known->size() ? &(*known)[std::size_t(s)] : nullptr;
+            if (before) {
+                sec.heights = std::move(before->heights);
+                sec.measured = std::move(before->measured);
+            }
+            if (!keepRowHeights || sec.heights.size() != std::size_t(rows) || sec.measured.size() != std::size_t(rows)) {
+                sec.heights.assign(std::size_t(rows), std::nan(""));
+                sec.measured.assign(std::size_t(rows), 0);
+            }
             for (int r = 0; r < rows; ++r) {
-                sec.rowTops[std::size_t(r)] = y;
-                const std::optional<KnownHeight>* held
-                    = keep && std::size_t(r) < keep->size() ? &(*keep)[std::size_t(r)] : nullptr;
-                if (held && *held) {
-                    sec.measured[std::size_t(r)] = (*held)->measured;
-                    y += (*held)->height;
-                    continue;
+                auto at = std::size_t(r);
+                sec.rowTops[at] = y;
+                if (std::isnan(sec.heights[at])) {
+                    std::optional<double> h = d ? d->estimatedHeightForRowAtIndexPath(*this, { s, r }) : std::nullopt;
+                    sec.heights[at] = std::max(0.0, h.value_or(rowHeight_));
+                    sec.measured[at] = 0;
                 }
-                std::optional<double> h = d ? d->estimatedHeightForRowAtIndexPath(*this, { s, r }) : std::nullopt;
-                y += std::max(0.0, h.value_or(rowHeight_));
+                y += sec.heights[at];
             }
         }
         sec.rowTops[std::size_t(rows)] = y;
@@ -186,19 +195,6 @@ void TableView::rebuildLayout(const std::vector<std::vector<std::optional<KnownH
     }
     contentHeight_ = y + (tableFooter_ ? tableFooter_->frame().height() : 0);
     setContentSize({ bounds().width(), contentHeight_ });
-}
-
-std::vector<std::vector<std::optional<TableView::KnownHeight>>> TableView::knownHeights() const
-{
-    std::vector<std::vector<std::optional<KnownHeight>>> known(sections_.size());
-    for (std::size_t si = 0; si < sections_.size(); ++si) {
-        const Section& s = sections_[si];
-        auto& rows = known[si];
-        rows.resize(std::size_t(s.rows()));
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            rows[r] = KnownHeight { s.rowTops[r + 1] - s.rowTops[r], r < s.measured.size() && s.measured[r] != 0 };
-    }
-    return known;
 }
 
 void TableView::setEstimatesRowHeights(bool on)
@@ -237,7 +233,8 @@ void TableView::measureRows(int section, int from, int to)
             continue;
         s.measured[at] = 1;
         std::optional<double> h = d ? d->heightForRowAtIndexPath(*this, { section, r }) : std::nullopt;
-        shift += std::max(0.0, h.value_or(rowHeight_)) - estimated;
+        s.heights[at] = std::max(0.0, h.value_or(rowHeight_));
+        shift += s.heights[at] - estimated;
     }
     if (shift == 0)
         return;
@@ -920,13 +917,12 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& ips, TableV
         rebuildLayout();
     } else {
         // Only the reloaded rows are estimated again.
-        auto known = knownHeights();
         for (const IndexPath& ip : ips) {
-            if (ip.section >= 0 && std::size_t(ip.section) < known.size() && ip.row >= 0
-                && std::size_t(ip.row) < known[std::size_t(ip.section)].size())
-                known[std::size_t(ip.section)][std::size_t(ip.row)].reset();
+            if (ip.section >= 0 && ip.section < numberOfSections() && ip.row >= 0
+                && ip.row < numberOfRowsInSection(ip.section))
+                sections_[std::size_t(ip.section)].heights[std::size_t(ip.row)] = std::nan("");
         }
-        rebuildLayout(&known);
+        rebuildLayout(true);
     }
     tile();
 }
@@ -996,38 +992,23 @@ void TableView::applyUpdates(std::vector<IndexPath> deletes, std::vector<IndexPa
         rebuildLayout();
     } else {
         // Rows that stay keep their heights; inserted rows are estimated.
-        auto old = knownHeights();
-        std::vector<std::vector<std::optional<KnownHeight>>> known(old.size());
-        for (std::size_t si = 0; si < old.size(); ++si) {
-            int section = int(si);
-            std::vector<int> gone;
-            std::vector<int> added;
-            for (auto& ip : deletes)
-                if (ip.section == section)
-                    gone.push_back(ip.row);
-            for (auto& ip : inserts)
-                if (ip.section == section)
-                    added.push_back(ip.row);
-            auto rows = std::size_t(std::max(0, ds->numberOfRowsInSection(*this, section)));
-            known[si].assign(rows, std::nullopt);
-            std::size_t to = 0;
-            std::size_t nextGone = 0;
-            std::size_t nextAdded = 0;
-            for (std::size_t r = 0; r < old[si].size(); ++r) {
-                if (nextGone < gone.size() && gone[nextGone] == int(r)) {
-                    ++nextGone;
+        for (std::size_t si = 0; si < sections_.size(); ++si) {
+            Section& s = sections_[si];
+            for (auto it = deletes.rbegin(); it != deletes.rend(); ++it) {
+                if (it->section != int(si) || it->row < 0 || it->row >= s.rows())
                     continue;
-                }
-                while (nextAdded < added.size() && added[nextAdded] == int(to)) {
-                    ++nextAdded;
-                    ++to;
-                }
-                if (to < rows)
-                    known[si][to] = old[si][r];
-                ++to;
+                s.heights.erase(s.heights.begin() + it->row);
+                s.measured.erase(s.measured.begin() + it->row);
+            }
+            for (auto& ip : inserts) {
+                if (ip.section != int(si))
+                    continue;
+                auto at = std::size_t(std::clamp(ip.row, 0, int(s.heights.size())));
+                s.heights.insert(s.heights.begin() + std::ptrdiff_t(at), std::nan(""));
+                s.measured.insert(s.measured.begin() + std::ptrdiff_t(at), 0);
             }
         }
-        rebuildLayout(&known);
+        rebuildLayout(true);
     }
     Point hi = maximumContentOffset();
     if (contentOffset().y > hi.y)

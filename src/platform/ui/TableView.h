@@ -169,21 +169,18 @@ private:
         double header = 0;
         double footer = 0;
         std::vector<double> rowTops; // rows + 1 entries, absolute
-        std::vector<char> measured; // estimating tables: one flag per row
+        // Estimating tables: each row's height and whether it is measured (a
+        // NaN height: estimate it at the next layout).
+        std::vector<double> heights;
+        std::vector<char> measured;
         int rows() const { return int(rowTops.size()) - 1; }
         double bottom() const { return rowTops.back() + footer; }
     };
     class SectionIndex;
 
-    // A row height carried over a row update: measured or still an estimate.
-    struct KnownHeight {
-        double height = 0;
-        bool measured = false;
-    };
-    // `known`, per section and row: heights to keep instead of asking again
-    // (estimating tables only; an empty optional asks).
-    void rebuildLayout(const std::vector<std::vector<std::optional<KnownHeight>>>* known = nullptr);
-    std::vector<std::vector<std::optional<KnownHeight>>> knownHeights() const;
+    // `keepRowHeights`: an estimating table keeps the row heights it holds
+    // (rows whose height is NaN are estimated); otherwise every row is asked.
+    void rebuildLayout(bool keepRowHeights = false);
     // Measures the estimated rows of `section` in [from, to) and moves the rows below.
     void measureRows(int section, int from, int to);
     // Measures the rows near the screen, keeping the rows on screen in place.
