@@ -229,7 +229,8 @@ void ToUriString50Keys(benchmark::State& state)
 
 // Live bytes held by a reply's records once read, and the most held while
 // reading, both beyond what was live before (after one read to warm the
-// reader's kept buffers).
+// reader's kept buffers). Idle pooled text blocks count as free: those the
+// reply took from the pool count as its records'.
 struct Memory {
     long long records = 0;
     long long peak = 0;
@@ -241,11 +242,12 @@ Memory measure(const std::string& json)
     DataResult::fromJSONString(json);
     Memory m;
     long long live = liveBytes.load();
-    long long before = live;
+    long long idle = static_cast<long long>(DataText::idleBlockBytes());
+    long long before = live - idle;
     peakBytes.store(live);
     auto result = DataResult::fromJSONString(json);
-    m.records = liveBytes.load() - before;
-    m.peak = peakBytes.load() - live;
+    m.records = liveBytes.load() - static_cast<long long>(DataText::idleBlockBytes()) - before;
+    m.peak = peakBytes.load() - before;
     m.rows = result->getItemsCount();
     return m;
 }

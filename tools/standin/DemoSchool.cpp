@@ -172,9 +172,9 @@ void DemoSchool::expandAddresses(DataItem& item) const
 {
     for (const auto& key : item.allKeys()) {
         const DataValue* value = item.find(key);
-        if (const std::string* text = value->string(); text
+        if (std::optional<std::string_view> text = value->string(); text
             && (text->starts_with(kPicturePrefix) || text->starts_with(kClipPrefix) || text->starts_with(kFilePrefix)))
-            item.setString(baseUrl_ + *text, key);
+            item.setString(baseUrl_ + std::string(*text), key);
         else if (auto nested = value->item())
             expandAddresses(*nested);
         else if (auto list = value->array())

@@ -52,7 +52,7 @@ void SysUtil::processPushMessage(const DataItemPtr& map)
     if (DataItemPtr inner = map->getDataItem(kLaunchOptionsRemoteNotificationKey))
         payload = inner;
     const DataValue* msg = payload->find("msg");
-    const std::string* text = msg ? msg->string() : nullptr;
+    std::optional<std::string_view> text = msg ? msg->string() : std::nullopt;
     if (!text || text->empty())
         return;
     DataItemPtr record = DataItem::fromJSONString(*text);

@@ -152,7 +152,7 @@ private:
     // written into `room` without allocating, any other value through it.
     static std::string_view textOf(const DataValue& value, TextRoom& room)
     {
-        if (const std::string* text = value.string())
+        if (auto text = value.string())
             return *text;
         if (auto number = std::get_if<std::int64_t>(&value.variant())) {
             auto end = std::to_chars(room.digits.data(), room.digits.data() + room.digits.size(), *number).ptr;

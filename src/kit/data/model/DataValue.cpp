@@ -14,7 +14,12 @@
 DataValue::DataValue(const char* text)
 {
     if (text)
-        value_ = std::string(text);
+        value_ = DataText(std::string_view(text));
+}
+
+DataValue::DataValue(DataBytes bytes)
+    : value_(std::make_shared<const DataBytes>(std::move(bytes)))
+{
 }
 
 DataValue::DataValue(DataItemPtr item)
@@ -90,7 +95,7 @@ std::string DataValue::asString() const
 {
     switch (kind()) {
     case Kind::String:
-        return *string();
+        return std::get<DataText>(value_).str();
     case Kind::Integer:
         return std::to_string(std::get<std::int64_t>(value_));
     case Kind::Double:
@@ -161,7 +166,7 @@ bool DataValue::asBool() const
     case Kind::Boolean:
         return std::get<bool>(value_);
     case Kind::String: {
-        const std::string& text = *string();
+        std::string_view text = *string();
         if (text.size() <= 4) {
             std::string lower(text);
             for (auto& c : lower)
@@ -192,6 +197,8 @@ bool DataValue::equals(const DataValue& other) const
         return array() == other.array() || array()->equals(*other.array());
     case Kind::Result:
         return result() == other.result() || result()->equals(*other.result());
+    case Kind::Bytes:
+        return *bytes() == *other.bytes();
     default:
         return value_ == other.value_;
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "DataText.h"
+
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -34,43 +37,56 @@ using DataBytes = std::vector<std::uint8_t>;
 class DataObject {
 public:
     DataObject() = default;
-    template <class T>
-    explicit DataObject(std::shared_ptr<T> object)
-        : object_(std::move(object))
-        , type_(object_ ? &typeid(T) : nullptr)
+    template <class T> explicit DataObject(std::shared_ptr<T> object)
     {
+        if (object)
+            held_ = std::make_shared<const Held>(Held { &typeid(T), std::move(object) });
     }
     template <class T> std::shared_ptr<T> as() const
     {
-        if (!type_ || *type_ != typeid(T))
+        if (!held_ || *held_->type != typeid(T))
             return nullptr;
-        return std::static_pointer_cast<T>(std::const_pointer_cast<void>(object_));
+        return std::static_pointer_cast<T>(std::const_pointer_cast<void>(held_->object));
     }
-    explicit operator bool() const { return object_ != nullptr; }
-    friend bool operator==(const DataObject& a, const DataObject& b) { return a.object_ == b.object_; }
+    explicit operator bool() const { return held_ != nullptr; }
+    friend bool operator==(const DataObject& a, const DataObject& b)
+    {
+        return (a.held_ ? a.held_->object : nullptr) == (b.held_ ? b.held_->object : nullptr);
+    }
 
 private:
-    std::shared_ptr<const void> object_;
-    const std::type_info* type_ = nullptr;
+    // Boxed, so a value of a record stays small.
+    struct Held {
+        const std::type_info* type;
+        std::shared_ptr<const void> object;
+    };
+    std::shared_ptr<const Held> held_;
 };
 
 // One value of a record or list: nothing (nil), a text, a 64-bit integer, a
 // double, a boolean, the null marker, binary data, a nested record, list
-// or reply, or an object of the app's own (DataObject). Texts are UTF-8. Integers of every width are held as 64 bits.
+// or reply, or an object of the app's own (DataObject). Texts are UTF-8
+// (DataText: a copy shares the characters). Integers of every width are held
+// as 64 bits. Binary data is held boxed and shared: it is never changed in
+// place. A value takes 24 bytes.
 class DataValue {
 public:
     enum class Kind { Nil, String, Integer, Double, Boolean, Null, Bytes, Item, Array, Result, Object };
-    using Variant = std::variant<std::monostate, std::string, std::int64_t, double, bool, DataNull, DataBytes,
-        DataItemPtr, DataItemArrayPtr, DataResultPtr, DataObject>;
+    using Variant = std::variant<std::monostate, DataText, std::int64_t, double, bool, DataNull,
+        std::shared_ptr<const DataBytes>, DataItemPtr, DataItemArrayPtr, DataResultPtr, DataObject>;
 
     DataValue() = default;
     DataValue(std::nullptr_t) { }
-    DataValue(std::string text)
-        : value_(std::move(text))
+    DataValue(const std::string& text)
+        : value_(DataText(text))
     {
     }
     DataValue(std::string_view text)
-        : value_(std::string(text))
+        : value_(DataText(text))
+    {
+    }
+    DataValue(DataText text)
+        : value_(std::move(text))
     {
     }
     DataValue(const char* text);
@@ -91,10 +107,7 @@ public:
         : value_(DataNull {})
     {
     }
-    DataValue(DataBytes bytes)
-        : value_(std::move(bytes))
-    {
-    }
+    DataValue(DataBytes bytes);
     // A null pointer makes nil.
     DataValue(DataItemPtr item);
     DataValue(DataItemArrayPtr array);
@@ -109,9 +122,19 @@ public:
     // Integers, doubles and booleans are numbers.
     bool isNumber() const;
 
-    // Typed access; nullptr (or an empty pointer) for another kind.
-    const std::string* string() const { return std::get_if<std::string>(&value_); }
-    const DataBytes* bytes() const { return std::get_if<DataBytes>(&value_); }
+    // Typed access; nullopt, nullptr (or an empty pointer) for another kind.
+    // A text is read in place: the view lasts while the value holds it.
+    std::optional<std::string_view> string() const
+    {
+        auto* text = std::get_if<DataText>(&value_);
+        return text ? std::optional<std::string_view>(text->view()) : std::nullopt;
+    }
+    const DataText* text() const { return std::get_if<DataText>(&value_); }
+    const DataBytes* bytes() const
+    {
+        auto* held = std::get_if<std::shared_ptr<const DataBytes>>(&value_);
+        return held ? held->get() : nullptr;
+    }
     DataItemPtr item() const;
     DataItemArrayPtr array() const;
     DataResultPtr result() const;

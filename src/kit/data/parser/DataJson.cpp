@@ -2,6 +2,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataPool.h"
 #include "kit/data/model/DataResult.h"
 
 #include <nlohmann/json.hpp>
@@ -117,19 +118,21 @@ void convertInto(simdjson::dom::element element, DataValue& out, Shape* shape)
     using simdjson::dom::element_type;
     switch (element.type()) {
     case element_type::OBJECT: {
-        auto item = DataItem::create();
+        // The records and lists of a reply lie in the pooled blocks beside
+        // its texts; each is still held, shared and let go on its own.
+        auto item = std::allocate_shared<DataItem>(DataPool::Allocator<DataItem> {});
         fillObject(element.get_object().value_unsafe(), *item, shape);
         out.emplace<DataItemPtr>(std::move(item));
         return;
     }
     case element_type::ARRAY: {
-        auto list = DataItemArray::create();
+        auto list = std::allocate_shared<DataItemArray>(DataPool::Allocator<DataItemArray> {});
         fillArray(element.get_array().value_unsafe(), *list);
         out.emplace<DataItemArrayPtr>(std::move(list));
         return;
     }
     case element_type::STRING:
-        out.emplace<std::string>(element.get_string().value_unsafe());
+        out.emplace<DataText>(DataText::placed(element.get_string().value_unsafe()));
         return;
     case element_type::INT64:
         out.emplace<std::int64_t>(element.get_int64().value_unsafe());
@@ -230,7 +233,7 @@ bool toJson(const DataValue& value, Json& out, int depth)
         return false;
     switch (value.kind()) {
     case DataValue::Kind::String:
-        out = *value.string();
+        out = std::string(*value.string());
         return true;
     case DataValue::Kind::Integer:
         out = std::get<std::int64_t>(value.variant());

@@ -38,7 +38,7 @@ void MedicinePhotoCell::bindCellData(const DataItemPtr& record, const ui::Size& 
     number_->setText(item.getString("number"));
     // A photo shot on the device keeps its encoded picture under "imgObj".
     const DataValue shot = item.getObject("imgObj");
-    const auto* bytes = std::get_if<DataBytes>(&shot.variant());
+    const DataBytes* bytes = shot.bytes();
     ui::ImagePtr image = bytes && !bytes->empty()
         ? ui::Image::decode(std::string(bytes->begin(), bytes->end()), 2)
         : nullptr;
