@@ -180,9 +180,13 @@ TEST_F(ImageDownloaderTest, ViewReboundToTheSameAddressDownloadsItOnce)
     auto view = ui::ImageView::create();
     for (int i = 0; i < 3; ++i)
         ImageMaxInnerSquareLoader::loader()->load(server_.url("/a.jpg")).placeholder(placeholder_).into(view);
-    ASSERT_TRUE(runUntil([] { return WebImageManager::sharedManager()->pendingCount() == 0; }));
+    // Waits for the downloaded picture itself (not the placeholder), then a
+    // moment more for a second download that must not come.
+    ASSERT_TRUE(runUntil([&] {
+        return WebImageManager::sharedManager()->pendingCount() == 0 && view->image()
+            && view->image()->size() == ui::Size { 20, 20 };
+    }));
     runUntil([] { return false; }, 0.2);
-    ASSERT_TRUE(view->image());
     EXPECT_EQ(view->image()->size(), (ui::Size { 20, 20 }));
     EXPECT_EQ(requestsFor("/a.jpg?ImageMaxInnerSquareLoader"), 1u);
 }
