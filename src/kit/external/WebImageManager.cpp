@@ -159,8 +159,8 @@ void WebImageManager::download(const std::string& url)
 {
     auto& load = loads_[url];
     // A load dropped and asked for again looks at the disk twice; one
-    // transfer serves both.
-    if (load.transfer)
+    // transfer serves both, also while its bytes are being decoded.
+    if (load.transfer || load.decoding)
         return;
     load.body = std::make_shared<std::string>();
     std::weak_ptr<WebImageManager> weak = weak_from_this();
@@ -191,6 +191,7 @@ void WebImageManager::downloaded(
         return;
     }
     auto body = std::move(it->second.body);
+    it->second.decoding = true;
     std::weak_ptr<WebImageManager> weak = weak_from_this();
     std::string path = cachePathForKey(url);
     std::string folder = cacheFolder_;

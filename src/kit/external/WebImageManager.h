@@ -102,6 +102,9 @@ private:
         std::shared_ptr<HttpTransfer> transfer;
         std::shared_ptr<std::string> body;
         double timeoutSeconds = 0;
+        // Set while the received bytes are decoded and written to disk: a
+        // late disk lookup of the same load must not start a second transfer.
+        bool decoding = false;
     };
 
     void lookDisk(const std::string& url);
