@@ -160,23 +160,135 @@ std::string oneKeyReply(std::size_t bytes)
     return s;
 }
 
+// How a page reads a key of each row: as a text, a number, a flag or a
+// list of texts.
+enum class ReadAs { Text, Integer, Double, Flag, Texts };
+struct RowKey {
+    const char* name;
+    ReadAs as;
+};
+
+const std::vector<RowKey> envelopeKeys = { { "id", ReadAs::Integer }, { "name", ReadAs::Text },
+    { "classId", ReadAs::Text }, { "status", ReadAs::Integer }, { "score", ReadAs::Double },
+    { "checked", ReadAs::Flag }, { "remark", ReadAs::Text }, { "headImg", ReadAs::Text },
+    { "createTime", ReadAs::Text }, { "tags", ReadAs::Texts } };
+const std::vector<RowKey> listKeys = { { "id", ReadAs::Integer }, { "studentId", ReadAs::Text },
+    { "name", ReadAs::Text }, { "className", ReadAs::Text }, { "status", ReadAs::Integer },
+    { "score", ReadAs::Double }, { "checked", ReadAs::Flag }, { "remark", ReadAs::Text },
+    { "headImg", ReadAs::Text }, { "createTime", ReadAs::Text }, { "parentPhone", ReadAs::Text },
+    { "tags", ReadAs::Texts } };
+const std::vector<RowKey> oneKeys = { { "id", ReadAs::Integer } };
+
 struct Reply {
     std::string name;
     std::string json;
+    const std::vector<RowKey>* keys;
 };
 
 std::vector<Reply>& replies()
 {
     static std::vector<Reply> all = [] {
         std::vector<Reply> r;
-        r.push_back({ "envelope 400", envelope() });
-        r.push_back({ "list 2000", listReply(2000) });
-        r.push_back({ "list 20000", listReply(20000) });
-        r.push_back({ "one-key 1MB", oneKeyReply(1u << 20) });
-        r.push_back({ "one-key 10MB", oneKeyReply(10u << 20) });
+        r.push_back({ "envelope 400", envelope(), &envelopeKeys });
+        r.push_back({ "list 2000", listReply(2000), &listKeys });
+        r.push_back({ "list 20000", listReply(20000), &listKeys });
+        r.push_back({ "one-key 1MB", oneKeyReply(1u << 20), &oneKeys });
+        r.push_back({ "one-key 10MB", oneKeyReply(10u << 20), &oneKeys });
         return r;
     }();
     return all;
+}
+
+// Every row of the reply read once, each key as its page reads it (texts
+// copied out, as getString gives them); answers a sum so nothing is skipped.
+std::size_t readRows(const DataResult& result, const std::vector<RowKey>& keys)
+{
+    std::size_t sum = 0;
+    std::size_t count = result.getItemsCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        DataItemPtr row = result.getItem(i);
+        if (!row)
+            continue;
+        for (const auto& key : keys) {
+            switch (key.as) {
+            case ReadAs::Text:
+                sum += row->getString(key.name).size();
+                break;
+            case ReadAs::Integer:
+                sum += static_cast<std::size_t>(row->getLong(key.name));
+                break;
+            case ReadAs::Double:
+                sum += static_cast<std::size_t>(row->getDouble(key.name));
+                break;
+            case ReadAs::Flag:
+                sum += row->getBool(key.name);
+                break;
+            case ReadAs::Texts:
+                if (auto list = row->getDataItemArray(key.name))
+                    for (std::size_t j = 0; j < list->size(); ++j)
+                        sum += list->getString(j).size();
+                break;
+            }
+        }
+    }
+    return sum;
+}
+
+// The same walk over simdjson's DOM.
+std::size_t readRows(simdjson::dom::element root, const std::vector<RowKey>& keys)
+{
+    std::size_t sum = 0;
+    simdjson::dom::array items;
+    if (root["items"].get(items))
+        return 0;
+    for (simdjson::dom::element element : items) {
+        simdjson::dom::object row;
+        if (element.get(row))
+            continue;
+        for (const auto& key : keys) {
+            simdjson::dom::element value;
+            if (row[key.name].get(value))
+                continue;
+            switch (key.as) {
+            case ReadAs::Text: {
+                std::string_view text;
+                if (!value.get(text))
+                    sum += std::string(text).size();
+                break;
+            }
+            case ReadAs::Integer: {
+                std::int64_t number;
+                if (!value.get(number))
+                    sum += static_cast<std::size_t>(number);
+                break;
+            }
+            case ReadAs::Double: {
+                double number;
+                if (!value.get(number))
+                    sum += static_cast<std::size_t>(number);
+                break;
+            }
+            case ReadAs::Flag: {
+                bool flag;
+                if (!value.get(flag))
+                    sum += flag;
+                break;
+            }
+            case ReadAs::Texts: {
+                simdjson::dom::array texts;
+                if (value.get(texts))
+                    break;
+                for (simdjson::dom::element text : texts) {
+                    std::string_view view;
+                    if (!text.get(view))
+                        sum += std::string(view).size();
+                }
+                break;
+            }
+            }
+        }
+    }
+    return sum;
 }
 
 // --- Benchmarks ----------------------------------------------------------------
@@ -191,6 +303,27 @@ void BareSimdjsonDom(benchmark::State& state, const std::string* json)
         benchmark::DoNotOptimize(root);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json->size()));
+}
+
+// The reply parsed and every row read once.
+void BareSimdjsonDomRead(benchmark::State& state, const Reply* reply)
+{
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(reply->json.data(), reply->json.size()).get(root))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(readRows(root, *reply->keys));
+    }
+}
+
+// The reply read into records, every row read once, and released.
+void DataResultFromJsonRead(benchmark::State& state, const Reply* reply)
+{
+    for (auto _ : state) {
+        auto result = DataResult::fromJSONString(reply->json);
+        benchmark::DoNotOptimize(readRows(*result, *reply->keys));
+    }
 }
 
 // The reply read into records and released, as a request does with it.
@@ -234,11 +367,14 @@ void ToUriString50Keys(benchmark::State& state)
 struct Memory {
     long long records = 0;
     long long peak = 0;
+    // Once every row has been read (see readRows).
+    long long read = 0;
     std::size_t rows = 0;
 };
 
-Memory measure(const std::string& json)
+Memory measure(const Reply& reply)
 {
+    const std::string& json = reply.json;
     DataResult::fromJSONString(json);
     Memory m;
     long long live = liveBytes.load();
@@ -249,6 +385,8 @@ Memory measure(const std::string& json)
     m.records = liveBytes.load() - static_cast<long long>(DataText::idleBlockBytes()) - before;
     m.peak = peakBytes.load() - before;
     m.rows = result->getItemsCount();
+    benchmark::DoNotOptimize(readRows(*result, *reply.keys));
+    m.read = liveBytes.load() - static_cast<long long>(DataText::idleBlockBytes()) - before;
     return m;
 }
 
@@ -261,7 +399,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     std::vector<Memory> memory;
     for (auto& reply : replies())
-        memory.push_back(measure(reply.json));
+        memory.push_back(measure(reply));
     counting = false;
     for (auto& reply : replies()) {
         benchmark::RegisterBenchmark(("BareSimdjsonDom/" + reply.name).c_str(), BareSimdjsonDom, &reply.json)
@@ -269,6 +407,14 @@ int main(int argc, char** argv)
             ->Repetitions(7)
             ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("DataResultFromJson/" + reply.name).c_str(), DataResultFromJson, &reply.json)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("BareSimdjsonDomRead/" + reply.name).c_str(), BareSimdjsonDomRead, &reply)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("DataResultFromJsonRead/" + reply.name).c_str(), DataResultFromJsonRead, &reply)
             ->Unit(benchmark::kMicrosecond)
             ->Repetitions(7)
             ->ReportAggregatesOnly(true);
@@ -299,13 +445,25 @@ int main(int argc, char** argv)
         std::printf("  %-14s %9zu bytes  bare %9.1f us  records %9.1f us  %.2fx\n", reply.name.c_str(),
             reply.json.size(), bare->second / 1000, ours->second / 1000, ours->second / bare->second);
     }
+    std::printf("\nreply into records, every row read once / bare simdjson DOM and the same walk (median CPU time)\n");
+    for (auto& reply : replies()) {
+        auto& m = reporter.median;
+        auto bare = m.find("BareSimdjsonDomRead/" + reply.name);
+        auto ours = m.find("DataResultFromJsonRead/" + reply.name);
+        if (bare == m.end() || ours == m.end())
+            continue;
+        std::printf("  %-14s %9zu bytes  bare %9.1f us  records %9.1f us  %.2fx\n", reply.name.c_str(),
+            reply.json.size(), bare->second / 1000, ours->second / 1000, ours->second / bare->second);
+    }
     std::printf("\nlive memory of a reply's records / its text (goal <= 2x lists, <= 8x one-key rows)\n");
     for (std::size_t i = 0; i < replies().size(); ++i) {
         const auto& reply = replies()[i];
         const Memory& m = memory[i];
         double text = double(reply.json.size());
-        std::printf("  %-14s %7zu rows  records %10lld bytes  %.2fx   more held while reading %.2fx\n", reply.name.c_str(),
-            m.rows, m.records, double(m.records) / text, double(m.peak) / text);
+        std::printf("  %-14s %7zu rows  records %10lld bytes  %.2fx   more held while reading %.2fx   "
+                    "once every row is read %.2fx\n",
+            reply.name.c_str(), m.rows, m.records, double(m.records) / text, double(m.peak) / text,
+            double(m.read) / text);
     }
     auto& n = reporter.cpuNanos;
     if (n.count("ToUriString50Keys"))
