@@ -199,11 +199,12 @@ std::vector<Reply>& replies()
     return all;
 }
 
-// Every row of the reply read once, each key as its page reads it (texts
-// copied out, as getString gives them); answers a sum so nothing is skipped.
+// The detail record and every row of the reply read once, each key of a row
+// as its page reads it (texts copied out, as getString gives them); answers
+// a sum so nothing is skipped.
 std::size_t readRows(const DataResult& result, const std::vector<RowKey>& keys)
 {
-    std::size_t sum = 0;
+    std::size_t sum = result.detailinfo()->size();
     std::size_t count = result.getItemsCount();
     for (std::size_t i = 0; i < count; ++i) {
         DataItemPtr row = result.getItem(i);
@@ -238,6 +239,9 @@ std::size_t readRows(const DataResult& result, const std::vector<RowKey>& keys)
 std::size_t readRows(simdjson::dom::element root, const std::vector<RowKey>& keys)
 {
     std::size_t sum = 0;
+    simdjson::dom::object detail;
+    if (!root["detailinfo"].get(detail))
+        sum += detail.size();
     simdjson::dom::array items;
     if (root["items"].get(items))
         return 0;

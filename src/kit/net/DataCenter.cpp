@@ -13,6 +13,7 @@
 
 #include <cctype>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -112,7 +113,7 @@ void DataCenter::parseReply(const std::string& data, DataResult& result)
 {
     auto value = DataJson::parse(data);
     if (value && value->item()) {
-        result.appendDictionary(*value->item());
+        result.appendDictionary(std::move(*value->item()));
         return;
     }
     result.setHasError(true);

@@ -1,5 +1,6 @@
 #include "DataItem.h"
 
+#include "DataDocument.h"
 #include "DataItemArray.h"
 #include "DataModel.h"
 #include "DataResult.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -19,6 +22,54 @@ namespace {
 constexpr std::size_t kIndexThreshold = 16;
 
 } // namespace
+
+DataItem::DataItem(DataDocumentPlace place)
+    : document_(place.document)
+    , at_(place.at)
+    , pending_(true)
+{
+    document_->retain();
+}
+
+DataItem::~DataItem()
+{
+    if (document_)
+        document_->release();
+}
+
+void DataItem::build() const
+{
+    std::lock_guard lock(DataDocument::lockFor(this));
+    if (!pending_.load(std::memory_order_relaxed))
+        return;
+    // Records are made by create() or the reader, never as const objects, so
+    // the entries may be filled through a const use.
+    auto& self = const_cast<DataItem&>(*this);
+    try {
+        document_->fillRecord(at_, self);
+    } catch (...) {
+        self.entries_.clear();
+        index_.reset();
+        throw;
+    }
+    std::exchange(self.document_, nullptr)->release();
+    pending_.store(false, std::memory_order_release);
+}
+
+void DataItem::adopt(DataItem& other)
+{
+    document_ = std::exchange(other.document_, nullptr);
+    at_ = other.at_;
+    index_.reset();
+    other.pending_.store(false, std::memory_order_relaxed);
+    pending_.store(true, std::memory_order_release);
+}
+
+void DataItem::indexIfLarge() const
+{
+    if (entries_.size() > kIndexThreshold && !index_)
+        rebuildIndex();
+}
 
 DataItemPtr DataItem::create()
 {
@@ -79,6 +130,7 @@ void DataItem::rebuildIndex() const
 
 const DataValue* DataItem::find(std::string_view key) const
 {
+    ensureBuilt();
     auto i = indexOf(key);
     return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].second;
 }
@@ -149,6 +201,7 @@ bool DataItem::matchesBool(bool flag, std::string_view key) const
 
 std::vector<std::string> DataItem::allKeys() const
 {
+    ensureBuilt();
     std::vector<std::string> keys;
     keys.reserve(entries_.size());
     for (const auto& entry : entries_)
@@ -179,6 +232,7 @@ void DataItem::setDataItemArray(DataItemArrayPtr value, std::string_view key)
 
 void DataItem::setObject(DataValue value, std::string_view key)
 {
+    ensureBuilt();
     if (value.isNil() || replace(value, key))
         return;
     entries_.emplace_back(DataKey(key), std::move(value));
@@ -210,6 +264,7 @@ void DataItem::indexLast()
 
 void DataItem::remove(std::string_view key)
 {
+    ensureBuilt();
     auto i = indexOf(key);
     if (i < 0)
         return;
@@ -244,6 +299,10 @@ void DataItem::syncDataFromKey(std::string_view from, std::string_view to)
 
 DataItem& DataItem::clear()
 {
+    if (pending_.load(std::memory_order_relaxed)) {
+        std::exchange(document_, nullptr)->release();
+        pending_.store(false, std::memory_order_relaxed);
+    }
     entries_.clear();
     index_.reset();
     return *this;
@@ -253,6 +312,8 @@ void DataItem::append(const DataItem& other)
 {
     if (&other == this)
         return;
+    ensureBuilt();
+    other.ensureBuilt();
     makeRoomFor(other.entries_.size());
     for (const auto& [key, value] : other.entries_)
         put(value, key);
@@ -262,6 +323,12 @@ void DataItem::append(DataItem&& other)
 {
     if (&other == this)
         return;
+    if (!other.isBuilt() && isBuilt() && entries_.empty()) {
+        adopt(other);
+        return;
+    }
+    ensureBuilt();
+    other.ensureBuilt();
     if (entries_.empty()) {
         entries_.swap(other.entries_);
         index_.reset();
@@ -281,12 +348,14 @@ void DataItem::append(const DataItemPtr& other)
 
 void DataItem::appendDictionary(const Entries& entries)
 {
+    ensureBuilt();
     for (const auto& [key, value] : entries)
         put(value, key);
 }
 
 void DataItem::appendDictionary(Entries&& entries)
 {
+    ensureBuilt();
     makeRoomFor(entries.size());
     for (auto& [key, value] : entries)
         put(std::move(value), key);
@@ -294,6 +363,7 @@ void DataItem::appendDictionary(Entries&& entries)
 
 DataItemPtr DataItem::toJSONObject() const
 {
+    ensureBuilt();
     auto out = create();
     out->reserve(entries_.size());
     for (const auto& [key, value] : entries_)
@@ -317,6 +387,7 @@ std::string DataItem::debugDescription() const
 
 std::string DataItem::toUriString() const
 {
+    ensureBuilt();
     std::string out;
     for (const auto& [key, value] : entries_) {
         std::string text;
@@ -350,6 +421,13 @@ std::string DataItem::toData() const
 
 DataItemPtr DataItem::copy() const
 {
+    if (!isBuilt()) {
+        // The document never changes, so a record not yet built is copied
+        // as another view of the same place.
+        std::lock_guard lock(DataDocument::lockFor(this));
+        if (pending_.load(std::memory_order_relaxed))
+            return std::make_shared<DataItem>(DataDocumentPlace { document_, at_ });
+    }
     auto out = create();
     out->reserve(entries_.size());
     for (const auto& [key, value] : entries_)
@@ -361,6 +439,7 @@ bool DataItem::equals(const DataItem& other) const
 {
     if (&other == this)
         return true;
+    ensureBuilt();
     if (other.size() != size())
         return false;
     for (const auto& [key, value] : entries_) {
@@ -375,6 +454,7 @@ void DataItem::dump() const
 {
     if (!APP_DEBUG_PRINT_DUMP() || !os::Environment::exists())
         return;
+    ensureBuilt();
     // Keys only: a record may hold a password or a token.
     auto& log = os::Environment::current().log();
     for (const auto& entry : entries_)

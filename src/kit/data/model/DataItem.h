@@ -3,6 +3,7 @@
 #include "DataKey.h"
 #include "DataValue.h"
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -13,10 +14,19 @@
 #include <utility>
 #include <vector>
 
+class DataDocument;
+struct DataDocumentPlace;
+
 // A record: text keys mapped to values (DataValue), kept in the order the
 // keys were first stored. Held by DataItemPtr. Missing keys and values of
 // another kind read as "", 0, NO or nullptr; nothing here fails loudly.
 // Used on the main thread only.
+//
+// A record read from a reply starts as a view of its place in the reply's
+// kept document and builds its entries the first time anything uses it (its
+// own records and lists are views again); from then on it is an ordinary
+// record. Building is guarded, so reading one record from two threads at
+// once stays as safe as it was.
 class DataItem {
 public:
     // A key reads as its text (`const std::string&`); see DataKey.
@@ -24,8 +34,11 @@ public:
     using Entries = std::vector<Entry>;
 
     DataItem() = default;
+    // A record read from the document at the place, built when first used.
+    explicit DataItem(DataDocumentPlace place);
     DataItem(const DataItem&) = delete;
     DataItem& operator=(const DataItem&) = delete;
+    ~DataItem();
 
     static DataItemPtr create();
     // A record filled by appendDictionary: `DataItem::fromDictionary({{"id", 4}, {"name", "x"}})`.
@@ -55,10 +68,21 @@ public:
     bool matchesValue(std::string_view text, std::string_view key) const;
     bool matchesBool(bool flag, std::string_view key) const;
     std::vector<std::string> allKeys() const;
-    std::size_t size() const { return entries_.size(); }
-    bool isEmpty() const { return entries_.empty(); }
+    std::size_t size() const
+    {
+        ensureBuilt();
+        return entries_.size();
+    }
+    bool isEmpty() const { return size() == 0; }
     // The record's own entries, in order.
-    const Entries& toDictionary() const { return entries_; }
+    const Entries& toDictionary() const
+    {
+        ensureBuilt();
+        return entries_;
+    }
+    // NO while a record read from a reply has not been used yet; YES once it
+    // has been built, and for every record made otherwise.
+    bool isBuilt() const noexcept { return !pending_.load(std::memory_order_acquire); }
 
     // --- Writing ------------------------------------------------------------
     // std::nullopt removes the key.
@@ -83,7 +107,11 @@ public:
     void append(DataItem&& other);
     void appendDictionary(const Entries& entries);
     void appendDictionary(Entries&& entries);
-    void reserve(std::size_t count) { entries_.reserve(count); }
+    void reserve(std::size_t count)
+    {
+        ensureBuilt();
+        entries_.reserve(count);
+    }
 
     // --- Converting ---------------------------------------------------------
     // A new record holding only what JSON can carry (null markers and data
@@ -113,6 +141,18 @@ private:
     // The JSON reader fills records and lists in place.
     friend struct DataItemBuilder;
 
+    void ensureBuilt() const
+    {
+        if (pending_.load(std::memory_order_acquire))
+            build();
+    }
+    void build() const;
+    // Takes over the place of a record not yet built (this one is built and
+    // empty); the other is left empty.
+    void adopt(DataItem& other);
+    // Builds the key index when the record holds many keys.
+    void indexIfLarge() const;
+
     // Keyed by views of the entries' own key texts, which stay put while the
     // entries move.
     using KeyIndex = std::unordered_map<std::string_view, std::size_t>;
@@ -133,4 +173,8 @@ private:
     // Built once a record holds many keys, so lookups stay cheap; kept up to
     // date by every change rather than rebuilt.
     mutable std::unique_ptr<KeyIndex> index_;
+    // Where the record reads from until it is built (one reference held).
+    const DataDocument* document_ = nullptr;
+    std::uint32_t at_ = 0;
+    mutable std::atomic<bool> pending_ { false };
 };

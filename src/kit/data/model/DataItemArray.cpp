@@ -1,5 +1,6 @@
 #include "DataItemArray.h"
 
+#include "DataDocument.h"
 #include "DataItem.h"
 #include "DataModel.h"
 #include "kit/constant/AppGlobals.h"
@@ -14,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -36,7 +39,10 @@ void prefetchRecordOf(const DataValue& value)
 // The same for the entries of a record already asked for.
 void prefetchEntriesOf(const DataValue& value)
 {
-    if (const DataItem* item = DataItemArray::recordIn(value)) {
+    // A record not yet built has no entries to ask for (and a hint must not
+    // build it).
+    const DataItem* item = DataItemArray::recordIn(value);
+    if (item && item->isBuilt()) {
         const auto& entries = item->toDictionary();
         auto at = reinterpret_cast<std::uintptr_t>(entries.data());
         std::size_t bytes = std::min<std::size_t>(entries.size() * sizeof(DataItem::Entry), 256);
@@ -259,6 +265,60 @@ bool sameElement(const DataValue& a, const DataValue& b)
 
 } // namespace
 
+DataItemArray::DataItemArray(DataDocumentPlace place)
+    : document_(place.document)
+    , at_(place.at)
+    , pending_(true)
+{
+    document_->retain();
+}
+
+DataItemArray::~DataItemArray()
+{
+    if (document_)
+        document_->release();
+}
+
+void DataItemArray::build() const
+{
+    std::lock_guard lock(DataDocument::lockFor(this));
+    if (!pending_.load(std::memory_order_relaxed))
+        return;
+    // Lists are made by create() or the reader, never as const objects, so
+    // the elements may be filled through a const use.
+    auto& self = const_cast<DataItemArray&>(*this);
+    try {
+        document_->fillList(at_, self);
+    } catch (...) {
+        self.items_.clear();
+        throw;
+    }
+    std::exchange(self.document_, nullptr)->release();
+    pending_.store(false, std::memory_order_release);
+}
+
+std::size_t DataItemArray::sizeBeforeBuilt() const
+{
+    {
+        std::lock_guard lock(DataDocument::lockFor(this));
+        if (pending_.load(std::memory_order_relaxed)) {
+            std::size_t count = document_->count(at_);
+            if (count < DataDocument::kCountUnknown)
+                return count;
+        }
+    }
+    ensureBuilt();
+    return items_.size();
+}
+
+void DataItemArray::adopt(DataItemArray& other)
+{
+    document_ = std::exchange(other.document_, nullptr);
+    at_ = other.at_;
+    other.pending_.store(false, std::memory_order_relaxed);
+    pending_.store(true, std::memory_order_release);
+}
+
 DataItemArrayPtr DataItemArray::create()
 {
     return std::make_shared<DataItemArray>();
@@ -311,12 +371,14 @@ void DataItemArray::prefetchAhead(std::size_t index) const
 
 void DataItemArray::addObject(DataValue value)
 {
+    ensureBuilt();
     if (!value.isNil())
         items_.push_back(std::move(value));
 }
 
 void DataItemArray::addObject(DataValue value, std::size_t position)
 {
+    ensureBuilt();
     if (value.isNil() || position > items_.size())
         return;
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position), std::move(value));
@@ -342,6 +404,8 @@ void DataItemArray::append(const DataItemArray& other)
 {
     if (&other == this)
         return;
+    ensureBuilt();
+    other.ensureBuilt();
     appendArray(other.items_);
 }
 
@@ -349,6 +413,12 @@ void DataItemArray::append(DataItemArray&& other)
 {
     if (&other == this)
         return;
+    if (!other.isBuilt() && isBuilt() && items_.empty()) {
+        adopt(other);
+        return;
+    }
+    ensureBuilt();
+    other.ensureBuilt();
     if (items_.empty())
         items_.swap(other.items_);
     else
@@ -364,7 +434,11 @@ void DataItemArray::append(const DataItemArrayPtr& other)
 
 void DataItemArray::appendFront(const DataItemArray& other, std::string_view uniqueKey)
 {
-    if (&other == this || other.items_.empty())
+    if (&other == this)
+        return;
+    ensureBuilt();
+    other.ensureBuilt();
+    if (other.items_.empty())
         return;
     // The same as inserting each at index 0 from the last to the first,
     // skipping those present by the key, with the list moved only once.
@@ -398,6 +472,8 @@ void DataItemArray::appendUniqueItems(const DataItemArray& other, std::string_vi
         append(other);
         return;
     }
+    ensureBuilt();
+    other.ensureBuilt();
     // The rows taken are counted first, so the list grows once and the
     // table keeps reading the held rows from where they stand.
     UniqueKeyTexts held(uniqueKey, items_, other.items_);
@@ -420,6 +496,7 @@ void DataItemArray::appendUniqueItems(const DataItemArray& other, std::string_vi
 
 void DataItemArray::appendArray(const std::vector<DataValue>& values)
 {
+    ensureBuilt();
     // Sharing a record counts it, so its counts are asked for a few rows
     // ahead, and so is the room the rows go to: a count waits for the stores
     // before it.
@@ -439,6 +516,7 @@ void DataItemArray::appendArray(const std::vector<DataValue>& values)
 
 void DataItemArray::appendArray(std::vector<DataValue>&& values)
 {
+    ensureBuilt();
     makeRoomFor(values.size());
     for (auto& value : values)
         addObject(std::move(value));
@@ -446,26 +524,31 @@ void DataItemArray::appendArray(std::vector<DataValue>&& values)
 
 DataValue DataItemArray::getObject(std::size_t index) const
 {
+    ensureBuilt();
     return index < items_.size() ? items_[index] : DataValue();
 }
 
 DataItemPtr DataItemArray::getItem(std::size_t index) const
 {
+    ensureBuilt();
     return index < items_.size() ? items_[index].item() : nullptr;
 }
 
 std::string DataItemArray::getString(std::size_t index) const
 {
+    ensureBuilt();
     return index < items_.size() ? items_[index].asString() : std::string();
 }
 
 std::int32_t DataItemArray::getInt(std::size_t index) const
 {
+    ensureBuilt();
     return index < items_.size() ? items_[index].asInt() : 0;
 }
 
 DataItemPtr DataItemArray::firstItemMatchesValue(std::string_view text, std::string_view key) const
 {
+    ensureBuilt();
     for (const auto& value : items_) {
         auto item = recordIn(value);
         if (item && item->matchesValue(text, key))
@@ -476,6 +559,7 @@ DataItemPtr DataItemArray::firstItemMatchesValue(std::string_view text, std::str
 
 DataItemPtr DataItemArray::firstItemMatchesBool(bool flag, std::string_view key) const
 {
+    ensureBuilt();
     for (const auto& value : items_) {
         auto item = recordIn(value);
         if (item && item->matchesBool(flag, key))
@@ -488,6 +572,7 @@ DataItemArray& DataItemArray::syncItemsDataFromKey(std::string_view from, std::s
 {
     if (from.empty() || to.empty())
         return *this;
+    ensureBuilt();
     for (const auto& value : items_)
         if (auto item = value.item())
             item->syncDataFromKey(from, to);
@@ -499,6 +584,7 @@ std::string DataItemArray::getItemJoinedKeys(std::string_view key) const
     std::string out;
     if (key.empty())
         return out;
+    ensureBuilt();
     bool first = true;
     for (const auto& value : items_) {
         auto item = recordIn(value);
@@ -517,6 +603,7 @@ std::string DataItemArray::getItemJoinedKeys(std::string_view key) const
 
 int DataItemArray::removeByIndex(std::size_t index)
 {
+    ensureBuilt();
     if (index >= items_.size())
         return 0;
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -525,6 +612,7 @@ int DataItemArray::removeByIndex(std::size_t index)
 
 int DataItemArray::removeObject(const DataValue& value)
 {
+    ensureBuilt();
     auto before = items_.size();
     std::erase_if(items_, [&](const DataValue& element) { return sameElement(element, value); });
     return static_cast<int>(before - items_.size());
@@ -532,12 +620,17 @@ int DataItemArray::removeObject(const DataValue& value)
 
 DataItemArray& DataItemArray::clear()
 {
+    if (pending_.load(std::memory_order_relaxed)) {
+        std::exchange(document_, nullptr)->release();
+        pending_.store(false, std::memory_order_relaxed);
+    }
     items_.clear();
     return *this;
 }
 
 DataItemArrayPtr DataItemArray::toJSONArray() const
 {
+    ensureBuilt();
     auto out = create();
     out->reserve(items_.size());
     for (const auto& value : items_)
@@ -564,6 +657,13 @@ std::string DataItemArray::toData() const
 
 DataItemArrayPtr DataItemArray::copy() const
 {
+    if (!isBuilt()) {
+        // The document never changes, so a list not yet built is copied as
+        // another view of the same place.
+        std::lock_guard lock(DataDocument::lockFor(this));
+        if (pending_.load(std::memory_order_relaxed))
+            return std::make_shared<DataItemArray>(DataDocumentPlace { document_, at_ });
+    }
     auto out = create();
     out->reserve(items_.size());
     for (const auto& value : items_)
@@ -575,6 +675,8 @@ bool DataItemArray::equals(const DataItemArray& other) const
 {
     if (&other == this)
         return true;
+    ensureBuilt();
+    other.ensureBuilt();
     if (other.items_.size() != items_.size())
         return false;
     for (std::size_t i = 0; i < items_.size(); ++i)
@@ -588,5 +690,5 @@ void DataItemArray::dump() const
     if (!APP_DEBUG_PRINT_DUMP() || !os::Environment::exists())
         return;
     // Kinds only: a row may hold a password or a token.
-    os::Environment::current().log().debug("", "DataItemArray of " + std::to_string(items_.size()) + " elements");
+    os::Environment::current().log().debug("", "DataItemArray of " + std::to_string(size()) + " elements");
 }

@@ -2,6 +2,7 @@
 
 #include "DataValue.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -11,13 +12,21 @@
 #include <utility>
 #include <vector>
 
+class DataDocument;
+struct DataDocumentPlace;
+
 // An ordered list of records and plain values. Held by DataItemArrayPtr.
 // Out-of-range indexes read as nil, "" or 0; nothing here fails loudly.
+// A list read from a reply is built the first time it is used, as a record
+// is (see DataItem); its size is known before.
 class DataItemArray {
 public:
     DataItemArray() = default;
+    // A list read from the document at the place, built when first used.
+    explicit DataItemArray(DataDocumentPlace place);
     DataItemArray(const DataItemArray&) = delete;
     DataItemArray& operator=(const DataItemArray&) = delete;
+    ~DataItemArray();
 
     static DataItemArrayPtr create();
     static DataItemArrayPtr fromArray(std::initializer_list<DataValue> values);
@@ -49,7 +58,11 @@ public:
     // which isUniqueItem holds against this list as it grows (so a record
     // repeated within the other list is added once). An empty key adds all.
     void appendUniqueItems(const DataItemArray& other, std::string_view uniqueKey);
-    void reserve(std::size_t count) { items_.reserve(count); }
+    void reserve(std::size_t count)
+    {
+        ensureBuilt();
+        items_.reserve(count);
+    }
     // The record an element holds, borrowed without taking a share of it
     // (nullptr for other kinds): passes over many rows stay off their counts.
     static const DataItem* recordIn(const DataValue& value)
@@ -59,7 +72,11 @@ public:
     }
 
     DataValue getObject(std::size_t index) const;
-    const DataValue* find(std::size_t index) const { return index < items_.size() ? &items_[index] : nullptr; }
+    const DataValue* find(std::size_t index) const
+    {
+        ensureBuilt();
+        return index < items_.size() ? &items_[index] : nullptr;
+    }
     DataItemPtr getItem(std::size_t index) const;
     std::string getString(std::size_t index) const;
     std::int32_t getInt(std::size_t index) const;
@@ -77,6 +94,7 @@ public:
     // keep their order. Returns how many.
     template <class Test> int removeIf(Test&& test)
     {
+        ensureBuilt();
         std::size_t kept = 0;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             prefetchAhead(i);
@@ -91,9 +109,16 @@ public:
         return static_cast<int>(removed);
     }
     DataItemArray& clear();
-    std::size_t size() const { return items_.size(); }
-    bool isEmpty() const { return items_.empty(); }
-    const std::vector<DataValue>& toArray() const { return items_; }
+    std::size_t size() const { return isBuilt() ? items_.size() : sizeBeforeBuilt(); }
+    bool isEmpty() const { return size() == 0; }
+    const std::vector<DataValue>& toArray() const
+    {
+        ensureBuilt();
+        return items_;
+    }
+    // NO while a list read from a reply has not been used yet; YES once it
+    // has been built, and for every list made otherwise.
+    bool isBuilt() const noexcept { return !pending_.load(std::memory_order_acquire); }
 
     // A new list of what JSON can carry (null markers and data left out).
     DataItemArrayPtr toJSONArray() const;
@@ -111,6 +136,17 @@ private:
     // The JSON reader fills records and lists in place.
     friend struct DataItemBuilder;
 
+    void ensureBuilt() const
+    {
+        if (pending_.load(std::memory_order_acquire))
+            build();
+    }
+    void build() const;
+    std::size_t sizeBeforeBuilt() const;
+    // Takes over the place of a list not yet built (this one is built and
+    // empty); the other is left empty.
+    void adopt(DataItemArray& other);
+
     // Room for `extra` more elements, growing geometrically so appending page
     // after page stays linear.
     void makeRoomFor(std::size_t extra);
@@ -119,4 +155,8 @@ private:
     void prefetchAhead(std::size_t index) const;
 
     std::vector<DataValue> items_;
+    // Where the list reads from until it is built (one reference held).
+    const DataDocument* document_ = nullptr;
+    std::uint32_t at_ = 0;
+    mutable std::atomic<bool> pending_ { false };
 };

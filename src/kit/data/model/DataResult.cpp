@@ -1,5 +1,6 @@
 #include "DataResult.h"
 
+#include "DataDocument.h"
 #include "DataItem.h"
 #include "DataItemArray.h"
 #include "kit/constant/AppGlobals.h"
@@ -9,6 +10,7 @@
 #include "platform/os/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <unordered_set>
@@ -31,6 +33,12 @@ std::optional<std::int64_t> integer(const DataValue& value)
         return value.asLong();
     return std::nullopt;
 }
+
+// The keys an envelope reads, in the order it applies them.
+enum EnvelopeKey { kResultKey, kHasErrorKey, kLocalErrorKey, kStatusKey, kTotalcountKey, kMessageKey,
+    kDetailinfoKey, kItemsKey, kEnvelopeKeys };
+constexpr std::array<std::string_view, kEnvelopeKeys> envelopeKeyNames
+    = { "result", "hasError", "localError", "status", "totalcount", "message", "detailinfo", "items" };
 
 } // namespace
 
@@ -58,9 +66,28 @@ bool DataResult::textTruth(std::string_view text)
 DataResultPtr DataResult::fromJSONString(std::string_view json)
 {
     auto result = create();
-    DataItem parsed;
-    if (DataJson::parseObjectInto(json, parsed))
-        result->appendDictionary(std::move(parsed));
+    auto document = DataJson::read(json);
+    if (!document || document->type(DataDocument::kTop) != DataDocument::Object)
+        return result;
+    // The envelope keys are read from the document (a later duplicate wins);
+    // the nested record and rows are taken as they are, built when used.
+    std::array<std::uint32_t, kEnvelopeKeys> places {};
+    document->forEachField(DataDocument::kTop, [&](std::string_view key, std::uint32_t value) {
+        for (std::size_t k = 0; k < kEnvelopeKeys; ++k)
+            if (key == envelopeKeyNames[k])
+                places[k] = value;
+    });
+    for (std::size_t k = 0; k < kEnvelopeKeys; ++k) {
+        if (!places[k])
+            continue;
+        DataValue value = document->valueAt(places[k]);
+        if (k == kDetailinfoKey && value.item())
+            result->detailinfo_ = value.item();
+        else if (k == kItemsKey && value.array())
+            result->items_ = value.array();
+        else
+            result->applyEnvelopeKey(k, value);
+    }
     return result;
 }
 
@@ -72,38 +99,47 @@ DataResultPtr DataResult::fromData(std::string_view archive)
 
 void DataResult::appendDictionary(const DataItem& dictionary)
 {
-    if (auto v = dictionary.find("result")) {
-        if (auto t = truth(*v))
+    for (std::size_t k = 0; k < kEnvelopeKeys; ++k)
+        if (auto v = dictionary.find(envelopeKeyNames[k]))
+            applyEnvelopeKey(k, *v);
+}
+
+void DataResult::applyEnvelopeKey(std::size_t key, const DataValue& v)
+{
+    switch (key) {
+    case kResultKey:
+        if (auto t = truth(v))
             hasError_ = !*t;
-    }
-    if (auto v = dictionary.find("hasError")) {
-        if (auto t = truth(*v))
+        return;
+    case kHasErrorKey:
+        if (auto t = truth(v))
             hasError_ = *t;
-    }
-    if (auto v = dictionary.find("localError")) {
-        if (auto t = truth(*v))
+        return;
+    case kLocalErrorKey:
+        if (auto t = truth(v))
             localError_ = *t;
-    }
-    if (auto v = dictionary.find("status")) {
-        if (integer(*v))
-            statusCode_ = v->asInt();
-    }
-    if (auto v = dictionary.find("totalcount")) {
+        return;
+    case kStatusKey:
+        if (integer(v))
+            statusCode_ = v.asInt();
+        return;
+    case kTotalcountKey:
         // A negative or unreadable total counts as none.
-        if (auto n = integer(*v))
+        if (auto n = integer(v))
             totalCount_ = *n > 0 ? static_cast<std::uint64_t>(*n) : 0;
-    }
-    if (auto v = dictionary.find("message")) {
-        if (auto text = v->string())
+        return;
+    case kMessageKey:
+        if (auto text = v.string())
             message_ = *text;
-    }
-    if (auto v = dictionary.find("detailinfo")) {
-        if (auto item = v->item())
+        return;
+    case kDetailinfoKey:
+        if (auto item = v.item())
             detailinfo_->append(*item);
-    }
-    if (auto v = dictionary.find("items")) {
-        if (auto list = v->array())
+        return;
+    case kItemsKey:
+        if (auto list = v.array())
             items_->append(*list);
+        return;
     }
 }
 

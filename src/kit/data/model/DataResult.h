@@ -108,6 +108,8 @@ public:
     static bool textTruth(std::string_view text);
 
 private:
+    // Reads one envelope key (by its number in the order they are applied).
+    void applyEnvelopeKey(std::size_t key, const DataValue& value);
     void mergeFields(const DataResult& other);
     void raiseTotalCountToRows();
     void lowerTotalCount(int removed);

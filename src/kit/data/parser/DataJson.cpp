@@ -2,156 +2,22 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
-#include "kit/data/model/DataPool.h"
 #include "kit/data/model/DataResult.h"
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <tuple>
 #include <vector>
-
-// Fills records and lists in place, so a value read from the reply is
-// built once where it stays.
-struct DataItemBuilder {
-    // The value under the key: a new nil slot at the end, or the existing one
-    // (a later duplicate key wins). Every slot is filled by the reader.
-    static DataValue& slot(DataItem& item, const DataKey& key)
-    {
-        auto i = item.indexOf(key);
-        if (i >= 0)
-            return item.entries_[static_cast<std::size_t>(i)].second;
-        return append(item, key);
-    }
-    // A key known to be new.
-    static DataValue& append(DataItem& item, const DataKey& key)
-    {
-        auto& entry = item.entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>());
-        if (item.index_)
-            item.index_->emplace(entry.first.str(), item.entries_.size() - 1);
-        return entry.second;
-    }
-    static DataValue& slot(DataItemArray& list) { return list.items_.emplace_back(); }
-};
 
 namespace DataJson {
 
 namespace {
 
-// Replies larger than this are read by a reader of their own (see withRoot).
+// Replies larger than this are read by a reader of their own (see read).
 constexpr std::size_t kReusedParserLimit = 4u << 20;
-
-// The keys of the previous record of a list, in order: the rows of a list
-// mostly repeat them, so a row takes the same key without looking it up.
-using Shape = std::vector<DataKey>;
-
-void convertInto(simdjson::dom::element element, DataValue& out, Shape* shape = nullptr);
-
-// Keys seen lately on this thread, by a cheap hash of their text: the keys of
-// nested records and of the next reply mostly come from here.
-DataKey knownKey(std::string_view text)
-{
-    thread_local std::array<DataKey, 256> recent;
-    std::size_t h = text.size() * 131;
-    if (!text.empty())
-        h += static_cast<unsigned char>(text.front()) * 31u + static_cast<unsigned char>(text.back()) * 7u
-            + static_cast<unsigned char>(text[text.size() / 2]);
-    DataKey& slot = recent[h & 255];
-    if (slot == text)
-        return slot;
-    slot = DataKey(text);
-    return slot;
-}
-
-// One bit per key, from its length and end characters: a key whose bit is
-// not yet set cannot be a duplicate, so most keys skip the search.
-std::uint64_t keyBit(std::string_view key)
-{
-    unsigned h = static_cast<unsigned>(key.size()) * 31u;
-    if (!key.empty())
-        h += static_cast<unsigned char>(key.front()) * 7u + static_cast<unsigned char>(key.back());
-    return std::uint64_t { 1 } << (h & 63u);
-}
-
-void fillObject(simdjson::dom::object object, DataItem& item, Shape* shape = nullptr)
-{
-    bool fresh = item.isEmpty();
-    item.reserve(item.size() + object.size());
-    std::uint64_t seen = 0;
-    std::size_t at = 0;
-    for (auto field : object) {
-        std::string_view text = field.key;
-        std::uint64_t bit = keyBit(text);
-        bool surelyNew = fresh && !(seen & bit);
-        seen |= bit;
-        DataKey key;
-        if (shape && at < shape->size() && (*shape)[at] == text) {
-            key = (*shape)[at];
-        } else {
-            key = knownKey(text);
-            if (shape) {
-                if (at < shape->size())
-                    (*shape)[at] = key;
-                else
-                    shape->push_back(key);
-            }
-        }
-        ++at;
-        convertInto(field.value, surelyNew ? DataItemBuilder::append(item, key) : DataItemBuilder::slot(item, key));
-    }
-}
-
-void fillArray(simdjson::dom::array array, DataItemArray& list)
-{
-    list.reserve(list.size() + array.size());
-    Shape shape;
-    for (auto element : array)
-        convertInto(element, DataItemBuilder::slot(list), &shape);
-}
-
-void convertInto(simdjson::dom::element element, DataValue& out, Shape* shape)
-{
-    using simdjson::dom::element_type;
-    switch (element.type()) {
-    case element_type::OBJECT: {
-        // The records and lists of a reply lie in the pooled blocks beside
-        // its texts; each is still held, shared and let go on its own.
-        auto item = std::allocate_shared<DataItem>(DataPool::Allocator<DataItem> {});
-        fillObject(element.get_object().value_unsafe(), *item, shape);
-        out.emplace<DataItemPtr>(std::move(item));
-        return;
-    }
-    case element_type::ARRAY: {
-        auto list = std::allocate_shared<DataItemArray>(DataPool::Allocator<DataItemArray> {});
-        fillArray(element.get_array().value_unsafe(), *list);
-        out.emplace<DataItemArrayPtr>(std::move(list));
-        return;
-    }
-    case element_type::STRING:
-        out.emplace<DataText>(DataText::placed(element.get_string().value_unsafe()));
-        return;
-    case element_type::INT64:
-        out.emplace<std::int64_t>(element.get_int64().value_unsafe());
-        return;
-    case element_type::UINT64:
-        // Beyond the 64-bit signed range a number is kept as a double.
-        out = DataValue(element.get_uint64().value_unsafe());
-        return;
-    case element_type::DOUBLE:
-        out.emplace<double>(element.get_double().value_unsafe());
-        return;
-    case element_type::BOOL:
-        out.emplace<bool>(element.get_bool().value_unsafe());
-        return;
-    case element_type::NULL_VALUE:
-        out.emplace<DataNull>();
-        return;
-    }
-}
 
 // A parser with the padded copy of the text it reads, both kept between
 // replies so a parse allocates nothing of its own.
@@ -161,7 +27,54 @@ struct Reader {
     bool capped = false;
 };
 
-template <class Use> bool withRoot(std::string_view json, Use&& use)
+// Where the length, characters and end mark of the string of a tape word
+// end in the parser's texts.
+std::size_t documentTextEnd(const simdjson::dom::document& parsed, std::uint64_t word)
+{
+    std::uint64_t offset = word & ((std::uint64_t { 1 } << 56) - 1);
+    std::uint32_t size;
+    std::memcpy(&size, parsed.string_buf.get() + offset, sizeof size);
+    return static_cast<std::size_t>(offset) + sizeof size + size + 1;
+}
+
+// The used part of the parser's texts: up to the end of the last string on
+// the tape. A number's value is the word after its type and may look like
+// any type, so a word is taken for a string only when the words before it
+// show it is not a number's value: before a run of k words that look like
+// number types stands a true type word, and the types and values alternate
+// from there.
+std::size_t usedTextBytes(const simdjson::dom::document& parsed, std::size_t words)
+{
+    const std::uint64_t* tape = parsed.tape.get();
+    auto isNumberType = [](std::uint64_t word) {
+        char type = static_cast<char>(word >> 56);
+        return type == 'l' || type == 'u' || type == 'd';
+    };
+    for (std::size_t at = words - 1; at-- > 1;) {
+        if (static_cast<char>(tape[at] >> 56) != '"')
+            continue;
+        std::size_t run = 0;
+        while (at - run > 1 && isNumberType(tape[at - run - 1]))
+            ++run;
+        if (run % 2 == 0)
+            return documentTextEnd(parsed, tape[at]);
+    }
+    return 0;
+}
+
+// The parsed reply copied to exact size: the tape up to its final word and
+// the texts up to the end of the last string.
+DataDocument::Ref keep(const simdjson::dom::document& parsed)
+{
+    const std::uint64_t* tape = parsed.tape.get();
+    auto words = static_cast<std::size_t>(tape[0] & ((std::uint64_t { 1 } << 56) - 1));
+    std::size_t bytes = usedTextBytes(parsed, words);
+    return DataDocument::create(tape, words, reinterpret_cast<const char*>(parsed.string_buf.get()), bytes);
+}
+
+} // namespace
+
+DataDocument::Ref read(std::string_view json)
 {
     // Replies up to the limit share one reader; a larger one gets a reader
     // of its own, kept while large replies follow one another and given back
@@ -179,7 +92,7 @@ template <class Use> bool withRoot(std::string_view json, Use&& use)
     if (!reader->capped)
         reader->capped = !reader->parser.allocate(simdjson::SIMDJSON_PADDING, kMaxDepth);
     if (!reader->capped)
-        return false;
+        return {};
     auto& padded = reader->padded;
     if (padded.size() < json.size() + simdjson::SIMDJSON_PADDING)
         padded.resize(json.size() + simdjson::SIMDJSON_PADDING);
@@ -188,10 +101,11 @@ template <class Use> bool withRoot(std::string_view json, Use&& use)
     std::memset(padded.data() + json.size(), 0, simdjson::SIMDJSON_PADDING);
     simdjson::dom::element root;
     if (reader->parser.parse(padded.data(), json.size(), false).get(root))
-        return false;
-    use(root);
-    return true;
+        return {};
+    return keep(reader->parser.doc);
 }
+
+namespace {
 
 // --- Writing ---------------------------------------------------------------
 
@@ -270,38 +184,31 @@ bool toJson(const DataValue& value, Json& out, int depth)
 
 std::optional<DataValue> parse(std::string_view json)
 {
-    std::optional<DataValue> result;
-    withRoot(json, [&](simdjson::dom::element root) {
-        result.emplace();
-        convertInto(root, *result);
-    });
-    return result;
+    auto document = read(json);
+    if (!document)
+        return std::nullopt;
+    return document->valueAt(DataDocument::kTop);
 }
 
 bool parseObjectInto(std::string_view json, DataItem& into)
 {
-    bool ok = false;
-    withRoot(json, [&](simdjson::dom::element root) {
-        simdjson::dom::object object;
-        if (root.get_object().get(object))
-            return;
-        fillObject(object, into);
-        ok = true;
-    });
-    return ok;
+    auto document = read(json);
+    if (!document || document->type(DataDocument::kTop) != DataDocument::Object)
+        return false;
+    // An empty record becomes the view itself.
+    DataItem view(DataDocumentPlace { document.get(), DataDocument::kTop });
+    into.append(std::move(view));
+    return true;
 }
 
 bool parseArrayInto(std::string_view json, DataItemArray& into)
 {
-    bool ok = false;
-    withRoot(json, [&](simdjson::dom::element root) {
-        simdjson::dom::array array;
-        if (root.get_array().get(array))
-            return;
-        fillArray(array, into);
-        ok = true;
-    });
-    return ok;
+    auto document = read(json);
+    if (!document || document->type(DataDocument::kTop) != DataDocument::Array)
+        return false;
+    DataItemArray view(DataDocumentPlace { document.get(), DataDocument::kTop });
+    into.append(std::move(view));
+    return true;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/data/model/DataDocument.h"
 #include "kit/data/model/DataValue.h"
 
 #include <optional>
@@ -10,7 +11,11 @@
 // capped at kMaxDepth levels); writing is a proven writer, pretty-printed.
 namespace DataJson {
 
-// The parsed top level; nullopt for anything that is not valid JSON.
+// The parsed reply kept compact (see DataDocument); empty for anything that
+// is not valid JSON. Its top level is at DataDocument::kTop.
+DataDocument::Ref read(std::string_view json);
+// The parsed top level; nullopt for anything that is not valid JSON. Records
+// and lists are read from the kept reply when first used.
 std::optional<DataValue> parse(std::string_view json);
 // Parses into the given record when the top level is an object; NO otherwise
 // (the record is left as it was).

@@ -1,0 +1,209 @@
+#include "DataDocument.h"
+
+#include "DataItem.h"
+#include "DataItemArray.h"
+#include "DataPool.h"
+#include "DataValue.h"
+
+#include <array>
+#include <limits>
+#include <new>
+#include <tuple>
+#include <vector>
+
+// Builds records and lists from a document in place, so each value is made
+// once where it stays.
+struct DataItemBuilder {
+    // The value under the key: a new slot at the end, or the existing one (a
+    // later duplicate key wins, in the place of the first).
+    static DataValue& slot(DataItem& item, const DataKey& key)
+    {
+        auto i = item.indexOf(key);
+        if (i >= 0)
+            return item.entries_[static_cast<std::size_t>(i)].second;
+        return append(item, key);
+    }
+    // A key known to be new.
+    static DataValue& append(DataItem& item, const DataKey& key)
+    {
+        auto& entry = item.entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>());
+        if (item.index_)
+            item.index_->emplace(entry.first.str(), item.entries_.size() - 1);
+        return entry.second;
+    }
+    static void reserve(DataItem& item, std::size_t count) { item.entries_.reserve(count); }
+    static void indexIfLarge(DataItem& item) { item.indexIfLarge(); }
+    static DataValue& slot(DataItemArray& list) { return list.items_.emplace_back(); }
+    static void reserve(DataItemArray& list, std::size_t count) { list.items_.reserve(count); }
+};
+
+namespace {
+
+// The keys of the record this thread built last, in order: the rows of a
+// list mostly repeat them, so a row takes the same key without looking it up.
+using DocumentShape = std::vector<DataKey>;
+
+// Keys seen lately on this thread, by a cheap hash of their text: keys of
+// nested records and of the next reply mostly come from here.
+const DataKey& documentKnownKey(std::string_view text)
+{
+    thread_local std::array<DataKey, 256> recent;
+    std::size_t h = text.size() * 131;
+    if (!text.empty())
+        h += static_cast<unsigned char>(text.front()) * 31u + static_cast<unsigned char>(text.back()) * 7u
+            + static_cast<unsigned char>(text[text.size() / 2]);
+    DataKey& slot = recent[h & 255];
+    if (!(slot == text))
+        slot = DataKey(text);
+    return slot;
+}
+
+// One bit per key, from its length and end characters: a key whose bit is
+// not yet set cannot be a duplicate, so most keys skip the search.
+std::uint64_t documentKeyBit(std::string_view key)
+{
+    unsigned h = static_cast<unsigned>(key.size()) * 31u;
+    if (!key.empty())
+        h += static_cast<unsigned char>(key.front()) * 7u + static_cast<unsigned char>(key.back());
+    return std::uint64_t { 1 } << (h & 63u);
+}
+
+// The records and lists of a reply lie in the pooled blocks beside its
+// texts; each is still held, shared and let go on its own.
+void documentValueInto(const DataDocument& document, std::uint32_t at, DataValue& out)
+{
+    switch (document.type(at)) {
+    case DataDocument::Object:
+        out.emplace<DataItemPtr>(
+            std::allocate_shared<DataItem>(DataPool::Allocator<DataItem> {}, DataDocumentPlace { &document, at }));
+        return;
+    case DataDocument::Array:
+        out.emplace<DataItemArrayPtr>(std::allocate_shared<DataItemArray>(
+            DataPool::Allocator<DataItemArray> {}, DataDocumentPlace { &document, at }));
+        return;
+    case DataDocument::String:
+        out.emplace<DataText>(DataText::placed(document.text(at)));
+        return;
+    case DataDocument::Int64:
+        out.emplace<std::int64_t>(document.int64(at));
+        return;
+    case DataDocument::Uint64:
+        // Beyond the 64-bit signed range a number is kept as a double.
+        out = DataValue(document.uint64(at));
+        return;
+    case DataDocument::Double:
+        out.emplace<double>(document.number(at));
+        return;
+    case DataDocument::True:
+        out.emplace<bool>(true);
+        return;
+    case DataDocument::False:
+        out.emplace<bool>(false);
+        return;
+    case DataDocument::Null:
+        out.emplace<DataNull>();
+        return;
+    default:
+        return;
+    }
+}
+
+// The locks of view building. Never destroyed: records held by static
+// objects may be built or let go after any order of teardown.
+constexpr std::size_t kViewLocks = 64;
+
+std::atomic<std::size_t> documentLiveBytes { 0 };
+
+std::mutex* viewLocks()
+{
+    static std::mutex* locks = new std::mutex[kViewLocks];
+    return locks;
+}
+
+} // namespace
+
+DataDocument::Ref DataDocument::create(
+    const std::uint64_t* tape, std::size_t words, const char* texts, std::size_t bytes)
+{
+    constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max() / 2;
+    if (words > kMost / sizeof(std::uint64_t) || bytes > kMost - words * sizeof(std::uint64_t))
+        throw std::bad_alloc();
+    void* room = ::operator new(sizeof(DataDocument) + words * sizeof(std::uint64_t) + bytes);
+    auto* document = new (room) DataDocument(words, bytes);
+    if (words)
+        std::memcpy(const_cast<std::uint64_t*>(document->tape()), tape, words * sizeof(std::uint64_t));
+    if (bytes)
+        std::memcpy(const_cast<char*>(document->texts()), texts, bytes);
+    documentLiveBytes.fetch_add(document->heldBytes(), std::memory_order_relaxed);
+    return Ref(document);
+}
+
+void DataDocument::release() const noexcept
+{
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    documentLiveBytes.fetch_sub(heldBytes(), std::memory_order_relaxed);
+    this->~DataDocument();
+    ::operator delete(const_cast<DataDocument*>(this));
+}
+
+std::size_t DataDocument::heldBytes() const noexcept
+{
+    return sizeof(DataDocument) + words_ * sizeof(std::uint64_t) + bytes_;
+}
+
+std::size_t DataDocument::liveBytesForTesting() noexcept
+{
+    return documentLiveBytes.load(std::memory_order_relaxed);
+}
+
+std::mutex& DataDocument::lockFor(const void* view) noexcept
+{
+    auto at = reinterpret_cast<std::uintptr_t>(view);
+    return viewLocks()[(at >> 4 ^ at >> 10) % kViewLocks];
+}
+
+DataValue DataDocument::valueAt(std::uint32_t at) const
+{
+    DataValue out;
+    documentValueInto(*this, at, out);
+    return out;
+}
+
+void DataDocument::fillRecord(std::uint32_t at, DataItem& into) const
+{
+    thread_local DocumentShape shape;
+    std::size_t expected = count(at);
+    if (expected < kCountUnknown)
+        DataItemBuilder::reserve(into, expected);
+    std::uint64_t seen = 0;
+    std::size_t field = 0;
+    forEachField(at, [&](std::string_view text, std::uint32_t value) {
+        std::uint64_t bit = documentKeyBit(text);
+        bool surelyNew = !(seen & bit);
+        seen |= bit;
+        const DataKey* key;
+        if (field < shape.size() && shape[field] == text) {
+            key = &shape[field];
+        } else {
+            const DataKey& known = documentKnownKey(text);
+            if (field < shape.size())
+                shape[field] = known;
+            else
+                shape.push_back(known);
+            key = &shape[field];
+        }
+        ++field;
+        documentValueInto(*this, value, surelyNew ? DataItemBuilder::append(into, *key) : DataItemBuilder::slot(into, *key));
+    });
+    DataItemBuilder::indexIfLarge(into);
+}
+
+void DataDocument::fillList(std::uint32_t at, DataItemArray& into) const
+{
+    std::size_t expected = count(at);
+    if (expected < kCountUnknown)
+        DataItemBuilder::reserve(into, expected);
+    for (std::uint32_t element = at + 1; type(element) != ArrayEnd; element = next(element))
+        documentValueInto(*this, element, DataItemBuilder::slot(into));
+}

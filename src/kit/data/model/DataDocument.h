@@ -1,0 +1,171 @@
+#pragma once
+
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+class DataItem;
+class DataItemArray;
+class DataValue;
+
+// A parsed reply kept as the JSON reader left it, compact and never changed:
+// its tape (one 64-bit word per value, the type in the high byte; objects and
+// arrays point past their end; a number's value is the word after it) and
+// its texts (each after its 32-bit length), both copied to exact size so the
+// reader goes back warm to the next reply. Records and lists read from a
+// document start as views of a place in it and build their values the first
+// time they are used; the document goes when the last view has been built or
+// let go, whichever thread does so.
+class DataDocument {
+public:
+    enum Type : char {
+        Object = '{',
+        ObjectEnd = '}',
+        Array = '[',
+        ArrayEnd = ']',
+        String = '"',
+        Int64 = 'l',
+        Uint64 = 'u',
+        Double = 'd',
+        True = 't',
+        False = 'f',
+        Null = 'n',
+        Root = 'r',
+    };
+    // The place of the top-level value.
+    static constexpr std::uint32_t kTop = 1;
+    // Counts of members at or above this are not known from the tape.
+    static constexpr std::size_t kCountUnknown = 0xFFFFFF;
+
+    // Holds one reference to a document.
+    class Ref {
+    public:
+        Ref() = default;
+        // Adopts a reference already taken.
+        explicit Ref(const DataDocument* document) noexcept
+            : document_(document)
+        {
+        }
+        Ref(const Ref& other) noexcept
+            : document_(other.document_)
+        {
+            if (document_)
+                document_->retain();
+        }
+        Ref(Ref&& other) noexcept
+            : document_(std::exchange(other.document_, nullptr))
+        {
+        }
+        Ref& operator=(Ref other) noexcept
+        {
+            std::swap(document_, other.document_);
+            return *this;
+        }
+        ~Ref()
+        {
+            if (document_)
+                document_->release();
+        }
+        const DataDocument* get() const noexcept { return document_; }
+        const DataDocument* operator->() const noexcept { return document_; }
+        const DataDocument& operator*() const noexcept { return *document_; }
+        explicit operator bool() const noexcept { return document_ != nullptr; }
+        // Gives up the reference without letting it go.
+        const DataDocument* take() noexcept { return std::exchange(document_, nullptr); }
+
+    private:
+        const DataDocument* document_ = nullptr;
+    };
+
+    // A document holding a copy of the tape words and texts.
+    static Ref create(const std::uint64_t* tape, std::size_t words, const char* texts, std::size_t bytes);
+
+    void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+    void release() const noexcept;
+
+    std::size_t words() const noexcept { return words_; }
+    std::size_t textBytes() const noexcept { return bytes_; }
+    // Bytes held, the head included.
+    std::size_t heldBytes() const noexcept;
+
+    Type type(std::uint32_t at) const noexcept { return static_cast<Type>(tape()[at] >> 56); }
+    // The place after the value at `at`.
+    std::uint32_t next(std::uint32_t at) const noexcept
+    {
+        switch (type(at)) {
+        case Object:
+        case Array:
+            return static_cast<std::uint32_t>(tape()[at]);
+        case Int64:
+        case Uint64:
+        case Double:
+            return at + 2;
+        default:
+            return at + 1;
+        }
+    }
+    // Members of the object or array at `at` (fields as written, duplicates
+    // included); kCountUnknown or more when the tape does not say.
+    std::size_t count(std::uint32_t at) const noexcept { return (tape()[at] >> 32) & kCountUnknown; }
+    std::string_view text(std::uint32_t at) const noexcept
+    {
+        const char* chars = texts() + (tape()[at] & kPayload);
+        std::uint32_t size;
+        std::memcpy(&size, chars, sizeof size);
+        return { chars + sizeof size, size };
+    }
+    std::int64_t int64(std::uint32_t at) const noexcept { return static_cast<std::int64_t>(tape()[at + 1]); }
+    std::uint64_t uint64(std::uint32_t at) const noexcept { return tape()[at + 1]; }
+    double number(std::uint32_t at) const noexcept { return std::bit_cast<double>(tape()[at + 1]); }
+
+    // Calls `use(key, place of the value)` for each field of the object at
+    // `at`, in order.
+    template <class Use> void forEachField(std::uint32_t at, Use&& use) const
+    {
+        for (std::uint32_t key = at + 1; type(key) != ObjectEnd;) {
+            use(text(key), key + 1);
+            key = next(key + 1);
+        }
+    }
+
+    // The value at `at`: a record or list there is a view, built when used.
+    DataValue valueAt(std::uint32_t at) const;
+    // Fills an empty record with the fields of the object at `at`, or an
+    // empty list with the elements of the array at `at`; their records and
+    // lists are views again.
+    void fillRecord(std::uint32_t at, DataItem& into) const;
+    void fillList(std::uint32_t at, DataItemArray& into) const;
+
+    // Bytes held by the documents alive in the process.
+    static std::size_t liveBytesForTesting() noexcept;
+
+    // Serialises the building of views: a few locks shared by all of them.
+    static std::mutex& lockFor(const void* view) noexcept;
+
+private:
+    static constexpr std::uint64_t kPayload = (std::uint64_t { 1 } << 56) - 1;
+
+    DataDocument(std::size_t words, std::size_t bytes)
+        : words_(words)
+        , bytes_(bytes)
+    {
+    }
+    const std::uint64_t* tape() const noexcept { return reinterpret_cast<const std::uint64_t*>(this + 1); }
+    const char* texts() const noexcept { return reinterpret_cast<const char*>(tape() + words_); }
+
+    mutable std::atomic<std::size_t> refs_ { 1 };
+    std::size_t words_;
+    std::size_t bytes_;
+};
+
+// A place in a document: where a record or list not yet built reads from.
+// Made only by the document's reader.
+struct DataDocumentPlace {
+    const DataDocument* document = nullptr;
+    std::uint32_t at = 0;
+};

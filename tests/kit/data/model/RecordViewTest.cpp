@@ -1,0 +1,423 @@
+// Records and lists read from a reply are built the first time they are
+// used: built so, they hold what a record filled at once holds, live on
+// after the reply, take changes before and after being built, are built
+// once when two threads read them together, and let the kept reply go with
+// the last record that needs it.
+#include "kit/data/model/DataDocument.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/data/parser/DataJson.h"
+
+#include "support/EnvironmentTest.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class RecordViewTest : public testing_support::EnvironmentTest { };
+
+// --- A record filled at once, by another JSON reader, as the reference -------
+
+using OrderedJson = nlohmann::ordered_json;
+
+DataValue filledAtOnce(const OrderedJson& json)
+{
+    switch (json.type()) {
+    case OrderedJson::value_t::object: {
+        auto item = DataItem::create();
+        for (const auto& [key, value] : json.items())
+            item->setObject(filledAtOnce(value), key);
+        return item;
+    }
+    case OrderedJson::value_t::array: {
+        auto list = DataItemArray::create();
+        for (const auto& value : json)
+            list->addObject(filledAtOnce(value));
+        return list;
+    }
+    case OrderedJson::value_t::string:
+        return json.get<std::string>();
+    case OrderedJson::value_t::number_integer:
+        return json.get<std::int64_t>();
+    case OrderedJson::value_t::number_unsigned:
+        return json.get<std::uint64_t>();
+    case OrderedJson::value_t::number_float:
+        return json.get<double>();
+    case OrderedJson::value_t::boolean:
+        return json.get<bool>();
+    case OrderedJson::value_t::null:
+        return DataNull {};
+    default:
+        return {};
+    }
+}
+
+// Two values are the same tree: the same kinds throughout, keys in the same
+// order, equal texts and numbers. Walking a record read from a reply builds
+// every part of it.
+::testing::AssertionResult sameTree(const DataValue& a, const DataValue& b, const std::string& at = "$")
+{
+    if (a.kind() != b.kind())
+        return ::testing::AssertionFailure() << at << ": kinds differ";
+    if (auto item = a.item()) {
+        const auto& mine = item->toDictionary();
+        const auto& theirs = b.item()->toDictionary();
+        if (mine.size() != theirs.size())
+            return ::testing::AssertionFailure() << at << ": " << mine.size() << " keys against " << theirs.size();
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            if (mine[i].first.str() != theirs[i].first.str())
+                return ::testing::AssertionFailure() << at << ": key " << i << " is " << mine[i].first.str();
+            auto inner = sameTree(mine[i].second, theirs[i].second, at + "." + mine[i].first.str());
+            if (!inner)
+                return inner;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (auto list = a.array()) {
+        const auto& mine = list->toArray();
+        const auto& theirs = b.array()->toArray();
+        if (mine.size() != theirs.size())
+            return ::testing::AssertionFailure() << at << ": " << mine.size() << " elements against " << theirs.size();
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            auto inner = sameTree(mine[i], theirs[i], at + "[" + std::to_string(i) + "]");
+            if (!inner)
+                return inner;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (!a.equals(b))
+        return ::testing::AssertionFailure() << at << ": " << a.asString() << " against " << b.asString();
+    return ::testing::AssertionSuccess();
+}
+
+std::string manyKeys(int count, bool repeatFirst)
+{
+    std::string s = "{";
+    for (int i = 0; i < count; ++i)
+        s += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    if (repeatFirst)
+        s += R"(,"k0":"again")";
+    return s + "}";
+}
+
+std::string deepNesting(int levels)
+{
+    std::string s;
+    for (int i = 0; i < levels; ++i)
+        s += i % 2 ? R"([{"n":)" : R"({"d":[)";
+    s += "1";
+    for (int i = levels - 1; i >= 0; --i)
+        s += i % 2 ? "}]" : "]}";
+    return s;
+}
+
+std::vector<std::string> replies()
+{
+    return {
+        R"({})",
+        R"({"a":{},"b":[],"c":[{}],"d":[[]]})",
+        R"({"text":"x","int":-42,"big":18446744073709551615,"max":9223372036854775807,"min":-9223372036854775808,)"
+        R"("double":2.5,"exp":1e300,"tiny":-1e-300,"yes":true,"no":false,"null":null})",
+        R"({"zero":0,"negzero":-0.0,"e":-1.5E-7})",
+        R"({"name":"学生张三","emoji":"\ud83d\ude00 smile","mixed":"晨检正常，体温36.5℃"})",
+        R"({"escapes":"a\"b\\c\/d\b\f\n\r\t","unicode":"\u00e9\u4e2d","nul":"in\u0000side, past fifteen bytes"})",
+        R"({"a":1,"b":2,"a":3})",
+        R"({"a":{"x":1},"a":[2],"b":{"y":1,"y":{"z":true}}})",
+        manyKeys(40, false),
+        manyKeys(40, true),
+        R"({"items":[{"id":1,"name":"one","tags":["a","b"]},{"id":2,"name":"two","tags":[]},{"name":"three","id":3},7,"x",null,[1,[2,[3]]]]})",
+        R"({"long":")" + std::string(5000, 'L') + R"(","mid":")" + std::string(300, 'm') + R"("})",
+        deepNesting(100), // 200 levels
+        R"({"detailinfo":{"page":1},"items":[{"id":1}],"result":true,"message":"ok"})",
+    };
+}
+
+TEST_F(RecordViewTest, BuiltOnFirstUseHoldsWhatARecordFilledAtOnceHolds)
+{
+    for (const auto& json : replies()) {
+        SCOPED_TRACE(json.substr(0, 120));
+        auto expected = filledAtOnce(OrderedJson::parse(json));
+
+        auto read = DataItem::fromJSONString(json);
+        EXPECT_FALSE(read->isBuilt());
+        EXPECT_TRUE(sameTree(DataValue(read), expected));
+        EXPECT_TRUE(read->isBuilt());
+
+        // Written out the same, read through any entry point.
+        auto again = DataItem::fromJSONString(json);
+        EXPECT_EQ(again->toJSONString(), expected.item()->toJSONString());
+        auto parsed = DataJson::parse(json);
+        ASSERT_TRUE(parsed);
+        EXPECT_TRUE(sameTree(*parsed, expected));
+        auto into = DataItem::fromDictionary({ { "kept", 1 } });
+        ASSERT_TRUE(DataJson::parseObjectInto(json, *into));
+        auto wanted = DataItem::fromDictionary({ { "kept", 1 } });
+        wanted->append(*expected.item());
+        EXPECT_TRUE(sameTree(DataValue(into), DataValue(wanted)));
+    }
+}
+
+TEST_F(RecordViewTest, ListsAndTopLevelValuesReadAsBefore)
+{
+    struct Case {
+        const char* json;
+        bool valid;
+    } cases[] = {
+        { R"([{"a":1},[2],"three",4.5,true,null])", true },
+        { R"([])", true },
+        { R"("just a text")", true },
+        { R"(12)", true },
+        { R"({"a":)", false },
+        { "\"\xff\xfe\"", false },
+        { R"({"huge":123456789012345678901234567890})", false }, // past 64 bits: refused by the reader
+        { "", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto parsed = DataJson::parse(c.json);
+        ASSERT_EQ(parsed.has_value(), c.valid);
+        if (!c.valid) {
+            EXPECT_TRUE(DataItem::fromJSONString(c.json)->isEmpty());
+            EXPECT_TRUE(DataItemArray::fromJSONString(c.json)->isEmpty());
+            continue;
+        }
+        auto expected = filledAtOnce(OrderedJson::parse(c.json));
+        EXPECT_TRUE(sameTree(*parsed, expected));
+        if (expected.array()) {
+            auto list = DataItemArray::fromJSONString(c.json);
+            EXPECT_EQ(list->size(), expected.array()->size());
+            EXPECT_TRUE(sameTree(DataValue(list), expected));
+        }
+    }
+    // Nesting past the reader's cap is refused, as before.
+    EXPECT_FALSE(DataJson::parse(deepNesting(200)));
+    EXPECT_TRUE(DataItem::fromJSONString(deepNesting(200))->isEmpty());
+}
+
+// Texts are found on the kept reply by their place; numbers whose value looks
+// like a text's place must not be taken for one (the texts would be cut short).
+TEST_F(RecordViewTest, NumbersThatLookLikeTextsLeaveTheTextsWhole)
+{
+    const std::string longText(200, 't');
+    // 0x22... looks like a text, 0x6C... like an integer, 0x75... and 0x64...
+    // like the other numbers.
+    std::string numbers[] = { "2459565876494606882", "7782220156096217088", "8430738502437568512",
+        "7205759403792793600" };
+    std::vector<std::string> jsons = {
+        R"({"a":")" + longText + R"(","n":)" + numbers[0] + "}",
+        R"({"a":")" + longText + R"(","n":[)" + numbers[1] + "," + numbers[0] + "]}",
+        R"({"a":[)" + numbers[1] + R"(,")" + longText + R"("]})",
+        R"({"a":[)" + numbers[1] + "," + numbers[1] + R"(,")" + longText + R"("]})",
+        R"({"a":[)" + numbers[2] + "," + numbers[3] + R"(,")" + longText + R"("],"b":)" + numbers[0] + "}",
+    };
+    for (const auto& json : jsons) {
+        SCOPED_TRACE(json.substr(0, 80));
+        auto read = DataItem::fromJSONString(json);
+        EXPECT_TRUE(sameTree(DataValue(read), filledAtOnce(OrderedJson::parse(json))));
+    }
+}
+
+TEST_F(RecordViewTest, TheEnvelopeReadsAsARecordMergedIntoIt)
+{
+    const char* jsons[] = {
+        R"({"result":true,"status":3,"totalcount":2,"message":"m","detailinfo":{"page":1},"items":[{"id":1},{"id":2}]})",
+        R"({"result":false,"hasError":false,"result":"yes","localError":"1","totalcount":"-4","status":"x"})",
+        R"({"detailinfo":[1],"items":{"a":1},"message":3})",
+        R"({"detailinfo":{"a":1},"detailinfo":{"b":2},"items":[1],"items":[2,3]})",
+        R"({"status":1e30,"totalcount":18446744073709551615})",
+        R"([{"result":true}])",
+        R"({"items":[)",
+    };
+    for (const char* json : jsons) {
+        SCOPED_TRACE(json);
+        auto read = DataResult::fromJSONString(json);
+        auto merged = DataResult::create();
+        DataItem record;
+        if (DataJson::parseObjectInto(json, record))
+            merged->appendDictionary(static_cast<const DataItem&>(record));
+        EXPECT_TRUE(read->equals(merged));
+        EXPECT_EQ(read->toJSONString(), merged->toJSONString());
+    }
+}
+
+TEST_F(RecordViewTest, AListKnowsItsSizeBeforeItIsBuilt)
+{
+    auto result = DataResult::fromJSONString(R"({"items":[{"id":1},{"id":2},{"id":3}]})");
+    EXPECT_EQ(result->getItemsCount(), 3u);
+    EXPECT_FALSE(result->items()->isBuilt());
+    EXPECT_FALSE(result->items()->isEmpty());
+    auto row = result->getItem(1);
+    EXPECT_TRUE(result->items()->isBuilt());
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->isBuilt());
+    EXPECT_EQ(row->getInt("id"), 2);
+}
+
+TEST_F(RecordViewTest, ARecordLivesOnAfterItsReplyAndListAreGone)
+{
+    DataItemPtr row;
+    DataItemArrayPtr tags;
+    {
+        auto result = DataResult::fromJSONString(
+            R"({"items":[{"id":1,"tags":["x"],"who":{"name":"一"}},{"id":2,"tags":["y","z"],"who":{"name":"二"}}]})");
+        row = result->getItem(1);
+        tags = result->getItem(0)->getDataItemArray("tags");
+    }
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->getInt("id"), 2);
+    EXPECT_EQ(row->getDataItemArray("tags")->getString(1), "z");
+    EXPECT_EQ(row->getDataItem("who")->getString("name"), "二");
+    ASSERT_TRUE(tags);
+    EXPECT_EQ(tags->getString(0), "x");
+}
+
+TEST_F(RecordViewTest, ChangesBeforeAndAfterBuildingKeepTheRest)
+{
+    auto result = DataResult::fromJSONString(
+        R"({"items":[{"id":1,"name":"a","more":{"k":1}},{"id":2,"name":"b"},{"id":3,"name":"c"},{"id":4}]})");
+    auto first = result->getItem(0);
+    EXPECT_FALSE(first->isBuilt());
+    first->setString("changed", "name"); // before: builds, then changes
+    first->setInt(9, "extra");
+    EXPECT_EQ(first->getInt("id"), 1);
+    EXPECT_EQ(first->getString("name"), "changed");
+    EXPECT_EQ(first->allKeys(), (std::vector<std::string> { "id", "name", "more", "extra" }));
+    EXPECT_EQ(first->getDataItem("more")->getInt("k"), 1);
+
+    auto second = result->getItem(1);
+    EXPECT_EQ(second->getString("name"), "b"); // built by the read
+    second->remove("id");
+    EXPECT_EQ(second->allKeys(), (std::vector<std::string> { "name" }));
+
+    auto third = result->getItem(2);
+    third->clear();
+    EXPECT_TRUE(third->isEmpty());
+    third->setInt(5, "id");
+    EXPECT_EQ(third->toJSONString(), DataItem::fromDictionary({ { "id", 5 } })->toJSONString());
+
+    // The rows the list holds are those changed.
+    EXPECT_EQ(result->getItem(0)->getString("name"), "changed");
+    EXPECT_FALSE(result->getItem(1)->hasKey("id"));
+    result->items()->removeByIndex(3);
+    EXPECT_EQ(result->getItemsCount(), 3u);
+
+    // A list changed before it is built.
+    auto list = DataItemArray::fromJSONString(R"([1,2,3])");
+    list->addObject(4);
+    EXPECT_EQ(list->size(), 4u);
+    EXPECT_EQ(list->getInt(3), 4);
+    EXPECT_EQ(list->getInt(0), 1);
+}
+
+TEST_F(RecordViewTest, CopyEqualsAndWritingOfRecordsNotYetBuilt)
+{
+    const std::string json = R"({"id":7,"name":"七","tags":["a"],"who":{"x":1.5},"n":null})";
+    auto expected = filledAtOnce(OrderedJson::parse(json)).item();
+
+    auto read = DataItem::fromJSONString(json);
+    auto copied = read->copy();
+    EXPECT_FALSE(read->isBuilt());
+    EXPECT_FALSE(copied->isBuilt());
+    EXPECT_TRUE(copied->equals(read));
+    EXPECT_TRUE(read->equals(expected));
+    copied->setInt(8, "id");
+    EXPECT_EQ(read->getInt("id"), 7);
+    EXPECT_FALSE(copied->equals(read));
+
+    EXPECT_EQ(DataItem::fromJSONString(json)->toJSONString(), expected->toJSONString());
+    EXPECT_EQ(DataItem::fromJSONString(json)->toUriString(), expected->toUriString());
+    EXPECT_EQ(DataItem::fromJSONString(json)->toData(), expected->toData());
+    EXPECT_EQ(DataItem::fromJSONString(json)->getString("who"), expected->getString("who"));
+    auto back = DataItem::fromData(DataItem::fromJSONString(json)->toData());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(sameTree(DataValue(back), DataValue(expected)));
+
+    auto list = DataItemArray::fromJSONString(R"([{"a":1},[2]])");
+    auto listCopy = list->copy();
+    EXPECT_FALSE(listCopy->isBuilt());
+    EXPECT_TRUE(listCopy->equals(list));
+    EXPECT_EQ(list->toJSONString(), DataItemArray::fromArray({ DataItem::fromDictionary({ { "a", 1 } }),
+                                         DataItemArray::fromArray({ 2 }) })
+                                         ->toJSONString());
+
+    auto result = DataResult::fromJSONString(R"({"result":true,"items":[{"id":1}],"detailinfo":{"p":2}})");
+    auto resultCopy = result->copy();
+    EXPECT_TRUE(resultCopy->equals(result));
+    EXPECT_EQ(resultCopy->getItem(0)->getInt("id"), 1);
+    auto archived = DataResult::fromData(DataResult::fromJSONString(R"({"items":[{"id":1}]})")->toData());
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(archived->getItem(0)->getInt("id"), 1);
+}
+
+TEST_F(RecordViewTest, TwoThreadsReadingOneRecordNotYetBuiltSeeItWhole)
+{
+    std::string json = R"({"items":[)";
+    constexpr int kRows = 400;
+    for (int i = 0; i < kRows; ++i)
+        json += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"name":"row number )"
+            + std::to_string(i) + R"(","tags":["t)" + std::to_string(i) + R"("],"k0":0,"k1":1,"k2":2,"k3":3,)"
+            + R"("k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,"k10":10,"k11":11,"k12":12,"k13":13,"k14":14})";
+    json += "]}";
+    for (int round = 0; round < 5; ++round) {
+        auto result = DataResult::fromJSONString(json);
+        const DataItemArray& rows = *result->items();
+        std::atomic<int> ready { 0 };
+        std::atomic<int> wrong { 0 };
+        auto reader = [&] {
+            ready.fetch_add(1);
+            while (ready.load() < 2) { }
+            if (rows.size() != kRows)
+                wrong.fetch_add(1);
+            for (int i = 0; i < kRows; ++i) {
+                const DataValue* value = rows.find(static_cast<std::size_t>(i));
+                const DataItem* row = value ? DataItemArray::recordIn(*value) : nullptr;
+                if (!row || row->getLong("id") != i || row->getString("name") != "row number " + std::to_string(i)
+                    || row->getInt("k14") != 14 || row->size() != 18
+                    || row->getDataItemArray("tags")->getString(0) != "t" + std::to_string(i))
+                    wrong.fetch_add(1);
+            }
+        };
+        std::thread one(reader);
+        std::thread two(reader);
+        one.join();
+        two.join();
+        EXPECT_EQ(wrong.load(), 0);
+    }
+}
+
+TEST_F(RecordViewTest, TheKeptReplyGoesWithTheLastRecordThatNeedsIt)
+{
+    std::size_t before = DataDocument::liveBytesForTesting();
+    DataItemPtr row;
+    {
+        auto result = DataResult::fromJSONString(R"({"items":[{"id":1,"tags":["a"]},{"id":2,"tags":["b"]}]})");
+        EXPECT_GT(DataDocument::liveBytesForTesting(), before);
+        row = result->getItem(1);
+    }
+    // The row, not yet built, still needs the reply.
+    EXPECT_GT(DataDocument::liveBytesForTesting(), before);
+    EXPECT_EQ(row->getInt("id"), 2);
+    // Built, it still has a list that is not.
+    EXPECT_GT(DataDocument::liveBytesForTesting(), before);
+    EXPECT_EQ(row->getDataItemArray("tags")->getString(0), "b");
+    EXPECT_EQ(DataDocument::liveBytesForTesting(), before);
+
+    // Let go unbuilt, and cleared unbuilt.
+    DataResult::fromJSONString(R"({"items":[{"id":1}]})");
+    EXPECT_EQ(DataDocument::liveBytesForTesting(), before);
+    auto unbuilt = DataItem::fromJSONString(R"({"id":1})");
+    unbuilt->clear();
+    EXPECT_EQ(DataDocument::liveBytesForTesting(), before);
+    EXPECT_TRUE(unbuilt->isEmpty());
+}
+
+} // namespace
