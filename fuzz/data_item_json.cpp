@@ -3,6 +3,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/data/parser/DataJson.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!archived || !archived->equals(item))
         __builtin_trap();
     (void)item->copy()->equals(item);
+    // A record copied before it is built holds what the built one holds.
+    if (!DataItem::fromJSONString(json)->copy()->equals(item))
+        __builtin_trap();
     auto list = DataItemArray::fromJSONString(json);
     (void)list->toJSONString();
     auto result = DataResult::fromJSONString(json);
     (void)result->toJSONString();
+    // The envelope read straight from the reply equals one merged from its record.
+    auto merged = DataResult::create();
+    DataItem record;
+    if (DataJson::parseObjectInto(json, record))
+        merged->appendDictionary(static_cast<const DataItem&>(record));
+    if (!merged->equals(result))
+        __builtin_trap();
     (void)result->getItemsUniqueValues();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdio>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -214,8 +215,9 @@ DataResultPtr DataResult::copy() const
     out->totalCount_ = totalCount_;
     out->message_ = message_;
     out->itemUniqueKey_ = itemUniqueKey_;
-    out->detailinfo_->append(*detailinfo_->copy());
-    out->items_->append(*items_->copy());
+    // The copies are taken over whole (still unbuilt when these are).
+    out->detailinfo_->append(std::move(*detailinfo_->copy()));
+    out->items_->append(std::move(*items_->copy()));
     return out;
 }
 

@@ -351,6 +351,7 @@ TEST_F(RecordViewTest, CopyEqualsAndWritingOfRecordsNotYetBuilt)
 
     auto result = DataResult::fromJSONString(R"({"result":true,"items":[{"id":1}],"detailinfo":{"p":2}})");
     auto resultCopy = result->copy();
+    EXPECT_FALSE(resultCopy->items()->isBuilt());
     EXPECT_TRUE(resultCopy->equals(result));
     EXPECT_EQ(resultCopy->getItem(0)->getInt("id"), 1);
     auto archived = DataResult::fromData(DataResult::fromJSONString(R"({"items":[{"id":1}]})")->toData());
