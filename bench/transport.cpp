@@ -106,7 +106,7 @@ testing_support::LoopbackServer& server()
     static testing_support::LoopbackServer* s = [] {
         auto* made = new testing_support::LoopbackServer(true);
         made->reply("/1/bench/op.do", kReply);
-        made->start();
+        made->countOnly().start();
         return made;
     }();
     return *s;

@@ -52,7 +52,9 @@ public:
         // finds its request here.
         server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             std::lock_guard lock(mutex_);
-            seen_.push_back({ req.method, req.path, req.target, req.headers, req.params, req.files, req.body });
+            ++count_;
+            if (keepRequests_)
+                seen_.push_back({ req.method, req.path, req.target, req.headers, req.params, req.files, req.body });
         });
         server_.set_socket_options([this](socket_t sock) {
             int one = 1;
@@ -71,6 +73,14 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     httplib::Server& server() { return server_; }
+
+    // Counts requests without keeping them (benchmarks send many thousands),
+    // so `requests()` stays empty. Before `start()`.
+    LoopbackServer& countOnly()
+    {
+        keepRequests_ = false;
+        return *this;
+    }
 
     // Answers `path` (GET and POST) with `body`.
     LoopbackServer& reply(
@@ -112,7 +122,7 @@ public:
     std::size_t requestCount() const
     {
         std::lock_guard lock(mutex_);
-        return seen_.size();
+        return count_;
     }
 
 private:
@@ -122,6 +132,8 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<Seen> seen_;
+    std::size_t count_ = 0;
+    bool keepRequests_ = true;
 };
 
 } // namespace testing_support

@@ -35,16 +35,17 @@ DataHttpConnection::~DataHttpConnection()
 void DataHttpConnection::start(std::optional<std::string> postData, const std::string& userAgent)
 {
     auto& loop = os::Environment::current().runLoop();
-    auto full = DataHttpUri::buildAppFullURI(requestURL_, AppSettings::current().apiUsesHttps());
+    // Parsed once, by libcurl: an address it cannot read ends the transfer
+    // with "unsupported URL", as an empty one does here.
+    fullURL_ = DataHttpUri::buildAppFullURL(requestURL_, AppSettings::current().apiUsesHttps());
     std::weak_ptr<DataHttpConnection> weak = weak_from_this();
-    if (!full) {
+    if (fullURL_.empty()) {
         loop.post([weak] {
             if (auto self = weak.lock())
                 self->onFinished(HttpError { "NSURLErrorDomain", -1002, "unsupported URL" });
         });
         return;
     }
-    fullURL_ = *full;
     HttpTransfer::Request request;
     request.url = fullURL_;
     request.body = std::move(postData);

@@ -3,6 +3,7 @@
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIDevice+UUID.h"
 #include "kit/constant/AppGlobals.h"
+#include "kit/constant/AppSettings.h"
 #include "kit/util/ClientIdentity.h"
 #include "platform/os/Environment.h"
 
@@ -30,12 +31,13 @@ struct CommonQuery {
     std::string encoded;
 };
 
-std::string commonQuery()
+// Appends the common query, encoded again only when a value changed.
+void appendCommonQuery(std::string& url, const AppSettings& settings)
 {
-    std::string productName = APP_PRODUCT_NAME();
-    std::string partner = ClientIdentity::partnerInfo();
+    const std::string& productName = settings.APP_PRODUCT_NAME;
+    std::string partner = settings.partnerId();
     std::string uuid = UUID::getUUID();
-    int version = ClientIdentity::versionCode();
+    int version = ClientIdentity::versionCodeOf(settings.versionName);
     auto cache = os::Environment::current().singleton<CommonQuery>();
     std::lock_guard lock(cache->mutex);
     if (cache->version != version || cache->productName != productName || cache->partner != partner
@@ -43,12 +45,12 @@ std::string commonQuery()
         using NSStringMisc::urlEncoding;
         cache->encoded = "productname=" + urlEncoding(productName) + "&partner=" + urlEncoding(partner)
             + "&uuid=" + urlEncoding(uuid) + "&version=" + std::to_string(version);
-        cache->productName = std::move(productName);
+        cache->productName = productName;
         cache->partner = std::move(partner);
         cache->uuid = std::move(uuid);
         cache->version = version;
     }
-    return cache->encoded;
+    url += cache->encoded;
 }
 
 bool startsWith(const std::string& text, const char* prefix)
@@ -104,25 +106,29 @@ std::string DataHttpUri::buildFullURL(const std::string& path, bool buildHttpsUr
         return {};
     if (startsWith(path, "http://") || startsWith(path, "https://"))
         return path;
+    // The settings are looked up once for the whole address.
+    const AppSettings& settings = AppSettings::current();
     bool app = buildUrlType == kAppApi;
-    std::string url = buildHttpsUrl ? "https://" : "http://";
-    url += app ? APP_API_DOMAIN() : APP_SHARED_API_DOMAIN();
+    std::string url;
+    url.reserve(256 + path.size());
+    url += buildHttpsUrl ? "https://" : "http://";
+    url += settings.apiDomain(); // the host of both APIs
     if (path.front() != '/')
-        url += app ? APP_API_PREFIX() : APP_SHARED_API_PREFIX();
+        url += app ? settings.APP_API_PREFIX : settings.APP_SHARED_API_PREFIX;
     // A path with a query part of its own gets the suffix before that part.
     auto question = path.find('?');
-    url += path.substr(0, question);
-    url += app ? APP_API_SUFFIX() : APP_SHARED_API_SUFFIX();
+    url.append(path, 0, question);
+    url += app ? settings.APP_API_SUFFIX : settings.APP_SHARED_API_SUFFIX;
     if (question == std::string::npos) {
         url += '?';
     } else {
-        url += path.substr(question);
+        url.append(path, question);
         if (path.back() != '&' && path.back() != '?')
             url += '&';
     }
 
     using NSStringMisc::urlEncoding;
-    url += commonQuery();
+    appendCommonQuery(url, settings);
     std::string userId = ClientIdentity::userId();
     if (!userId.empty() && path.find("userId=") == std::string::npos)
         url += "&userId=" + urlEncoding(userId);
@@ -149,12 +155,13 @@ std::optional<std::string> DataHttpUri::domainForURL(const std::string& url)
 {
     // Only "scheme://host/..." names a host: "http:/evil.org/trusted.com"
     // must not read as trusted.com.
-    if (!startsWith(url, "https://") && !startsWith(url, "http://"))
+    std::size_t begin = startsWith(url, "https://") ? 8 : startsWith(url, "http://") ? 7 : 0;
+    if (begin == 0)
         return std::nullopt;
-    auto parts = split(url, '/');
-    if (parts.size() < 3 || !parts[1].empty())
-        return std::nullopt;
-    std::string host = lowered(parts[2]);
+    // The host is everything up to the next "/"; the rest of the address
+    // (its long query) is never looked at.
+    auto end = url.find('/', begin);
+    std::string host = lowered(url.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
     if (!isHostText(host))
         return std::nullopt;
     return host;

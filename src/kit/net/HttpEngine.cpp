@@ -32,11 +32,13 @@ std::string_view trimmedView(std::string_view text)
     return text.substr(b, e - b);
 }
 
+// Field names are ASCII; other bytes stay as they are.
 std::string lowered(std::string_view text)
 {
     std::string out(text);
     for (auto& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -207,6 +209,7 @@ HttpEngine::HttpEngine()
     curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &HttpEngine::onTimer);
     curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    noExpect_ = curl_slist_append(nullptr, "Expect:");
 }
 
 HttpEngine::~HttpEngine()
@@ -216,13 +219,15 @@ HttpEngine::~HttpEngine()
         running_.pop_back();
     }
     active_ = 0;
-    for (void* easy : idle_)
-        curl_easy_cleanup(static_cast<CURL*>(easy));
+    for (auto& handle : idle_)
+        curl_easy_cleanup(static_cast<CURL*>(handle->easy));
+    idle_.clear();
     // Closing the kept connections reports their sockets as gone.
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
     for (const auto& [fd, events] : watched_)
         loop_.unwatch(fd);
     loop_.setAlarm(this, -1, {});
+    curl_slist_free_all(static_cast<curl_slist*>(noExpect_));
 }
 
 int HttpEngine::onSocket(void*, int fd, int what, void* engine, void*)
@@ -279,8 +284,21 @@ void HttpEngine::start(const std::shared_ptr<HttpTransfer>& transfer)
     }
     // Only queued here: libcurl starts it from its timer on the next turn
     // of the loop, so no handler runs inside the caller's `start`.
-    setUp(*transfer);
-    running_.push_back(transfer);
+    int failed = setUp(*transfer);
+    if (failed == CURLE_OK) {
+        running_.push_back(transfer);
+        return;
+    }
+    // libcurl refused the transfer before it began (no memory for a handle,
+    // an address past its length limit): it fails on the next turn of the
+    // loop, as any other failure would.
+    --active_;
+    finish(*transfer, failed);
+    std::weak_ptr<HttpEngine> weak = weak_from_this();
+    loop_.post([weak] {
+        if (auto self = weak.lock())
+            self->handOver();
+    });
 }
 
 void HttpEngine::remove(const std::shared_ptr<HttpTransfer>& transfer)
@@ -311,44 +329,74 @@ void HttpEngine::stop(HttpTransfer* transfer)
     --active_;
 }
 
-void HttpEngine::setUp(HttpTransfer& t)
+std::unique_ptr<HttpEngine::Handle> HttpEngine::newHandle()
 {
-    CURL* easy = nullptr;
-    if (!idle_.empty()) {
-        easy = static_cast<CURL*>(idle_.back());
-        idle_.pop_back();
-    } else {
-        easy = curl_easy_init();
-    }
-    t.easy_ = easy;
-    t.dirty_ = &dirty_;
-    const auto& r = t.request_;
-    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    auto handle = std::make_unique<Handle>();
+    handle->easy = curl_easy_init();
+    if (!handle->easy)
+        return nullptr;
+    applySharedOptions(handle->easy);
+    return handle;
+}
+
+void HttpEngine::applySharedOptions(void* handle)
+{
+    auto* easy = static_cast<CURL*>(handle);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    static_assert(sizeof(HttpTransfer::errorText_) >= CURL_ERROR_SIZE);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText_);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    auto timeoutMs = static_cast<long>(std::max(1.0, std::ceil(r.timeoutSeconds * 1000)));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, r.userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     // A body is sent at once rather than after an interim reply.
-    auto* headers = curl_slist_append(nullptr, "Expect:");
-    t.headerList_ = headers;
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(noExpect_));
+}
+
+int HttpEngine::setUp(HttpTransfer& t)
+{
+    t.dirty_ = &dirty_;
+    std::unique_ptr<Handle> handle;
+    if (!idle_.empty()) {
+        handle = std::move(idle_.back());
+        idle_.pop_back();
+    } else {
+        handle = newHandle();
+    }
+    if (!handle)
+        return CURLE_OUT_OF_MEMORY;
+    auto* easy = static_cast<CURL*>(handle->easy);
+    const auto& r = t.request_;
+    // Only what differs from the handle's last transfer is set; everything a
+    // transfer sets for itself alone was taken back when it ended.
+    if (curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str()) != CURLE_OK) {
+        idle_.push_back(std::move(handle));
+        return CURLE_URL_MALFORMAT;
+    }
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    static_assert(sizeof(HttpTransfer::errorText_) >= CURL_ERROR_SIZE);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText_);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    auto timeoutMs = static_cast<long>(std::max(1.0, std::ceil(r.timeoutSeconds * 1000)));
+    if (handle->timeoutMs != timeoutMs) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        handle->timeoutMs = timeoutMs;
+    }
+    if (handle->userAgent != r.userAgent) {
+        handle->userAgent = r.userAgent;
+        // A refused text leaves none, as on a fresh handle ("" sends none too).
+        if (curl_easy_setopt(easy, CURLOPT_USERAGENT, r.userAgent.c_str()) != CURLE_OK) {
+            curl_easy_setopt(easy, CURLOPT_USERAGENT, nullptr);
+            handle->userAgent.clear();
+        }
+    }
     if (!r.parts.empty()) {
         curl_mime* mime = curl_mime_init(easy);
         t.mime_ = mime;
@@ -369,24 +417,66 @@ void HttpEngine::setUp(HttpTransfer& t)
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->data());
     }
+    t.handle_ = handle.release();
     curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+    return CURLE_OK;
 }
+
+namespace {
+
+// An address naming a user ("http://user:secret@host/") leaves credentials
+// in the handle's state.
+bool namesUser(std::string_view url)
+{
+    auto scheme = url.find("://");
+    if (scheme == std::string_view::npos)
+        return url.find('@') != std::string_view::npos;
+    auto authority = url.substr(scheme + 3);
+    return authority.substr(0, authority.find_first_of("/?#")).find('@') != std::string_view::npos;
+}
+
+} // namespace
 
 void HttpEngine::release(HttpTransfer& t)
 {
-    if (auto* easy = static_cast<CURL*>(t.easy_)) {
+    std::unique_ptr<Handle> handle(static_cast<Handle*>(t.handle_));
+    t.handle_ = nullptr;
+    if (handle) {
+        auto* easy = static_cast<CURL*>(handle->easy);
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
-        if (idle_.size() < kIdleHandles) {
-            // Back to defaults, so nothing of this request leaks into the next.
-            curl_easy_reset(easy);
-            idle_.push_back(easy);
-        } else {
-            curl_easy_cleanup(easy);
+        // The handle goes back to the state of a fresh GET: nothing of this
+        // transfer (its body, its form, its pointers) reaches the next.
+        curl_easy_setopt(easy, CURLOPT_URL, nullptr);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
+        if (t.mime_)
+            curl_easy_setopt(easy, CURLOPT_MIMEPOST, nullptr);
+        if (t.request_.body) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
         }
+        if (t.mime_ || t.request_.body)
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        // A transfer that was redirected or named a user may have left
+        // state behind: its handle starts again from libcurl's defaults.
+        long redirects = 0;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+        if (redirects > 0 || namesUser(t.request_.url)) {
+            curl_easy_reset(easy);
+            applySharedOptions(easy);
+            handle->userAgent.clear();
+            handle->timeoutMs = -1;
+        }
+        if (idle_.size() < kIdleHandles)
+            idle_.push_back(std::move(handle));
+        else
+            curl_easy_cleanup(easy);
     }
     curl_mime_free(static_cast<curl_mime*>(t.mime_));
-    curl_slist_free_all(static_cast<curl_slist*>(t.headerList_));
-    t.easy_ = t.mime_ = t.headerList_ = nullptr;
+    t.mime_ = nullptr;
 }
 
 void HttpEngine::finish(HttpTransfer& t, int curlCode)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,15 @@ public:
     std::size_t activeCount() const { return active_.load(); }
 
 private:
+    // A libcurl handle with what its options were last set to: a reused
+    // handle keeps the options every transfer shares, so a transfer sets
+    // only its own.
+    struct Handle {
+        void* easy = nullptr;
+        std::string userAgent;
+        long timeoutMs = -1;
+    };
+
     static int onSocket(void* easy, int fd, int what, void* engine, void* socketData);
     static int onTimer(void* multi, long timeoutMs, void* engine);
 
@@ -40,7 +50,10 @@ private:
     // Lets libcurl work on a ready socket (or its time-outs), then hands
     // what finished and what arrived to the handlers.
     void act(int fd, int readiness);
-    void setUp(HttpTransfer& transfer);
+    // A libcurl code: CURLE_OK once the transfer is with libcurl.
+    int setUp(HttpTransfer& transfer);
+    std::unique_ptr<Handle> newHandle();
+    void applySharedOptions(void* easy);
     void finish(HttpTransfer& transfer, int curlCode);
     void release(HttpTransfer& transfer);
     void handOver();
@@ -50,7 +63,8 @@ private:
     std::vector<std::shared_ptr<HttpTransfer>> running_;
     std::vector<std::shared_ptr<HttpTransfer>> dirty_; // transfers with queued events
     std::vector<HttpTransfer*> toStop_; // cancelled while libcurl was at work
-    std::vector<void*> idle_; // reusable libcurl handles
+    std::vector<std::unique_ptr<Handle>> idle_; // reusable libcurl handles, each in the state of a fresh GET
+    void* noExpect_ = nullptr; // the header list every transfer sends
     std::unordered_map<int, int> watched_; // socket -> events the loop watches
     int acting_ = 0; // libcurl calls under way (its callbacks may not re-enter it)
     std::atomic<std::size_t> active_ { 0 };

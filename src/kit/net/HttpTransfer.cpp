@@ -53,7 +53,9 @@ void HttpTransfer::queueResponse()
     responsePosted_ = true;
     Event event;
     event.kind = Event::Kind::Response;
-    event.response = pending_;
+    // The fields travel with the event; only the status is read again.
+    event.response.statusCode = pending_.statusCode;
+    event.response.headers.swap(pending_.headers);
     queue(std::move(event));
 }
 

@@ -130,8 +130,7 @@ private:
     // The engine's while the transfer runs.
     std::vector<Event> outbox_;
     std::vector<std::shared_ptr<HttpTransfer>>* dirty_ = nullptr; // the engine's list of transfers with events
-    void* easy_ = nullptr;
-    void* headerList_ = nullptr;
+    void* handle_ = nullptr; // the engine's libcurl handle, owned by the engine
     void* mime_ = nullptr;
     HttpResponse pending_;
     bool responsePosted_ = false;

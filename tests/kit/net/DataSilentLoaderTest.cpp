@@ -8,6 +8,7 @@
 #include "kit/data/encrypt/xxtea.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/net/DataHttpUri.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/Reachability.h"
 
@@ -342,6 +343,36 @@ TEST_F(DataSilentLoaderTest, SuccessfulReplyAndItsRequest)
     runUntil([&] { return server.requestCount() == 2; }, 5);
     auto all = server.requests();
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& r) { return r.method == "GET"; }), 1);
+}
+
+// An address that cannot be read ends in one local "unsupported URL" and
+// sends nothing, whatever reads it first.
+TEST_F(DataSilentLoaderTest, UnreadableAddressEndsAsUnsupportedAndSendsNothing)
+{
+    LoopbackServer server;
+    server.reply(kRoute, R"({"result":true})");
+    server.start();
+    pointAt(server.port());
+    const std::string paths[] = {
+        "test/with space",
+        "test/with\nbreak",
+        "http://127.0.0.1:99999/x",
+        "http://[::1/x",
+        "http://exa mple.com/x",
+        "test/" + std::string(8u * 1000 * 1000, 'a'),
+    };
+    for (const auto& path : paths) {
+        std::string shown = path.substr(0, 40);
+        ASSERT_FALSE(DataHttpUri::buildAppFullURI(path, false)) << shown;
+        auto d = send(std::string("a=1"), path);
+        ASSERT_EQ(d.calls, 1) << shown;
+        EXPECT_TRUE(d.result->localError()) << shown;
+        EXPECT_EQ(d.result->message(), "unsupported URL") << shown;
+    }
+    // The handles the refused addresses went through still serve the next.
+    auto fine = send();
+    EXPECT_FALSE(fine.result->hasError()) << fine.result->message();
+    EXPECT_EQ(server.requestCount(), 1u);
 }
 
 TEST_F(DataSilentLoaderTest, LargeContainerOpens)

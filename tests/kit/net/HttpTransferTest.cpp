@@ -242,6 +242,88 @@ TEST_F(HttpTransferTest, HandlersMayCancelTheirOwnTransferOrStartTheNext)
     EXPECT_EQ(next.events, (std::vector<std::string> { "response", "data", "complete" }));
 }
 
+// Transfers one after another run on the same libcurl handle: each sends
+// only what it was given, nothing of the one before.
+TEST_F(HttpTransferTest, AReusedHandleCarriesNothingOfTheTransferBefore)
+{
+    LoopbackServer server;
+    server.reply("/a", "ok", 200, "text/plain");
+    server.start();
+    std::string withUser = "http://someone:secret@127.0.0.1:" + std::to_string(server.port()) + "/a";
+
+    HttpTransfer::Request formPost { server.url("/a"), std::nullopt, {}, "agent-form" };
+    formPost.parts.push_back({ "field", "value", {}, {}, {} });
+    formPost.parts.push_back({ "file", "bytes", {}, "a.txt", "text/plain" });
+    const HttpTransfer::Request sequence[] = {
+        { withUser, std::string("k=v&x=1"), {}, "agent-post" },
+        { server.url("/a"), std::nullopt, {}, "" },
+        formPost,
+        { server.url("/a"), std::nullopt, {}, "agent-get" },
+        { server.url("/a"), std::string(""), {}, "agent-get" },
+        { server.url("/a"), std::nullopt, {}, "agent-get" },
+    };
+    for (const auto& request : sequence) {
+        Outcome out;
+        run(request, out);
+        ASSERT_FALSE(out.error) << request.url;
+        EXPECT_EQ(out.body, "ok");
+    }
+
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), std::size(sequence));
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].body, "k=v&x=1");
+    EXPECT_NE(seen[0].header("Authorization"), "");
+    EXPECT_EQ(seen[2].method, "POST");
+    EXPECT_NE(seen[2].header("Content-Type").find("multipart/form-data"), std::string::npos);
+    EXPECT_EQ(seen[4].method, "POST");
+    EXPECT_EQ(seen[4].header("Content-Length"), "0");
+    struct Wanted {
+        std::size_t index;
+        const char* userAgent;
+    };
+    for (auto [index, userAgent] : { Wanted { 1, "" }, Wanted { 3, "agent-get" }, Wanted { 5, "agent-get" } }) {
+        const auto& get = seen[index];
+        EXPECT_EQ(get.method, "GET") << index;
+        EXPECT_EQ(get.body, "") << index;
+        EXPECT_EQ(get.header("User-Agent"), userAgent) << index;
+        for (const char* field : { "Authorization", "Content-Type", "Content-Length", "Cookie", "Expect" })
+            EXPECT_EQ(get.header(field), "") << index << " " << field;
+    }
+}
+
+// A handle that ran a transfer with a long time-out takes a short one, and
+// the other way round.
+TEST_F(HttpTransferTest, AReusedHandleTakesEachTransfersOwnTimeOut)
+{
+    RawTcpServer server([](RawTcpServer::Connection& c) {
+        std::string request = c.readRequest();
+        if (request.find("/silent") != std::string::npos) {
+            c.pause(5);
+            return;
+        }
+        c.pause(0.6);
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nlate");
+    });
+    struct Step {
+        const char* path;
+        double timeoutSeconds;
+        const char* failure;
+    };
+    for (auto [path, timeoutSeconds, failure] :
+        { Step { "/late", 5, "" }, Step { "/silent", 0.3, "The request timed out." }, Step { "/late", 5, "" } }) {
+        HttpTransfer::Request r { server.url(path), std::nullopt, {}, "a" };
+        r.timeoutSeconds = timeoutSeconds;
+        Outcome out;
+        run(r, out, 10);
+        EXPECT_EQ(out.error ? out.error->localizedDescription : "", failure) << path;
+        if (!*failure) {
+            EXPECT_EQ(out.body, "late");
+        }
+    }
+    server.stop();
+}
+
 TEST_F(HttpTransferTest, TransferStartedOnAnotherThreadRunsItsHandlersOnTheLoop)
 {
     LoopbackServer server;
