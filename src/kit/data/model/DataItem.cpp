@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <utility>
 
 namespace {
@@ -33,8 +35,23 @@ DataItem::DataItem(DataDocumentPlace place)
 
 DataItem::~DataItem()
 {
-    if (document_)
+    if (pending_.load(std::memory_order_relaxed))
         document_->release();
+    else
+        std::destroy_at(&index_);
+}
+
+const DataDocument* DataItem::takeDocument() noexcept
+{
+    const DataDocument* document = document_;
+    new (&index_) std::unique_ptr<KeyIndex>();
+    return document;
+}
+
+void DataItem::holdDocument(const DataDocument* document) noexcept
+{
+    std::destroy_at(&index_);
+    document_ = document;
 }
 
 void DataItem::build() const
@@ -45,22 +62,22 @@ void DataItem::build() const
     // Records are made by create() or the reader, never as const objects, so
     // the entries may be filled through a const use.
     auto& self = const_cast<DataItem&>(*this);
+    const DataDocument* document = self.takeDocument();
     try {
-        document_->fillRecord(at_, self);
+        document->fillRecord(at_, self);
     } catch (...) {
         self.entries_.clear();
-        index_.reset();
+        self.holdDocument(document);
         throw;
     }
-    std::exchange(self.document_, nullptr)->release();
+    document->release();
     pending_.store(false, std::memory_order_release);
 }
 
 void DataItem::adopt(DataItem& other)
 {
-    document_ = std::exchange(other.document_, nullptr);
+    holdDocument(other.takeDocument());
     at_ = other.at_;
-    index_.reset();
     other.pending_.store(false, std::memory_order_relaxed);
     pending_.store(true, std::memory_order_release);
 }
@@ -300,7 +317,7 @@ void DataItem::syncDataFromKey(std::string_view from, std::string_view to)
 DataItem& DataItem::clear()
 {
     if (pending_.load(std::memory_order_relaxed)) {
-        std::exchange(document_, nullptr)->release();
+        takeDocument()->release();
         pending_.store(false, std::memory_order_relaxed);
     }
     entries_.clear();

@@ -33,7 +33,8 @@ public:
     using Entry = std::pair<DataKey, DataValue>;
     using Entries = std::vector<Entry>;
 
-    DataItem() = default;
+    // Written out rather than defaulted, so an empty const record may be declared.
+    DataItem() { }
     // A record read from the document at the place, built when first used.
     explicit DataItem(DataDocumentPlace place);
     DataItem(const DataItem&) = delete;
@@ -150,6 +151,10 @@ private:
     // Takes over the place of a record not yet built (this one is built and
     // empty); the other is left empty.
     void adopt(DataItem& other);
+    // Turns the shared room from the document to an empty key index, and
+    // back; the reference moves with the pointer.
+    const DataDocument* takeDocument() noexcept;
+    void holdDocument(const DataDocument* document) noexcept;
     // Builds the key index when the record holds many keys.
     void indexIfLarge() const;
 
@@ -170,11 +175,14 @@ private:
     void makeRoomFor(std::size_t extra);
 
     Entries entries_;
-    // Built once a record holds many keys, so lookups stay cheap; kept up to
-    // date by every change rather than rebuilt.
-    mutable std::unique_ptr<KeyIndex> index_;
-    // Where the record reads from until it is built (one reference held).
-    const DataDocument* document_ = nullptr;
+    // Until the record is built, the document it reads from (one reference
+    // held, at `at_`); once built, the key index: made once the record holds
+    // many keys, so lookups stay cheap, and kept up to date by every change
+    // rather than rebuilt. Sharing the room keeps a record small.
+    union {
+        mutable std::unique_ptr<KeyIndex> index_ {};
+        const DataDocument* document_;
+    };
     std::uint32_t at_ = 0;
     mutable std::atomic<bool> pending_ { false };
 };
