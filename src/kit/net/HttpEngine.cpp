@@ -10,6 +10,8 @@
 #include <cmath>
 #include <curl/curl.h>
 #include <string_view>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -224,7 +226,7 @@ HttpEngine::~HttpEngine()
     idle_.clear();
     // Closing the kept connections reports their sockets as gone.
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
-    for (const auto& [fd, events] : watched_)
+    for (const auto& [fd, watch] : watched_)
         loop_.unwatch(fd);
     loop_.setAlarm(this, -1, {});
     curl_slist_free_all(static_cast<curl_slist*>(noExpect_));
@@ -233,23 +235,73 @@ HttpEngine::~HttpEngine()
 int HttpEngine::onSocket(void*, int fd, int what, void* engine, void*)
 {
     auto& self = *static_cast<HttpEngine*>(engine);
+    auto known = self.watched_.find(fd);
     if (what == CURL_POLL_REMOVE) {
-        self.watched_.erase(fd);
+        // A kept connection's socket stays in the loop's set while it waits
+        // for the next transfer, which then costs no system call. It leaves
+        // the set when it turns ready unused or when libcurl closes it, so a
+        // number used again never finds an old entry.
+        if (known != self.watched_.end() && self.ownSockets_.count(fd)) {
+            known->second.idle = true;
+            return 0;
+        }
+        if (known != self.watched_.end())
+            self.watched_.erase(known);
         self.loop_.unwatch(fd);
         return 0;
     }
     int events = ((what & CURL_POLL_IN) ? os::RunLoop::kReadable : 0)
         | ((what & CURL_POLL_OUT) ? os::RunLoop::kWritable : 0);
-    auto known = self.watched_.find(fd);
-    if (known != self.watched_.end() && known->second == events)
+    if (known != self.watched_.end() && known->second.events == events) {
+        known->second.idle = false;
         return 0;
+    }
     // The loop drops the watch before the engine goes, so `self` outlives it.
     HttpEngine* me = &self;
     // A refusal is not passed on: libcurl would end every transfer of the
     // handle for good. The transfer on this socket ends at its time-out.
-    if (self.loop_.watch(fd, events, [me, fd](int ready) { me->act(fd, ready); }))
-        self.watched_[fd] = events;
+    if (self.loop_.watch(fd, events, [me, fd](int ready) { me->onReady(fd, ready); }))
+        self.watched_[fd] = Watch { events, false };
+    else if (known != self.watched_.end())
+        self.watched_.erase(known);
     return 0;
+}
+
+int HttpEngine::onOpenSocket(void* engine, int, void* address)
+{
+    auto& self = *static_cast<HttpEngine*>(engine);
+    const auto& to = *static_cast<curl_sockaddr*>(address);
+    // As libcurl opens it by itself.
+    curl_socket_t fd = ::socket(to.family, to.socktype, to.protocol);
+    if (fd == CURL_SOCKET_BAD)
+        return fd;
+    self.ownSockets_.insert(fd);
+    // The number was free, so whatever the loop held under it is gone.
+    if (self.watched_.erase(fd))
+        self.loop_.unwatch(fd);
+    return fd;
+}
+
+int HttpEngine::onCloseSocket(void* engine, int fd)
+{
+    auto& self = *static_cast<HttpEngine*>(engine);
+    self.ownSockets_.erase(fd);
+    if (self.watched_.erase(fd))
+        self.loop_.unwatch(fd);
+    return ::close(fd);
+}
+
+void HttpEngine::onReady(int fd, int readiness)
+{
+    auto known = watched_.find(fd);
+    if (known != watched_.end() && known->second.idle) {
+        // An idle connection closed by the server (or sent to unasked):
+        // libcurl finds out when it next checks the connection.
+        watched_.erase(known);
+        loop_.unwatch(fd);
+        return;
+    }
+    act(fd, readiness);
 }
 
 int HttpEngine::onTimer(void*, long timeoutMs, void* engine)
@@ -353,6 +405,10 @@ void HttpEngine::applySharedOptions(void* handle)
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &HttpEngine::onOpenSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &HttpEngine::onCloseSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     // A body is sent at once rather than after an interim reply.
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(noExpect_));
 }

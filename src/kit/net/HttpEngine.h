@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class HttpTransfer;
@@ -43,6 +44,8 @@ private:
     };
 
     static int onSocket(void* easy, int fd, int what, void* engine, void* socketData);
+    static int onOpenSocket(void* engine, int purpose, void* address);
+    static int onCloseSocket(void* engine, int fd);
     static int onTimer(void* multi, long timeoutMs, void* engine);
 
     void start(const std::shared_ptr<HttpTransfer>& transfer);
@@ -50,6 +53,8 @@ private:
     // Lets libcurl work on a ready socket (or its time-outs), then hands
     // what finished and what arrived to the handlers.
     void act(int fd, int readiness);
+    // A watched socket is ready: libcurl's, or an idle one left in the set.
+    void onReady(int fd, int readiness);
     // A libcurl code: CURLE_OK once the transfer is with libcurl.
     int setUp(HttpTransfer& transfer);
     std::unique_ptr<Handle> newHandle();
@@ -65,7 +70,12 @@ private:
     std::vector<HttpTransfer*> toStop_; // cancelled while libcurl was at work
     std::vector<std::unique_ptr<Handle>> idle_; // reusable libcurl handles, each in the state of a fresh GET
     void* noExpect_ = nullptr; // the header list every transfer sends
-    std::unordered_map<int, int> watched_; // socket -> events the loop watches
+    struct Watch {
+        int events = 0; // what the loop watches
+        bool idle = false; // libcurl does not use it now: its connection waits for the next transfer
+    };
+    std::unordered_map<int, Watch> watched_;
+    std::unordered_set<int> ownSockets_; // connection sockets libcurl opened and has not closed
     int acting_ = 0; // libcurl calls under way (its callbacks may not re-enter it)
     std::atomic<std::size_t> active_ { 0 };
 };

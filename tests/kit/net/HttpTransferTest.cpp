@@ -324,6 +324,56 @@ TEST_F(HttpTransferTest, AReusedHandleTakesEachTransfersOwnTimeOut)
     server.stop();
 }
 
+// Transfers one after another share one kept connection; between them it
+// waits in the loop's set, and the next transfer is served on it.
+TEST_F(HttpTransferTest, TransfersOneAfterAnotherShareOneConnection)
+{
+    RawTcpServer server([](RawTcpServer::Connection& c) {
+        for (int i = 0; i < 20; ++i) {
+            if (c.readRequest().empty())
+                return;
+            c.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        }
+    });
+    for (int i = 0; i < 5; ++i) {
+        Outcome out;
+        run({ server.url("/a"), i % 2 ? std::optional<std::string>("k=v") : std::nullopt, {}, "a" }, out, 5);
+        ASSERT_FALSE(out.error) << i << " " << out.error->localizedDescription;
+        EXPECT_EQ(out.body, "ok");
+    }
+    EXPECT_EQ(server.connectionCount(), 1);
+    server.stop();
+}
+
+// A kept connection the server closes while it waits is let go at once (the
+// loop does not keep serving it), and the next transfer opens a new one.
+TEST_F(HttpTransferTest, AnIdleConnectionClosedByTheServerIsLetGo)
+{
+    std::atomic<bool> letGo { false };
+    std::atomic<int> closed { 0 };
+    RawTcpServer server([&](RawTcpServer::Connection& c) {
+        c.readRequest();
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        for (int i = 0; i < 500 && !letGo; ++i)
+            c.pause(0.01);
+        c.closeNow();
+        ++closed;
+    });
+    Outcome first;
+    run({ server.url("/a"), std::nullopt, {}, "a" }, first);
+    ASSERT_FALSE(first.error);
+    letGo = true;
+    ASSERT_TRUE(runUntil([&] { return closed.load() == 1; }, 5));
+    EXPECT_TRUE(runUntil([&] { return loop().dispatchWatches() == 0; }, 5));
+
+    Outcome second;
+    run({ server.url("/a"), std::nullopt, {}, "a" }, second);
+    EXPECT_FALSE(second.error);
+    EXPECT_EQ(second.body, "ok");
+    EXPECT_EQ(server.connectionCount(), 2);
+    server.stop();
+}
+
 TEST_F(HttpTransferTest, TransferStartedOnAnotherThreadRunsItsHandlersOnTheLoop)
 {
     LoopbackServer server;
