@@ -35,9 +35,10 @@ DataHttpConnection::~DataHttpConnection()
 void DataHttpConnection::start(std::optional<std::string> postData, const std::string& userAgent)
 {
     auto& loop = os::Environment::current().runLoop();
+    const AppSettings& settings = AppSettings::current();
     // Parsed once, by libcurl: an address it cannot read ends the transfer
     // with "unsupported URL", as an empty one does here.
-    fullURL_ = DataHttpUri::buildAppFullURL(requestURL_, AppSettings::current().apiUsesHttps());
+    fullURL_ = DataHttpUri::buildAppFullURL(requestURL_, settings.apiUsesHttps());
     std::weak_ptr<DataHttpConnection> weak = weak_from_this();
     if (fullURL_.empty()) {
         loop.post([weak] {
@@ -50,9 +51,9 @@ void DataHttpConnection::start(std::optional<std::string> postData, const std::s
     request.url = fullURL_;
     request.body = std::move(postData);
     request.userAgent = userAgent;
-    request.timeoutSeconds = APP_CONNECT_TIMEOUT_SECONDS();
+    request.timeoutSeconds = settings.APP_CONNECT_TIMEOUT_SECONDS;
     request.failAtStatus = 400;
-    request.maxBodyBytes = AppSettings::current().replyBodyCap;
+    request.maxBodyBytes = settings.replyBodyCap;
     HttpTransfer::Handlers handlers;
     handlers.response = [weak](const HttpResponse& r) {
         if (auto self = weak.lock())
@@ -98,7 +99,11 @@ void DataHttpConnection::onData(std::string chunk)
 {
     if (finished_)
         return;
-    data_ += chunk;
+    // A reply of one chunk is taken as it is, without a copy.
+    if (data_.empty())
+        data_ = std::move(chunk);
+    else
+        data_ += chunk;
     if (auto delegate = delegate_.lock())
         delegate->onDownloadedSize(*this, static_cast<std::int64_t>(data_.size()));
 }
