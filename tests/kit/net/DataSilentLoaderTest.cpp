@@ -49,7 +49,9 @@ protected:
     };
 
     // Sends the request and waits for its completion, then a little longer,
-    // so a second completion would be seen.
+    // so a second completion would be seen. The wait ends as soon as the
+    // completion comes; its bound is generous because the faults that stream
+    // up to the reply cap take seconds under the sanitizers on a loaded machine.
     Delivery send(std::optional<std::string> body = std::nullopt, const std::string& path = kPath)
     {
         Delivery d;
@@ -60,7 +62,7 @@ protected:
         });
         std::weak_ptr<DataSilentLoader> weak = loader;
         loader.reset();
-        runUntil([&] { return d.calls > 0 || reloginCount_ > 0; }, 10);
+        runUntil([&] { return d.calls > 0 || reloginCount_ > 0; }, 60);
         runUntil([] { return false; }, 0.05);
         d.loader.reset();
         EXPECT_TRUE(weak.expired()) << "the loader must let itself go once it has delivered";
