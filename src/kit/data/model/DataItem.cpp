@@ -59,8 +59,9 @@ void DataItem::build() const
     std::lock_guard lock(DataDocument::lockFor(this));
     if (!pending_.load(std::memory_order_relaxed))
         return;
-    // Records are made by create() or the reader, never as const objects, so
-    // the entries may be filled through a const use.
+    // Only the reader makes records that wait to be built, and never as const
+    // objects (a const record is built from the start), so the entries may be
+    // filled through a const use.
     auto& self = const_cast<DataItem&>(*this);
     const DataDocument* document = self.takeDocument();
     try {

@@ -284,8 +284,9 @@ void DataItemArray::build() const
     std::lock_guard lock(DataDocument::lockFor(this));
     if (!pending_.load(std::memory_order_relaxed))
         return;
-    // Lists are made by create() or the reader, never as const objects, so
-    // the elements may be filled through a const use.
+    // Only the reader makes lists that wait to be built, and never as const
+    // objects (a const list is built from the start), so the elements may be
+    // filled through a const use.
     auto& self = const_cast<DataItemArray&>(*this);
     try {
         document_->fillList(at_, self);
