@@ -83,12 +83,40 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (e->key() == Qt::Key_Backspace)
+        using DesktopScreen::Key;
+        switch (e->key()) {
+        case Qt::Key_Backspace:
             DesktopScreen::deleteBackward();
-        else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
             DesktopScreen::insertText("\n");
-        else if (!e->text().isEmpty() && e->text().at(0).isPrint())
-            DesktopScreen::insertText(e->text().toStdString());
+            break;
+        case Qt::Key_Tab:
+            DesktopScreen::pressKey((e->modifiers() & Qt::ShiftModifier) ? Key::BackTab : Key::Tab);
+            break;
+        case Qt::Key_Backtab:
+            DesktopScreen::pressKey(Key::BackTab);
+            break;
+        case Qt::Key_Escape:
+            DesktopScreen::pressKey(Key::Escape);
+            break;
+        case Qt::Key_Up:
+            DesktopScreen::pressKey(Key::Up);
+            break;
+        case Qt::Key_Down:
+            DesktopScreen::pressKey(Key::Down);
+            break;
+        case Qt::Key_Left:
+            DesktopScreen::pressKey(Key::Left);
+            break;
+        case Qt::Key_Right:
+            DesktopScreen::pressKey(Key::Right);
+            break;
+        default:
+            if (!e->text().isEmpty() && e->text().at(0).isPrint())
+                DesktopScreen::insertText(e->text().toStdString());
+        }
         update();
     }
     // The window takes input-method text (pinyin and other composed input).
