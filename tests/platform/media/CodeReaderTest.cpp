@@ -191,16 +191,22 @@ TEST(CodeReader, ReadsGbkTextsWithoutACharsetMarker)
 
 TEST(CodeReader, ReadsTheDemoSchoolsCards)
 {
-    // The cards the stand-in's children carry: drawn with hairline seams
-    // between the modules, which a camera would blur away.
+    // The cards the stand-in's children carry, as pictures a frame-source
+    // camera plays: the scanner's square shows the middle square of such a
+    // portrait picture, and the code must be whole in it.
+    const ui::Rect middleSquare { 0, 0.125, 1, 0.75 };
     int cards = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_STANDIN_DATA_DIR) + "/img")) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("card-", 0) != 0)
             continue;
         ++cards;
+        SCOPED_TRACE(name);
         const std::string id = name.substr(5, name.find('.') - 5);
-        EXPECT_EQ(firstTextIn(entry.path().string()).value_or("(nothing)"), "QM-CHILD-" + id) << name;
+        auto picture = ui::Image::contentsOfFile(entry.path().string());
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->pixelWidth() * 4, picture->pixelHeight() * 3);
+        EXPECT_EQ(textsOf(CodeReader::read(*picture, middleSquare)), std::vector<std::string> { "QM-CHILD-" + id });
     }
     EXPECT_GE(cards, 12);
 }

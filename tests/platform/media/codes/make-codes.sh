@@ -25,7 +25,7 @@ encode() { # text file [qrencode options...]
 photograph() { # code.png file ink paper [convert options...]
   local code=$1 file=$2 ink=$3 paper=$4
   shift 4
-  convert "$code" -colorspace Gray -gravity center -background white -extent 320x320 \
+  convert -seed 7 "$code" -colorspace Gray -gravity center -background white -extent 320x320 \
     +level-colors "$ink,$paper" "$@" -strip -colorspace Gray -depth 8 "$file"
 }
 
@@ -80,6 +80,14 @@ make perspective-2.png hard perspective "QM-CHILD-5010" '#000' '#fff' \
 # Uneven light: a shadow across the card.
 make shadow-1.png easy shadow "QM-CHILD-5011" '#000' '#fff' \
   \( -size 320x320 gradient:'#ffffff-#505050' \) -compose Multiply -composite
+# Hairline seams of paper between the modules, as a renderer that draws each
+# module on its own leaves them (the code sits at 73,73 with 6-pixel modules).
+seams=()
+for k in $(seq 4 25); do
+  at=$((73 + 6 * k))
+  seams+=(-draw "line $at,97 $at,222" -draw "line 97,$at 222,$at")
+done
+make seams-1.png easy seams "QM-CHILD-5005" '#000' '#fff' -stroke '#e8e8e8' -strokewidth 1 "${seams[@]}"
 # Several faults at once.
 make mixed-1.jpg easy mixed "QM-CHILD-5012" '#505050' '#a8a8a8' -background '#a8a8a8' -rotate 20 -blur 0x1.2 \
   -attenuate 0.8 +noise Gaussian -quality 80
