@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace DataJson {
@@ -113,15 +115,36 @@ using Json = nlohmann::ordered_json;
 
 bool toJson(const DataValue& value, Json& out, int depth);
 
+// The writer's object keeps keys in order in a plain vector and finds a key
+// by walking it; a large record is filled through an index of its own, so
+// writing it stays linear. A key met twice keeps its first place and its
+// last value.
 bool itemToJson(const DataItem& item, Json& out, int depth)
 {
+    constexpr std::size_t kWalkedKeys = 16;
     out = Json::object();
-    for (const auto& [key, value] : item.toDictionary()) {
+    const auto& entries = item.toDictionary();
+    auto& fields = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+    std::unordered_map<std::string_view, std::size_t> index;
+    if (entries.size() > kWalkedKeys) {
+        fields.reserve(entries.size());
+        index.reserve(entries.size());
+    }
+    for (const auto& [key, value] : entries) {
         Json child;
         if (!toJson(value, child, depth + 1))
             return false;
-        if (!child.is_discarded())
+        if (child.is_discarded())
+            continue;
+        if (entries.size() <= kWalkedKeys) {
             out[key.str()] = std::move(child);
+            continue;
+        }
+        auto [at, fresh] = index.try_emplace(key.str(), fields.size());
+        if (fresh)
+            fields.emplace_back(key.str(), std::move(child));
+        else
+            fields[at->second].second = std::move(child);
     }
     return true;
 }
