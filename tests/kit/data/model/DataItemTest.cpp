@@ -167,7 +167,7 @@ TEST_F(DataItemTest, BadJsonGivesAnEmptyRecord)
         "\"text\"",
         "{\"a\":1",
         "{\"a\":\"\xff\xfe\"}",
-        "{\"a\":1e400}",
+        "{\"a\":1e400,}",
         "{\"a\":NaN}",
         deep,
         deepObject,
