@@ -6,6 +6,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/ui/Toolkit.h"
 
 #include <QApplication>
 #include <QFont>
@@ -48,9 +49,6 @@ public:
     explicit ScreenWindow(const DesktopOptions& o)
         : options_(o)
     {
-        // Redraw about 30 times a second; the tree changes on the run loop.
-        connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
-        frameTimer_.start(33);
     }
 
 protected:
@@ -143,7 +141,6 @@ protected:
 
 private:
     DesktopOptions options_;
-    QTimer frameTimer_;
 };
 
 } // namespace
@@ -210,6 +207,22 @@ int runDesktop(
     }
 
     ScreenWindow window(o);
+    // The screen paints when something may have changed: after input, after
+    // a turn of the run loop that ran work (replies, timers, animations'
+    // ends, layout passes) and when a view says its content changed. An idle
+    // screen neither paints nor wakes.
+    auto& toolkit = ui::Toolkit::current();
+    toolkit.setFrameRequestHandler([&window] { window.update(); });
+    driver.setActivityHandler([&window] { window.update(); });
+    struct Unhook {
+        ui::Toolkit& toolkit;
+        QtRunLoopDriver& driver;
+        ~Unhook()
+        {
+            toolkit.setFrameRequestHandler(nullptr);
+            driver.setActivityHandler(nullptr);
+        }
+    } unhook { toolkit, driver };
     window.setTitle(QString::fromStdString(o.title));
     window.resize(o.widthPoints, o.heightPoints);
     window.show();
