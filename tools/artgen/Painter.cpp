@@ -422,8 +422,10 @@ void drawButton(QPainter& p, const PictureSpec& s)
     QRectF r = bounds(s).adjusted(0.5, 0.5, -0.5, -0.5);
     double radius = s.number("radius", qMin(r.height() / 2, 6.0));
     if (s.option("outline") == "1") {
+        // An outlined button is white inside unless a fill is given.
+        QColor fill(s.option("fill", "#FFFFFF"));
         p.setPen(QPen(s.fg, 1));
-        p.setBrush(kWhite);
+        p.setBrush(fill.isValid() ? fill : kWhite);
     } else {
         p.setPen(Qt::NoPen);
         p.setBrush(s.fg);

@@ -194,6 +194,11 @@ void Keyboard::hide(Responder& input)
     auto current = input_.lock();
     if (current && current.get() != &input)
         return;
+    // The picker leaves the window with its input at once, so nothing under
+    // it stays covered; an input taking the focus in the same turn brings
+    // it back.
+    if (panel_)
+        panel_->removeFromSuperview();
     pendingHide_ = os::Environment::current().runLoop().post([] {
         if (os::Environment::exists())
             Keyboard::shared().finishHide();

@@ -1,11 +1,14 @@
 #include "platform/qt/QtToolkit.h"
 
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
 #include "support/EnvironmentTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -123,6 +126,35 @@ TEST_F(QtToolkitTest, RenderingPaintsBackgroundsCornersAndAlpha)
     Color mixed = img->colorAt(30, 10);
     EXPECT_NEAR(mixed.b(), 1.0, 0.01);
     EXPECT_NEAR(mixed.r(), 0.5, 0.02);
+}
+
+// A stretched picture drawn at a half point (a centred button on a screen of
+// scale 1, or 1.5) shows no lighter lines where its nine pieces meet.
+TEST_F(QtToolkitTest, StretchedPicturesShowNoSeamsBetweenTheirPieces)
+{
+    const Color green = Color::rgb(0, 209, 134);
+    auto picture = Image::create(60, 60, 2, std::vector<std::uint32_t>(60 * 60, 0xFF00D186u))->stretchable(14, 14);
+    for (double scale : { 1.0, 1.5, 2.0 }) {
+        auto rootView = View::create({ 0, 0, 300, 80 });
+        rootView->setBackgroundColor(Color::white());
+        auto button = ImageView::create({ 105.5, 10.5, 164, 49 });
+        button->setImage(picture);
+        rootView->addSubview(button);
+        auto img = qtbackend::renderToImage(*rootView, scale);
+        ASSERT_TRUE(img);
+        int seams = 0;
+        const int y = int(35 * scale);
+        for (int x = int(108 * scale); x < int(267 * scale); ++x) {
+            Color c = img->colorAt(x, y);
+            seams += std::abs(c.r() - green.r()) + std::abs(c.g() - green.g()) + std::abs(c.b() - green.b()) > 0.02;
+        }
+        const int x = int(150 * scale);
+        for (int yy = int(13 * scale); yy < int(57 * scale); ++yy) {
+            Color c = img->colorAt(x, yy);
+            seams += std::abs(c.r() - green.r()) + std::abs(c.g() - green.g()) + std::abs(c.b() - green.b()) > 0.02;
+        }
+        EXPECT_EQ(seams, 0) << "at scale " << scale;
+    }
 }
 
 TEST_F(QtToolkitTest, QtMeasurementWrapsChineseAndLatin)

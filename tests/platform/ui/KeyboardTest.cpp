@@ -157,11 +157,16 @@ TEST_F(KeyboardTest, AnInputViewShowsInThePanelAndAFingerTurnsIt)
     EXPECT_EQ(infos[0].frameEnd, ui::Rect(0, 667, 375, 0));
     EXPECT_FALSE(panelShown());
 
-    // Back to the date field, then done: the picker leaves with the keyboard.
+    // Back to the date field, then done: the picker leaves with the editing,
+    // before the notifications at the end of the turn.
     ASSERT_TRUE(field->becomeFirstResponder());
     EXPECT_TRUE(panelShown());
+    names.clear();
     window->endEditing(true);
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(names.empty());
     advance(1);
+    EXPECT_EQ(names, (std::vector<std::string> { "UIKeyboardWillHideNotification", "UIKeyboardDidHideNotification" }));
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(picker->superview(), nullptr);
 }
