@@ -1,6 +1,7 @@
 #include "ChatRecords.h"
 
 #include "DemoSchool.h"
+#include "OperationHelpers.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -50,12 +51,23 @@ std::string sentAt(ApiCall& call, const DataItem& message)
             continue;
         const std::string otherId = other->getString("id");
         const std::string stamp = other->getString("createDateStr");
-        if (stamp.empty() || messageIdBefore(id, otherId) || (!headingId.empty() && messageIdBefore(otherId, headingId)))
+        if (stamp.empty() || messageIdBefore(id, otherId)
+            || (!headingId.empty() && messageIdBefore(otherId, headingId)))
             continue;
         heading = stamp;
         headingId = otherId;
     }
     return heading;
+}
+
+std::string listTime(const std::string& stamp)
+{
+    const std::string today = nowText().substr(0, 10);
+    if (stamp.size() == today.size() + 6)
+        return stamp.compare(0, today.size(), today) == 0 ? stamp.substr(11) : stamp.substr(5, 5);
+    if (stamp.size() == 11)
+        return stamp.compare(0, 5, today.substr(5)) == 0 ? stamp.substr(6) : stamp.substr(0, 5);
+    return stamp;
 }
 
 std::string previewText(const DataItem& message)

@@ -34,6 +34,9 @@ DataItemPtr latestMessage(ApiCall& call, const std::string& chatId);
 // the server runs, else the "MM-dd HH:mm" that heads its run of messages in
 // the conversation; "" when the data names none.
 std::string sentAt(ApiCall& call, const DataItem& message);
+// A time of `sentAt` as a list of conversations shows it: the hour and
+// minute of today, else the day ("MM-dd").
+std::string listTime(const std::string& stamp);
 // A message as one line of a list: its text, or "[图片]", "[视频]", "[语音]".
 std::string previewText(const DataItem& message);
 // The other member of a private chat, or "".

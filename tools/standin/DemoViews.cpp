@@ -63,8 +63,8 @@ std::map<std::string, Person> peopleOf(DemoSchool& school)
         if (!parent)
             continue;
         std::string nickName = parent->getString("nickName");
-        people[parent->getString("id")] = { nickName.empty() ? parent->getString("name") : nickName,
-            parent->getString("headImgUrl") };
+        people[parent->getString("id")]
+            = { nickName.empty() ? parent->getString("name") : nickName, parent->getString("headImgUrl") };
     }
     // The members of the providers' courses, by their own names.
     for (const char* members : { "courseParents", "courseTeachers" }) {
@@ -74,8 +74,8 @@ std::map<std::string, Person> peopleOf(DemoSchool& school)
             if (!row || people.contains(row->getString("id")))
                 continue;
             std::string nickName = row->getString("nickName");
-            people[row->getString("id")] = { nickName.empty() ? row->getString("realName") : nickName,
-                row->getString("headImgUrl") };
+            people[row->getString("id")]
+                = { nickName.empty() ? row->getString("realName") : nickName, row->getString("headImgUrl") };
         }
     }
     return people;

@@ -28,8 +28,8 @@ constexpr int kFilterPrivateChats = 2;
 
 bool isChatType(int groupType)
 {
-    return groupType == ChatRecords::kGroupTypeClass || groupType == ChatRecords::kGroupTypeFamily || groupType == ChatRecords::kGroupTypeAdHoc
-        || groupType == ChatRecords::kGroupTypePrivate;
+    return groupType == ChatRecords::kGroupTypeClass || groupType == ChatRecords::kGroupTypeFamily
+        || groupType == ChatRecords::kGroupTypeAdHoc || groupType == ChatRecords::kGroupTypePrivate;
 }
 
 bool filterKeeps(int filter, int groupType)
@@ -53,17 +53,6 @@ std::string shownName(const DataItemPtr& person)
         return "";
     std::string nickName = person->getString("nickName");
     return nickName.empty() ? person->getString("name") : nickName;
-}
-
-// A row's time: the hour and minute of a message of today, else its day.
-std::string rowTime(const std::string& stamp)
-{
-    const std::string today = nowText().substr(0, 10);
-    if (stamp.size() == today.size() + 6)
-        return stamp.compare(0, today.size(), today) == 0 ? stamp.substr(11) : stamp.substr(5, 5);
-    if (stamp.size() == 11)
-        return stamp.compare(0, 5, today.substr(5)) == 0 ? stamp.substr(6) : stamp.substr(0, 5);
-    return stamp;
 }
 
 // The conversation's row as the viewer sees it: a group by its name and
@@ -97,7 +86,7 @@ DataItemPtr chatRow(ApiCall& call, const DataItem& chat, const std::string& view
             if (!sender.empty())
                 content = sender + "：" + content;
         }
-        time = rowTime(ChatRecords::sentAt(call, *latest));
+        time = ChatRecords::listTime(ChatRecords::sentAt(call, *latest));
     }
     row->setString(content, "content");
     row->setString(time, "createDateStr");
@@ -172,7 +161,8 @@ DataItemPtr pairChat(ApiCall& call, const std::string& me, const std::string& ot
     auto chats = call.school.collection(ChatRecords::kChats);
     for (std::size_t i = 0; i < chats->size(); ++i) {
         auto chat = chats->getItem(i);
-        if (chat && chat->getInt("groupType") == ChatRecords::kGroupTypePrivate && ChatRecords::takesPart(*chat, me) && ChatRecords::takesPart(*chat, other))
+        if (chat && chat->getInt("groupType") == ChatRecords::kGroupTypePrivate && ChatRecords::takesPart(*chat, me)
+            && ChatRecords::takesPart(*chat, other))
             return chat;
     }
     auto users = DataItemArray::create();
@@ -293,7 +283,8 @@ DataResultPtr getMsgList(ApiCall& call)
     std::string firstId = call.param("firstId");
     auto end = all.end();
     if (!firstId.empty())
-        end = std::find_if(all.begin(), all.end(), [&](const DataItemPtr& m) { return !ChatRecords::messageIdBefore(m->getString("id"), firstId); });
+        end = std::find_if(all.begin(), all.end(),
+            [&](const DataItemPtr& m) { return !ChatRecords::messageIdBefore(m->getString("id"), firstId); });
     auto begin = end - std::min<std::ptrdiff_t>(pageSize, end - all.begin());
     std::vector<DataItemPtr> page(begin, end);
     detail->setString(begin != all.begin() && !page.empty() ? page.front()->getString("id") : std::string(), "firstId");
@@ -411,7 +402,8 @@ bool mayMessage(ApiCall& call, const std::string& me, const std::string& other)
     auto chats = call.school.collection(ChatRecords::kChats);
     for (std::size_t i = 0; i < chats->size(); ++i) {
         auto chat = chats->getItem(i);
-        if (chat && chat->getInt("groupType") != ChatRecords::kGroupTypePrivate && ChatRecords::takesPart(*chat, me) && ChatRecords::takesPart(*chat, other))
+        if (chat && chat->getInt("groupType") != ChatRecords::kGroupTypePrivate && ChatRecords::takesPart(*chat, me)
+            && ChatRecords::takesPart(*chat, other))
             return true;
     }
     return false;

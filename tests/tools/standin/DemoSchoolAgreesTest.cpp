@@ -136,7 +136,8 @@ TEST_F(DemoSchoolAgreesTest, CountsEqualTheListsTheyCount)
     auto all = school_.collection("comments");
     for (std::size_t i = 0; i < all->size(); ++i)
         ++comments[all->getItem(i)->getString("type") + "/" + all->getItem(i)->getString("relatedId")];
-    const std::pair<const char*, const char*> counted[] = { { "posts", "3" }, { "recipes", "2" }, { "coursewares", "7" } };
+    const std::pair<const char*, const char*> counted[]
+        = { { "posts", "3" }, { "recipes", "2" }, { "coursewares", "7" } };
     for (const auto& [collection, type] : counted) {
         auto records = school_.collection(collection);
         for (std::size_t i = 0; i < records->size(); ++i) {
@@ -158,7 +159,8 @@ TEST_F(DemoSchoolAgreesTest, CountsEqualTheListsTheyCount)
     for (std::size_t i = 0; i < coursewares->size(); ++i) {
         auto courseware = coursewares->getItem(i);
         if (auto uploader = school_.userById(courseware->getString("uploaderId")))
-            EXPECT_EQ(courseware->getString("userName"), uploader->getString("realName")) << courseware->getString("id");
+            EXPECT_EQ(courseware->getString("userName"), uploader->getString("realName"))
+                << courseware->getString("id");
     }
 }
 
@@ -212,8 +214,10 @@ TEST_F(DemoSchoolAgreesTest, PhotosCanBeSentOnInAChat)
                 std::ifstream png(std::string(QM_STANDIN_DATA_DIR) + address, std::ios::binary);
                 unsigned char header[24] = {};
                 ASSERT_TRUE(png.read(reinterpret_cast<char*>(header), sizeof header)) << address;
-                const unsigned width = unsigned(header[16]) << 24 | unsigned(header[17]) << 16 | unsigned(header[18]) << 8 | header[19];
-                const unsigned height = unsigned(header[20]) << 24 | unsigned(header[21]) << 16 | unsigned(header[22]) << 8 | header[23];
+                const unsigned width
+                    = unsigned(header[16]) << 24 | unsigned(header[17]) << 16 | unsigned(header[18]) << 8 | header[19];
+                const unsigned height
+                    = unsigned(header[20]) << 24 | unsigned(header[21]) << 16 | unsigned(header[22]) << 8 | header[23];
                 EXPECT_GE(width, kChatPictureSide) << collection << " " << address;
                 EXPECT_GE(height, kChatPictureSide) << collection << " " << address;
                 ++photos;

@@ -40,15 +40,12 @@ protected:
 
     void send(const DataItemPtr& user, const std::string& groupId, const std::string& content)
     {
-        auto sent = call("sns/sendMsg",
-            withPair(user, { { "groupId", groupId }, { "contentType", "1" }, { "content", content } }));
+        auto sent = call(
+            "sns/sendMsg", withPair(user, { { "groupId", groupId }, { "contentType", "1" }, { "content", content } }));
         EXPECT_FALSE(sent->hasError()) << sent->message();
     }
 
-    static bool isHourAndMinute(const std::string& text)
-    {
-        return text.size() == 5 && text[2] == ':';
-    }
+    static bool isHourAndMinute(const std::string& text) { return text.size() == 5 && text[2] == ':'; }
 };
 
 TEST_F(StandinConversationsTest, PrivateChatOpensWithAnyoneTheServiceKnows)

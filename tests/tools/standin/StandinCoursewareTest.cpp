@@ -141,7 +141,10 @@ TEST_F(StandinCoursewareTest, LikesAndRatedComments)
     EXPECT_EQ(list->getItem(0)->getString("content"), "很好用");
     EXPECT_EQ(list->getItem(0)->getInt("star"), 4);
     // The count is that of the comments: none in the demo, then this one.
-    EXPECT_EQ(call("courseware/getCoursewareInfo", withPair(wang, { { "id", "9602" } }))->detailinfo()->getInt("commentCount"), 1);
+    EXPECT_EQ(call("courseware/getCoursewareInfo", withPair(wang, { { "id", "9602" } }))
+                  ->detailinfo()
+                  ->getInt("commentCount"),
+        1);
 }
 
 } // namespace

@@ -452,18 +452,20 @@ TEST_F(WebEngineTest, ACoursewareDocumentShowsInThePage)
     auto* engine = page->webView()->engine();
     ASSERT_NE(engine, nullptr);
     // The viewer draws the white page of the document on its dark backdrop.
-    const bool drawn = pump([&] {
-        auto picture = engine->snapshot();
-        if (!picture)
+    const bool drawn = pump(
+        [&] {
+            auto picture = engine->snapshot();
+            if (!picture)
+                return false;
+            if (picture->colorAt(4, picture->pixelHeight() - 4) == ui::Color::white())
+                return false;
+            for (int y = 0; y < picture->pixelHeight(); y += 8)
+                for (int x = picture->pixelWidth() / 2; x < picture->pixelWidth(); x += 8)
+                    if (picture->colorAt(x, y) == ui::Color::white())
+                        return true;
             return false;
-        if (picture->colorAt(4, picture->pixelHeight() - 4) == ui::Color::white())
-            return false;
-        for (int y = 0; y < picture->pixelHeight(); y += 8)
-            for (int x = picture->pixelWidth() / 2; x < picture->pixelWidth(); x += 8)
-                if (picture->colorAt(x, y) == ui::Color::white())
-                    return true;
-        return false;
-    }, 60);
+        },
+        60);
     EXPECT_FALSE(ui::testing::renderPng(*window, "webengine-courseware-document").empty());
     EXPECT_TRUE(drawn) << "the document was never drawn";
 }

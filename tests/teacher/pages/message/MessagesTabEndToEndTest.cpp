@@ -3,8 +3,8 @@
 // preview, the private chat under the writer's name, the private filter)
 // and the answer written in the conversation page reaches the first.
 
-#include "teacher/pages/message/MessageViewController.h"
 #include "teacher/pages/message/MessageListCell.h"
+#include "teacher/pages/message/MessageViewController.h"
 
 #include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/chat/chatinput/AutoHeightInputView.h"
@@ -47,8 +47,8 @@ using namespace testing_support;
 class OtherUser {
 public:
     OtherUser(const std::string& folder, const std::string& apiBase)
-        : env_(os::Environment::Options { os::Paths::underRoot(folder, QM_RESOURCES_DIR),
-            std::make_shared<os::VirtualClock>() })
+        : env_(os::Environment::Options {
+            os::Paths::underRoot(folder, QM_RESOURCES_DIR), std::make_shared<os::VirtualClock>() })
     {
         AppSettings::current().APP_PRODUCT_NAME = "quillmere";
         AppSettings::current().apiBase = apiBase;
@@ -140,12 +140,12 @@ TEST_F(MessagesTabEndToEndTest, WhatOneUserWritesMovesTheOthersMessagesTab)
         ASSERT_FALSE(opened->hasError()) << opened->message();
         pair = opened->detailinfo()->getString("userGroupId");
         ASSERT_FALSE(pair.empty());
-        const std::pair<std::string, std::string> messages[] = { { "9201", "周三的公开课改到第三节。" },
-            { pair, "林校长，下午的会议几点开始？" } };
+        const std::pair<std::string, std::string> messages[]
+            = { { "9201", "周三的公开课改到第三节。" }, { pair, "林校长，下午的会议几点开始？" } };
         for (const auto& message : messages) {
             auto sent = wang.request([&](auto callback) {
-                return ApiSns::sendMsg(message.first, std::nullopt, false, std::nullopt, message.second, std::nullopt, 1,
-                    std::nullopt, callback);
+                return ApiSns::sendMsg(message.first, std::nullopt, false, std::nullopt, message.second, std::nullopt,
+                    1, std::nullopt, callback);
             });
             ASSERT_FALSE(sent->hasError()) << sent->message();
         }
