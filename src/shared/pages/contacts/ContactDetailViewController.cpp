@@ -191,14 +191,27 @@ void ContactDetailViewController::addFriend()
     const std::string nickName = record ? record->getString("nickName") : std::string();
     addFriendRequest_ = ApiGroup::addFriend(nickName, std::nullopt, friendId_,
         [weak = os::weakSelf(this)](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            if (auto self = weak.lock())
+            auto self = weak.lock();
+            if (self)
                 self->addFriendRequest_.reset();
             if (!result)
                 return;
-            if (!result->hasError())
+            if (!result->hasError()) {
                 os::Environment::current().notificationCenter().post(kAddressBookAddListNotify);
+                // The profile is read again, so the footer offers the chat
+                // once the service counts the two as friends.
+                if (self)
+                    self->reloadProfile();
+            }
             Tips::showTipsAutoHidden(result->message());
         });
+}
+
+void ContactDetailViewController::reloadProfile()
+{
+    auto section = listView_ ? listView_->dataOfSection(0) : nullptr;
+    if (section)
+        section->refreshData();
 }
 
 void ContactDetailViewController::modifyNickName()
