@@ -11,6 +11,7 @@
 #include "teacher/pages/leave/LeaveSchoolAffirmViewController.h"
 #include "teacher/pages/leave/LeaveSchoolViewController.h"
 
+#include "kit/controller/AppNavigationController.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/UIConfirmView.h"
 #include "platform/media/CameraPreviewView.h"
@@ -224,24 +225,35 @@ TEST_F(ScannerPagesTest, TheSearchedAreaIsTheSquareInADebugGrab)
     outline->removeFromSuperview();
 }
 
-TEST_F(ScannerPagesTest, ACameraOfAFolderOfOnePictureScansTheFrameItStartsWith)
+TEST_F(ScannerPagesTest, ACameraOfOnePictureScansTheFrameItStartsWithOnceThePageHasAppeared)
 {
-    // As the app's --camera-frames makes its cameras: a new one from the folder each time.
+    // As the app runs: its navigation drops a push while the previous one
+    // has not shown its page, and --camera-frames makes a new camera from
+    // the folder each time, which hands its one picture over as it starts.
     service().reply(kSignIn, kChildReply);
+    auto home = BaseViewController::create<BaseViewController>();
+    auto nav = AppNavigationController::create(home);
+    window()->setRootViewController(nav);
+    settle();
     const std::string folder = root() + "/frames";
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/card.png", std::ios::binary)
         << *frameWithCodes(1280, 720, { card("QM-CHILD-5004") })->pngData();
     media::Camera::setFactory([folder] { return media::FrameSourceCamera::fromFolder(folder); });
-    auto page = openScanner<MorningCheckViewController>();
+
+    auto page = CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>();
     ASSERT_TRUE(page);
-    for (int i = 0; i < 5 && service().sent(kSignIn).empty(); ++i) {
-        os::WorkQueue::global()->waitUntilIdle();
-        settle();
-        advance(0.5);
-    }
-    ASSERT_EQ(service().sent(kSignIn).size(), 1u);
+    // The frame is read and answered while the scanner is still sliding in.
+    settle();
+    EXPECT_TRUE(service().sent(kSignIn).empty()) << "a code taken before the page shows opens nothing";
+    ASSERT_TRUE(waitFor([&] { return !service().sent(kSignIn).empty(); }, 3));
     EXPECT_EQ(field(service().sent(kSignIn)[0], "qrCode"), "QM-CHILD-5004");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return std::dynamic_pointer_cast<MorningCheckDetailViewController>(nav->topViewController()) != nullptr;
+        },
+        3));
+    EXPECT_EQ(service().sent(kSignIn).size(), 1u);
 }
 
 TEST_F(ScannerPagesTest, TheDemoSchoolsCardsHeldInTheSquareAreRead)
@@ -320,14 +332,12 @@ TEST_F(ScannerPagesTest, OfTwoCodesOnlyTheFirstIsTakenAndNoOtherUntilTheScannerI
     EXPECT_EQ(service().sent(kSignIn).size(), 1u);
 
     // The check page counts down, records the child healthy and closes; the
-    // scanner is back with the new tally and takes the next code.
+    // scanner is back with the new tally and takes the card still in view.
     advance(3);
-    ASSERT_TRUE(waitFor([&] { return top() == page; }, 3));
-    EXPECT_FALSE(page->inProcess());
+    ASSERT_TRUE(waitFor([&] { return service().sent(kSignIn).size() == 2; }, 3));
+    EXPECT_EQ(field(service().sent(kSignIn)[1], "qrCode"), "QM-CHILD-5003");
     EXPECT_EQ(field(service().sent(kUpdate)[0], "status"), "1");
     EXPECT_EQ(page->resultView()->label()->text(), "已检:1人, 劝回:0人, 观察:0人, 给药:0人");
-    show({ card("QM-CHILD-5003") });
-    EXPECT_EQ(service().sent(kSignIn).size(), 2u);
     advance(1);
 }
 
