@@ -203,7 +203,11 @@ TEST_F(ScannerPagesTest, TheSearchedAreaIsTheSquareInADebugGrab)
 {
     ui::testing::useQtText();
     auto page = openScanner<MorningCheckViewController>();
-    show({ { "QM-CHILD-5001", media::CodeType::QR, 560, 10, 200 } });
+    const auto frame = frameWithCodes(1280, 720, { { "QM-CHILD-5001", media::CodeType::QR, 560, 10, 200 } });
+    camera->pushFrame(frame);
+    settle();
+    os::WorkQueue::global()->waitUntilIdle();
+    settle();
     // The searched area of the frame, laid back over the page the way the
     // preview lays the frame: it must cover the square and no more.
     const ui::Rect shown = page->preview()->shownPartOfFrame({ 1280, 720 });
@@ -223,6 +227,17 @@ TEST_F(ScannerPagesTest, TheSearchedAreaIsTheSquareInADebugGrab)
     page->view()->addSubview(outline);
     EXPECT_FALSE(ui::testing::renderPng(*window(), "morningcheck/scanner_searched_area").empty());
     outline->removeFromSuperview();
+
+    // And the whole camera frame with the searched area drawn on it.
+    std::vector<std::uint32_t> pixels = frame->pixels();
+    const int left = int(area.x() * 1280), top = int(area.y() * 720);
+    const int right = int(area.maxX() * 1280) - 1, bottom = int(area.maxY() * 720) - 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (x < left + 4 || x > right - 4 || y < top + 4 || y > bottom - 4)
+                pixels[std::size_t(y) * 1280 + x] = 0xFFFF3030u;
+    const std::string path = std::string(QM_TEST_OUTPUT_DIR) + "/morningcheck/scanner_searched_frame.png";
+    std::ofstream(path, std::ios::binary) << *ui::Image::create(1280, 720, 1, std::move(pixels))->pngData();
 }
 
 TEST_F(ScannerPagesTest, ACameraOfOnePictureScansTheFrameItStartsWithOnceThePageHasAppeared)
