@@ -246,6 +246,7 @@ TEST_F(ScannerPagesTest, ACameraOfOnePictureScansTheFrameItStartsWithOnceThePage
     // has not shown its page, and --camera-frames makes a new camera from
     // the folder each time, which hands its one picture over as it starts.
     service().reply(kSignIn, kChildReply);
+    service().reply(kUpdate, R"({"result":true})");
     auto home = BaseViewController::create<BaseViewController>();
     auto nav = AppNavigationController::create(home);
     window()->setRootViewController(nav);
@@ -268,7 +269,13 @@ TEST_F(ScannerPagesTest, ACameraOfOnePictureScansTheFrameItStartsWithOnceThePage
             return std::dynamic_pointer_cast<MorningCheckDetailViewController>(nav->topViewController()) != nullptr;
         },
         3));
+    // The check page counts down and closes; the card, still the camera's
+    // frame, is not taken again.
+    ASSERT_TRUE(waitFor([&] { return nav->topViewController() == page; }, 6));
+    advance(3);
     EXPECT_EQ(service().sent(kSignIn).size(), 1u);
+    page->closeViewController(false);
+    settle();
 }
 
 TEST_F(ScannerPagesTest, TheDemoSchoolsCardsHeldInTheSquareAreRead)
