@@ -237,6 +237,13 @@ DataItemPtr DemoSchool::publicRecord(const DataItem& user) const
         record->setString("0", "relativeFlag");
         return record;
     }
+    if (!isMember(user)) {
+        for (const char* key : { "schoolId", "schoolName", "classId", "studentId", "studentName" })
+            record->setString("", key);
+        record->setInt(0, "studentCount");
+        record->setString("0", "relativeFlag");
+        return record;
+    }
     record->setString(schoolId(), "schoolId");
     record->setString(schoolName(), "schoolName");
     std::string classId = user.getString("classId");
@@ -254,6 +261,15 @@ DataItemPtr DemoSchool::publicRecord(const DataItem& user) const
     record->setInt(count, "studentCount");
     record->setString("0", "relativeFlag");
     return record;
+}
+
+bool DemoSchool::isMember(const DataItem& user) const
+{
+    if (!user.getString("providerId").empty())
+        return false;
+    if (user.hasKey("schoolId"))
+        return user.getString("schoolId") == schoolId();
+    return true;
 }
 
 DataItemArrayPtr DemoSchool::noDisturbTimes(const std::string& userId)
@@ -287,10 +303,10 @@ std::string DemoSchool::nextId()
     return std::to_string(nextId_++);
 }
 
-std::string DemoSchool::addUpload(std::string bytes)
+std::string DemoSchool::addUpload(std::string bytes, std::string ownerId)
 {
-    std::string name = "upload-" + std::to_string(nextUpload_++);
-    uploads_.emplace_back(name, std::move(bytes));
+    std::string name = CheckText::randomHex(32);
+    uploads_.push_back({ name, std::move(bytes), std::move(ownerId) });
     while (uploads_.size() > kMaxUploads)
         uploads_.pop_front();
     return name;
@@ -299,7 +315,7 @@ std::string DemoSchool::addUpload(std::string bytes)
 bool DemoSchool::removeUpload(const std::string& name)
 {
     for (auto it = uploads_.begin(); it != uploads_.end(); ++it) {
-        if (it->first == name) {
+        if (it->name == name) {
             uploads_.erase(it);
             return true;
         }
@@ -309,11 +325,20 @@ bool DemoSchool::removeUpload(const std::string& name)
 
 const std::string* DemoSchool::upload(const std::string& name) const
 {
-    for (const auto& [key, bytes] : uploads_) {
-        if (key == name)
-            return &bytes;
+    for (const auto& kept : uploads_) {
+        if (kept.name == name)
+            return &kept.bytes;
     }
     return nullptr;
+}
+
+std::string DemoSchool::uploadOwner(const std::string& name) const
+{
+    for (const auto& kept : uploads_) {
+        if (kept.name == name)
+            return kept.ownerId;
+    }
+    return {};
 }
 
 std::string DemoSchool::installIdFor(const std::string& uuid)

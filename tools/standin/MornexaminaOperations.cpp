@@ -570,16 +570,16 @@ DataResultPtr getMornExaminaData(ApiCall& call)
 void addMornexaminaOperations(OperationTable& table)
 {
     using namespace mornexamina_ops;
-    table.add(ApiPath::mornexamina::signInByQR, Access::Session, signInByQR);
-    table.add(ApiPath::mornexamina::updateMornByHealth, Access::Session, updateMornByHealth);
-    table.add(ApiPath::mornexamina::getTodayMornInfo, Access::Session, getTodayMornInfo);
-    table.add(ApiPath::mornexamina::qrcodeLeaveSchool, Access::Session, qrcodeLeaveSchool);
-    table.add(ApiPath::mornexamina::getMedicineList, Access::Session, getMedicineList);
-    table.add(ApiPath::mornexamina::saveMedRecordByHealth, Access::Session, saveMedRecordByHealth);
-    table.add(ApiPath::mornexamina::getMornExaminaList, Access::Session, getMornExaminaList);
-    table.add(ApiPath::mornexamina::updateMornInfoTag, Access::Session, updateMornInfoTag);
-    table.add(ApiPath::mornexamina::getMornExaminaInfo, Access::Session, getMornExaminaInfo);
-    table.add(ApiPath::mornexamina::updateMornByAdviser, Access::Session, updateMornByAdviser);
-    table.add(ApiPath::mornexamina::updateFoodTag, Access::Session, updateFoodTag);
-    table.add(ApiPath::mornexamina::getMornExaminaData, Access::Session, getMornExaminaData);
+    table.add(ApiPath::mornexamina::signInByQR, Access::School, signInByQR);
+    table.add(ApiPath::mornexamina::updateMornByHealth, Access::School, updateMornByHealth);
+    table.add(ApiPath::mornexamina::getTodayMornInfo, Access::School, getTodayMornInfo);
+    table.add(ApiPath::mornexamina::qrcodeLeaveSchool, Access::School, qrcodeLeaveSchool);
+    table.add(ApiPath::mornexamina::getMedicineList, Access::School, getMedicineList);
+    table.add(ApiPath::mornexamina::saveMedRecordByHealth, Access::School, saveMedRecordByHealth);
+    table.add(ApiPath::mornexamina::getMornExaminaList, Access::School, getMornExaminaList);
+    table.add(ApiPath::mornexamina::updateMornInfoTag, Access::School, updateMornInfoTag);
+    table.add(ApiPath::mornexamina::getMornExaminaInfo, Access::School, getMornExaminaInfo);
+    table.add(ApiPath::mornexamina::updateMornByAdviser, Access::School, updateMornByAdviser);
+    table.add(ApiPath::mornexamina::updateFoodTag, Access::School, updateFoodTag);
+    table.add(ApiPath::mornexamina::getMornExaminaData, Access::School, getMornExaminaData);
 }
