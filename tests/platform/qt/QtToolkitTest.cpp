@@ -141,6 +141,41 @@ TEST_F(QtToolkitTest, QtMeasurementWrapsChineseAndLatin)
     EXPECT_GT(label->frame().height(), 30);
 }
 
+// A paragraph is shaped once and its lines are read off the caret positions:
+// every line must still fit, measure what it measures on its own, and the
+// lines together must give back the paragraph.
+TEST_F(QtToolkitTest, WrappedLinesFitAndMeasureAsTheyDoAlone)
+{
+    struct Case {
+        const char* text;
+        double width;
+    };
+    const Case cases[] = {
+        { "今天下午三点在操场举行运动会，请各位家长提醒孩子穿运动鞋，带好水杯和毛巾。", 120 },
+        { "Sports day starts at three o'clock on the playground; children wear trainers.", 90 },
+        { "王思雨老师：明天Field trip到科技馆，8:30 在校门口集合，带上 lunch box 和雨伞。", 100 },
+        { "supercalifragilisticexpialidocious-and-then-some-more-unbroken-text", 60 },
+        { "emoji 🎉🎈 混排 👍🏻 文字和表情一起换行测试", 70 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Font f = Font::systemFont(15);
+        auto layout = TextMetrics::layout(c.text, f, c.width);
+        ASSERT_GE(layout.lineCount, 2);
+        std::string joined;
+        for (const auto& line : layout.lines) {
+            joined += line.text;
+            std::string shown = line.text;
+            while (!shown.empty() && shown.back() == ' ')
+                shown.pop_back();
+            const double alone = TextMetrics::width(shown, f);
+            EXPECT_NEAR(line.width, alone, 1.0) << line.text;
+            EXPECT_LE(alone, c.width + 1.0) << line.text;
+        }
+        EXPECT_EQ(joined, c.text);
+    }
+}
+
 // A JPEG keeps no alpha: translucent pixels are flattened (their colour
 // without its coverage, clear ones black), while the opaque rows around them
 // are read as they stand.

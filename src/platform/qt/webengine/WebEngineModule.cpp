@@ -220,6 +220,10 @@ public:
             onLoading(info);
         });
         QObject::connect(page_, &QWebEnginePage::titleChanged, context, [this](const QString&) { readTitle(); });
+        QObject::connect(page_, &QWebEnginePage::urlChanged, context, [this](const QUrl& url) {
+            if (isWebScheme(url) && this->client())
+                this->client()->urlChanged(utf8(url.toString(QUrl::FullyEncoded)));
+        });
         QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, context,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onTerminated(status); });
         QObject::connect(page_, &QWebEnginePage::featurePermissionRequested, page_,

@@ -29,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -416,6 +417,38 @@ TEST_F(MessageChatViewControllerTest, SendingTextPostsTheTypedTextAndClearsTheBa
     EXPECT_EQ(page->inputView()->text(), "");
     EXPECT_TRUE(notified);
     EXPECT_FALSE(page->slotBusy());
+}
+
+// A desktop types on its own keyboard: focusing the bar covers nothing, so
+// the bar stays at the bottom of the page within reach, and return sends.
+TEST_F(MessageChatViewControllerTest, TheFocusedBarStaysInSightAndReturnSends)
+{
+    auto page = openWithHistory({ 1 }, "");
+    auto bar = page->inputView();
+    auto& text = *bar->textView();
+    ASSERT_TRUE(ui::testing::tap(text));
+    ASSERT_TRUE(text.isFirstResponder());
+    advance(1);
+    EXPECT_DOUBLE_EQ(bar->keyboardHeight(), 0);
+    const ui::Rect shown = bar->convertRectTo(bar->bounds(), window().get());
+    EXPECT_DOUBLE_EQ(shown.maxY(), ui::Screen::kHeight) << "the bar sits at the bottom of the window";
+    EXPECT_DOUBLE_EQ(page->listView()->frame().maxY(), bar->frame().minY());
+
+    // Return with nothing typed sends nothing and types no line break.
+    ASSERT_TRUE(ui::testing::typeText(text, "\n"));
+    EXPECT_TRUE(service().sent(kSend).empty());
+    EXPECT_EQ(text.text(), "");
+
+    ASSERT_TRUE(ui::testing::typeText(text, "明天见\n"));
+    auto sent = service().sent(kSend);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(field(sent[0], "content"), "明天见");
+    EXPECT_EQ(text.text(), "明天见") << "the text stays until the send succeeds";
+    ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
+    settle();
+    EXPECT_EQ(text.text(), "");
+    EXPECT_TRUE(text.isFirstResponder()) << "the next message can be typed at once";
+    EXPECT_EQ(bar->textView()->returnKeyType(), ui::ReturnKeyType::Send);
 }
 
 TEST_F(MessageChatViewControllerTest, PictureIsUploadedAsTypeFourThenSentWithItsAddress)
