@@ -21,7 +21,6 @@
 #include "shared/view/InputPopupView.h"
 
 #include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
@@ -41,11 +40,6 @@ DataItemPtr profileLinkRow(const char* title)
     auto row = DataItemFormData::itemWithCellTitle(title, kProfileValueCell);
     DataItemFormData::setHasArrow(*row, true);
     return row;
-}
-
-void profilePageNotBuilt(const std::string& page, const std::string& userId)
-{
-    os::Environment::current().log().info("contact: " + page + " is not available yet (user " + userId + ")");
 }
 
 } // namespace
