@@ -136,6 +136,15 @@ protected:
             update();
             return true;
         }
+        // Closing the window ends the app from any page. Qt would wait for
+        // every visible top-level window to close, and the web engine's
+        // off-screen view counts as one while a web page is open.
+        if (e->type() == QEvent::Close) {
+            bool handled = QRasterWindow::event(e);
+            if (e->isAccepted())
+                QCoreApplication::exit(0);
+            return handled;
+        }
         return QRasterWindow::event(e);
     }
 

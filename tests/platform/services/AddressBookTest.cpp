@@ -81,7 +81,9 @@ TEST_F(AddressBookTest, CardsAsPhonesExportThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto people = VCardAddressBook::parse(c.text);
-        ASSERT_EQ(people.size(), 1u);
+        EXPECT_EQ(people.size(), 1u);
+        if (people.empty())
+            continue;
         EXPECT_EQ(people[0].familyName, c.family);
         EXPECT_EQ(people[0].givenName, c.given);
         EXPECT_EQ(people[0].phoneNumbers.size(), 1u);

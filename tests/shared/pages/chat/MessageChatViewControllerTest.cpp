@@ -599,6 +599,79 @@ TEST_F(MessageChatViewControllerTest, PrivateChatBecomesAGroupChatWhenTheServerN
     EXPECT_EQ(field(polls[0], "groupId"), "95001");
 }
 
+// Until the service names the pair's group, a private chat's poll asks the
+// history for its newest page: each tick brings what arrived since, and the
+// history cursor stays where the reader's own scrolling left it.
+TEST_F(MessageChatViewControllerTest, PrivateChatPollsTheNewestPageUntilThePairIsNamed)
+{
+    freeTime("0:00", "23:59");
+    auto page = openWith([] { return MessageChatViewController::openPrivateChat("10003", "陈老师"); });
+    ASSERT_TRUE(service().answerLatest(kHistory, answer(range(11, 20), R"("firstId":"11","lastId":"20")", true)));
+    settle();
+    for (int tick = 1; tick <= 3; ++tick) {
+        SCOPED_TRACE(tick);
+        advance(MessageChatViewController::kPollSeconds);
+        auto sent = service().sent(kHistory);
+        ASSERT_EQ(sent.size(), std::size_t(1 + tick)) << "every tick polls";
+        EXPECT_EQ(field(sent.back(), "chatUserId"), "10003");
+        EXPECT_EQ(field(sent.back(), "firstId"), "<none>") << "the newest page, not the one before the oldest held";
+        const int newest = 20 + tick;
+        ASSERT_TRUE(service().answerLatest(kHistory,
+            answer(range(newest - 9, newest),
+                R"("firstId":")" + std::to_string(newest - 9) + R"(","lastId":")" + std::to_string(newest) + R"(")",
+                true)));
+        settle();
+    }
+    EXPECT_EQ(shownIds(*page), range(11, 23));
+    EXPECT_EQ(page->msgFirstId(), "11") << "older pages go on from the oldest message held";
+    EXPECT_EQ(page->msgLastId(), "23");
+    EXPECT_TRUE(hasLoadingRow(*page));
+    EXPECT_TRUE(service().sent(kNew).empty());
+
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_TRUE(
+        service().answerLatest(kHistory, answer({ 23 }, R"("firstId":"23","lastId":"23","userGroupId":"95001")")));
+    settle();
+    EXPECT_TRUE(page->isGroupChat());
+    advance(MessageChatViewController::kPollSeconds);
+    auto polls = service().sent(kNew);
+    ASSERT_EQ(polls.size(), 1u) << "a named pair polls for new messages of its group";
+    EXPECT_EQ(field(polls[0], "groupId"), "95001");
+    EXPECT_EQ(field(polls[0], "lastId"), "23");
+}
+
+// A failed poll shows nothing and leaves the loading row out until the next
+// good answer brings it back; the newest messages stay where they were.
+TEST_F(MessageChatViewControllerTest, FailedPollDropsTheLoadingRowUntilTheNextGoodAnswer)
+{
+    freeTime("0:00", "23:59");
+    auto page = openWithHistory(range(11, 20), "11", true);
+    auto& list = *page->listView();
+    ASSERT_TRUE(hasLoadingRow(*page));
+    ASSERT_NEAR(list.contentOffsetBottom(), 0, 0.5);
+
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_TRUE(service().answerLatest(kNew, failure("网络不给力")));
+    settle();
+    EXPECT_FALSE(hasLoadingRow(*page));
+    EXPECT_EQ(shownIds(*page), range(11, 20));
+    EXPECT_NEAR(list.contentOffsetBottom(), 0, 0.5);
+    EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoaded);
+    list.setContentOffset({ 0, 0 });
+    list.scrollViewDidEndDecelerating(list);
+    EXPECT_EQ(service().sent(kHistory).size(), 1u) << "scrolling up asks for nothing meanwhile";
+    EXPECT_TRUE(page->isPolling());
+
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_EQ(service().sent(kNew).size(), 2u);
+    ASSERT_TRUE(service().answerLatest(kNew, answer({}, "")));
+    settle();
+    EXPECT_TRUE(hasLoadingRow(*page));
+    list.setContentOffset({ 0, 0 });
+    list.scrollViewDidEndDecelerating(list);
+    EXPECT_EQ(service().sent(kHistory).size(), 2u) << "older messages load again";
+}
+
 TEST_F(MessageChatViewControllerTest, ClassChatTeacherFilterButton)
 {
     auto page = openWith([] { return MessageChatViewController::openClassGroupChat("9101", "一年级(1)班家长群"); });

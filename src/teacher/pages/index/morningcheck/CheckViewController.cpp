@@ -132,7 +132,9 @@ void CheckViewController::setupCamera()
 
 void CheckViewController::onFrame(const ui::ImagePtr& frame)
 {
-    if (inProcess_ || isStop_ || !frame)
+    if (frame)
+        latestFrame_ = frame;
+    if (inProcess_ || isStop_ || !shown_ || !frame)
         return;
     areaOfInterest_ = preview_->shownPartOfFrame({ double(frame->pixelWidth()), double(frame->pixelHeight()) });
     std::weak_ptr<CheckViewController> weak = std::static_pointer_cast<CheckViewController>(shared_from_this());
@@ -144,7 +146,7 @@ void CheckViewController::onFrame(const ui::ImagePtr& frame)
 
 void CheckViewController::captureOutput(const std::vector<media::ScannedCode>& codes)
 {
-    if (isStop_)
+    if (isStop_ || !shown_)
         return;
     const media::ScannedCode* fresh = nullptr;
     bool handledInView = false;
@@ -211,6 +213,17 @@ void CheckViewController::viewDidAppear(bool animated)
     BaseViewController::viewDidAppear(animated);
     os::Environment::current().log().info("回到了扫描页面...");
     inProcess_ = false;
+    shown_ = true;
+    // A camera of still pictures hands a frame over only as it starts, which
+    // is while this page is still being pushed.
+    if (latestFrame_)
+        onFrame(latestFrame_);
+}
+
+void CheckViewController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    shown_ = false;
 }
 
 void CheckViewController::addBottomItem(double x, ui::ImagePtr normal, ui::ImagePtr highlighted,

@@ -32,7 +32,10 @@ class TwoTitleView;
 // first code it sees and then no other until it appears again or the deriving
 // page releases it. A code once taken is not taken again while it stays in
 // view: a card left in front of the camera does not reopen its child each
-// time the scanner comes back.
+// time the scanner comes back. Frames are read only while the page is shown
+// (a result page pushed while the scanner's own push is under way would be
+// dropped); the latest one, such as the frame the camera hands over as it
+// starts, is read as soon as the page appears.
 class CheckViewController : public BaseViewController {
 public:
     static constexpr const char* kNoCameraPermission = "未获取相机权限，请在设置中打开";
@@ -98,6 +101,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // An icon button with its caption in the bottom bar, at `x`.
     void addBottomItem(double x, ui::ImagePtr normal, ui::ImagePtr highlighted, const std::string& caption,
         std::function<void()> action);
@@ -125,6 +129,10 @@ private:
     bool upOrdown_ = false;
     bool inProcess_ = false;
     bool isStop_ = false;
+    // Between appearing and starting to leave: codes are taken only then.
+    bool shown_ = false;
+    // The camera's latest frame, read when the page appears.
+    ui::ImagePtr latestFrame_;
     std::string handledCode_;
     // When frames began to come without the code taken last; nothing while they show it.
     std::optional<double> handledCodeMissingSince_;

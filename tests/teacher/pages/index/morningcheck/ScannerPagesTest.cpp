@@ -11,6 +11,7 @@
 #include "teacher/pages/leave/LeaveSchoolAffirmViewController.h"
 #include "teacher/pages/leave/LeaveSchoolViewController.h"
 
+#include "kit/controller/AppNavigationController.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/UIConfirmView.h"
 #include "platform/media/CameraPreviewView.h"
@@ -202,7 +203,11 @@ TEST_F(ScannerPagesTest, TheSearchedAreaIsTheSquareInADebugGrab)
 {
     ui::testing::useQtText();
     auto page = openScanner<MorningCheckViewController>();
-    show({ { "QM-CHILD-5001", media::CodeType::QR, 560, 10, 200 } });
+    const auto frame = frameWithCodes(1280, 720, { { "QM-CHILD-5001", media::CodeType::QR, 560, 10, 200 } });
+    camera->pushFrame(frame);
+    settle();
+    os::WorkQueue::global()->waitUntilIdle();
+    settle();
     // The searched area of the frame, laid back over the page the way the
     // preview lays the frame: it must cover the square and no more.
     const ui::Rect shown = page->preview()->shownPartOfFrame({ 1280, 720 });
@@ -222,26 +227,55 @@ TEST_F(ScannerPagesTest, TheSearchedAreaIsTheSquareInADebugGrab)
     page->view()->addSubview(outline);
     EXPECT_FALSE(ui::testing::renderPng(*window(), "morningcheck/scanner_searched_area").empty());
     outline->removeFromSuperview();
+
+    // And the whole camera frame with the searched area drawn on it.
+    std::vector<std::uint32_t> pixels = frame->pixels();
+    const int left = int(area.x() * 1280), top = int(area.y() * 720);
+    const int right = int(area.maxX() * 1280) - 1, bottom = int(area.maxY() * 720) - 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (x < left + 4 || x > right - 4 || y < top + 4 || y > bottom - 4)
+                pixels[std::size_t(y) * 1280 + x] = 0xFFFF3030u;
+    const std::string path = std::string(QM_TEST_OUTPUT_DIR) + "/morningcheck/scanner_searched_frame.png";
+    std::ofstream(path, std::ios::binary) << *ui::Image::create(1280, 720, 1, std::move(pixels))->pngData();
 }
 
-TEST_F(ScannerPagesTest, ACameraOfAFolderOfOnePictureScansTheFrameItStartsWith)
+TEST_F(ScannerPagesTest, ACameraOfOnePictureScansTheFrameItStartsWithOnceThePageHasAppeared)
 {
-    // As the app's --camera-frames makes its cameras: a new one from the folder each time.
+    // As the app runs: its navigation drops a push while the previous one
+    // has not shown its page, and --camera-frames makes a new camera from
+    // the folder each time, which hands its one picture over as it starts.
     service().reply(kSignIn, kChildReply);
+    service().reply(kUpdate, R"({"result":true})");
+    auto home = BaseViewController::create<BaseViewController>();
+    auto nav = AppNavigationController::create(home);
+    window()->setRootViewController(nav);
+    settle();
     const std::string folder = root() + "/frames";
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/card.png", std::ios::binary)
         << *frameWithCodes(1280, 720, { card("QM-CHILD-5004") })->pngData();
     media::Camera::setFactory([folder] { return media::FrameSourceCamera::fromFolder(folder); });
-    auto page = openScanner<MorningCheckViewController>();
+
+    auto page = CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>();
     ASSERT_TRUE(page);
-    for (int i = 0; i < 5 && service().sent(kSignIn).empty(); ++i) {
-        os::WorkQueue::global()->waitUntilIdle();
-        settle();
-        advance(0.5);
-    }
-    ASSERT_EQ(service().sent(kSignIn).size(), 1u);
+    // The frame is read and answered while the scanner is still sliding in.
+    settle();
+    EXPECT_TRUE(service().sent(kSignIn).empty()) << "a code taken before the page shows opens nothing";
+    ASSERT_TRUE(waitFor([&] { return !service().sent(kSignIn).empty(); }, 3));
     EXPECT_EQ(field(service().sent(kSignIn)[0], "qrCode"), "QM-CHILD-5004");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return std::dynamic_pointer_cast<MorningCheckDetailViewController>(nav->topViewController()) != nullptr;
+        },
+        3));
+    // The check page counts down and closes; the card, still the camera's
+    // frame, is not taken again.
+    ASSERT_TRUE(waitFor([&] { return nav->topViewController() == page; }, 6));
+    advance(3);
+    EXPECT_EQ(service().sent(kSignIn).size(), 1u);
+    page->closeViewController(false);
+    settle();
 }
 
 TEST_F(ScannerPagesTest, TheDemoSchoolsCardsHeldInTheSquareAreRead)
@@ -320,14 +354,12 @@ TEST_F(ScannerPagesTest, OfTwoCodesOnlyTheFirstIsTakenAndNoOtherUntilTheScannerI
     EXPECT_EQ(service().sent(kSignIn).size(), 1u);
 
     // The check page counts down, records the child healthy and closes; the
-    // scanner is back with the new tally and takes the next code.
+    // scanner is back with the new tally and takes the card still in view.
     advance(3);
-    ASSERT_TRUE(waitFor([&] { return top() == page; }, 3));
-    EXPECT_FALSE(page->inProcess());
+    ASSERT_TRUE(waitFor([&] { return service().sent(kSignIn).size() == 2; }, 3));
+    EXPECT_EQ(field(service().sent(kSignIn)[1], "qrCode"), "QM-CHILD-5003");
     EXPECT_EQ(field(service().sent(kUpdate)[0], "status"), "1");
     EXPECT_EQ(page->resultView()->label()->text(), "已检:1人, 劝回:0人, 观察:0人, 给药:0人");
-    show({ card("QM-CHILD-5003") });
-    EXPECT_EQ(service().sent(kSignIn).size(), 2u);
     advance(1);
 }
 
