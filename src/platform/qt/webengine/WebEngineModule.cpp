@@ -222,6 +222,10 @@ public:
             onLoading(info);
         });
         QObject::connect(page_, &QWebEnginePage::titleChanged, context, [this](const QString&) { readTitle(); });
+        QObject::connect(page_, &QWebEnginePage::urlChanged, context, [this](const QUrl& url) {
+            if (isWebScheme(url) && this->client())
+                this->client()->urlChanged(utf8(url.toString(QUrl::FullyEncoded)));
+        });
         QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, context,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onTerminated(status); });
         QObject::connect(page_, &QWebEnginePage::featurePermissionRequested, page_,
@@ -499,13 +503,17 @@ public:
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        // The engine's own PDF viewer is a plugin of its own: a document
+        // address (a courseware's attachment) shows as on the phone, where
+        // the web view draws PDF files, instead of becoming a download that
+        // is cancelled. No other plugin is installed.
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, true);
         s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
         s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
         s->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
         s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
         s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
         s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
         s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
         s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
