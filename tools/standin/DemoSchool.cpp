@@ -1,6 +1,7 @@
 #include "DemoSchool.h"
 
 #include "CheckText.h"
+#include "DemoViews.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -65,7 +66,7 @@ bool everyRowHas(const DataItemArray& list, std::initializer_list<const char*> k
 
 } // namespace
 
-std::optional<std::string> DemoSchool::load(const std::string& folder)
+std::optional<std::string> DemoSchool::load(const std::string& folder, const std::string& now)
 {
     std::string error;
     auto school = readJsonFile(folder + "/school.json", error);
@@ -106,6 +107,7 @@ std::optional<std::string> DemoSchool::load(const std::string& folder)
     };
     if (auto failed = loadCollections(folder))
         return failed;
+    DemoViews::derive(*this, now);
 
     noDisturb_.clear();
     for (std::size_t i = 0; i < users_->size(); ++i) {

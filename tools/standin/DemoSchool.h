@@ -20,7 +20,9 @@
 class DemoSchool {
 public:
     // Reads the data folder; an error text when a file is missing or malformed.
-    std::optional<std::string> load(const std::string& folder);
+    // States that follow times (a live broadcast's) are taken at `now`
+    // ("yyyy-MM-dd HH:mm"), the time of reading when empty.
+    std::optional<std::string> load(const std::string& folder, const std::string& now = {});
     // Makes every "/img/..." address of the data a full address under the base.
     void setBaseUrl(const std::string& baseUrl);
     const std::string& baseUrl() const { return baseUrl_; }

@@ -522,12 +522,14 @@ DataItemArrayPtr gradeCharts(ApiCall& call, const std::vector<DataItemPtr>& chil
     // The two summary rates are listed, not drawn.
     statuses->addObject(entry("已检", rate(checked, total), "0"));
     statuses->addObject(entry("晨检率", rate(checked, total - counts[5]), "0"));
+    // Shares of the whole grade, as the day's statuses are: attendance beside
+    // "未到" adds up, and what neither chart slice covers is the absence.
     auto lateChart = DataItemArray::create();
-    lateChart->addObject(entry("出勤", rate(arrived - late, arrived)));
-    lateChart->addObject(entry("迟到", rate(late, arrived)));
+    lateChart->addObject(entry("出勤", rate(arrived - late, total)));
+    lateChart->addObject(entry("迟到", rate(late, total)));
     auto earlyChart = DataItemArray::create();
-    earlyChart->addObject(entry("出勤", rate(arrived - early, arrived)));
-    earlyChart->addObject(entry("早退", rate(early, arrived)));
+    earlyChart->addObject(entry("出勤", rate(arrived - early, total)));
+    earlyChart->addObject(entry("早退", rate(early, total)));
     auto charts = DataItemArray::create();
     charts->addObject(chart("晨检统计", statuses));
     charts->addObject(chart("缺勤率-迟到", lateChart));

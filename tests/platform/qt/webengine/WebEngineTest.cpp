@@ -488,4 +488,35 @@ TEST_F(WebEngineTest, PicturesOfTheAgreementAndTheWeeklyPlan)
     }
 }
 
+TEST_F(WebEngineTest, ACoursewareDocumentShowsInThePage)
+{
+    // The courseware's document tile opens the file's address in the web
+    // page, where the phone's web view shows a PDF; the engine shows it too
+    // instead of handing it to a download that ends cancelled.
+    auto page = openPage(std::string(kWebHost) + "/files/courseware-guide.pdf", "毛毛虫共读教案");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isLoadingFinished());
+    EXPECT_TRUE(page->eventView()->isHidden()) << "the failed-load view came";
+    EXPECT_FALSE(page->webView()->isHidden());
+    auto* engine = page->webView()->engine();
+    ASSERT_NE(engine, nullptr);
+    // The viewer draws the white page of the document on its dark backdrop.
+    const bool drawn = pump(
+        [&] {
+            auto picture = engine->snapshot();
+            if (!picture)
+                return false;
+            if (picture->colorAt(4, picture->pixelHeight() - 4) == ui::Color::white())
+                return false;
+            for (int y = 0; y < picture->pixelHeight(); y += 8)
+                for (int x = picture->pixelWidth() / 2; x < picture->pixelWidth(); x += 8)
+                    if (picture->colorAt(x, y) == ui::Color::white())
+                        return true;
+            return false;
+        },
+        60);
+    EXPECT_FALSE(ui::testing::renderPng(*window, "webengine-courseware-document").empty());
+    EXPECT_TRUE(drawn) << "the document was never drawn";
+}
+
 } // namespace
