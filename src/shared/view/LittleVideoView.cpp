@@ -256,6 +256,11 @@ void LittleVideoView::waitToPlay()
     layoutIfNeeded();
 }
 
+bool LittleVideoView::isWaitingToPlay() const
+{
+    return playIcon_ && !playIcon_->isHidden();
+}
+
 void LittleVideoView::downloadFile()
 {
     if (!isNetworkAddress(videoUrl_)) {
