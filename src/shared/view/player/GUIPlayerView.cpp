@@ -219,10 +219,12 @@ void GUIPlayerView::playerDidFinishPlaying()
     endedDuration_ = live ? 0 : lastDuration_;
     stop();
     stopAnimating();
-    if (live)
+    if (live) {
+        controller_->updateTime(0, 0, 0);
         showMessage(kLiveEndedText);
-    else
+    } else {
         refreshProgressIndicator();
+    }
     if (controller_->fullScreen())
         toggleFullscreen();
     if (auto d = delegate())
@@ -235,6 +237,8 @@ void GUIPlayerView::playerFailedToPlayToEnd()
     stop();
     // Nothing is loading any more.
     stopAnimating();
+    if (live)
+        controller_->updateTime(0, 0, 0);
     showMessage(live ? kLiveNotStartedText : kCannotPlayText);
     if (auto d = delegate())
         d->playerFailedToPlayToEnd();

@@ -227,6 +227,8 @@ TEST_F(GUIPlayerViewTest, WhatCannotPlayAndABroadcastThatEndedAreSaidOverThePict
         EXPECT_FALSE(view->messageLabel()->isHidden());
         EXPECT_EQ(view->messageLabel()->text(), c.message);
         EXPECT_FALSE(view->activityIndicator()->isAnimating());
+        if (std::string(c.url).starts_with("rtmp"))
+            EXPECT_EQ(elapsed(), "直播");
     }
     ui::testing::renderPng(*view, "player/live-ended");
     // Playing again takes the notice away.
