@@ -203,6 +203,10 @@ TEST_F(ChatRecordingsAcrossPhonesTest, AVoiceMessageAndAShortVideoRecordedOnOneP
         const int preparedBefore = players.prepared;
         ASSERT_TRUE(runUntil([&] { return players.prepared > preparedBefore; }, 20.0)) << "the clip decodes";
         EXPECT_NEAR(page->player()->player()->duration(), 2.0, 0.3);
+        auto& mpv = static_cast<media::MpvStreamPlayer&>(*page->player()->player());
+        ASSERT_TRUE(runUntil([&] { return mpv.renderedFrameCount() > 3; }, 20));
+        settle();
+        ui::testing::renderPng(*page->view()->rootView(), "chat/video_from_the_other_phone");
         page->player()->stop();
         chen->closeViewController(false);
         settle();
