@@ -145,6 +145,7 @@ TEST_F(ChatRecordingsAcrossPhonesTest, AVoiceMessageAndAShortVideoRecordedOnOneP
     ASSERT_TRUE(recorder);
     recorder->finish(clip, "");
     ASSERT_TRUE(waitFor([&] { return messages(*wang).size() == 2; }, 5.0));
+    advance(kAnimationSeconds);
 
     const auto sent = messages(*wang);
     const std::string voiceUrl = sent[0]->getString("content");
