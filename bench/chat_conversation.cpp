@@ -1,7 +1,8 @@
-// A conversation of 5,000 messages: opening it (the first answer merged and
-// laid out), one scrolled frame (layout plus an offscreen paint of the whole
-// screen, Qt's fonts) and merging a poll of 20 new messages. Goals: opening
-// <= 150 ms, a frame <= 8 ms at the 95th percentile, a merge <= 1 ms. Nothing
+// A conversation of 5,000 messages: opening it (the first answer read from
+// its bytes, merged and laid out), one scrolled frame (layout plus an
+// offscreen paint of the whole screen, Qt's fonts) and merging a poll of 20
+// new messages from its bytes. Goals: opening <= 150 ms, a frame <= 8 ms at
+// the 95th percentile, a merge <= 0.5 ms. Nothing
 // is sent: the requests go to a sender that keeps them.
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -79,13 +80,16 @@ struct World {
         env.runLoop().clear();
     }
 
-    // A pushed conversation whose first answer holds 5,000 messages.
+    // A pushed conversation whose first answer holds 5,000 messages, read
+    // from the reply's bytes as the page receives them.
     std::shared_ptr<MessageChatViewController> open()
     {
+        if (firstReply.empty())
+            firstReply = answer(0, 5000)->toJSONString();
         auto page = BaseViewController::create<MessageChatViewController>();
         navigation->pushViewController(page, false);
         page->view()->layoutIfNeeded();
-        page->handleMsgResult(answer(0, 5000), MessageChatViewController::kMessageHistory);
+        page->handleMsgResult(DataResult::fromJSONString(firstReply), MessageChatViewController::kMessageHistory);
         page->listView()->layoutIfNeeded();
         return page;
     }
@@ -94,6 +98,7 @@ struct World {
     os::Environment env;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::NavigationController> navigation;
+    std::string firstReply;
 };
 
 double percentile(std::vector<double> values, int p)
@@ -118,7 +123,7 @@ void BM_ChatOpen(benchmark::State& state)
     }
     double p50 = percentile(times, 50);
     state.counters["p50_ms"] = p50;
-    std::printf("chat open (5,000 messages): p50 %.2f ms (goal <= 150 ms) %s\n", p50, p50 <= 150 ? "OK" : "SLOW");
+    std::printf("chat open from the reply's bytes (5,000 messages): p50 %.2f ms (goal <= 150 ms) %s\n", p50, p50 <= 150 ? "OK" : "SLOW");
 }
 BENCHMARK(BM_ChatOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -160,17 +165,18 @@ void BM_ChatMergePoll(benchmark::State& state)
     std::vector<double> times;
     for (auto _ : state) {
         state.PauseTiming();
-        auto poll = answer(next, 20);
+        const std::string bytes = answer(next, 20)->toJSONString();
         next += 20;
         state.ResumeTiming();
+        // From the reply's bytes: parse, records, merge and layout.
         auto start = std::chrono::steady_clock::now();
-        page->handleMsgResult(poll, MessageChatViewController::kMessageNew);
+        page->handleMsgResult(DataResult::fromJSONString(bytes), MessageChatViewController::kMessageNew);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     double p50 = percentile(times, 50);
     state.counters["p50_ms"] = p50;
-    std::printf("chat poll merge (20 into 5,000+): p50 %.3f ms, p95 %.3f ms (goal <= 1 ms) %s\n", p50,
-        percentile(times, 95), p50 <= 1 ? "OK" : "SLOW");
+    std::printf("chat poll merge from the reply's bytes (20 into 5,000+): p50 %.3f ms, p95 %.3f ms (goal <= 0.5 ms) %s\n",
+        p50, percentile(times, 95), p50 <= 0.5 ? "OK" : "SLOW");
 }
 BENCHMARK(BM_ChatMergePoll)->Unit(benchmark::kMicrosecond)->Iterations(50);
 

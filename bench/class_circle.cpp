@@ -1,8 +1,9 @@
 // A class circle of 500 posts of every kind (text alone, long folded text,
 // 1, 4 and 9 pictures, a video, an attached news or activity, praise and
-// comments): the row heights of all 500 measured from scratch, and one
-// scrolled frame (layout plus an offscreen paint of the whole screen, Qt's
-// fonts) of the feed. Goals: all heights <= 50 ms, a frame <= 8 ms at the
+// comments): the row heights of all 500 measured from scratch from the
+// reply's bytes, and one scrolled frame (layout plus an offscreen paint of
+// the whole screen, Qt's fonts) of the feed. Goals: all heights <= 15 ms, a
+// frame <= 8 ms at the
 // 95th percentile, and no more cells made than the rows on screen + 2.
 // Nothing is sent: the requests go to a sender that keeps them.
 #include "kit/data/model/DataItem.h"
@@ -150,12 +151,20 @@ double percentile(std::vector<double> values, int p)
 void BM_CircleHeights(benchmark::State& state)
 {
     World world;
+    // The feed's reply as it comes off the wire: heights are measured from
+    // its bytes (parse, records, text layout), as the page receives it.
+    std::string bytes;
+    {
+        auto reply = DataResult::create();
+        auto posts = circle();
+        for (std::size_t i = 0; i < posts->size(); ++i)
+            reply->items()->addObject(posts->getItem(i));
+        bytes = reply->toJSONString();
+    }
     std::vector<double> times;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto posts = circle();
-        state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
+        auto posts = DataResult::fromJSONString(bytes)->items();
         double total = 0;
         for (std::size_t i = 0; i < posts->size(); ++i)
             total += CircleMessageCell::heightForRecord(*posts->getItem(i), 375);
@@ -165,8 +174,8 @@ void BM_CircleHeights(benchmark::State& state)
     const double p50 = percentile(times, 50);
     const double worst = percentile(times, 100);
     state.counters["p50_ms"] = p50;
-    std::printf("class circle heights (%d posts): p50 %.2f ms, worst %.2f ms (goal <= 50 ms) %s\n", kPosts, p50, worst,
-        worst <= 50 ? "OK" : "SLOW");
+    std::printf("class circle heights from the reply's bytes (%d posts): p50 %.2f ms, worst %.2f ms (goal <= 15 ms) %s\n",
+        kPosts, p50, worst, worst <= 15 ? "OK" : "SLOW");
 }
 BENCHMARK(BM_CircleHeights)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -364,6 +364,20 @@ void ToUriString50Keys(benchmark::State& state)
     }
 }
 
+// A record of `keys` keys written as JSON text, as a login reply's user
+// record is when it is stored.
+void ToJsonStringKeys(benchmark::State& state)
+{
+    auto item = DataItem::create();
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        item->setString("value " + std::to_string(i), "key" + std::to_string(i));
+    for (auto _ : state) {
+        auto text = item->toJSONString();
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Live bytes held by a reply's records once read, and the most held while
 // reading, both beyond what was live before (after one read to warm the
 // reader's kept buffers). Idle pooled text blocks count as free: those the
@@ -425,13 +439,20 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("DataItemFromJson", DataItemFromJson)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ToUriString50Keys", ToUriString50Keys)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ToJsonStringKeys", ToJsonStringKeys)
+        ->Arg(2000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
 
     struct Medians : RatioReporter {
         void ReportRuns(const std::vector<Run>& runs) override
         {
             for (const auto& run : runs)
                 if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                    median[run.run_name.function_name] = run.GetAdjustedCPUTime() * 1000.0; // ns
+                    median[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
+                        = run.GetAdjustedCPUTime() * 1000.0; // ns
             RatioReporter::ReportRuns(runs);
         }
         std::map<std::string, double> median;
@@ -468,6 +489,15 @@ int main(int argc, char** argv)
                     "once every row is read %.2fx\n",
             reply.name.c_str(), m.rows, m.records, double(m.records) / text, double(m.peak) / text,
             double(m.read) / text);
+    }
+    {
+        auto& m = reporter.median;
+        auto small = m.find("ToJsonStringKeys/2000");
+        auto large = m.find("ToJsonStringKeys/100000");
+        if (small != m.end() && large != m.end())
+            std::printf("\ntoJSONString of 2,000 keys %.2f ms, of 100,000 keys %.2f ms: %.1fx for 50x the keys "
+                        "(goal <= 100x, linear)\n",
+                small->second / 1e6, large->second / 1e6, large->second / small->second);
     }
     auto& n = reporter.cpuNanos;
     if (n.count("ToUriString50Keys"))

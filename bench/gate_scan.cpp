@@ -1,10 +1,12 @@
 // The gate scanner's two speed goals: reading a child's QR card in a
 // 1280 x 720 camera frame (median at most 10 ms on one core), and from the
 // code read to the check page built and laid out, without the network (at
-// most 50 ms). Prints the medians and keeps them as counters.
+// most 50 ms); and, for comparison, a frame without a code (every reading
+// runs) and a grey card. Prints the medians and keeps them as counters.
 #include "teacher/pages/index/morningcheck/detail/MorningCheckDetailViewController.h"
 
 #include "kit/data/model/DataResult.h"
+#include "platform/media/CameraPreviewView.h"
 #include "platform/media/CodeReader.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
@@ -25,8 +27,12 @@
 
 namespace {
 
-// The area the scanner searches: its preview square laid over a 375 x 603 page.
-const ui::Rect kScannerArea { 50.0 / 375, 164.0 / 603, 275.0 / 375, 275.0 / 603 };
+// The area the scanner searches: what its 275-point preview square shows of
+// a 1280 x 720 frame (the centred 720 x 720).
+ui::Rect scannerArea()
+{
+    return media::CameraPreviewView::shownPartOfFrame({ 1280, 720 }, { 275, 275 });
+}
 
 double median(std::vector<double> values)
 {
@@ -40,7 +46,7 @@ void BM_DecodeQrCard(benchmark::State& state)
     std::vector<double> ms;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        auto codes = media::CodeReader::read(*frame, kScannerArea);
+        auto codes = media::CodeReader::read(*frame, scannerArea());
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (codes.empty() || codes[0].text != "QM-CHILD-5001")
             state.SkipWithError("the card was not read");
@@ -50,6 +56,49 @@ void BM_DecodeQrCard(benchmark::State& state)
     std::printf("QR card in a 1280x720 frame: median %.2f ms (goal 10 ms)\n", median(ms));
 }
 BENCHMARK(BM_DecodeQrCard)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The frames that cost most: no code at all, so every reading (stretched,
+// inverted, smoothed, smoothed inverted) runs; and a grey code on grey paper,
+// read by the first.
+void BM_ReadFrameWithoutACode(benchmark::State& state)
+{
+    auto frame = testing_support::frameWithCodes(1280, 720, {});
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        auto codes = media::CodeReader::read(*frame, scannerArea());
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(codes);
+    }
+    state.counters["median_ms"] = median(ms);
+    std::printf("1280x720 frame without a code: median %.2f ms\n", median(ms));
+}
+BENCHMARK(BM_ReadFrameWithoutACode)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeGreyQrCard(benchmark::State& state)
+{
+    auto frame
+        = testing_support::frameWithCodes(1280, 720, { { "QM-CHILD-5001", media::CodeType::QR, 520, 240, 240 } });
+    // Ink and paper squeezed into the greys 0x70 to 0x90.
+    std::vector<std::uint32_t> pixels = frame->pixels();
+    for (auto& pixel : pixels) {
+        const std::uint32_t grey = 0x70 + (pixel & 0xFF) * 0x20 / 0xFF;
+        pixel = 0xFF000000u | grey << 16 | grey << 8 | grey;
+    }
+    auto grey = ui::Image::create(1280, 720, 1, std::move(pixels));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        auto codes = media::CodeReader::read(*grey, scannerArea());
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (codes.empty() || codes[0].text != "QM-CHILD-5001")
+            state.SkipWithError("the grey card was not read");
+        benchmark::DoNotOptimize(codes);
+    }
+    state.counters["median_ms"] = median(ms);
+    std::printf("grey QR card in a 1280x720 frame: median %.2f ms\n", median(ms));
+}
+BENCHMARK(BM_DecodeGreyQrCard)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_ScanToCheckPage(benchmark::State& state)
 {
@@ -72,7 +121,7 @@ void BM_ScanToCheckPage(benchmark::State& state)
         auto nav = ui::NavigationController::create(root);
         window->setRootViewController(nav);
         auto start = std::chrono::steady_clock::now();
-        auto codes = media::CodeReader::read(*frame, kScannerArea);
+        auto codes = media::CodeReader::read(*frame, scannerArea());
         auto page = MorningCheckDetailViewController::openMorningCheckDetailViewController(reply);
         window->layoutIfNeeded();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

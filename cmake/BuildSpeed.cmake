@@ -1,48 +1,34 @@
-# What keeps a clean build cheap (CI builds from a cold cache on two cores):
+# What keeps a clean build cheap (CI builds from a cold cache on two cores,
+# and a newcomer's first `scripts/run` builds the release preset):
 #
 # QM_UNITY compiles each library and test binary in unity batches: the sources
-# of one area (the folder below the layer, e.g. src/kit/data or
-# tests/teacher/pages) are joined QM_UNITY_BATCH at a time, so the headers are
-# read and their inline code generated once per batch rather than once per
-# file. Files of one batch share a translation unit: names in anonymous
-# namespaces and file-level `static`s must not clash within an area. A file
-# that cannot share goes into QM_UNITY_ALONE (path below the checkout).
+# of one folder are joined QM_UNITY_BATCH at a time, so the headers are read
+# and their inline code generated once per batch rather than once per file.
+# Files of one batch share a translation unit: names in anonymous namespaces
+# and file-level `static`s must not clash within a folder. A batch never
+# reaches beyond its folder, so a new file can clash only with its own
+# neighbours. A file that cannot share goes into QM_UNITY_ALONE (path below
+# the checkout).
 #
 # QM_PCH gives each layer a precompiled header of the standard library (and
 # GoogleTest with the most included project headers for the tests).
 #
-# Both are on in the dev preset; the release and fuzz presets build file by
-# file, which keeps every header checked for being self-contained.
-option(QM_UNITY "Compile each target in unity batches per area" OFF)
+# Both are on in the dev and release presets; the fuzz preset builds file by
+# file. `tools/compile-alone` compiles named sources (or those changed
+# against main) one file a unit, which checks that each header stands alone.
+option(QM_UNITY "Compile each target in unity batches per folder" OFF)
 set(QM_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 option(QM_PCH "Precompiled headers per layer" OFF)
 
 # Files compiled on their own even in a unity build.
 set(QM_UNITY_ALONE
+  # Each defines a file-local name that a neighbour in its folder defines too.
   src/kit/controller/BCTabItem.cpp
   src/kit/view/UIPlaceHolderTextView.cpp
   src/platform/ui/AlertView.cpp
-  src/platform/ui/Toolbar.cpp
   src/teacher/pages/login/UserLoginViewController.cpp
   # These bring their constants' namespaces in with a file-level `using
   # namespace`, which would reach the files after them in a batch.
-  src/teacher/pages/classgroup/ActivityManage/ActivityManageListCell.cpp
-  src/teacher/pages/classgroup/ActivityManage/AddActivityViewController.cpp
-  src/teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityDetailHeadView.cpp
-  src/teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityListCell.cpp
-  src/teacher/pages/classgroup/NewManage/AddNewOneTopView.cpp
-  src/teacher/pages/classgroup/NewManage/AddNewsViewController.cpp
-  src/teacher/pages/classgroup/NewManage/studentNews/CommentSubmitView.cpp
-  src/teacher/pages/classgroup/NewManage/studentNews/StudentNewsDetailHeadView.cpp
-  src/teacher/pages/classgroup/NewManage/studentNews/StudentNewsListCell.cpp
-  src/teacher/pages/classgroup/NoticeManage/AddNoticeViewController.cpp
-  src/teacher/pages/classgroup/NoticeManage/NoticeManageListCell.cpp
-  src/teacher/pages/classgroup/homeEducation/TeacherEducation/EducationNewTaskViewController.cpp
-  src/teacher/pages/classgroup/homeEducation/TeacherEducation/EducationUnfinishedCell.cpp
-  src/teacher/pages/classgroup/homeEducation/TeacherEducation/HomeEducationDetailViewController.cpp
-  src/teacher/pages/classgroup/homeEducation/TeacherEducation/HomeEducationTaskCell.cpp
-  src/teacher/pages/classgroup/homeEducation/TeacherEducation/ParentsEducationDetailListCell.cpp
-  src/teacher/pages/dynamic/PublishActivityViewController.cpp
   tests/kit/view/UIWebViewExTest.cpp
   tests/teacher/pages/dynamic/PublishActivityViewControllerTest.cpp
   tests/platform/os/WeakSelfTest.cpp
@@ -62,7 +48,7 @@ function(qm_build_speed target)
   if(QM_UNITY)
     get_target_property(sources ${target} SOURCES)
     get_target_property(dir ${target} SOURCE_DIR)
-    set(areas)
+    set(folders)
     foreach(src IN LISTS sources)
       if(NOT src MATCHES "\\.cpp$")
         continue()
@@ -73,20 +59,16 @@ function(qm_build_speed target)
         set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         continue()
       endif()
-      # The area: the first three folders of the path (src/kit/data), or the
-      # file's own folder when it lies higher.
-      string(REGEX MATCH "^[^/]+/[^/]+/[^/]+/" area "${rel}")
-      if(NOT area)
-        get_filename_component(area "${rel}" DIRECTORY)
-      endif()
-      string(MAKE_C_IDENTIFIER "${area}" key)
-      if(NOT key IN_LIST areas)
-        list(APPEND areas ${key})
+      # The batch's folder: the file's own.
+      get_filename_component(folder "${rel}" DIRECTORY)
+      string(MAKE_C_IDENTIFIER "${folder}" key)
+      if(NOT key IN_LIST folders)
+        list(APPEND folders ${key})
         set(files_${key})
       endif()
       list(APPEND files_${key} ${src})
     endforeach()
-    foreach(key IN LISTS areas)
+    foreach(key IN LISTS folders)
       list(LENGTH files_${key} n)
       math(EXPR batches "(${n} + ${QM_UNITY_BATCH} - 1) / ${QM_UNITY_BATCH}")
       set(i 0)

@@ -35,6 +35,22 @@
 #include <string>
 #include <vector>
 
+// The sanitizer build runs the web engine's browser side inside the app,
+// uninstrumented: its own sized deletes trip the new-delete size check, and
+// it keeps process-wide objects until exit. The environment's ASAN_OPTIONS
+// still override these.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QM_ADDRESS_SANITIZER)
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0:new_delete_type_mismatch=0";
+}
+#endif
+
 namespace {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
@@ -68,8 +84,9 @@ void usage()
         "                             beside FILE, \"-home\" added to its name)\n"
         "  --demo-login PHONE         log in as PHONE by itself, write the pictures and quit\n"
         "  --exit-after-first-frame   quit once the first page is painted; prints the time it took\n"
-        "  --state-file FILE          keep FILE up to date with the pages shown and the view tree of the\n"
-        "                             front window (screen points), for scripts that drive the window\n"
+        "  --state-file FILE          keep FILE up to date with the pages shown, the requests in flight and\n"
+        "                             the view tree of the front window (screen points), for scripts that\n"
+        "                             drive the window\n"
         "  --camera-frames DIR        the camera plays the PNG and JPEG pictures of DIR instead of using\n"
         "                             the desktop's video device (an empty DIR: a device without camera)\n"
         "  --contacts FILE.vcf        the phone's address book: the people of a vCard file (without it\n"
@@ -266,6 +283,8 @@ void keepStateFile(const std::string& path)
         std::string state = "pages: " + AppControllers::stackPath() + "\n";
         if (auto shown = shownPage())
             state += "shown: " + shown->className() + "\n";
+        // Requests in flight: a script waits for none before it judges a page.
+        state += "requests: " + std::to_string(AppUtil::networkActivityCount()) + "\n";
         if (auto front = ui::Application::shared().frontWindow()) {
             front->layoutIfNeeded();
             describeTree(*front, front.get(), 0, state);

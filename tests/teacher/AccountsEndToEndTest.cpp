@@ -42,6 +42,7 @@
 #include "teacher/pages/register/PerfectDataViewController.h"
 #include "teacher/pages/register/SettingPassordViewController.h"
 #include "teacher/pages/register/UserMyRegisterViewController.h"
+#include "teacher/pages/root/AppHomeController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 #include "teacher/pages/root/AppUserHomeController.h"
 #include "teacher/pages/setting/ChooseTimeViewController.h"
@@ -168,14 +169,16 @@ TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePas
     EXPECT_FALSE(profile->headImageUrl().empty());
     ASSERT_TRUE(tap(*profile->nextButton()));
 
-    // The password: the account is made and the new teacher lands on the tab bar.
+    // The password: the account is made and the new teacher, who belongs to
+    // no school yet, lands on the tab bar without a school.
     auto passwordPage = waitForPage<SettingPassordViewController>();
     ASSERT_NE(passwordPage, nullptr);
     fill(*passwordPage->passwordField(), "first123");
     fill(*passwordPage->confirmField(), "first123");
     ASSERT_TRUE(tap(*passwordPage->confirmButton()));
-    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<AppUserHomeController>(presented()) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<AppHomeController>(presented()) != nullptr; }));
     EXPECT_TRUE(UserInfo::hasLogined());
+    EXPECT_FALSE(UserInfo::hasSchoolId());
     EXPECT_EQ(UserInfo::nickName(), "苏老师");
     const std::string userId = UserInfo::userId();
     auto users = standin().recordsForTesting("users");
@@ -185,6 +188,20 @@ TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePas
     EXPECT_EQ((*made)->getString("providerName"), "青苗课后托管");
     EXPECT_FALSE((*made)->getString("headImgUrl").empty()) << "the uploaded head picture";
     EXPECT_EQ(standin().sessionCountForTesting(), 1u);
+
+    // The school takes the teacher on; signed in again, she has the school's tab bar.
+    ASSERT_TRUE(standin().joinSchoolForTesting(userId));
+    delegate_->rootPage()->dismissViewController(false);
+    UserInfo::setUserLogout();
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<HomeLoginViewController>(presented()) != nullptr; }));
+    {
+        auto again = std::dynamic_pointer_cast<HomeLoginViewController>(presented());
+        fill(*again->phoneField(), kNewPhone);
+        fill(*again->passwordField(), "first123");
+        ASSERT_TRUE(tap(*find<ui::Button>(*again->view(), "登录")));
+    }
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<AppUserHomeController>(presented()) != nullptr; }));
+    EXPECT_TRUE(UserInfo::hasSchoolId());
 
     // The settings of the personal tab: change the password.
     auto bar = std::dynamic_pointer_cast<AppUserHomeController>(presented());

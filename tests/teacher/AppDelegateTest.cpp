@@ -4,12 +4,18 @@
 
 #include "support/EnvironmentTest.h"
 #include "support/ScriptedService.h"
+#include "support/TipsTesting.h"
+#include "support/UiTesting.h"
 
 #include "kit/constant/LibStrings.h"
+#include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppUtil.h"
+#include "kit/db/DataAppCoreDB.h"
+#include "kit/tips/UIConfirmView.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/message/ApplePushManager.h"
+#include "platform/os/Log.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/services/Analytics.h"
@@ -26,6 +32,8 @@
 #include "teacher/pages/guide/GuideViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -355,3 +363,137 @@ TEST_F(AppDelegateHeldStoreTest, CoreStoreLockedExclusivelyAtStartIsWaitedForNot
     startWithTheCoreStoreHeld("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
                               "UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME; COMMIT;");
 }
+
+namespace {
+
+// The core store's faults at a start, with the busy time-out as shipped: what
+// the person sees first and what they are told. A damaged store was set
+// aside (the session in it is gone): the login page, and the damage said once
+// and logged at a level that is on by default. A store another program holds:
+// the first page at once with the reading tip, and no statement of the start
+// waits for the lock.
+struct CoreStoreFault {
+    const char* name;
+    // Damages the file, or holds it through `other` (left open).
+    std::function<void(const std::string& corePath, sqlite3*& other)> fault;
+    bool damaged;
+};
+
+void scribble(const std::string& path, std::size_t offset, std::size_t length)
+{
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file << std::string(length, '\x5a');
+}
+
+void hold(const std::string& path, sqlite3*& other, const char* sql)
+{
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+}
+
+const CoreStoreFault kCoreStoreFaults[] = {
+    { "JunkHeader", [](const std::string& path, sqlite3*&) { scribble(path, 0, 100); }, true },
+    { "BrokenTablePage",
+        [](const std::string& path, sqlite3*&) {
+            // Rows enough for several pages, then a page under them broken.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            sqlite3_exec(db, "CREATE TABLE FILLER(V TEXT)", nullptr, nullptr, nullptr);
+            for (int i = 0; i < 200; ++i)
+                sqlite3_exec(db, "INSERT INTO FILLER VALUES (hex(randomblob(200)))", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            scribble(path, 4096 * 4, 4096);
+        },
+        true },
+    { "HeldInAWriteWithARollbackJournal",
+        [](const std::string& path, sqlite3*& other) {
+            hold(path, other,
+                "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME;");
+        },
+        false },
+    { "HeldExclusively",
+        [](const std::string& path, sqlite3*& other) {
+            hold(path, other,
+                "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                "UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME; COMMIT;");
+        },
+        false },
+};
+
+class CoreStoreFaultTest : public AppDelegateHeldStoreTest, public ::testing::WithParamInterface<CoreStoreFault> {
+protected:
+    CoreStoreFaultTest()
+    {
+        // The log as shipped: no level switched on.
+        env().log().setSink([this](os::Log::Level level, const std::string&, const std::string& line) {
+            if (level == os::Log::Level::Error)
+                errors.push_back(line);
+        });
+    }
+    ~CoreStoreFaultTest() override
+    {
+        if (other)
+            sqlite3_close(other);
+    }
+    std::vector<std::string> errors;
+    sqlite3* other = nullptr;
+};
+
+TEST_P(CoreStoreFaultTest, FirstPageAndWords)
+{
+    const auto& row = GetParam();
+    storeSessionOfAPreviousRun();
+    row.fault(corePath(), other);
+    ASSERT_EQ(AppSettings::current().dbBusyTimeoutMs, 10000) << "the busy time-out as shipped";
+
+    auto delegate = launch();
+    ASSERT_NE(delegate->rootPage(), nullptr);
+    auto core = AppCoreInfo::getCoreDB();
+    EXPECT_EQ(core->lockWaitCount(), 0u) << "the start waited for a lock on the main thread";
+    auto shown = delegate->rootPage()->presentedViewController();
+    const std::string picture = std::string("core-store-") + row.name;
+    if (row.damaged) {
+        ASSERT_NE(shown, nullptr);
+        ASSERT_FALSE(shown->childViewControllers().empty());
+        EXPECT_EQ(shown->childViewControllers().front()->className(), "HomeLoginViewController");
+        auto alert = UIConfirmView::currentConfirm();
+        ASSERT_NE(alert, nullptr) << "the damage was not told";
+        EXPECT_EQ(alert->message(), "本机数据已损坏，已另存备份，请重新登录");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("is damaged"), std::string::npos) << errors[0];
+        EXPECT_TRUE(std::filesystem::exists(core->damagedFilePath()));
+        ui::testing::renderPng(*delegate->window(), picture);
+        if (auto* over = alert->window())
+            ui::testing::renderPng(*over, picture + "-told");
+        // Told once: the next decision of the root page says nothing more.
+        UIConfirmView::hideConfirm();
+        delegate->rootPage()->dismissViewController(false);
+        delegate->rootPage()->onInitLoginCheck();
+        advance(1);
+        EXPECT_EQ(UIConfirmView::currentConfirm(), nullptr);
+    } else {
+        EXPECT_EQ(shown, nullptr) << "no page over a session not read yet";
+        EXPECT_TRUE(delegate->rootPage()->isWaitingForSessionStore());
+        EXPECT_EQ(testing_support::shownTip(), AppOpenViewController::kStoreWaitTip);
+        EXPECT_TRUE(delegate->window()->isKeyWindow());
+        ui::testing::renderPng(*delegate->window(), picture);
+        advance(AppOpenViewController::kStoreRetrySeconds * 3);
+        EXPECT_EQ(core->lockWaitCount(), 0u) << "a retry waited for the lock";
+        EXPECT_TRUE(errors.empty());
+        sqlite3_close(other);
+        other = nullptr;
+        advance(AppOpenViewController::kStoreRetrySeconds);
+        EXPECT_FALSE(delegate->rootPage()->isWaitingForSessionStore());
+        ASSERT_NE(delegate->rootPage()->presentedViewController(), nullptr);
+        EXPECT_EQ(delegate->rootPage()->presentedViewController()->className(), "AppUserHomeController");
+        EXPECT_EQ(UserInfo::userId(), "7");
+    }
+    delegate->window()->setVisible(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, CoreStoreFaultTest, ::testing::ValuesIn(kCoreStoreFaults),
+    [](const ::testing::TestParamInfo<CoreStoreFault>& info) { return std::string(info.param.name); });
+
+} // namespace

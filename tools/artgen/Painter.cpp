@@ -422,8 +422,10 @@ void drawButton(QPainter& p, const PictureSpec& s)
     QRectF r = bounds(s).adjusted(0.5, 0.5, -0.5, -0.5);
     double radius = s.number("radius", qMin(r.height() / 2, 6.0));
     if (s.option("outline") == "1") {
+        // An outlined button is white inside unless a fill is given.
+        QColor fill(s.option("fill", "#FFFFFF"));
         p.setPen(QPen(s.fg, 1));
-        p.setBrush(kWhite);
+        p.setBrush(fill.isValid() ? fill : kWhite);
     } else {
         p.setPen(Qt::NoPen);
         p.setBrush(s.fg);
@@ -651,19 +653,29 @@ void drawCodeCard(QPainter& p, const PictureSpec& s)
     p.drawRoundedRect(card, r.width() * 0.04, r.width() * 0.04);
     QRectF title(card.left(), card.top() + card.height() * 0.04, card.width(), card.height() * 0.16);
     fillText(p, s.option("name"), title, s.fg, true);
-    const double side = qMin(card.width() * 0.86, card.height() * 0.7);
-    QRectF code(card.center().x() - side / 2, card.bottom() - side - card.height() * 0.05, side, side);
+    // The code sits between the name and the card's foot, within the card's
+    // middle square: a scanner's square preview shows that square of a
+    // portrait picture, so the code is whole in it with white around it.
+    const double middleTop = r.center().y() - r.width() / 2, middleBottom = r.center().y() + r.width() / 2;
+    const double top = qMax(title.bottom(), middleTop), bottom = qMin(card.bottom(), middleBottom);
+    const double side = qMin(card.width() * 0.78, (bottom - top) * 0.8);
+    QRectF code(card.center().x() - side / 2, (top + bottom - side) / 2, side, side);
     ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
     writer.setMargin(0);
     writer.setEncoding(ZXing::CharacterSet::UTF8);
     const ZXing::BitMatrix bits = writer.encode(s.text.toStdString(), 1, 1);
     const int n = qMax(1, bits.width());
     const double m = side / n;
-    p.setBrush(QColor(Qt::black));
+    // One path of all modules: neighbours share their edges, so no hairline
+    // of paper shows between them.
+    QPainterPath modules;
+    modules.setFillRule(Qt::WindingFill);
     for (int y = 0; y < bits.height(); ++y)
         for (int x = 0; x < bits.width(); ++x)
             if (bits.get(x, y))
-                p.drawRect(QRectF(code.left() + x * m, code.top() + y * m, m + 0.02, m + 0.02));
+                modules.addRect(QRectF(code.left() + x * m, code.top() + y * m, m, m));
+    p.setBrush(QColor(Qt::black));
+    p.drawPath(modules.simplified());
 }
 
 void drawFlower(QPainter& p, const PictureSpec& s)

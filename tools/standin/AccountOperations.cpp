@@ -141,6 +141,8 @@ DataItemPtr newUser(ApiCall& call, const std::string& userId, const std::string&
     user->setString("", "realName");
     user->setString("", "roleId");
     user->setString("", "headImgUrl");
+    // No school until the service joins the account to one.
+    user->setString("", "schoolId");
     user->setDataItemArray(DataItemArray::create(), "noDisturbTimes");
     call.school.collection("users")->addObject(user);
     return user;

@@ -9,11 +9,11 @@
 void addClassGroupOperations(OperationTable& table)
 {
     using Access = OperationTable::Access;
-    table.add(ApiPath::classgroup::getNoticeList, Access::Session, Serve::pagedList("notices", Scope::klass));
-    table.add(ApiPath::classgroup::getNoticeInfo, Access::Session, Serve::byId("notices", Scope::school));
-    table.add(ApiPath::classgroup::publishNotice, Access::Session,
+    table.add(ApiPath::classgroup::getNoticeList, Access::School, Serve::pagedList("notices", Scope::klass));
+    table.add(ApiPath::classgroup::getNoticeInfo, Access::School, Serve::byId("notices", Scope::school));
+    table.add(ApiPath::classgroup::publishNotice, Access::School,
         [save = Serve::save("notices", Scope::klass, { "content" })](
             ApiCall& call) { return ClassNews::noticeSent(call, save(call)); });
-    table.add(ApiPath::classgroup::updateNotice, Access::Session, Serve::save("notices", Scope::klass, { "content" }));
-    table.add(ApiPath::classgroup::deleteNotice, Access::Session, Serve::remove("notices", Scope::school));
+    table.add(ApiPath::classgroup::updateNotice, Access::School, Serve::save("notices", Scope::klass, { "content" }));
+    table.add(ApiPath::classgroup::deleteNotice, Access::School, Serve::remove("notices", Scope::school));
 }

@@ -6,6 +6,7 @@
 #include "OperationTable.h"
 
 #include "ApiReply.h"
+#include "ChatRecords.h"
 #include "DemoSchool.h"
 #include "OperationHelpers.h"
 
@@ -207,20 +208,6 @@ bool isParent(ApiCall& call, const std::string& id)
     return !call.school.userById(id) && personById(call, id);
 }
 
-std::string lastMessageText(const DataItem& message)
-{
-    switch (message.getInt("type")) {
-    case 3:
-        return "[视频]";
-    case 4:
-        return "[语音]";
-    default:
-        break;
-    }
-    std::string content = message.getString("content");
-    return content.empty() ? std::string("[图片]") : content;
-}
-
 // The teacher's conversations with parents: the class groups and the private
 // chats with a parent, each with its last message and how many messages of
 // others came after the teacher's own last one.
@@ -263,8 +250,8 @@ DataResultPtr getChatGroupsMsg(ApiCall& call)
             last = message;
             unread = message->getString("sendUserId") == me ? 0 : unread + 1;
         }
-        row->setString(last ? lastMessageText(*last) : std::string(), "content");
-        row->setString(last ? last->getString("createDateStr") : std::string(), "createDateStr");
+        row->setString(last ? ChatRecords::previewText(*last) : std::string(), "content");
+        row->setString(last ? ChatRecords::listTime(ChatRecords::sentAt(call, *last)) : std::string(), "createDateStr");
         row->setString(unread > 0 ? std::to_string(unread) : std::string(), "count");
         rows->addObject(row);
     }

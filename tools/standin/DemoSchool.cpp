@@ -1,6 +1,7 @@
 #include "DemoSchool.h"
 
 #include "CheckText.h"
+#include "DemoViews.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -65,7 +66,7 @@ bool everyRowHas(const DataItemArray& list, std::initializer_list<const char*> k
 
 } // namespace
 
-std::optional<std::string> DemoSchool::load(const std::string& folder)
+std::optional<std::string> DemoSchool::load(const std::string& folder, const std::string& now)
 {
     std::string error;
     auto school = readJsonFile(folder + "/school.json", error);
@@ -106,6 +107,7 @@ std::optional<std::string> DemoSchool::load(const std::string& folder)
     };
     if (auto failed = loadCollections(folder))
         return failed;
+    DemoViews::derive(*this, now);
 
     noDisturb_.clear();
     for (std::size_t i = 0; i < users_->size(); ++i) {
@@ -235,6 +237,13 @@ DataItemPtr DemoSchool::publicRecord(const DataItem& user) const
         record->setString("0", "relativeFlag");
         return record;
     }
+    if (!isMember(user)) {
+        for (const char* key : { "schoolId", "schoolName", "classId", "studentId", "studentName" })
+            record->setString("", key);
+        record->setInt(0, "studentCount");
+        record->setString("0", "relativeFlag");
+        return record;
+    }
     record->setString(schoolId(), "schoolId");
     record->setString(schoolName(), "schoolName");
     std::string classId = user.getString("classId");
@@ -252,6 +261,15 @@ DataItemPtr DemoSchool::publicRecord(const DataItem& user) const
     record->setInt(count, "studentCount");
     record->setString("0", "relativeFlag");
     return record;
+}
+
+bool DemoSchool::isMember(const DataItem& user) const
+{
+    if (!user.getString("providerId").empty())
+        return false;
+    if (user.hasKey("schoolId"))
+        return user.getString("schoolId") == schoolId();
+    return true;
 }
 
 DataItemArrayPtr DemoSchool::noDisturbTimes(const std::string& userId)
@@ -285,10 +303,10 @@ std::string DemoSchool::nextId()
     return std::to_string(nextId_++);
 }
 
-std::string DemoSchool::addUpload(std::string bytes)
+std::string DemoSchool::addUpload(std::string bytes, std::string ownerId)
 {
-    std::string name = "upload-" + std::to_string(nextUpload_++);
-    uploads_.emplace_back(name, std::move(bytes));
+    std::string name = CheckText::randomHex(32);
+    uploads_.push_back({ name, std::move(bytes), std::move(ownerId) });
     while (uploads_.size() > kMaxUploads)
         uploads_.pop_front();
     return name;
@@ -297,7 +315,7 @@ std::string DemoSchool::addUpload(std::string bytes)
 bool DemoSchool::removeUpload(const std::string& name)
 {
     for (auto it = uploads_.begin(); it != uploads_.end(); ++it) {
-        if (it->first == name) {
+        if (it->name == name) {
             uploads_.erase(it);
             return true;
         }
@@ -307,11 +325,20 @@ bool DemoSchool::removeUpload(const std::string& name)
 
 const std::string* DemoSchool::upload(const std::string& name) const
 {
-    for (const auto& [key, bytes] : uploads_) {
-        if (key == name)
-            return &bytes;
+    for (const auto& kept : uploads_) {
+        if (kept.name == name)
+            return &kept.bytes;
     }
     return nullptr;
+}
+
+std::string DemoSchool::uploadOwner(const std::string& name) const
+{
+    for (const auto& kept : uploads_) {
+        if (kept.name == name)
+            return kept.ownerId;
+    }
+    return {};
 }
 
 std::string DemoSchool::installIdFor(const std::string& uuid)

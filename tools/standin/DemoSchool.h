@@ -20,7 +20,9 @@
 class DemoSchool {
 public:
     // Reads the data folder; an error text when a file is missing or malformed.
-    std::optional<std::string> load(const std::string& folder);
+    // States that follow times (a live broadcast's) are taken at `now`
+    // ("yyyy-MM-dd HH:mm"), the time of reading when empty.
+    std::optional<std::string> load(const std::string& folder, const std::string& now = {});
     // Makes every "/img/..." address of the data a full address under the base.
     void setBaseUrl(const std::string& baseUrl);
     const std::string& baseUrl() const { return baseUrl_; }
@@ -34,8 +36,14 @@ public:
     // The user as the service shows it: the record without the password and
     // the do-not-disturb periods, with the school and a class teacher's
     // class filled in; a course provider's account has its institution
-    // ("providerId", "providerName") and no school.
+    // ("providerId", "providerName") and no school, and so has an account
+    // that belongs to no school.
     DataItemPtr publicRecord(const DataItem& user) const;
+    // The user is on the school's staff: an account of the data that is not a
+    // course provider's. An account registered while the server runs carries
+    // an empty "schoolId" and belongs to no school until the service joins it
+    // to one (by setting the school's id there).
+    bool isMember(const DataItem& user) const;
 
     const DataItemArrayPtr& classes() const { return classes_; }
     const DataItemArrayPtr& children() const { return children_; }
@@ -60,10 +68,13 @@ public:
     // A fresh id for something created while the server runs.
     std::string nextId();
     // Keeps an uploaded picture in memory (the oldest go once there are
-    // many) and answers its picture name.
-    std::string addUpload(std::string bytes);
+    // many) and answers its picture name: random, so one user's pictures
+    // cannot be found by counting from another's.
+    std::string addUpload(std::string bytes, std::string ownerId = {});
     // The bytes of an uploaded picture, or nullptr.
     const std::string* upload(const std::string& name) const;
+    // Who uploaded the picture ("" when it was kept for no one, or is gone).
+    std::string uploadOwner(const std::string& name) const;
     // Forgets an uploaded picture; false when none has that name.
     bool removeUpload(const std::string& name);
     // The install id given to a device, the same for every report of it.
@@ -86,8 +97,12 @@ private:
     DataItemArrayPtr conversations_;
     std::map<std::string, DataItemArrayPtr> collections_;
     std::map<std::string, DataItemArrayPtr> noDisturb_;
-    std::deque<std::pair<std::string, std::string>> uploads_;
+    struct Upload {
+        std::string name;
+        std::string bytes;
+        std::string ownerId;
+    };
+    std::deque<Upload> uploads_;
     std::map<std::string, std::string> installIds_;
     std::uint64_t nextId_ = 90000;
-    std::uint64_t nextUpload_ = 1;
 };

@@ -2,8 +2,8 @@
 // members, the group's name and each member's nickname in it. The groups are
 // the "chats" collection; a group users made carries its "owner", and only
 // the owner renames it or manages its members. Only members see a group.
-// Every change is copied to the group's row of the message home
-// ("conversations"), so the members' conversation lists follow it.
+// The message home reads its rows from the groups themselves, so the
+// members' conversation lists follow every change.
 #include "OperationTable.h"
 
 #include "ApiReply.h"
@@ -99,24 +99,6 @@ DataItemPtr ownedGroup(ApiCall& call, DataResultPtr& error)
     return group;
 }
 
-// The message home's row of the group, kept with the same name and members.
-void syncHomeRow(ApiCall& call, const DataItem& group)
-{
-    auto rows = call.school.collection("conversations");
-    auto row = rowOfId(rows, group.getString("id"));
-    if (!row) {
-        row = DataItem::create();
-        row->setString(group.getString("id"), "id");
-        row->setInt(group.getInt("groupType"), "groupType");
-        row->setString("", "content");
-        row->setString(nowText().substr(11), "createDateStr");
-        row->setString("/img/group-" + group.getString("id") + ".png", "headImgUrl");
-        rows->addObject(row);
-    }
-    row->setString(group.getString("name"), "name");
-    row->setDataItemArray(group.getDataItemArray("users")->copy(), "users");
-}
-
 // The member's nickname in the group: the one they chose there, else their own.
 std::string nickNameIn(const DataItem& group, const DataItem& person)
 {
@@ -206,7 +188,6 @@ DataResultPtr createGroup(ApiCall& call)
     group->setString(me, "owner");
     group->setDataItemArray(users, "users");
     call.school.collection("chats")->addObject(group);
-    syncHomeRow(call, *group);
     auto detail = DataItem::create();
     detail->setString(group->getString("id"), "id");
     return ApiReply::detail(detail, "群聊创建成功");
@@ -229,7 +210,6 @@ DataResultPtr addUser(ApiCall& call)
         return ApiReply::failure("群成员已达上限");
     for (const auto& id : ids)
         users->addObject(id);
-    syncHomeRow(call, *group);
     return ApiReply::success("添加成功");
 }
 
@@ -249,7 +229,6 @@ DataResultPtr deleteUser(ApiCall& call)
     group->getDataItemArray("users")->removeObject(userId);
     if (auto chosen = group->getDataItem("nickNames"))
         chosen->remove(userId);
-    syncHomeRow(call, *group);
     return ApiReply::success("删除成功");
 }
 
@@ -265,7 +244,6 @@ DataResultPtr updateGroup(ApiCall& call)
     if (os::utf16Length(name) > kGroupNameMost)
         return ApiReply::failure("群聊名称太长");
     group->setString(name, "name");
-    syncHomeRow(call, *group);
     return ApiReply::success("修改成功");
 }
 

@@ -16,6 +16,8 @@ namespace {
 
 using Access = OperationTable::Access;
 
+constexpr const char* kGrowthClassTeacherRole = "5";
+
 // Every class of the school as "id" and "value", its children under "list".
 DataResultPtr getRelStudentIList(ApiCall& call)
 {
@@ -66,6 +68,10 @@ DataResultPtr sendGrowthRecord(ApiCall& call)
             auto child = call.school.children()->firstItemMatchesValue(id, "id");
             if (!child)
                 return ApiReply::failure("参数格式错误：studentIds");
+            // A class teacher writes for the children of their own class.
+            if (call.user->getString("roleId") == kGrowthClassTeacherRole
+                && child->getString("classId") != call.user->getString("classId"))
+                return ApiReply::failure("只能给自己班级的学生发布");
             chosen.push_back(child);
         }
         if (comma == std::string::npos)
@@ -109,9 +115,18 @@ DataResultPtr deleteGrowthRecord(ApiCall& call)
 
 void addGrowthOperations(OperationTable& table)
 {
-    table.add(ApiPath::growth::getRelStudentIList, Access::Session, getRelStudentIList);
-    table.add(ApiPath::growth::getGrowthList, Access::Session,
-        Serve::pagedList("growth", Scope::school, { "studentId", "type" }));
-    table.add(ApiPath::growth::deleteGrowthRecord, Access::Session, deleteGrowthRecord);
-    table.add(ApiPath::growth::sendGrowthRecord, Access::Session, sendGrowthRecord);
+    table.add(ApiPath::growth::getRelStudentIList, Access::School, getRelStudentIList);
+    table.add(ApiPath::growth::getGrowthList, Access::School,
+        [list = Serve::pagedList("growth", Scope::school, { "studentId", "type" })](ApiCall& call) {
+            // A class teacher asks for the children of their own class only
+            // (the list holds no other child's records in any case).
+            const std::string studentId = call.param("studentId");
+            auto child = studentId.empty() ? nullptr : call.school.children()->firstItemMatchesValue(studentId, "id");
+            if (child && call.user->getString("roleId") == kGrowthClassTeacherRole
+                && child->getString("classId") != call.user->getString("classId"))
+                return ApiReply::failure("只能查看自己班级的学生");
+            return list(call);
+        });
+    table.add(ApiPath::growth::deleteGrowthRecord, Access::School, deleteGrowthRecord);
+    table.add(ApiPath::growth::sendGrowthRecord, Access::School, sendGrowthRecord);
 }

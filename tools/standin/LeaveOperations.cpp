@@ -139,7 +139,7 @@ DataResultPtr approvalLeave(ApiCall& call)
 
 void addLeaveOperations(OperationTable& table)
 {
-    table.add(ApiPath::leave::getLeaveListForOrg, Access::Session, getLeaveListForOrg);
-    table.add(ApiPath::leave::getLeaveInfo, Access::Session, getLeaveInfo);
-    table.add(ApiPath::leave::approvalLeave, Access::Session, approvalLeave);
+    table.add(ApiPath::leave::getLeaveListForOrg, Access::School, getLeaveListForOrg);
+    table.add(ApiPath::leave::getLeaveInfo, Access::School, getLeaveInfo);
+    table.add(ApiPath::leave::approvalLeave, Access::School, approvalLeave);
 }

@@ -121,6 +121,6 @@ DataResultPtr updateMornCheckInfo(ApiCall& call)
 void addMorncheckOperations(OperationTable& table)
 {
     using namespace morncheck_ops;
-    table.add(ApiPath::morncheck::getMornCheckInfo, Access::Session, getMornCheckInfo);
-    table.add(ApiPath::morncheck::updateMornCheckInfo, Access::Session, updateMornCheckInfo);
+    table.add(ApiPath::morncheck::getMornCheckInfo, Access::School, getMornCheckInfo);
+    table.add(ApiPath::morncheck::updateMornCheckInfo, Access::School, updateMornCheckInfo);
 }

@@ -522,12 +522,14 @@ DataItemArrayPtr gradeCharts(ApiCall& call, const std::vector<DataItemPtr>& chil
     // The two summary rates are listed, not drawn.
     statuses->addObject(entry("已检", rate(checked, total), "0"));
     statuses->addObject(entry("晨检率", rate(checked, total - counts[5]), "0"));
+    // Shares of the whole grade, as the day's statuses are: attendance beside
+    // "未到" adds up, and what neither chart slice covers is the absence.
     auto lateChart = DataItemArray::create();
-    lateChart->addObject(entry("出勤", rate(arrived - late, arrived)));
-    lateChart->addObject(entry("迟到", rate(late, arrived)));
+    lateChart->addObject(entry("出勤", rate(arrived - late, total)));
+    lateChart->addObject(entry("迟到", rate(late, total)));
     auto earlyChart = DataItemArray::create();
-    earlyChart->addObject(entry("出勤", rate(arrived - early, arrived)));
-    earlyChart->addObject(entry("早退", rate(early, arrived)));
+    earlyChart->addObject(entry("出勤", rate(arrived - early, total)));
+    earlyChart->addObject(entry("早退", rate(early, total)));
     auto charts = DataItemArray::create();
     charts->addObject(chart("晨检统计", statuses));
     charts->addObject(chart("缺勤率-迟到", lateChart));
@@ -568,16 +570,16 @@ DataResultPtr getMornExaminaData(ApiCall& call)
 void addMornexaminaOperations(OperationTable& table)
 {
     using namespace mornexamina_ops;
-    table.add(ApiPath::mornexamina::signInByQR, Access::Session, signInByQR);
-    table.add(ApiPath::mornexamina::updateMornByHealth, Access::Session, updateMornByHealth);
-    table.add(ApiPath::mornexamina::getTodayMornInfo, Access::Session, getTodayMornInfo);
-    table.add(ApiPath::mornexamina::qrcodeLeaveSchool, Access::Session, qrcodeLeaveSchool);
-    table.add(ApiPath::mornexamina::getMedicineList, Access::Session, getMedicineList);
-    table.add(ApiPath::mornexamina::saveMedRecordByHealth, Access::Session, saveMedRecordByHealth);
-    table.add(ApiPath::mornexamina::getMornExaminaList, Access::Session, getMornExaminaList);
-    table.add(ApiPath::mornexamina::updateMornInfoTag, Access::Session, updateMornInfoTag);
-    table.add(ApiPath::mornexamina::getMornExaminaInfo, Access::Session, getMornExaminaInfo);
-    table.add(ApiPath::mornexamina::updateMornByAdviser, Access::Session, updateMornByAdviser);
-    table.add(ApiPath::mornexamina::updateFoodTag, Access::Session, updateFoodTag);
-    table.add(ApiPath::mornexamina::getMornExaminaData, Access::Session, getMornExaminaData);
+    table.add(ApiPath::mornexamina::signInByQR, Access::School, signInByQR);
+    table.add(ApiPath::mornexamina::updateMornByHealth, Access::School, updateMornByHealth);
+    table.add(ApiPath::mornexamina::getTodayMornInfo, Access::School, getTodayMornInfo);
+    table.add(ApiPath::mornexamina::qrcodeLeaveSchool, Access::School, qrcodeLeaveSchool);
+    table.add(ApiPath::mornexamina::getMedicineList, Access::School, getMedicineList);
+    table.add(ApiPath::mornexamina::saveMedRecordByHealth, Access::School, saveMedRecordByHealth);
+    table.add(ApiPath::mornexamina::getMornExaminaList, Access::School, getMornExaminaList);
+    table.add(ApiPath::mornexamina::updateMornInfoTag, Access::School, updateMornInfoTag);
+    table.add(ApiPath::mornexamina::getMornExaminaInfo, Access::School, getMornExaminaInfo);
+    table.add(ApiPath::mornexamina::updateMornByAdviser, Access::School, updateMornByAdviser);
+    table.add(ApiPath::mornexamina::updateFoodTag, Access::School, updateFoodTag);
+    table.add(ApiPath::mornexamina::getMornExaminaData, Access::School, getMornExaminaData);
 }

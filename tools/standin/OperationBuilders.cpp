@@ -16,6 +16,7 @@ namespace Serve {
 namespace {
 
 constexpr const char* kRoleHeadmaster = "4";
+constexpr const char* kRoleClassTeacher = "5";
 // Records a collection keeps at most; the oldest go first.
 constexpr std::size_t kMaxRecords = 1000;
 constexpr std::size_t kMaxIdBytes = 64;
@@ -125,6 +126,34 @@ std::string callerId(const ApiCall& call)
     return call.user ? call.user->getString("userId") : std::string();
 }
 
+bool isClassTeacher(const ApiCall& call)
+{
+    return call.user && call.user->getString("roleId") == kRoleClassTeacher;
+}
+
+// The class a record belongs to: its own "classId", else its child's.
+std::string recordClass(const ApiCall& call, const DataItem& record)
+{
+    if (record.hasKey("classId"))
+        return record.getString("classId");
+    const std::string studentId = record.getString("studentId");
+    if (studentId.empty())
+        return {};
+    auto child = call.school.children()->firstItemMatchesValue(studentId, "id");
+    return child ? child->getString("classId") : std::string();
+}
+
+// A class teacher works in their own class: the records of another class
+// are not theirs to read or change. The headmaster and the school's other
+// staff work across classes.
+bool withinCallersClass(const ApiCall& call, const DataItem& record)
+{
+    if (!isClassTeacher(call))
+        return true;
+    const std::string klass = recordClass(call, record);
+    return klass.empty() || klass == call.user->getString("classId");
+}
+
 // The id of the scope the caller asks for, after checking that it is the
 // caller's: the caller (user), the school (school), the class sent (klass).
 std::optional<std::string> scopeId(const ApiCall& call, Scope scope, Reader& reader)
@@ -148,6 +177,10 @@ std::optional<std::string> scopeId(const ApiCall& call, Scope scope, Reader& rea
             return std::nullopt;
         if (!ownSchool(call) || !call.school.classById(*classId)) {
             reader.fail(ApiReply::failure("班级信息有误"));
+            return std::nullopt;
+        }
+        if (isClassTeacher(call) && *classId != call.user->getString("classId")) {
+            reader.fail(ApiReply::failure("只能操作自己班级的内容"));
             return std::nullopt;
         }
         return classId;
@@ -195,6 +228,8 @@ DataItemPtr findRecord(const ApiCall& call, const DataItemArrayPtr& records, Sco
         return nullptr;
     if (scope == Scope::user && record->getString("userId") != callerId(call))
         return nullptr;
+    if (!withinCallersClass(call, *record))
+        return nullptr;
     return record;
 }
 
@@ -220,7 +255,7 @@ Handler pagedList(std::string collection, Scope scope, std::vector<std::string> 
         auto shown = DataItemArray::create();
         for (std::size_t i = 0; i < records->size(); ++i) {
             auto record = records->getItem(i);
-            if (record && inScope(*record, scope, *id) && matches(*record, *values))
+            if (record && inScope(*record, scope, *id) && matches(*record, *values) && withinCallersClass(call, *record))
                 shown->addObject(record);
         }
         return ApiReply::rows(shown, *pageNo, std::max(*pageSize, 1));
@@ -341,7 +376,9 @@ Handler count(std::string collection, Scope scope, std::string countKey, std::ve
         int n = 0;
         for (std::size_t i = 0; i < records->size(); ++i) {
             auto record = records->getItem(i);
-            n += record && inScope(*record, scope, *id) && matches(*record, *values) ? 1 : 0;
+            n += record && inScope(*record, scope, *id) && matches(*record, *values) && withinCallersClass(call, *record)
+                ? 1
+                : 0;
         }
         return ApiReply::detail(DataItem::fromDictionary({ { countKey, n } }));
     };

@@ -10,7 +10,9 @@
 // - user: the caller's own records ("userId");
 // - school: the school's records; a "schoolId" sent must be the caller's school;
 // - klass: the records of the class sent as "classId", which must be a class
-//   of the caller's school.
+//   of the caller's school (a class teacher's own class).
+// In every scope a class teacher sees and changes only the records of their
+// own class (a record's "classId", or its child's class).
 enum class Scope { user, school, klass };
 
 // Handlers for the shapes that recur among the service's operations, each

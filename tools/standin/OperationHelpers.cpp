@@ -21,6 +21,9 @@ constexpr const char* kShareHost = "https://www.quillmere.example";
 
 bool ownSchool(const ApiCall& call)
 {
+    // An account of no school has no school to name.
+    if (call.user && !call.school.isMember(*call.user))
+        return false;
     std::string schoolId = call.param("schoolId");
     return schoolId.empty() || schoolId == call.school.schoolId();
 }

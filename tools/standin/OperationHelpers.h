@@ -12,7 +12,8 @@
 inline constexpr int kPostTypeNews = 1;
 inline constexpr int kPostTypeActivity = 2;
 
-// A school-scoped operation names the user's own school, or none.
+// A school-scoped operation names the user's own school, or none, and the
+// user is on that school's staff.
 bool ownSchool(const ApiCall& call);
 DataResultPtr notYourSchool();
 // The time now as the service writes it ("2026-12-14 08:30").

@@ -47,8 +47,9 @@ struct ApiCall {
 class OperationTable {
 public:
     // Open operations answer anyone; session operations answer only a valid
-    // "userId" and "userToken" pair and give the relogin reply otherwise.
-    enum class Access { Open, Session };
+    // "userId" and "userToken" pair and give the relogin reply otherwise;
+    // school operations answer a session of the school's staff only.
+    enum class Access { Open, Session, School };
     using Handler = std::function<DataResultPtr(ApiCall&)>;
     struct Operation {
         Access access;

@@ -3,6 +3,7 @@
 #include "OperationTable.h"
 
 #include "ApiReply.h"
+#include "ChatRecords.h"
 #include "DemoSchool.h"
 #include "OperationHelpers.h"
 
@@ -20,27 +21,115 @@ namespace {
 
 using Access = OperationTable::Access;
 
-// The message home's filters that are not a row type of their own.
+// The message home's filters: 1 group chats (class groups and groups users
+// made), 2 private chats; any other picks the rows of that "groupType".
 constexpr int kFilterGroupChats = 1;
-constexpr int kGroupTypeClassGroup = 1;
-constexpr int kGroupTypeAdHoc = 3;
+constexpr int kFilterPrivateChats = 2;
 
-// Rows the user takes part in ("users" lists them; a row without the list is
-// everyone's), of the chosen kind: 0 all, 1 group chats (class groups and
-// ad-hoc groups), any other the rows of that "groupType".
+bool isChatType(int groupType)
+{
+    return groupType == ChatRecords::kGroupTypeClass || groupType == ChatRecords::kGroupTypeFamily
+        || groupType == ChatRecords::kGroupTypeAdHoc || groupType == ChatRecords::kGroupTypePrivate;
+}
+
+bool filterKeeps(int filter, int groupType)
+{
+    switch (filter) {
+    case 0:
+        return true;
+    case kFilterGroupChats:
+        return groupType == ChatRecords::kGroupTypeClass || groupType == ChatRecords::kGroupTypeAdHoc;
+    case kFilterPrivateChats:
+        return groupType == ChatRecords::kGroupTypePrivate;
+    default:
+        return groupType == filter;
+    }
+}
+
+// The name a person goes by in lists: the nickname, else the name.
+std::string shownName(const DataItemPtr& person)
+{
+    if (!person)
+        return "";
+    std::string nickName = person->getString("nickName");
+    return nickName.empty() ? person->getString("name") : nickName;
+}
+
+// The conversation's row as the viewer sees it: a group by its name and
+// picture, a private chat by the other person; the newest message, with its
+// sender in a group, and its time.
+DataItemPtr chatRow(ApiCall& call, const DataItem& chat, const std::string& viewer, const DataItemPtr& latest)
+{
+    const int groupType = chat.getInt("groupType");
+    const std::string id = chat.getString("id");
+    auto row = DataItem::create();
+    row->setInt(groupType, "groupType");
+    row->setString(id, "id");
+    if (groupType == ChatRecords::kGroupTypePrivate) {
+        auto other = personById(call, ChatRecords::otherMember(chat, viewer));
+        if (!other)
+            return nullptr;
+        row->setString(shownName(other), "name");
+        row->setString(other->getString("headImgUrl"), "headImgUrl");
+    } else {
+        row->setString(chat.getString("name"), "name");
+        row->setString(call.school.baseUrl() + "/img/group-" + id + ".png", "headImgUrl");
+    }
+    std::string content;
+    std::string time;
+    if (latest) {
+        content = ChatRecords::previewText(*latest);
+        if (groupType != ChatRecords::kGroupTypePrivate && latest->getInt("type") != ChatRecords::kMessageSystem) {
+            std::string sender = shownName(personById(call, latest->getString("sendUserId")));
+            if (sender.empty())
+                sender = latest->getString("nickName");
+            if (!sender.empty())
+                content = sender + "：" + content;
+        }
+        time = ChatRecords::listTime(ChatRecords::sentAt(call, *latest));
+    }
+    row->setString(content, "content");
+    row->setString(time, "createDateStr");
+    return row;
+}
+
+// The viewer's conversations, the one with the newest message first, then
+// the rows of the message home that are no conversation (system messages,
+// the square, course orders), of the chosen kind: 0 all, 1 group chats, 2
+// private chats, any other the rows of that "groupType".
 DataResultPtr getMsgHome(ApiCall& call)
 {
-    int filter = call.intParam("groupType", 0);
-    std::string userId = call.user->getString("userId");
-    auto rows = DataItemArray::create();
-    const auto& all = call.school.conversations();
+    const int filter = call.intParam("groupType", 0);
+    const std::string viewer = call.user->getString("userId");
+    struct Entry {
+        DataItemPtr row;
+        std::string latestId;
+    };
+    std::vector<Entry> chats;
+    auto all = call.school.collection(ChatRecords::kChats);
     for (std::size_t i = 0; i < all->size(); ++i) {
-        auto row = all->getItem(i);
-        int groupType = row->getInt("groupType");
-        bool kind = filter == 0 || groupType == filter
-            || (filter == kFilterGroupChats && (groupType == kGroupTypeClassGroup || groupType == kGroupTypeAdHoc));
-        auto shown = kind ? shownTo(*row, "users", userId) : nullptr;
-        if (shown)
+        auto chat = all->getItem(i);
+        if (!chat || !ChatRecords::takesPart(*chat, viewer) || !filterKeeps(filter, chat->getInt("groupType")))
+            continue;
+        auto latest = ChatRecords::latestMessage(call, chat->getString("id"));
+        // A private chat nobody wrote in yet is no conversation.
+        if (!latest && chat->getInt("groupType") == ChatRecords::kGroupTypePrivate)
+            continue;
+        if (auto row = chatRow(call, *chat, viewer, latest))
+            chats.push_back({ row, latest ? latest->getString("id") : std::string() });
+    }
+    std::stable_sort(chats.begin(), chats.end(),
+        [](const Entry& a, const Entry& b) { return ChatRecords::messageIdBefore(b.latestId, a.latestId); });
+    auto rows = DataItemArray::create();
+    for (const auto& entry : chats)
+        rows->addObject(entry.row);
+    const auto& others = call.school.conversations();
+    for (std::size_t i = 0; i < others->size(); ++i) {
+        auto row = others->getItem(i);
+        const int groupType = row ? row->getInt("groupType") : 0;
+        if (!row || isChatType(groupType) || !filterKeeps(filter, groupType))
+            continue;
+        if (auto shown = shownTo(*row, "users", viewer))
             rows->addObject(shown);
     }
     return ApiReply::rows(rows);
@@ -51,36 +140,15 @@ DataResultPtr getMsgHome(ApiCall& call)
 
 constexpr int kChatPageSize = 10;
 constexpr int kChatPageSizeMost = 50;
-constexpr int kChatGroupTypeClass = 1;
-constexpr int kChatGroupTypePrivate = 4;
-constexpr int kChatGroupTypeAdHoc = 3;
-constexpr int kChatText = 1;
-constexpr int kChatVideo = 3;
-constexpr int kChatVoice = 4;
 
 bool isDecimalId(const std::string& text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-// Message ids are decimal numbers that grow with time.
-bool messageIdBefore(const std::string& a, const std::string& b)
-{
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-bool takesPart(const DataItem& chat, const std::string& userId)
-{
-    auto users = chat.getDataItemArray("users");
-    for (std::size_t i = 0; users && i < users->size(); ++i)
-        if (users->getString(i) == userId)
-            return true;
-    return false;
-}
-
 DataItemPtr chatById(ApiCall& call, const std::string& id)
 {
-    auto chats = call.school.collection("chats");
+    auto chats = call.school.collection(ChatRecords::kChats);
     for (std::size_t i = 0; i < chats->size(); ++i)
         if (auto chat = chats->getItem(i); chat && chat->getString("id") == id)
             return chat;
@@ -90,10 +158,11 @@ DataItemPtr chatById(ApiCall& call, const std::string& id)
 // The private conversation of two users, made on first use.
 DataItemPtr pairChat(ApiCall& call, const std::string& me, const std::string& other)
 {
-    auto chats = call.school.collection("chats");
+    auto chats = call.school.collection(ChatRecords::kChats);
     for (std::size_t i = 0; i < chats->size(); ++i) {
         auto chat = chats->getItem(i);
-        if (chat && chat->getInt("groupType") == kChatGroupTypePrivate && takesPart(*chat, me) && takesPart(*chat, other))
+        if (chat && chat->getInt("groupType") == ChatRecords::kGroupTypePrivate && ChatRecords::takesPart(*chat, me)
+            && ChatRecords::takesPart(*chat, other))
             return chat;
     }
     auto users = DataItemArray::create();
@@ -101,7 +170,7 @@ DataItemPtr pairChat(ApiCall& call, const std::string& me, const std::string& ot
     users->addObject(other);
     auto chat = DataItem::create();
     chat->setString(call.school.nextId(), "id");
-    chat->setInt(kChatGroupTypePrivate, "groupType");
+    chat->setInt(ChatRecords::kGroupTypePrivate, "groupType");
     chat->setDataItemArray(users, "users");
     chats->addObject(chat);
     return chat;
@@ -120,7 +189,7 @@ std::vector<DataItemPtr> messagesOf(ApiCall& call, const std::string& chatId)
     std::string seeUserId = call.param("seeUserId");
     bool staffOnly = call.param("type") == "1";
     std::vector<DataItemPtr> kept;
-    auto all = call.school.collection("chatMessages");
+    auto all = call.school.collection(ChatRecords::kMessages);
     for (std::size_t i = 0; i < all->size(); ++i) {
         auto message = all->getItem(i);
         if (!message || message->getString("groupId") != chatId)
@@ -133,7 +202,7 @@ std::vector<DataItemPtr> messagesOf(ApiCall& call, const std::string& chatId)
         kept.push_back(message);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const DataItemPtr& a, const DataItemPtr& b) {
-        return messageIdBefore(a->getString("id"), b->getString("id"));
+        return ChatRecords::messageIdBefore(a->getString("id"), b->getString("id"));
     });
     return kept;
 }
@@ -145,6 +214,7 @@ DataResultPtr messagesReply(const std::vector<DataItemPtr>& messages, const Data
         auto row = message->copy();
         row->remove("groupId");
         row->remove("createMinute");
+        row->remove("sentAt");
         rows->addObject(row);
     }
     if (!messages.empty())
@@ -163,7 +233,7 @@ DataItemPtr namedChat(ApiCall& call, DataResultPtr& error)
         return nullptr;
     }
     auto chat = chatById(call, groupId);
-    if (!chat || !takesPart(*chat, call.user->getString("userId"))) {
+    if (!chat || !ChatRecords::takesPart(*chat, call.user->getString("userId"))) {
         error = ApiReply::failure("您不在该聊天中");
         return nullptr;
     }
@@ -193,7 +263,8 @@ DataResultPtr getMsgList(ApiCall& call)
     if (!call.param("groupId").empty()) {
         chat = namedChat(call, error);
     } else if (!chatUserId.empty()) {
-        if (chatUserId == me || !call.school.userById(chatUserId))
+        // Anyone the service knows: staff, parents and the members of courses.
+        if (chatUserId == me || !personById(call, chatUserId))
             return ApiReply::failure("参数格式错误：chatUserId");
         chat = pairChat(call, me, chatUserId);
         detail->setString(chat->getString("id"), "userGroupId");
@@ -212,12 +283,13 @@ DataResultPtr getMsgList(ApiCall& call)
     std::string firstId = call.param("firstId");
     auto end = all.end();
     if (!firstId.empty())
-        end = std::find_if(all.begin(), all.end(), [&](const DataItemPtr& m) { return !messageIdBefore(m->getString("id"), firstId); });
+        end = std::find_if(all.begin(), all.end(),
+            [&](const DataItemPtr& m) { return !ChatRecords::messageIdBefore(m->getString("id"), firstId); });
     auto begin = end - std::min<std::ptrdiff_t>(pageSize, end - all.begin());
     std::vector<DataItemPtr> page(begin, end);
     detail->setString(begin != all.begin() && !page.empty() ? page.front()->getString("id") : std::string(), "firstId");
     detail->setString(chat->getString("name"), "groupName");
-    detail->setInt(chat->getInt("groupType") == kChatGroupTypeClass ? 1 : 0, "flag");
+    detail->setInt(chat->getInt("groupType") == ChatRecords::kGroupTypeClass ? 1 : 0, "flag");
     return messagesReply(page, detail);
 }
 
@@ -231,7 +303,7 @@ DataResultPtr getNewMsg(ApiCall& call)
     std::string lastId = call.param("lastId");
     std::vector<DataItemPtr> fresh;
     for (auto& message : messagesOf(call, chat->getString("id")))
-        if (lastId.empty() || messageIdBefore(lastId, message->getString("id")))
+        if (lastId.empty() || ChatRecords::messageIdBefore(lastId, message->getString("id")))
             fresh.push_back(message);
     auto detail = DataItem::create();
     detail->setString(lastId, "lastId");
@@ -247,7 +319,7 @@ void addMessage(ApiCall& call, const DataItem& chat, int kind, const std::string
     message->setString(chat.getString("id"), "groupId");
     message->setInt(kind, "type");
     message->setString(content, "content");
-    if (kind == kChatVoice)
+    if (kind == ChatRecords::kMessageVoice)
         message->setString(call.param("seconds"), "seconds");
     if (pictures->size() > 0)
         message->setDataItemArray(pictures->copy(), "pic");
@@ -256,10 +328,11 @@ void addMessage(ApiCall& call, const DataItem& chat, int kind, const std::string
     bool sameMinute = !earlier.empty() && earlier.back()->getString("createMinute") == minute;
     message->setString(sameMinute ? std::string() : minute, "createDateStr");
     message->setString(minute, "createMinute");
+    message->setString(nowText(), "sentAt");
     message->setString(call.user->getString("userId"), "sendUserId");
     message->setString(call.user->getString("nickName"), "nickName");
     message->setString(call.user->getString("headImgUrl"), "headImgUrl");
-    call.school.collection("chatMessages")->addObject(message);
+    call.school.collection(ChatRecords::kMessages)->addObject(message);
 }
 
 // Keeps the message and answers every message after "lastId", the sent one included.
@@ -273,13 +346,13 @@ DataResultPtr sendMsg(ApiCall& call)
     if (contentType.empty())
         return ApiReply::failure("缺少参数：contentType");
     int kind = call.intParam("contentType", 0);
-    if (kind != kChatText && kind != kChatVideo && kind != kChatVoice)
+    if (kind != ChatRecords::kMessageText && kind != ChatRecords::kMessageVideo && kind != ChatRecords::kMessageVoice)
         return ApiReply::failure("参数格式错误：contentType");
     std::string content = call.param("content");
     auto pictures = picturesFrom(call.param("imgUrls"));
     if (content.empty() && pictures->size() == 0)
         return ApiReply::failure("缺少参数：content");
-    if (kind != kChatText && content.rfind("http://", 0) != 0 && content.rfind("https://", 0) != 0)
+    if (kind != ChatRecords::kMessageText && content.rfind("http://", 0) != 0 && content.rfind("https://", 0) != 0)
         return ApiReply::failure("参数格式错误：content");
 
     addMessage(call, *chat, kind, content, pictures);
@@ -296,11 +369,11 @@ DataResultPtr getMass(ApiCall& call)
         return ApiReply::failure("缺少参数：id");
     const std::string me = call.user->getString("userId");
     auto chat = chatById(call, id);
-    if (!chat || chat->getInt("groupType") == kChatGroupTypePrivate || !takesPart(*chat, me))
+    if (!chat || chat->getInt("groupType") == ChatRecords::kGroupTypePrivate || !ChatRecords::takesPart(*chat, me))
         return ApiReply::failure("您不在该群聊中");
     const int groupType = chat->getInt("groupType");
-    const bool mass = (groupType == kChatGroupTypeClass && isSchoolStaff(call, me))
-        || (groupType == kChatGroupTypeAdHoc && chat->getString("owner") == me);
+    const bool mass = (groupType == ChatRecords::kGroupTypeClass && isSchoolStaff(call, me))
+        || (groupType == ChatRecords::kGroupTypeAdHoc && chat->getString("owner") == me);
     auto detail = DataItem::create();
     detail->setBool(mass, "isMass");
     return ApiReply::detail(detail);
@@ -326,10 +399,11 @@ bool mayMessage(ApiCall& call, const std::string& me, const std::string& other)
 {
     if (areFriends(call, me, other) || teachesChildOf(call, me, other))
         return true;
-    auto chats = call.school.collection("chats");
+    auto chats = call.school.collection(ChatRecords::kChats);
     for (std::size_t i = 0; i < chats->size(); ++i) {
         auto chat = chats->getItem(i);
-        if (chat && chat->getInt("groupType") != kChatGroupTypePrivate && takesPart(*chat, me) && takesPart(*chat, other))
+        if (chat && chat->getInt("groupType") != ChatRecords::kGroupTypePrivate && ChatRecords::takesPart(*chat, me)
+            && ChatRecords::takesPart(*chat, other))
             return true;
     }
     return false;
@@ -361,7 +435,7 @@ DataResultPtr sendMsgToUser(ApiCall& call)
         if (id == me || !personById(call, id) || !mayMessage(call, me, id))
             return ApiReply::failure("参数格式错误：ids");
     for (const auto& id : ids)
-        addMessage(call, *pairChat(call, me, id), kChatText, content, pictures);
+        addMessage(call, *pairChat(call, me, id), ChatRecords::kMessageText, content, pictures);
     return ApiReply::success("发送成功");
 }
 

@@ -354,6 +354,16 @@ bool StandinServer::markTaskDoneForTesting(
     return Tasks::markDone(*school_, taskId, parentUserId, content);
 }
 
+bool StandinServer::joinSchoolForTesting(const std::string& userId)
+{
+    std::lock_guard lock(stateMutex_);
+    auto user = school_->userById(userId);
+    if (!user)
+        return false;
+    user->setString(school_->schoolId(), "schoolId");
+    return true;
+}
+
 std::vector<DataItemPtr> StandinServer::recordsForTesting(const std::string& collection)
 {
     std::lock_guard lock(stateMutex_);
@@ -473,8 +483,10 @@ DataResultPtr StandinServer::dispatch(const httplib::Request& request)
     DataItemPtr user;
     if (sessions_->check(userId, params->getString("userToken")) == SessionStore::Check::Valid)
         user = school_->userById(userId);
-    if (operation->access == OperationTable::Access::Session && !user)
+    if (operation->access != OperationTable::Access::Open && !user)
         return ApiReply::relogin();
+    if (operation->access == OperationTable::Access::School && !school_->isMember(*user))
+        return ApiReply::failure("您还没有加入学校");
     ApiCall call { module, op, params, std::move(files), user, *school_, *sessions_, options_, *codes_ };
     return operation->handler(call);
 }

@@ -84,6 +84,9 @@ public:
     // parent of another class.
     bool markTaskDoneForTesting(const std::string& taskId, const std::string& parentUserId,
         const std::string& content);
+    // Joins an account to the demo school, as the school's administration
+    // does for a teacher it takes on; false for an unknown account.
+    bool joinSchoolForTesting(const std::string& userId);
     // The records of a collection of the demo school as they are now, for tests.
     std::vector<DataItemPtr> recordsForTesting(const std::string& collection);
     // An uploaded recording by its cloud name, for tests.

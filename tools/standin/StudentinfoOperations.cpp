@@ -225,6 +225,9 @@ DataItemPtr classRow(ApiCall& call, const DataItem& source)
 DataResultPtr getSchoolList(ApiCall& call)
 {
     auto rows = DataItemArray::create();
+    // An account of no school has none to list.
+    if (!call.school.isMember(*call.user))
+        return ApiReply::rows(rows);
     rows->addObject(DataItem::fromDictionary({ { "id", call.school.schoolId() }, { "name", call.school.schoolName() },
         { "logoUrl", call.school.schoolLogoUrl() } }));
     for (const auto& school : otherSchools(call)) {
@@ -457,6 +460,9 @@ DataResultPtr fileChild(ApiCall& call, DataItemPtr& child, DataItemPtr& klass)
     klass = child ? findClass(call, child->getString("classId")) : nullptr;
     if (!child || !klass)
         return ApiReply::failure("学生信息有误");
+    // A class teacher keeps the files of their own class's children.
+    if (call.user->getString("roleId") == "5" && child->getString("classId") != call.user->getString("classId"))
+        return ApiReply::failure("只能查看自己班级的学生");
     return nullptr;
 }
 
@@ -548,15 +554,15 @@ DataResultPtr updateStudentInfo(ApiCall& call)
 
 void addStudentinfoOperations(OperationTable& table)
 {
-    table.add(ApiPath::studentinfo::getClassList, Access::Session, getClassList);
-    table.add(ApiPath::studentinfo::getClassListByGrade, Access::Session, getClassListByGrade);
+    table.add(ApiPath::studentinfo::getClassList, Access::School, getClassList);
+    table.add(ApiPath::studentinfo::getClassListByGrade, Access::School, getClassListByGrade);
     table.add(ApiPath::studentinfo::getSchoolList, Access::Session, getSchoolList);
-    table.add(ApiPath::studentinfo::getClassInfo, Access::Session, getClassInfo);
-    table.add(ApiPath::studentinfo::getChildInfo, Access::Session, Serve::byId("children", Scope::school));
-    table.add(ApiPath::studentinfo::deleteClassMember, Access::Session, deleteClassMember);
-    table.add(ApiPath::studentinfo::changeClass, Access::Session, changeClass);
-    table.add(ApiPath::studentinfo::upgradeClass, Access::Session, upgradeClass);
-    table.add(ApiPath::studentinfo::addStudentInfo, Access::Session, addStudentInfo);
-    table.add(ApiPath::studentinfo::getStudentInfo, Access::Session, getStudentInfo);
-    table.add(ApiPath::studentinfo::updateStudentInfo, Access::Session, updateStudentInfo);
+    table.add(ApiPath::studentinfo::getClassInfo, Access::School, getClassInfo);
+    table.add(ApiPath::studentinfo::getChildInfo, Access::School, Serve::byId("children", Scope::school));
+    table.add(ApiPath::studentinfo::deleteClassMember, Access::School, deleteClassMember);
+    table.add(ApiPath::studentinfo::changeClass, Access::School, changeClass);
+    table.add(ApiPath::studentinfo::upgradeClass, Access::School, upgradeClass);
+    table.add(ApiPath::studentinfo::addStudentInfo, Access::School, addStudentInfo);
+    table.add(ApiPath::studentinfo::getStudentInfo, Access::School, getStudentInfo);
+    table.add(ApiPath::studentinfo::updateStudentInfo, Access::School, updateStudentInfo);
 }

@@ -29,7 +29,7 @@ DataResultPtr refusedPicture(const UploadedFile* image)
 
 DataResultPtr keptPicture(ApiCall& call, const UploadedFile& image)
 {
-    std::string name = call.school.addUpload(image.bytes);
+    std::string name = call.school.addUpload(image.bytes, call.user ? call.user->getString("userId") : std::string());
     std::string address = call.school.baseUrl() + "/img/" + name + ".png";
     return ApiReply::detail(
         DataItem::fromDictionary({ { "id", name }, { "imgUrl", address }, { "thumbnailUrl", address } }));
@@ -57,6 +57,14 @@ DataResultPtr getImageUrl(ApiCall& call)
     return keptPicture(call, *image);
 }
 
+// Only the uploader changes or removes a picture; a picture uploaded
+// without a session (during registration) is changed by no one.
+bool ownsUpload(ApiCall& call, const std::string& name)
+{
+    const std::string owner = call.school.uploadOwner(name);
+    return !owner.empty() && owner == call.user->getString("userId");
+}
+
 // Keeps the new picture in place of the one at "url" and answers the new
 // addresses; the old picture is no longer served.
 DataResultPtr replaceImageUrl(ApiCall& call)
@@ -70,6 +78,8 @@ DataResultPtr replaceImageUrl(ApiCall& call)
     std::string old = uploadNamed(call, url);
     if (old.empty() || !call.school.upload(old))
         return ApiReply::failure("图片不存在");
+    if (!ownsUpload(call, old))
+        return ApiReply::failure("只能修改自己上传的图片");
     call.school.removeUpload(old);
     return keptPicture(call, *image);
 }
@@ -81,8 +91,11 @@ DataResultPtr delImageUrl(ApiCall& call)
     if (url.empty())
         return ApiReply::failure("缺少参数：url");
     std::string name = uploadNamed(call, url);
-    if (name.empty() || !call.school.removeUpload(name))
+    if (name.empty() || !call.school.upload(name))
         return ApiReply::failure("图片不存在");
+    if (!ownsUpload(call, name))
+        return ApiReply::failure("只能删除自己上传的图片");
+    call.school.removeUpload(name);
     return ApiReply::success("删除成功");
 }
 
@@ -96,8 +109,11 @@ DataResultPtr delImage(ApiCall& call)
         return ApiReply::failure("缺少参数：id");
     if (call.params->hasKey("relatedId"))
         return CoursePictures::removeCoursePicture(call, id);
-    if (!call.school.removeUpload(id))
+    if (!call.school.upload(id))
         return ApiReply::failure("图片不存在");
+    if (!ownsUpload(call, id))
+        return ApiReply::failure("只能删除自己上传的图片");
+    call.school.removeUpload(id);
     return ApiReply::success();
 }
 

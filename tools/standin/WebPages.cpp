@@ -174,6 +174,18 @@ window.addEventListener('load', function () {
 </script>)");
 }
 
+// A page that, while it is still being read, asks the app for the user's
+// record and shows an alert; its title tells when it was read to the end.
+std::string eagerTest()
+{
+    return page("eager", R"(<main><p>eager</p></main><script>
+window.onUserInfo = function (result) { document.title = 'user:' + result.name; };
+location.href = 'orvapp://webview_fetch_user_info?cb=onUserInfo';
+alert('页面提示');
+document.title = 'eager:done';
+</script>)");
+}
+
 // A page that tries to leave the web: local files, a script address, a data
 // page and a mail address.
 std::string schemesTest()
@@ -260,6 +272,16 @@ bool serve(const httplib::Request& request, httplib::Response& response)
         html = dialogsTest();
     } else if (request.path == "/web/test/input.html") {
         html = inputTest();
+    } else if (request.path == "/web/test/eager.html") {
+        html = eagerTest();
+    } else if (request.path == "/web/test/away.html") {
+        // Moves on to one of these test pages on a host the app does not
+        // trust, as a server redirect.
+        const std::string next = request.get_param_value("page");
+        if (next != "bridge.html" && next != "dialogs.html" && next != "eager.html")
+            return false;
+        response.set_redirect("http://elsewhere.example/web/test/" + next, 302);
+        return true;
     } else {
         return false;
     }

@@ -12,7 +12,10 @@ struct Response;
 // The static web pages the app opens in its web views: the product web
 // host's "/1/html?htmlType=agreement|point|constructing", the weekly plan
 // "/1/plan/getWeeklyPlanFtl.do", and pages under "/web/test/" that exercise
-// the web view (an action address, a bridge command, refused schemes).
+// the web view (an action address, a bridge command, refused schemes, and
+// "eager.html", which calls the bridge and shows an alert while it is read,
+// and "away.html?page=bridge.html|dialogs.html|eager.html", a server redirect
+// to that page on "elsewhere.example").
 namespace WebPages {
 
 // Answers `request` when it asks for one of the pages; false otherwise.

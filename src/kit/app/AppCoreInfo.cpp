@@ -17,10 +17,17 @@ AppCoreInfo::AppCoreInfo()
     std::error_code ec;
     std::string dataFolder = os::Environment::current().paths().caches() + "/" + APP_DB_FOLDER_NAME();
     isAppUpgradeFromOldVersion_ = std::filesystem::is_directory(dataFolder, ec);
+    // The stores open at start-up, on the main thread, before the first page
+    // is painted: a file another program holds is not waited for here (its
+    // set-up is left to the first statement that finds it free); statements
+    // after the open wait as usual.
     int busyTimeoutMs = AppSettings::current().dbBusyTimeoutMs;
-    appCoreDB_ = std::make_shared<DataAppCoreDB>(busyTimeoutMs);
-    appCacheDB_ = std::make_shared<DataAppCacheDB>(busyTimeoutMs);
-    appDictDB_ = std::make_shared<DataAppDictDB>(busyTimeoutMs);
+    appCoreDB_ = std::make_shared<DataAppCoreDB>(0);
+    appCacheDB_ = std::make_shared<DataAppCacheDB>(0);
+    appDictDB_ = std::make_shared<DataAppDictDB>(0);
+    appCoreDB_->setBusyTimeout(busyTimeoutMs);
+    appCacheDB_->setBusyTimeout(busyTimeoutMs);
+    appDictDB_->setBusyTimeout(busyTimeoutMs);
     LibStrings::sharedLibStrings()->setLocalizer(&AppCoreInfo::getLocalizedString);
 }
 

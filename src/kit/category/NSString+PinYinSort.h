@@ -3,16 +3,24 @@
 #include <string>
 #include <string_view>
 
-// Letter groups of names: the pinyin of a text and the index letter it sorts
-// under ("A" to "Z", everything else "#").
+// Letter groups of names: the pinyin of a name and the index letter it sorts
+// under ("A" to "Z", everything else "#"). The contacts page and every
+// friend picker group and order names through these, so a name falls under
+// the same letter everywhere.
 namespace NSStringPinYinSort {
 
-// "" for an empty text; else the text in Latin letters (Mandarin readings
-// for Chinese characters) without accents; the text unchanged when the
-// transform is not available.
+// "" for an empty text; else the text in Latin letters: Chinese characters as
+// their Mandarin pinyin, syllables apart, without tones; full-width and
+// accented letters as plain ASCII ("Ｌｉｓａ" and "Lísa" give "Lisa"). The
+// first character or two are read as a surname where a surname is read
+// otherwise than the character usually is ("单" is "shan", "曾" "zeng",
+// "尉迟" "yu chi"). The text unchanged when the transform is not available.
 std::string pinYin(std::string_view text);
 // "#" for an empty text; else the first character in capitals when it is a
 // letter A to Z, else "#".
 std::string firstLetter(std::string_view text);
+// The order of names within a letter: their pinyin compared without regard
+// to case ("li" and "Lisa" sort together).
+bool pinYinBefore(std::string_view a, std::string_view b);
 
 } // namespace NSStringPinYinSort

@@ -27,6 +27,19 @@ using Field = std::string AppSettings::*;
 
 constexpr std::string_view kDbBusyTimeoutSetting = "db-busy-timeout-ms";
 
+// Whole bytes only; a value that is not a positive number changes nothing.
+bool setByteCount(const std::string& value, std::size_t& field)
+{
+    if (value.empty() || value.size() > 15
+        || !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    auto bytes = std::stoull(value);
+    if (bytes == 0)
+        return false;
+    field = static_cast<std::size_t>(bytes);
+    return true;
+}
+
 const std::vector<std::pair<std::string_view, Field>>& textSettings()
 {
     static const std::vector<std::pair<std::string_view, Field>> table = {
@@ -126,17 +139,10 @@ void AppSettings::changeDataSettingsByProductName()
 
 bool AppSettings::set(std::string_view name, const std::string& value)
 {
-    if (name == "reply-body-cap") {
-        // Whole bytes only; a value that is not a positive number changes nothing.
-        if (value.empty() || value.size() > 15
-            || !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
-            return false;
-        auto bytes = std::stoull(value);
-        if (bytes == 0)
-            return false;
-        replyBodyCap = static_cast<std::size_t>(bytes);
-        return true;
-    }
+    if (name == "reply-body-cap")
+        return setByteCount(value, replyBodyCap);
+    if (name == "picture-body-cap")
+        return setByteCount(value, pictureBodyCap);
     for (const auto& [settingName, field] : textSettings()) {
         if (settingName == name) {
             this->*field = value;
@@ -160,6 +166,7 @@ std::vector<std::string> AppSettings::settingNames()
     for (const auto& entry : textSettings())
         names.emplace_back(entry.first);
     names.emplace_back("reply-body-cap");
+    names.emplace_back("picture-body-cap");
     names.emplace_back(kDbBusyTimeoutSetting);
     return names;
 }

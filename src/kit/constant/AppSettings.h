@@ -107,6 +107,9 @@ public:
     // again once an encrypted container is opened (the inflate cap of the
     // container still holds beneath it). A reply past it stops at once.
     std::size_t replyBodyCap = 16u * 1024 * 1024;
+    // [picture-body-cap] Bytes a downloaded picture may take; a picture past
+    // it stops at once and fails as a reply past the reply cap does.
+    std::size_t pictureBodyCap = 20u * 1024 * 1024;
     // [db-busy-timeout-ms] How long a statement of the kit's databases waits
     // for a lock another connection holds before it fails.
     int dbBusyTimeoutMs = 10000;

@@ -3,7 +3,7 @@
 #include "kit/constant/AppGlobals.h"
 
 DataAppCoreDB::DataAppCoreDB(int busyTimeoutMs)
-    : DataDBKvPair(APP_DB_CORE_NAME(), busyTimeoutMs)
+    : DataDBKvPair(APP_DB_CORE_NAME(), busyTimeoutMs, KeptCopyMark { kSessionMark })
 {
     // The session and the credentials live here: a replaced value must not
     // linger in the file's free space.

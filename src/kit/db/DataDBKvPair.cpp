@@ -60,6 +60,12 @@ DataDBKvPair::DataDBKvPair(std::string dbname, int busyTimeoutMs)
     DataDBKvPair::initTables();
 }
 
+DataDBKvPair::DataDBKvPair(std::string dbname, int busyTimeoutMs, KeptCopyMark mark)
+    : DataSQLiteDB(std::move(dbname), busyTimeoutMs, std::move(mark))
+{
+    DataDBKvPair::initTables();
+}
+
 DataDBKvPair::DataDBKvPair(std::string dbname, std::string dbpath, int busyTimeoutMs)
     : DataSQLiteDB(std::move(dbname), std::move(dbpath), busyTimeoutMs)
 {

@@ -92,6 +92,8 @@ public:
     void cleanAllDataWithDataType(const std::string& dataType);
 
 protected:
+    DataDBKvPair(std::string dbname, int busyTimeoutMs, KeptCopyMark mark);
+
     static bool isKvTable(const std::string& table);
     // A fresh or late-opened file gets its tables.
     void fileDidOpen() override;

@@ -7,6 +7,7 @@
 #include "platform/os/DateFormatter.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/RunLoop.h"
 
 #include <sqlite3.h>
 
@@ -75,10 +76,11 @@ std::string stampNow()
         os::DateFormatter::fromMillis(seconds * 1000), "yyyyMMdd-HHmmss", { .rootLocale = true, .utc = true });
 }
 
-void warn(const std::string& message)
+// Damage loses the user's stored data: it is an error, written by default.
+void logDamage(const std::string& message)
 {
     if (os::Environment::exists())
-        os::Environment::current().log().warning(message);
+        os::Environment::current().log().error(message);
 }
 
 // A whole-valued real number binds as an integer ("3.0" is the integer 3).
@@ -231,6 +233,15 @@ DataSQLiteDB::DataSQLiteDB(std::string dbname, std::string dbpath, int busyTimeo
     open();
 }
 
+DataSQLiteDB::DataSQLiteDB(std::string dbname, int busyTimeoutMs, KeptCopyMark mark)
+    : dbname_(std::move(dbname))
+    , dbpath_(FSManager::getDbFullPath(dbname_).value_or(""))
+    , busyTimeoutMs_(busyTimeoutMs)
+    , keptCopyMark_(std::move(mark.bytes))
+{
+    open();
+}
+
 DataSQLiteDB::~DataSQLiteDB()
 {
     close();
@@ -283,7 +294,8 @@ bool DataSQLiteDB::openConnection()
         setErrorMessage("Open db " + dbname_ + " Error!");
         return false;
     }
-    sqlite3_busy_timeout(handle, busyTimeoutMs_);
+    activeBusyTimeoutMs_ = busyTimeoutMs_;
+    sqlite3_busy_handler(handle, &DataSQLiteDB::waitForLock, this);
     if (secureDelete_)
         sqlite3_exec(handle, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
     handler_ = handle;
@@ -338,7 +350,16 @@ bool DataSQLiteDB::ensureSetUp()
     if (!setUpPending_ || reopening_)
         return true;
     std::string reason;
-    switch (setUpFile(reason)) {
+    // The file was held by another program when it opened. On the main
+    // thread its set-up is only tried, never waited for: the main thread
+    // paints, and what needs the file says so and asks again.
+    const bool onMainThread = os::Environment::exists() && os::Environment::current().runLoop().isMainThread();
+    if (onMainThread)
+        activeBusyTimeoutMs_ = 0;
+    SetUp done = setUpFile(reason);
+    if (onMainThread)
+        activeBusyTimeoutMs_ = busyTimeoutMs_;
+    switch (done) {
     case SetUp::Locked:
         lastFailureCode_ = SQLITE_BUSY;
         ++failures_;
@@ -398,7 +419,7 @@ void DataSQLiteDB::keepAsideAndReopen(const std::string& reason, bool runHook)
     }
     damagedFilePath_ = moved ? kept : std::string();
     pruneKeptFiles();
-    warn("database " + dbname_ + " is damaged (" + reason + "); "
+    logDamage("database " + dbname_ + " is damaged (" + reason + "); "
         + (moved ? "kept as " + kept : std::string("it could not be moved aside")) + "; a fresh file replaces it");
     setUpPending_ = false;
     isDbNewCreated_ = true;
@@ -468,12 +489,48 @@ void DataSQLiteDB::pruneKeptFiles() const
     if (kept.size() <= static_cast<std::size_t>(kKeptDamagedFiles))
         return;
     std::sort(kept.begin(), kept.end());
+    // The oldest copy that holds the mark stays, unless a newer one that
+    // holds it stays anyway.
+    std::size_t spared = kept.size();
+    if (!keptCopyMark_.empty()) {
+        for (std::size_t i = 0; i < kept.size() && spared == kept.size(); ++i)
+            if (holdsMark(std::get<2>(kept[i])))
+                spared = i;
+    }
     for (std::size_t i = 0; i + kKeptDamagedFiles < kept.size(); ++i) {
+        if (i == spared)
+            continue;
         const std::string& path = std::get<2>(kept[i]);
         std::remove(path.c_str());
         for (const char* suffix : kCompanions)
             std::remove((path + suffix).c_str());
     }
+}
+
+bool DataSQLiteDB::holdsMark(const std::string& path) const
+{
+    // Read as bytes: a damaged copy may not open as a database at all.
+    for (const std::string& file : { path, path + "-wal" }) {
+        std::FILE* in = std::fopen(file.c_str(), "rb");
+        if (!in)
+            continue;
+        std::string window;
+        char buffer[1 << 16];
+        bool found = false;
+        std::size_t read = 0;
+        while (!found && (read = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+            // The last bytes of the previous block go first, so a mark that
+            // spans two blocks is found.
+            std::size_t keep = std::min(window.size(), keptCopyMark_.size() - 1);
+            window.erase(0, window.size() - keep);
+            window.append(buffer, read);
+            found = window.find(keptCopyMark_) != std::string::npos;
+        }
+        std::fclose(in);
+        if (found)
+            return true;
+    }
+    return false;
 }
 
 void DataSQLiteDB::noteFailure(int rc)
@@ -495,8 +552,39 @@ void DataSQLiteDB::setBusyTimeout(int milliseconds)
 {
     std::lock_guard lock(locker_);
     busyTimeoutMs_ = milliseconds;
-    if (handler_)
-        sqlite3_busy_timeout(handler_, milliseconds);
+    activeBusyTimeoutMs_ = milliseconds;
+}
+
+int DataSQLiteDB::busyTimeout() const
+{
+    std::lock_guard lock(locker_);
+    return busyTimeoutMs_;
+}
+
+int DataSQLiteDB::waitForLock(void* db, int count)
+{
+    // SQLite's own busy time-out, counted: waits of growing length until the
+    // time-out has passed.
+    static constexpr int kDelays[] = { 1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100 };
+    static constexpr int kLast = static_cast<int>(std::size(kDelays)) - 1;
+    auto* self = static_cast<DataSQLiteDB*>(db);
+    int timeout = self->activeBusyTimeoutMs_.load();
+    if (timeout <= 0)
+        return 0;
+    if (count == 0)
+        ++self->lockWaits_;
+    int delay = kDelays[std::min(count, kLast)];
+    int prior = 0;
+    for (int i = 0; i < std::min(count, kLast); ++i)
+        prior += kDelays[i];
+    if (count > kLast)
+        prior += kDelays[kLast] * (count - kLast);
+    if (prior + delay > timeout)
+        delay = timeout - prior;
+    if (delay <= 0)
+        return 0;
+    sqlite3_sleep(delay);
+    return 1;
 }
 
 void DataSQLiteDB::setSecureDelete(bool on)

@@ -31,8 +31,9 @@ struct sqlite3_stmt;
 //
 // A damaged file (found by the integrity check at the open, or by any
 // statement that meets SQLITE_CORRUPT or SQLITE_NOTADB) is kept beside the
-// path under a name with the time, the newest few of them, and a fresh file
-// takes its place; the damage is logged once.
+// path under a name with the time, the newest few of them (and the oldest
+// that holds the database's mark, see KeptCopyMark), and a fresh file takes
+// its place; the damage is logged once, as an error.
 class DataSQLiteDB {
 public:
     using Bytes = DataBytes;
@@ -62,7 +63,8 @@ public:
     };
 
     static constexpr int kBusyTimeoutMs = 10000;
-    // Damaged files kept beside a database; older ones are deleted.
+    // Damaged files kept beside a database; older ones are deleted, except
+    // the oldest that holds the database's mark.
     static constexpr int kKeptDamagedFiles = 3;
     // Files up to this size get a full integrity check when they open (about
     // 7 ms a megabyte); a larger one has its schema checked, so it opens in
@@ -127,6 +129,10 @@ public:
     // when that name is taken.
     std::string damagedFilePath() const;
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const;
+    // Statements that met another connection's lock and waited for it (with
+    // a busy time-out above 0); a statement that fails at once is not counted.
+    std::uint64_t lockWaitCount() const { return lockWaits_.load(); }
     // Zeroes deleted content in the file, so a value replaced or deleted does
     // not linger in free space.
     void setSecureDelete(bool on);
@@ -136,7 +142,8 @@ public:
     // do, and every statement tries it first.
     bool isWaitingForLock() const;
     // Finishes a set-up left waiting for a lock (waiting up to the busy
-    // time-out); YES when the file is set up.
+    // time-out, except on the main thread, which only tries); YES when the
+    // file is set up.
     bool finishOpening();
     // Statements that failed since the open, for any reason. A reader that
     // must tell "not stored" from "could not read" compares two counts.
@@ -203,6 +210,15 @@ public:
     static void setFullCheckBytesForTesting(std::int64_t bytes);
 
 protected:
+    // Bytes that only a file holding what the user would miss most (a
+    // signed-in session) contains: among the damaged copies past the newest
+    // few, the oldest holding them is kept too, so repeated damage to files
+    // that held nothing cannot push it out.
+    struct KeptCopyMark {
+        std::string bytes;
+    };
+    DataSQLiteDB(std::string dbname, int busyTimeoutMs, KeptCopyMark mark);
+
     // As `query`; with `copyValues` false the values must outlive the statement.
     Statement prepare(const Where& statement, bool copyValues);
     // Runs after the file was set up late (a lock was held at the open) or a
@@ -229,6 +245,9 @@ private:
     void keepAsideAndReopen(const std::string& reason, bool runHook);
     std::string keptFilePath() const;
     void pruneKeptFiles() const;
+    // The kept copy (or its log) holds the mark.
+    bool holdsMark(const std::string& path) const;
+    static int waitForLock(void* db, int count);
     // Records a failed statement; damage replaces the file.
     void noteFailure(int rc);
     void setErrorFromConnection();
@@ -244,6 +263,9 @@ private:
     std::string damagedFilePath_;
     bool isDbNewCreated_ = false;
     int busyTimeoutMs_ = kBusyTimeoutMs;
+    std::atomic<int> activeBusyTimeoutMs_ { kBusyTimeoutMs };
+    std::atomic<std::uint64_t> lockWaits_ { 0 };
+    std::string keptCopyMark_;
     bool secureDelete_ = false;
     bool setUpPending_ = false;
     bool reopening_ = false;

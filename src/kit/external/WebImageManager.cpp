@@ -1,6 +1,7 @@
 #include "kit/external/WebImageManager.h"
 
 #include "kit/category/NSString+Misc.h"
+#include "kit/constant/AppSettings.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/RunLoop.h"
@@ -168,6 +169,7 @@ void WebImageManager::download(const std::string& url)
     request.url = url;
     if (load.timeoutSeconds > 0)
         request.timeoutSeconds = load.timeoutSeconds;
+    request.maxBodyBytes = AppSettings::current().pictureBodyCap;
     HttpTransfer::Handlers handlers;
     auto body = load.body;
     handlers.data = [body](std::string chunk) { body->append(chunk); };

@@ -40,7 +40,8 @@ public:
 enum class ImageCacheType { None, Disk, Memory };
 
 // The picture downloader behind every network picture: http and https
-// addresses only, fetched with the kit's transport, kept in a memory cache
+// addresses only, fetched with the kit's transport (no larger than the
+// picture body cap setting), kept in a memory cache
 // and a disk cache under the caches folder (one file per address, named by
 // the address's MD5, written under a temporary name and renamed when
 // complete). Decoding, the delegate's transform and disk work run on one

@@ -98,6 +98,33 @@ bool isGenericTopLevel(const std::string& label)
     return std::any_of(std::begin(kLabels), std::end(kLabels), [&](const char* l) { return label == l; });
 }
 
+// A setting's host with a port ("127.0.0.1:8080") names one server, not a
+// registrable domain: only an address on that host and port matches it.
+bool matchHostAndPort(const std::string& domain, const std::string& url)
+{
+    std::size_t begin = startsWith(url, "https://") ? 8 : startsWith(url, "http://") ? 7 : 0;
+    if (begin == 0)
+        return false;
+    auto end = url.find_first_of("/?#", begin);
+    std::string authority = lowered(url.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+    std::string wanted = lowered(domain);
+    auto colon = wanted.rfind(':');
+    if (colon == std::string::npos || colon + 1 == wanted.size() || !isHostText(wanted.substr(0, colon)))
+        return false;
+    if (!std::all_of(wanted.begin() + static_cast<std::ptrdiff_t>(colon) + 1, wanted.end(),
+            [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    return authority == wanted;
+}
+
+// The service's own hosts, as the settings name them, with or without a port.
+bool matchServiceDomain(const std::string& domain, const std::string& url)
+{
+    if (domain.find(':') != std::string::npos)
+        return matchHostAndPort(domain, url);
+    return DataHttpUri::matchDomain(domain, url);
+}
+
 } // namespace
 
 std::string DataHttpUri::buildFullURL(const std::string& path, bool buildHttpsUrl, int buildUrlType)
@@ -203,10 +230,10 @@ bool DataHttpUri::matchDomain(const std::string& domain, const std::string& url)
 bool DataHttpUri::isTrustedUrl(const std::string& url)
 {
     std::string api = APP_API_DOMAIN();
-    if (matchDomain(api, url))
+    if (matchServiceDomain(api, url))
         return true;
     std::string shared = APP_SHARED_API_DOMAIN();
-    if (strcasecmp(shared.c_str(), api.c_str()) != 0 && matchDomain(shared, url))
+    if (strcasecmp(shared.c_str(), api.c_str()) != 0 && matchServiceDomain(shared, url))
         return true;
     auto holder = os::Environment::current().singleton<TrustedDomainsSource>();
     std::string trusted = holder->source ? holder->source() : std::string();

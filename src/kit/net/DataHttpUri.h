@@ -47,6 +47,7 @@ public:
     // YES when the root of `domain` equals the root of the address's host.
     static bool matchDomain(const std::string& domain, const std::string& url);
     // YES for the service's own hosts and the trusted domains it declared.
+    // A service host set with a port trusts that host and port only.
     static bool isTrustedUrl(const std::string& url);
 
     // The trusted-domain text (domains joined by ":") that the activation

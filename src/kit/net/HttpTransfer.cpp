@@ -2,6 +2,7 @@
 
 #include "HttpEngine.h"
 
+#include "kit/constant/AppSettings.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 
@@ -15,6 +16,8 @@ std::string HttpResponse::header(const std::string& lowerCaseName) const
 
 std::shared_ptr<HttpTransfer> HttpTransfer::start(os::RunLoop& loop, Request request, Handlers handlers)
 {
+    if (request.maxBodyBytes == 0)
+        request.maxBodyBytes = AppSettings::current().replyBodyCap;
     auto transfer = std::make_shared<HttpTransfer>(loop, std::move(request), std::move(handlers));
     auto engine = os::Environment::current().singleton<HttpEngine>();
     transfer->engine_ = engine;

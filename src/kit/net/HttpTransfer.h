@@ -58,9 +58,13 @@ public:
         // status error, before the body; 0 delivers every status.
         long failAtStatus = 400;
         // The most body bytes the reply may bring; a reply that announces or
-        // sends more ends at once with `tooLargeError`. 0: no limit.
+        // sends more ends at once with `tooLargeError`. 0 takes the reply
+        // body cap setting, so no transfer that keeps its body is unbounded;
+        // `kNoBodyCap` only for a receiver that keeps a bounded part itself.
         std::size_t maxBodyBytes = 0;
     };
+    static constexpr std::size_t kNoBodyCap = SIZE_MAX;
+
     struct Handlers {
         std::function<void(const HttpResponse&)> response;
         std::function<void(std::string chunk)> data;

@@ -87,6 +87,7 @@ MultiPartRequest::Ptr MultiPartRequest::requestUrl(const std::string& url)
     request.userAgent = ClientIdentity::userAgent();
     request.timeoutSeconds = APP_CONNECT_TIMEOUT_SECONDS();
     request.failAtStatus = 0;
+    request.maxBodyBytes = AppSettings::current().replyBodyCap;
     for (const auto& item : formDataArray_) {
         HttpFormPart part;
         part.name = item.formKey;
@@ -115,7 +116,7 @@ MultiPartRequest::Ptr MultiPartRequest::requestUrl(const std::string& url)
     };
     handlers.data = [weak](std::string chunk) {
         if (auto me = weak.lock())
-            me->onData(chunk);
+            me->onData(std::move(chunk));
     };
     if (sendCallBack_) {
         handlers.uploadProgress = [weak](std::int64_t sent, std::int64_t total) {
@@ -154,9 +155,12 @@ void MultiPartRequest::onResponse(const HttpResponse& response)
     body_.clear();
 }
 
-void MultiPartRequest::onData(const std::string& chunk)
+void MultiPartRequest::onData(std::string chunk)
 {
-    body_ += chunk;
+    if (body_.empty())
+        body_ = std::move(chunk);
+    else
+        body_ += chunk;
     if (recvCallBack_)
         recvCallBack_(shared_from_this(), progressPercent(static_cast<std::int64_t>(body_.size()), expectedLength_));
 }

@@ -68,7 +68,7 @@ public:
 
 private:
     void onResponse(const HttpResponse& response);
-    void onData(const std::string& chunk);
+    void onData(std::string chunk);
     void onComplete(const std::optional<HttpError>& error);
     void onSuccess();
     void onFailed(const HttpError& error);

@@ -21,9 +21,10 @@ constexpr AppUrlSchemeAction<UIWebViewEx> kBridgeCommands[] = {
     { "webview_exit_and_runcmd", &UIWebViewEx::webview_exit_and_runcmd },
 };
 
-// The "scheme://host" of a plain web address: the scheme http or https in any
-// case, then a host of letters, digits, "-" and "." only, so a user part, a
-// port, a backslash or an encoded character make the address unusable.
+// The "scheme://host[:port]" of a plain web address: the scheme http or https
+// in any case, then a host of letters, digits, "-" and "." only and at most a
+// port of digits, so a user part, a backslash or an encoded character make
+// the address unusable.
 std::optional<std::string> webOrigin(const std::string& url)
 {
     std::string lowered = url;
@@ -37,14 +38,20 @@ std::optional<std::string> webOrigin(const std::string& url)
     else
         return std::nullopt;
     std::string_view rest = std::string_view(lowered).substr(scheme.size() + 3);
-    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    std::string_view host = authority.substr(0, authority.find(':'));
+    std::string_view port = host.size() < authority.size() ? authority.substr(host.size() + 1) : std::string_view();
+    if (host.size() < authority.size()
+        && (port.empty() || port.size() > 5
+            || !std::all_of(port.begin(), port.end(), [](unsigned char c) { return c >= '0' && c <= '9'; })))
+        return std::nullopt;
     if (host.empty() || host.front() == '.' || host.back() == '.' || host.find("..") != std::string_view::npos)
         return std::nullopt;
     bool plain = std::all_of(host.begin(), host.end(),
         [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'; });
     if (!plain)
         return std::nullopt;
-    return scheme + "://" + std::string(host);
+    return scheme + "://" + std::string(authority);
 }
 
 } // namespace

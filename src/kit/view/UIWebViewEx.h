@@ -33,8 +33,8 @@ public:
     // YES when the page now shown is trusted; otherwise shows the
     // "Untrusted operating" alert and answers NO.
     bool checkCurrentTrustedUrl();
-    // YES when `url` is a plain http(s) address whose host (no user part, no
-    // port) is a trusted one.
+    // YES when `url` is a plain http(s) address whose host (no user part; a
+    // port only where the service's setting names it) is a trusted one.
     static bool isTrustedPageURL(const std::string& url);
 
     void callJavascriptFunc(const std::string& name) { callJavascriptFunc(name, nullptr); }

@@ -110,6 +110,8 @@ void WebPageLoader::install()
         HttpTransfer::Request get;
         get.url = request.url;
         get.timeoutSeconds = 30;
+        // The page keeps only its first bytes, whatever arrives.
+        get.maxBodyBytes = HttpTransfer::kNoBodyCap;
         HttpTransfer::Handlers handlers;
         handlers.data = [body](std::string chunk) {
             if (body->size() < kMaxBodyBytes)

@@ -4,6 +4,8 @@
 
 #include "platform/os/WeakSelf.h"
 
+#include <algorithm>
+
 namespace media {
 
 CameraPreviewView::CameraPreviewView(const ui::Rect& frame)
@@ -17,6 +19,18 @@ CameraPreviewView::CameraPreviewView(const ui::Rect& frame)
 std::shared_ptr<CameraPreviewView> CameraPreviewView::create(const ui::Rect& frame)
 {
     return std::make_shared<CameraPreviewView>(frame);
+}
+
+ui::Rect CameraPreviewView::shownPartOfFrame(ui::Size frameSize, ui::Size viewSize)
+{
+    if (frameSize.isEmpty() || viewSize.isEmpty())
+        return { 0, 0, 1, 1 };
+    // Aspect fill: the frame is scaled until it covers the view, so the view
+    // shows the frame's full extent on one axis and a centred part on the other.
+    const double scale = std::max(viewSize.width / frameSize.width, viewSize.height / frameSize.height);
+    const double width = std::min(1.0, viewSize.width / (frameSize.width * scale));
+    const double height = std::min(1.0, viewSize.height / (frameSize.height * scale));
+    return { (1 - width) / 2, (1 - height) / 2, width, height };
 }
 
 void CameraPreviewView::attach(const std::shared_ptr<Camera>& camera)

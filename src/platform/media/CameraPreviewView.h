@@ -20,6 +20,12 @@ public:
     void attach(const std::shared_ptr<Camera>& camera);
     const std::shared_ptr<Camera>& camera() const { return camera_; }
 
+    // The part of a frame of `frameSize` pixels that a view of `viewSize`
+    // shows (centred, the overflow cut off), as a unit rectangle of the frame:
+    // what a code recogniser must search to read what the user sees.
+    static ui::Rect shownPartOfFrame(ui::Size frameSize, ui::Size viewSize);
+    ui::Rect shownPartOfFrame(ui::Size frameSize) const { return shownPartOfFrame(frameSize, bounds().size); }
+
 private:
     std::shared_ptr<Camera> camera_;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/Text.h"
 #include "platform/os/WorkQueue.h"
 #include "platform/ui/Image.h"
 
@@ -17,6 +18,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -80,19 +82,123 @@ PixelArea pixelArea(const ui::Rect& unit, int width, int height)
     return area;
 }
 
-std::vector<ScannedCode> readView(const ZXing::ImageView& whole, const ui::Rect& areaOfInterest)
+// The searched area as 8-bit grey, stretched so its darkest and lightest
+// pixels span the whole range: grey ink on grey paper (a faded print-out, a
+// dimmed screen) then has the contrast the binarizer needs.
+struct GreyArea {
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+GreyArea stretchedGrey(const ZXing::ImageView& whole, const PixelArea& area)
 {
-    const PixelArea area = pixelArea(areaOfInterest, whole.width(), whole.height());
-    if (area.width < 8 || area.height < 8)
+    GreyArea grey;
+    grey.width = area.width;
+    grey.height = area.height;
+    grey.pixels.resize(std::size_t(area.width) * std::size_t(area.height));
+    const ZXing::ImageFormat format = whole.format();
+    const int step = whole.pixStride();
+    std::array<std::uint32_t, 256> histogram {};
+    for (int y = 0; y < area.height; ++y) {
+        const std::uint8_t* row = whole.data(area.left, area.top + y);
+        std::uint8_t* out = grey.pixels.data() + std::size_t(y) * std::size_t(area.width);
+        if (format == ZXing::ImageFormat::Lum) {
+            std::copy(row, row + area.width, out);
+        } else {
+            const int r = ZXing::RedIndex(format), g = ZXing::GreenIndex(format), b = ZXing::BlueIndex(format);
+            for (int x = 0; x < area.width; ++x, row += step)
+                out[x] = ZXing::RGBToLum(row[r], row[g], row[b]);
+        }
+        for (int x = 0; x < area.width; ++x)
+            ++histogram[out[x]];
+    }
+    // The ends are taken a little inside the extremes, so a speck of glare or
+    // a dead pixel does not hold the stretch back; a code's ink covers far
+    // more than that share of any area it can be read in.
+    const std::size_t total = grey.pixels.size();
+    const std::size_t tail = total / 500;
+    int low = 0, high = 255;
+    for (std::size_t seen = 0; low < 255 && (seen += histogram[std::size_t(low)]) <= tail;)
+        ++low;
+    for (std::size_t seen = 0; high > 0 && (seen += histogram[std::size_t(high)]) <= tail;)
+        --high;
+    if (high <= low)
+        return grey;
+    std::array<std::uint8_t, 256> map {};
+    for (int v = 0; v < 256; ++v)
+        map[std::size_t(v)] = std::uint8_t(std::clamp((v - low) * 255 / (high - low), 0, 255));
+    for (auto& pixel : grey.pixels)
+        pixel = map[pixel];
+    return grey;
+}
+
+// Light on dark (a phone in dark mode, a printed negative) read as dark on light.
+GreyArea inverted(GreyArea grey)
+{
+    for (auto& pixel : grey.pixels)
+        pixel = std::uint8_t(255 - pixel);
+    return grey;
+}
+
+// Each pixel the mean of its 3 x 3 neighbourhood: evens out sensor noise and
+// the hairline seams a printer or a renderer leaves between modules, at a
+// cost in sharpness only a code already blurred cannot pay.
+GreyArea smoothed(const GreyArea& grey)
+{
+    const int w = grey.width, h = grey.height;
+    std::vector<std::uint16_t> rows(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* in = grey.pixels.data() + std::size_t(y) * std::size_t(w);
+        std::uint16_t* out = rows.data() + std::size_t(y) * std::size_t(w);
+        for (int x = 0; x < w; ++x)
+            out[x] = std::uint16_t(in[std::max(x - 1, 0)] + in[x] + in[std::min(x + 1, w - 1)]);
+    }
+    GreyArea soft;
+    soft.width = w;
+    soft.height = h;
+    soft.pixels.resize(grey.pixels.size());
+    for (int y = 0; y < h; ++y) {
+        const std::uint16_t* above = rows.data() + std::size_t(std::max(y - 1, 0)) * std::size_t(w);
+        const std::uint16_t* row = rows.data() + std::size_t(y) * std::size_t(w);
+        const std::uint16_t* below = rows.data() + std::size_t(std::min(y + 1, h - 1)) * std::size_t(w);
+        std::uint8_t* out = soft.pixels.data() + std::size_t(y) * std::size_t(w);
+        for (int x = 0; x < w; ++x)
+            out[x] = std::uint8_t((above[x] + row[x] + below[x] + 4) / 9);
+    }
+    return soft;
+}
+
+// A QR code's bytes without a character set marker are read by the library
+// as Latin-1 or a guess; codes printed in China are as often GBK as UTF-8, so
+// bytes that are not UTF-8 are read as GB18030 (which holds GBK and GB2312)
+// when they are a valid text in it.
+std::string textOf(const ZXing::Result& result)
+{
+    if (result.format() != ZXing::BarcodeFormat::QRCode || result.hasECI())
+        return result.text();
+    const ZXing::ByteArray& bytes = result.bytes();
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (os::isValidUtf8(raw))
+        return result.text();
+    if (auto text = os::decodeCharset(raw, "GB18030"))
+        return *text;
+    return result.text();
+}
+
+// The codes of one grey picture of the area, placed in the whole frame.
+std::vector<ScannedCode> readGreyArea(const GreyArea& grey, const PixelArea& area)
+{
+    if (grey.width < 8 || grey.height < 8)
         return {};
-    const ZXing::ImageView view = whole.cropped(area.left, area.top, area.width, area.height);
+    ZXing::ImageView view(grey.pixels.data(), grey.width, grey.height, ZXing::ImageFormat::Lum);
     ZXing::DecodeHints hints;
     hints.setFormats(kGateFormats);
     hints.setTryRotate(false);
     hints.setTryHarder(false);
     // Reading a downscaled copy as well makes the library merge bar code
-    // results it cannot compare (an assertion ends the process); camera
-    // frames read fast enough at their own size.
+    // results it cannot compare (an assertion ends the process); the smoothed
+    // pass does that work instead.
     hints.setTryDownscale(false);
     std::vector<ScannedCode> codes;
     for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
@@ -107,8 +213,28 @@ std::vector<ScannedCode> readView(const ZXing::ImageView& whole, const ui::Rect&
             minY = std::min(minY, p[i].y);
             maxY = std::max(maxY, p[i].y);
         }
-        codes.push_back({ result.text(), *type,
+        codes.push_back({ textOf(result), *type,
             ui::Rect(area.left + minX, area.top + minY, double(maxX - minX), double(maxY - minY)) });
+    }
+    return codes;
+}
+
+std::vector<ScannedCode> readView(const ZXing::ImageView& whole, const ui::Rect& areaOfInterest)
+{
+    const PixelArea area = pixelArea(areaOfInterest, whole.width(), whole.height());
+    if (area.width < 8 || area.height < 8)
+        return {};
+    // Passes from the cheapest and likeliest on; the first that finds a code
+    // answers, so a frame a plain reading serves costs one reading.
+    const GreyArea grey = stretchedGrey(whole, area);
+    auto codes = readGreyArea(grey, area);
+    if (codes.empty())
+        codes = readGreyArea(inverted(grey), area);
+    if (codes.empty()) {
+        const GreyArea soft = smoothed(grey);
+        codes = readGreyArea(soft, area);
+        if (codes.empty())
+            codes = readGreyArea(inverted(soft), area);
     }
     std::stable_sort(codes.begin(), codes.end(), [](const ScannedCode& a, const ScannedCode& b) {
         // Codes whose rows overlap count as one line, read left to right.

@@ -7,8 +7,9 @@
 
 namespace os {
 
-// Diagnostics. Off by default: nothing is written until a level is enabled,
-// and topic lines need their topic switched on as well. Never log secrets.
+// Diagnostics. Errors are written by default; lower levels are written once
+// a level is enabled, and topic lines need their topic switched on as well.
+// Never log secrets.
 class Log {
 public:
     enum class Level { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
@@ -32,7 +33,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    Level level_ = Level::Off;
+    Level level_ = Level::Error;
     std::set<std::string> topics_;
     Sink sink_;
 };

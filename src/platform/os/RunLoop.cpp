@@ -299,6 +299,12 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
     return true;
 }
 
+bool RunLoop::isWaitingOnWatchesForTesting() const
+{
+    std::lock_guard lock(mutex_);
+    return waitingOnSet_;
+}
+
 void RunLoop::setWakeHandler(std::function<void()> handler)
 {
     std::lock_guard lock(mutex_);

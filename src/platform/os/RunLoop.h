@@ -63,6 +63,9 @@ public:
     // Runs the loop until `done` holds or `timeoutSeconds` of real time pass.
     // With a virtual clock, timers still need `advance`; posts are run.
     bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+    // True while the main thread waits on the watched descriptors, so a test
+    // can post from another thread exactly then.
+    bool isWaitingOnWatchesForTesting() const;
 
     // A backend (the Qt event loop) is told whenever the earliest deadline may
     // have changed or a post arrived from another thread. Called on any thread.

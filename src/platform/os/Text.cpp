@@ -1,7 +1,11 @@
 #include "Text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <unicode/brkiter.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
 #include <unicode/unistr.h>
 
 namespace os {
@@ -69,6 +73,35 @@ void appendUtf8(std::string& out, char32_t cp)
 }
 
 } // namespace
+
+std::optional<std::string> decodeCharset(std::string_view bytes, std::string_view charset)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, void (*)(UConverter*)> converter(
+        ucnv_open(std::string(charset).c_str(), &status), ucnv_close);
+    if (U_FAILURE(status) || !converter)
+        return std::nullopt;
+    // An unmapped or malformed byte fails the whole text instead of becoming
+    // a substitute character, so a caller can try another reading.
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    icu::UnicodeString unicode;
+    const std::int32_t capacity = std::int32_t(std::min<std::size_t>(bytes.size() + 1, 0x7FFFFFF0));
+    if (bytes.size() >= std::size_t(capacity))
+        return std::nullopt;
+    UChar* buffer = unicode.getBuffer(capacity);
+    if (!buffer)
+        return std::nullopt;
+    const std::int32_t length
+        = ucnv_toUChars(converter.get(), buffer, capacity, bytes.data(), std::int32_t(bytes.size()), &status);
+    unicode.releaseBuffer(U_SUCCESS(status) ? length : 0);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    std::string out;
+    unicode.toUTF8String(out);
+    return out;
+}
 
 bool isValidUtf8(std::string_view text)
 {

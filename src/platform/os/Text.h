@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace os {
 bool isValidUtf8(std::string_view text);
 // Invalid sequences become U+FFFD.
 std::string sanitizeUtf8(std::string_view text);
+
+// Bytes written in a legacy character set (an ICU converter name such as
+// "GB2312", "GBK", "GB18030", "Big5" or "Shift_JIS") as UTF-8; nothing when
+// the set is unknown or the bytes are not a valid text in it.
+std::optional<std::string> decodeCharset(std::string_view bytes, std::string_view charset);
 
 std::u16string toUtf16(std::string_view text);
 std::string fromUtf16(std::u16string_view text);

@@ -9,6 +9,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/ui/Toolkit.h"
 
 #include <QApplication>
 #include <QFont>
@@ -51,9 +52,6 @@ public:
     explicit ScreenWindow(const DesktopOptions& o)
         : options_(o)
     {
-        // Redraw about 30 times a second; the tree changes on the run loop.
-        connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
-        frameTimer_.start(33);
     }
 
 protected:
@@ -88,12 +86,40 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (e->key() == Qt::Key_Backspace)
+        using DesktopScreen::Key;
+        switch (e->key()) {
+        case Qt::Key_Backspace:
             DesktopScreen::deleteBackward();
-        else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
             DesktopScreen::insertText("\n");
-        else if (!e->text().isEmpty() && e->text().at(0).isPrint())
-            DesktopScreen::insertText(e->text().toStdString());
+            break;
+        case Qt::Key_Tab:
+            DesktopScreen::pressKey((e->modifiers() & Qt::ShiftModifier) ? Key::BackTab : Key::Tab);
+            break;
+        case Qt::Key_Backtab:
+            DesktopScreen::pressKey(Key::BackTab);
+            break;
+        case Qt::Key_Escape:
+            DesktopScreen::pressKey(Key::Escape);
+            break;
+        case Qt::Key_Up:
+            DesktopScreen::pressKey(Key::Up);
+            break;
+        case Qt::Key_Down:
+            DesktopScreen::pressKey(Key::Down);
+            break;
+        case Qt::Key_Left:
+            DesktopScreen::pressKey(Key::Left);
+            break;
+        case Qt::Key_Right:
+            DesktopScreen::pressKey(Key::Right);
+            break;
+        default:
+            if (!e->text().isEmpty() && e->text().at(0).isPrint())
+                DesktopScreen::insertText(e->text().toStdString());
+        }
         update();
     }
     // The window takes input-method text (pinyin and other composed input).
@@ -113,12 +139,20 @@ protected:
             update();
             return true;
         }
+        // Closing the window ends the app from any page. Qt would wait for
+        // every visible top-level window to close, and the web engine's
+        // off-screen view counts as one while a web page is open.
+        if (e->type() == QEvent::Close) {
+            bool handled = QRasterWindow::event(e);
+            if (e->isAccepted())
+                QCoreApplication::exit(0);
+            return handled;
+        }
         return QRasterWindow::event(e);
     }
 
 private:
     DesktopOptions options_;
-    QTimer frameTimer_;
 };
 
 } // namespace
@@ -195,6 +229,22 @@ int runDesktop(
     }
 
     ScreenWindow window(o);
+    // The screen paints when something may have changed: after input, after
+    // a turn of the run loop that ran work (replies, timers, animations'
+    // ends, layout passes) and when a view says its content changed. An idle
+    // screen neither paints nor wakes.
+    auto& toolkit = ui::Toolkit::current();
+    toolkit.setFrameRequestHandler([&window] { window.update(); });
+    driver.setActivityHandler([&window] { window.update(); });
+    struct Unhook {
+        ui::Toolkit& toolkit;
+        QtRunLoopDriver& driver;
+        ~Unhook()
+        {
+            toolkit.setFrameRequestHandler(nullptr);
+            driver.setActivityHandler(nullptr);
+        }
+    } unhook { toolkit, driver };
     window.setTitle(QString::fromStdString(o.title));
     window.resize(o.widthPoints, o.heightPoints);
     window.show();

@@ -5,6 +5,7 @@
 #include "platform/os/Environment.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -47,24 +48,6 @@ void paintStatusBar(ui::Painter& p, double width)
     p.fillRoundedRect({ width - 32, 6, 22, 9 }, 2, ink);
 }
 
-void paintKeyboard(ui::Painter& p)
-{
-    auto& keyboard = ui::Keyboard::shared();
-    if (!keyboard.isVisible())
-        return;
-    const ui::Rect f = keyboard.frame();
-    p.fillRect(f, ui::Color::rgb(209, 212, 217));
-    // Three rows of plain keys: a panel that says "typing goes here", not a keyboard to click.
-    const double keyW = (f.width() - 11 * 6) / 10, keyH = 42;
-    for (int row = 0; row < 3; ++row) {
-        int keys = row == 2 ? 7 : 10 - row;
-        double x = (f.width() - keys * keyW - (keys - 1) * 6) / 2;
-        for (int k = 0; k < keys; ++k)
-            p.fillRoundedRect({ x + k * (keyW + 6), f.y() + 10 + row * (keyH + 12), keyW, keyH }, 5, ui::Color::white());
-    }
-    p.fillRoundedRect({ f.width() / 4, f.y() + 10 + 3 * (keyH + 12), f.width() / 2, keyH }, 5, ui::Color::white());
-}
-
 ui::ScrollView* scrollViewAt(ui::View* hit)
 {
     for (ui::View* v = hit; v; v = v->superview()) {
@@ -73,6 +56,28 @@ ui::ScrollView* scrollViewAt(ui::View* hit)
             return s;
     }
     return nullptr;
+}
+
+// Wheel movement not yet a whole row, kept for the next event.
+struct WheelRemainder {
+    double points = 0;
+};
+
+void turnPicker(ui::PickerView& picker, ui::Point at, double dy)
+{
+    constexpr double kPointsPerRow = 32;
+    auto& rest = *os::Environment::current().singleton<WheelRemainder>();
+    rest.points += dy;
+    int rows = int(rest.points / kPointsPerRow);
+    rest.points -= rows * kPointsPerRow;
+    int column = -1;
+    for (int c = 0; c < picker.numberOfComponents(); ++c) {
+        ui::Rect r = picker.rectForComponent(c);
+        if (at.x >= r.minX() && at.x < r.maxX())
+            column = c;
+    }
+    if (rows != 0 && column >= 0)
+        picker.turnComponent(column, rows);
 }
 
 } // namespace
@@ -91,7 +96,6 @@ void paint(QPainter& qp, double width, double height)
         ui::ViewRenderer::paint(*window, p);
     }
     paintStatusBar(p, width);
-    paintKeyboard(p);
 }
 
 bool renderToPng(const std::string& path, double width, double height, double scale)
@@ -143,6 +147,13 @@ void wheel(double x, double y, double dx, double dy)
     if (!front)
         return;
     ui::View* hit = front->hitTest({ x, y });
+    // A picker's column turns a row for each notch.
+    for (ui::View* v = hit; v; v = v->superview()) {
+        if (auto* picker = dynamic_cast<ui::PickerView*>(v)) {
+            turnPicker(*picker, picker->convertPointFrom({ x, y }, nullptr), dy);
+            return;
+        }
+    }
     // A web page scrolls itself.
     for (ui::View* v = hit; v; v = v->superview()) {
         if (auto* web = dynamic_cast<ui::WebView*>(v)) {
@@ -170,6 +181,34 @@ void insertText(const std::string& text)
         view->insertText(text);
     else if (auto* web = dynamic_cast<ui::WebView*>(responder))
         web->insertText(text);
+}
+
+void pressKey(Key key)
+{
+    auto& keyboard = ui::Keyboard::shared();
+    switch (key) {
+    case Key::Tab:
+        keyboard.focusNextInput(false);
+        return;
+    case Key::BackTab:
+        keyboard.focusNextInput(true);
+        return;
+    case Key::Escape:
+        keyboard.dismiss();
+        return;
+    case Key::Up:
+        keyboard.turnPicker(-1);
+        return;
+    case Key::Down:
+        keyboard.turnPicker(1);
+        return;
+    case Key::Left:
+        keyboard.moveToPickerColumn(-1);
+        return;
+    case Key::Right:
+        keyboard.moveToPickerColumn(1);
+        return;
+    }
 }
 
 void deleteBackward()

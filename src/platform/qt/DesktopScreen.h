@@ -7,9 +7,9 @@ class QPainter;
 namespace qtbackend {
 
 // The phone's screen on the desktop: paints every shown window back to
-// front, the status bar and, while a text input has the focus, a plain
-// keyboard panel; and turns the mouse, the wheel and keys into touches,
-// scrolling and text for the toolkit. Points are the toolkit's points.
+// front (the keyboard's panel with a focused input's picker is part of its
+// window) and the status bar; and turns the mouse, the wheel and keys into
+// touches, scrolling and text for the toolkit. Points are the toolkit's points.
 namespace DesktopScreen {
 
 // True once the app has shown a window (until then the desktop paints a placeholder).
@@ -21,11 +21,18 @@ bool renderToPng(const std::string& path, double width = 375, double height = 66
 void mouseDown(double x, double y);
 void mouseMove(double x, double y);
 void mouseUp(double x, double y);
-// Scrolls the scroll view under (x, y) by (dx, dy) points.
+// Scrolls the scroll view under (x, y) by (dx, dy) points; over a picker,
+// turns the column under the pointer a row for every 32 points.
 void wheel(double x, double y, double dx, double dy);
 // Text typed or committed by an input method; "\n" is the return key.
 void insertText(const std::string& text);
 void deleteBackward();
+
+// The keys that do not type: tab and shift-tab move the focus between the
+// window's text inputs, escape ends editing, the arrows turn a picker shown
+// in place of the keyboard (up and down) and choose its column (left and right).
+enum class Key { Tab, BackTab, Escape, Up, Down, Left, Right };
+void pressKey(Key key);
 
 } // namespace DesktopScreen
 

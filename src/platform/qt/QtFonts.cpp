@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTextLayout>
+#include <QTextLine>
+#include <QTextOption>
 #include <cmath>
 
 namespace qtbackend {
@@ -22,28 +25,63 @@ QFont QtFonts::toQFont(const ui::Font& font)
     return f;
 }
 
-const QFontMetricsF& QtFonts::metrics(const ui::Font& font)
+QtFonts::FontEntry& QtFonts::entry(const ui::Font& font)
 {
-    std::string key = font.name() + "|" + std::to_string(font.pointSize()) + "|" + std::to_string(int(font.weight()));
-    auto it = cache_.find(key);
-    if (it == cache_.end())
-        it = cache_.emplace(key, std::make_unique<QFontMetricsF>(toQFont(font))).first;
-    return *it->second;
+    key_.assign(font.name());
+    key_ += '|';
+    key_ += std::to_string(font.pointSize());
+    key_ += '|';
+    key_ += char('0' + int(font.weight()));
+    auto it = cache_.find(key_);
+    if (it == cache_.end()) {
+        FontEntry e;
+        e.font = toQFont(font);
+        e.metrics = std::make_unique<QFontMetricsF>(e.font);
+        it = cache_.emplace(key_, std::move(e)).first;
+    }
+    return it->second;
 }
 
 double QtFonts::width(const std::string& text, const ui::Font& font)
 {
-    return metrics(font).horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    FontEntry& e = entry(font);
+    if (auto it = e.widths.find(text); it != e.widths.end())
+        return it->second;
+    // Kept texts are bounded: a long session's labels do not grow it for ever.
+    constexpr std::size_t kMaxWidths = 8192;
+    if (e.widths.size() >= kMaxWidths)
+        e.widths.clear();
+    const double w = e.metrics->horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    e.widths.emplace(text, w);
+    return w;
+}
+
+void QtFonts::caretPositions(std::u16string_view text, const ui::Font& font, std::vector<double>& out)
+{
+    out.assign(text.size() + 1, 0.0);
+    if (text.empty())
+        return;
+    QTextLayout layout(QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())), entry(font).font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    for (std::size_t k = 1; k <= text.size(); ++k)
+        out[k] = std::max(out[k - 1], line.cursorToX(int(k)));
 }
 
 double QtFonts::lineHeight(const ui::Font& font)
 {
-    return std::ceil(metrics(font).height());
+    return std::ceil(entry(font).metrics->height());
 }
 
 double QtFonts::ascender(const ui::Font& font)
 {
-    return metrics(font).ascent();
+    return entry(font).metrics->ascent();
 }
 
 } // namespace qtbackend

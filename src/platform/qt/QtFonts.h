@@ -20,10 +20,19 @@ public:
     double width(const std::string& text, const ui::Font& font) override;
     double lineHeight(const ui::Font& font) override;
     double ascender(const ui::Font& font) override;
+    void caretPositions(std::u16string_view text, const ui::Font& font, std::vector<double>& out) override;
 
 private:
-    const QFontMetricsF& metrics(const ui::Font& font);
-    std::unordered_map<std::string, std::unique_ptr<QFontMetricsF>> cache_;
+    struct FontEntry {
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        // Widths already measured in this font, by text; labels ask for the
+        // same texts on every layout pass.
+        std::unordered_map<std::string, double> widths;
+    };
+    FontEntry& entry(const ui::Font& font);
+    std::unordered_map<std::string, FontEntry> cache_;
+    std::string key_;
 };
 
 } // namespace qtbackend

@@ -17,6 +17,17 @@ namespace qtbackend {
 
 namespace {
 
+// The most bytes the pixels of one picture (all its frames) may take: the
+// image reader's allocation limit, which Qt's decoders keep to themselves
+// and the direct path below must keep too. A file of a few bytes may
+// declare a picture of hundreds of millions of pixels; it is refused before
+// anything is made.
+qint64 pictureByteBudget()
+{
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes > 0 ? qint64(megabytes) * 1024 * 1024 : qint64(1) << 30;
+}
+
 bool decode(const std::string& bytes, ui::Image::Decoded& out)
 {
     QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
@@ -28,8 +39,11 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
     // straight into the frame's own pixel store: a camera still is 48 MB, and
     // a second buffer of that size and its copy cost more than the decoding.
     const QSize size = reader.size();
+    const qint64 budget = pictureByteBudget();
+    if (size.isValid() && qint64(size.width()) * size.height() * 4 > budget)
+        return false;
     if (!reader.supportsAnimation() && reader.imageFormat() == QImage::Format_RGB32 && size.isValid()
-        && size.width() > 0 && size.height() > 0 && qint64(size.width()) * size.height() <= (qint64(1) << 28)) {
+        && size.width() > 0 && size.height() > 0) {
         ui::Image::Frame f;
         f.width = size.width();
         f.height = size.height();
@@ -52,7 +66,12 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
         return out.frames.front().width > 0;
     }
     QImage frame;
+    qint64 spent = 0;
     while (reader.read(&frame)) {
+        // Frames past the budget are left out; the picture keeps those before.
+        spent += qint64(frame.width()) * frame.height() * 4;
+        if (spent > budget)
+            break;
         // An opaque frame (a JPEG's) is already what the pixel store holds:
         // 0xffRRGGBB is its own premultiplied form, so it is copied as it is.
         QImage argb = frame.format() == QImage::Format_RGB32 || frame.format() == QImage::Format_ARGB32_Premultiplied

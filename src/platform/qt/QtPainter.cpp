@@ -156,6 +156,16 @@ void QtPainter::drawImage(const ui::Image& image, const ui::Rect& rect)
     double sy[4] = { 0, caps.top * s, sh - caps.bottom * s, sh };
     double dx[4] = { rect.x(), rect.x() + l, rect.maxX() - r, rect.maxX() };
     double dy[4] = { rect.y(), rect.y() + t, rect.maxY() - b, rect.maxY() };
+    // Where two pieces meet inside a device pixel, both edges are drawn
+    // half covered and the page shows through as a seam: the inner edges
+    // are moved to whole device pixels, so the pieces meet exactly.
+    const QTransform device = p_.deviceTransform();
+    if (device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0) {
+        for (int k = 1; k < 3; ++k) {
+            dx[k] = (std::round(dx[k] * device.m11() + device.dx()) - device.dx()) / device.m11();
+            dy[k] = (std::round(dy[k] * device.m22() + device.dy()) - device.dy()) / device.m22();
+        }
+    }
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             QRectF src(sx[j], sy[i], sx[j + 1] - sx[j], sy[i + 1] - sy[i]);

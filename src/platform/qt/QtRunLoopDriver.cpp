@@ -33,8 +33,10 @@ QtRunLoopDriver::QtRunLoopDriver(os::RunLoop& loop)
         QObject::connect(watches_.get(), &QSocketNotifier::activated, this, [this] {
             // Served even when nothing is watched any more, so a stale post
             // signal is drained instead of waking Qt again and again.
-            loop_.dispatchWatches();
+            const bool served = loop_.dispatchWatches() > 0;
             turn();
+            if (served && onActivity_)
+                onActivity_();
         });
     }
     reschedule();
@@ -47,8 +49,10 @@ QtRunLoopDriver::~QtRunLoopDriver()
 
 void QtRunLoopDriver::turn()
 {
-    loop_.runDue();
+    const bool ran = loop_.runDue() > 0;
     reschedule();
+    if (ran && onActivity_)
+        onActivity_();
 }
 
 void QtRunLoopDriver::reschedule()

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -22,6 +23,10 @@ public:
     explicit QtRunLoopDriver(os::RunLoop& loop);
     ~QtRunLoopDriver() override;
 
+    // Called after a turn that ran tasks or served descriptors: what they did
+    // may show on the screen.
+    void setActivityHandler(std::function<void()> handler) { onActivity_ = std::move(handler); }
+
 private:
     void turn();
     void reschedule();
@@ -29,6 +34,7 @@ private:
     os::RunLoop& loop_;
     QTimer timer_;
     std::unique_ptr<QSocketNotifier> watches_;
+    std::function<void()> onActivity_;
 };
 
 } // namespace qtbackend

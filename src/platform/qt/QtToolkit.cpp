@@ -3,12 +3,16 @@
 #include "QtFonts.h"
 #include "QtImageCodecs.h"
 #include "QtPainter.h"
+#include "QtRunLoopDriver.h"
 
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewRenderer.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -44,6 +48,21 @@ QApplication*& madeApplication()
 }
 
 } // namespace
+
+bool driveRunLoopForTesting(os::RunLoop& loop, int ms, const std::function<bool()>& done,
+    const std::function<void()>& onActivity)
+{
+    ensureGuiApplication();
+    QtRunLoopDriver driver(loop);
+    driver.setActivityHandler(onActivity);
+    QDeadlineTimer deadline(ms);
+    while (!(done && done())) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
 
 void ensureGuiApplication()
 {

@@ -2,8 +2,12 @@
 
 #include "platform/ui/Image.h"
 
+#include <functional>
 #include <string>
 
+namespace os {
+class RunLoop;
+}
 namespace ui {
 class View;
 }
@@ -20,6 +24,12 @@ void ensureGuiApplication();
 // Ends the application `ensureGuiApplication` made, now rather than among
 // the exit handlers (a web engine must end before its libraries' statics do).
 void endGuiApplication();
+
+// Turns `loop` from Qt's event loop, as the desktop app does, for up to `ms`
+// of real time or until `done` holds; `onActivity` hears every turn that
+// asked the screen for a frame. Answers whether `done` came to hold.
+bool driveRunLoopForTesting(os::RunLoop& loop, int ms, const std::function<bool()>& done,
+    const std::function<void()>& onActivity);
 
 // Paints `view` and its subviews offscreen at `scale` pixels per point.
 ui::ImagePtr renderToImage(ui::View& view, double scale = 2.0);

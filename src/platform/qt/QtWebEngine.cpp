@@ -140,6 +140,10 @@ private:
     {
         later([url](ui::WebViewEngineClient& c) { c.engineDidStartLoad(url); });
     }
+    void urlChanged(const std::string& url) override
+    {
+        later([url](ui::WebViewEngineClient& c) { c.engineURLChanged(url); });
+    }
     void loadFinished(const std::string& url, const std::string& title) override
     {
         later([url, title](ui::WebViewEngineClient& c) { c.engineDidFinishLoad(url, title); });

@@ -4,6 +4,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -123,6 +124,44 @@ std::vector<std::string> logicalLines(std::string_view text)
     return lines;
 }
 
+// The value of a property parameter ("CHARSET=GBK", "charset=\"Big5\"", or
+// the bare 2.1 form for ENCODING such as "QUOTED-PRINTABLE"), lower-cased
+// key; "" when the head has no such parameter.
+std::string parameter(std::string_view head, std::string_view key)
+{
+    std::size_t start = head.find(';');
+    while (start != std::string_view::npos) {
+        const std::size_t end = head.find(';', start + 1);
+        std::string_view param = head.substr(start + 1, end == std::string_view::npos ? end : end - start - 1);
+        const std::size_t equals = param.find('=');
+        if (equals != std::string_view::npos && lowerAscii(param.substr(0, equals)) == key) {
+            std::string_view value = param.substr(equals + 1);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            return std::string(value);
+        }
+        start = end;
+    }
+    return {};
+}
+
+// A value as UTF-8. Phones that write names in a legacy set say so with
+// CHARSET (GB2312, GBK, Big5 ...); some write GBK without saying, so bytes
+// that are not UTF-8 are read as GB18030 before they are given up on.
+std::string utf8Value(std::string bytes, const std::string& charset)
+{
+    const std::string set = lowerAscii(charset);
+    if (!set.empty() && set != "utf-8" && set != "utf8" && set != "us-ascii") {
+        if (auto text = os::decodeCharset(bytes, charset))
+            return *text;
+    }
+    if (os::isValidUtf8(bytes))
+        return bytes;
+    if (auto text = os::decodeCharset(bytes, "GB18030"))
+        return *text;
+    return os::sanitizeUtf8(bytes);
+}
+
 } // namespace
 
 // --- AddressBook
@@ -202,6 +241,10 @@ void VCardAddressBook::revert()
 
 std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text)
 {
+    // A byte-order mark some phones put before the first card.
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        text.remove_prefix(kUtf8Bom.size());
     std::vector<AddressBookPerson> people;
     std::optional<AddressBookPerson> person;
     std::string formattedName;
@@ -216,15 +259,18 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text)
         if (auto dot = name.rfind('.'); dot != std::string::npos)
             name.erase(0, dot + 1);
         std::string params = lowerAscii(head);
-        std::string decoded = params.find("quoted-printable") != std::string::npos ? decodeQuotedPrintable(value)
-                                                                                    : std::string(value);
+        std::string decoded = utf8Value(
+            params.find("quoted-printable") != std::string::npos ? decodeQuotedPrintable(value) : std::string(value),
+            parameter(head, "charset"));
         if (name == "begin" && lowerAscii(value) == "vcard") {
             person.emplace();
             formattedName.clear();
             hasStructuredName = false;
         } else if (name == "end" && lowerAscii(value) == "vcard") {
             if (person) {
-                if (!hasStructuredName)
+                // An "N" with every part empty names no one: the formatted name stands in.
+                const bool named = hasStructuredName && !(person->familyName.empty() && person->givenName.empty());
+                if (!named)
                     person->givenName = formattedName;
                 people.push_back(std::move(*person));
             }

@@ -42,10 +42,12 @@ public:
 
 // The desktop address book: the people of a vCard file (versions 2.1, 3.0
 // and 4.0: "N" for the family and given names, "FN" as the given name when
-// there is no "N", every "TEL"). The file is read on `revert`; a missing,
-// unreadable or oversized file is an empty book, with a log line saying why.
-// Access is answered as set (granted by default), on the next turn of the
-// run loop.
+// there is no "N" or it is empty, every "TEL"), as phones export them: a
+// leading byte-order mark, values in the set their CHARSET names (GB2312,
+// GBK, Big5 ...) and GBK without a CHARSET all read as UTF-8 names. The
+// file is read on `revert`; a missing, unreadable or oversized file is an
+// empty book, with a log line saying why. Access is answered as set (granted
+// by default), on the next turn of the run loop.
 class VCardAddressBook : public AddressBook {
 public:
     // Files above this are not read (no address book comes near it).
@@ -57,8 +59,8 @@ public:
     void revert() override;
     std::vector<AddressBookPerson> allPeople() const override { return people_; }
 
-    // The people of a vCard text, in its order; cards without a name or a
-    // number are kept as they are.
+    // The people of a vCard file's bytes, in its order; cards without a name
+    // or a number are kept as they are. Every text answered is valid UTF-8.
     static std::vector<AddressBookPerson> parse(std::string_view text);
 
 private:

@@ -13,9 +13,10 @@ namespace services {
 // Moments web-page messages) and the QQ link (news to QQ zone). The desktop
 // has neither, so this stand-in keeps every message exactly as it would have
 // been handed over, shows a short receipt of it in the key window and answers
-// as an installed client would. Whether WeChat is installed and takes shared
-// content is a setting of the stand-in, so both roads can be driven. One per
-// environment; it never contacts the network.
+// as an installed client would. WeChat is not installed unless a test says
+// so: the desktop has no WeChat, and a receipt of a message nobody received
+// would tell the user something that did not happen. One per environment; it
+// never contacts the network.
 class ShareClients {
 public:
     enum class WeChatScene { Session = 0, Timeline = 1 };
@@ -48,8 +49,7 @@ public:
     // --- WeChat
     void registerWeChatApp(const std::string& appId) { weChatAppIds_.push_back(appId); }
     const std::vector<std::string>& registeredWeChatAppIds() const { return weChatAppIds_; }
-    // Whether an installed WeChat can take shared content (the stand-in says yes
-    // unless told otherwise).
+    // Whether an installed WeChat can take shared content.
     bool isWeChatSupportingShare() const { return weChatInstalled_ && weChatSupportsShare_; }
     bool isWeChatInstalled() const { return weChatInstalled_; }
     void setWeChatInstalled(bool installed) { weChatInstalled_ = installed; }
@@ -79,7 +79,7 @@ private:
     void showReceipt(const std::string& text);
 
     std::vector<std::string> weChatAppIds_;
-    bool weChatInstalled_ = true;
+    bool weChatInstalled_ = false;
     bool weChatSupportsShare_ = true;
     std::vector<WeChatMessage> weChatMessages_;
     std::vector<QQNews> qZoneNews_;

@@ -11,7 +11,9 @@
 
 namespace ui {
 
+class KeyboardPanel;
 class Responder;
+class Window;
 
 // The user info of the keyboard notifications (a `KeyboardInfo` in the
 // notification's `userInfo`): where the keyboard starts and ends, in screen
@@ -23,7 +25,7 @@ struct KeyboardInfo {
     AnimationCurve animationCurve = AnimationCurve::EaseInOut;
 };
 
-// The on-screen keyboard, 216 points high at the bottom of the screen.
+// The keyboard of a desktop, where a physical keyboard types.
 //
 // It follows the text inputs by their begin- and end-editing notifications
 // (TextField, TextView): an input that begins editing shows it, the input
@@ -33,6 +35,13 @@ struct KeyboardInfo {
 // focus from one input to another posts will-show again and no will-hide;
 // otherwise will-hide is posted then and did-hide after the slide. Windows
 // create it, so it listens before any input can take the focus.
+//
+// Nothing is drawn for the keys: the panel at the bottom of the input's
+// window holds only what the input asks for, its accessory view over its
+// input view (a date picker instead of the keys). The notifications carry the
+// panel's frame: as high as that content, and 0 high at the bottom edge of
+// the screen for a plain input, so pages that lift their content above the
+// keyboard leave it where it is.
 class Keyboard {
 public:
     static constexpr const char* kWillShowNotification = "UIKeyboardWillShowNotification";
@@ -51,19 +60,40 @@ public:
     bool isVisible() const { return visible_; }
     // The input the keyboard types into (nullptr when hidden).
     Responder* input() const;
-    // Where the keyboard is when shown, and off screen below it when hidden.
-    static Rect shownFrame();
-    static Rect hiddenFrame();
+    // Where the panel is when shown, and off screen below it when hidden.
+    Rect shownFrame() const;
+    Rect hiddenFrame() const;
     Rect frame() const { return visible_ ? shownFrame() : hiddenFrame(); }
+    // The panel (in a window only while it has something to show).
+    const std::shared_ptr<KeyboardPanel>& panel() const { return panel_; }
+
+    // The desktop's keys that are no typing.
+    // Tab and shift-tab: the focus moves to the next (previous) text input of
+    // the window in reading order, from the last round to the first; false
+    // when there is none to take it.
+    bool focusNextInput(bool backward = false);
+    // Escape: the focused input ends editing.
+    void dismiss();
+    // Up and down arrows: a picker shown as the input view turns its column by
+    // `rows`; left and right arrows choose the column. False when no picker is shown.
+    bool turnPicker(int rows);
+    bool moveToPickerColumn(int delta);
+
+    // Keeps the panel above views added to its window later (masks, tips).
+    void windowDidAddSubview(Window& window, View& added);
 
 private:
     void post(const char* name, const KeyboardInfo& info);
     void finishHide();
+    void placePanel(Responder& input);
+    void reload(const os::Notification& notification);
 
     std::vector<os::NotificationCenter::Token> observers_;
     bool visible_ = false;
     std::weak_ptr<Responder> input_;
     std::uint64_t pendingHide_ = 0;
+    std::shared_ptr<KeyboardPanel> panel_;
+    double height_ = 0;
 };
 
 } // namespace ui

@@ -144,10 +144,27 @@ int PickerView::componentAt(Point p) const
     return -1;
 }
 
+void PickerView::setActiveComponent(int c)
+{
+    active_ = std::clamp(c, 0, std::max(0, numberOfComponents() - 1));
+    marksActive_ = true;
+    setNeedsDisplay();
+}
+
+void PickerView::turnComponent(int c, int rows)
+{
+    if (c < 0 || c >= numberOfComponents() || numberOfRowsInComponent(c) == 0)
+        return;
+    active_ = c;
+    userSelected(std::clamp(selectedRowInComponent(c) + rows, 0, numberOfRowsInComponent(c) - 1), c);
+}
+
 void PickerView::touchesBegan(const TouchList& touches, const Event&)
 {
     dragStart_ = touches.front()->locationIn(this);
     dragComponent_ = componentAt(dragStart_);
+    if (dragComponent_ >= 0)
+        active_ = dragComponent_;
     dragged_ = false;
 }
 
@@ -182,6 +199,11 @@ void PickerView::draw(Painter& painter, const Rect&)
 {
     Rect b = bounds();
     Font font = Font::systemFont(21);
+    if (marksActive_ && active_ < numberOfComponents()) {
+        Rect col = rectForComponent(active_);
+        painter.fillRoundedRect({ col.x() + 2, b.midY() - kRowHeight / 2, col.width() - 4, kRowHeight }, 4,
+            Color::rgb(0, 122, 255).withAlpha(0.12));
+    }
     for (int c = 0; c < numberOfComponents(); ++c) {
         Rect col = rectForComponent(c);
         double h = rowHeight(c);

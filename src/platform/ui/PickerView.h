@@ -52,6 +52,13 @@ public:
     // Where each column sits.
     Rect rectForComponent(int component) const;
 
+    // The column the desktop's arrow keys and wheel turn: the one last
+    // touched or chosen with the keys (the first at start).
+    int activeComponent() const { return active_; }
+    void setActiveComponent(int component);
+    // Turns a column by `rows` as a finger would (the delegate is told).
+    void turnComponent(int component, int rows);
+
     Size sizeThatFits(Size size) const override { return { bounds().width(), 216 }; }
     void draw(Painter& painter, const Rect& rect) override;
     void touchesBegan(const TouchList& touches, const Event& event) override;
@@ -72,6 +79,9 @@ private:
     std::vector<int> rows_;
     std::vector<int> selected_;
     int dragComponent_ = -1;
+    int active_ = 0;
+    // Once a key chose a column, the chosen column is marked.
+    bool marksActive_ = false;
     Point dragStart_;
     bool dragged_ = false;
 };

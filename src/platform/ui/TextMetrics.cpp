@@ -6,6 +6,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -38,6 +39,23 @@ public:
             w += isWide(c) ? em : em * 0.5;
         }
         return w;
+    }
+    void caretPositions(std::u16string_view text, const Font& font, std::vector<double>& out) override
+    {
+        const double em = font.pointSize();
+        out.assign(text.size() + 1, 0.0);
+        double x = 0;
+        std::size_t k = 0;
+        while (k < text.size()) {
+            std::size_t next = k;
+            UChar32 c;
+            U16_NEXT(text.data(), next, text.size(), c);
+            if (!(c == '\n' || (c >= 0x300 && c < 0x370) || c == 0x200B || c == 0xFE0F))
+                x += isWide(c) ? em : em * 0.5;
+            for (std::size_t j = k + 1; j <= next; ++j)
+                out[j] = x;
+            k = next;
+        }
     }
     double lineHeight(const Font& font) override { return std::ceil(font.pointSize() * 1.2); }
     double ascender(const Font& font) override { return std::round(font.pointSize() * 0.95); }
@@ -77,7 +95,14 @@ std::string trimTrailingSpace(std::string s)
     return s;
 }
 
-// Greedy wrapping of one paragraph (no newlines) at `maxWidth`.
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Greedy wrapping of one paragraph (no newlines) at `maxWidth`. The paragraph
+// is shaped once; a line's width is the difference of two caret positions,
+// so laying out a long post costs one shaping and a walk over its breaks.
 void wrapParagraph(const std::string& para, const Font& font, double maxWidth, TextMeasurer& m, Breakers& b,
     std::vector<TextLine>& out)
 {
@@ -90,6 +115,18 @@ void wrapParagraph(const std::string& para, const Font& font, double maxWidth, T
         return;
     }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(para);
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(u.getBuffer()), std::size_t(u.length()));
+    std::vector<double> x;
+    m.caretPositions(units, font, x);
+    if (x.size() != units.size() + 1)
+        x.resize(units.size() + 1, x.empty() ? 0.0 : x.back());
+    // The width of [from, to) as a line shows it: trailing blanks hang.
+    auto span = [&](int32_t from, int32_t to) {
+        while (to > from && isBlank(units[std::size_t(to - 1)]))
+            --to;
+        return std::max(0.0, x[std::size_t(to)] - x[std::size_t(from)]);
+    };
+
     b.line->setText(u);
     std::vector<int32_t> breaks;
     for (int32_t p = b.line->first(); p != icu::BreakIterator::DONE; p = b.line->next())
@@ -98,50 +135,24 @@ void wrapParagraph(const std::string& para, const Font& font, double maxWidth, T
     int32_t lineStart = 0;
     std::size_t i = 1;
     while (lineStart < u.length()) {
-        // The furthest break whose line still fits. A line only grows as it
-        // takes more of the paragraph, so the break is searched for, doubling
-        // the step and then halving it, rather than measured break by break:
-        // in Chinese every character is a break, and measuring each longer
-        // prefix made long posts cost the square of their line length.
+        // The furthest break whose line still fits.
         int32_t fitEnd = -1;
         double fitWidth = 0;
-        auto widthTo = [&](std::size_t k) { return m.width(trimTrailingSpace(utf8(u, lineStart, breaks[k])), font); };
-        if (i < breaks.size()) {
-            const double first = widthTo(i);
-            if (first <= maxWidth) {
-                std::size_t good = i, bad = breaks.size();
-                double goodWidth = first;
-                for (std::size_t step = 1; good + step < breaks.size(); step *= 2) {
-                    const double w = widthTo(good + step);
-                    if (w > maxWidth) {
-                        bad = good + step;
-                        break;
-                    }
-                    good += step;
-                    goodWidth = w;
-                }
-                while (bad - good > 1) {
-                    const std::size_t mid = good + (bad - good) / 2;
-                    const double w = widthTo(mid);
-                    if (w > maxWidth) {
-                        bad = mid;
-                    } else {
-                        good = mid;
-                        goodWidth = w;
-                    }
-                }
-                fitEnd = breaks[good];
-                fitWidth = goodWidth;
-                i = bad;
-            }
+        while (i < breaks.size()) {
+            const double w = span(lineStart, breaks[i]);
+            if (w > maxWidth)
+                break;
+            fitEnd = breaks[i];
+            fitWidth = w;
+            ++i;
         }
         if (fitEnd < 0) {
             // One segment wider than the line: cut it between characters.
-            int32_t end = breaks[i];
+            int32_t end = i < breaks.size() ? breaks[i] : u.length();
             b.character->setText(u.tempSubStringBetween(lineStart, end));
             int32_t cut = 0;
             for (int32_t p = b.character->next(); p != icu::BreakIterator::DONE; p = b.character->next()) {
-                double w = m.width(utf8(u, lineStart, lineStart + p), font);
+                double w = std::max(0.0, x[std::size_t(lineStart + p)] - x[std::size_t(lineStart)]);
                 if (w > maxWidth && cut > 0)
                     break;
                 cut = p;
@@ -159,6 +170,24 @@ void wrapParagraph(const std::string& para, const Font& font, double maxWidth, T
 }
 
 } // namespace
+
+void TextMeasurer::caretPositions(std::u16string_view text, const Font& font, std::vector<double>& out)
+{
+    out.assign(text.size() + 1, 0.0);
+    double x = 0;
+    std::size_t k = 0;
+    while (k < text.size()) {
+        std::size_t next = k + 1;
+        if (next < text.size() && U16_IS_LEAD(text[k]) && U16_IS_TRAIL(text[next]))
+            ++next;
+        std::string ch;
+        icu::UnicodeString(false, text.data() + k, int32_t(next - k)).toUTF8String(ch);
+        x += width(ch, font);
+        for (std::size_t j = k + 1; j <= next; ++j)
+            out[j] = x;
+        k = next;
+    }
+}
 
 TextMeasurer& TextMetrics::measurer()
 {

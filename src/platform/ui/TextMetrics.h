@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -19,6 +20,12 @@ public:
     virtual double width(const std::string& text, const Font& font) = 0;
     virtual double lineHeight(const Font& font) = 0;
     virtual double ascender(const Font& font) = 0;
+    // The caret positions of `text` shaped as one line: `out[k]` is the
+    // advance before UTF-16 unit k (`out` holds length + 1 entries). Wrapping
+    // shapes a paragraph once and reads every candidate line's width off
+    // these instead of shaping ever longer prefixes. The default adds the
+    // widths of the characters one by one.
+    virtual void caretPositions(std::u16string_view text, const Font& font, std::vector<double>& out);
 };
 
 // One wrapped line: its text (trailing spaces kept) and visible width.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,15 @@ public:
     // Lays out every tree that asked for it (the run loop calls this).
     void runLayoutPass();
 
+    // The screen that shows the trees asks to hear when something may look
+    // different, so it paints only then instead of on a clock.
+    void setFrameRequestHandler(std::function<void()> handler) { frameRequest_ = std::move(handler); }
+    void requestFrame()
+    {
+        if (frameRequest_)
+            frameRequest_();
+    }
+
 private:
     bool animationsEnabled_ = true;
     std::weak_ptr<Responder> firstResponder_;
@@ -40,6 +50,7 @@ private:
     std::shared_ptr<TextMeasurer> measurer_;
     std::vector<std::weak_ptr<View>> layoutRoots_;
     bool layoutPosted_ = false;
+    std::function<void()> frameRequest_;
 };
 
 } // namespace ui

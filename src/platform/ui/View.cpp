@@ -570,6 +570,15 @@ bool View::endEditing(bool force)
     return false;
 }
 
+void View::setNeedsDisplay()
+{
+    needsDisplay_ = true;
+    // Content that changes outside the run loop's turns (a web page's
+    // renderer, a player's frame) tells the screen here.
+    if (haveToolkit())
+        Toolkit::current().requestFrame();
+}
+
 // --- Animation
 
 void View::animate(double duration, std::function<void()> changes, Completion completion)

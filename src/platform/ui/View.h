@@ -180,7 +180,7 @@ public:
     // --- Drawing
     // Custom content, in bounds coordinates, above the background and below subviews.
     virtual void draw(Painter& painter, const Rect& rect);
-    void setNeedsDisplay() { needsDisplay_ = true; }
+    void setNeedsDisplay();
     bool needsDisplay() const { return needsDisplay_; }
     void clearNeedsDisplay() { needsDisplay_ = false; }
 

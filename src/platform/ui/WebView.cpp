@@ -380,6 +380,15 @@ void WebView::engineDidStartLoad(const std::string& url)
         d->webViewDidStartLoad(*this);
 }
 
+void WebView::engineURLChanged(const std::string& url)
+{
+    // A redirected page is another page: its address, not the one asked
+    // for, answers for it (the bridge's trust test, the dialogs' titles).
+    if (url.empty() || url == request_.url)
+        return;
+    request_ = URLRequest { url };
+}
+
 void WebView::engineDidFinishLoad(const std::string& url, const std::string& title)
 {
     if (!loading_)

@@ -126,6 +126,7 @@ private:
     // WebViewEngineClient
     bool engineShouldNavigate(const URLRequest& request, WebNavigationType type) override;
     void engineDidStartLoad(const std::string& url) override;
+    void engineURLChanged(const std::string& url) override;
     void engineDidFinishLoad(const std::string& url, const std::string& title) override;
     void engineDidFailLoad(const std::string& url, const WebError& error) override;
     void engineTitleChanged(const std::string& title) override;

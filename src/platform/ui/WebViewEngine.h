@@ -24,6 +24,9 @@ public:
     // redirect, a frame); true lets the engine load it.
     virtual bool engineShouldNavigate(const URLRequest& request, WebNavigationType type) = 0;
     virtual void engineDidStartLoad(const std::string& url) = 0;
+    // The main frame's address is now `url` (after a server redirect, among
+    // others): what the page is judged by from here on.
+    virtual void engineURLChanged(const std::string& url) = 0;
     // The main frame's document loaded; `title` is its document.title.
     virtual void engineDidFinishLoad(const std::string& url, const std::string& title) = 0;
     virtual void engineDidFailLoad(const std::string& url, const WebError& error) = 0;

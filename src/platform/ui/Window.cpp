@@ -4,6 +4,8 @@
 #include "Keyboard.h"
 #include "ViewController.h"
 
+#include "platform/os/Environment.h"
+
 namespace ui {
 
 Window::Window(const Rect& frame)
@@ -101,6 +103,14 @@ void Window::layoutSubviews()
 {
     if (root_ && root_->isViewLoaded())
         root_->viewIfLoaded()->setFrame(bounds());
+}
+
+// The keyboard's panel stays above what is added over the pages later.
+void Window::didAddSubview(View* subview)
+{
+    View::didAddSubview(subview);
+    if (subview && os::Environment::exists())
+        Keyboard::shared().windowDidAddSubview(*this, *subview);
 }
 
 } // namespace ui

@@ -43,6 +43,7 @@ public:
     void setWindowLevel(double level);
 
     void layoutSubviews() override;
+    void didAddSubview(View* subview) override;
 
 private:
     std::shared_ptr<ViewController> root_;

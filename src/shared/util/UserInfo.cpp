@@ -61,14 +61,27 @@ bool holdsSecret(const DataItem& record)
 }
 
 // Reads fail rather than answer "nothing stored" while the core database is
-// held by another program; this tells the two apart.
+// held by another program; this tells the two apart. The session is read on
+// the main thread at start-up (and again by the start-up page while it
+// waits), so these reads never wait for another program's lock: the first
+// page paints at once and says the store is being read.
 class StoreReads {
 public:
     StoreReads()
         : db_(store()->dbKvPair())
         , failures_(db_ ? db_->failureCount() : 0)
+        , busyTimeoutMs_(db_ ? db_->busyTimeout() : 0)
     {
+        if (db_)
+            db_->setBusyTimeout(0);
     }
+    ~StoreReads()
+    {
+        if (db_)
+            db_->setBusyTimeout(busyTimeoutMs_);
+    }
+    StoreReads(const StoreReads&) = delete;
+    StoreReads& operator=(const StoreReads&) = delete;
     // The store can be read: its file is set up (a lock held when it opened
     // is gone). A store that never opened reads as empty.
     bool ready() const { return !db_ || !db_->isOpen() || db_->finishOpening(); }
@@ -78,6 +91,7 @@ public:
 private:
     std::shared_ptr<DataDBKvPair> db_;
     std::uint64_t failures_;
+    int busyTimeoutMs_;
 };
 
 void storeEnciphered(const std::string& value, const char* key)
@@ -228,6 +242,17 @@ bool UserInfo::reloadSession()
 {
     auto session = sharedUserInfo();
     return session->storeRead_ || session->readStore();
+}
+
+std::optional<std::string> UserInfo::takeStoreDamageNotice()
+{
+    auto db = store()->dbKvPair();
+    std::string damaged = db ? db->damagedFilePath() : std::string();
+    auto session = sharedUserInfo();
+    if (damaged.empty() || damaged == session->damageTold_)
+        return std::nullopt;
+    session->damageTold_ = damaged;
+    return std::string(kStoreDamagedNotice);
 }
 
 UserInfo::~UserInfo() = default;

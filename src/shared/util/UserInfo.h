@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The login session: whether a user is signed in, the user id and token every
@@ -34,6 +35,9 @@ public:
     static constexpr const char* kRootPageClass = "AppOpenViewController";
     // Seconds after the last login before a return to the foreground logs in again.
     static constexpr double kAutoLoginInterval = 900.0;
+    // Told once after the core store was found damaged and set aside: the
+    // session it held is gone.
+    static constexpr const char* kStoreDamagedNotice = "本机数据已损坏，已另存备份，请重新登录";
 
     // Restores the session from the core store and starts listening for the
     // server's relogin signal.
@@ -50,6 +54,9 @@ public:
     // Reads the session again when it could not be read before; YES once it
     // has been read.
     static bool reloadSession();
+    // `kStoreDamagedNotice` the first time it is asked for after the core
+    // store was set aside as damaged (in this run); nullopt otherwise.
+    static std::optional<std::string> takeStoreDamageNotice();
 
     // --- Reading
     static bool hasLogined();
@@ -127,6 +134,8 @@ private:
 
     bool hasLogined_ = false;
     bool storeRead_ = false;
+    // The damaged copy the user was told of.
+    std::string damageTold_;
     std::string userId_;
     std::string userToken_;
     DataItemPtr userItem_;

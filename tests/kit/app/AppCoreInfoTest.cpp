@@ -253,6 +253,34 @@ TEST_F(AppCoreInfoTest, CoreFileWithABrokenTablePageIsKeptAsideAndTheNextLoginSu
     EXPECT_EQ(next.appCoreDB()->getStrValue("CORE_USER_INFO", "userId"), "42");
 }
 
+// Damage after damage to files that held nothing cannot push out the one
+// copy that held the signed-in session.
+TEST_F(AppCoreInfoTest, RepeatedDamageKeepsTheOldestCopyWithASession)
+{
+    auto damageOnDisk = [this] {
+        std::fstream file(corePath(), std::ios::binary | std::ios::in | std::ios::out);
+        file << std::string(100, '\x5a');
+    };
+    std::vector<std::string> copies;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        {
+            DataAppCoreDB core;
+            core.setStrValue("CORE_USER_INFO", "userLoginTime", std::string("2026-12-14 09:30:00"));
+            if (round == 0)
+                core.setStrValue("CORE_USER_INFO", DataAppCoreDB::kSessionMark, std::string("enciphered token"));
+            core.checkpoint();
+        }
+        damageOnDisk();
+        clock().setNow(clock().now() + 1);
+        DataAppCoreDB reopened;
+        ASSERT_FALSE(reopened.damagedFilePath().empty());
+        copies.push_back(reopened.damagedFilePath());
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(std::filesystem::exists(copies[i]), i == 0 || i >= 2) << copies[i];
+}
+
 TEST_F(AppCoreInfoTest, ReadOnlyCoreFileStillReadsAndRefusesWritesClearly)
 {
     {

@@ -65,18 +65,29 @@ TEST_F(AppSettingsTest, FlagsSetSettingsByName)
     EXPECT_FALSE(APP_DEBUG_PRINT_DUMP()) << "needs the master switch";
 }
 
-TEST_F(AppSettingsTest, ReplyBodyCapIsAWholePositiveNumberOfBytes)
+TEST_F(AppSettingsTest, BodyCapsAreWholePositiveNumbersOfBytes)
 {
     auto& s = AppSettings::current();
-    EXPECT_EQ(s.replyBodyCap, 16u * 1024 * 1024);
-    EXPECT_TRUE(s.set("reply-body-cap", "1048576"));
-    EXPECT_EQ(s.replyBodyCap, 1048576u);
-    for (const char* bad : { "", "0", "-5", "12k", " 9", "99999999999999999999" }) {
-        EXPECT_FALSE(s.set("reply-body-cap", bad)) << bad;
-        EXPECT_EQ(s.replyBodyCap, 1048576u) << bad;
-    }
+    struct Cap {
+        const char* name;
+        std::size_t AppSettings::*field;
+        std::size_t byDefault;
+    } caps[] = {
+        { "reply-body-cap", &AppSettings::replyBodyCap, 16u * 1024 * 1024 },
+        { "picture-body-cap", &AppSettings::pictureBodyCap, 20u * 1024 * 1024 },
+    };
     auto names = AppSettings::settingNames();
-    EXPECT_NE(std::find(names.begin(), names.end(), "reply-body-cap"), names.end());
+    for (const auto& cap : caps) {
+        SCOPED_TRACE(cap.name);
+        EXPECT_EQ(s.*cap.field, cap.byDefault);
+        EXPECT_TRUE(s.set(cap.name, "1048576"));
+        EXPECT_EQ(s.*cap.field, 1048576u);
+        for (const char* bad : { "", "0", "-5", "12k", " 9", "99999999999999999999" }) {
+            EXPECT_FALSE(s.set(cap.name, bad)) << bad;
+            EXPECT_EQ(s.*cap.field, 1048576u) << bad;
+        }
+        EXPECT_NE(std::find(names.begin(), names.end(), cap.name), names.end());
+    }
 }
 
 } // namespace

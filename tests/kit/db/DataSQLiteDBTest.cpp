@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <sys/wait.h>
 #include <thread>
@@ -253,6 +255,72 @@ TEST(DataSQLiteDBOpenTest, CrashOfTheAppLosesNothingCommitted)
     EXPECT_EQ(again.tableRows("T", { "`K`=?", { std::string("uncommitted") } }), 0);
 }
 
+namespace {
+
+// Counts the times a connection opened while it is installed waits for a
+// lock: SQLite's busy handler sleeps through the file-system layer between
+// its tries, so a sleep is a write that met a lock and is waiting it out.
+class LockWaitCounter {
+public:
+    LockWaitCounter()
+    {
+        real_ = sqlite3_vfs_find(nullptr);
+        shim_ = *real_;
+        shim_.zName = "lock-wait-counter";
+        shim_.pNext = nullptr;
+        shim_.xSleep = &LockWaitCounter::sleep;
+        current_ = this;
+        sqlite3_vfs_register(&shim_, 1);
+    }
+    ~LockWaitCounter()
+    {
+        sqlite3_vfs_unregister(&shim_);
+        current_ = nullptr;
+    }
+
+    int waits()
+    {
+        std::lock_guard lock(mutex_);
+        return waits_;
+    }
+    // Returns once a connection has begun to wait, or `stopWaiting` was called.
+    void awaitFirstWait()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return waits_ > 0 || stopped_; });
+    }
+    void stopWaiting()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    static int sleep(sqlite3_vfs*, int microseconds)
+    {
+        auto* self = current_;
+        {
+            std::lock_guard lock(self->mutex_);
+            ++self->waits_;
+        }
+        self->changed_.notify_all();
+        return self->real_->xSleep(self->real_, microseconds);
+    }
+
+    static inline LockWaitCounter* current_ = nullptr;
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs shim_ {};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int waits_ = 0;
+    bool stopped_ = false;
+};
+
+} // namespace
+
 // Another connection holding the write lock makes writes wait (within the
 // busy time-out) rather than fail; reads see the last committed values at
 // once.
@@ -271,6 +339,7 @@ protected:
     void holdWriteLock() { ASSERT_EQ(sqlite3_exec(other_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK); }
     void releaseWriteLock() { sqlite3_exec(other_, "COMMIT", nullptr, nullptr, nullptr); }
 
+    LockWaitCounter lockWaits_;
     TempDir dir_;
     std::unique_ptr<DataSQLiteDB> db_;
     sqlite3* other_ = nullptr;
@@ -280,16 +349,18 @@ TEST_F(DataSQLiteDBLockTest, WritesWaitForAnotherConnectionsWriteAndReadsDoNot)
 {
     holdWriteLock();
     sqlite3_exec(other_, "UPDATE T SET V='during' WHERE K='stored'", nullptr, nullptr, nullptr);
+    EXPECT_EQ(db_->get_cell("select V from T where K='stored'"), "before") << "the committed value";
+    EXPECT_EQ(lockWaits_.waits(), 0) << "the read did not wait for the write";
+
+    // The other connection commits once the insert has met its lock and waits.
     std::thread holder([this] {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        lockWaits_.awaitFirstWait();
         releaseWriteLock();
     });
-    auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(db_->get_cell("select V from T where K='stored'"), "before") << "the committed value, without waiting";
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
     EXPECT_GT(db_->insert("T", { { "K", std::string("new") }, { "V", std::string("after") } }), 0);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    lockWaits_.stopWaiting();
     holder.join();
+    EXPECT_GT(lockWaits_.waits(), 0) << "the insert waited for the other connection's write";
     EXPECT_EQ(db_->tableRows("T", {}), 2);
     EXPECT_EQ(db_->get_cell("select V from T where K='stored'"), "during");
 }

@@ -105,6 +105,14 @@ TEST_F(DataHttpUriTest, TrustedAddresses)
     EXPECT_TRUE(DataHttpUri::isTrustedUrl("https://www.partner.example.org/a"));
     EXPECT_TRUE(DataHttpUri::isTrustedUrl("http://x.other.net/"));
     EXPECT_FALSE(DataHttpUri::isTrustedUrl("http://x.another.net/"));
+
+    // A service host with a port is one server: that host and port only.
+    AppSettings::current().apiBase = "http://127.0.0.1:8765";
+    EXPECT_TRUE(DataHttpUri::isTrustedUrl("http://127.0.0.1:8765/1/html?htmlType=point"));
+    EXPECT_FALSE(DataHttpUri::isTrustedUrl("http://127.0.0.1:8766/"));
+    EXPECT_FALSE(DataHttpUri::isTrustedUrl("http://127.0.0.1/"));
+    EXPECT_FALSE(DataHttpUri::isTrustedUrl("http://127.0.0.1:8765.evil.org/"));
+    EXPECT_FALSE(DataHttpUri::isTrustedUrl("http://127.0.0.1:8765@evil.org/"));
 }
 
 TEST_F(DataHttpUriTest, ThirdApiFlagsPerHost)

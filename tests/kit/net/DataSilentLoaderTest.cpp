@@ -8,7 +8,9 @@
 #include "kit/data/encrypt/xxtea.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/external/WebImageManager.h"
 #include "kit/net/DataHttpUri.h"
+#include "kit/net/MultiPartRequest.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/Reachability.h"
 
@@ -83,10 +85,15 @@ std::string header(const char* magic, std::int32_t version, std::int32_t length)
     return CQEncrypt::containerHeader(magic, version, length);
 }
 
+// Who meets the fault: an API request, a picture download or the reply of
+// a multipart upload; each keeps the body it receives.
+enum class Client { Request, Picture, Upload };
+
 struct FaultCase {
     const char* name;
     std::function<std::shared_ptr<void>(int& port)> serve;
     testing_support::ExpectedText message;
+    Client client = Client::Request;
 };
 
 std::vector<FaultCase> faultCases()
@@ -237,6 +244,40 @@ std::vector<FaultCase> faultCases()
          },
               30),
             tooLarge },
+        { "picture of 1 GiB", raw([](auto& c) {
+             c.readRequest();
+             c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kGiB) + "\r\n\r\n");
+             c.stream(std::string(1 << 20, '\xff'), kGiB);
+         }),
+            tooLarge, Client::Picture },
+        { "picture of 1 GiB without a length", raw([](auto& c) {
+             c.readRequest();
+             c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+             c.stream(std::string(1 << 20, '\xff'), kGiB);
+         },
+              30),
+            tooLarge, Client::Picture },
+        { "picture past its own cap", raw([](auto& c) {
+             // Over the picture cap (20 MiB), which is above the reply cap.
+             c.readRequest();
+             c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+             c.stream(std::string(1 << 20, '\xff'), 21u * 1024 * 1024);
+         },
+              30),
+            tooLarge, Client::Picture },
+        { "upload reply of 1 GiB", raw([](auto& c) {
+             c.readRequest();
+             c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kGiB) + "\r\n\r\n");
+             c.stream(std::string(1 << 20, ' '), kGiB);
+         }),
+            tooLarge, Client::Upload },
+        { "upload reply of 1 GiB without a length", raw([](auto& c) {
+             c.readRequest();
+             c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+             c.stream(std::string(1 << 20, ' '), kGiB);
+         },
+              30),
+            tooLarge, Client::Upload },
         { "invalid JSON", http(200, text(R"({"result":tru)")), LibStrings::get_common_text_data_parser_error },
         { "JSON 100,000 levels deep", http(200, text(std::string(100000, '[') + std::string(100000, ']'))),
             LibStrings::get_common_text_data_parser_error },
@@ -245,10 +286,46 @@ std::vector<FaultCase> faultCases()
     };
 }
 
-class FaultTest : public DataSilentLoaderTest, public ::testing::WithParamInterface<FaultCase> { };
+class FaultTest : public DataSilentLoaderTest, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    // A picture download: one completion without a picture.
+    Delivery fetchPicture(int port)
+    {
+        Delivery d;
+        auto manager = WebImageManager::sharedManager();
+        manager->loadImage("http://127.0.0.1:" + std::to_string(port) + "/big.png",
+            [&d](ui::ImagePtr image, const std::optional<HttpError>& error, ImageCacheType, const std::string&) {
+                ++d.calls;
+                d.result = DataResult::create();
+                d.result->setHasError(!image);
+                d.result->setLocalError(static_cast<bool>(error));
+                d.result->setMessage(error ? error->localizedDescription : std::string());
+            });
+        runUntil([&] { return d.calls > 0; }, 60);
+        runUntil([] { return false; }, 0.05);
+        EXPECT_EQ(manager->pendingCount(), 0u);
+        return d;
+    }
+    // A multipart upload read through its envelope callback.
+    Delivery upload()
+    {
+        Delivery d;
+        auto request = std::make_shared<MultiPartRequest>();
+        request->addPostFileData("jpeg bytes", "image");
+        request->setDataResultCallBack([&d](const auto&, const DataResultPtr& r) {
+            ++d.calls;
+            d.result = r;
+        });
+        request->requestUrl(kPath);
+        request.reset();
+        runUntil([&] { return d.calls > 0; }, 60);
+        runUntil([] { return false; }, 0.05);
+        return d;
+    }
+};
 
 // Every outside fault ends in one completion with a local error and the
-// system's own text.
+// system's own text, for every receiver that keeps a body.
 TEST_P(FaultTest, EndsInOneLocalError)
 {
     const auto& c = GetParam();
@@ -256,14 +333,26 @@ TEST_P(FaultTest, EndsInOneLocalError)
     auto server = c.serve(port);
     pointAt(port);
     testing_support::PeakMemory memory;
-    auto d = send(std::string("a=1"));
+    Delivery d;
+    switch (c.client) {
+    case Client::Request:
+        d = send(std::string("a=1"));
+        break;
+    case Client::Picture:
+        d = fetchPicture(port);
+        break;
+    case Client::Upload:
+        d = upload();
+        break;
+    }
     ASSERT_EQ(d.calls, 1);
     ASSERT_TRUE(d.result);
     EXPECT_TRUE(d.result->hasError());
     EXPECT_TRUE(d.result->localError());
     EXPECT_EQ(d.result->message(), c.message());
     EXPECT_EQ(reloginCount_, 0);
-    // No fault takes much more than the reply cap (16 MiB), whatever it sends.
+    // No fault takes much more than its cap (16 MiB for replies, 20 MiB for
+    // pictures), whatever it sends.
     EXPECT_LT(memory.growth(), 112u * 1024 * 1024);
 }
 

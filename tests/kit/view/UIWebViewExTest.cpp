@@ -2,6 +2,7 @@
 #include "kit/app/AppClosableController.h"
 #include "kit/app/AppControllers.h"
 #include "kit/app/URLCallBack.h"
+#include "kit/constant/AppSettings.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/net/DataHttpUri.h"
 #include "kit/tips/UIConfirmView.h"
@@ -124,6 +125,23 @@ TEST_F(UIWebViewExTest, TrustedPagesByHost)
         { "", false },
     };
     for (const auto& c : cases)
+        EXPECT_EQ(UIWebViewEx::isTrustedPageURL(c.url), c.trusted) << c.url;
+
+    // A service set with a port (the stand-in on this machine) trusts its
+    // own pages on that port, nothing else on the host.
+    AppSettings::current().apiBase = "http://127.0.0.1:8765";
+    Case withPort[] = {
+        { "http://127.0.0.1:8765/web/test/bridge.html", true },
+        { "HTTP://127.0.0.1:8765?x=1", true },
+        { "http://127.0.0.1:8766/", false },
+        { "http://127.0.0.1/", false },
+        { "http://127.0.0.1:8765@evil.org/", false },
+        { "http://evil.org#@127.0.0.1:8765/", false },
+        { "http://127.0.0.1:/", false },
+        { "http://127.0.0.1:08765/", false },
+        { "http://127.0.0.2:8765/", false },
+    };
+    for (const auto& c : withPort)
         EXPECT_EQ(UIWebViewEx::isTrustedPageURL(c.url), c.trusted) << c.url;
 }
 

@@ -1,5 +1,6 @@
 // Reading gate codes from camera frames: the kinds, the area of interest,
-// several codes in one frame, and reading on the work queue.
+// several codes in one frame, codes from another encoder photographed badly,
+// the demo's own cards, GBK texts, and reading on the work queue.
 
 #include "platform/media/CodeReader.h"
 
@@ -8,7 +9,11 @@
 #include "support/CodeFrames.h"
 #include "support/EnvironmentTest.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace code_reader_test {
 
@@ -102,6 +107,108 @@ TEST(CodeReader, ReadsGreyPixelsWithAStride)
         for (int x = 0; x < 400; ++x)
             grey[std::size_t(y) * stride + x] = std::uint8_t(frame->pixels()[std::size_t(y) * 400 + x] & 0xFF);
     EXPECT_EQ(textsOf(CodeReader::readGrey(grey.data(), 400, 300, stride)), std::vector<std::string> { "grey" });
+}
+
+// The pictures of tests/platform/media/codes (make-codes.sh made them with
+// qrencode and ImageMagick), as codes.tsv lists them.
+struct PhotographedCode {
+    std::string file;
+    bool easy = false;
+    std::string recipe;
+    std::string text;
+};
+
+std::string codesFolder()
+{
+    return std::string(QM_GOLDEN_DIR) + "/../platform/media/codes";
+}
+
+std::vector<PhotographedCode> photographedCodes()
+{
+    std::vector<PhotographedCode> codes;
+    std::ifstream in(codesFolder() + "/codes.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        PhotographedCode code;
+        std::string reading;
+        std::getline(fields, code.file, '\t');
+        std::getline(fields, reading, '\t');
+        std::getline(fields, code.recipe, '\t');
+        std::getline(fields, code.text);
+        code.easy = reading == "easy";
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+std::optional<std::string> firstTextIn(const std::string& path)
+{
+    auto picture = ui::Image::contentsOfFile(path);
+    if (!picture)
+        return std::nullopt;
+    auto codes = CodeReader::read(*picture);
+    if (codes.empty())
+        return std::nullopt;
+    return codes[0].text;
+}
+
+TEST(CodeReader, ReadsCodesOfAnotherEncoderPhotographedBadly)
+{
+    const auto codes = photographedCodes();
+    ASSERT_GE(codes.size(), 20u) << "codes.tsv is missing; run " << codesFolder() << "/make-codes.sh";
+    int read = 0, easy = 0, easyRead = 0;
+    std::string missed;
+    for (const auto& code : codes) {
+        SCOPED_TRACE(code.file);
+        auto text = firstTextIn(codesFolder() + "/" + code.file);
+        const bool ok = text && *text == code.text;
+        read += ok;
+        easy += code.easy;
+        easyRead += code.easy && ok;
+        if (!ok)
+            missed += " " + code.file;
+        // A person reads these at a glance, so the gate must too.
+        if (code.easy)
+            EXPECT_EQ(text.value_or("(nothing)"), code.text);
+    }
+    std::printf("independent codes read: %d of %d (%d of %d easy ones); missed:%s\n", read, int(codes.size()), easyRead,
+        easy, missed.empty() ? " none" : missed.c_str());
+    RecordProperty("read", read);
+    RecordProperty("total", int(codes.size()));
+}
+
+TEST(CodeReader, ReadsGbkTextsWithoutACharsetMarker)
+{
+    // Bytes in GBK with no marker of their set: not UTF-8, so not Latin-1 either.
+    EXPECT_EQ(firstTextIn(codesFolder() + "/gbk-1.png").value_or(""), "李小雨");
+    EXPECT_EQ(firstTextIn(codesFolder() + "/gbk-2.png").value_or(""), "晨检卡 张子墨 一年级(1)班");
+    // UTF-8 without a marker stays UTF-8.
+    EXPECT_EQ(firstTextIn(codesFolder() + "/clean-utf8.png").value_or(""), "晨检卡 李小雨");
+}
+
+TEST(CodeReader, ReadsTheDemoSchoolsCards)
+{
+    // The cards the stand-in's children carry, as pictures a frame-source
+    // camera plays: the scanner's square shows the middle square of such a
+    // portrait picture, and the code must be whole in it.
+    const ui::Rect middleSquare { 0, 0.125, 1, 0.75 };
+    int cards = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_STANDIN_DATA_DIR) + "/img")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card-", 0) != 0)
+            continue;
+        ++cards;
+        SCOPED_TRACE(name);
+        const std::string id = name.substr(5, name.find('.') - 5);
+        auto picture = ui::Image::contentsOfFile(entry.path().string());
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->pixelWidth() * 4, picture->pixelHeight() * 3);
+        EXPECT_EQ(textsOf(CodeReader::read(*picture, middleSquare)), std::vector<std::string> { "QM-CHILD-" + id });
+    }
+    EXPECT_GE(cards, 12);
 }
 
 class CodeReaderQueue : public testing_support::EnvironmentTest { };

@@ -198,17 +198,17 @@ TEST_F(RunLoopTest, WaitOnWatchesWakesForAPostFromAnotherThread)
     WatchedPipe pipe;
     ASSERT_TRUE(loop().watch(pipe.ends[0], os::RunLoop::kReadable, [](int) {}));
     std::atomic<bool> ran { false };
+    // The post comes while the loop waits on the watched set, for longer than
+    // any test run: only the post can end the wait (a wait it fails to end
+    // runs into the test's time-out).
     std::thread poster([&] {
-        std::this_thread::yield();
+        while (!loop().isWaitingOnWatchesForTesting())
+            std::this_thread::yield();
         loop().post([&] { ran = true; });
     });
-    // A wait far longer than the test: the post has to end it.
-    auto started = std::chrono::steady_clock::now();
-    while (!ran && std::chrono::steady_clock::now() - started < std::chrono::seconds(5))
-        loop().waitAndRun(30);
+    EXPECT_TRUE(loop().waitAndRun(3600));
     poster.join();
     EXPECT_TRUE(ran);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     loop().unwatch(pipe.ends[0]);
 }
 

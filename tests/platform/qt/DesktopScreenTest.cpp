@@ -1,8 +1,14 @@
 // Draws a pushed page under its navigation bar with an alert over it, into
 // QM_TEST_OUTPUT_DIR/pages.png, as the desktop window shows the screen.
 #include "platform/qt/DesktopScreen.h"
+#include "platform/qt/QtImageCodecs.h"
+#include "platform/qt/QtToolkit.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/KeyboardPanel.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -15,7 +21,10 @@
 #include "support/EnvironmentTest.h"
 #include "support/UiTesting.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -81,6 +90,116 @@ TEST_F(DesktopScreenTest, KeysTypeIntoTheFocusedFieldOnly)
     screen::insertText("ab");
     screen::deleteBackward();
     EXPECT_EQ(field->text(), "王老师a");
+}
+
+TEST_F(DesktopScreenTest, TabEscapeAndReturnAreKeysNotText)
+{
+    auto page = showPage();
+    auto phone = ui::TextField::create({ 20, 100, 300, 40 });
+    auto password = ui::TextField::create({ 20, 160, 300, 40 });
+    password->setSecureTextEntry(true);
+    page->view()->addSubview(password);
+    page->view()->addSubview(phone);
+    int returns = 0;
+    password->addTarget(ui::ControlEvent::EditingDidEndOnExit, [&] { ++returns; });
+
+    screen::pressKey(screen::Key::Tab);
+    screen::insertText("13800000001");
+    screen::pressKey(screen::Key::Tab);
+    screen::insertText("qm123456");
+    EXPECT_EQ(phone->text(), "13800000001");
+    EXPECT_EQ(password->text(), "qm123456") << "the password goes into the password field";
+    screen::insertText("\n");
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(password->text(), "qm123456");
+
+    screen::pressKey(screen::Key::BackTab);
+    EXPECT_TRUE(phone->isFirstResponder());
+    screen::pressKey(screen::Key::Escape);
+    EXPECT_EQ(ui::Responder::currentFirstResponder(), nullptr);
+    screen::insertText("x");
+    EXPECT_EQ(phone->text(), "13800000001");
+}
+
+// The screen as the window paints it, at scale 1.
+ui::ImagePtr paintedScreen(const std::string& name)
+{
+    const std::string path = std::string(QM_TEST_OUTPUT_DIR) + "/" + name + ".png";
+    std::filesystem::create_directories(QM_TEST_OUTPUT_DIR);
+    qtbackend::ensureGuiApplication();
+    if (!screen::renderToPng(path, 375, 667, 1))
+        return nullptr;
+    qtbackend::installImageCodecs();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return ui::Image::decode(bytes.str());
+}
+
+bool isWhite(const ui::Color& c)
+{
+    return c.r() > 0.99 && c.g() > 0.99 && c.b() > 0.99;
+}
+
+TEST_F(DesktopScreenTest, APlainFieldLeavesTheBottomOfThePageUncovered)
+{
+    auto page = showPage();
+    page->view()->setBackgroundColor(ui::Color::white());
+    auto field = ui::TextField::create({ 20, 100, 300, 40 });
+    page->view()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    auto shot = paintedScreen("desktop_plain_field");
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(isWhite(shot->colorAt(187, 560))) << "no blank keyboard panel";
+}
+
+TEST_F(DesktopScreenTest, ADateFieldShowsItsPickerWhichTheWheelAndArrowsTurn)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    ui::testing::useQtText();
+    auto page = showPage();
+    page->view()->setBackgroundColor(ui::Color::white());
+    auto field = ui::TextField::create({ 20, 100, 300, 40 });
+    auto picker = std::make_shared<ui::DatePicker>(ui::Rect { 0, 0, 320, 216 });
+    picker->setDatePickerMode(ui::DatePickerMode::Date);
+    picker->setDate(1765670400); // 2025-12-14
+    field->setInputView(picker);
+    page->view()->addSubview(field);
+
+    screen::mouseDown(100, 120);
+    screen::mouseUp(100, 120);
+    ASSERT_TRUE(field->isFirstResponder());
+    auto shot = paintedScreen("desktop_date_field");
+    ASSERT_TRUE(shot);
+    int ink = 0;
+    for (int y = 460; y < 660; ++y)
+        for (int x = 10; x < 365; ++x) {
+            ui::Color c = shot->colorAt(x, y);
+            ink += c.r() + c.g() + c.b() < 1.5;
+        }
+    EXPECT_GT(ink, 300) << "the wheel's years, months and days";
+
+    // Two notches down over the day column: two days on.
+    ui::Rect day = picker->pickerView().rectForComponent(2);
+    ui::Point at = picker->pickerView().convertPointTo({ day.midX(), 100 }, nullptr);
+    screen::wheel(at.x, at.y, 0, 60);
+    screen::wheel(at.x, at.y, 0, 4);
+    EXPECT_EQ(picker->debugState().substr(picker->debugState().find("date=")), "date=2025-12-16 00:00");
+    // The arrows turn the column the wheel turned last.
+    screen::pressKey(screen::Key::Up);
+    screen::pressKey(screen::Key::Left);
+    screen::pressKey(screen::Key::Down);
+    EXPECT_EQ(picker->debugState().substr(picker->debugState().find("date=")), "date=2025-12-15 00:00")
+        << "December is the last month";
+    screen::pressKey(screen::Key::Left);
+    screen::pressKey(screen::Key::Down);
+    EXPECT_EQ(picker->debugState().substr(picker->debugState().find("date=")), "date=2026-12-15 00:00");
+    EXPECT_TRUE(field->isFirstResponder());
+
+    screen::pressKey(screen::Key::Escape);
+    advance(1);
+    EXPECT_EQ(picker->superview(), nullptr);
 }
 
 TEST_F(DesktopScreenTest, WheelScrollsTheScrollViewUnderThePointerWithinItsContent)

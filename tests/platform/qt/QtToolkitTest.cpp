@@ -1,11 +1,14 @@
 #include "platform/qt/QtToolkit.h"
 
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
 #include "support/EnvironmentTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -97,6 +100,13 @@ TEST_F(QtToolkitTest, CorruptOrTruncatedPicturesAreRefused)
     EXPECT_FALSE(Image::decode("not a picture"));
     EXPECT_FALSE(Image::decode(png.substr(0, 20)));
     EXPECT_FALSE(Image::contentsOfFile(root() + "/missing.png"));
+    // 54 bytes of a bitmap that declares 1,042 x 196,610 pixels (820 MB) are
+    // refused at once, before any pixel store is made.
+    const unsigned char huge[] = {
+        0x42, 0x4d, 0x46, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,
+        0x12, 0x04, 0x00, 0x00, 0x02, 0x00, 0x03, 0x00, 0x01, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x13, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0xff, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00, 0xff, 0x04, 0x00, 0x00 };
+    EXPECT_FALSE(Image::decode(std::string(reinterpret_cast<const char*>(huge), sizeof huge)));
 }
 
 TEST_F(QtToolkitTest, RenderingPaintsBackgroundsCornersAndAlpha)
@@ -125,6 +135,35 @@ TEST_F(QtToolkitTest, RenderingPaintsBackgroundsCornersAndAlpha)
     EXPECT_NEAR(mixed.r(), 0.5, 0.02);
 }
 
+// A stretched picture drawn at a half point (a centred button on a screen of
+// scale 1, or 1.5) shows no lighter lines where its nine pieces meet.
+TEST_F(QtToolkitTest, StretchedPicturesShowNoSeamsBetweenTheirPieces)
+{
+    const Color green = Color::rgb(0, 209, 134);
+    auto picture = Image::create(60, 60, 2, std::vector<std::uint32_t>(60 * 60, 0xFF00D186u))->stretchable(14, 14);
+    for (double scale : { 1.0, 1.5, 2.0 }) {
+        auto rootView = View::create({ 0, 0, 300, 80 });
+        rootView->setBackgroundColor(Color::white());
+        auto button = ImageView::create({ 105.5, 10.5, 164, 49 });
+        button->setImage(picture);
+        rootView->addSubview(button);
+        auto img = qtbackend::renderToImage(*rootView, scale);
+        ASSERT_TRUE(img);
+        int seams = 0;
+        const int y = int(35 * scale);
+        for (int x = int(108 * scale); x < int(267 * scale); ++x) {
+            Color c = img->colorAt(x, y);
+            seams += std::abs(c.r() - green.r()) + std::abs(c.g() - green.g()) + std::abs(c.b() - green.b()) > 0.02;
+        }
+        const int x = int(150 * scale);
+        for (int yy = int(13 * scale); yy < int(57 * scale); ++yy) {
+            Color c = img->colorAt(x, yy);
+            seams += std::abs(c.r() - green.r()) + std::abs(c.g() - green.g()) + std::abs(c.b() - green.b()) > 0.02;
+        }
+        EXPECT_EQ(seams, 0) << "at scale " << scale;
+    }
+}
+
 TEST_F(QtToolkitTest, QtMeasurementWrapsChineseAndLatin)
 {
     Font f = Font::systemFont(14);
@@ -139,6 +178,41 @@ TEST_F(QtToolkitTest, QtMeasurementWrapsChineseAndLatin)
     label->sizeToFit();
     EXPECT_LE(label->frame().width(), 100);
     EXPECT_GT(label->frame().height(), 30);
+}
+
+// A paragraph is shaped once and its lines are read off the caret positions:
+// every line must still fit, measure what it measures on its own, and the
+// lines together must give back the paragraph.
+TEST_F(QtToolkitTest, WrappedLinesFitAndMeasureAsTheyDoAlone)
+{
+    struct Case {
+        const char* text;
+        double width;
+    };
+    const Case cases[] = {
+        { "今天下午三点在操场举行运动会，请各位家长提醒孩子穿运动鞋，带好水杯和毛巾。", 120 },
+        { "Sports day starts at three o'clock on the playground; children wear trainers.", 90 },
+        { "王思雨老师：明天Field trip到科技馆，8:30 在校门口集合，带上 lunch box 和雨伞。", 100 },
+        { "supercalifragilisticexpialidocious-and-then-some-more-unbroken-text", 60 },
+        { "emoji 🎉🎈 混排 👍🏻 文字和表情一起换行测试", 70 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Font f = Font::systemFont(15);
+        auto layout = TextMetrics::layout(c.text, f, c.width);
+        ASSERT_GE(layout.lineCount, 2);
+        std::string joined;
+        for (const auto& line : layout.lines) {
+            joined += line.text;
+            std::string shown = line.text;
+            while (!shown.empty() && shown.back() == ' ')
+                shown.pop_back();
+            const double alone = TextMetrics::width(shown, f);
+            EXPECT_NEAR(line.width, alone, 1.0) << line.text;
+            EXPECT_LE(alone, c.width + 1.0) << line.text;
+        }
+        EXPECT_EQ(joined, c.text);
+    }
 }
 
 // A JPEG keeps no alpha: translucent pixels are flattened (their colour

@@ -5,6 +5,7 @@
 #include "platform/services/AddressBook.h"
 
 #include "platform/os/RunLoop.h"
+#include "platform/os/Text.h"
 
 #include "support/EnvironmentTest.h"
 
@@ -55,6 +56,43 @@ TEST_F(AddressBookTest, CardsOfEveryVersionGiveNamesAndNumbersInFileOrder)
     EXPECT_EQ(people[3].familyName, "");
     EXPECT_EQ(people[3].givenName, "");
     EXPECT_TRUE(people[3].phoneNumbers.empty());
+}
+
+TEST_F(AddressBookTest, CardsAsPhonesExportThem)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* family;
+        const char* given;
+    };
+    // One card around the lines that name the person.
+    auto card = [](const std::string& lines) { return "BEGIN:VCARD\nVERSION:2.1\n" + lines + "TEL:1\nEND:VCARD\n"; };
+    const Case cases[] = {
+        { "a byte-order mark before the first card", "\xEF\xBB\xBF" + card("N:李;雷;;;\n"), "李", "雷" },
+        { "GB2312 bytes named by CHARSET", card("N;CHARSET=GB2312:\xD5\xC5;\xD7\xD3\xC4\xAB;;;\n"), "张", "子墨" },
+        { "GBK quoted-printable named by CHARSET",
+            card("N;CHARSET=GBK;ENCODING=QUOTED-PRINTABLE:=CD=F5;=CB=BC=D3=EA;;;\n"), "王", "思雨" },
+        { "Big5 whose second byte is a backslash (許), named in quotes",
+            card("N;CHARSET=\"Big5\":\xB3\x5C;\xA4\x6A\xA4\xE5;;;\n"), "許", "大文" },
+        { "GBK without a CHARSET", card("N:\xD4\xF8;\xD0\xA1\xC3\xF7;;;\n"), "曾", "小明" },
+        { "an empty N beside a formatted name", card("N:;;;;\nFN:王老师\n"), "", "王老师" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto people = VCardAddressBook::parse(c.text);
+        EXPECT_EQ(people.size(), 1u);
+        if (people.empty())
+            continue;
+        EXPECT_EQ(people[0].familyName, c.family);
+        EXPECT_EQ(people[0].givenName, c.given);
+        EXPECT_EQ(people[0].phoneNumbers.size(), 1u);
+    }
+    // Bytes no set can read are kept as replacement characters, never as invalid text.
+    auto people = VCardAddressBook::parse("BEGIN:VCARD\nN:\xFF\xFF;A\nEND:VCARD\n");
+    ASSERT_EQ(people.size(), 1u);
+    EXPECT_TRUE(os::isValidUtf8(people[0].familyName));
+    EXPECT_EQ(people[0].givenName, "A");
 }
 
 TEST_F(AddressBookTest, MalformedTextGivesWhatCanBeReadAndNeverFails)

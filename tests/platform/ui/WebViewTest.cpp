@@ -277,6 +277,17 @@ TEST_F(EngineWebViewTest, ScriptDialogsNameTheSiteAndAnswerOnce)
         EXPECT_FALSE(shownAlert());
     }
 
+    // A server redirect moves the page elsewhere while it loads: its dialogs
+    // name where it is now, not the address asked for.
+    answers.clear();
+    client->engineURLChanged("http://elsewhere.example:8080/page");
+    EXPECT_EQ(web->currentURL(), "http://elsewhere.example:8080/page");
+    EXPECT_TRUE(web->isLoading());
+    client->engineScriptDialog(ui::WebScriptDialog::Alert, "你好", record("dialog"));
+    ASSERT_TRUE(shownAlert());
+    EXPECT_EQ(shownAlert()->title(), "elsewhere.example:8080");
+    ASSERT_TRUE(ui::testing::tap(*shownAlert()->buttonAtIndex(0)));
+
     // A web view that goes while its page waits closes the dialog and answers no.
     answers.clear();
     client->engineScriptDialog(ui::WebScriptDialog::Confirm, "离开吗？", record("dialog"));

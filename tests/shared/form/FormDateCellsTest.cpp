@@ -6,11 +6,13 @@
 #include "kit/tips/UIConfirmView.h"
 #include "platform/os/DateFormatter.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/PickerView.h"
 #include "shared/form/cell/DateInputCell.h"
 #include "shared/form/cell/FormTitleDateInputCell.h"
 #include "shared/form/cell/FormTitleTimeInputCell.h"
 
 #include <chrono>
+#include <regex>
 
 namespace {
 
@@ -18,6 +20,7 @@ using namespace DataItemFormData;
 using form_testing::FormListTest;
 using Date = FormTitleDateInputCell::Date;
 using Heard = std::vector<std::string>;
+namespace uit = ui::testing;
 
 double secondsOf(Date date)
 {
@@ -43,6 +46,42 @@ protected:
         picker.sendActionsForControlEvents(ui::ControlEvent::ValueChanged);
     }
 };
+
+// Each kind of date row, tapped: its wheel shows in the window in place of
+// the keyboard, and a finger turning the first column writes the row.
+TEST_F(FormDateCellsTest, EachDateRowShowsItsWheelWhichAFingerTurns)
+{
+    struct Case {
+        int cellType;
+        const char* pattern;
+    };
+    int row = 0;
+    for (const Case& c : { Case { 12, R"(^\d{4}-\d{2}-\d{2}$)" }, Case { 13, R"(^\d{2}:\d{2}$)" },
+             Case { 22, R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}$)" } }) {
+        SCOPED_TRACE(c.cellType);
+        const std::string key = "when" + std::to_string(c.cellType);
+        addRow(key, "时间", c.cellType);
+        reload();
+        auto cell = cellAt<FormTitleDateInputCell>(row++);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(uit::tap(*cell->input()));
+        ASSERT_TRUE(cell->input()->isFirstResponder());
+        auto& picker = *cell->datePicker();
+        EXPECT_EQ(picker.window(), window_.get()) << "the wheel is on screen";
+        EXPECT_TRUE(uit::isVisible(picker));
+        EXPECT_EQ(picker.convertRectTo(picker.bounds(), window_.get()), ui::Rect(0, 451, 375, 216));
+
+        ui::Rect first = picker.pickerView().rectForComponent(0);
+        ui::Point from = picker.pickerView().convertPointTo({ first.midX(), 140 }, window_.get());
+        uit::drag(*window_, from, { from.x, from.y - 32 });
+        const std::string written = form().getFormValue(key);
+        EXPECT_TRUE(std::regex_match(written, std::regex(c.pattern))) << written;
+        EXPECT_EQ(cell->input()->text(), written);
+        window_->endEditing(true);
+        uit::advance(1);
+        EXPECT_EQ(picker.window(), nullptr);
+    }
+}
 
 TEST_F(FormDateCellsTest, ASlashedDateOpensThereAndKeepsItsTextUntilTheWheelMoves)
 {

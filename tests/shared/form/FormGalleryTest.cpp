@@ -149,7 +149,8 @@ TEST_F(FormGalleryTest, KeyboardToolbarAndDatePickerPictures)
     ASSERT_TRUE(uit::typeText(*name->input(), "王小明"));
     uit::advance(0.5);
     EXPECT_FALSE(uit::renderPng(*window_, "form/keyboard_toolbar").empty());
-    // The whole screen, with the keyboard panel under the toolbar.
+    // The whole screen: the desktop's own keyboard types, so the toolbar sits
+    // at the bottom with nothing drawn under it.
     EXPECT_TRUE(qtbackend::DesktopScreen::renderToPng(std::string(QM_TEST_OUTPUT_DIR) + "/form/keyboard_toolbar.png"));
     EXPECT_TRUE(uit::matchesGolden(uit::outline(*window_), "form_keyboard_toolbar"));
 
@@ -157,7 +158,9 @@ TEST_F(FormGalleryTest, KeyboardToolbarAndDatePickerPictures)
     ASSERT_TRUE(date->input()->becomeFirstResponder());
     uit::advance(0.5);
     EXPECT_FALSE(uit::renderPng(*window_, "form/date_picker").empty());
-    EXPECT_TRUE(uit::isVisible(*date->datePicker()));
+    EXPECT_TRUE(uit::isVisible(*date->datePicker())) << "the picker shows in place of the keyboard";
+    EXPECT_EQ(date->datePicker()->window(), window_.get());
+    EXPECT_DOUBLE_EQ(toolbar->frame().maxY(), 667 - 216) << "the toolbar rides on the picker";
 }
 
 } // namespace

@@ -143,12 +143,21 @@ TEST_F(UIORVEditToolbarTest, TheListMakesRoomForTheKeyboardUnlessThePageDoes)
 {
     for (int i = 0; i < 3; ++i)
         addRow("k" + std::to_string(i), "字段", 7);
+    addRow("day", "日期", 12);
     makeToolbar();
+    // A typed row: the desktop's own keyboard types, nothing is drawn over
+    // the page, and the bar sits at its bottom.
     ASSERT_TRUE(inputOfRow(0)->becomeFirstResponder());
+    EXPECT_DOUBLE_EQ(list_->contentInset().bottom, 44);
+    uit::advance(0.3);
+    EXPECT_DOUBLE_EQ(toolbar_->frame().minY(), 667 - 44) << "the bar sits at the bottom";
+    // A date row: its picker takes the keyboard's place, and the bar rides on it.
+    ASSERT_TRUE(inputOfRow(3)->becomeFirstResponder());
     EXPECT_DOUBLE_EQ(list_->contentInset().bottom, 216 + 44);
     uit::advance(0.3);
-    EXPECT_DOUBLE_EQ(toolbar_->frame().minY(), 667 - 216 - 44) << "the bar sits on the keyboard";
-    inputOfRow(0)->resignFirstResponder();
+    EXPECT_DOUBLE_EQ(toolbar_->frame().minY(), 667 - 216 - 44) << "the bar sits on the picker";
+    EXPECT_TRUE(uit::isVisible(*toolbar_));
+    inputOfRow(3)->resignFirstResponder();
     uit::advance(0.5);
     EXPECT_DOUBLE_EQ(list_->contentInset().bottom, 0);
     EXPECT_DOUBLE_EQ(toolbar_->frame().minY(), 667);

@@ -137,8 +137,8 @@ TEST_F(CommentInputsTest, OverlayFollowsTheKeyboardAndPostsTheTargetWithoutItsPl
     auto input = overlay->commentView()->commentInputBox();
     EXPECT_EQ(input->placeholder(), "回复李老师");
     EXPECT_TRUE(input->isFirstResponder());
-    EXPECT_NEAR(overlay->commentView()->frame().maxY(), ui::Screen::kHeight - 216, 0.5)
-        << "the bar rides on the keyboard";
+    EXPECT_NEAR(overlay->commentView()->frame().maxY(), ui::Keyboard::shared().frame().minY(), 0.5)
+        << "the bar rides on what the keyboard draws (nothing for typing on a desktop)";
 
     uit::typeText(*input, "宝宝今天很开心");
     ASSERT_TRUE(uit::tap(*overlay->commentView()->sendButton()));

@@ -58,7 +58,12 @@ std::string fileBytes(const std::string& path)
 
 class ContentShareTest : public testing_support::PageTest {
 protected:
-    ContentShareTest() { navigation(); }
+    ContentShareTest()
+    {
+        navigation();
+        // The cases below share through an installed WeChat unless they say otherwise.
+        clients().setWeChatInstalled(true);
+    }
 
     ShareClients& clients() { return ShareClients::shared(); }
     std::shared_ptr<ShareView> sheet() { return uit::find<ShareView>(*window()); }

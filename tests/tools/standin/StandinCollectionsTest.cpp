@@ -33,7 +33,7 @@ TEST_F(StandinCollectionsTest, NoticesOfAClassPageAndGoThroughTheirLife)
     EXPECT_EQ(column(first, "id"), std::vector<std::string>({ "7101" }));
     EXPECT_EQ(first->totalCount(), 2u);
     EXPECT_EQ(column(page("301", "2", "1"), "id"), std::vector<std::string>({ "7102" }));
-    EXPECT_EQ(column(page("302", "1", "10"), "id"), std::vector<std::string>({ "7103" }));
+    EXPECT_TRUE(page("302", "1", "10")->hasError()) << "another class's notices are not hers";
     EXPECT_TRUE(page("999", "1", "10")->hasError());
 
     auto saved = call("classgroup/publishNotice",
@@ -156,7 +156,8 @@ TEST_F(StandinCollectionsTest, MealPlansGrowthRecordsAndVideosOfTheSchool)
             "id");
     };
     EXPECT_EQ(growth("5001", ""), std::vector<std::string>({ "7409", "7408", "7401", "7407", "7406", "7405" }));
-    EXPECT_EQ(growth("", "1"), std::vector<std::string>({ "7408", "7401", "7403" }));
+    // Records of another class's children are not hers to read.
+    EXPECT_EQ(growth("", "1"), std::vector<std::string>({ "7408", "7401" }));
     EXPECT_EQ(growth("5001", "2"), std::vector<std::string>({ "7409" }));
     EXPECT_TRUE(
         call("growth/deleteGrowthRecord", withPair(wang, { { "studentId", "5002" }, { "id", "7401" } }))->hasError());

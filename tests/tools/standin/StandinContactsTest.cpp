@@ -102,10 +102,13 @@ TEST_F(StandinContactsTest, GroupsAndConversationsWithParents)
     ASSERT_EQ(chats->getItemsCount(), 2u);
     EXPECT_EQ(chats->getItem(0)->getString("nickName"), "一年级(1)班家长群");
     auto privateChat = chats->getItem(1);
-    EXPECT_EQ(privateChat->getString("id"), "9301");
+    EXPECT_EQ(privateChat->getString("id"), "9311");
     EXPECT_EQ(privateChat->getString("nickName"), "李小雨妈妈");
     EXPECT_EQ(privateChat->getString("content"), "谢谢王老师！今天她带了保温杯。");
     EXPECT_EQ(privateChat->getString("count"), "1") << "one message came after the teacher's last";
+    // The times read as in the message home: the day of an earlier message.
+    EXPECT_EQ(chats->getItem(0)->getString("createDateStr"), "12-14");
+    EXPECT_EQ(privateChat->getString("createDateStr"), "12-13");
 }
 
 } // namespace

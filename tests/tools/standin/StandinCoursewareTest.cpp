@@ -140,7 +140,11 @@ TEST_F(StandinCoursewareTest, LikesAndRatedComments)
     ASSERT_GE(list->getItemsCount(), 1u);
     EXPECT_EQ(list->getItem(0)->getString("content"), "很好用");
     EXPECT_EQ(list->getItem(0)->getInt("star"), 4);
-    EXPECT_EQ(call("courseware/getCoursewareInfo", withPair(wang, { { "id", "9602" } }))->detailinfo()->getInt("commentCount"), 2);
+    // The count is that of the comments: none in the demo, then this one.
+    EXPECT_EQ(call("courseware/getCoursewareInfo", withPair(wang, { { "id", "9602" } }))
+                  ->detailinfo()
+                  ->getInt("commentCount"),
+        1);
 }
 
 } // namespace

@@ -60,9 +60,10 @@ TEST_F(StandinGroupChatsTest, MembersSeeTheGroupAndOnlyItsOwnerManagesIt)
     };
     const Case refused[] = {
         { "an outsider reads", nurse, "group/getGroupUserList", { { "id", "9201" } }, "您不在该群聊中" },
-        { "a private chat is no group", wang, "group/getGroupUserList", { { "id", "9301" } }, "您不在该群聊中" },
+        { "a private chat is no group", wang, "group/getGroupUserList", { { "id", "9311" } }, "您不在该群聊中" },
         { "no group", wang, "group/getGroupUserList", {}, "缺少参数：id" },
-        { "a member renames", chen, "group/updateGroup", { { "id", "9201" }, { "name", "x" } }, "只有群主可以管理本群" },
+        { "a member renames", chen, "group/updateGroup", { { "id", "9201" }, { "name", "x" } },
+            "只有群主可以管理本群" },
         { "a member removes", chen, "group/deleteUser", { { "id", "9201" }, { "groupUserId", "10001" } },
             "只有群主可以管理本群" },
         { "an outsider adds", nurse, "group/addUser", { { "id", "9201" }, { "groupUserId", "10001" } },

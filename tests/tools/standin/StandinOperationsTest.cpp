@@ -214,9 +214,11 @@ TEST_F(StandinOperationsTest, MessageHomeFiltersByKindAndMembership)
         const char* groupType;
         std::vector<std::string> ids;
     };
+    // The conversations, newest message first, then the rows that are none.
     const std::vector<Case> cases {
-        { nullptr, { "9101", "9201", "9301", "9401" } },
+        { nullptr, { "9101", "9201", "9311", "9301", "9401" } },
         { "1", { "9101", "9201" } },
+        { "2", { "9311" } },
         { "-100", { "9301" } },
         { "-200", { "9401" } },
         { "-300", {} },

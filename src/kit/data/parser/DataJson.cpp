@@ -7,9 +7,17 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <algorithm>
+#include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
+#include <optional>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace DataJson {
@@ -72,6 +80,98 @@ DataDocument::Ref keep(const simdjson::dom::document& parsed)
     return DataDocument::create(tape, words, reinterpret_cast<const char*>(parsed.string_buf.get()), bytes);
 }
 
+// A number JSON allows that neither a 64-bit integer nor a double holds: an
+// integer past 64 bits, which becomes the nearest double, or a number past
+// the double range, which keeps its text as a string (as other JSON readers
+// keep such numbers rather than refuse the whole text). nullopt for any
+// other token, which is left as it is.
+std::optional<std::string> widenedNumber(std::string_view token)
+{
+    bool integral = token.find_first_of(".eE") == std::string_view::npos;
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (integral) {
+        std::int64_t signedValue = 0;
+        auto [end, ec] = std::from_chars(first, last, signedValue);
+        if (ec != std::errc::result_out_of_range || end != last)
+            return std::nullopt;
+        std::uint64_t unsignedValue = 0;
+        auto [uend, uec] = std::from_chars(first, last, unsignedValue);
+        if (uec == std::errc() && uend == last)
+            return std::nullopt;
+    }
+    // Read in the C locale: the process's locale may use another decimal mark.
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    std::string text(token);
+    char* end = nullptr;
+    double value = strtod_l(text.c_str(), &end, cLocale);
+    if (end != text.c_str() + text.size())
+        return std::nullopt;
+    if (std::isinf(value))
+        return "\"" + text + "\"";
+    if (!integral)
+        return std::nullopt;
+    char buffer[32];
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    return std::string(buffer, written.ptr);
+}
+
+// The text with every number `widenedNumber` changes replaced; nullopt
+// when there is none. Strings are copied as they are.
+std::optional<std::string> widenNumbers(std::string_view json)
+{
+    auto isNumberChar = [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    };
+    std::string out;
+    out.reserve(json.size() + 16);
+    bool changed = false;
+    std::size_t at = 0;
+    while (at < json.size()) {
+        char c = json[at];
+        std::size_t next = at + 1;
+        if (c == '"') {
+            while (next < json.size() && json[next] != '"')
+                next += json[next] == '\\' ? 2 : 1;
+            next = std::min(next + 1, json.size());
+            out.append(json.substr(at, next - at));
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            while (next < json.size() && isNumberChar(json[next]))
+                ++next;
+            auto token = json.substr(at, next - at);
+            if (auto wide = widenedNumber(token)) {
+                out += *wide;
+                changed = true;
+            } else {
+                out.append(token);
+            }
+        } else {
+            out.push_back(c);
+        }
+        at = next;
+    }
+    if (!changed)
+        return std::nullopt;
+    return out;
+}
+
+DataDocument::Ref parseWith(Reader& reader, std::string_view json, simdjson::error_code& error)
+{
+    auto& padded = reader.padded;
+    if (padded.size() < json.size() + simdjson::SIMDJSON_PADDING)
+        padded.resize(json.size() + simdjson::SIMDJSON_PADDING);
+    if (!json.empty())
+        std::memcpy(padded.data(), json.data(), json.size());
+    std::memset(padded.data() + json.size(), 0, simdjson::SIMDJSON_PADDING);
+    simdjson::dom::element root;
+    error = reader.parser.parse(padded.data(), json.size(), false).get(root);
+    if (error)
+        return {};
+    return keep(reader.parser.doc);
+}
+
 } // namespace
 
 DataDocument::Ref read(std::string_view json)
@@ -93,16 +193,15 @@ DataDocument::Ref read(std::string_view json)
         reader->capped = !reader->parser.allocate(simdjson::SIMDJSON_PADDING, kMaxDepth);
     if (!reader->capped)
         return {};
-    auto& padded = reader->padded;
-    if (padded.size() < json.size() + simdjson::SIMDJSON_PADDING)
-        padded.resize(json.size() + simdjson::SIMDJSON_PADDING);
-    if (!json.empty())
-        std::memcpy(padded.data(), json.data(), json.size());
-    std::memset(padded.data() + json.size(), 0, simdjson::SIMDJSON_PADDING);
-    simdjson::dom::element root;
-    if (reader->parser.parse(padded.data(), json.size(), false).get(root))
+    simdjson::error_code error = simdjson::SUCCESS;
+    auto document = parseWith(*reader, json, error);
+    if (document || error != simdjson::NUMBER_ERROR)
+        return document;
+    // Only a text with a number past the reader's range is read twice.
+    auto widened = widenNumbers(json);
+    if (!widened)
         return {};
-    return keep(reader->parser.doc);
+    return parseWith(*reader, *widened, error);
 }
 
 namespace {
@@ -113,15 +212,36 @@ using Json = nlohmann::ordered_json;
 
 bool toJson(const DataValue& value, Json& out, int depth);
 
+// The writer's object keeps keys in order in a plain vector and finds a key
+// by walking it; a large record is filled through an index of its own, so
+// writing it stays linear. A key met twice keeps its first place and its
+// last value.
 bool itemToJson(const DataItem& item, Json& out, int depth)
 {
+    constexpr std::size_t kWalkedKeys = 16;
     out = Json::object();
-    for (const auto& [key, value] : item.toDictionary()) {
+    const auto& entries = item.toDictionary();
+    auto& fields = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+    std::unordered_map<std::string_view, std::size_t> index;
+    if (entries.size() > kWalkedKeys) {
+        fields.reserve(entries.size());
+        index.reserve(entries.size());
+    }
+    for (const auto& [key, value] : entries) {
         Json child;
         if (!toJson(value, child, depth + 1))
             return false;
-        if (!child.is_discarded())
+        if (child.is_discarded())
+            continue;
+        if (entries.size() <= kWalkedKeys) {
             out[key.str()] = std::move(child);
+            continue;
+        }
+        auto [at, fresh] = index.try_emplace(key.str(), fields.size());
+        if (fresh)
+            fields.emplace_back(key.str(), std::move(child));
+        else
+            fields[at->second].second = std::move(child);
     }
     return true;
 }

@@ -207,6 +207,8 @@ public:
         // Shown as far as the engine can tell, but never on the screen: the
         // app draws its pictures in the web view's frame.
         view_->setAttribute(Qt::WA_DontShowOnScreen);
+        // Nor does it keep the app running once the app's window is closed.
+        view_->setAttribute(Qt::WA_QuitOnClose, false);
         page_ = new EnginePage(profile, view_);
         page_->client = &client;
         view_->setPage(page_);
@@ -220,6 +222,10 @@ public:
             onLoading(info);
         });
         QObject::connect(page_, &QWebEnginePage::titleChanged, context, [this](const QString&) { readTitle(); });
+        QObject::connect(page_, &QWebEnginePage::urlChanged, context, [this](const QUrl& url) {
+            if (isWebScheme(url) && this->client())
+                this->client()->urlChanged(utf8(url.toString(QUrl::FullyEncoded)));
+        });
         QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, context,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onTerminated(status); });
         QObject::connect(page_, &QWebEnginePage::featurePermissionRequested, page_,
@@ -481,6 +487,11 @@ public:
         // Pages and the profile go before the engine does: this runs before
         // the engine's own clean-up, which was registered with the profile.
         qAddPostRoutine(&EngineImpl::shutdown);
+        // When the app's run loop ends with a page still open (its window was
+        // closed), the pages go while the application is whole: a view
+        // deleted from inside the application's destructor takes the
+        // process down with it.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(), &EngineImpl::shutdown);
         QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
             [](QWebEngineDownloadRequest* download) { download->cancel(); });
         QWebEngineSettings* s = profile_->settings();
@@ -492,13 +503,17 @@ public:
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        // The engine's own PDF viewer is a plugin of its own: a document
+        // address (a courseware's attachment) shows as on the phone, where
+        // the web view draws PDF files, instead of becoming a download that
+        // is cancelled. No other plugin is installed.
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, true);
         s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
         s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
         s->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
         s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
         s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
         s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
         s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
         s->setAttribute(QWebEngineSettings::ShowScrollBars, false);

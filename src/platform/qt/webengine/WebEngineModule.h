@@ -23,6 +23,9 @@ public:
     // The page starts a navigation of its own; true lets the engine load it.
     virtual bool shouldNavigate(const std::string& url, Navigation type, bool mainFrame) = 0;
     virtual void loadStarted(const std::string& url) = 0;
+    // The main frame's address changed: a server redirect, a committed
+    // navigation, a change of the page's own history.
+    virtual void urlChanged(const std::string& url) = 0;
     virtual void loadFinished(const std::string& url, const std::string& title) = 0;
     virtual void loadFailed(const std::string& url, int code, const std::string& message) = 0;
     virtual void titleChanged(const std::string& title) = 0;

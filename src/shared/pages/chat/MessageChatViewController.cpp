@@ -274,8 +274,7 @@ void MessageChatViewController::refreshMessage()
 {
     refreshTimer_.reset();
     // A tick that starts no new-message request (outside the free time, a
-    // busy slot, a private chat fetching history instead) arms the next
-    // one, so polling never stops by itself.
+    // busy slot) arms the next one, so polling never stops by itself.
     if (!Setting::isFreeTime() || !fetchNewMessage(true))
         setupRefreshTimer();
 }
@@ -285,10 +284,6 @@ bool MessageChatViewController::fetchNewMessage(bool giveUpWhenBusy)
     if (closed_)
         return false;
     std::lock_guard lock(locker_);
-    if (isPrivateChat_) {
-        fetchHistoryMessage(giveUpWhenBusy);
-        return false;
-    }
     if (slotRequest_) {
         if (!giveUpWhenBusy)
             retryLater(kFetchRetrySeconds, [](MessageChatViewController& page) { page.fetchNewMessage(false); });
@@ -298,15 +293,25 @@ bool MessageChatViewController::fetchNewMessage(bool giveUpWhenBusy)
     setRightButtonEnabled(false);
     setSectionLoading(true);
     std::uint64_t request = slotRequest_ = ++nextRequest_;
-    dataLoader_ = ApiSns::getNewMsg(chatId_, keyUnlessEmpty(msgLastId_), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_),
-        [weak = os::weakSelf(this), request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto page = weak.lock();
-            if (!page || page->closed_)
-                return;
-            page->clearSlot(request);
-            page->setupRefreshTimer();
-            page->handleMsgResult(result, kMessageNew);
-        });
+    auto merge = [weak = os::weakSelf(this), request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+        auto page = weak.lock();
+        if (!page || page->closed_)
+            return;
+        page->clearSlot(request);
+        page->setupRefreshTimer();
+        page->handleMsgResult(result, kMessageNew);
+    };
+    if (isPrivateChat_) {
+        // Until the service names the pair's group there is no group to ask
+        // for newer messages: the history's newest page (no cursor) brings
+        // what arrived since, where the page before the oldest one held would
+        // only walk back through older messages on every tick.
+        dataLoader_ = ApiSns::getMsgList(
+            chatId_, ApiText(), isChatTypeGroup(), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_), merge);
+        return true;
+    }
+    dataLoader_ = ApiSns::getNewMsg(
+        chatId_, keyUnlessEmpty(msgLastId_), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_), merge);
     return true;
 }
 
@@ -614,7 +619,7 @@ void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std
     // shape, and the table takes them as inserted rows: a poll into a long
     // conversation touches only the rows it adds.
     std::optional<std::size_t> appendedAt;
-    if (messageType != kMessageHistory)
+    if (messageType != kMessageHistory && !hasError)
         appendedAt = appendInPlace(fresh);
     if (appendedAt) {
         added = fresh.size();
@@ -676,8 +681,10 @@ void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std
             }
         }
     }
-    // The loading row stays while older messages may exist, whatever the answer.
-    if (!appendedAt && !listView_->historyDataIsEmpty())
+    // The loading row comes back with a good answer while older messages may
+    // exist; a failed poll leaves it out until then, so scrolling up asks for
+    // nothing in between.
+    if (!appendedAt && !hasError && !listView_->historyDataIsEmpty())
         list->addItem(DataItem::fromDictionary({ { "isLoadingCell", true } }), 0);
     list->setTotalCount(list->getItemsCount());
 
@@ -697,6 +704,9 @@ void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std
         // reading further up stays where they are.
         if (added > 0 && wasAtBottom)
             listView_->setContentOffsetBottom(0);
+        else if (added == 0)
+            // Nothing new below; at most the loading row left the top.
+            listView_->setContentOffsetBottom(remembered);
         else if (!listView_->contentIsShort())
             listView_->setContentOffset({ 0, offsetTop }, false);
     } else if (pin) {

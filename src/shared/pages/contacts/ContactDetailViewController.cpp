@@ -21,7 +21,6 @@
 #include "shared/view/InputPopupView.h"
 
 #include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
@@ -41,11 +40,6 @@ DataItemPtr profileLinkRow(const char* title)
     auto row = DataItemFormData::itemWithCellTitle(title, kProfileValueCell);
     DataItemFormData::setHasArrow(*row, true);
     return row;
-}
-
-void profilePageNotBuilt(const std::string& page, const std::string& userId)
-{
-    os::Environment::current().log().info("contact: " + page + " is not available yet (user " + userId + ")");
 }
 
 } // namespace
@@ -191,14 +185,27 @@ void ContactDetailViewController::addFriend()
     const std::string nickName = record ? record->getString("nickName") : std::string();
     addFriendRequest_ = ApiGroup::addFriend(nickName, std::nullopt, friendId_,
         [weak = os::weakSelf(this)](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            if (auto self = weak.lock())
+            auto self = weak.lock();
+            if (self)
                 self->addFriendRequest_.reset();
             if (!result)
                 return;
-            if (!result->hasError())
+            if (!result->hasError()) {
                 os::Environment::current().notificationCenter().post(kAddressBookAddListNotify);
+                // The profile is read again, so the footer offers the chat
+                // once the service counts the two as friends.
+                if (self)
+                    self->reloadProfile();
+            }
             Tips::showTipsAutoHidden(result->message());
         });
+}
+
+void ContactDetailViewController::reloadProfile()
+{
+    auto section = listView_ ? listView_->dataOfSection(0) : nullptr;
+    if (section)
+        section->refreshData();
 }
 
 void ContactDetailViewController::modifyNickName()

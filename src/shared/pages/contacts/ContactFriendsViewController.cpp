@@ -84,7 +84,9 @@ void ContactFriendsViewController::loadFriendListData()
             if (!result)
                 return;
             if (result->hasError()) {
-                // Without the friends' numbers no row can say who may be added.
+                // Without the friends' numbers no row can say who may be
+                // added; the message says why the page stays empty, which
+                // would otherwise pass for a book without contacts.
                 Tips::showTipsAutoHidden(result->message());
                 return;
             }

@@ -2,12 +2,10 @@
 
 #include "Contact.h"
 
+#include "kit/category/NSString+PinYinSort.h"
 #include "kit/tips/Tips.h"
-
-#include "platform/os/Transliteration.h"
 #include "platform/services/AddressBook.h"
 
-#include <cctype>
 #include <utility>
 
 bool ContactManager::LetterOrder::operator()(const std::string& a, const std::string& b) const
@@ -24,22 +22,15 @@ ContactManager::ContactManager(std::vector<services::AddressBookPerson> people)
 {
 }
 
+// The pickers' transform, so a name falls under the same letter here and there.
 std::string ContactManager::phonetic(const std::string& text)
 {
-    auto latin = os::mandarinToLatin(text);
-    return latin ? *latin : text;
+    return NSStringPinYinSort::pinYin(text);
 }
 
 std::string ContactManager::groupKey(const std::string& name)
 {
-    const std::string latin = phonetic(name);
-    if (latin.empty())
-        return "#";
-    const auto first = static_cast<unsigned char>(latin.front());
-    const char letter = char(std::toupper(first));
-    if (first < 0x80 && letter >= 'A' && letter <= 'Z')
-        return std::string(1, letter);
-    return "#";
+    return NSStringPinYinSort::firstLetter(phonetic(name));
 }
 
 const ContactManager::Groups& ContactManager::contactsWithGroup()

@@ -28,8 +28,10 @@ public:
     // book shows the tip "您的通信录还没联系人哦，亲".
     const Groups& contactsWithGroup();
 
-    // The Latin letters of a text (Chinese as pinyin, accents removed); the
-    // text unchanged when the platform cannot transform it.
+    // The Latin letters of a name as the friend pickers read it (Chinese as
+    // pinyin with surnames read as surnames, accents removed, full-width
+    // letters as ASCII); the text unchanged when the platform cannot
+    // transform it.
     static std::string phonetic(const std::string& text);
     // The group of a name: the first letter of its pinyin in capitals, "#"
     // when that is no letter from "A" to "Z" or the name has no pinyin.

@@ -53,8 +53,9 @@ void LogViewController::viewDidLoad()
     const auto size = view()->bounds().size;
     bgImage_ = ui::ImageView::create({ 0, 0, size.width, size.height });
     bgImage_->setImage(UIImageORV::imageResource("growth/Growth_Record_bg.png"));
-    // The packaged background keeps its drawn size at the top of the page.
-    bgImage_->setContentMode(ui::ContentMode::Top);
+    // The background covers the whole page, so no edge of it runs through
+    // the entries, whatever their length.
+    bgImage_->setContentMode(ui::ContentMode::ScaleAspectFill);
     bgImage_->setClipsToBounds(true);
     view()->addSubview(bgImage_);
     centerLine_ = ui::View::create({ size.width * 0.5 - 0.4, 0, 0.8, size.height });

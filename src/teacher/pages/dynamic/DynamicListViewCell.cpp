@@ -30,7 +30,6 @@ constexpr double kLeft = 25;
 constexpr double kTop = 15;
 constexpr double kJoinWidth = 74;
 constexpr double kJoinHeight = 23;
-constexpr double kTimeWidth = 100;
 constexpr double kDeleteHeight = 25;
 
 DataItemArrayPtr rowPictures(const DataItem& record)
@@ -48,11 +47,18 @@ double rowTextHeight(const std::string& text, double listWidth)
         NSStringMisc::sizeWithFontSize(text, 16, std::max(0.0, listWidth - 50)).height);
 }
 
-// The time as the server writes it, wrapped at 100.
-double rowTimeHeight(const std::string& time)
+// The time line reaches to the enrolment button, so a date with its time
+// ("2026-12-14 09:30") stays on one line; only a longer text wraps.
+double rowTimeWidth(double listWidth)
+{
+    return std::max(0.0, listWidth - kLeft - 10 - kJoinWidth - 10);
+}
+
+// The time as the server writes it, wrapped at the time line's width.
+double rowTimeHeight(const std::string& time, double listWidth)
 {
     return std::max(static_cast<double>(StringLinesUtil::heightForLineNum(1, 12)),
-        NSStringMisc::sizeWithFontSize(time, 12, kTimeWidth).height);
+        NSStringMisc::sizeWithFontSize(time, 12, rowTimeWidth(listWidth)).height);
 }
 
 } // namespace dynamic_list_cell
@@ -65,7 +71,7 @@ double DynamicListViewCell::heightForCell(ListView& listView, ui::IndexPath inde
 
 double DynamicListViewCell::heightForDetail(const DataItem& detail, double listWidth)
 {
-    double height = StringLinesUtil::heightForLineNum(1, 18) + dynamic_list_cell::kTop + 10 + dynamic_list_cell::rowTimeHeight(detail.getString("postTime")) + 10;
+    double height = StringLinesUtil::heightForLineNum(1, 18) + dynamic_list_cell::kTop + 10 + dynamic_list_cell::rowTimeHeight(detail.getString("postTime"), listWidth) + 10;
     const std::string text = detail.getString("messageContent");
     if (!text.empty())
         height += dynamic_list_cell::rowTextHeight(text, listWidth);
@@ -136,9 +142,10 @@ void DynamicListViewCell::bindCellData()
     addjoin_->setImage(DynamicEnrolment::pictureForStatus(post), ui::ControlState::Normal);
 
     const std::string time = post.getString("postTime");
-    const double timeHeight = dynamic_list_cell::rowTimeHeight(time);
+    const double timeHeight = dynamic_list_cell::rowTimeHeight(time, width);
     postTime_->setText(time);
-    postTime_->setFrame({ dynamic_list_cell::kLeft, dynamic_list_cell::kTop + titleHeight + 10, dynamic_list_cell::kTimeWidth, timeHeight });
+    postTime_->setFrame({ dynamic_list_cell::kLeft, dynamic_list_cell::kTop + titleHeight + 10,
+        dynamic_list_cell::rowTimeWidth(width), timeHeight });
     const ui::Rect join = addjoin_->frame();
     addjoin_->setFrame({ width - 10 - dynamic_list_cell::kJoinWidth, postTime_->frame().y() + (timeHeight - dynamic_list_cell::kJoinHeight) / 2,
         join.width(), join.height() });

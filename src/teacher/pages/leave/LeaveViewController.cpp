@@ -228,13 +228,10 @@ void LeaveViewController::decide(const char* status)
         auto self = weak.lock();
         if (!self)
             return;
-        if (!result || result->hasError()) {
-            // A refused decision says why; the ticks stay for another try.
-            std::string message = result ? result->message() : "";
-            if (!message.empty())
-                Tips::showTipsAutoHidden(message);
+        // A refused decision changes nothing: the requests stay pending and
+        // ticked for another try.
+        if (!result || result->hasError())
             return;
-        }
         self->reLoad();
         Tips::showTipsAutoHidden(approving ? "已批准请假" : "操作完成");
     });

@@ -8,8 +8,6 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "shared/api/ApiUser.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/util/UserInfo.h"
@@ -22,11 +20,6 @@ DataItemPtr MinePageBase::menuItem(std::int32_t cellType, const std::string& ico
 DataItemPtr MinePageBase::gapItem()
 {
     return DataItemFormData::sectionItem();
-}
-
-void MinePageBase::notBuilt(const std::string& page, const std::string& what)
-{
-    os::Environment::current().log().info("personal page: " + page + " is not available yet (" + what + ")");
 }
 
 void MinePageBase::viewDidLoad()

@@ -38,8 +38,6 @@ protected:
     virtual std::shared_ptr<MineTopUserInfoView> makeTopView() = 0;
     virtual void setupListViewData() = 0;
     void setRows(std::initializer_list<DataItemPtr> rows);
-    // Logs that the page a row would open comes with a later part of the app.
-    static void notBuilt(const std::string& page, const std::string& what);
 
     std::shared_ptr<ListView> mineListView_;
     std::shared_ptr<MineTopUserInfoView> topView_;

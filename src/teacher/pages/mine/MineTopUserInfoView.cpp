@@ -83,11 +83,13 @@ void MineTopUserInfoView::build()
     line->setFrame(frame);
     addSubview(line);
 
-    std::weak_ptr<MineTopUserInfoView> weak = std::static_pointer_cast<MineTopUserInfoView>(sharedFromThis());
-    UIViewMisc::setTapGesture(*card_, {}, [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onTap();
-    });
+    if (tapsOnCard()) {
+        std::weak_ptr<MineTopUserInfoView> weak = std::static_pointer_cast<MineTopUserInfoView>(sharedFromThis());
+        UIViewMisc::setTapGesture(*card_, {}, [weak](ui::GestureRecognizer&) {
+            if (auto self = weak.lock())
+                self->onTap();
+        });
+    }
     setupData(DataResult::create());
 }
 

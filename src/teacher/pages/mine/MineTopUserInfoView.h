@@ -41,6 +41,9 @@ protected:
     virtual void showPressed(bool pressed);
     // The card's tap: the profile behind the login gate.
     virtual void onTap();
+    // Whether the card takes taps itself; a card that does not leaves them to
+    // whoever holds the header.
+    virtual bool tapsOnCard() const { return true; }
 
     std::shared_ptr<ui::View> card_;
     std::shared_ptr<ui::ImageView> head_;
@@ -59,5 +62,7 @@ public:
 protected:
     void build() override;
     void showPressed(bool pressed) override;
-    void onTap() override { }
+    // The page's recognizer on the whole header must see the tap: a
+    // recognizer of the card would take it first and do nothing.
+    bool tapsOnCard() const override { return false; }
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/TextInputTraits.h"
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
+#include "teacher/pages/login/HomeLoginViewController.h"
 #include "teacher/pages/register/AccountSession.h"
 
 std::shared_ptr<ChangedPassowViewController> ChangedPassowViewController::openChangedPassowViewController(
@@ -85,8 +86,9 @@ void ChangedPassowViewController::submitPassword()
             }
             Tips::showTipsAutoHidden(reply->message());
             AccountSession::takeSession(reply->detailinfo());
-            // The root page decides what a logged-in user sees; no new login
-            // page is pushed over the session.
-            AccountSession::leaveLoginFlow(page);
+            // The stored credentials still hold the old password: a fresh
+            // start-up login page lets the user sign in with the new one.
+            AccountSession::leaveLoginFlow(
+                page, [] { BaseViewController::showBaseViewController<HomeLoginViewController>(); });
         }));
 }

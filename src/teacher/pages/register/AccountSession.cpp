@@ -70,7 +70,7 @@ void takeSession(const DataItemPtr& user)
     UserInfo::setUserInfo(user);
 }
 
-void leaveLoginFlow(BaseViewController& page)
+void leaveLoginFlow(BaseViewController& page, std::function<void()> then)
 {
     if (!UserInfo::isProviderApp() || !page.rootParent()->presentingViewController()) {
         if (!UserInfo::isProviderApp())
@@ -78,9 +78,15 @@ void leaveLoginFlow(BaseViewController& page)
         page.closeViewController(true);
         if (UserInfo::isProviderApp())
             UserInfo::sendUserStatusChangedNotify();
+        if (then)
+            then();
         return;
     }
-    page.dismissViewController(false, [] { UserInfo::sendUserStatusChangedNotify(); });
+    page.dismissViewController(false, [then = std::move(then)] {
+        UserInfo::sendUserStatusChangedNotify();
+        if (then)
+            then();
+    });
 }
 
 void closeBelowFirst(BaseViewController& page, const std::function<bool(ui::ViewController&)>& stops, bool animated)

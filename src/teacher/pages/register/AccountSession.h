@@ -48,8 +48,9 @@ void takeSession(const DataItemPtr& user);
 // edition the presentation the page stands in is dismissed without
 // animation and the change announced once it is gone; with no presentation
 // the page closes by its own rule and the change is announced. In the other
-// edition the change is announced first and the page closes.
-void leaveLoginFlow(BaseViewController& page);
+// edition the change is announced first and the page closes. `then` runs
+// once the change has been announced.
+void leaveLoginFlow(BaseViewController& page, std::function<void()> then = {});
 // The close rule of registration pages above a login page: editing ends;
 // with fewer than two pages the page is dismissed; otherwise the navigation
 // pops to the page just below the first page (from the bottom) that `stops`,

@@ -78,4 +78,7 @@ void AppOpenViewController::startUserLoginViewController()
     auto nav = AppNavigationController::create(login);
     login->navigationItem().setLeftBarButtonItem(nullptr);
     presentViewController(nav, false);
+    // A session lost to a damaged store is said once, over the login page.
+    if (auto notice = UserInfo::takeStoreDamageNotice())
+        Tips::showAlert(*notice);
 }

@@ -99,7 +99,9 @@ void MessageNoDisturbViewController::delNoDisturbTime()
                 Setting::updateFreeTime();
                 return;
             }
-            // The row went at once; a refused delete brings it back.
+            // The row went at once; a refused delete says why and brings it
+            // back, since a row missing while the period stays on the server
+            // (and keeps its window) would pass for deleted.
             if (auto section = page.listView_ ? page.listView_->dataOfSection(0) : nullptr)
                 section->refreshData();
         }));

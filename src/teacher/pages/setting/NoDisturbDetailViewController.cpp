@@ -103,7 +103,9 @@ void NoDisturbDetailViewController::submitData()
             Tips::showTipsAutoHidden(reply->message());
             if (reply->hasError())
                 return;
-            // The list marks itself before it reappears, so going back reloads it.
+            // Posted before the page closes: the pop shows the list at once,
+            // and the list reloads (and the free-time windows follow) only
+            // when it is marked by then.
             os::Environment::current().notificationCenter().post(kRefreshNotify);
             page.closeViewController();
         }));

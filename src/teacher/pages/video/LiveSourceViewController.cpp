@@ -213,7 +213,10 @@ void LiveSourceViewController::onButton()
         btnConnect_->setEnabled(false);
         session_->startRtmpSession(pushUrl_, pushKey_);
         auto& app = ui::Application::shared();
-        brightnessBefore_ = app.screenBrightness();
+        // A second start (after the network or an error ended the stream)
+        // must not take the half brightness for the user's own.
+        if (!brightnessBefore_)
+            brightnessBefore_ = app.screenBrightness();
         app.setScreenBrightness(0.5);
         app.setIdleTimerDisabled(true);
         break;
@@ -259,8 +262,10 @@ void LiveSourceViewController::closeLive()
         page->pageExisting_ = true;
         auto& app = ui::Application::shared();
         app.setIdleTimerDisabled(false);
-        // The screen goes back to the brightness it had before the stream.
-        app.setScreenBrightness(page->brightnessBefore_);
+        // The screen goes back to the brightness the user had before the
+        // stream: the setting is the whole phone's, not this page's.
+        if (page->brightnessBefore_)
+            app.setScreenBrightness(*page->brightnessBefore_);
         page->publisherObservers_.clear();
         page->session_->setStateHandler({});
         page->session_->endRtmpSession();

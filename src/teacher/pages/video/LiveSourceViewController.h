@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace media {
@@ -63,7 +64,8 @@ private:
     std::atomic<int> state_ { 0 };
     bool canEndSession_ = false;
     std::atomic<bool> pageExisting_ { false };
-    double brightnessBefore_ = 1.0;
+    // The user's own brightness, from before the first start of a stream.
+    std::optional<double> brightnessBefore_;
     std::shared_ptr<os::Timer> timer_;
     std::shared_ptr<ui::View> preview_;
     std::shared_ptr<ui::Label> stateTips_;

@@ -167,7 +167,7 @@ TEST_F(DataItemTest, BadJsonGivesAnEmptyRecord)
         "\"text\"",
         "{\"a\":1",
         "{\"a\":\"\xff\xfe\"}",
-        "{\"a\":1e400}",
+        "{\"a\":1e400,}",
         "{\"a\":NaN}",
         deep,
         deepObject,
@@ -226,6 +226,34 @@ TEST_F(DataItemTest, JsonOutputLeavesOutWhatJsonCannotCarry)
     auto notUtf8 = DataItem::fromDictionary({ { "x", "\xff" } });
     EXPECT_EQ(notUtf8->toJSONString(), "");
     EXPECT_EQ(DataItem::create()->debugDescription().rfind("<DataItem: ", 0), 0u);
+}
+
+// Small records and large ones are written alike: keys in their order, a
+// key met twice once, with the value the record reads.
+TEST_F(DataItemTest, JsonOutputKeepsKeyOrderAtAnySize)
+{
+    for (int count : { 3, 16, 17, 5000 }) {
+        SCOPED_TRACE(count);
+        std::string json = "{";
+        for (int i = count; i > 0; --i)
+            json += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        json += "\"k" + std::to_string(count) + "\":\"again\"}";
+        auto item = DataItem::fromJSONString(json);
+        auto written = item->toJSONString();
+        ASSERT_FALSE(written.empty());
+        std::size_t last = 0;
+        for (int i = count; i > 0; --i) {
+            std::string key = "\"k" + std::to_string(i) + "\"";
+            auto at = written.find(key);
+            ASSERT_NE(at, std::string::npos) << key;
+            EXPECT_GE(at, last) << key;
+            EXPECT_EQ(written.find(key, at + 1), std::string::npos) << key << " written twice";
+            last = at;
+        }
+        auto back = DataItem::fromJSONString(written);
+        EXPECT_EQ(back->getString("k" + std::to_string(count)), item->getString("k" + std::to_string(count)));
+        EXPECT_EQ(back->getInt("k1"), 1);
+    }
 }
 
 TEST_F(DataItemTest, UriStringEncodesKeysAndValues)

@@ -42,6 +42,49 @@ TEST_F(DataResultTest, ReadsTheEnvelopeKeys)
     }
 }
 
+// A number past what 64-bit integers and doubles hold spoils only itself: an
+// integer past 64 bits reads as the nearest double, a number past the double
+// range keeps its text; the rest of the reply reads.
+TEST_F(DataResultTest, NumbersPastTheirRangeKeepTheRestOfTheReply)
+{
+    static const std::string nines(400, '9');
+    struct Case {
+        const char* number;
+        DataValue::Kind kind;
+        double asDouble;
+        const char* asText;
+    } cases[] = {
+        { "100000000000000000000", DataValue::Kind::Double, 1e20, "" },
+        { "-100000000000000000000", DataValue::Kind::Double, -1e20, "" },
+        { "18446744073709551616", DataValue::Kind::Double, 18446744073709551616.0, "" },
+        { "1e999", DataValue::Kind::String, 0, "1e999" },
+        { "-1.5E+400", DataValue::Kind::String, 0, "-1.5E+400" },
+        { nines.c_str(), DataValue::Kind::String, 0, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        std::string number = c.number;
+        std::string json = R"({"result":true,"detailinfo":{"big":)" + number
+            + R"(,"id":7,"text":"1e999 \" 100000000000000000000"},"items":[{"n":)" + number + R"(},{"n":2}]})";
+        auto r = DataResult::fromJSONString(json);
+        EXPECT_FALSE(r->hasError());
+        const auto& data = r->detailinfo();
+        EXPECT_EQ(data->getInt("id"), 7);
+        EXPECT_EQ(data->getString("text"), "1e999 \" 100000000000000000000");
+        const DataValue* big = data->find("big");
+        ASSERT_TRUE(big);
+        EXPECT_EQ(big->kind(), c.kind);
+        if (c.kind == DataValue::Kind::Double)
+            EXPECT_DOUBLE_EQ(data->getDouble("big"), c.asDouble);
+        else
+            EXPECT_EQ(data->getString("big"), c.asText ? c.asText : number);
+        ASSERT_EQ(r->getItemsCount(), 2u);
+        EXPECT_EQ(r->getItem(1)->getInt("n"), 2);
+    }
+    for (const char* broken : { R"({"a":1e999,"b":})", R"({"a":1e99x})", R"({"a":--1})" })
+        EXPECT_FALSE(DataItem::fromJSONString(broken)->hasKey("a")) << broken;
+}
+
 TEST_F(DataResultTest, TwoRepliesMergeRowsAndDetail)
 {
     auto r = DataResult::create();

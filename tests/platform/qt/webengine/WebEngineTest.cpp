@@ -6,7 +6,9 @@
 
 #include "kit/app/URLCallBack.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/constant/LibStrings.h"
 #include "kit/net/DataHttpUri.h"
+#include "kit/tips/UIConfirmView.h"
 #include "kit/view/UIWebViewEx.h"
 #include "shared/pages/web/WebpageViewController.h"
 #include "standin/StandinServer.h"
@@ -64,7 +66,7 @@ Suite& suite()
         // the machine.
         const std::string to = "127.0.0.1:" + std::to_string(made.standin->port());
         const std::string flags = "--no-proxy-server --host-resolver-rules=\"MAP www.quillmere.example " + to
-            + ", MAP plan.quillmere.example " + to + ", MAP * ~NOTFOUND\"";
+            + ", MAP plan.quillmere.example " + to + ", MAP elsewhere.example " + to + ", MAP * ~NOTFOUND\"";
         setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
         qtbackend::ensureGuiApplication();
         made.error = qtbackend::startWebEngine();
@@ -268,6 +270,53 @@ TEST_F(WebEngineTest, BridgeResultsReachThePageAsData)
     EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "user:王思雨|\");document.title='owned';(\"");
 }
 
+// A trusted address the server redirects elsewhere is judged by where the
+// page ended up, from its first script on (before it has finished loading):
+// its bridge calls are refused and its dialogs name its host.
+TEST_F(WebEngineTest, ARedirectedPageIsJudgedByItsNewAddress)
+{
+    int bridged = 0;
+    URLCallBack::registerAction("webview_fetch_user_info", [&](AppUrlSchemeCall&) {
+        ++bridged;
+        return true;
+    });
+    // A timer plays the person: it notes each dialog shown and closes it.
+    std::vector<std::string> shown;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        runUntilIdle();
+        for (const auto& w : ui::Application::shared().windows())
+            for (const auto& v : w->subviews())
+                if (auto dialog = std::dynamic_pointer_cast<ui::AlertView>(v); dialog && dialog->isVisible()) {
+                    shown.push_back(dialog->title() + "|" + dialog->message());
+                    ui::testing::tap(*dialog->buttonAtIndex(dialog->numberOfButtons() - 1));
+                    return;
+                }
+    });
+    person.start(20);
+    auto view = showWebView();
+    view->loadRequest({ std::string(kWebHost) + "/web/test/away.html?page=eager.html" });
+    ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == "eager:done"; }))
+        << view->stringByEvaluatingJavaScript("document.title") << " shown " << shown.size();
+    pump([&] { return bridged > 0; }, 0.5);
+    person.stop();
+
+    EXPECT_EQ(bridged, 0) << "a page the server moved off the trusted host used the bridge";
+    EXPECT_EQ(view->currentURL(), "http://elsewhere.example/web/test/eager.html");
+    EXPECT_NE(std::find(owner->asked.begin(), owner->asked.end(), "http://elsewhere.example/web/test/eager.html"),
+        owner->asked.end())
+        << "the redirect was put to the owner";
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "elsewhere.example|页面提示"), shown.end())
+        << "the page's alert is titled with its own host";
+    bool refused = std::any_of(shown.begin(), shown.end(), [](const std::string& s) {
+        return s.ends_with("|" + LibStrings::get_common_text_untrusted_operating());
+    });
+    EXPECT_TRUE(refused || UIConfirmView::currentConfirm()) << "the bridge call was refused with the untrusted alert";
+    for (const auto& s : shown)
+        EXPECT_FALSE(s.starts_with("www.quillmere.example|")) << s;
+    UIConfirmView::hideConfirm();
+}
+
 TEST_F(WebEngineTest, OnlyWebAddressesLoad)
 {
     auto view = showWebView();
@@ -437,6 +486,37 @@ TEST_F(WebEngineTest, PicturesOfTheAgreementAndTheWeeklyPlan)
         std::string path = ui::testing::renderPng(*window, shot.name);
         EXPECT_FALSE(path.empty()) << shot.name;
     }
+}
+
+TEST_F(WebEngineTest, ACoursewareDocumentShowsInThePage)
+{
+    // The courseware's document tile opens the file's address in the web
+    // page, where the phone's web view shows a PDF; the engine shows it too
+    // instead of handing it to a download that ends cancelled.
+    auto page = openPage(std::string(kWebHost) + "/files/courseware-guide.pdf", "毛毛虫共读教案");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isLoadingFinished());
+    EXPECT_TRUE(page->eventView()->isHidden()) << "the failed-load view came";
+    EXPECT_FALSE(page->webView()->isHidden());
+    auto* engine = page->webView()->engine();
+    ASSERT_NE(engine, nullptr);
+    // The viewer draws the white page of the document on its dark backdrop.
+    const bool drawn = pump(
+        [&] {
+            auto picture = engine->snapshot();
+            if (!picture)
+                return false;
+            if (picture->colorAt(4, picture->pixelHeight() - 4) == ui::Color::white())
+                return false;
+            for (int y = 0; y < picture->pixelHeight(); y += 8)
+                for (int x = picture->pixelWidth() / 2; x < picture->pixelWidth(); x += 8)
+                    if (picture->colorAt(x, y) == ui::Color::white())
+                        return true;
+            return false;
+        },
+        60);
+    EXPECT_FALSE(ui::testing::renderPng(*window, "webengine-courseware-document").empty());
+    EXPECT_TRUE(drawn) << "the document was never drawn";
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -418,6 +419,38 @@ TEST_F(MessageChatViewControllerTest, SendingTextPostsTheTypedTextAndClearsTheBa
     EXPECT_FALSE(page->slotBusy());
 }
 
+// A desktop types on its own keyboard: focusing the bar covers nothing, so
+// the bar stays at the bottom of the page within reach, and return sends.
+TEST_F(MessageChatViewControllerTest, TheFocusedBarStaysInSightAndReturnSends)
+{
+    auto page = openWithHistory({ 1 }, "");
+    auto bar = page->inputView();
+    auto& text = *bar->textView();
+    ASSERT_TRUE(ui::testing::tap(text));
+    ASSERT_TRUE(text.isFirstResponder());
+    advance(1);
+    EXPECT_DOUBLE_EQ(bar->keyboardHeight(), 0);
+    const ui::Rect shown = bar->convertRectTo(bar->bounds(), window().get());
+    EXPECT_DOUBLE_EQ(shown.maxY(), ui::Screen::kHeight) << "the bar sits at the bottom of the window";
+    EXPECT_DOUBLE_EQ(page->listView()->frame().maxY(), bar->frame().minY());
+
+    // Return with nothing typed sends nothing and types no line break.
+    ASSERT_TRUE(ui::testing::typeText(text, "\n"));
+    EXPECT_TRUE(service().sent(kSend).empty());
+    EXPECT_EQ(text.text(), "");
+
+    ASSERT_TRUE(ui::testing::typeText(text, "明天见\n"));
+    auto sent = service().sent(kSend);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(field(sent[0], "content"), "明天见");
+    EXPECT_EQ(text.text(), "明天见") << "the text stays until the send succeeds";
+    ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
+    settle();
+    EXPECT_EQ(text.text(), "");
+    EXPECT_TRUE(text.isFirstResponder()) << "the next message can be typed at once";
+    EXPECT_EQ(bar->textView()->returnKeyType(), ui::ReturnKeyType::Send);
+}
+
 TEST_F(MessageChatViewControllerTest, PictureIsUploadedAsTypeFourThenSentWithItsAddress)
 {
     auto page = openWithHistory({ 1 }, "");
@@ -564,6 +597,79 @@ TEST_F(MessageChatViewControllerTest, PrivateChatBecomesAGroupChatWhenTheServerN
     auto polls = service().sent(kNew);
     ASSERT_EQ(polls.size(), 1u);
     EXPECT_EQ(field(polls[0], "groupId"), "95001");
+}
+
+// Until the service names the pair's group, a private chat's poll asks the
+// history for its newest page: each tick brings what arrived since, and the
+// history cursor stays where the reader's own scrolling left it.
+TEST_F(MessageChatViewControllerTest, PrivateChatPollsTheNewestPageUntilThePairIsNamed)
+{
+    freeTime("0:00", "23:59");
+    auto page = openWith([] { return MessageChatViewController::openPrivateChat("10003", "陈老师"); });
+    ASSERT_TRUE(service().answerLatest(kHistory, answer(range(11, 20), R"("firstId":"11","lastId":"20")", true)));
+    settle();
+    for (int tick = 1; tick <= 3; ++tick) {
+        SCOPED_TRACE(tick);
+        advance(MessageChatViewController::kPollSeconds);
+        auto sent = service().sent(kHistory);
+        ASSERT_EQ(sent.size(), std::size_t(1 + tick)) << "every tick polls";
+        EXPECT_EQ(field(sent.back(), "chatUserId"), "10003");
+        EXPECT_EQ(field(sent.back(), "firstId"), "<none>") << "the newest page, not the one before the oldest held";
+        const int newest = 20 + tick;
+        ASSERT_TRUE(service().answerLatest(kHistory,
+            answer(range(newest - 9, newest),
+                R"("firstId":")" + std::to_string(newest - 9) + R"(","lastId":")" + std::to_string(newest) + R"(")",
+                true)));
+        settle();
+    }
+    EXPECT_EQ(shownIds(*page), range(11, 23));
+    EXPECT_EQ(page->msgFirstId(), "11") << "older pages go on from the oldest message held";
+    EXPECT_EQ(page->msgLastId(), "23");
+    EXPECT_TRUE(hasLoadingRow(*page));
+    EXPECT_TRUE(service().sent(kNew).empty());
+
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_TRUE(
+        service().answerLatest(kHistory, answer({ 23 }, R"("firstId":"23","lastId":"23","userGroupId":"95001")")));
+    settle();
+    EXPECT_TRUE(page->isGroupChat());
+    advance(MessageChatViewController::kPollSeconds);
+    auto polls = service().sent(kNew);
+    ASSERT_EQ(polls.size(), 1u) << "a named pair polls for new messages of its group";
+    EXPECT_EQ(field(polls[0], "groupId"), "95001");
+    EXPECT_EQ(field(polls[0], "lastId"), "23");
+}
+
+// A failed poll shows nothing and leaves the loading row out until the next
+// good answer brings it back; the newest messages stay where they were.
+TEST_F(MessageChatViewControllerTest, FailedPollDropsTheLoadingRowUntilTheNextGoodAnswer)
+{
+    freeTime("0:00", "23:59");
+    auto page = openWithHistory(range(11, 20), "11", true);
+    auto& list = *page->listView();
+    ASSERT_TRUE(hasLoadingRow(*page));
+    ASSERT_NEAR(list.contentOffsetBottom(), 0, 0.5);
+
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_TRUE(service().answerLatest(kNew, failure("网络不给力")));
+    settle();
+    EXPECT_FALSE(hasLoadingRow(*page));
+    EXPECT_EQ(shownIds(*page), range(11, 20));
+    EXPECT_NEAR(list.contentOffsetBottom(), 0, 0.5);
+    EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoaded);
+    list.setContentOffset({ 0, 0 });
+    list.scrollViewDidEndDecelerating(list);
+    EXPECT_EQ(service().sent(kHistory).size(), 1u) << "scrolling up asks for nothing meanwhile";
+    EXPECT_TRUE(page->isPolling());
+
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_EQ(service().sent(kNew).size(), 2u);
+    ASSERT_TRUE(service().answerLatest(kNew, answer({}, "")));
+    settle();
+    EXPECT_TRUE(hasLoadingRow(*page));
+    list.setContentOffset({ 0, 0 });
+    list.scrollViewDidEndDecelerating(list);
+    EXPECT_EQ(service().sent(kHistory).size(), 2u) << "older messages load again";
 }
 
 TEST_F(MessageChatViewControllerTest, ClassChatTeacherFilterButton)

@@ -3,6 +3,7 @@
 
 #include "shared/pages/contacts/AddUserListView.h"
 #include "shared/pages/contacts/AddUserToGroupCell.h"
+#include "shared/pages/contacts/ContactManager.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -13,6 +14,7 @@
 
 #include "support/EnvironmentTest.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,56 @@ TEST_F(AddUserListViewTest, GroupsByPinyinLetterWithHashLast)
     EXPECT_EQ(list->dataOfSection(3)->listData()->getItem(0)->getString("pinYin"), "wang lao shi");
     EXPECT_EQ(list->dataOfSection(3)->listData()->getItem(0)->getString("pinYinFirstLetter"), "W");
     EXPECT_EQ(list->allUserCount(), 6);
+}
+
+TEST_F(AddUserListViewTest, SurnamesAndFullWidthNamesFallUnderTheLetterTheContactsPageGives)
+{
+    struct Case {
+        const char* name;
+        const char* letter;
+    };
+    const Case cases[] = {
+        { "单小明", "S" },
+        { "曾伟", "Z" },
+        { "解晓东", "X" },
+        { "仇佳", "Q" },
+        { "查理", "Z" },
+        { "区伟", "O" },
+        { "翟欣", "Z" },
+        { "覃海", "Q" },
+        { "召南", "S" },
+        { "朴敏", "P" },
+        { "缪可", "M" },
+        { "盖丽丽", "G" },
+        { "尉迟恭", "Y" },
+        { "万俟雪", "M" },
+        { "单于越", "C" },
+        { "澹台明", "T" },
+        { "Ｌｉｓａ", "L" },
+    };
+    auto users = DataItemArray::create();
+    for (const auto& c : cases)
+        users->addObject(person(c.name, c.name));
+    list->setupData(users);
+    for (const auto& section : list->mListData()) {
+        auto rows = section->listData();
+        for (std::size_t i = 0; i < rows->getItemsCount(); ++i) {
+            const std::string name = rows->getItem(i)->getString("name");
+            const auto expected
+                = std::find_if(std::begin(cases), std::end(cases), [&](const Case& c) { return name == c.name; });
+            ASSERT_NE(expected, std::end(cases));
+            EXPECT_EQ(section->title(), expected->letter) << name;
+            EXPECT_EQ(ContactManager::groupKey(name), expected->letter) << name << " on the contacts page";
+        }
+    }
+}
+
+TEST_F(AddUserListViewTest, NamesWithinALetterOrderWithoutRegardToCase)
+{
+    list->setupData(people({ person("1", "Lucy"), person("2", "lily"), person("3", "李雷"), person("4", "Lisa") }));
+    ASSERT_EQ(headers(), std::vector<std::string> { "L" });
+    // li lei, lily, Lisa, Lucy: capitals do not go first.
+    EXPECT_EQ(idsOf(0), (std::vector<std::string> { "3", "2", "4", "1" }));
 }
 
 TEST_F(AddUserListViewTest, NicknameDecidesTheGroupAndTheTitle)

@@ -11,6 +11,7 @@
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/image/ImageMine.h"
 #include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/pages/chat/chatinput/AutoHeightInputView.h"
 #include "shared/view/InputPopupView.h"
 
 #include "platform/os/Environment.h"
@@ -161,7 +162,9 @@ TEST_F(ContactDetailViewControllerTest, AFriendRequestSendsTheNicknameAndTheIdAn
     EXPECT_EQ(ScriptedService::field(sent, "phone"), "<none>");
     EXPECT_EQ(testing_support::shownTip(), "好友请求已发送");
     EXPECT_EQ(postedCount(ContactDetailViewController::kAddressBookAddListNotify), 1);
-    EXPECT_EQ(ui::testing::text(page->footerButton().get()), "添加好友") << "the page keeps its footer until reopened";
+    // The profile is read again; a request the other side has yet to accept keeps the offer.
+    EXPECT_EQ(service().sent(kFriendInfo).size(), 2u);
+    EXPECT_EQ(ui::testing::text(page->footerButton().get()), "添加好友");
 
     // A refusal shows the server's message and tells nobody.
     answer(kAddFriend, R"({"result":false,"message":"对方已是您的好友"})");
@@ -169,6 +172,47 @@ TEST_F(ContactDetailViewControllerTest, AFriendRequestSendsTheNicknameAndTheIdAn
     settle();
     EXPECT_EQ(testing_support::shownTip(), "对方已是您的好友");
     EXPECT_EQ(postedCount(ContactDetailViewController::kAddressBookAddListNotify), 1);
+    EXPECT_EQ(service().sent(kFriendInfo).size(), 2u) << "a refused request reads nothing again";
+}
+
+// The same page against the stand-in, where a parent accepts at once.
+class ContactChatStandinTest : public testing_support::PageTest {
+protected:
+    ContactChatStandinTest()
+    {
+        useStandin();
+        signIn(kTeacherWangPhone);
+    }
+};
+
+TEST_F(ContactChatStandinTest, AnAcceptedFriendIsOfferedTheChatAtOnceAndTheChatSends)
+{
+    // 刘欣怡妈妈, a parent of 王老师's class who is no friend yet.
+    auto page = openWith([] { return ContactDetailViewController::openContactDetail("20003"); });
+    ASSERT_TRUE(waitFor([&] { return page->footerButton() != nullptr; }));
+    EXPECT_EQ(page->nickNameLabel()->text(), "刘欣怡妈妈");
+    EXPECT_EQ(ui::testing::text(page->footerButton().get()), "添加好友");
+
+    ASSERT_TRUE(ui::testing::tap(*page->footerButton()));
+    ASSERT_TRUE(waitFor([&] { return ui::testing::text(page->footerButton().get()) == "进入私聊"; }));
+    EXPECT_EQ(page->listView()->dataOfSection(0)->listData()->getItemsCount(), 3u) << "the remark row joins";
+
+    ASSERT_TRUE(ui::testing::tap(*page->footerButton()));
+    settle();
+    advance(kAnimationSeconds);
+    auto chat = std::dynamic_pointer_cast<MessageChatViewController>(navigation()->topViewController());
+    ASSERT_NE(chat, nullptr);
+    // The service names the pair's conversation, and sending opens.
+    ASSERT_TRUE(waitFor([&] { return !chat->isPrivateChat(); }, 5)) << testing_support::shownTip();
+    EXPECT_NE(chat->chatId(), "20003");
+    EXPECT_TRUE(chat->inputView()->canSpeak());
+    chat->inputView()->setText("欣怡妈妈您好，明天的体检请带上疫苗本。");
+    chat->inputView()->submitData();
+    ASSERT_TRUE(waitFor([&] { return chat->inputView()->text().empty(); }, 5));
+    auto rows = chat->section()->listData();
+    ASSERT_GT(rows->getItemsCount(), 0u);
+    EXPECT_EQ(rows->getItem(rows->getItemsCount() - 1)->getString("content"), "欣怡妈妈您好，明天的体检请带上疫苗本。");
+    ui::testing::renderPng(*window(), "chat-with-a-parent-from-the-profile");
 }
 
 TEST_F(ContactDetailViewControllerTest, TheRemarkPopupRefusesEmptyTextSendsBlanksAndUpdatesTheRowOnSuccess)

@@ -252,6 +252,9 @@ TEST_F(CoursewareDownloadTest, OutcomesOfTheDownload)
     localFailure->setHasError(true);
     localFailure->setLocalError(true);
     localFailure->setMessage("网络连接失败");
+    auto silentLocalFailure = DataResult::create();
+    silentLocalFailure->setHasError(true);
+    silentLocalFailure->setLocalError(true);
     const Case cases[] = {
         { "success", DataResult::fromJSONString(R"({"result":true,"detailinfo":{"downloadCount":100}})"), 100, true,
             "课件下载成功，请至PC端获取使用", CoursewareDownloadView::kActionDownload, false },
@@ -262,6 +265,9 @@ TEST_F(CoursewareDownloadTest, OutcomesOfTheDownload)
             "抱歉，您的积分不够", CoursewareDownloadView::kActionPointRules, true },
         // The service never answered: nothing was charged, the question stays.
         { "no connection", localFailure, 99, false, "网络连接失败", CoursewareDownloadView::kActionDownload, true },
+        // Without a text of its own a failure reads as any refused download.
+        { "a local failure without a text", silentLocalFailure, 99, false, "抱歉，您的积分不够",
+            CoursewareDownloadView::kActionPointRules, true },
     };
     for (const auto& c : cases) {
         auto record = DataItem::fromDictionary({ { "id", "9601" }, { "point", "10" }, { "downloadCount", 99 } });

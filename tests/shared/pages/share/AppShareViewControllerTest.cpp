@@ -68,6 +68,22 @@ TEST_F(AppShareViewControllerTest, PageShowsThreeChannelsAndADecodableQRCode)
     EXPECT_EQ(probe.iconView()->image(), ImageCommon::placeholder_square_error());
 }
 
+TEST_F(AppShareViewControllerTest, TheDesktopHasNoWeChatSoNothingClaimsToBeSent)
+{
+    service().reply(ApiPath::share::sendAppToFriend, kInvitation);
+    auto page = open<AppShareViewController>();
+    for (const char* channel : { "微信", "微信朋友圈" }) {
+        SCOPED_TRACE(channel);
+        ASSERT_TRUE(tapChannel(*page, channel));
+        settle();
+        EXPECT_EQ(shownTip(), "请先安装微信客户端");
+    }
+    EXPECT_TRUE(ShareClients::shared().weChatMessages().empty());
+    for (auto& label : uit::findAll<ui::Label>(*window()))
+        EXPECT_EQ(label->text().find("已发送到"), std::string::npos) << label->text();
+    uit::renderPng(*window(), "app-share-without-wechat");
+}
+
 TEST_F(AppShareViewControllerTest, ChannelTapAsksTheServiceEachTimeAndShares)
 {
     service().reply(ApiPath::share::sendAppToFriend, kInvitation);

@@ -42,6 +42,7 @@
 #include "support/UiTesting.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace growth_pages_test {
 
@@ -268,6 +269,25 @@ TEST_F(GrowthPagesTest, PublishAndDeleteThroughTheService)
     EXPECT_TRUE(std::none_of(kept.begin(), kept.end(),
         [](const DataItemPtr& r) { return r->getString("messageContent") == "第一次独立完成拼图"; }));
     advance(2);
+}
+
+// The page's background runs behind every entry: no edge of it crosses the
+// list, where an entry's text would sit half on it and half off.
+TEST_F(GrowthPagesTest, TheBackgroundCoversThePageWithoutAnEdge)
+{
+    auto page = openTimeline("5001");
+    window()->layoutIfNeeded();
+    auto shot = uit::snapshot(*window());
+    ASSERT_TRUE(shot);
+    const ui::Rect area = page->view()->convertRectTo(page->view()->bounds(), window().get());
+    double worst = 0;
+    ui::Color above = shot->colorAt(2, int(area.minY()) + 50);
+    for (int y = int(area.minY()) + 51; y < int(area.maxY()) - 1; ++y) {
+        ui::Color c = shot->colorAt(2, y);
+        worst = std::max({ worst, std::abs(c.r() - above.r()), std::abs(c.g() - above.g()), std::abs(c.b() - above.b()) });
+        above = c;
+    }
+    EXPECT_LT(worst, 0.05) << "the background changes abruptly down the page's left edge";
 }
 
 TEST_F(GrowthPagesTest, Pictures)

@@ -158,7 +158,7 @@ TEST_F(LeaveViewControllerTest, ApprovingSendsTheTickedIdsAndRefreshesBothLists)
     EXPECT_EQ(leaveField(lists()[before + 1], "operType"), "1");
 }
 
-TEST_F(LeaveViewControllerTest, RefusingSaysDoneAndAFailedDecisionShowsWhyAndKeepsTheTicks)
+TEST_F(LeaveViewControllerTest, RefusingSaysDoneAndAFailedDecisionShowsNothingAndKeepsTheTicks)
 {
     ASSERT_TRUE(service().answerLatest(pendingLeaveReply()));
     service().reply(kLeaveApproval, R"({"result":true})");
@@ -171,12 +171,16 @@ TEST_F(LeaveViewControllerTest, RefusingSaysDoneAndAFailedDecisionShowsWhyAndKee
 
     ASSERT_TRUE(service().answerLatest(kLeaveList, pendingLeaveReply()));
     advance(3);
+    const auto listsBefore = lists().size();
     service().unscript(kLeaveApproval);
     service().reply(kLeaveApproval, R"({"result":false,"hasError":true,"message":"请假条已处理"})");
     page->approve();
     settle();
-    EXPECT_EQ(testing_support::shownTip(), "请假条已处理");
-    EXPECT_TRUE(pendingRow(0)->getBool("checked"));
+    ASSERT_EQ(service().sent(kLeaveApproval).size(), 2u);
+    EXPECT_EQ(testing_support::shownTip(), "");
+    EXPECT_EQ(lists().size(), listsBefore) << "no list is read again";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(pendingRow(row)->getBool("checked")) << row;
 }
 
 TEST_F(LeaveViewControllerTest, SelectAllFlipsEveryTickAndNothingTickedSendsNothing)

@@ -156,7 +156,7 @@ TEST_F(LoginPagesTest, StartupPageScrollsOnlyForATallKeyboard)
     // Focusing a field brings the platform keyboard through the page's hooks.
     EXPECT_TRUE(page->phoneField()->becomeFirstResponder());
     advance(1);
-    EXPECT_EQ(page->scrollView()->contentOffset().y, std::max(0.0, ui::Screen::kKeyboardHeight - room));
+    EXPECT_EQ(page->scrollView()->contentOffset().y, std::max(0.0, ui::Keyboard::shared().frame().height() - room));
 }
 
 TEST_F(LoginPagesTest, PushedLoginClosesThePresentationAndTheRootDecidesAgain)

@@ -183,6 +183,21 @@ TEST_F(FeedbackPagesTest, TheWriteButtonOffersVideoOrPicturesAndComesBack)
     }
 }
 
+TEST_F(FeedbackPagesTest, TheWriteButtonIsDrawnOverTheWhiteList)
+{
+    signIn(kTeacherWangPhone);
+    auto feed = openFeed();
+    auto button = feed->hoverBtn();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->frame().size, (ui::Size { 70, 70 }));
+    // The page as the user sees it: most of the button's square is ink on the white list.
+    auto shot = uit::snapshot(*window());
+    ASSERT_TRUE(shot);
+    const ui::Rect area = button->convertRectTo(button->bounds(), nullptr);
+    EXPECT_GT(uit::inkIn(*shot, area, ui::Color::white()), int(70 * 70 / 2));
+    uit::renderPng(*window(), "feedback-write-button");
+}
+
 TEST_F(FeedbackPagesTest, WritingNeedsAPictureAndSendsTheUploadedAddresses)
 {
     signIn(kTeacherWangPhone);

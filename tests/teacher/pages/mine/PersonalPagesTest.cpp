@@ -213,3 +213,41 @@ TEST_F(PersonalPagesTest, ProviderModeMenuAndLogoutResetsTheHeader)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PersonalPagesTest, AHeaderTapOpensTheProfileInEitherMode)
+{
+    const struct {
+        bool schoolMode;
+        const char* opens;
+    } cases[] = {
+        { true, "PersonalDataViewController" },
+        { false, "UserProfileViewController" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opens);
+        std::shared_ptr<MinePageBase> page;
+        if (c.schoolMode)
+            page = open<NewMineViewController>();
+        else
+            page = open<MineViewController>();
+        service().answerLatest(ApiPath::user::getUserInfo, userInfo("王老师", "", "13800000002"));
+        settle();
+        // A finger low on the card (its top lies under the navigation bar), through real hit testing.
+        auto card = page->topView()->card();
+        ASSERT_TRUE(uit::tap(*card, ui::Point { card->bounds().size.width / 2, card->bounds().size.height - 5 }));
+        settle();
+        advance(kAnimationSeconds);
+        auto top = navigation()->topViewController();
+        auto presented = top ? top->presentedViewController() : nullptr;
+        const std::string shown = presented ? presented->className() : top->className();
+        EXPECT_EQ(shown, c.opens);
+        if (presented)
+            top->dismissViewController(false, {});
+        navigation()->popToRootViewController(false);
+        advance(kAnimationSeconds);
+    }
+}
+
+} // namespace

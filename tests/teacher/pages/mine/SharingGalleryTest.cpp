@@ -12,6 +12,7 @@
 #include "platform/media/QRCode.h"
 #include "platform/os/FileUtil.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -88,7 +89,7 @@ TEST_F(SharingGalleryTest, CommentInputOverTheKeyboard)
     advance(0.5);
     uit::typeText(*overlay->commentView()->commentInputBox(), "孩子们今天表现很棒");
     advance(0.5);
-    EXPECT_NEAR(overlay->commentView()->frame().maxY(), window()->bounds().size.height - 216, 0.5);
+    EXPECT_NEAR(overlay->commentView()->frame().maxY(), ui::Keyboard::shared().frame().minY(), 0.5);
     EXPECT_FALSE(uit::renderPng(*window(), "share/comment_input").empty());
     overlay->onClose();
 }

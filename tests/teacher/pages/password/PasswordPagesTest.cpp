@@ -1,13 +1,16 @@
+#include "teacher/pages/login/HomeLoginViewController.h"
 #include "teacher/pages/password/ChangePasswordViewController.h"
 #include "teacher/pages/password/ChangedPassowViewController.h"
 #include "teacher/pages/password/UserMyPassordViewController.h"
 #include "teacher/pages/register/SmsCodeCountdown.h"
+#include "teacher/pages/root/AppUserHomeController.h"
 
 #include "kit/app/AppControllers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TextField.h"
+#include "shared/api/ApiPaths.h"
 #include "shared/form/cell/FormPasswordCell.h"
 #include "shared/form/view/FormView.h"
 #include "standin/StandinServer.h"
@@ -189,6 +192,55 @@ TEST_F(PasswordPagesTest, ResetBySmsCodeAgainstTheService)
     ASSERT_NE(chen, users.end());
     EXPECT_EQ((*chen)->getString("password"), "newpass88") << "the trimmed password was set";
     advance(1);
+    EXPECT_NE(front<HomeLoginViewController>(), nullptr) << "a fresh start-up login page follows";
+}
+
+// From the start-up login page the root page presents: after the reset the
+// presentation goes, the root page shows the signed-in user's tab bar and a
+// fresh start-up login page is pushed over it, for a sign-in with the new
+// password (the stored one is the old).
+TEST_F(PasswordPagesTest, AResetFromTheStartUpLoginPageTakesTheSessionThenOpensAFreshLoginPage)
+{
+    UserInfo::userName("13800000003");
+    UserInfo::userPass("oldpass11");
+    auto root = startRoot();
+    auto loginNav = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
+    ASSERT_TRUE(loginNav);
+    auto firstLogin = std::dynamic_pointer_cast<HomeLoginViewController>(loginNav->topViewController());
+    ASSERT_TRUE(firstLogin);
+    ASSERT_TRUE(tap(*find<ui::Button>(*firstLogin->view(), "忘记密码")));
+    settle();
+    advance(kAnimationSeconds);
+    auto codePage = front<UserMyPassordViewController>();
+    ASSERT_NE(codePage, nullptr);
+    EXPECT_EQ(codePage->navigationController(), loginNav.get());
+
+    fill(*codePage->phoneInputView(), "13800000003");
+    fill(*codePage->identifyInputView(), "123456");
+    ASSERT_TRUE(tap(*codePage->nextBtton()));
+    answer(ApiPath::user::validateCode, R"({"result":true,"detailinfo":{"userId":"10003","userToken":"code-tok"}})");
+    auto passwordPage = front<ChangedPassowViewController>();
+    ASSERT_NE(passwordPage, nullptr);
+    fill(*passwordPage->newPasswordInputView(), "newpass88");
+    fill(*passwordPage->ensurePasswordInputView(), "newpass88");
+    ASSERT_TRUE(tap(*passwordPage->ensureBtton()));
+    auto sent = service().sent(ApiPath::user::resetPassword);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "userToken"), "code-tok");
+    answer(ApiPath::user::resetPassword,
+        R"({"result":true,"message":"密码修改成功","detailinfo":{"userId":"10003","userToken":"tok-10003","schoolId":"1"}})");
+
+    EXPECT_TRUE(UserInfo::hasLogined());
+    EXPECT_EQ(UserInfo::userToken(), "tok-10003");
+    auto tabs = std::dynamic_pointer_cast<AppUserHomeController>(root->presentedViewController());
+    ASSERT_TRUE(tabs) << "the login presentation gave way to the signed-in user's tab bar";
+    auto freshLogin = front<HomeLoginViewController>();
+    ASSERT_NE(freshLogin, nullptr);
+    EXPECT_NE(freshLogin, firstLogin);
+    ASSERT_NE(freshLogin->navigationController(), nullptr);
+    EXPECT_EQ(freshLogin->navigationController()->topViewController(), freshLogin);
+    EXPECT_TRUE(freshLogin->navigationController()->isNavigationBarHidden());
+    advance(2);
 }
 
 } // namespace

@@ -27,6 +27,8 @@
 
 #include "../ShellPageTest.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace ui::testing;
@@ -77,6 +79,18 @@ TEST_F(AccountsGalleryTest, RegistrationWithIdentity)
     auto identity = openWith([] { return ChooseIdentityViewController::openChooseIdentityViewController("13912345678"); });
     tap(*identity->roleButton(0));
     draw("identity_choice");
+    // The orange title stands out from its button's ground (on green it did not).
+    auto shot = snapshot(*window());
+    auto& next = *identity->nextButton();
+    ASSERT_TRUE(next.isEnabled());
+    const ui::Rect frame = next.convertRectTo(next.bounds(), window().get());
+    const ui::Color ground = shot->colorAt(int(frame.minX() + 12), int(frame.midY()));
+    auto luminance = [](const ui::Color& c) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.r()) + 0.7152 * linear(c.g()) + 0.0722 * linear(c.b());
+    };
+    const double ink = luminance(ui::Color::hex(0xF88551)), paper = luminance(ground);
+    EXPECT_GT((std::max(ink, paper) + 0.05) / (std::min(ink, paper) + 0.05), 2.0) << "title on its button's ground";
     back();
     auto profile = openWith([] { return PerfectDataViewController::openWithPerfectDataViewController(1, "13912345678"); });
     profile->formData()->setString(std::string("周园长"), "nickName");

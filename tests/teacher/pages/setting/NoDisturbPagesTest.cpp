@@ -257,6 +257,7 @@ TEST_F(NoDisturbPagesTest, TheEditPageKeepsAnUntouchedSwitchAndSendsThePeriodsId
 
     pickTime(*edit->formView(), 1, "09:00");
     service().reply(ApiPath::util::setNoDisturbTime, R"({"result":true,"message":"设置成功"})");
+    const auto listsBefore = service().sent(ApiPath::util::getNoDisturbTime).size();
     tapRightBar(*edit);
     settle();
     advance(kAnimationSeconds);
@@ -267,6 +268,7 @@ TEST_F(NoDisturbPagesTest, TheEditPageKeepsAnUntouchedSwitchAndSendsThePeriodsId
             { "startTime", "18:00" }, { "endTime", "9:00" }, { "id", "803" }, { "effect", "0" } }));
     EXPECT_EQ(top(), list);
     EXPECT_EQ(shownTip(), "设置成功");
+    EXPECT_GT(service().sent(ApiPath::util::getNoDisturbTime).size(), listsBefore) << "back on the list, it reloads";
     advance(2);
 }
 

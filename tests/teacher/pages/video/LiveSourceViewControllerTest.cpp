@@ -106,6 +106,28 @@ TEST_F(LiveSourceTest, LeavingAsksThenDeletesTheBroadcastEvenWhenNothingStreamed
     EXPECT_EQ(page->stateTips()->text(), "直播未开启");
 }
 
+// Starting dims the screen to half; leaving gives the user back their own
+// brightness, also after a second start.
+TEST_F(LiveSourceTest, LeavingGivesTheScreenBackItsBrightness)
+{
+    service().reply("video/deleteLssVideo", R"({"result":true})");
+    auto& app = ui::Application::shared();
+    app.setScreenBrightness(0.8);
+    auto page = openLive("rtmp://127.0.0.1:9/live");
+    for (int start = 1; start <= 2; ++start) {
+        ASSERT_TRUE(ui::testing::tap(*page->btnConnect())) << start;
+        EXPECT_EQ(app.screenBrightness(), 0.5) << start;
+        ASSERT_TRUE(runUntil(
+            [&] { return page->state() == media::LivePublisher::kError && page->btnConnect()->isEnabled(); }, 20))
+            << start;
+    }
+    page->closeViewController(true);
+    confirmLeaving(true);
+    ASSERT_TRUE(waitFor([&] { return refreshes == 1; }, 5));
+    advance(kAnimationSeconds);
+    EXPECT_EQ(app.screenBrightness(), 0.8);
+}
+
 TEST_F(LiveSourceTest, WithoutNetworkTheTipComesEverySecondAndNothingIsEnded)
 {
     auto page = openLive("rtmp://127.0.0.1:9/live");

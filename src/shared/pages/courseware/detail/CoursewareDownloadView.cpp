@@ -168,14 +168,15 @@ void CoursewareDownloadView::onDownload()
             self->downloading_ = false;
             self->actionLabel_->setAlpha(1);
             self->message_ = result ? result->message() : std::string();
-            if (!result || result->localError()) {
-                // The service never answered: nothing was charged, so the
-                // question stays for another try.
-                self->messageLabel_->setText(self->message_.empty() ? "网络异常，请稍后重试" : self->message_);
+            if (result && result->localError() && !self->message_.empty()) {
+                // The service never answered: nothing was charged and points
+                // were not the trouble, so the question stays for another try
+                // with what went wrong.
+                self->messageLabel_->setText(self->message_);
                 self->centreMessage();
                 return;
             }
-            if (result->hasError())
+            if (!result || result->hasError())
                 self->changeToIntegrateLack();
             else
                 self->changeToSuccess(result->detailinfo());

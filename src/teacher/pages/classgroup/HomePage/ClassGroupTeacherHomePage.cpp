@@ -8,19 +8,7 @@
 #include "teacher/pages/classgroup/NoticeManage/NoticeManageListViewController.h"
 #include "teacher/pages/classgroup/homeEducation/TeacherEducation/HomeEducationViewController.h"
 
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
-
 #include <string>
-
-namespace {
-
-void notBuilt(const std::string& page)
-{
-    os::Environment::current().log().info("class circle: " + page + " is not built yet");
-}
-
-} // namespace
 
 void ClassGroupTeacherHomePage::initItems()
 {

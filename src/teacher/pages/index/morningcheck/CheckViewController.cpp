@@ -93,10 +93,10 @@ void CheckViewController::viewDidLoad()
     bottomView_->setBackgroundColor(ui::Color::black());
     v->addSubview(bottomView_);
 
-    // The preview square and the part of every frame that is searched: the
-    // frame is laid over the page as if it filled it.
+    // The preview square. Each frame is searched where the square shows it
+    // (a centred crop), never where the square would lie had the frame filled
+    // the page: the user aims the card at what the square shows.
     const ui::Rect previewRect { frameRect.x() + 5, frameRect.y() + 5, W - 100, W - 100 };
-    areaOfInterest_ = { previewRect.x() / Wv, previewRect.y() / Hv, (W - 100) / Wv, (W - 100) / Hv };
     preview_ = media::CameraPreviewView::create(previewRect);
     v->insertSubview(preview_, 0);
     setupCamera();
@@ -132,8 +132,11 @@ void CheckViewController::setupCamera()
 
 void CheckViewController::onFrame(const ui::ImagePtr& frame)
 {
-    if (inProcess_ || isStop_ || !frame)
+    if (frame)
+        latestFrame_ = frame;
+    if (inProcess_ || isStop_ || !shown_ || !frame)
         return;
+    areaOfInterest_ = preview_->shownPartOfFrame({ double(frame->pixelWidth()), double(frame->pixelHeight()) });
     std::weak_ptr<CheckViewController> weak = std::static_pointer_cast<CheckViewController>(shared_from_this());
     reader_.submit(frame, areaOfInterest_, [weak](std::vector<media::ScannedCode> codes) {
         if (auto self = weak.lock())
@@ -143,10 +146,42 @@ void CheckViewController::onFrame(const ui::ImagePtr& frame)
 
 void CheckViewController::captureOutput(const std::vector<media::ScannedCode>& codes)
 {
-    if (inProcess_ || isStop_ || codes.empty())
+    if (isStop_ || !shown_)
+        return;
+    const media::ScannedCode* fresh = nullptr;
+    bool handledInView = false;
+    for (const auto& code : codes) {
+        if (!handledCode_.empty() && code.text == handledCode_)
+            handledInView = true;
+        else if (!fresh)
+            fresh = &code;
+    }
+    noteHandledCode(handledInView);
+    if (inProcess_ || !fresh)
         return;
     inProcess_ = true;
-    jumpToResultPageWithString(codes.front().text);
+    handledCode_ = fresh->text;
+    handledCodeMissingSince_.reset();
+    jumpToResultPageWithString(fresh->text);
+}
+
+void CheckViewController::noteHandledCode(bool inView)
+{
+    if (handledCode_.empty())
+        return;
+    const double now = os::Environment::current().runLoop().now();
+    if (inView) {
+        handledCodeMissingSince_.reset();
+        return;
+    }
+    // One frame without the code proves little (motion blur, a hand in the
+    // way): it has left the view only when frames have gone without it for a
+    // while. Time spent under another page counts for nothing, since no frame
+    // is read there.
+    if (!handledCodeMissingSince_)
+        handledCodeMissingSince_ = now;
+    if (now - *handledCodeMissingSince_ >= kCodeGoneAfter)
+        handledCode_.clear();
 }
 
 void CheckViewController::scanLineStep()
@@ -178,6 +213,17 @@ void CheckViewController::viewDidAppear(bool animated)
     BaseViewController::viewDidAppear(animated);
     os::Environment::current().log().info("回到了扫描页面...");
     inProcess_ = false;
+    shown_ = true;
+    // A camera of still pictures hands a frame over only as it starts, which
+    // is while this page is still being pushed.
+    if (latestFrame_)
+        onFrame(latestFrame_);
+}
+
+void CheckViewController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    shown_ = false;
 }
 
 void CheckViewController::addBottomItem(double x, ui::ImagePtr normal, ui::ImagePtr highlighted,

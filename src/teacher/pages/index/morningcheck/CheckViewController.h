@@ -7,6 +7,7 @@
 #include "shared/view/BaseViewController.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,14 @@ class TwoTitleView;
 // frame with a moving scan line, a torch button, a two-line title with today's
 // date, a hint under the frame and a black bar at the bottom for the deriving
 // page's buttons. It reads QR codes and the bar codes EAN-13, EAN-8 and
-// Code-128 inside the frame, takes the first code it sees and then no other
-// until it appears again or the deriving page releases it.
+// Code-128 in the part of the camera picture the preview shows, takes the
+// first code it sees and then no other until it appears again or the deriving
+// page releases it. A code once taken is not taken again while it stays in
+// view: a card left in front of the camera does not reopen its child each
+// time the scanner comes back. Frames are read only while the page is shown
+// (a result page pushed while the scanner's own push is under way would be
+// dropped); the latest one, such as the frame the camera hands over as it
+// starts, is read as soon as the page appears.
 class CheckViewController : public BaseViewController {
 public:
     static constexpr const char* kNoCameraPermission = "未获取相机权限，请在设置中打开";
@@ -80,8 +87,13 @@ public:
     const std::shared_ptr<ui::View>& scanFrame() const { return scanFrame_; }
     const std::shared_ptr<media::Camera>& camera() const { return camera_; }
     const std::shared_ptr<media::CameraPreviewView>& preview() const { return preview_; }
-    // The area searched for codes, in unit coordinates of a camera frame.
+    // The area searched in the latest camera frame, in unit coordinates of
+    // that frame: the part of it the preview square shows.
     const ui::Rect& areaOfInterest() const { return areaOfInterest_; }
+    // The code taken last, while it has not left the view ("" once it has).
+    const std::string& handledCode() const { return handledCode_; }
+    // Frames read without the code taken last for this long mean it has left the view.
+    static constexpr double kCodeGoneAfter = 1.5;
     int num() const { return num_; }
     bool upOrdown() const { return upOrdown_; }
     bool isScanning() const { return timer_ != nullptr; }
@@ -89,6 +101,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // An icon button with its caption in the bottom bar, at `x`.
     void addBottomItem(double x, ui::ImagePtr normal, ui::ImagePtr highlighted, const std::string& caption,
         std::function<void()> action);
@@ -96,6 +109,9 @@ protected:
 private:
     void setupCamera();
     void onFrame(const ui::ImagePtr& frame);
+    // Follows the code taken last through the frames read: `inView` tells
+    // whether this frame showed it.
+    void noteHandledCode(bool inView);
 
     std::shared_ptr<TwoTitleView> twoTitle_;
     std::shared_ptr<ui::Label> labIntroudction_;
@@ -113,4 +129,11 @@ private:
     bool upOrdown_ = false;
     bool inProcess_ = false;
     bool isStop_ = false;
+    // Between appearing and starting to leave: codes are taken only then.
+    bool shown_ = false;
+    // The camera's latest frame, read when the page appears.
+    ui::ImagePtr latestFrame_;
+    std::string handledCode_;
+    // When frames began to come without the code taken last; nothing while they show it.
+    std::optional<double> handledCodeMissingSince_;
 };

@@ -153,8 +153,14 @@ TEST_F(ClassMorningStandinTest, TheStatisticsCountEachGrade)
         EXPECT_EQ(entries->getItem(i)->getString("rate"), expected[i][1]) << expected[i][0];
     }
     EXPECT_EQ(entries->getItem(7)->getString("flag"), "0");
+    // Attendance is a share of the grade too: the four who came beside the five who did not.
     EXPECT_EQ(charts->getItem(1)->getString("name"), "缺勤率-迟到");
-    EXPECT_EQ(charts->getItem(1)->getDataItemArray("list")->getItem(0)->getString("rate"), "100%");
+    for (std::size_t chart : { 1u, 2u }) {
+        auto rates = charts->getItem(chart)->getDataItemArray("list");
+        EXPECT_EQ(rates->getItem(0)->getString("status"), "出勤");
+        EXPECT_EQ(rates->getItem(0)->getString("rate"), "44%");
+        EXPECT_EQ(rates->getItem(1)->getString("rate"), "0%");
+    }
 }
 
 TEST_F(ClassMorningStandinTest, TheArrivalRegisterKeepsItsOwnCodes)

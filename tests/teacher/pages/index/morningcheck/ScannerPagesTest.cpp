@@ -1,5 +1,6 @@
 // The gate scanners: camera permission and no camera, what a frame's codes
-// do (none, two, outside the frame, unknown child), the tally line, the scan
+// do (none, two, outside the frame, unknown child), where a frame is
+// searched, the demo's cards, a card left in view, the tally line, the scan
 // line, and leaving school with its confirmation.
 
 #include "teacher/pages/index/morningcheck/CheckViewController.h"
@@ -10,8 +11,10 @@
 #include "teacher/pages/leave/LeaveSchoolAffirmViewController.h"
 #include "teacher/pages/leave/LeaveSchoolViewController.h"
 
+#include "kit/controller/AppNavigationController.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/UIConfirmView.h"
+#include "platform/media/CameraPreviewView.h"
 #include "platform/media/FrameSourceCamera.h"
 #include "platform/os/WorkQueue.h"
 #include "platform/ui/Button.h"
@@ -25,6 +28,10 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 namespace scanner_pages_test {
 
 using testing_support::frameWithCodes;
@@ -37,6 +44,30 @@ constexpr const char* kLeave = "mornexamina/qrcodeLeaveSchool";
 
 const char* const kChildReply = R"({"result":true,"detailinfo":{"studentId":"5001","classId":"301",)"
                                 R"("studentName":"李小雨","dateStr":"2025-12-14","weekDay":"星期日","signOutRuntime":3}})";
+
+// A demo card (a picture with transparent corners) held up in the middle of
+// a 1280 x 720 camera frame, over a grey desk.
+ui::ImagePtr cardHeldUp(const ui::Image& card)
+{
+    const int width = 1280, height = 720;
+    std::vector<std::uint32_t> pixels(std::size_t(width) * height, 0xFFC8C8C8u);
+    const int left = (width - card.pixelWidth()) / 2, top = (height - card.pixelHeight()) / 2;
+    for (int y = 0; y < card.pixelHeight() && top + y < height; ++y) {
+        for (int x = 0; x < card.pixelWidth() && left + x < width; ++x) {
+            const std::uint32_t src = card.pixels()[std::size_t(y) * card.pixelWidth() + x];
+            std::uint32_t& dst = pixels[std::size_t(top + y) * width + left + x];
+            const std::uint32_t alpha = src >> 24;
+            std::uint32_t out = 0xFF000000u;
+            for (int shift : { 0, 8, 16 }) {
+                // Premultiplied: the card's channel plus what the desk shows through.
+                const std::uint32_t channel = ((src >> shift) & 0xFF) + ((dst >> shift) & 0xFF) * (255 - alpha) / 255;
+                out |= std::min<std::uint32_t>(channel, 255) << shift;
+            }
+            dst = out;
+        }
+    }
+    return ui::Image::create(width, height, 1, std::move(pixels));
+}
 
 class ScannerPagesTest : public testing_support::PageTest {
 protected:
@@ -67,6 +98,13 @@ protected:
         return { text, media::CodeType::QR, x, y, 240 };
     }
     std::shared_ptr<ui::ViewController> top() { return navigation()->topViewController(); }
+    // The card taken leaves the camera's view: frames without it for a while.
+    void takeCardAway()
+    {
+        show({});
+        advance(CheckViewController::kCodeGoneAfter);
+        show({});
+    }
 
     std::shared_ptr<media::FrameSourceCamera> camera;
 };
@@ -109,10 +147,14 @@ TEST_F(ScannerPagesTest, TheGateScannerShowsItsTitleTallyAndBar)
     EXPECT_EQ(page->lamp()->frame().y(), 28);
     for (const char* caption : { "扫一扫", "今日晨检", "晨检一览" })
         EXPECT_TRUE(ui::testing::find<ui::Label>(*page->bottomView(), caption)) << caption;
-    // The area searched is the preview square laid over the page.
+    // The area searched is what the preview square shows of a 1280 x 720
+    // frame: its centred 720 x 720 part.
+    show({});
     const auto& area = page->areaOfInterest();
-    EXPECT_NEAR(area.x(), 50.0 / 375, 1e-9);
-    EXPECT_NEAR(area.width(), 275.0 / 375, 1e-9);
+    EXPECT_NEAR(area.x(), 280.0 / 1280, 1e-9);
+    EXPECT_NEAR(area.width(), 720.0 / 1280, 1e-9);
+    EXPECT_NEAR(area.y(), 0, 1e-9);
+    EXPECT_NEAR(area.height(), 1, 1e-9);
 
     ASSERT_TRUE(ui::testing::tap(*ui::testing::find<ui::Label>(*page->bottomView(), "今日晨检")));
     settle();
@@ -128,6 +170,170 @@ TEST_F(ScannerPagesTest, FramesWithoutACodeOrWithOneOutsideTheFrameTakeNothing)
     show({ card("QM-CHILD-5001", 1020, 460) });
     EXPECT_TRUE(service().sent(kSignIn).empty());
     EXPECT_FALSE(page->inProcess());
+}
+
+TEST_F(ScannerPagesTest, ACodeAnywhereInTheSquareIsReadAndNothingOutsideIt)
+{
+    service().reply(kSignIn, R"({"result":false,"hasError":true,"message":"无效的二维码"})");
+    auto page = openScanner<MorningCheckViewController>();
+    // The square shows x 280 to 1000 of a 1280 x 720 frame, top to bottom.
+    struct Case {
+        const char* where;
+        int x, y;
+        bool read;
+    };
+    const Case cases[] = {
+        { "upper third", 560, 10, true },
+        { "lower left corner", 290, 510, true },
+        { "right edge, inside", 790, 300, true },
+        { "left of the square, where the page is wider than it", 60, 300, false },
+        { "right of the square", 1060, 300, false },
+    };
+    std::size_t sent = 0;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        show({ { "QM-WHERE-" + std::to_string(++n), media::CodeType::QR, c.x, c.y, 200 } });
+        sent += c.read;
+        EXPECT_EQ(service().sent(kSignIn).size(), sent);
+    }
+}
+
+TEST_F(ScannerPagesTest, TheSearchedAreaIsTheSquareInADebugGrab)
+{
+    ui::testing::useQtText();
+    auto page = openScanner<MorningCheckViewController>();
+    const auto frame = frameWithCodes(1280, 720, { { "QM-CHILD-5001", media::CodeType::QR, 560, 10, 200 } });
+    camera->pushFrame(frame);
+    settle();
+    os::WorkQueue::global()->waitUntilIdle();
+    settle();
+    // The searched area of the frame, laid back over the page the way the
+    // preview lays the frame: it must cover the square and no more.
+    const ui::Rect shown = page->preview()->shownPartOfFrame({ 1280, 720 });
+    const ui::Rect area = page->areaOfInterest();
+    const ui::Rect square = page->preview()->frame();
+    const ui::Rect searched { square.x() + (area.x() - shown.x()) / shown.width() * square.width(),
+        square.y() + (area.y() - shown.y()) / shown.height() * square.height(),
+        area.width() / shown.width() * square.width(), area.height() / shown.height() * square.height() };
+    EXPECT_NEAR(searched.x(), square.x(), 1e-6);
+    EXPECT_NEAR(searched.y(), square.y(), 1e-6);
+    EXPECT_NEAR(searched.width(), square.width(), 1e-6);
+    EXPECT_NEAR(searched.height(), square.height(), 1e-6);
+    auto outline = ui::View::create(searched);
+    outline->layer().borderWidth = 2;
+    outline->layer().borderColor = ui::Color::rgb(0xFF, 0x30, 0x30);
+    outline->setUserInteractionEnabled(false);
+    page->view()->addSubview(outline);
+    EXPECT_FALSE(ui::testing::renderPng(*window(), "morningcheck/scanner_searched_area").empty());
+    outline->removeFromSuperview();
+
+    // And the whole camera frame with the searched area drawn on it.
+    std::vector<std::uint32_t> pixels = frame->pixels();
+    const int left = int(area.x() * 1280), top = int(area.y() * 720);
+    const int right = int(area.maxX() * 1280) - 1, bottom = int(area.maxY() * 720) - 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (x < left + 4 || x > right - 4 || y < top + 4 || y > bottom - 4)
+                pixels[std::size_t(y) * 1280 + x] = 0xFFFF3030u;
+    const std::string path = std::string(QM_TEST_OUTPUT_DIR) + "/morningcheck/scanner_searched_frame.png";
+    std::ofstream(path, std::ios::binary) << *ui::Image::create(1280, 720, 1, std::move(pixels))->pngData();
+}
+
+TEST_F(ScannerPagesTest, ACameraOfOnePictureScansTheFrameItStartsWithOnceThePageHasAppeared)
+{
+    // As the app runs: its navigation drops a push while the previous one
+    // has not shown its page, and --camera-frames makes a new camera from
+    // the folder each time, which hands its one picture over as it starts.
+    service().reply(kSignIn, kChildReply);
+    service().reply(kUpdate, R"({"result":true})");
+    auto home = BaseViewController::create<BaseViewController>();
+    auto nav = AppNavigationController::create(home);
+    window()->setRootViewController(nav);
+    settle();
+    const std::string folder = root() + "/frames";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/card.png", std::ios::binary)
+        << *frameWithCodes(1280, 720, { card("QM-CHILD-5004") })->pngData();
+    media::Camera::setFactory([folder] { return media::FrameSourceCamera::fromFolder(folder); });
+
+    auto page = CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>();
+    ASSERT_TRUE(page);
+    // The frame is read and answered while the scanner is still sliding in.
+    settle();
+    EXPECT_TRUE(service().sent(kSignIn).empty()) << "a code taken before the page shows opens nothing";
+    ASSERT_TRUE(waitFor([&] { return !service().sent(kSignIn).empty(); }, 3));
+    EXPECT_EQ(field(service().sent(kSignIn)[0], "qrCode"), "QM-CHILD-5004");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return std::dynamic_pointer_cast<MorningCheckDetailViewController>(nav->topViewController()) != nullptr;
+        },
+        3));
+    // The check page counts down and closes; the card, still the camera's
+    // frame, is not taken again.
+    ASSERT_TRUE(waitFor([&] { return nav->topViewController() == page; }, 6));
+    advance(3);
+    EXPECT_EQ(service().sent(kSignIn).size(), 1u);
+    page->closeViewController(false);
+    settle();
+}
+
+TEST_F(ScannerPagesTest, TheDemoSchoolsCardsHeldInTheSquareAreRead)
+{
+    service().reply(kSignIn, R"({"result":false,"hasError":true,"message":"再试"})");
+    openScanner<MorningCheckViewController>();
+    for (const char* id : { "5001", "5007", "5012" }) {
+        SCOPED_TRACE(id);
+        auto picture = ui::Image::contentsOfFile(std::string(QM_STANDIN_DATA_DIR) + "/img/card-" + id + ".png");
+        ASSERT_TRUE(picture);
+        camera->pushFrame(cardHeldUp(*picture));
+        settle();
+        os::WorkQueue::global()->waitUntilIdle();
+        settle();
+        ASSERT_FALSE(service().sent(kSignIn).empty());
+        EXPECT_EQ(field(service().sent(kSignIn).back(), "qrCode"), std::string("QM-CHILD-") + id);
+    }
+    EXPECT_EQ(service().sent(kSignIn).size(), 3u);
+}
+
+TEST_F(ScannerPagesTest, ACardLeftInViewIsNotTakenAgainUntilItHasLeft)
+{
+    service().reply(kSignIn, kChildReply);
+    service().reply(kUpdate, R"({"result":true})");
+    auto page = openScanner<MorningCheckViewController>();
+    show({ card("QM-CHILD-5001") });
+    ASSERT_EQ(service().sent(kSignIn).size(), 1u);
+    advance(1);
+    auto check = std::dynamic_pointer_cast<MorningCheckDetailViewController>(top());
+    ASSERT_TRUE(check);
+    // The worker sends the child home; the card stays in front of the camera.
+    check->onReject();
+    advance(1);
+    check->onBadCold();
+    ASSERT_TRUE(waitFor([&] { return top() == page; }, 3));
+    for (int i = 0; i < 5; ++i) {
+        show({ card("QM-CHILD-5001") });
+        advance(1);
+    }
+    EXPECT_EQ(service().sent(kSignIn).size(), 1u) << "the same child opened again";
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(service().sent(kUpdate).size(), 1u) << "a countdown recorded over the reason chosen";
+    EXPECT_EQ(page->resultView()->label()->text(), "已检:1人, 劝回:1人, 观察:0人, 给药:0人");
+
+    // Another child's card is taken at once, with the first still in view.
+    service().unscript(kSignIn);
+    service().reply(kSignIn, R"({"result":false,"hasError":true,"message":"无效的二维码"})");
+    show({ card("QM-CHILD-5001", 300, 240), card("QM-CHILD-5002", 700, 240) });
+    ASSERT_EQ(service().sent(kSignIn).size(), 2u);
+    EXPECT_EQ(field(service().sent(kSignIn)[1], "qrCode"), "QM-CHILD-5002");
+
+    // A card that missed one frame has not left; one gone for a while has.
+    show({});
+    show({ card("QM-CHILD-5002") });
+    EXPECT_EQ(service().sent(kSignIn).size(), 2u);
+    takeCardAway();
+    show({ card("QM-CHILD-5002") });
+    EXPECT_EQ(service().sent(kSignIn).size(), 3u);
 }
 
 TEST_F(ScannerPagesTest, OfTwoCodesOnlyTheFirstIsTakenAndNoOtherUntilTheScannerIsBack)
@@ -148,14 +354,12 @@ TEST_F(ScannerPagesTest, OfTwoCodesOnlyTheFirstIsTakenAndNoOtherUntilTheScannerI
     EXPECT_EQ(service().sent(kSignIn).size(), 1u);
 
     // The check page counts down, records the child healthy and closes; the
-    // scanner is back with the new tally and takes the next code.
+    // scanner is back with the new tally and takes the card still in view.
     advance(3);
-    ASSERT_TRUE(waitFor([&] { return top() == page; }, 3));
-    EXPECT_FALSE(page->inProcess());
+    ASSERT_TRUE(waitFor([&] { return service().sent(kSignIn).size() == 2; }, 3));
+    EXPECT_EQ(field(service().sent(kSignIn)[1], "qrCode"), "QM-CHILD-5003");
     EXPECT_EQ(field(service().sent(kUpdate)[0], "status"), "1");
     EXPECT_EQ(page->resultView()->label()->text(), "已检:1人, 劝回:0人, 观察:0人, 给药:0人");
-    show({ card("QM-CHILD-5003") });
-    EXPECT_EQ(service().sent(kSignIn).size(), 2u);
     advance(1);
 }
 
@@ -259,6 +463,7 @@ TEST_F(ScannerPagesTest, TheConfirmationWithoutContactsAndItsButton)
 
     service().unscript(kLeave);
     service().reply(kLeave, R"({"result":false,"hasError":true,"message":"孙沐阳今天没有签到，无法签出"})");
+    takeCardAway();
     show({ card("QM-CHILD-5010") });
     EXPECT_EQ(testing_support::shownTip(), "孙沐阳今天没有签到，无法签出");
     EXPECT_FALSE(scanner->inProcess());

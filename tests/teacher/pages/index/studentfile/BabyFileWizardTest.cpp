@@ -11,6 +11,7 @@
 #include "kit/app/AppControllers.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/listview/SectionData.h"
 #include "kit/tips/UIConfirmView.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/datamodel/FormData.h"
@@ -25,6 +26,8 @@
 #include "platform/os/Environment.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
@@ -363,6 +366,65 @@ TEST_F(BabyFileWizardTest, TheDateRulesStopTheSave)
             EXPECT_TRUE(saves().empty()) << c.birthday;
         }
     }
+}
+
+// The date rows take their picker in place of the keyboard: a tap shows the
+// wheel at the bottom of the window, turning it writes the date, and the step
+// then passes its required check.
+TEST_F(BabyFileWizardTest, TheAdmissionDateIsPickedByTurningTheWheel)
+{
+    ui::testing::useQtText();
+    std::string fields = kStep1Full;
+    const std::string admission = R"("admissionDateStr":"2022-09-01")";
+    fields.replace(fields.find(admission), admission.size(), R"("admissionDateStr":"")");
+    auto page = openStep<BabyFileViewControllerStep1>(fields);
+    page->save(Caller::FooterButton);
+    settle();
+    EXPECT_EQ(alertShown(), "请输入入园时间");
+    UIConfirmView::hideConfirm();
+    advance(1);
+
+    auto rows = page->formView()->formSection()->listData();
+    int row = -1;
+    for (std::size_t i = 0; i < rows->getItemsCount(); ++i)
+        if (DataItemFormData::formKey(*rows->getItem(i)) == "admissionDateStr")
+            row = int(i);
+    ASSERT_GE(row, 0);
+    page->formView()->scrollToRowAtIndexPath({ 0, row }, ui::TableViewScrollPosition::Middle, false);
+    page->formView()->layoutIfNeeded();
+    auto input = ui::testing::find<ui::TextField>(
+        *page->formView(), [](ui::TextField& field) { return field.placeholder() == "请选择入园时间"; });
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(ui::testing::tap(*input));
+    ASSERT_TRUE(input->isFirstResponder());
+    advance(kAnimationSeconds);
+    auto picker = ui::testing::find<ui::DatePicker>(*window());
+    ASSERT_TRUE(picker) << "the picker is shown in the window";
+    ASSERT_TRUE(ui::testing::isVisible(*picker));
+    EXPECT_DOUBLE_EQ(picker->convertRectTo(picker->bounds(), window().get()).maxY(), window()->bounds().height());
+
+    // Two rows down on the year column: two years back.
+    const std::time_t shown = std::time_t(picker->date());
+    std::tm start {};
+    localtime_r(&shown, &start);
+    ui::Rect years = picker->pickerView().rectForComponent(0);
+    ui::Point from = picker->pickerView().convertPointTo({ years.midX(), 100 }, window().get());
+    ui::testing::drag(*window(), from, { from.x, from.y + 64 });
+    const std::string picked = input->text();
+    EXPECT_EQ(picked.substr(0, 5), std::to_string(start.tm_year + 1900 - 2) + "-");
+    EXPECT_EQ(page->formData()->getFormValue("admissionDateStr"), picked);
+    EXPECT_FALSE(ui::testing::renderPng(*window(), "records/student_file_admission_picker").empty());
+
+    page->view()->endEditing(true);
+    advance(1);
+    EXPECT_FALSE(ui::testing::find<ui::DatePicker>(*window())) << "the picker leaves with the editing";
+    service().reply(kSavePath, R"({"result":true,"message":"保存成功"})");
+    service().clear();
+    page->save(Caller::FooterButton);
+    settle();
+    EXPECT_EQ(alertShown(), "");
+    ASSERT_EQ(saves().size(), 1u);
+    EXPECT_EQ(sentField(saves()[0], "admissionDateStr"), picked);
 }
 
 TEST_F(BabyFileWizardTest, PicksWriteTheirValuesAndTheClassPickerTakesThePickedGrade)

@@ -118,6 +118,26 @@ TEST_F(ContactsGalleryTest, AddressBookFriendsWithMatches)
     picture("address-book-friends");
 }
 
+TEST_F(ContactsGalleryTest, AddressBookAsAPhoneExportsIt)
+{
+    // A byte-order mark, GBK and Big5 names with and without CHARSET, an
+    // empty N beside a FN, and surnames read otherwise than their characters.
+    std::string path = root() + "/export.vcf";
+    std::ofstream(path, std::ios::binary)
+        << "\xEF\xBB\xBF"
+           "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=GBK:\xB5\xA5;\xD0\xA1\xC3\xF7;;;\r\nTEL:138 0000 "
+           "0003\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=Big5:\xB4\xBF;\xB0\xEA\xB1\x6A;;;\r\nTEL:137 0000 "
+           "5003\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:2.1\r\nN:\xD4\xF8;\xCE\xB0;;;\r\nTEL:136 0000 0001\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:尉迟恭\r\nTEL:135 0000 0002\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;Ｌｉｓａ;;;\r\nTEL:134 0000 0004\r\nEND:VCARD\r\n";
+    services::AddressBook::setContactsFile(path);
+    auto page = open<ContactFriendsViewController>(true);
+    ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0) != nullptr; }, 10.0));
+    picture("address-book-phone-export");
+}
+
 TEST_F(ContactsGalleryTest, FriendPickerWithTwoTicked)
 {
     auto page = open<CreateMessageGroupViewController>(true);

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs every benchmark of bench/ (release preset) and prints one table: each
+# figure with its goal, as the benchmarks print them, and the machine's load
+# averages before and after, since every figure moves with the load.
+# ONE_CORE=1 pins the benchmarks to one core (taskset), as the goals assume.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset release >/dev/null
+cmake --build --preset release -j "${JOBS:-$(nproc)}" >/dev/null
+pin=()
+if [[ ${ONE_CORE:-0} == 1 ]] && command -v taskset >/dev/null; then
+  pin=(taskset -c 0)
+fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for bin in build/release/bench/bench_*; do
+  name=${bin##*/bench_}
+  echo "bench: $name" >&2
+  "${pin[@]}" "$bin" --benchmark_min_time=0.05 >"$out/$name.txt" 2>&1 || echo "FAILED (exit $?)" >>"$out/$name.txt"
+done
+for script in startup idle_window; do
+  echo "bench: $script" >&2
+  bench/$script.sh >"$out/$script.txt" 2>&1 || echo "FAILED (exit $?)" >>"$out/$script.txt"
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+printf '\n%-18s %s\n' "benchmark" "figure (goal)"
+printf '%-18s %s\n' "---------" "-------------"
+for f in "$out"/*.txt; do
+  name=$(basename "$f" .txt)
+  # A figure line names its goal; a table's rows follow its goal line.
+  awk -v name="$name" '
+    /goal/ || /SLOW|FAILED/ { print_row($0); intable = ($0 ~ /\(goal/ && $0 !~ /[0-9]x *$/ && $0 ~ /\)$/); next }
+    intable && NF > 0 && $0 ~ /[0-9]x/ { print_row("  " $0); next }
+    { intable = 0 }
+    function print_row(line) { sub(/^[ \t]+/, "", line); printf "%-18s %s\n", name, line; name = "" }
+  ' "$f"
+done
+printf '\nload average: %s before, %s after (%d cores)\n' "$load_before" "$load_after" "$(nproc)"
