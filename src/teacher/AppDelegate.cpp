@@ -22,6 +22,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiUtil.h"
+#include "shared/pages/SharedPageOpeners.h"
 #include "shared/util/LoginGate.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
@@ -98,6 +99,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const DataItemPtr& launchOptions
     LoginGate::install(&UserLoginViewController::checkLogin);
     EducationNewTaskViewController::installAsShareTarget();
     FeedbackViewController::installOpener();
+    SharedPageOpeners::install();
     UserInfo::checkAutoLogin();
     services::OutsideClients::shared().startMapService();
     showFirstPage();

@@ -1,5 +1,7 @@
 #include "EnvironmentTest.h"
 
+#include "shared/pages/SharedPageOpeners.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -34,6 +36,8 @@ EnvironmentTest::EnvironmentTest()
 {
     env_ = std::make_unique<os::Environment>(
         os::Environment::Options {os::Paths::underRoot(root_.path(), QM_RESOURCES_DIR), clock_});
+    // Views open the pages they ask for, as in the application.
+    SharedPageOpeners::install();
 }
 
 EnvironmentTest::~EnvironmentTest() { env_.reset(); }

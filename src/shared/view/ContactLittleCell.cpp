@@ -8,7 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/image/ImageMorningCheck.h"
-#include "shared/pages/contacts/ContactDetailViewController.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/SysUtil.h"
 
 #include <algorithm>
@@ -107,5 +107,5 @@ void ContactLittleCell::onPhone()
 void ContactLittleCell::onMessage()
 {
     std::string userId = detail() ? detail()->getString("userId") : std::string();
-    ContactDetailViewController::openContactDetail(userId);
+    Navigator::showUserProfile(userId);
 }

@@ -12,9 +12,9 @@
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiPraise.h"
 #include "shared/image/ImageBtn.h"
-#include "shared/pages/feeds/DynamicDetailViewController.h"
 #include "shared/util/ContentShareUtil.h"
 #include "shared/util/LoginGate.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RecipeButtonView.h"
 #include "shared/view/RecipeGridView.h"
@@ -221,6 +221,5 @@ void IndexNewsCell::onAddComment()
     auto record = detail();
     if (!record)
         return;
-    auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(1, record);
-    page->setOpenCommentInputBox(true);
+    Navigator::commentOnNews(record);
 }

@@ -11,8 +11,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "shared/image/ImageMine.h"
-#include "shared/pages/chat/ChatVideoViewController.h"
-#include "shared/pages/media/BigPhotoViewController.h"
+#include "shared/util/Navigator.h"
 
 #include <algorithm>
 
@@ -162,7 +161,7 @@ void JigsawView::showBigImage(ui::GestureRecognizer& recognizer)
     auto detail = detail_.lock();
     if (!view || !detail)
         return;
-    BigPhotoViewController::showImagesWithData(detail->getDataItemArray("pic"), view->tag() - 1);
+    Navigator::showPhotos(detail->getDataItemArray("pic"), view->tag() - 1);
 }
 
 void JigsawView::onPlayerTap()
@@ -170,5 +169,5 @@ void JigsawView::onPlayerTap()
     auto detail = detail_.lock();
     if (!detail)
         return;
-    ChatVideoViewController::openChatVideoViewController(detail->getString("videoUrl"));
+    Navigator::playVideo(detail->getString("videoUrl"));
 }

@@ -9,7 +9,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "shared/image/ImageCommon.h"
-#include "shared/pages/media/BigPhotoViewController.h"
+#include "shared/util/Navigator.h"
 
 #include <algorithm>
 
@@ -99,5 +99,5 @@ void NiceImageView::onTap(ui::GestureRecognizer& recognizer)
     auto* view = recognizer.view();
     if (!view || !items_)
         return;
-    BigPhotoViewController::showImagesWithData(items_, view->tag());
+    Navigator::showPhotos(items_, view->tag());
 }

@@ -9,7 +9,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/ListView.h"
 #include "kit/util/StringLinesUtil.h"
-#include "shared/pages/feeds/RecipeDetailViewController.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/ViewUtil.h"
 
 #include "platform/ui/Label.h"
@@ -130,6 +130,5 @@ void RecipeListViewCell::finishAddComment()
 {
     if (!detail())
         return;
-    auto page = RecipeDetailViewController::openRecipeDetailViewController(detail());
-    page->setOpenCommentInputBox(true);
+    Navigator::commentOnRecipe(detail());
 }

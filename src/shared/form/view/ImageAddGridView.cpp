@@ -15,11 +15,11 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/ImagePicker.h"
 #include "shared/pages/media/MediaItem.h"
 #include "shared/util/LoginGate.h"
+#include "shared/util/Navigator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -429,7 +429,7 @@ void ImageAddGridView::removeFinished(const std::string& removedUrl, long remove
 
 void ImageAddGridView::showPreview()
 {
-    BigPhotoViewController::showImagesWithData(picturesCopy(), lastDataIndex_);
+    Navigator::showPhotos(picturesCopy(), lastDataIndex_);
 }
 
 int ImageAddGridView::numberOfItemsInSection(ui::CollectionView&, int)

@@ -20,8 +20,8 @@
 #include "platform/ui/Screen.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/image/ImageMine.h"
-#include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/util/ContentShareUtil.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/PhotoPageControlView.h"
 
@@ -170,7 +170,7 @@ void SquareDetailView::onTapSquareButtonView(SquareButtonView& button)
 
 void SquareDetailView::onTapPageControlView(PhotoPageControlView& view, int position, const DataItemPtr&)
 {
-    BigPhotoViewController::showImagesWithData(view.dataItems(), position);
+    Navigator::showPhotos(view.dataItems(), position);
 }
 
 void SquareDetailView::onIconTap()

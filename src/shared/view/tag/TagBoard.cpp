@@ -1,7 +1,5 @@
 #include "TagBoard.h"
 
-#include "shared/pages/courseware/searchResult/CoursewareListViewController.h"
-
 #include "SKTagButton.h"
 #include "SKTagView.h"
 
@@ -13,6 +11,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "shared/util/Navigator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,5 +155,5 @@ void TagBoard::onTag(ui::GestureRecognizer& recognizer)
     if (clickTagAtIndex && clickTagAtIndex(record))
         return;
     if (record)
-        CoursewareListViewController::openCoursewareListViewController(record);
+        Navigator::showCoursewareOfTag(record);
 }

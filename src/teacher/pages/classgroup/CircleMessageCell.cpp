@@ -23,7 +23,7 @@
 #include "shared/api/ApiClassGroup.h"
 #include "shared/api/ApiPraise.h"
 #include "shared/image/ImageClassGroup.h"
-#include "shared/pages/chat/ChatVideoViewController.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/Setting.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
@@ -576,7 +576,7 @@ void CircleMessageCell::deleteMessage()
 void CircleMessageCell::onPlayerTap()
 {
     if (const DataItemPtr& post = detail())
-        ChatVideoViewController::openChatVideoViewController(post->getString("videoUrl"));
+        Navigator::playVideo(post->getString("videoUrl"));
 }
 
 void CircleMessageCell::onClickFaceIconTap()

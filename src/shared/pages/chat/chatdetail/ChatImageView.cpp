@@ -7,13 +7,13 @@
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "shared/image/ImageCommon.h"
-#include "shared/pages/media/BigPhotoViewController.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "shared/util/Navigator.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void ChatImageView::onTap()
 {
     if (!imagesArr_)
         return;
-    BigPhotoViewController::showImagesWithData(imagesArr_, 0);
+    Navigator::showPhotos(imagesArr_, 0);
 }
 
 void ChatImageView::layoutSubviews()

@@ -9,7 +9,6 @@
 #include "kit/view/ImageMaxInnerRectangleLoader.h"
 #include "shared/image/ImageClassGroup.h"
 #include "shared/image/ImageCommon.h"
-#include "shared/pages/media/BigPhotoViewController.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "shared/util/Navigator.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -172,7 +172,7 @@ void StudentNewsListHeadView::tapAction(int tag)
     if (!item)
         return;
     if (hiddenBottom_) {
-        BigPhotoViewController::showImagesWithData(dataItemArr_, index);
+        Navigator::showPhotos(dataItemArr_, index);
         return;
     }
     StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(decimalId(item->getString("id")));

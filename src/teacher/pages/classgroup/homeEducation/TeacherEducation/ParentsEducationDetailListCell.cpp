@@ -1,5 +1,6 @@
 #include "ParentsEducationDetailListCell.h"
 
+#include "shared/util/Navigator.h"
 #include "teacher/pages/classgroup/MessageImageView.h"
 
 #include "kit/category/UIColor+ORV.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
-#include "shared/pages/chat/ChatVideoViewController.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/LittleVideoView.h"
 
@@ -187,5 +187,5 @@ void ParentsEducationDetailListCell::onPlayerTap()
 {
     const DataItemPtr& post = detail();
     if (post && !post->getString("videoUrl").empty())
-        ChatVideoViewController::openChatVideoViewController(post->getString("videoUrl"));
+        Navigator::playVideo(post->getString("videoUrl"));
 }

@@ -1,5 +1,6 @@
 #include "MorningCheckStatusCell.h"
 
+#include "shared/util/Navigator.h"
 #include "teacher/pages/index/morningcheck/detail/medicine/MedicineListViewController.h"
 
 #include "kit/category/UIColor+ORV.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/Label.h"
 #include "shared/api/Apimornexamina.h"
 #include "shared/image/ImageMorningCheck.h"
-#include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/ViewUtil.h"
 
@@ -352,7 +352,7 @@ void MorningCheckStatusCell::openProfile(const std::string& userId, const ui::La
 {
     if (label.text().empty())
         return;
-    ContactDetailViewController::openContactDetail(userId);
+    Navigator::showUserProfile(userId);
 }
 
 void MorningCheckStatusCell::sendMessage1()

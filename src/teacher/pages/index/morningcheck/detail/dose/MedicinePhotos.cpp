@@ -7,7 +7,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
-#include "shared/pages/media/BigPhotoViewController.h"
+#include "shared/util/Navigator.h"
 
 #include <algorithm>
 
@@ -138,5 +138,5 @@ void MedicinePhotos::didSelectItemAtIndexPath(ui::CollectionView& view, ui::Inde
     if (indexPath.row >= realCount_)
         return;
     lastOpenedSlot_ = indexPath.row;
-    BigPhotoViewController::showImagesWithData(photoItems_, indexPath.row);
+    Navigator::showPhotos(photoItems_, indexPath.row);
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+// Registers with the navigator the shared pages that views and cells ask
+// for. The application does it at start-up; a test environment does it too,
+// so a tap in a view opens what it opens in the application.
+class SharedPageOpeners {
+public:
+    SharedPageOpeners() = delete;
+
+    static void install();
+};

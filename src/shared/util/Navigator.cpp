@@ -1,0 +1,74 @@
+#include "Navigator.h"
+
+#include "kit/data/model/DataItem.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+
+namespace {
+
+bool openWithRecord(std::string_view name, const DataItemPtr& record)
+{
+    auto request = DataItem::create();
+    request->setDataItem(record, "record");
+    return Navigator::sharedNavigator()->open(name, request);
+}
+
+} // namespace
+
+std::shared_ptr<Navigator> Navigator::sharedNavigator()
+{
+    return os::Environment::current().singleton<Navigator>();
+}
+
+void Navigator::registerOpener(std::string_view name, Opener opener)
+{
+    if (!opener) {
+        if (auto it = openers_.find(name); it != openers_.end())
+            openers_.erase(it);
+        return;
+    }
+    openers_.insert_or_assign(std::string(name), std::move(opener));
+}
+
+bool Navigator::hasOpener(std::string_view name) const { return openers_.find(name) != openers_.end(); }
+
+bool Navigator::open(std::string_view name, const DataItemPtr& request)
+{
+    auto it = openers_.find(name);
+    if (it == openers_.end()) {
+        os::Environment::current().log().info("navigator: no page answers \"" + std::string(name) + "\"");
+        return false;
+    }
+    // A copy: the opener may register another opener while it runs.
+    auto opener = it->second;
+    opener(request ? request : DataItem::create());
+    return true;
+}
+
+bool Navigator::showPhotos(const DataItemArrayPtr& items, long index)
+{
+    auto request = DataItem::create();
+    request->setDataItemArray(items, "items");
+    request->setLong(index, "index");
+    return sharedNavigator()->open(kShowPhotos, request);
+}
+
+bool Navigator::playVideo(const std::string& url)
+{
+    auto request = DataItem::create();
+    request->setString(url, "url");
+    return sharedNavigator()->open(kPlayVideo, request);
+}
+
+bool Navigator::showUserProfile(const std::string& userId)
+{
+    auto request = DataItem::create();
+    request->setString(userId, "userId");
+    return sharedNavigator()->open(kShowUserProfile, request);
+}
+
+bool Navigator::commentOnNews(const DataItemPtr& record) { return openWithRecord(kCommentOnNews, record); }
+
+bool Navigator::commentOnRecipe(const DataItemPtr& record) { return openWithRecord(kCommentOnRecipe, record); }
+
+bool Navigator::showCoursewareOfTag(const DataItemPtr& record) { return openWithRecord(kShowCoursewareOfTag, record); }
