@@ -92,10 +92,7 @@ void CourseModifyStep3View::submitData()
     Tips::showTips("处理中,请稍等...");
     ApiRecruit::deliverCourse(
         page->courseId(), os::bindWeak(this, [](CourseModifyStep3View& step, const auto&, const DataResultPtr& reply) {
-            if (reply->message().empty())
-                Tips::hiddenTips();
-            else
-                Tips::showTipsAutoHidden(reply->message());
+            showReplyTip(*reply);
             if (reply->hasError())
                 return;
             auto page = step.viewController();
