@@ -1,7 +1,15 @@
-// Reading a reply into records against a bare simdjson DOM parse of the same
-// bytes, and the form rendering of a request record. Prints the ratios (CPU
-// time, medians of several repetitions) and the live memory of the records
-// against the text of the reply, counted by the allocator of this binary.
+// Reading a reply into records and reading every row of it once, against
+// simdjson doing the same over the same bytes, and the form rendering of a
+// request record. Prints the ratios (CPU time, medians of several
+// repetitions) and the live memory of the records against the text of the
+// reply, counted by the allocator of this binary.
+//
+// The bare sides are simdjson as its own guide uses it at its best: one
+// parser kept warm for every reply (its buffers grown to the largest before
+// anything is timed, as the records' reader is), and the text already in a
+// padded buffer, so neither allocates nor copies while timed. The headline
+// is the reply read with every row read once: a parse whose rows are never
+// looked at is not what a page does.
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -183,17 +191,27 @@ struct Reply {
     std::string name;
     std::string json;
     const std::vector<RowKey>* keys;
+    // The same text in simdjson's padded buffer, for the bare sides.
+    simdjson::padded_string padded;
 };
 
 std::vector<Reply>& replies()
 {
     static std::vector<Reply> all = [] {
         std::vector<Reply> r;
-        r.push_back({ "envelope 400", envelope(), &envelopeKeys });
-        r.push_back({ "list 2000", listReply(2000), &listKeys });
-        r.push_back({ "list 20000", listReply(20000), &listKeys });
-        r.push_back({ "one-key 1MB", oneKeyReply(1u << 20), &oneKeys });
-        r.push_back({ "one-key 10MB", oneKeyReply(10u << 20), &oneKeys });
+        auto add = [&r](const char* name, std::string json, const std::vector<RowKey>& keys) {
+            r.emplace_back();
+            r.back().name = name;
+            r.back().json = std::move(json);
+            r.back().keys = &keys;
+            r.back().padded = simdjson::padded_string(r.back().json);
+        };
+        r.reserve(5);
+        add("envelope 400", envelope(), envelopeKeys);
+        add("list 2000", listReply(2000), listKeys);
+        add("list 20000", listReply(20000), listKeys);
+        add("one-key 1MB", oneKeyReply(1u << 20), oneKeys);
+        add("one-key 10MB", oneKeyReply(10u << 20), oneKeys);
         return r;
     }();
     return all;
@@ -295,29 +313,133 @@ std::size_t readRows(simdjson::dom::element root, const std::vector<RowKey>& key
     return sum;
 }
 
+// The same walk with simdjson's on-demand reader, which parses as it goes.
+std::size_t readRows(simdjson::ondemand::document& document, const std::vector<RowKey>& keys)
+{
+    std::size_t sum = 0;
+    simdjson::ondemand::object top;
+    if (document.get_object().get(top))
+        return 0;
+    simdjson::ondemand::object detail;
+    if (!top["detailinfo"].get_object().get(detail)) {
+        std::size_t fields = 0;
+        if (!detail.count_fields().get(fields))
+            sum += fields;
+    }
+    simdjson::ondemand::array items;
+    if (top["items"].get_array().get(items))
+        return sum;
+    for (auto element : items) {
+        simdjson::ondemand::object row;
+        if (element.get_object().get(row))
+            continue;
+        for (const auto& key : keys) {
+            simdjson::ondemand::value value;
+            if (row[key.name].get(value))
+                continue;
+            switch (key.as) {
+            case ReadAs::Text: {
+                std::string_view text;
+                if (!value.get_string().get(text))
+                    sum += std::string(text).size();
+                break;
+            }
+            case ReadAs::Integer: {
+                std::int64_t number;
+                if (!value.get_int64().get(number))
+                    sum += static_cast<std::size_t>(number);
+                break;
+            }
+            case ReadAs::Double: {
+                double number;
+                if (!value.get_double().get(number))
+                    sum += static_cast<std::size_t>(number);
+                break;
+            }
+            case ReadAs::Flag: {
+                bool flag;
+                if (!value.get_bool().get(flag))
+                    sum += flag;
+                break;
+            }
+            case ReadAs::Texts: {
+                simdjson::ondemand::array texts;
+                if (value.get_array().get(texts))
+                    break;
+                for (auto text : texts) {
+                    std::string_view view;
+                    if (!text.get_string().get(view))
+                        sum += std::string(view).size();
+                }
+                break;
+            }
+            }
+        }
+    }
+    return sum;
+}
+
 // --- Benchmarks ----------------------------------------------------------------
 
-void BareSimdjsonDom(benchmark::State& state, const std::string* json)
+// One parser of each kind for every bare run, grown to the largest reply
+// before anything is timed (see warmBareParsers).
+simdjson::dom::parser& domParser()
 {
-    simdjson::dom::parser parser;
+    static simdjson::dom::parser parser;
+    return parser;
+}
+
+simdjson::ondemand::parser& onDemandParser()
+{
+    static simdjson::ondemand::parser parser;
+    return parser;
+}
+
+void warmBareParsers()
+{
+    for (auto& reply : replies()) {
+        simdjson::dom::element root;
+        if (domParser().parse(reply.padded).get(root))
+            std::fprintf(stderr, "bare DOM parse of %s failed\n", reply.name.c_str());
+        simdjson::ondemand::document document;
+        if (!onDemandParser().iterate(reply.padded).get(document))
+            benchmark::DoNotOptimize(readRows(document, *reply.keys));
+    }
+}
+
+void BareSimdjsonDom(benchmark::State& state, const Reply* reply)
+{
+    auto& parser = domParser();
     for (auto _ : state) {
         simdjson::dom::element root;
-        auto error = parser.parse(json->data(), json->size()).get(root);
+        auto error = parser.parse(reply->padded).get(root);
         benchmark::DoNotOptimize(error);
         benchmark::DoNotOptimize(root);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json->size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply->json.size()));
 }
 
 // The reply parsed and every row read once.
 void BareSimdjsonDomRead(benchmark::State& state, const Reply* reply)
 {
-    simdjson::dom::parser parser;
+    auto& parser = domParser();
     for (auto _ : state) {
         simdjson::dom::element root;
-        if (parser.parse(reply->json.data(), reply->json.size()).get(root))
+        if (parser.parse(reply->padded).get(root))
             state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(readRows(root, *reply->keys));
+    }
+}
+
+// The reply read once by the on-demand reader, every row as above.
+void BareSimdjsonOnDemandRead(benchmark::State& state, const Reply* reply)
+{
+    auto& parser = onDemandParser();
+    for (auto _ : state) {
+        simdjson::ondemand::document document;
+        if (parser.iterate(reply->padded).get(document))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(readRows(document, *reply->keys));
     }
 }
 
@@ -420,7 +542,7 @@ int main(int argc, char** argv)
         memory.push_back(measure(reply));
     counting = false;
     for (auto& reply : replies()) {
-        benchmark::RegisterBenchmark(("BareSimdjsonDom/" + reply.name).c_str(), BareSimdjsonDom, &reply.json)
+        benchmark::RegisterBenchmark(("BareSimdjsonDom/" + reply.name).c_str(), BareSimdjsonDom, &reply)
             ->Unit(benchmark::kMicrosecond)
             ->Repetitions(7)
             ->ReportAggregatesOnly(true);
@@ -436,13 +558,20 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMicrosecond)
             ->Repetitions(7)
             ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(
+            ("BareSimdjsonOnDemandRead/" + reply.name).c_str(), BareSimdjsonOnDemandRead, &reply)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(true);
     }
+    warmBareParsers();
     benchmark::RegisterBenchmark("DataItemFromJson", DataItemFromJson)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ToUriString50Keys", ToUriString50Keys)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ToJsonStringKeys", ToJsonStringKeys)
         ->Arg(2000)
+        ->Arg(20000)
         ->Arg(100000)
-        ->Unit(benchmark::kMillisecond)
+        ->Unit(benchmark::kMicrosecond)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
 
@@ -460,7 +589,23 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nreply into records / bare simdjson DOM (median CPU time; goal <= 1.5x)\n");
+    std::printf("\nHEADLINE: reply into records with every row read once / warm bare simdjson DOM and the same "
+                "walk (median CPU time; goal <= 1.3x); the on-demand reader's walk beside it\n");
+    for (auto& reply : replies()) {
+        auto& m = reporter.median;
+        auto bare = m.find("BareSimdjsonDomRead/" + reply.name);
+        auto ours = m.find("DataResultFromJsonRead/" + reply.name);
+        auto onDemand = m.find("BareSimdjsonOnDemandRead/" + reply.name);
+        if (bare == m.end() || ours == m.end())
+            continue;
+        std::printf("  %-14s %9zu bytes  DOM %9.1f us  records %9.1f us  %.2fx", reply.name.c_str(), reply.json.size(),
+            bare->second / 1000, ours->second / 1000, ours->second / bare->second);
+        if (onDemand != m.end())
+            std::printf("   on-demand %9.1f us  %.2fx", onDemand->second / 1000, ours->second / onDemand->second);
+        std::printf("\n");
+    }
+    std::printf("\nreply into records, rows left unbuilt / warm bare simdjson DOM parse (median CPU time; not what a "
+                "page does, kept for comparison)\n");
     for (auto& reply : replies()) {
         auto& m = reporter.median;
         auto bare = m.find("BareSimdjsonDom/" + reply.name);
@@ -470,17 +615,7 @@ int main(int argc, char** argv)
         std::printf("  %-14s %9zu bytes  bare %9.1f us  records %9.1f us  %.2fx\n", reply.name.c_str(),
             reply.json.size(), bare->second / 1000, ours->second / 1000, ours->second / bare->second);
     }
-    std::printf("\nreply into records, every row read once / bare simdjson DOM and the same walk (median CPU time)\n");
-    for (auto& reply : replies()) {
-        auto& m = reporter.median;
-        auto bare = m.find("BareSimdjsonDomRead/" + reply.name);
-        auto ours = m.find("DataResultFromJsonRead/" + reply.name);
-        if (bare == m.end() || ours == m.end())
-            continue;
-        std::printf("  %-14s %9zu bytes  bare %9.1f us  records %9.1f us  %.2fx\n", reply.name.c_str(),
-            reply.json.size(), bare->second / 1000, ours->second / 1000, ours->second / bare->second);
-    }
-    std::printf("\nlive memory of a reply's records / its text (goal <= 2x lists, <= 8x one-key rows)\n");
+    std::printf("\nlive memory of a reply's records / its text (once every row is read: goal <= 1.6x lists, <= 4x one-key rows)\n");
     for (std::size_t i = 0; i < replies().size(); ++i) {
         const auto& reply = replies()[i];
         const Memory& m = memory[i];
@@ -491,13 +626,21 @@ int main(int argc, char** argv)
             double(m.read) / text);
     }
     {
+        // Linear writing keeps the time per key about level as the record
+        // grows; a walk per key made it grow with the key count (50x from
+        // 2,000 to 100,000 keys).
         auto& m = reporter.median;
         auto small = m.find("ToJsonStringKeys/2000");
-        auto large = m.find("ToJsonStringKeys/100000");
-        if (small != m.end() && large != m.end())
-            std::printf("\ntoJSONString of 2,000 keys %.2f ms, of 100,000 keys %.2f ms: %.1fx for 50x the keys "
-                        "(goal <= 100x, linear)\n",
-                small->second / 1e6, large->second / 1e6, large->second / small->second);
+        if (small != m.end()) {
+            std::printf("\ntoJSONString, median CPU time per key (goal: within 5x of 2,000 keys at 100,000)\n");
+            for (int keys : { 2000, 20000, 100000 }) {
+                auto row = m.find("ToJsonStringKeys/" + std::to_string(keys));
+                if (row == m.end())
+                    continue;
+                std::printf("  %7d keys  %9.2f ms  %6.3f us a key  %5.1fx the time a key of 2,000\n", keys,
+                    row->second / 1e6, row->second / 1e3 / keys, (row->second / keys) / (small->second / 2000));
+            }
+        }
     }
     auto& n = reporter.cpuNanos;
     if (n.count("ToUriString50Keys"))

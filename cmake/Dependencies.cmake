@@ -17,7 +17,7 @@ find_package(ZXing REQUIRED)
 # Playback (libmpv) and encoding (FFmpeg), behind the platform's media interfaces.
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network)
 find_package(Qt6 QUIET COMPONENTS Multimedia)
 # The in-app web pages' engine; without it web views show pages as text.
 find_package(Qt6 QUIET COMPONENTS Quick QuickWidgets WebEngineWidgets)

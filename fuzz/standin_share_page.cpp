@@ -15,8 +15,8 @@ namespace {
 // The tags the page itself writes.
 bool ownTag(std::string_view rest)
 {
-    static const char* const kTags[] = { "!DOCTYPE", "html", "/html", "head", "/head", "meta", "title", "/title", "style",
-        "/style", "body", "/body", "header", "/header", "h1", "/h1", "main", "/main", "p", "/p", "img" };
+    static const char* const kTags[] = { "!DOCTYPE", "html", "/html", "head", "/head", "meta", "title", "/title",
+        "style", "/style", "body", "/body", "header", "/header", "h1", "/h1", "main", "/main", "p", "/p", "img" };
     for (const char* tag : kTags) {
         std::string_view name(tag);
         if (rest.substr(0, name.size()) == name

@@ -27,15 +27,17 @@ private:
 unsigned fileMode(const std::string& path);
 
 // A fresh world per test: a temporary data root, the virtual clock and a
-// new Environment with the packaged resources.
+// new Environment with the packaged resources. The helpers act on the
+// environment in force, so a test with a second app (`OtherPhone`) drives
+// whichever phone it has put in force.
 class EnvironmentTest : public ::testing::Test {
 protected:
     EnvironmentTest();
     ~EnvironmentTest() override;
 
-    os::Environment& env() { return *env_; }
-    os::RunLoop& loop() { return env_->runLoop(); }
-    os::VirtualClock& clock() { return *clock_; }
+    os::Environment& env() { return os::Environment::current(); }
+    os::RunLoop& loop() { return env().runLoop(); }
+    os::VirtualClock& clock() { return dynamic_cast<os::VirtualClock&>(env().clock()); }
     const std::string& root() const { return root_.path(); }
 
     // Moves virtual time forward, running what falls due.

@@ -1,5 +1,7 @@
 #include "PageTest.h"
 
+#include "ScriptedMediaCloud.h"
+
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -84,8 +86,10 @@ void PageTest::useStandin(StandinOptions options)
     auto error = standin_->start();
     ASSERT_FALSE(error) << *error;
     AppSettings::current().apiBase = standin_->baseUrl();
-    // The real sender: requests travel over loopback.
+    // The real sender: requests travel over loopback; so do recordings, to
+    // the stand-in's media cloud.
     env().setSingleton<ApiSender>(std::make_shared<ApiSender>());
+    ScriptedMediaCloud::uninstall();
 }
 
 DataItemPtr PageTest::signIn(const std::string& phone)

@@ -1,5 +1,7 @@
 #include "ScriptedService.h"
 
+#include "ScriptedMediaCloud.h"
+
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/net/DataCenter.h"
@@ -13,6 +15,8 @@ std::shared_ptr<ScriptedService> ScriptedService::install()
 {
     auto service = std::make_shared<ScriptedService>();
     os::Environment::current().setSingleton<ApiSender>(service);
+    // The media cloud is a service too: with the service scripted, so is it.
+    ScriptedMediaCloud::install();
     return service;
 }
 

@@ -1,7 +1,10 @@
 #include "DemoClips.h"
 
+#include "CoursewareFiles.h"
+
 #include "platform/media/MediaWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,7 +16,11 @@ constexpr double kClipSeconds = 4;
 constexpr int kClipWidth = 640;
 constexpr int kClipHeight = 360;
 
-std::shared_ptr<const std::string> makeClip()
+// The recordings the demo data names under "/media/".
+constexpr std::string_view kVideos[] = { "video-7501.mp4", "video-7502.mp4", "circle-8011.mp4", "clip-sports-day.mp4" };
+constexpr std::string_view kVoices[] = { "voice-70021.mp3" };
+
+std::shared_ptr<const std::string> makeVideo()
 {
     std::error_code error;
     const auto folder = std::filesystem::temp_directory_path(error);
@@ -36,16 +43,31 @@ std::shared_ptr<const std::string> makeClip()
     return bytes;
 }
 
+std::shared_ptr<const std::string> makeVoice()
+{
+    auto tone = CoursewareFiles::make("courseware-tone.mp3");
+    return tone ? std::make_shared<const std::string>(std::move(tone->bytes)) : nullptr;
+}
+
+bool listed(std::string_view file, const auto& names)
+{
+    return std::find(std::begin(names), std::end(names), file) != std::end(names);
+}
+
 } // namespace
 
-std::shared_ptr<const std::string> DemoClips::clip(const std::string& name)
+DemoClips::Clip DemoClips::clip(std::string_view file)
 {
+    const bool video = listed(file, kVideos);
+    if (!video && !listed(file, kVoices))
+        return {};
+    const std::string type = video ? "video/mp4" : "audio/mpeg";
     // Made under the lock: a clip takes a moment and is asked for rarely.
     std::lock_guard lock(mutex_);
-    if (auto found = clips_.find(name); found != clips_.end())
-        return found->second;
-    auto bytes = makeClip();
+    if (auto found = clips_.find(file); found != clips_.end())
+        return { found->second, type };
+    auto bytes = video ? makeVideo() : makeVoice();
     if (bytes)
-        clips_[name] = bytes;
-    return bytes;
+        clips_.emplace(std::string(file), bytes);
+    return { bytes, type };
 }

@@ -4,18 +4,25 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
-// The demo school's recorded videos: short MP4 clips of moving colour bars
-// and a tone, made on first request and kept for the server's lifetime.
-// Served at "/media/<name>.mp4".
+// The demo school's own recordings, named in its data: short MP4 clips of
+// moving colour bars and a tone (the recorded videos, a class-circle video,
+// a chat video) and an MP3 tone (a chat voice message). Each is made on
+// first request and kept for the server's lifetime; any other name is none
+// of them.
 class DemoClips {
 public:
-    static constexpr const char* kPathPrefix = "/media/";
+    struct Clip {
+        std::shared_ptr<const std::string> bytes;
+        std::string contentType;
+    };
 
-    // The clip's bytes; nullptr when it could not be made.
-    std::shared_ptr<const std::string> clip(const std::string& name);
+    // The recording of that file name ("video-7501.mp4"); empty bytes for a
+    // name the demo does not have (or when it could not be made).
+    Clip clip(std::string_view file);
 
 private:
     std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<const std::string>> clips_;
+    std::map<std::string, std::shared_ptr<const std::string>, std::less<>> clips_;
 };

@@ -255,7 +255,8 @@ Handler pagedList(std::string collection, Scope scope, std::vector<std::string> 
         auto shown = DataItemArray::create();
         for (std::size_t i = 0; i < records->size(); ++i) {
             auto record = records->getItem(i);
-            if (record && inScope(*record, scope, *id) && matches(*record, *values) && withinCallersClass(call, *record))
+            if (record && inScope(*record, scope, *id) && matches(*record, *values)
+                && withinCallersClass(call, *record))
                 shown->addObject(record);
         }
         return ApiReply::rows(shown, *pageNo, std::max(*pageSize, 1));
@@ -376,7 +377,8 @@ Handler count(std::string collection, Scope scope, std::string countKey, std::ve
         int n = 0;
         for (std::size_t i = 0; i < records->size(); ++i) {
             auto record = records->getItem(i);
-            n += record && inScope(*record, scope, *id) && matches(*record, *values) && withinCallersClass(call, *record)
+            n += record && inScope(*record, scope, *id) && matches(*record, *values)
+                    && withinCallersClass(call, *record)
                 ? 1
                 : 0;
         }

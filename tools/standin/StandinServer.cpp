@@ -410,15 +410,21 @@ void StandinServer::handle(const httplib::Request& request, httplib::Response& r
             return;
         }
     }
-    if (request.path.starts_with(DemoClips::kPathPrefix)) {
-        std::string_view file = std::string_view(request.path).substr(std::string_view(DemoClips::kPathPrefix).size());
-        if (file.ends_with(".mp4") && isPictureName(file.substr(0, file.size() - 4))) {
-            if (auto bytes = clips_.clip(std::string(file.substr(0, file.size() - 4)))) {
-                response.set_content(*bytes, "video/mp4");
-                return;
-            }
+    if (request.path == MediaCloud::kUploadPath && request.method == "POST") {
+        std::string owner;
+        {
+            std::lock_guard lock(stateMutex_);
+            const std::string userId = request.has_file("userId") ? request.get_file_value("userId").content : "";
+            const std::string token = request.has_file("userToken") ? request.get_file_value("userToken").content : "";
+            if (sessions_->check(userId, token) == SessionStore::Check::Valid && school_->userById(userId))
+                owner = userId;
         }
+        media_.answerUpload(request, response, owner, baseUrl());
+        return;
     }
+    if (request.path.starts_with(MediaCloud::kPathPrefix)
+        && media_.serve(std::string_view(request.path).substr(std::string_view(MediaCloud::kPathPrefix).size()), response))
+        return;
     // Replies may share records with the school's state, so they are written
     // under the same lock as the operations that change it.
     std::lock_guard lock(stateMutex_);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DemoClips.h"
+#include "MediaCloud.h"
 
 #include "kit/data/model/DataValue.h"
 
@@ -50,8 +50,8 @@ struct StandinOptions {
 };
 
 // The stand-in of the service's HTTP API on 127.0.0.1: answers
-// "/1/<module>/<op>.do" from the demo school and serves pictures at
-// "/img/<name>.png". Connections are kept alive and each holds a worker
+// "/1/<module>/<op>.do" from the demo school, serves pictures at
+// "/img/<name>.png" and is the media cloud of voice and video ("/media/"). Connections are kept alive and each holds a worker
 // thread while open (workers are added as needed, up to a bound); operations
 // are answered one at a time.
 class StandinServer {
@@ -89,6 +89,11 @@ public:
     bool joinSchoolForTesting(const std::string& userId);
     // The records of a collection of the demo school as they are now, for tests.
     std::vector<DataItemPtr> recordsForTesting(const std::string& collection);
+    // An uploaded recording by its cloud name, for tests.
+    std::optional<MediaCloud::Upload> mediaUploadForTesting(const std::string& name)
+    {
+        return media_.uploadForTesting(name);
+    }
     // How many pictures were drawn (not read from the data folder) so far.
     std::size_t picturesDrawnForTesting() const { return picturesDrawn_; }
 
@@ -119,6 +124,6 @@ private:
     // Courseware attachments once made, with their content types.
     std::map<std::string, std::pair<std::shared_ptr<const std::string>, std::string>> files_;
     std::atomic<std::size_t> picturesDrawn_ { 0 };
-    DemoClips clips_;
+    MediaCloud media_;
     int port_ = 0;
 };

@@ -72,6 +72,11 @@ public:
     // The device in use, if any.
     std::optional<CameraDevice> activeDevice() const;
 
+    // The format to open the device in: the one nearest this size (and at
+    // least this frame rate, where the device offers it). Takes effect at the
+    // next start; cameras without a choice of formats ignore it.
+    virtual void setPreferredFormat(int width, int height, int framesPerSecond) { }
+
     // False, with the reason, when there is no camera, no permission or the
     // device cannot be opened.
     virtual bool start(std::string& error) = 0;

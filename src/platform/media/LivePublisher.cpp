@@ -51,9 +51,37 @@ LivePublisher::~LivePublisher()
     camera_->stop();
 }
 
+LivePublisher::SourceRect LivePublisher::sourceRect(
+    int frameWidth, int frameHeight, int streamWidth, int streamHeight, double zoom, ui::Point point)
+{
+    if (frameWidth <= 0 || frameHeight <= 0 || streamWidth <= 0 || streamHeight <= 0)
+        return {};
+    // The centre in the stream's shape: the whole width of a narrower
+    // stream shape, the whole height of a wider one.
+    double shapeWidth = frameWidth;
+    double shapeHeight = frameWidth * double(streamHeight) / streamWidth;
+    if (shapeHeight > frameHeight) {
+        shapeHeight = frameHeight;
+        shapeWidth = frameHeight * double(streamWidth) / streamHeight;
+    }
+    const double left = (frameWidth - shapeWidth) / 2;
+    const double top = (frameHeight - shapeHeight) / 2;
+    zoom = std::max(1.0, zoom);
+    const int width = std::clamp(static_cast<int>(std::lround(shapeWidth / zoom)), 2, frameWidth);
+    const int height = std::clamp(static_cast<int>(std::lround(shapeHeight / zoom)), 2, frameHeight);
+    const double cx = left + point.x / ui::Screen::kWidth * shapeWidth;
+    const double cy = top + point.y / ui::Screen::kHeight * shapeHeight;
+    const int x = std::clamp(static_cast<int>(std::lround(cx - width / 2.0)), static_cast<int>(std::ceil(left)),
+        std::max(static_cast<int>(std::ceil(left)), static_cast<int>(left + shapeWidth) - width));
+    const int y = std::clamp(static_cast<int>(std::lround(cy - height / 2.0)), static_cast<int>(std::ceil(top)),
+        std::max(static_cast<int>(std::ceil(top)), static_cast<int>(top + shapeHeight) - height));
+    return { x, y, width, height };
+}
+
 void LivePublisher::setup()
 {
     camera_->setPosition(settings_.camera);
+    camera_->setPreferredFormat(settings_.width, settings_.height, settings_.framesPerSecond);
     preview_ = CameraPreviewView::create();
     preview_->attach(camera_);
     std::weak_ptr<LivePublisher> weak = weak_from_this();
@@ -215,18 +243,10 @@ void LivePublisher::run(std::string address)
         }
         bool ok;
         if (frame && frame->pixelWidth() > 0 && frame->pixelHeight() > 0) {
-            // The zoomed part: 1 / zoom of the picture around the point,
-            // placed as the point lies on the screen, kept inside the picture.
             const int fw = frame->pixelWidth();
-            const int fh = frame->pixelHeight();
-            const int cw = std::max(2, static_cast<int>(fw / zoom));
-            const int ch = std::max(2, static_cast<int>(fh / zoom));
-            const double cx = point.x / ui::Screen::kWidth * fw;
-            const double cy = point.y / ui::Screen::kHeight * fh;
-            const int x0 = std::clamp(static_cast<int>(cx - cw / 2.0), 0, fw - cw);
-            const int y0 = std::clamp(static_cast<int>(cy - ch / 2.0), 0, fh - ch);
-            const auto* pixels = frame->pixels().data() + static_cast<std::size_t>(y0) * fw + x0;
-            ok = writer->writeVideo(pixels, cw, ch, index, fw);
+            const auto part = sourceRect(fw, frame->pixelHeight(), settings_.width, settings_.height, zoom, point);
+            const auto* pixels = frame->pixels().data() + static_cast<std::size_t>(part.y) * fw + part.x;
+            ok = writer->writeVideo(pixels, part.width, part.height, index, fw);
         } else {
             ok = writer->writeVideo(black.data(), settings_.width, settings_.height, index);
         }

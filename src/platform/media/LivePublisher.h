@@ -32,7 +32,9 @@ struct LivePublisherSettings {
 
 // The live-streaming publisher: the camera's picture and the microphone's
 // sound (silence without one), encoded as H.264 and AAC on a thread of its
-// own and published as FLV to an RTMP address and stream key.
+// own and published as FLV to an RTMP address and stream key. The camera is
+// asked for the format nearest the stream's size; its picture keeps its
+// shape in the stream.
 //
 // Connection states, as reported and read back: 0 and 1 nothing started,
 // 2 starting, 3 started, 4 ended, 5 error. Every change goes to the state
@@ -67,6 +69,19 @@ public:
     int rtmpSessionState() const { return state_.load(); }
 
     const LivePublisherSettings& settings() const { return settings_; }
+
+    // The part of a camera frame that is sent: the centre of the frame in
+    // the stream's shape (so a 4:3 camera is cropped, never stretched, as
+    // the preview shows it), enlarged by `zoom` about `point` (points of the
+    // screen), kept inside the frame.
+    struct SourceRect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    static SourceRect sourceRect(int frameWidth, int frameHeight, int streamWidth, int streamHeight, double zoom,
+        ui::Point point);
     const std::shared_ptr<Camera>& camera() const { return camera_; }
     // Seconds each frame of the last stream took to convert and encode.
     std::vector<double> encodeTimes() const;

@@ -49,6 +49,14 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     bool prepared = false;
     bool seekPending = false;
     bool stalled = false;
+    bool pausedForCache = false;
+    bool live = false;
+    double prepareLimit = 20;
+    double stallLimit = 10;
+    // Bumped by every load and stop, so the checks of an earlier load end.
+    std::uint64_t generation = 0;
+    double lastPosition = -1;
+    double stuckSeconds = 0;
     int lastBitrate = -1;
     int lastBuffered = -1;
     std::int64_t currentEntry = -1;
@@ -70,6 +78,8 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         bridge = std::make_unique<Bridge>();
         bridge->loop = &os::Environment::current().runLoop();
         bridge->impl = weak_from_this();
+        prepareLimit = options.prepareLimitSeconds;
+        stallLimit = options.stallLimitSeconds;
         view->setContentMode(ui::ContentMode::ScaleAspectFit);
         view->setBackgroundColor(ui::Color::black());
         mpv = mpv_create();
@@ -83,6 +93,9 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
             { "keep-open", "no" }, { "hwdec", "no" }, { "vo", "libmpv" },
             { "ao", options.audio ? "auto" : "null" }, { "audio-fallback-to-null", "yes" },
             { "network-timeout", "15" }, { "cache", "auto" },
+            // A stream read that hears nothing for 15 s fails (RTMP reads
+            // have no time-out of their own).
+            { "stream-lavf-o", "rw_timeout=15000000" },
         };
         for (const auto& [name, value] : settings)
             mpv_set_option_string(mpv, name, value);
@@ -176,6 +189,8 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
             loading = false;
             prepared = true;
             state = autoplay ? PlaybackState::Playing : PlaybackState::Paused;
+            live = live || (url.front() != '/' && !flagProperty("seekable"));
+            watchProgress(generation);
             notify(kPreparedNotification);
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
@@ -212,10 +227,10 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
             return;
         switch (reply) {
         case kPausedForCache: {
-            const bool now = *static_cast<int*>(property.data) != 0;
-            if (now && !stalled && prepared)
+            pausedForCache = *static_cast<int*>(property.data) != 0;
+            if (pausedForCache && !stalled && prepared)
                 notify(kStalledNotification);
-            stalled = now;
+            stalled = pausedForCache;
             break;
         }
         case kBufferingState: {
@@ -239,12 +254,87 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         }
     }
 
+    bool flagProperty(const char* name) const
+    {
+        int value = 0;
+        return mpv && mpv_get_property(mpv, name, MPV_FORMAT_FLAG, &value) >= 0 && value != 0;
+    }
+
+    // Content that has not loaded by the limit fails.
+    void limitLoading(std::uint64_t load)
+    {
+        bridge->loop->schedule(prepareLimit, [weak = weak_from_this(), load] {
+            auto self = weak.lock();
+            if (!self || self->generation != load || !self->loading)
+                return;
+            self->end(kFailedNotification);
+        });
+    }
+
+    // Once a second while prepared: playback that does not move on while it
+    // should is a stall; past the limit it ends.
+    void watchProgress(std::uint64_t load)
+    {
+        lastPosition = doubleProperty("time-pos");
+        stuckSeconds = 0;
+        bridge->loop->schedule(1.0, [weak = weak_from_this(), load] {
+            if (auto self = weak.lock(); self && self->generation == load && self->prepared)
+                self->checkProgress(load);
+        });
+    }
+
+    void checkProgress(std::uint64_t load)
+    {
+        const double position = doubleProperty("time-pos");
+        const bool moving = position > lastPosition + 0.01 && !pausedForCache;
+        if (state != PlaybackState::Playing || seekPending || moving) {
+            lastPosition = position;
+            stuckSeconds = 0;
+            if (moving)
+                stalled = false;
+        } else {
+            stuckSeconds += 1;
+            if (stuckSeconds >= kStallNoticeSeconds && !stalled) {
+                stalled = true;
+                notify(kStalledNotification);
+            }
+            if (stuckSeconds >= stallLimit) {
+                // A broadcast that stopped ends; a recording that stops coming failed.
+                end(live ? kFinishedNotification : kFailedNotification);
+                return;
+            }
+        }
+        bridge->loop->schedule(1.0, [weak = weak_from_this(), load] {
+            if (auto self = weak.lock(); self && self->generation == load && self->prepared)
+                self->checkProgress(load);
+        });
+    }
+
+    // Unloads what plays without waiting for it: a stream stuck in a read
+    // must not hold the main loop while mpv lets it go.
+    void unload()
+    {
+        if (!mpv)
+            return;
+        const char* args[] = { "stop", nullptr };
+        mpv_command_async(mpv, 0, args);
+    }
+
+    void end(const char* notice)
+    {
+        unload();
+        resetState();
+        notify(notice);
+    }
+
     void resetState()
     {
+        ++generation;
         loading = false;
         prepared = false;
         seekPending = false;
         stalled = false;
+        pausedForCache = false;
         lastBitrate = -1;
         lastBuffered = -1;
         state = PlaybackState::Stopped;
@@ -274,11 +364,15 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         int size[2] = { width, height };
         char format[] = "bgr0";
         std::size_t stride = static_cast<std::size_t>(width) * 4;
+        // Drawing never waits for the frame's display time: that wait would
+        // hold the main loop (a live stream's next frame may be far off).
+        int blockForTargetTime = 0;
         mpv_render_param params[] = {
             { MPV_RENDER_PARAM_SW_SIZE, size },
             { MPV_RENDER_PARAM_SW_FORMAT, format },
             { MPV_RENDER_PARAM_SW_STRIDE, &stride },
             { MPV_RENDER_PARAM_SW_POINTER, pixels.data() },
+            { MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime },
             { MPV_RENDER_PARAM_INVALID, nullptr },
         };
         if (mpv_render_context_render(render, params) < 0)
@@ -357,12 +451,15 @@ void MpvStreamPlayer::prepareToPlay()
         return;
     }
     d.loading = true;
+    d.live = StreamPlayer::isLiveStream();
     d.setPaused(!d.autoplay);
     const char* args[] = { "loadfile", d.url.c_str(), "replace", nullptr };
     if (mpv_command(d.mpv, args) < 0) {
         d.resetState();
         d.notify(kFailedNotification);
+        return;
     }
+    d.limitLoading(d.generation);
 }
 
 void MpvStreamPlayer::play()
@@ -391,10 +488,8 @@ void MpvStreamPlayer::pause()
 void MpvStreamPlayer::stop()
 {
     auto& d = *impl_;
-    if (d.mpv && (d.loading || d.prepared)) {
-        const char* args[] = { "stop", nullptr };
-        mpv_command(d.mpv, args);
-    }
+    if (d.loading || d.prepared)
+        d.unload();
     d.resetState();
 }
 
@@ -416,7 +511,12 @@ double MpvStreamPlayer::currentPlaybackTime() const
 
 double MpvStreamPlayer::duration() const
 {
-    return impl_->prepared ? impl_->doubleProperty("duration") : 0;
+    return impl_->prepared && !impl_->live ? impl_->doubleProperty("duration") : 0;
+}
+
+bool MpvStreamPlayer::isLiveStream() const
+{
+    return impl_->live || StreamPlayer::isLiveStream();
 }
 
 PlaybackState MpvStreamPlayer::playbackState() const
@@ -427,7 +527,7 @@ PlaybackState MpvStreamPlayer::playbackState() const
 double MpvStreamPlayer::playableDuration() const
 {
     const auto& d = *impl_;
-    if (!d.prepared)
+    if (!d.prepared || d.live)
         return 0;
     const double total = duration();
     if (d.url.front() == '/')

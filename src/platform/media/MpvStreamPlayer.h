@@ -7,7 +7,9 @@
 namespace media {
 
 // The streaming player over libmpv: HTTP, HLS and RTMP addresses and local
-// files. mpv's software renderer draws each new frame into the player's view
+// files. A stream that cannot seek (RTMP, a live HLS list) is live: it
+// reports no duration, and it finishes when it stalls past the limit (its
+// broadcast ended). Both limits run on the environment's run loop. mpv's software renderer draws each new frame into the player's view
 // at the view's pixel size, so the picture shows in the window and offscreen
 // alike. mpv's events reach the main run loop, where they become the
 // player's notifications, each posted with the player as sender.
@@ -16,7 +18,14 @@ public:
     struct Options {
         // Off in tests and headless runs: sound goes nowhere.
         bool audio = true;
+        // Content that has not loaded after this long fails.
+        double prepareLimitSeconds = 20;
+        // Playback that has not moved on for this long ends: a broadcast
+        // that stopped never sends more.
+        double stallLimitSeconds = 10;
     };
+    // Playback that has not moved on for this long is reported as stalled.
+    static constexpr double kStallNoticeSeconds = 2;
 
     MpvStreamPlayer();
     explicit MpvStreamPlayer(Options options);
@@ -34,6 +43,7 @@ public:
     void setCurrentPlaybackTime(double seconds) override;
     double currentPlaybackTime() const override;
     double duration() const override;
+    bool isLiveStream() const override;
     PlaybackState playbackState() const override;
     double playableDuration() const override;
     void setVolume(float volume) override;

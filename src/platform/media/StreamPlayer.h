@@ -19,7 +19,10 @@ enum class ScalingMode { None = 0, Fit = 1, Cover = 2, Stretch = 3 };
 // A player of one network or local audio or video address. It tells of its
 // progress through notifications posted with itself as the sender, always on
 // the main run loop; the notification's object is an int (bit rate, buffered
-// percentage) where the name says so.
+// percentage) where the name says so. A player never waits without end:
+// content that does not load in time fails, and playback that stalls for
+// long ends (a live stream whose broadcast stopped: "finished"; a recording:
+// "failed").
 class StreamPlayer {
 public:
     static constexpr const char* kPreparedNotification = "media.StreamPlayer.prepared";
@@ -47,7 +50,8 @@ public:
     // Seeks to a position in seconds; "seek complete" follows.
     virtual void setCurrentPlaybackTime(double seconds) = 0;
     virtual double currentPlaybackTime() const = 0;
-    // 0 until the content is prepared.
+    // 0 until the content is prepared, and always for a live stream (it has
+    // no end to measure to).
     virtual double duration() const = 0;
     virtual PlaybackState playbackState() const = 0;
     // Seconds that can play without waiting for the network.
@@ -55,6 +59,9 @@ public:
     // Output volume from 0 (silent) to 1; it holds for every later address.
     virtual void setVolume(float volume) { }
     virtual float volume() const { return 1; }
+    // Whether the content is a live stream (a broadcast) rather than a
+    // recording: RTMP addresses are; a player may learn it of others too.
+    virtual bool isLiveStream() const;
     // The view that shows the picture; nullptr for a player of sound only.
     virtual std::shared_ptr<ui::View> view() { return nullptr; }
 

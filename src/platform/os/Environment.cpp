@@ -26,7 +26,7 @@ Environment::Environment(Options options)
     centre_ = std::make_unique<NotificationCenter>();
     defaults_ = std::make_unique<UserDefaults>(paths_.documents() + "/Preferences/defaults.plist");
     keychain_ = std::make_unique<Keychain>(paths_.documents() + "/Keychain/keychain.db");
-    reachability_ = std::make_unique<Reachability>(*centre_);
+    reachability_ = std::make_unique<Reachability>(*centre_, *runLoop_);
     device_ = std::make_unique<Device>(*keychain_);
     log_ = std::make_unique<Log>();
     previous_ = gCurrent;
@@ -64,6 +64,8 @@ Environment& Environment::current()
 }
 
 bool Environment::exists() { return gCurrent != nullptr; }
+
+void Environment::makeCurrent() { gCurrent = this; }
 
 std::shared_ptr<void> Environment::lookup(std::type_index type)
 {

@@ -36,9 +36,13 @@ public:
     Environment(const Environment&) = delete;
     Environment& operator=(const Environment&) = delete;
 
-    // The environment in force (the most recently built one still alive).
+    // The environment in force: the most recently built one still alive,
+    // unless another was put in force since.
     static Environment& current();
     static bool exists();
+    // Puts this environment in force: a second app in the same process (two
+    // phones of one test) runs while its environment is current.
+    void makeCurrent();
 
     RunLoop& runLoop() { return *runLoop_; }
     Clock& clock() { return *clock_; }

@@ -1,5 +1,8 @@
 #include "DesktopApp.h"
 
+#include "QtNetworkReachability.h"
+#include "platform/os/Reachability.h"
+
 #include "DesktopScreen.h"
 #include "QtRunLoopDriver.h"
 #include "QtToolkit.h"
@@ -190,6 +193,16 @@ int runDesktop(
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(o.title));
     installToolkitBackend();
+    // The machine's own network state, from now until the application ends.
+    struct NetworkSource {
+        explicit NetworkSource(os::Reachability& r)
+            : reachability(r)
+        {
+            reachability.setSource(std::make_shared<QtNetworkReachability>());
+        }
+        ~NetworkSource() { reachability.setSource(nullptr); }
+        os::Reachability& reachability;
+    } network(env.reachability());
     QtRunLoopDriver driver(env.runLoop());
     if (onStarted)
         env.runLoop().post(onStarted);

@@ -1,5 +1,8 @@
 #include "QtCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/media/FrameDispatcher.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
@@ -75,7 +78,25 @@ struct QtCamera::Impl {
     media::FlashMode flash = media::FlashMode::Off;
     bool torch = false;
     bool running = false;
+    int preferredWidth = 0;
+    int preferredHeight = 0;
+    int preferredRate = 0;
     std::map<int, StillHandler> pendingStills;
+
+    // Opens the device in the preferred format, when one is asked for.
+    void openCamera(const QCameraDevice& device)
+    {
+        camera = std::make_unique<QCamera>(device);
+        if (preferredWidth <= 0 || preferredHeight <= 0)
+            return;
+        const auto offered = device.videoFormats();
+        std::vector<Format> formats;
+        for (const auto& format : offered)
+            formats.push_back({ format.resolution().width(), format.resolution().height(), format.maxFrameRate() });
+        const int chosen = nearestFormat(formats, preferredWidth, preferredHeight, preferredRate);
+        if (chosen >= 0)
+            camera->setCameraFormat(offered[chosen]);
+    }
 
     std::optional<QCameraDevice> device() const
     {
@@ -143,6 +164,13 @@ QtCamera::~QtCamera()
     stop();
 }
 
+void QtCamera::setPreferredFormat(int width, int height, int framesPerSecond)
+{
+    impl_->preferredWidth = width;
+    impl_->preferredHeight = height;
+    impl_->preferredRate = framesPerSecond;
+}
+
 int QtCamera::videoInputCount()
 {
     return int(QMediaDevices::videoInputs().size());
@@ -171,7 +199,7 @@ bool QtCamera::setPosition(media::CameraPosition position)
     }
     if (impl_->running) {
         // A configuration change: the old input goes, the new one comes in.
-        impl_->camera = std::make_unique<QCamera>(*device);
+        impl_->openCamera(*device);
         impl_->session.setCamera(impl_->camera.get());
         impl_->applyLights();
         impl_->camera->start();
@@ -193,7 +221,7 @@ bool QtCamera::start(std::string& error)
         error = "no camera";
         return false;
     }
-    impl_->camera = std::make_unique<QCamera>(*device);
+    impl_->openCamera(*device);
     impl_->session.setCamera(impl_->camera.get());
     impl_->applyLights();
     impl_->camera->start();
@@ -301,6 +329,8 @@ QtCamera::QtCamera()
 
 QtCamera::~QtCamera() = default;
 
+void QtCamera::setPreferredFormat(int, int, int) { }
+
 int QtCamera::videoInputCount()
 {
     return 0;
@@ -367,6 +397,33 @@ bool QtCamera::isTorchOn() const
 }
 
 #endif
+
+int QtCamera::nearestFormat(const std::vector<Format>& formats, int width, int height, int framesPerSecond)
+{
+    const bool anyFastEnough = std::any_of(formats.begin(), formats.end(),
+        [&](const Format& f) { return f.maxFramesPerSecond + 0.01 >= framesPerSecond; });
+    const double wantedShape = double(width) / std::max(1, height);
+    int best = -1;
+    double bestCost = 0;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const Format& f = formats[i];
+        if (f.width <= 0 || f.height <= 0)
+            continue;
+        if (anyFastEnough && f.maxFramesPerSecond + 0.01 < framesPerSecond)
+            continue;
+        // Size on a log scale (twice the pixels costs as much as half),
+        // shape counted the same way.
+        const double size = std::abs(std::log(double(f.width) * f.height / (double(width) * height)));
+        const double shape = std::abs(std::log(double(f.width) / f.height / wantedShape));
+        const double cost = size + shape;
+        if (best < 0 || cost < bestCost - 1e-9) {
+            best = int(i);
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
 
 media::CameraAuthorization QtCamera::authorization() const
 {

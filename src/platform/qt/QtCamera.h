@@ -19,11 +19,23 @@ public:
     // The number of video devices the desktop offers now (0 without Qt Multimedia).
     static int videoInputCount();
 
+    // One format a device offers.
+    struct Format {
+        int width = 0;
+        int height = 0;
+        double maxFramesPerSecond = 0;
+    };
+    // The index of the format nearest `width` x `height`: the least change in
+    // size and shape, among those that reach the frame rate when any does;
+    // -1 for no formats.
+    static int nearestFormat(const std::vector<Format>& formats, int width, int height, int framesPerSecond);
+
     media::CameraAuthorization authorization() const override;
     void requestAccess(AuthorizationHandler handler) override;
     std::vector<media::CameraDevice> devices() const override;
     bool setPosition(media::CameraPosition position) override;
     media::CameraPosition position() const override;
+    void setPreferredFormat(int width, int height, int framesPerSecond) override;
     bool start(std::string& error) override;
     void stop() override;
     bool isRunning() const override;

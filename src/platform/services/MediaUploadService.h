@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/BackendFactory.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,9 +56,13 @@ public:
         const MediaUploadRequest& request, MediaUploadNotification notification)
         = 0;
 
-    // The service from the backend installed in the environment; files are
-    // delivered from addresses that begin with `deliveryBase`.
-    static std::shared_ptr<MediaUploadService> create(const std::string& deliveryBase);
+    // The service from the backend installed in the environment (tests
+    // install doubles), else a `Fallback` made with `deliveryBase`: the
+    // address below which the cloud takes uploads and delivers files.
+    template <class Fallback> static std::shared_ptr<MediaUploadService> create(const std::string& deliveryBase)
+    {
+        return os::BackendFactory<MediaUploadService, const std::string&>::make<Fallback>(deliveryBase);
+    }
     static void setFactory(std::function<std::shared_ptr<MediaUploadService>(const std::string& deliveryBase)> factory);
 };
 

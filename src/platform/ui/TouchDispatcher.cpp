@@ -1,5 +1,7 @@
 #include "TouchDispatcher.h"
 
+#include "Button.h"
+
 #include "GestureRecognizer.h"
 #include "View.h"
 
@@ -98,10 +100,23 @@ std::vector<int> TouchDispatcher::touchesDown(const std::vector<Point>& points)
 
         if (!sequence_) {
             sequence_ = std::make_unique<Sequence>();
+            // A button's own single tap wins over a single-tap recognizer of
+            // a view around it, as on the phone: a tap on a player's play
+            // button plays, it does not only show the player's bar.
+            const View* button = nullptr;
+            for (View* v = hit; v && !button; v = v->superview())
+                if (auto* b = dynamic_cast<Button*>(v); b && b->isEnabled())
+                    button = b;
             for (View* v = hit; v; v = v->superview()) {
+                const bool aroundButton = button && v != button && button->isDescendantOf(v);
                 for (auto& g : v->gestureRecognizers()) {
                     if (!g->isEnabled())
                         continue;
+                    if (aroundButton) {
+                        auto* tap = dynamic_cast<TapGestureRecognizer*>(g.get());
+                        if (tap && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1)
+                            continue;
+                    }
                     auto d = g->delegate();
                     if (d && !d->shouldReceiveTouch(*g, *touch))
                         continue;

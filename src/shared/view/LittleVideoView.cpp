@@ -256,6 +256,11 @@ void LittleVideoView::waitToPlay()
     layoutIfNeeded();
 }
 
+bool LittleVideoView::isWaitingToPlay() const
+{
+    return playIcon_ && !playIcon_->isHidden();
+}
+
 void LittleVideoView::downloadFile()
 {
     if (!isNetworkAddress(videoUrl_)) {
@@ -363,8 +368,11 @@ void LittleVideoView::playFile(const std::string& path)
         }
     }
     layoutPlayerLayer();
-    if (playerLayer_)
+    if (playerLayer_) {
         playerLayer_->setHidden(false);
+        // The picture lies over the finished pie, as a layer added last does.
+        bringSubviewToFront(playerLayer_.get());
+    }
     media::AudioSession::sharedInstance()->setCategory(media::AudioSession::Category::Playback);
     player_->setScalingMode(media::ScalingMode::Fit);
     setVolume(mute_ ? 0 : 1);

@@ -66,6 +66,8 @@ public:
     const std::shared_ptr<ui::View>& playerLayer() const { return playerLayer_; }
     const std::shared_ptr<ui::ImageView>& playIcon() const { return playIcon_; }
     const std::shared_ptr<ui::PieProgressView>& progressView() const { return progressView_; }
+    // Whether the view waits for a tap on its play mark to fetch the clip.
+    bool isWaitingToPlay() const;
     // Whether a download of this view is running (tests).
     bool isDownloadingForTesting() const { return download_ != nullptr; }
 

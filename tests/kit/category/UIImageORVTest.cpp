@@ -408,10 +408,14 @@ TEST_F(UIImageORVTest, UploadPreparationScalesOnlyOverTheCap)
     ASSERT_GT(jpeg.size(), std::size_t(kPostImageMaxBytesMobile));
     ASSERT_LT(jpeg.size(), std::size_t(kPostImageMaxBytesWifi));
 
-    env().reachability().setStatus(os::Reachability::Status::ViaWiFi);
+    // The cap follows the network the machine reports.
+    auto network = std::make_shared<os::ScriptedNetwork>(os::Reachability::Status::ViaWiFi);
+    env().reachability().setSource(network);
+    runUntilIdle();
     EXPECT_EQ(croppedNetworkPostImage(photo), photo);
 
-    env().reachability().setStatus(os::Reachability::Status::ViaWWAN);
+    network->set(os::Reachability::Status::ViaWWAN);
+    runUntilIdle();
     auto shrunk = croppedNetworkPostImage(photo);
     ASSERT_TRUE(shrunk);
     float f = std::sqrt(float(jpeg.size()) / kPostImageMaxBytesMobile);

@@ -237,12 +237,14 @@ std::vector<FaultCase> faultCases()
              c.stream(std::string(1 << 20, ' '), kGiB);
          }),
             tooLarge },
-        { "plain body of 1 GiB without a length", raw([](auto& c) {
-             c.readRequest();
-             c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
-             c.stream(std::string(1 << 20, ' '), kGiB);
-         },
-              30),
+        { "plain body of 1 GiB without a length",
+            raw(
+                [](auto& c) {
+                    c.readRequest();
+                    c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+                    c.stream(std::string(1 << 20, ' '), kGiB);
+                },
+                30),
             tooLarge },
         { "picture of 1 GiB", raw([](auto& c) {
              c.readRequest();
@@ -250,20 +252,24 @@ std::vector<FaultCase> faultCases()
              c.stream(std::string(1 << 20, '\xff'), kGiB);
          }),
             tooLarge, Client::Picture },
-        { "picture of 1 GiB without a length", raw([](auto& c) {
-             c.readRequest();
-             c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
-             c.stream(std::string(1 << 20, '\xff'), kGiB);
-         },
-              30),
+        { "picture of 1 GiB without a length",
+            raw(
+                [](auto& c) {
+                    c.readRequest();
+                    c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+                    c.stream(std::string(1 << 20, '\xff'), kGiB);
+                },
+                30),
             tooLarge, Client::Picture },
-        { "picture past its own cap", raw([](auto& c) {
-             // Over the picture cap (20 MiB), which is above the reply cap.
-             c.readRequest();
-             c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
-             c.stream(std::string(1 << 20, '\xff'), 21u * 1024 * 1024);
-         },
-              30),
+        { "picture past its own cap",
+            raw(
+                [](auto& c) {
+                    // Over the picture cap (20 MiB), which is above the reply cap.
+                    c.readRequest();
+                    c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+                    c.stream(std::string(1 << 20, '\xff'), 21u * 1024 * 1024);
+                },
+                30),
             tooLarge, Client::Picture },
         { "upload reply of 1 GiB", raw([](auto& c) {
              c.readRequest();
@@ -271,12 +277,14 @@ std::vector<FaultCase> faultCases()
              c.stream(std::string(1 << 20, ' '), kGiB);
          }),
             tooLarge, Client::Upload },
-        { "upload reply of 1 GiB without a length", raw([](auto& c) {
-             c.readRequest();
-             c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
-             c.stream(std::string(1 << 20, ' '), kGiB);
-         },
-              30),
+        { "upload reply of 1 GiB without a length",
+            raw(
+                [](auto& c) {
+                    c.readRequest();
+                    c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+                    c.stream(std::string(1 << 20, ' '), kGiB);
+                },
+                30),
             tooLarge, Client::Upload },
         { "invalid JSON", http(200, text(R"({"result":tru)")), LibStrings::get_common_text_data_parser_error },
         { "JSON 100,000 levels deep", http(200, text(std::string(100000, '[') + std::string(100000, ']'))),

@@ -1,11 +1,15 @@
 #include "platform/media/MpvStreamPlayer.h"
 
+#include "platform/media/FrameSourceCamera.h"
+#include "platform/media/LivePublisher.h"
 #include "platform/media/MediaWriter.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
 #include "support/EnvironmentTest.h"
 #include "support/LoopbackServer.h"
+#include "support/NginxRtmpServer.h"
+#include "support/RawTcpServer.h"
 
 #include <fstream>
 #include <sstream>
@@ -158,6 +162,81 @@ TEST_F(MpvStreamPlayerTest, AStoppedPlayerTellsNothingMore)
     EXPECT_EQ(player_->playbackState(), PlaybackState::Stopped);
     runUntil([] { return false; }, 2.5);
     EXPECT_EQ(seen_, std::vector<std::string> { "prepared" });
+}
+
+TEST_F(MpvStreamPlayerTest, ARecordingPlaysAgainAfterItsEnd)
+{
+    player_->setContentURL(clip_);
+    player_->setShouldAutoplay(true);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        player_->prepareToPlay();
+        ASSERT_TRUE(runUntil([&] { return std::count(seen_.begin(), seen_.end(), "finished") == round; }, 20));
+        EXPECT_EQ(std::count(seen_.begin(), seen_.end(), "prepared"), round);
+        EXPECT_FALSE(player_->isLiveStream());
+    }
+}
+
+TEST_F(MpvStreamPlayerTest, ContentThatNeverLoadsFailsAtTheLimit)
+{
+    // A server that takes the request and never answers it.
+    testing_support::RawTcpServer server([](testing_support::RawTcpServer::Connection& connection) {
+        connection.readRequest();
+        connection.pause(30);
+    });
+    player_->setContentURL("http://127.0.0.1:" + std::to_string(server.port()) + "/slow.mp4");
+    player_->setShouldAutoplay(true);
+    player_->prepareToPlay();
+    runUntil([] { return false; }, 0.5);
+    advance(19.0);
+    EXPECT_TRUE(seen_.empty());
+    advance(1.0);
+    EXPECT_EQ(seen_, std::vector<std::string> { "failed" });
+    EXPECT_EQ(player_->playbackState(), PlaybackState::Stopped);
+}
+
+// A broadcast: published to a local RTMP server, played back, then ended.
+TEST_F(MpvStreamPlayerTest, ALiveStreamHasNoDurationAndFinishesWhenItsBroadcastEnds)
+{
+    if (auto reason = testing_support::NginxRtmpServer::unavailableReason(); !reason.empty())
+        GTEST_SKIP() << reason;
+    testing_support::NginxRtmpServer server;
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    auto camera = std::make_shared<media::FrameSourceCamera>(
+        std::vector<ui::ImagePtr> { ui::Image::filled(ui::Color::hex(0x43A047), { 320, 180 }) }, 0.05);
+    auto publisher = media::LivePublisher::create({}, camera);
+    publisher->startRtmpSession(server.rtmpUrl(), "class-1");
+    ASSERT_TRUE(runUntil([&] { return publisher->rtmpSessionState() == media::LivePublisher::kStarted; }, 20))
+        << server.errorLog();
+
+    player_->setContentURL(server.rtmpUrl() + "/class-1");
+    player_->setShouldAutoplay(true);
+    player_->prepareToPlay();
+    ASSERT_TRUE(waitFor("prepared", 30));
+    EXPECT_TRUE(player_->isLiveStream());
+    // While the broadcast runs: no duration, however long it plays, and no stall.
+    for (int second = 0; second < 4; ++second) {
+        runUntil([] { return false; }, 0.5);
+        advance(1.0);
+        EXPECT_EQ(player_->duration(), 0);
+        EXPECT_EQ(player_->playableDuration(), 0);
+    }
+    EXPECT_GT(player_->currentPlaybackTime(), 0.5);
+    EXPECT_EQ(seen_, std::vector<std::string> { "prepared" });
+
+    // The teacher ends the broadcast: the player stalls, then reports the end.
+    publisher->endRtmpSession();
+    ASSERT_TRUE(runUntil([&] { return publisher->rtmpSessionState() == media::LivePublisher::kEnded; }, 10));
+    for (int second = 0; second < 30 && !saw("finished") && !saw("failed"); ++second) {
+        runUntil([] { return false; }, 0.2);
+        advance(1.0);
+    }
+    EXPECT_TRUE(saw("stalled"));
+    EXPECT_EQ(seen_.back(), "finished");
+    EXPECT_EQ(player_->playbackState(), PlaybackState::Stopped);
+    // The player lets go of the server before the server stops.
+    player_.reset();
 }
 
 TEST(MpvStreamPlayerAddress, AcceptsNetworkAddressesAndAbsolutePaths)

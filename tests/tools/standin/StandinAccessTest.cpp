@@ -32,7 +32,8 @@ protected:
     {
         call("user/sendRegisterCode", { { "phone", kFreshAccountPhone } });
         auto proof = call("user/validateCode",
-            { { "phone", kFreshAccountPhone }, { "code", server().smsCodeForTesting(kFreshAccountPhone).value_or("") } })
+            { { "phone", kFreshAccountPhone },
+                { "code", server().smsCodeForTesting(kFreshAccountPhone).value_or("") } })
                          ->detailinfo();
         auto made = call("user/savePassword",
             { { "phone", kFreshAccountPhone }, { "userId", proof->getString("userId") },
@@ -91,8 +92,8 @@ TEST_F(StandinAccessTest, WhoMayReadChangeAndDeleteWhat)
         { "new account", "studentinfo/getClassInfo", { { "classId", "301" } }, false },
         { "new account", "classgroup/getNoticeList", { { "classId", "301" }, { "pageno", "1" }, { "pagesize", "10" } },
             false },
-        { "new account", "growth/getGrowthList", { { "studentId", "" }, { "type", "" }, { "pageno", "1" }, { "pagesize", "10" } },
-            false },
+        { "new account", "growth/getGrowthList",
+            { { "studentId", "" }, { "type", "" }, { "pageno", "1" }, { "pagesize", "10" } }, false },
         { "headmaster", "leave/getLeaveListForOrg", { { "operType", "0" } }, true },
         { "headmaster", "leave/getLeaveInfo", { { "id", "8104" } }, true },
         // A class teacher works in their own class.
@@ -102,10 +103,10 @@ TEST_F(StandinAccessTest, WhoMayReadChangeAndDeleteWhat)
         { "teacher of 301", "studentinfo/getChildInfo", { { "id", "5001" } }, true },
         { "teacher of 301", "studentinfo/getChildInfo", { { "id", "5006" } }, false },
         { "teacher of 301", "studentinfo/getStudentInfo", { { "id", "5006" }, { "stepType", "1" } }, false },
-        { "teacher of 301", "classgroup/getNoticeList", { { "classId", "301" }, { "pageno", "1" }, { "pagesize", "10" } },
-            true },
-        { "teacher of 301", "classgroup/getNoticeList", { { "classId", "302" }, { "pageno", "1" }, { "pagesize", "10" } },
-            false },
+        { "teacher of 301", "classgroup/getNoticeList",
+            { { "classId", "301" }, { "pageno", "1" }, { "pagesize", "10" } }, true },
+        { "teacher of 301", "classgroup/getNoticeList",
+            { { "classId", "302" }, { "pageno", "1" }, { "pagesize", "10" } }, false },
         { "teacher of 301", "classgroup/getNoticeInfo", { { "id", "7101" } }, true },
         { "teacher of 301", "classgroup/getNoticeInfo", { { "id", "7103" } }, false },
         { "teacher of 301", "classgroup/publishNotice", { { "classId", "302" }, { "content", "明天停课" } }, false },

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -122,9 +122,8 @@ std::optional<std::string> widenedNumber(std::string_view token)
 // when there is none. Strings are copied as they are.
 std::optional<std::string> widenNumbers(std::string_view json)
 {
-    auto isNumberChar = [](char c) {
-        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
-    };
+    auto isNumberChar
+        = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; };
     std::string out;
     out.reserve(json.size() + 16);
     bool changed = false;

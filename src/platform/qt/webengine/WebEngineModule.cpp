@@ -491,7 +491,8 @@ public:
         // closed), the pages go while the application is whole: a view
         // deleted from inside the application's destructor takes the
         // process down with it.
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(), &EngineImpl::shutdown);
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
+            &EngineImpl::shutdown);
         QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
             [](QWebEngineDownloadRequest* download) { download->cancel(); });
         QWebEngineSettings* s = profile_->settings();

@@ -1,5 +1,7 @@
 #include "ALBBMedia.h"
 
+#include "MediaCloudUploadService.h"
+
 #include "kit/constant/AppSettings.h"
 #include "platform/os/Device.h"
 #include "platform/os/Environment.h"
@@ -16,7 +18,7 @@ std::shared_ptr<services::MediaUploadService> ALBBMedia::mediaUploadEngine()
         std::string base = AppSettings::current().apiBase;
         while (!base.empty() && base.back() == '/')
             base.pop_back();
-        engine_ = services::MediaUploadService::create(base + "/media");
+        engine_ = services::MediaUploadService::create<MediaCloudUploadService>(base + "/media");
     }
     return engine_;
 }

@@ -17,7 +17,7 @@ public:
 
     static std::shared_ptr<ALBBMedia> sharedInstance();
 
-    // Made on first use, delivering from "<API base>/media", and kept.
+    // Made on first use, the media cloud at "<API base>/media", and kept.
     std::shared_ptr<services::MediaUploadService> mediaUploadEngine();
 
     // `param` is a file path (1), the data itself (2) or an asset address (3);

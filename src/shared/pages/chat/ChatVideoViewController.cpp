@@ -58,8 +58,13 @@ void ChatVideoViewController::initUI()
 
 void ChatVideoViewController::play()
 {
-    if (player_)
-        player_->playUrl(url_);
+    if (!player_)
+        return;
+    player_->playUrl(url_);
+    // The page plays at once: a clip not yet cached is fetched now, as the
+    // page's player takes no taps (a tap closes the page).
+    if (player_->isWaitingToPlay())
+        player_->downloadFile();
 }
 
 void ChatVideoViewController::onTouch()

@@ -88,10 +88,20 @@ void CaptureSessionManager::switchCamera(bool front)
     attachCamera(front ? media::CameraPosition::Front : media::CameraPosition::Back);
 }
 
+bool CaptureSessionManager::hasCamera() const
+{
+    return session_ && session_->isAvailable();
+}
+
+void CaptureSessionManager::alertNoCamera()
+{
+    alert("您的设备没有拍照功能", LibStrings::sharedLibStrings()->lanForKey("Sure", "确定"));
+}
+
 void CaptureSessionManager::switchFlashMode(ui::Button* button)
 {
-    if (!session_ || !session_->isAvailable()) {
-        alert("您的设备没有拍照功能", LibStrings::sharedLibStrings()->lanForKey("Sure", "确定"));
+    if (!hasCamera()) {
+        alertNoCamera();
         return;
     }
     auto device = session_->activeDevice();

@@ -41,6 +41,10 @@ public:
     void switchCamera(bool front);
     // Steps the flash off, on, auto, off and shows it on the button.
     void switchFlashMode(ui::Button* button);
+    // Whether the device offers a camera at all.
+    bool hasCamera() const;
+    // Tells the user the device cannot take photos ("您的设备没有拍照功能").
+    static void alertNoCamera();
     // One still, processed on a worker; the callback runs on the main loop,
     // with nothing when the camera delivered no still.
     void takePicture(PictureCallback callback);

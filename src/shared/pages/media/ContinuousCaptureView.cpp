@@ -52,8 +52,13 @@ void ContinuousCaptureView::build()
 
 void ContinuousCaptureView::takePicture()
 {
-    if (!captureManager_->session() || !captureManager_->session()->isAvailable() || spinner_)
+    if (spinner_)
         return;
+    // A shutter that silently does nothing looks broken: the user is told.
+    if (!captureManager_->hasCamera()) {
+        CaptureSessionManager::alertNoCamera();
+        return;
+    }
     shutter_->setUserInteractionEnabled(false);
     spinner_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
     spinner_->setCenter({ frame().width() / 2, frame().height() / 2 });

@@ -16,7 +16,8 @@ class Button;
 // A camera for pages that take photos one after another: a square preview
 // under a 36-point band, a shutter and a flash button. Every shot is saved to
 // the photo album and handed to the delegate; the shutter is off until the
-// shot has been handled (or the camera gave nothing).
+// shot has been handled (or the camera gave nothing). On a device without a
+// camera the shutter says so ("您的设备没有拍照功能").
 class ContinuousCaptureView : public ui::View {
 public:
     static std::shared_ptr<ContinuousCaptureView> create(const ui::Rect& frame);

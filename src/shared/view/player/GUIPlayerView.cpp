@@ -11,6 +11,7 @@
 #include "platform/ui/AffineTransform.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
 #include <any>
@@ -85,6 +86,14 @@ void GUIPlayerView::setup(const ui::Rect& frame)
 
     setBackgroundColor(ui::Color::black());
 
+    messageLabel_ = ui::Label::create({ 0, 0, w, h - kBarHeight });
+    messageLabel_->setFont(ui::Font::systemFont(14));
+    messageLabel_->setTextColor(ui::Color::white());
+    messageLabel_->setTextAlignment(ui::TextAlignment::Center);
+    messageLabel_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    messageLabel_->setHidden(true);
+    addSubview(messageLabel_);
+
     activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
     activityIndicator_->setHidesWhenStopped(true);
     activityIndicator_->setFrame({ 0, 0, w, h });
@@ -120,6 +129,8 @@ void GUIPlayerView::play()
     setIdleTimerDisabled(true);
     switch (player_->playbackState()) {
     case media::PlaybackState::Stopped:
+        messageLabel_->setHidden(true);
+        endedDuration_ = 0;
         startAnimating();
         player_->setContentURL(videoURL_);
         player_->setScalingMode(media::ScalingMode::Fit);
@@ -176,7 +187,17 @@ void GUIPlayerView::onPreparedListener()
 
 void GUIPlayerView::refreshProgressIndicator()
 {
-    controller_->updateTime(player_->currentPlaybackTime(), player_->duration(), player_->playableDuration());
+    if (player_->playbackState() == media::PlaybackState::Stopped) {
+        // A recording that played to its end shows its whole time until it
+        // plays again; a stopped stream has nothing newer to show.
+        if (endedDuration_ > 0)
+            controller_->updateTime(endedDuration_, endedDuration_, endedDuration_);
+        return;
+    }
+    const double duration = player_->duration();
+    if (duration > 0)
+        lastDuration_ = duration;
+    controller_->updateTime(player_->currentPlaybackTime(), duration, player_->playableDuration());
 }
 
 void GUIPlayerView::onCachePercent(int percent)
@@ -194,7 +215,16 @@ void GUIPlayerView::showNetworkStatus(int bitsPerSecond)
 
 void GUIPlayerView::playerDidFinishPlaying()
 {
+    const bool live = player_->isLiveStream();
+    endedDuration_ = live ? 0 : lastDuration_;
     stop();
+    stopAnimating();
+    if (live) {
+        controller_->updateTime(0, 0, 0);
+        showMessage(kLiveEndedText);
+    } else {
+        refreshProgressIndicator();
+    }
     if (controller_->fullScreen())
         toggleFullscreen();
     if (auto d = delegate())
@@ -203,11 +233,23 @@ void GUIPlayerView::playerDidFinishPlaying()
 
 void GUIPlayerView::playerFailedToPlayToEnd()
 {
+    const bool live = player_->isLiveStream();
     stop();
     // Nothing is loading any more.
     stopAnimating();
+    if (live)
+        controller_->updateTime(0, 0, 0);
+    showMessage(live ? kLiveNotStartedText : kCannotPlayText);
     if (auto d = delegate())
         d->playerFailedToPlayToEnd();
+}
+
+void GUIPlayerView::showMessage(const std::string& text)
+{
+    messageLabel_->setText(text);
+    messageLabel_->setHidden(false);
+    // Over the picture, under the bar.
+    insertSubviewBelow(messageLabel_, controller_.get());
 }
 
 void GUIPlayerView::playerStalled()

@@ -16,7 +16,8 @@ class Timer;
 }
 namespace ui {
 class ActivityIndicatorView;
-}
+class Label;
+} // namespace ui
 class GUIPlayerViewDelegate;
 class VideoController;
 
@@ -24,6 +25,9 @@ class VideoController;
 // the streaming player, a spinner while it prepares or buffers, the control
 // bar over the bottom of the picture and a landscape full-screen mode made
 // by turning the view. The owner calls `clean` before its page goes away.
+// What cannot play, and a broadcast that ended, is said over the picture;
+// a recording that played to its end keeps its full time on the bar and
+// plays again from the start with the play button.
 class GUIPlayerView : public ui::View, public VideoControllerDelegate {
 public:
     // Use `initWithFrame`; the view must be owned before it is set up.
@@ -57,6 +61,11 @@ public:
     const ui::Rect& defaultFrame() const { return defaultFrame_; }
     const std::shared_ptr<media::StreamPlayer>& player() const { return player_; }
     const std::shared_ptr<ui::View>& pictureView() const { return pictureView_; }
+    // The notice over the picture (hidden while nothing is to be said).
+    const std::shared_ptr<ui::Label>& messageLabel() const { return messageLabel_; }
+    static constexpr const char* kLiveEndedText = "直播结束";
+    static constexpr const char* kLiveNotStartedText = "直播未开启";
+    static constexpr const char* kCannotPlayText = "视频加载失败";
     void setDelegate(std::weak_ptr<GUIPlayerViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
 private:
@@ -68,6 +77,7 @@ private:
     void playerFailedToPlayToEnd();
     void playerStalled();
     void setIdleTimerDisabled(bool disabled);
+    void showMessage(const std::string& text);
     std::shared_ptr<GUIPlayerViewDelegate> delegate() const { return delegate_.lock(); }
 
     std::shared_ptr<VideoController> controller_;
@@ -75,6 +85,10 @@ private:
     std::shared_ptr<ui::View> pictureView_;
     std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;
     std::shared_ptr<os::Timer> progressTimer_;
+    std::shared_ptr<ui::Label> messageLabel_;
+    // The duration of what plays, kept for the bar once a recording ended.
+    double lastDuration_ = 0;
+    double endedDuration_ = 0;
     std::string videoURL_;
     std::weak_ptr<GUIPlayerViewDelegate> delegate_;
     ui::Rect defaultFrame_;

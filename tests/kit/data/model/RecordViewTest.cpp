@@ -178,7 +178,8 @@ TEST_F(RecordViewTest, ListsAndTopLevelValuesReadAsBefore)
         { R"(12)", true },
         { R"({"a":)", false },
         { "\"\xff\xfe\"", false },
-        { R"({"huge":123456789012345678901234567890})", false }, // past 64 bits: refused by the reader
+        { R"({"huge":123456789012345678901234567890})",
+            true }, // past 64 bits: the nearest double, as other readers read it
         { "", false },
     };
     for (const auto& c : cases) {

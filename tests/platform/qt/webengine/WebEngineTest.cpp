@@ -308,9 +308,8 @@ TEST_F(WebEngineTest, ARedirectedPageIsJudgedByItsNewAddress)
         << "the redirect was put to the owner";
     EXPECT_NE(std::find(shown.begin(), shown.end(), "elsewhere.example|页面提示"), shown.end())
         << "the page's alert is titled with its own host";
-    bool refused = std::any_of(shown.begin(), shown.end(), [](const std::string& s) {
-        return s.ends_with("|" + LibStrings::get_common_text_untrusted_operating());
-    });
+    bool refused = std::any_of(shown.begin(), shown.end(),
+        [](const std::string& s) { return s.ends_with("|" + LibStrings::get_common_text_untrusted_operating()); });
     EXPECT_TRUE(refused || UIConfirmView::currentConfirm()) << "the bridge call was refused with the untrusted alert";
     for (const auto& s : shown)
         EXPECT_FALSE(s.starts_with("www.quillmere.example|")) << s;

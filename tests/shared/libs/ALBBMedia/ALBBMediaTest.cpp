@@ -1,30 +1,43 @@
+// Uploads through the app's one entry to the media cloud, against the
+// stand-in's cloud over loopback.
+
 #include "shared/libs/ALBBMedia/ALBBMedia.h"
+#include "shared/libs/ALBBMedia/MediaCloudUploadService.h"
 
-#include "kit/constant/AppSettings.h"
 #include "platform/os/FileUtil.h"
-#include "platform/services/StandInMediaUploadService.h"
-#include "support/EnvironmentTest.h"
+#include "standin/StandinServer.h"
+#include "support/PageTest.h"
 
+#include <httplib.h>
 #include <regex>
 
 namespace {
 
+using namespace testing_support::demo;
+
+const std::string kMp3 = std::string("ID3\x04\0\0\0\0\0\0", 10) + std::string(300, '\x55');
+const std::string kMp4 = std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(300, '\x11');
+
 struct Outcome {
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
     std::vector<services::MediaUploadResult> successes;
     std::vector<std::string> failures;
 
     services::MediaUploadNotification notification()
     {
-        return { [this](std::uint64_t sent, std::uint64_t total) { progress.emplace_back(sent, total); },
+        return { [](std::uint64_t, std::uint64_t) { },
             [this](const services::MediaUploadResult& r) { successes.push_back(r); },
             [this](const std::string& text) { failures.push_back(text); } };
     }
+    bool answered() const { return !successes.empty() || !failures.empty(); }
 };
 
-class ALBBMediaTest : public testing_support::EnvironmentTest {
+class ALBBMediaTest : public testing_support::PageTest {
 protected:
-    ALBBMediaTest() { AppSettings::current().apiBase = "http://127.0.0.1:8123"; }
+    ALBBMediaTest()
+    {
+        useStandin();
+        signIn(kTeacherWangPhone);
+    }
 
     std::string writeTemp(const std::string& name, const std::string& bytes)
     {
@@ -32,65 +45,91 @@ protected:
         EXPECT_TRUE(os::file::writeAtomically(path, bytes));
         return path;
     }
+
+    // What the cloud serves at an address it answered, fetched as anyone.
+    std::string fetch(const std::string& url)
+    {
+        httplib::Client client("127.0.0.1", standin().port());
+        auto reply = client.Get(url.substr(standin().baseUrl().size()).c_str());
+        return reply && reply->status == 200 ? reply->body : "<not served>";
+    }
 };
 
-TEST_F(ALBBMediaTest, AFileIsStoredAndServedUnderANewName)
+TEST_F(ALBBMediaTest, AFileGoesToTheCloudUnderANewNameAndIsServedFromIt)
 {
-    const std::string clip = writeTemp("clip.mp4", "video bytes");
+    const std::string clip = writeTemp("clip.mp4", kMp4);
     Outcome a, b;
     auto first = ALBBMedia::sharedInstance()->upload(ALBBMedia::KindFile, clip, a.notification());
     auto second = ALBBMedia::sharedInstance()->upload(ALBBMedia::KindFile, clip, b.notification());
     ASSERT_TRUE(first && second);
-    EXPECT_TRUE(a.successes.empty()); // answers come later
-    runUntilIdle();
+    EXPECT_FALSE(a.answered()) << "answers come later";
+    ASSERT_TRUE(waitFor([&] { return a.answered() && b.answered(); }, 5.0));
 
-    ASSERT_EQ(a.successes.size(), 1u);
+    ASSERT_EQ(a.successes.size(), 1u) << (a.failures.empty() ? "" : a.failures[0]);
     ASSERT_EQ(b.successes.size(), 1u);
     const auto& result = a.successes[0];
     EXPECT_NE(result.name, b.successes[0].name);
     EXPECT_TRUE(std::regex_match(
         result.name, std::regex("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")));
-    EXPECT_EQ(result.url, "http://127.0.0.1:8123/media/" + result.name);
+    EXPECT_EQ(result.url, standin().baseUrl() + "/media/" + result.name + ".mp4");
+    EXPECT_EQ(result.size, kMp4.size());
     EXPECT_EQ(first->request().space, "ios");
     EXPECT_EQ(first->request().directory, "/ios");
-    EXPECT_EQ(os::file::read(env().paths().documents() + "/media/ios/ios/" + result.name), "video bytes");
-    EXPECT_EQ(a.progress, (std::vector<std::pair<std::uint64_t, std::uint64_t>> { { 11, 11 } }));
-    EXPECT_TRUE(a.failures.empty());
+    EXPECT_EQ(fetch(result.url), kMp4);
+    EXPECT_EQ(standin().mediaUploadForTesting(result.name)->owner, "10002") << "the cloud knows who sent it";
+    EXPECT_FALSE(os::file::exists(env().paths().documents() + "/media")) << "nothing is kept beside the sender";
 }
 
 TEST_F(ALBBMediaTest, DataAndAssetsUploadToo)
 {
-    const std::string photo = writeTemp("photo.jpg", "jpeg");
+    const std::string voice = writeTemp("voice.mp3", kMp3);
     Outcome data, asset;
-    ALBBMedia::sharedInstance()->upload(ALBBMedia::KindData, "raw block", data.notification());
-    ALBBMedia::sharedInstance()->upload(ALBBMedia::KindAsset, "file://" + photo, asset.notification());
-    runUntilIdle();
+    ALBBMedia::sharedInstance()->upload(ALBBMedia::KindData, kMp3, data.notification());
+    ALBBMedia::sharedInstance()->upload(ALBBMedia::KindAsset, "file://" + voice, asset.notification());
+    ASSERT_TRUE(waitFor([&] { return data.answered() && asset.answered(); }, 5.0));
     ASSERT_EQ(data.successes.size(), 1u);
-    EXPECT_EQ(data.successes[0].size, 9u);
+    EXPECT_EQ(fetch(data.successes[0].url), kMp3);
     ASSERT_EQ(asset.successes.size(), 1u);
-    EXPECT_EQ(os::file::read(env().paths().documents() + "/media/ios/ios/" + asset.successes[0].name), "jpeg");
+    EXPECT_EQ(fetch(asset.successes[0].url), kMp3);
 }
 
-TEST_F(ALBBMediaTest, FailuresReachTheFailureHandler)
+TEST_F(ALBBMediaTest, FailuresReachTheFailureHandlerOnce)
 {
     testing_support::TempDir outside;
-    const std::string foreign = outside.path() + "/secret.txt";
-    ASSERT_TRUE(os::file::writeAtomically(foreign, "not ours"));
-    const std::pair<int, std::string> cases[] = {
-        { ALBBMedia::KindFile, env().paths().temporary() + "/missing.mp4" },
-        { ALBBMedia::KindFile, "" },
-        { ALBBMedia::KindAsset, foreign }, // assets come only from the app's own folders
-        { ALBBMedia::KindAsset, "assets-library://asset/1.MOV" },
+    const std::string foreign = outside.path() + "/secret.mp3";
+    ASSERT_TRUE(os::file::writeAtomically(foreign, kMp3));
+    const std::string page = writeTemp("page.mp4", "<html>not a recording</html>");
+    const struct {
+        int kind;
+        std::string param;
+        std::string message;
+    } cases[] = {
+        { ALBBMedia::KindFile, env().paths().temporary() + "/missing.mp4", "the file to upload cannot be read" },
+        { ALBBMedia::KindFile, "", "the file to upload cannot be read" },
+        // Assets come only from the app's own folders.
+        { ALBBMedia::KindAsset, foreign, "the file to upload cannot be read" },
+        { ALBBMedia::KindAsset, "assets-library://asset/1.MOV", "the file to upload cannot be read" },
+        { ALBBMedia::KindFile, page, "只能上传语音或视频" },
     };
-    for (const auto& [kind, param] : cases) {
-        SCOPED_TRACE(param);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.param);
         Outcome o;
-        ASSERT_TRUE(ALBBMedia::sharedInstance()->upload(kind, param, o.notification()));
-        runUntilIdle();
+        ASSERT_TRUE(ALBBMedia::sharedInstance()->upload(c.kind, c.param, o.notification()));
+        EXPECT_FALSE(o.answered());
+        ASSERT_TRUE(waitFor([&] { return o.answered(); }, 5.0));
+        advance(1.0);
         EXPECT_TRUE(o.successes.empty());
-        EXPECT_EQ(o.failures.size(), 1u);
-        EXPECT_TRUE(o.progress.empty());
+        EXPECT_EQ(o.failures, std::vector<std::string> { c.message });
     }
+}
+
+TEST_F(ALBBMediaTest, AnUploadWithoutALiveSessionIsRefused)
+{
+    standin().advanceClockForTesting(std::chrono::hours(3));
+    Outcome o;
+    ALBBMedia::sharedInstance()->uploadByData(kMp3, o.notification());
+    ASSERT_TRUE(waitFor([&] { return o.answered(); }, 5.0));
+    EXPECT_EQ(o.failures, std::vector<std::string> { "登录已失效，请重新登录" });
 }
 
 TEST_F(ALBBMediaTest, UnknownKindsStartNothing)
@@ -98,34 +137,31 @@ TEST_F(ALBBMediaTest, UnknownKindsStartNothing)
     for (int kind : { 0, 4, -1 }) {
         Outcome o;
         EXPECT_EQ(ALBBMedia::sharedInstance()->upload(kind, "x", o.notification()), nullptr);
-        runUntilIdle();
-        EXPECT_TRUE(o.successes.empty() && o.failures.empty() && o.progress.empty());
+        advance(1.0);
+        settle();
+        EXPECT_FALSE(o.answered());
     }
 }
 
 TEST_F(ALBBMediaTest, ACancelledUploadCallsNoHandler)
 {
     Outcome o;
-    auto task = ALBBMedia::sharedInstance()->uploadByData("bytes", o.notification());
+    auto task = ALBBMedia::sharedInstance()->uploadByData(kMp3, o.notification());
     task->cancel();
-    runUntilIdle();
-    EXPECT_TRUE(o.successes.empty() && o.failures.empty());
-    EXPECT_FALSE(os::file::exists(env().paths().documents() + "/media/ios/ios/" + task->request().name));
+    EXPECT_TRUE(task->isCancelled());
+    advance(1.0);
+    settle();
+    EXPECT_FALSE(o.answered());
 }
 
-TEST_F(ALBBMediaTest, UnsafeNamesAreRefusedByTheStandIn)
+TEST_F(ALBBMediaTest, AssetAddressesResolveOnlyInsideTheAppsFolders)
 {
-    services::StandInMediaUploadService service("http://h/media");
-    services::MediaUploadRequest request;
-    request.space = "ios";
-    request.directory = "/ios";
-    for (const char* name : { "..", "../x", "", "a/b" }) {
-        request.name = name;
-        EXPECT_EQ(service.storagePath(request), "") << name;
-    }
-    request.name = "ok";
-    request.directory = "/../..";
-    EXPECT_EQ(service.storagePath(request), "");
+    const std::string own = writeTemp("a.mp3", kMp3);
+    EXPECT_EQ(MediaCloudUploadService::assetPath("file://" + own), own);
+    EXPECT_EQ(MediaCloudUploadService::assetPath(own), own);
+    for (const std::string bad : { std::string("/etc/passwd"), env().paths().temporary() + "/../../etc/passwd",
+             std::string("relative.mp3"), std::string("") })
+        EXPECT_EQ(MediaCloudUploadService::assetPath(bad), "") << bad;
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/EnvironmentTest.h"
+#include "support/ScriptedMediaCloud.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
@@ -41,6 +42,8 @@ protected:
     AutoHeightInputViewTest()
     {
         AppSettings::current().apiBase = "http://127.0.0.1:8123";
+        // Recordings go to a media cloud that answers as the real one would.
+        cloud = testing_support::ScriptedMediaCloud::install();
         media::AudioInput::setFactory([this] {
             microphone = std::make_shared<media::ScriptedAudioInput>();
             return microphone;
@@ -57,6 +60,8 @@ protected:
         runUntil([&] { return bar->recorder()->pendingConversions() == 0; }, 30.0);
         advance(2.0);
     }
+
+    std::shared_ptr<testing_support::ScriptedMediaCloud> cloud;
 
     // Holds the talk button while `seconds` of tone reach the microphone.
     void holdAndSpeak(double seconds)

@@ -135,6 +135,21 @@ TEST_F(CaptureSessionManagerTest, ContinuousViewHandsOverEachShotOnceAndSavesIt)
     EXPECT_EQ(shots->pictures.size(), 2u);
 }
 
+TEST_F(CaptureSessionManagerTest, ContinuousViewWithoutCameraSaysSoAtTheShutter)
+{
+    media_testing::installNoCamera();
+    auto shots = std::make_shared<CaptureShots>();
+    auto view = ContinuousCaptureView::create({ 0, 0, 375, 500 });
+    view->setDelegate(shots);
+    window()->addSubview(view);
+    ASSERT_TRUE(ui::testing::tap(*view->shutterButton()));
+    EXPECT_EQ(shownAlerts(), (std::vector<std::string> { "提示信息|您的设备没有拍照功能" }));
+    EXPECT_FALSE(view->isTakingPicture());
+    settle();
+    EXPECT_TRUE(shots->pictures.empty());
+    EXPECT_TRUE(services::PhotoAlbum::shared()->savedFiles().empty());
+}
+
 TEST_F(CaptureSessionManagerTest, FailedShotGivesTheShutterBack)
 {
     auto camera = media_testing::installCamera(photo(800, 800));

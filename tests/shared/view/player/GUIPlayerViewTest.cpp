@@ -9,6 +9,8 @@
 #include "shared/view/player/GUISlider.h"
 #include "shared/view/player/VideoController.h"
 
+#include "platform/media/MediaWriter.h"
+#include "platform/media/MpvStreamPlayer.h"
 #include "platform/media/ScriptedStreamPlayer.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/Timer.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -200,6 +203,39 @@ TEST_F(GUIPlayerViewTest, FailureAndStallTellTheOwner)
     EXPECT_FALSE(ui::Application::shared().isIdleTimerDisabled());
 }
 
+TEST_F(GUIPlayerViewTest, WhatCannotPlayAndABroadcastThatEndedAreSaidOverThePicture)
+{
+    const struct {
+        const char* url;
+        bool fails;
+        const char* message;
+    } cases[] = {
+        { "http://127.0.0.1/v.mp4", true, GUIPlayerView::kCannotPlayText },
+        { "rtmp://127.0.0.1/live/lss-7601", true, GUIPlayerView::kLiveNotStartedText },
+        { "rtmp://127.0.0.1/live/lss-7602", false, GUIPlayerView::kLiveEndedText },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        view->playUrl(c.url);
+        EXPECT_TRUE(view->messageLabel()->isHidden());
+        if (c.fails) {
+            player().fail();
+        } else {
+            player().finishPreparing(0);
+            player().finishPlaying();
+        }
+        EXPECT_FALSE(view->messageLabel()->isHidden());
+        EXPECT_EQ(view->messageLabel()->text(), c.message);
+        EXPECT_FALSE(view->activityIndicator()->isAnimating());
+        if (std::string(c.url).starts_with("rtmp"))
+            EXPECT_EQ(elapsed(), "直播");
+    }
+    ui::testing::renderPng(*view, "player/live-ended");
+    // Playing again takes the notice away.
+    view->togglePlay(true);
+    EXPECT_TRUE(view->messageLabel()->isHidden());
+}
+
 TEST_F(GUIPlayerViewTest, BufferingShowsTheSpinner)
 {
     view->playUrl("http://127.0.0.1/v.mp4");
@@ -246,6 +282,62 @@ TEST_F(GUIPlayerViewTest, CleanStopsEverything)
     EXPECT_EQ(player().playbackState(), media::PlaybackState::Stopped);
     EXPECT_EQ(env().notificationCenter().observerCount(media::StreamPlayer::kFailedNotification), 0u);
     EXPECT_FALSE(ui::Application::shared().isIdleTimerDisabled());
+}
+
+// A recording played by libmpv to its end: the bar keeps its whole time, and
+// the play button plays it again from the start.
+class GUIPlayerViewPlaybackTest : public EnvironmentTest {
+protected:
+    GUIPlayerViewPlaybackTest()
+    {
+        media::StreamPlayer::setFactory(
+            [] { return std::make_shared<media::MpvStreamPlayer>(media::MpvStreamPlayer::Options { .audio = false }); });
+        view = GUIPlayerView::initWithFrame({ 0, 0, 375, 210.9375 });
+        view->setDelegate(owner);
+    }
+    int count(const char* call) const { return int(std::count(owner->calls.begin(), owner->calls.end(), call)); }
+
+    std::shared_ptr<GUIPlayerView> view;
+    std::shared_ptr<RecordingOwner> owner = std::make_shared<RecordingOwner>();
+};
+
+TEST_F(GUIPlayerViewPlaybackTest, AFinishedRecordingShowsItsTimeAndPlaysAgain)
+{
+    testing_support::TempDir dir;
+    const std::string clip = dir.path() + "/lesson.mp4";
+    ASSERT_TRUE(media::writeTestClip(clip, 2.0, 320, 180, 20, true));
+    auto& bar = *view->controller();
+    auto prepared = 0;
+    auto token = os::Environment::current().notificationCenter().addObserver(media::StreamPlayer::kPreparedNotification,
+        view->player().get(), [&](const os::Notification&) { ++prepared; });
+
+    view->playUrl(clip);
+    ASSERT_TRUE(runUntil([&] { return prepared == 1; }, 20));
+    advance(0.3);
+    EXPECT_EQ(bar.remainingTimeLabel()->text(), "00:02");
+    ASSERT_TRUE(runUntil([&] { return count("didEnd") == 1; }, 20));
+    advance(0.3);
+    EXPECT_EQ(bar.currentTimeLabel()->text(), "00:02") << "not the live label";
+    EXPECT_EQ(bar.remainingTimeLabel()->text(), "00:02");
+    EXPECT_FALSE(bar.progressIndicator()->isHidden());
+    EXPECT_NEAR(bar.progressIndicator()->value(), 1.0, 1e-9);
+    EXPECT_FALSE(bar.playButton()->isSelected());
+    EXPECT_TRUE(view->messageLabel()->isHidden());
+    advance(5.0);
+    EXPECT_EQ(bar.currentTimeLabel()->text(), "00:02") << "and it stays";
+    ASSERT_TRUE(ui::testing::tap(*view));
+    advance(0.3);
+    ui::testing::renderPng(*view, "player/recording-finished");
+
+    // The play button (through its bar, shown again by a tap) plays it again.
+    ASSERT_TRUE(ui::testing::tap(*view));
+    ASSERT_TRUE(ui::testing::tap(*bar.playButton()));
+    EXPECT_TRUE(bar.playButton()->isSelected());
+    ASSERT_TRUE(runUntil([&] { return prepared == 2; }, 20));
+    EXPECT_EQ(view->player()->playbackState(), media::PlaybackState::Playing);
+    EXPECT_LT(view->player()->currentPlaybackTime(), 1.0);
+    ASSERT_TRUE(runUntil([&] { return count("didEnd") == 2; }, 20));
+    view->clean();
 }
 
 TEST(GUISliderColour, BufferBarIsTheTintWithLessSaturation)

@@ -168,6 +168,34 @@ TEST_F(LiveSourceTest, StreamsToTheBroadcastsAddressUntilStopped)
     ASSERT_TRUE(runUntil([&] { return page->publisher()->rtmpSessionState() == media::LivePublisher::kEnded; }, 10));
 }
 
+TEST_F(LiveSourceTest, WhenTheMachinesNetworkGoesTheStreamEnds)
+{
+    if (auto reason = testing_support::NginxRtmpServer::unavailableReason(); !reason.empty())
+        GTEST_SKIP() << reason;
+    testing_support::NginxRtmpServer nginx;
+    std::string error;
+    ASSERT_TRUE(nginx.start(error)) << error;
+    // The network as the machine reports it, here scripted.
+    auto network = std::make_shared<os::ScriptedNetwork>(os::Reachability::Status::ViaWiFi);
+    env().reachability().setSource(network);
+
+    auto page = openLive(nginx.rtmpUrl());
+    ASSERT_TRUE(ui::testing::tap(*page->btnConnect()));
+    ASSERT_TRUE(runUntil([&] { return page->stateTips()->text() == "直播中..." && page->canEndSession(); }, 20))
+        << nginx.errorLog();
+    advance(3.0);
+    EXPECT_EQ(page->publisher()->rtmpSessionState(), media::LivePublisher::kStarted) << "connected: it streams on";
+
+    network->set(os::Reachability::Status::NotReachable);
+    advance(1.0);
+    EXPECT_EQ(testing_support::shownTip(), "网络不可用");
+    EXPECT_FALSE(page->canEndSession());
+    ASSERT_TRUE(runUntil([&] { return page->publisher()->rtmpSessionState() == media::LivePublisher::kEnded; }, 10));
+    ASSERT_TRUE(runUntil([&] { return page->stateTips()->text() == "直播已暂停"; }, 5));
+    EXPECT_FALSE(page->btnConnect()->isSelected());
+    env().reachability().setSource(nullptr);
+}
+
 TEST_F(LiveSourceTest, Gallery)
 {
     ui::testing::useQtText();

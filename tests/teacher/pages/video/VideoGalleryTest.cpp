@@ -17,6 +17,8 @@
 #include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/image/ImageMine.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Label.h"
 #include "shared/view/player/GUIPlayerView.h"
 #include "teacher/pages/video/AddLiveListViewController.h"
 #include "teacher/pages/video/LiveListViewCell.h"
@@ -94,6 +96,29 @@ TEST_F(VideoGalleryTest, VideoDetailPlaying)
     mpv.pause();
     settle();
     draw("video_detail");
+    page->playerView()->clean();
+}
+
+TEST_F(VideoGalleryTest, LiveDetailSaysWhenNoBroadcastComes)
+{
+    media::StreamPlayer::setFactory(
+        [] { return std::make_shared<media::MpvStreamPlayer>(media::MpvStreamPlayer::Options { .audio = false }); });
+    auto home = open<VideoPlayViewController>(true);
+    ASSERT_TRUE(waitFor([&] { return rowsOf(home->liveList()) == 2; }));
+    auto item = home->liveList()->dataOfIndexPath({ 0, 0 });
+    auto page = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("直播", item); });
+    ASSERT_TRUE(waitFor([&] { return page->recordResult() != nullptr; }));
+    page->onPlayer();
+    ASSERT_TRUE(page->playerView());
+    // Nobody publishes the broadcast: the player gives up at its limit
+    // (or at once, when no server listens) and says so over the picture.
+    runUntil([] { return false; }, 0.5);
+    advance(21.0);
+    auto& notice = *page->playerView()->messageLabel();
+    ASSERT_TRUE(waitFor([&] { return !notice.isHidden(); }, 2.0));
+    EXPECT_EQ(notice.text(), GUIPlayerView::kLiveNotStartedText);
+    EXPECT_FALSE(page->playerView()->activityIndicator()->isAnimating());
+    draw("live_detail_no_broadcast");
     page->playerView()->clean();
 }
 

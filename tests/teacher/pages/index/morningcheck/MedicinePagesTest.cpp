@@ -16,6 +16,8 @@
 #include "kit/listview/SectionData.h"
 #include "kit/tips/UIConfirmView.h"
 #include "platform/media/FrameSourceCamera.h"
+#include "platform/services/PhotoAlbum.h"
+#include "shared/pages/media/ContinuousCaptureView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -24,6 +26,7 @@
 #include "shared/api/Apimornexamina.h"
 #include "shared/view/TwoTitleView.h"
 
+#include "shared/pages/media/MediaTestSupport.h"
 #include "support/CodeFrames.h"
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -245,6 +248,51 @@ TEST_F(MedicinePagesTest, ShotsAreUploadedSavedAndHandedToTheDosePage)
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->size(), 1u);
     advance(kAnimationSeconds);
+}
+
+TEST_F(MedicinePagesTest, TheStillCameraTakesUprightSquaresAndKeepsThemInTheAlbum)
+{
+    services::PhotoAlbum::shared()->setFolder(root() + "/album");
+    auto child = childRecord("QM-CHILD-5004");
+    auto shoot = openWith([&] {
+        return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child);
+    });
+    const double W = shoot->view()->frame().width();
+    ASSERT_TRUE(shoot->capture());
+    EXPECT_EQ(shoot->capture()->frame().size, (ui::Size { W, W + 72 }));
+    EXPECT_EQ(shoot->capture()->frame().y(), shoot->photos()->frame().maxY() + 6) << "under the strip";
+    EXPECT_EQ(shoot->capture()->previewRect(), (ui::Rect { 0, 36, W, W }));
+    EXPECT_EQ(shoot->shutter()->frame(), (ui::Rect { (W - 30) / 2, W + 72 - 36, 30, 30 }));
+    EXPECT_EQ(shoot->capture()->flashButton()->frame(), (ui::Rect { W - 40, 3, 32, 32 }));
+
+    // A landscape 4:3 frame comes back as the upright centre square.
+    camera->pushFrame(testing_support::frameWithCodes(1280, 960, { { "药盒", media::CodeType::QR, 520, 360, 240 } }));
+    ASSERT_TRUE(ui::testing::tap(*shoot->shutter()));
+    ASSERT_TRUE(waitFor([&] { return shoot->items()->size() == 1; }));
+    const DataValue photo = shoot->items()->getItem(0)->getObject("imgObj");
+    const DataBytes* bytes = photo.bytes();
+    ASSERT_TRUE(bytes);
+    auto sent = ui::Image::decode(std::string(bytes->begin(), bytes->end()));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->pixelWidth(), 1024);
+    EXPECT_EQ(sent->pixelHeight(), 1024);
+    EXPECT_TRUE(waitFor([] { return services::PhotoAlbum::shared()->savedFiles().size() == 1; }, 1))
+        << "each shot is saved to the album";
+    advance(kAnimationSeconds);
+}
+
+TEST_F(MedicinePagesTest, WithoutACameraTheShutterSaysSo)
+{
+    media_testing::installNoCamera();
+    auto child = childRecord("QM-CHILD-5004");
+    auto shoot = openWith([&] {
+        return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child);
+    });
+    ASSERT_TRUE(ui::testing::tap(*shoot->shutter()));
+    EXPECT_EQ(media_testing::shownAlerts(), (std::vector<std::string> { "提示信息|您的设备没有拍照功能" }));
+    settle();
+    EXPECT_EQ(shoot->items()->size(), 0u);
+    EXPECT_EQ(shoot->uploadsRunning(), 0);
 }
 
 TEST_F(MedicinePagesTest, NoMoreThanNinePhotosEvenWhileUploadsRun)

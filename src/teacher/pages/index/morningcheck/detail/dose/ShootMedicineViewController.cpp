@@ -9,7 +9,6 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
 #include "platform/media/Camera.h"
-#include "platform/media/CameraPreviewView.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/ui/Button.h"
@@ -17,6 +16,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "shared/api/ApiUpload.h"
 #include "shared/api/Apimornexamina.h"
+#include "shared/pages/media/CaptureSessionManager.h"
+#include "shared/pages/media/ContinuousCaptureView.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/TwoTitleView.h"
 
@@ -39,10 +40,16 @@ std::shared_ptr<ShootMedicineViewController> ShootMedicineViewController::showSh
     return page;
 }
 
-ShootMedicineViewController::~ShootMedicineViewController()
+ShootMedicineViewController::~ShootMedicineViewController() = default;
+
+const std::shared_ptr<media::Camera>& ShootMedicineViewController::camera() const
 {
-    if (camera_)
-        camera_->stop();
+    return capture_->captureManager().session();
+}
+
+const std::shared_ptr<ui::Button>& ShootMedicineViewController::shutter() const
+{
+    return capture_->shutterButton();
 }
 
 void ShootMedicineViewController::viewDidLoad()
@@ -57,30 +64,13 @@ void ShootMedicineViewController::viewDidLoad()
     twoTitle_ = TwoTitleView::createTwoTitle("药品拍摄", detail_);
     navigationItem().setTitleView(twoTitle_);
 
-    // The still camera: a square preview as wide as the page over a 72-high
-    // band holding the shutter.
-    auto captureView = ui::View::create({ 0, H - (W + 72), W, W + 72 });
-    captureView->setBackgroundColor(ui::Color::black());
-    preview_ = media::CameraPreviewView::create({ 0, 36, W, W });
-    captureView->addSubview(preview_);
+    // The still camera: a square preview as wide as the page under its
+    // 36-point band, over a band holding the shutter.
     std::weak_ptr<ShootMedicineViewController> weak
         = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
-    shutter_ = ui::Button::create(ui::ButtonType::Custom, { (W - 30) / 2, W + 72 - 36 - 15, 30, 30 });
-    shutter_->setBackgroundColor(ui::Color::white());
-    shutter_->layer().cornerRadius = 15;
-    shutter_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->takePicture();
-    });
-    captureView->addSubview(shutter_);
-    v->addSubview(captureView);
-    camera_ = media::Camera::create();
-    if (camera_ && camera_->isAvailable()) {
-        preview_->attach(camera_);
-        std::string error;
-        if (!camera_->start(error))
-            os::Environment::current().log().warning("ShootMedicineViewController: the camera did not start: " + error);
-    }
+    capture_ = ContinuousCaptureView::create({ 0, H - (W + 72), W, W + 72 });
+    capture_->setDelegate(std::weak_ptr<ContinuousCaptureDelegate>(weak.lock()));
+    v->addSubview(capture_);
 
     photos_ = MedicinePhotos::initWithFrame({ 0, 6, W, H - (W + 72) - 12 });
     photos_->setShowTips(true);
@@ -104,28 +94,10 @@ void ShootMedicineViewController::viewDidLoad()
 
 void ShootMedicineViewController::takePicture()
 {
-    if (!camera_ || !camera_->isRunning())
-        return;
-    shutter_->setEnabled(false);
-    std::weak_ptr<ShootMedicineViewController> weak
-        = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
-    camera_->captureStill([weak](std::optional<media::CameraStill> still, const std::string& error) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->shutter_->setEnabled(true);
-        if (!still) {
-            Tips::showTipsAutoHidden(error.empty() ? "拍摄失败" : error);
-            return;
-        }
-        auto picture = ui::Image::decode(still->jpeg);
-        if (picture)
-            picture = picture->withOrientation(still->orientation);
-        self->didTakePicture(picture);
-    });
+    capture_->takePicture();
 }
 
-void ShootMedicineViewController::didTakePicture(const std::shared_ptr<const ui::Image>& picture)
+void ShootMedicineViewController::didTakePicture(ui::ImagePtr picture)
 {
     if (!picture)
         return;
@@ -224,7 +196,8 @@ void ShootMedicineViewController::onClose(bool animated)
         return;
     closed_ = true;
     photos_->setHidden(true);
-    if (camera_)
-        camera_->stop();
+    // The camera stops with the page, not only when the page is released.
+    if (auto camera = capture_ ? capture_->captureManager().session() : nullptr)
+        camera->stop();
     BaseViewController::closeViewController(animated);
 }

@@ -1,0 +1,135 @@
+// The media cloud: recordings uploaded by a signed-in user are kept with
+// their owner and served to anyone at the address the upload answered; the
+// demo's own recordings are served, any other name is not found.
+
+#include "StandinFixture.h"
+
+namespace {
+
+using namespace standin_testing;
+
+const std::string kMp3 = std::string("ID3\x04\0\0\0\0\0\0", 10) + std::string(400, '\x55');
+const std::string kMp4 = std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(400, '\x11');
+
+class StandinMediaCloudTest : public StandinTest {
+protected:
+    DataResultPtr upload(const DataItemPtr& user, const std::string& name, const std::string& bytes,
+        int* status = nullptr)
+    {
+        httplib::MultipartFormDataItems parts { { "name", name, "", "" },
+            { "file", bytes, "recording.bin", "application/octet-stream" } };
+        if (user) {
+            parts.push_back({ "userId", user->getString("userId"), "", "" });
+            parts.push_back({ "userToken", user->getString("userToken"), "", "" });
+        }
+        return envelopeOf(client().Post("/media/upload", parts), status);
+    }
+
+    // The path part of an address the cloud answered.
+    static std::string pathOf(const std::string& url)
+    {
+        auto at = url.find("/media/");
+        return at == std::string::npos ? url : url.substr(at);
+    }
+};
+
+TEST_F(StandinMediaCloudTest, ARecordingIsKeptWithItsOwnerAndServedToAnyone)
+{
+    auto wang = login(kTeacherWangPhone);
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        const char* type;
+    } cases[] = { { "0f4e2a1c-voice", kMp3, "audio/mpeg" }, { "7b1d9e2f-video", kMp4, "video/mp4" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reply = upload(wang, c.name, c.bytes);
+        ASSERT_FALSE(reply->hasError()) << reply->message();
+        const std::string url = reply->detailinfo()->getString("url");
+        EXPECT_EQ(url, server().baseUrl() + "/media/" + c.name + (c.bytes == kMp4 ? ".mp4" : ".mp3"));
+        EXPECT_EQ(reply->detailinfo()->getLong("size"), std::int64_t(c.bytes.size()));
+        auto kept = server().mediaUploadForTesting(c.name);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->owner, wang->getString("userId"));
+
+        // Fetched without a session, as a player fetches it.
+        auto fetched = client().Get(pathOf(url).c_str());
+        ASSERT_TRUE(fetched);
+        EXPECT_EQ(fetched->status, 200);
+        EXPECT_EQ(fetched->get_header_value("Content-Type"), c.type);
+        EXPECT_EQ(fetched->body, c.bytes);
+    }
+}
+
+TEST_F(StandinMediaCloudTest, UploadsThatCannotBeKeptAreRefused)
+{
+    auto wang = login(kTeacherWangPhone);
+    ASSERT_FALSE(upload(wang, "taken", kMp3)->hasError());
+    const struct {
+        const char* what;
+        bool signedIn;
+        std::string name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        { "no session", false, "a1", kMp3, "登录已失效，请重新登录" },
+        { "no name", true, "", kMp3, "缺少参数：name" },
+        { "a name with a path in it", true, "../a1", kMp3, "文件名格式错误" },
+        { "a name already taken", true, "taken", kMp3, "文件已存在" },
+        { "no bytes", true, "a2", "", "请选择要上传的文件" },
+        { "not a recording", true, "a3", "<html>not a recording</html>", "只能上传语音或视频" },
+        { "over the cap", true, "a4", kMp4 + std::string(MediaCloud::kMaxFileBytes, 'x'), "文件不能超过7MB" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto reply = upload(c.signedIn ? wang : nullptr, c.name, c.bytes);
+        EXPECT_TRUE(reply->hasError());
+        EXPECT_EQ(reply->message(), c.message);
+    }
+    EXPECT_FALSE(server().mediaUploadForTesting("a1"));
+    EXPECT_EQ(server().mediaUploadForTesting("taken")->owner, wang->getString("userId")) << "the first upload stays";
+}
+
+TEST_F(StandinMediaCloudTest, TheDemoRecordingsAreServedAndOtherNamesAreNotFound)
+{
+    const struct {
+        const char* path;
+        int status;
+        const char* type;
+    } cases[] = {
+        { "/media/clip-sports-day.mp4", 200, "video/mp4" },
+        { "/media/video-7501.mp4", 200, "video/mp4" },
+        { "/media/voice-70021.mp3", 200, "audio/mpeg" },
+        { "/media/anything-else.mp4", 404, "application/json" },
+        { "/media/upload", 404, "application/json" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto reply = client().Get(c.path);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.status);
+        EXPECT_EQ(reply->get_header_value("Content-Type").rfind(c.type, 0), 0u);
+        if (c.status == 200)
+            EXPECT_EQ(MediaCloud::contentTypeOf(reply->body), c.type);
+    }
+}
+
+TEST_F(StandinMediaCloudTest, TheDemoChatRecordingsPointAtTheMediaCloud)
+{
+    auto wang = login(kTeacherWangPhone);
+    std::vector<std::string> recordings;
+    for (const auto& message : server().recordsForTesting("chatMessages")) {
+        const int type = message->getInt("type");
+        if (type == 3 || type == 4)
+            recordings.push_back(message->getString("content"));
+    }
+    ASSERT_FALSE(recordings.empty());
+    for (const auto& url : recordings) {
+        SCOPED_TRACE(url);
+        auto reply = client().Get(pathOf(url).c_str());
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+    }
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DemoClips.h"
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace httplib {
+struct Request;
+struct Response;
+} // namespace httplib
+
+// The media cloud of the demo: voice messages (MP3) and short videos (MP4)
+// that signed-in users upload, kept in memory with who uploaded them and
+// served back to anyone at the address the upload answered,
+// "<base>/media/<name>.mp3" or ".mp4". The demo school's own recordings
+// (the names in `DemoClips`) are made on first request; any other name is
+// not found.
+//
+// Upload: POST "/media/upload", multipart/form-data with "userId",
+// "userToken", "name" (the file's name in the cloud: letters, digits, "-"
+// and "_") and the bytes as the part "file". Answered with the service's
+// reply envelope; on success its detail is {"name", "url", "size"}.
+class MediaCloud {
+public:
+    static constexpr const char* kUploadPath = "/media/upload";
+    static constexpr const char* kPathPrefix = "/media/";
+    // One recording at most (a minute of video at the recorder's bit rate is
+    // about six).
+    static constexpr std::size_t kMaxFileBytes = 7 * 1024 * 1024;
+    // Everything kept at most; the oldest uploads go first beyond it.
+    static constexpr std::size_t kMaxKeptBytes = 128 * 1024 * 1024;
+
+    struct Upload {
+        std::string owner;
+        std::string contentType;
+        std::shared_ptr<const std::string> bytes;
+    };
+
+    // Answers an upload. `owner` is the user whose session the request
+    // carries, empty when it carries none that is alive (the relogin reply).
+    void answerUpload(const httplib::Request& request, httplib::Response& response, const std::string& owner,
+        const std::string& baseUrl);
+    // Answers "GET /media/<file>"; false when `file` names nothing here.
+    bool serve(std::string_view file, httplib::Response& response);
+
+    std::optional<Upload> uploadForTesting(const std::string& name);
+
+    // "audio/mpeg" or "video/mp4" by the bytes' own signature; empty for
+    // anything else.
+    static std::string contentTypeOf(std::string_view bytes);
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, Upload> uploads_;
+    std::deque<std::string> order_;
+    std::size_t keptBytes_ = 0;
+    DemoClips clips_;
+};
