@@ -192,8 +192,9 @@ DataResultPtr newClassMsgList(ApiCall& call)
                     continue;
                 entry->setBool(true, "readByAuthor");
                 const std::string when = entry->getString("createDate");
-                auto row = DataItem::fromDictionary({ { "id", post->getString("id") + "-" + std::to_string(type) + "-"
-                                                                  + std::to_string(k) + "-" + entry->getString("userId") },
+                auto row = DataItem::fromDictionary({ { "id",
+                                                          post->getString("id") + "-" + std::to_string(type) + "-"
+                                                              + std::to_string(k) + "-" + entry->getString("userId") },
                     { "type", type }, { "msgId", post->getString("id") }, { "nickName", entry->getString("nickName") },
                     { "headImgUrl", entry->getString("headImgUrl") },
                     { "content", type == kInteractionComment ? entry->getString("content") : std::string() },

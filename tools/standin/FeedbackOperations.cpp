@@ -161,11 +161,11 @@ DataResultPtr newFeedbackPushList(ApiCall& call)
     for (auto& [post, entry] : unreadReplies(call)) {
         entry->setBool(true, "readByAuthor");
         const bool comment = entry->hasKey("content");
-        auto row = DataItem::fromDictionary({ { "id", call.school.nextId() }, { "feedBackId", post->getString("id") },
-            { "type", comment ? 2 : 1 }, { "nickName", entry->getString("nickName") },
-            { "headImgUrl", entry->getString("headImgUrl") },
-            { "content", comment ? entry->getString("content") : std::string() },
-            { "createDateStr", entry->getString("createDate") } });
+        auto row = DataItem::fromDictionary(
+            { { "id", call.school.nextId() }, { "feedBackId", post->getString("id") }, { "type", comment ? 2 : 1 },
+                { "nickName", entry->getString("nickName") }, { "headImgUrl", entry->getString("headImgUrl") },
+                { "content", comment ? entry->getString("content") : std::string() },
+                { "createDateStr", entry->getString("createDate") } });
         auto pictures = post->getDataItemArray("pic");
         row->setDataItemArray(pictures ? pictures->copy() : DataItemArray::create(), "pic");
         rows->addObject(row);
@@ -217,7 +217,8 @@ DataResultPtr addFeedback(ApiCall& call)
     post->setObject(DataItemArray::create(), "praises");
     post->setObject(DataItemArray::create(), "comments");
     call.school.collection(kFeedbacks)->addObject(post, 0);
-    return ApiReply::detail(DataItem::fromDictionary({ { "id", post->getString("id") } }), "反馈成功，感谢您的宝贵意见");
+    return ApiReply::detail(
+        DataItem::fromDictionary({ { "id", post->getString("id") } }), "反馈成功，感谢您的宝贵意见");
 }
 
 DataItemPtr repliedFeedback(ApiCall& call, DataResultPtr& refusal)
