@@ -27,6 +27,7 @@
 #include "shared/view/tag/TagLabel.h"
 #include "shared/view/tag/TagSelector.h"
 
+#include "kit/app/AppControllers.h"
 #include "platform/ui/Window.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
@@ -45,16 +46,13 @@ protected:
             os::file::makeDirectories(std::string(QM_TEST_OUTPUT_DIR) + "/" + area);
     }
 
-    // The page in a green-barred navigation stack, as the app shows it.
-    void show(const std::shared_ptr<ui::ViewController>& page)
+    // The page pushed over the page shown, as the kit's openers push it.
+    void show(const std::shared_ptr<BaseViewController>& page)
     {
-        auto nav = ui::NavigationController::create(page);
-        nav->navigationBar().setTranslucent(false);
-        nav->navigationBar().setBarTintColor(Setting::themeColor());
-        nav->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
-        nav->setNavigationBarHidden(false);
-        window()->setRootViewController(nav);
-        advance(kAnimationSeconds);
+        openWith([&] {
+            page->showBaseViewController(AppControllers::mostRecentController());
+            return page;
+        });
     }
 };
 
@@ -134,8 +132,8 @@ TEST_F(SharingGalleryTest, PersonalPage)
 {
     useStandin();
     ASSERT_TRUE(signIn(kTeacherWangPhone));
-    auto page = BaseViewController::create<NewMineViewController>();
-    show(page);
+    auto page = openTab<NewMineViewController>();
+    ASSERT_TRUE(page);
     ASSERT_TRUE(waitFor([&] { return page->userInfoLoadSuccess(); }));
     auto header = page->topView();
     EXPECT_EQ(header->nameLabel()->text(), "王老师");

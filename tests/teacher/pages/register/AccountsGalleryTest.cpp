@@ -33,11 +33,7 @@ using namespace ui::testing;
 
 class AccountsGalleryTest : public testing_support::ShellPageTest {
 protected:
-    AccountsGalleryTest()
-    {
-        useQtText();
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    AccountsGalleryTest() { useQtText(); }
 
     void draw(const std::string& name)
     {
@@ -69,22 +65,35 @@ TEST_F(AccountsGalleryTest, RegistrationWizardSteps)
 
 TEST_F(AccountsGalleryTest, RegistrationWithIdentity)
 {
-    auto phone = open<UserMyRegisterViewController>(true);
-    typeText(*phone->phoneField(), "13912345678");
-    typeText(*phone->codeField(), "527310");
-    draw("identity_phone");
+    // Each page is let go once drawn: popped pages are gone in the app, and
+    // the next opener pushes from the login page again.
+    {
+        auto phone = open<UserMyRegisterViewController>(true);
+        typeText(*phone->phoneField(), "13912345678");
+        typeText(*phone->codeField(), "527310");
+        draw("identity_phone");
+    }
     back();
-    auto identity = openWith([] { return ChooseIdentityViewController::openChooseIdentityViewController("13912345678"); });
-    tap(*identity->roleButton(0));
-    draw("identity_choice");
+    {
+        auto identity
+            = openWith([] { return ChooseIdentityViewController::openChooseIdentityViewController("13912345678"); });
+        ASSERT_NE(identity, nullptr);
+        tap(*identity->roleButton(0));
+        draw("identity_choice");
+    }
     back();
-    auto profile = openWith([] { return PerfectDataViewController::openWithPerfectDataViewController(1, "13912345678"); });
-    profile->formData()->setString(std::string("周园长"), "nickName");
-    profile->formData()->setString(std::string("小橡树托管中心"), "providerName");
-    profile->formView()->reloadData();
-    draw("identity_profile");
+    {
+        auto profile
+            = openWith([] { return PerfectDataViewController::openWithPerfectDataViewController(1, "13912345678"); });
+        ASSERT_NE(profile, nullptr);
+        profile->formData()->setString(std::string("周园长"), "nickName");
+        profile->formData()->setString(std::string("小橡树托管中心"), "providerName");
+        profile->formView()->reloadData();
+        draw("identity_profile");
+    }
     back();
     auto password = openWith([] { return SettingPassordViewController::openWithPhone(nullptr); });
+    ASSERT_NE(password, nullptr);
     typeText(*password->passwordField(), "secret99");
     draw("identity_password");
 }
