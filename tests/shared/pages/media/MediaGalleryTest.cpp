@@ -32,7 +32,6 @@ protected:
     {
         ui::testing::useQtText();
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/media");
-        navigation()->navigationBar().setTranslucent(false);
         services::PhotoAlbum::shared()->setFolder(root() + "/album");
         os::file::makeDirectories(root() + "/album");
     }

@@ -36,7 +36,6 @@ protected:
         ui::testing::useQtText();
         useStandin();
         signIn(testing_support::demo::kTeacherWangPhone);
-        navigation()->navigationBar().setTranslucent(false);
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/feeds");
     }
 

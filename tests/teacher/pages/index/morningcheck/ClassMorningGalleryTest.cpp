@@ -38,7 +38,6 @@ protected:
         useStandin();
         os::file::makeDirectories(std::string(QM_TEST_OUTPUT_DIR) + "/morningcheck");
         signIn(testing_support::demo::kNursePhone);
-        navigation()->navigationBar().setTranslucent(false);
         // A morning at the gate: healthy, medicine, observed, sent back and on leave.
         const std::pair<const char*, int> checks[]
             = { { "5001", 1 }, { "5002", 2 }, { "5003", 3 }, { "5004", 1 }, { "5006", 1 }, { "5007", 4 }, { "5008", 5 } };

@@ -42,8 +42,6 @@ protected:
             std::vector<ui::ImagePtr> { testing_support::frameWithCodes(1280, 720, {}) }, 3600);
         media::Camera::setFactory([this] { return camera; });
         signIn(testing_support::demo::kNursePhone);
-        // As the app's navigation shows its bar: opaque, pages below it.
-        navigation()->navigationBar().setTranslucent(false);
     }
     ~MorningCheckGalleryTest() override { media::Camera::setFactory({}); }
 
