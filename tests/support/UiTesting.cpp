@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -301,12 +302,20 @@ std::string outline(View& root, int maxDepth)
     return out;
 }
 
+std::string maskClock(const std::string& outlineText)
+{
+    static const std::regex kDate(R"(\b\d{4}-\d{2}-\d{2}\b)");
+    static const std::regex kTime(R"(\b\d{1,2}:\d{2}(:\d{2})?\b)");
+    return std::regex_replace(std::regex_replace(outlineText, kDate, "YYYY-MM-DD"), kTime, "hh:mm");
+}
+
 ::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& name)
 {
     const std::string path = std::string(QM_GOLDEN_DIR) + "/" + name + ".txt";
     const char* update = std::getenv("QM_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        os::file::makeDirectories(QM_GOLDEN_DIR);
+        // A name may hold an area's folder ("feeds/post_detail").
+        os::file::makeDirectories(path.substr(0, path.rfind('/')));
         std::ofstream(path, std::ios::binary) << actual;
         return ::testing::AssertionSuccess() << "wrote " << path;
     }
@@ -314,7 +323,7 @@ std::string outline(View& root, int maxDepth)
     if (expected == actual)
         return ::testing::AssertionSuccess();
     std::string dir = QM_TEST_OUTPUT_DIR;
-    os::file::makeDirectories(dir);
+    os::file::makeDirectories((dir + "/" + name).substr(0, (dir + "/" + name).rfind('/')));
     std::ofstream(dir + "/" + name + ".actual.txt", std::ios::binary) << actual;
     std::istringstream want(expected), got(actual);
     std::string a, b;

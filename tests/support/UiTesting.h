@@ -99,10 +99,15 @@ std::string dump(View& root);
 // below `maxDepth`.
 std::string outline(View& root, int maxDepth = 64);
 
-// Compares `actual` with tests/golden/<name>.txt. With QM_UPDATE_GOLDEN=1 in
-// the environment the file is (re)written instead and the check passes; on a
-// difference the actual text is written beside the pictures
-// (<name>.actual.txt) and the first differing line is reported.
+// `outline` with the clock's texts replaced ("2026-12-15 10:29" becomes
+// "YYYY-MM-DD hh:mm"), for pages that show when their records were made on
+// the stand-in (the time of the run).
+std::string maskClock(const std::string& outlineText);
+
+// Compares `actual` with tests/golden/<name>.txt (a name may hold a folder).
+// With QM_UPDATE_GOLDEN=1 in the environment the file is (re)written instead
+// and the check passes; on a difference the actual text is written beside
+// the pictures (<name>.actual.txt) and the first differing line is reported.
 ::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& name);
 
 // Paints `view` offscreen at scale 1 (one pixel a point).

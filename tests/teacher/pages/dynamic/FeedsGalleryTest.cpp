@@ -67,6 +67,8 @@ protected:
     {
         advance(kAnimationSeconds);
         EXPECT_FALSE(ui::testing::renderPng(*window(), "feeds/" + name).empty());
+        EXPECT_TRUE(
+            ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(*window())), "feeds/" + name));
     }
 };
 

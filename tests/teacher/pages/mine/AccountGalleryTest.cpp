@@ -57,6 +57,7 @@ protected:
         // Pictures arrive from the stand-in a moment after the rows.
         waitFor([] { return false; }, 1);
         EXPECT_FALSE(uit::renderPng(*window(), name).empty()) << name;
+        EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), name));
     }
     // The page pushed over the page shown, as its opener in the app pushes it.
     template <class T> std::shared_ptr<T> page() { return open<T>(true); }

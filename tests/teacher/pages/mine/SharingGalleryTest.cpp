@@ -67,6 +67,7 @@ TEST_F(SharingGalleryTest, ShareSheet)
     auto sheet = uit::find<ShareView>(*window());
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(uit::renderPng(*window(), "share/share_sheet").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "share/share_sheet"));
     auto shot = uit::snapshot(*window());
     ASSERT_TRUE(shot);
     auto panel = sheet->panel()->convertRectTo(sheet->panel()->bounds(), window().get());
@@ -88,6 +89,7 @@ TEST_F(SharingGalleryTest, CommentInputOverTheKeyboard)
     advance(0.5);
     EXPECT_NEAR(overlay->commentView()->frame().maxY(), window()->bounds().size.height - 216, 0.5);
     EXPECT_FALSE(uit::renderPng(*window(), "share/comment_input").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "share/comment_input"));
     overlay->onClose();
 }
 
@@ -98,6 +100,7 @@ TEST_F(SharingGalleryTest, InvitationPageWithItsQRCode)
     auto page = BaseViewController::create<AppShareViewController>();
     show(page);
     EXPECT_FALSE(uit::renderPng(*window(), "share/app_share").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "share/app_share"));
     // The code as drawn on screen reads back as the download address.
     auto shot = uit::snapshot(*page->qrCodeView());
     ASSERT_TRUE(shot);
@@ -125,6 +128,7 @@ TEST_F(SharingGalleryTest, TagSelector)
     ASSERT_TRUE(selector);
     EXPECT_EQ(selector->selectorSize(), 1);
     EXPECT_FALSE(uit::renderPng(*window(), "share/tag_selector").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "share/tag_selector"));
     selector->onClose();
 }
 
@@ -141,6 +145,7 @@ TEST_F(SharingGalleryTest, PersonalPage)
     EXPECT_TRUE(waitFor([&] { return header->headImageView()->image() != ImageMine::mine_mom_circle_headpic(); }));
     advance(kAnimationSeconds);
     EXPECT_FALSE(uit::renderPng(*window(), "mine/personal_page").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "mine/personal_page"));
 }
 
 TEST_F(SharingGalleryTest, SettingsPage)
@@ -154,6 +159,7 @@ TEST_F(SharingGalleryTest, SettingsPage)
     page->setShowNavBar(true);
     show(page);
     EXPECT_FALSE(uit::renderPng(*window(), "setting/settings_page").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "setting/settings_page"));
 }
 
 } // namespace

@@ -41,6 +41,7 @@ protected:
         advance(kAnimationSeconds);
         window()->layoutIfNeeded();
         EXPECT_FALSE(renderPng(*window(), "accounts/" + name).empty()) << name;
+        EXPECT_TRUE(matchesGolden(maskClock(outline(*window())), "accounts/" + name));
     }
     void back()
     {

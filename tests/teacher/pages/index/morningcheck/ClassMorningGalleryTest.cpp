@@ -78,7 +78,12 @@ protected:
     }
     // Lets replies and the pictures they name arrive.
     void letArrive() { waitFor([] { return false; }, 1.0); }
-    std::string draw(const std::string& name) { return renderPng(*window(), "morningcheck/" + name); }
+    // The picture's path; the outline of what it shows is compared with its golden file.
+    std::string draw(const std::string& name)
+    {
+        EXPECT_TRUE(matchesGolden(maskClock(outline(*window())), "morningcheck/" + name));
+        return renderPng(*window(), "morningcheck/" + name);
+    }
 };
 
 TEST_F(ClassMorningGalleryTest, TheHeadmastersPieCharts)

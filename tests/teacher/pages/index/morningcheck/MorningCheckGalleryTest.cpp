@@ -63,7 +63,12 @@ protected:
         waitFor([] { return false; }, 1.0);
         return page;
     }
-    std::string draw(const std::string& name) { return renderPng(*window(), "morningcheck/" + name); }
+    // The picture's path; the outline of what it shows is compared with its golden file.
+    std::string draw(const std::string& name)
+    {
+        EXPECT_TRUE(matchesGolden(maskClock(outline(*window())), "morningcheck/" + name));
+        return renderPng(*window(), "morningcheck/" + name);
+    }
 
     std::shared_ptr<media::FrameSourceCamera> camera;
 };

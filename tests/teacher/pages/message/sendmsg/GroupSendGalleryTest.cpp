@@ -72,6 +72,7 @@ protected:
         settle();
         advance(kAnimationSeconds);
         EXPECT_FALSE(uit::renderPng(*window(), "chat/" + name).empty());
+        EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "chat/" + name));
     }
 };
 

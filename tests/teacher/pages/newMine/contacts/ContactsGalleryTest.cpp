@@ -81,6 +81,8 @@ protected:
     {
         advance(kAnimationSeconds);
         EXPECT_FALSE(ui::testing::renderPng(*window(), "contacts/" + name).empty());
+        EXPECT_TRUE(
+            ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(*window())), "contacts/" + name));
     }
 };
 
