@@ -1,5 +1,6 @@
 #include "support/UiTesting.h"
 
+#include "support/Legibility.h"
 #include "support/PictureFit.h"
 
 #include "platform/os/Environment.h"
@@ -378,6 +379,18 @@ std::string renderPng(View& view, const std::string& name)
     // A picture drawn smaller than the place it is shown in comes out blurred.
     for (const auto& line : picturesShownLarger(view))
         ADD_FAILURE() << name << ".png shows a picture larger than it is drawn: " << line;
+    // A text too faint against what lies behind it fails, unless its colours
+    // are a pair the product's palette draws so on purpose.
+    const char* update = std::getenv("QM_UPDATE_GOLDEN");
+    for (const auto& line : textsHardToRead(view)) {
+        if (isPalettePair(colourPair(line)))
+            continue;
+        if (update && std::string(update) == "1") {
+            addPalettePair(line);
+            continue;
+        }
+        ADD_FAILURE() << name << ".png shows a text hard to read: " << line;
+    }
     return qtbackend::renderToPng(view, path, 2.0) ? path : std::string();
 }
 

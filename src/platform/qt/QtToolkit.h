@@ -1,8 +1,11 @@
 #pragma once
 
+#include "LeftOutText.h"
+
 #include "platform/ui/Image.h"
 
 #include <string>
+#include <vector>
 
 namespace ui {
 class View;
@@ -23,6 +26,9 @@ void endGuiApplication();
 
 // Paints `view` and its subviews offscreen at `scale` pixels per point.
 ui::ImagePtr renderToImage(ui::View& view, double scale = 2.0);
+// The same without any text: each text is listed in `texts` instead, in
+// drawing order (what the texts are drawn over, for legibility checks).
+ui::ImagePtr renderWithoutText(ui::View& view, double scale, std::vector<LeftOutText>& texts);
 // The same, written as PNG; false when the file cannot be written.
 bool renderToPng(ui::View& view, const std::string& path, double scale = 2.0);
 
