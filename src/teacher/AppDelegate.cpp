@@ -112,19 +112,15 @@ void AppDelegate::showFirstPage()
     auto window = ui::Window::create(ui::Screen::bounds());
     window->setBackgroundColor(ui::Color::white());
     setWindow(window);
-    rootPage_ = BaseViewController::create<AppOpenViewController>();
-    window->setRootViewController(rootPage_);
 
     auto& defaults = os::Environment::current().userDefaults();
     std::string version = AppUtil::getVersionName();
     if (defaults.stringForKey(kIsFirstEnter).value_or("") == "YES"
         && defaults.stringForKey(kVersionName).value_or("") == version) {
-        window->makeKeyAndVisible();
-        rootPage_->onInitLoginCheck();
+        rootPage_ = showRootPage(*window);
         return;
     }
     // The root page's decision waits for the guide's enter button.
-    rootPage_.reset();
     guidePage_ = BaseViewController::create<GuideViewController>();
     window->setRootViewController(guidePage_);
     guidePage_->setEnterButtonBlock([version] {
@@ -133,6 +129,16 @@ void AppDelegate::showFirstPage()
         defaults.setString(version, kVersionName);
     });
     window->makeKeyAndVisible();
+}
+
+std::shared_ptr<AppOpenViewController> AppDelegate::showRootPage(ui::Window& window)
+{
+    window.setBackgroundColor(ui::Color::white());
+    auto root = BaseViewController::create<AppOpenViewController>();
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    root->onInitLoginCheck();
+    return root;
 }
 
 void AppDelegate::startOutsideClients(const DataItemPtr& launchOptions)

@@ -13,6 +13,10 @@
 class AppOpenViewController;
 class GuideViewController;
 
+namespace ui {
+class Window;
+}
+
 // The application's entry: the platform makes it at launch and calls it when
 // the application changes state, when the device token for remote
 // notifications arrives and when a notification comes in. It configures the
@@ -56,6 +60,11 @@ public:
     // start of a version.
     std::shared_ptr<AppOpenViewController> rootPage() const { return rootPage_; }
     std::shared_ptr<GuideViewController> guidePage() const { return guidePage_; }
+
+    // Makes a root page the root of `window`, shows the window and lets the
+    // page decide what it presents (the login page or the user's tab bar):
+    // the window a returning user starts in.
+    static std::shared_ptr<AppOpenViewController> showRootPage(ui::Window& window);
 
 private:
     void showFirstPage();

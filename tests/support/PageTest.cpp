@@ -2,7 +2,13 @@
 
 #include "ScriptedMediaCloud.h"
 
+#include "kit/app/AppControllers.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/controller/BCNavigationController.h"
+#include "kit/controller/BCTabBar.h"
+#include "kit/controller/BCTabBarController.h"
+#include "kit/controller/BCTabItem.h"
+#include "kit/controller/BCTabItemInfo.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -12,8 +18,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiUser.h"
+#include "shared/util/UserInfo.h"
 #include "standin/StandinServer.h"
+#include "support/UiTesting.h"
+#include "teacher/AppDelegate.h"
+#include "teacher/pages/login/HomeLoginViewController.h"
 #include "teacher/pages/login/LoginForm.h"
+#include "teacher/pages/root/AppOpenViewController.h"
 
 #include <chrono>
 #include <fstream>
@@ -22,9 +33,6 @@
 namespace testing_support {
 
 namespace {
-
-// The page tests open from.
-class OpenerPage : public BaseViewController { };
 
 std::string readDemoFile(const std::string& name)
 {
@@ -112,21 +120,118 @@ DataItemPtr PageTest::signIn(const std::string& phone)
             return nullptr;
         }
     }
+    const std::string previousUser = UserInfo::hasLogined() ? UserInfo::userId() : std::string();
     LoginForm::recordLogin(phone, password, user);
     settle();
+    if (!shell_)
+        return user;
+    // Signed in on the login page, the shell moves on to the user's tab bar;
+    // another user's sign-in follows a logout, which takes the shell back to
+    // its root page first.
+    auto nav = shownNavigation();
+    const bool onLoginPage = nav && nav->viewControllers().size() == 1
+        && std::dynamic_pointer_cast<HomeLoginViewController>(nav->topViewController());
+    if (onLoginPage || previousUser != UserInfo::userId())
+        restartShell();
     return user;
+}
+
+void PageTest::restartShell()
+{
+    shell_->dismissViewController(false);
+    settle();
+    const auto sentBefore = service_->sent().size();
+    shell_->onInitLoginCheck();
+    settle();
+    service_->forgetSentAfter(sentBefore);
+    navigation_.reset();
+    navigation();
+}
+
+std::shared_ptr<AppOpenViewController> PageTest::shell()
+{
+    if (shell_)
+        return shell_;
+    // The requests of the first page (the home grid's own loading) are the
+    // shell's, not the test's.
+    const auto sentBefore = service_->sent().size();
+    shell_ = AppDelegate::showRootPage(*window_);
+    settle();
+    service_->forgetSentAfter(sentBefore);
+    return shell_;
+}
+
+std::shared_ptr<ui::NavigationController> PageTest::shownNavigation() const
+{
+    if (!shell_)
+        return nullptr;
+    auto shown = shell_->presentedViewController();
+    if (auto tabs = std::dynamic_pointer_cast<BCTabBarController>(shown)) {
+        const auto& item = tabs->selectedTabItemInfo();
+        return item ? item->navController() : nullptr;
+    }
+    return std::dynamic_pointer_cast<ui::NavigationController>(shown);
+}
+
+bool PageTest::inShell(const std::shared_ptr<ui::NavigationController>& nav) const
+{
+    auto shown = shell_ ? shell_->presentedViewController() : nullptr;
+    if (!nav || !shown)
+        return false;
+    if (shown == nav)
+        return true;
+    if (auto tabs = std::dynamic_pointer_cast<BCTabBarController>(shown)) {
+        for (const auto& item : tabs->tabItems())
+            if (item->navController() == nav)
+                return true;
+    }
+    return false;
 }
 
 std::shared_ptr<ui::NavigationController> PageTest::navigation()
 {
-    if (navigation_)
+    // A stack the app itself has taken away (a finished login flow, say)
+    // gives way to the one the shell shows now.
+    if (navigation_ && inShell(navigation_))
         return navigation_;
-    auto root = BaseViewController::create<OpenerPage>();
-    navigation_ = ui::NavigationController::create(root);
-    window_->setRootViewController(navigation_);
-    window_->makeKeyAndVisible();
-    settle();
+    shell();
+    navigation_ = shownNavigation();
+    if (!navigation_) {
+        ADD_FAILURE() << "the shell shows no navigation stack";
+        return nullptr;
+    }
+    // Pages open from the page the user sees.
+    if (auto top = navigation_->topViewController())
+        AppControllers::addController(top);
     return navigation_;
+}
+
+std::shared_ptr<ui::ViewController> PageTest::selectTab(const std::function<bool(ui::ViewController&)>& isFirstPage)
+{
+    auto tabs = std::dynamic_pointer_cast<BCTabBarController>(shell()->presentedViewController());
+    if (!tabs) {
+        ADD_FAILURE() << "the shell shows no tab bar (nobody is signed in)";
+        return nullptr;
+    }
+    const auto& items = tabs->tabItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& nav = items[i]->navController();
+        auto first = nav && !nav->viewControllers().empty() ? nav->viewControllers().front() : nullptr;
+        if (!first || !isFirstPage(*first))
+            continue;
+        if (!ui::testing::tap(*tabs->tabBar()->tabs().at(i))) {
+            ADD_FAILURE() << "the tab bar does not take the tap on tab " << i;
+            return nullptr;
+        }
+        settle();
+        advance(kAnimationSeconds);
+        navigation_ = nav;
+        if (auto top = nav->topViewController())
+            AppControllers::addController(top);
+        return first;
+    }
+    ADD_FAILURE() << "the tab bar has no such tab";
+    return nullptr;
 }
 
 void PageTest::settle()

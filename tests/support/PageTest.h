@@ -6,6 +6,7 @@
 
 #include "kit/data/model/DataValue.h"
 #include "shared/view/BaseViewController.h"
+#include "teacher/pages/root/AppOpenViewController.h"
 
 #include <functional>
 #include <memory>
@@ -16,16 +17,20 @@ struct StandinOptions;
 
 namespace ui {
 class NavigationController;
+class ViewController;
 class Window;
 } // namespace ui
 
 namespace testing_support {
 
-
-// The world a page lives in: the teacher edition, a key window of 375 x 667,
-// a service (scripted by the test, or the stand-in in-process over loopback)
-// and, when asked, a signed-in demo user. Time is virtual: it moves only by
-// `advance` and `waitFor`, never with the machine's speed.
+// The world a page lives in: the teacher edition, a key window of 375 x 667
+// holding the app's own shell (its root page presenting the login page or the
+// user's tab bar, their navigation stacks with the app's bar), a service
+// (scripted by the test, or the stand-in in-process over loopback) and, when
+// asked, a signed-in demo user. Pages open as a tap in the app opens them:
+// pushed from the page the user sees, the first tab's page of a signed-in
+// user or the login page. Time is virtual: it moves only by `advance` and
+// `waitFor`, never with the machine's speed.
 class PageTest : public EnvironmentTest {
 protected:
     PageTest();
@@ -44,12 +49,20 @@ protected:
 
     // Signs in the demo user of that phone, leaving the session as a
     // successful sign-in does; with the stand-in the sign-in is a real
-    // "user/login". Answers the user's record.
+    // "user/login". A shell showing the login page moves on to the user's
+    // tab bar, as it does after a sign-in there; one showing another user's
+    // tab bar starts again from its root page, as a logout and a sign-in do.
+    // Answers the user's record.
     DataItemPtr signIn(const std::string& phone = demo::kHeadmasterPhone);
 
-    // The navigation stack in the window whose root page every `open` starts
-    // from; made (and made the most recent page) on first use.
+    // The navigation stack of the shell whose top page every `open` starts
+    // from: the selected tab's stack of a signed-in user, else the login
+    // page's. The shell is made on first use; the requests its first page
+    // sends are not kept in `service().sent()`. When the app takes the stack
+    // away (a finished login flow), the stack the shell shows now follows.
     std::shared_ptr<ui::NavigationController> navigation();
+    // The shell's root page (made on first use, as `navigation` makes it).
+    std::shared_ptr<AppOpenViewController> shell();
     // Pushes a new page of class T from the most recent page, as the kit's
     // openers do, and lets the push finish.
     template <class T> std::shared_ptr<T> open(bool withNavBar = false)
@@ -60,6 +73,15 @@ protected:
         settle();
         advance(kAnimationSeconds);
         return page;
+    }
+    // Taps the tab of the signed-in user's tab bar whose first page is a T,
+    // as the user does; that tab's stack becomes `navigation()`. Answers the
+    // tab's first page (null, failing the test, when the bar has no such tab
+    // or the tap does not reach it).
+    template <class T> std::shared_ptr<T> openTab()
+    {
+        return std::dynamic_pointer_cast<T>(
+            selectTab([](ui::ViewController& page) { return dynamic_cast<T*>(&page) != nullptr; }));
     }
     // Runs `opener` (a page's own opener) from the navigation stack and lets
     // the push finish.
@@ -89,6 +111,15 @@ protected:
 private:
     std::shared_ptr<ScriptedService> service_;
     std::shared_ptr<ui::Window> window_;
+    // The stack the shell shows now (null before the shell exists).
+    std::shared_ptr<ui::NavigationController> shownNavigation() const;
+    // Whether the shell shows `nav` (presented, or as one of its tabs' stacks).
+    bool inShell(const std::shared_ptr<ui::NavigationController>& nav) const;
+    // Dismisses what the root page presents and lets it decide again.
+    void restartShell();
+    std::shared_ptr<ui::ViewController> selectTab(const std::function<bool(ui::ViewController&)>& isFirstPage);
+
+    std::shared_ptr<AppOpenViewController> shell_;
     std::shared_ptr<ui::NavigationController> navigation_;
     std::unique_ptr<StandinServer> standin_;
 };

@@ -39,6 +39,12 @@ public:
     // The requests sent to one path ("user/login"), in order.
     std::vector<ApiRequest> sent(const std::string& path) const;
     void clear() { sent_.clear(); }
+    // Forgets the requests sent after the first `count`.
+    void forgetSentAfter(std::size_t count)
+    {
+        if (sent_.size() > count)
+            sent_.resize(count);
+    }
 
     // Answers the latest open list request (false when none is open).
     bool answerLatest(const DataResultPtr& result);

@@ -1,5 +1,6 @@
 #include "support/UiTesting.h"
 
+#include "support/Legibility.h"
 #include "support/PictureFit.h"
 
 #include "platform/os/Environment.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -301,12 +303,20 @@ std::string outline(View& root, int maxDepth)
     return out;
 }
 
+std::string maskClock(const std::string& outlineText)
+{
+    static const std::regex kDate(R"(\b\d{4}-\d{2}-\d{2}\b)");
+    static const std::regex kTime(R"(\b\d{1,2}:\d{2}(:\d{2})?\b)");
+    return std::regex_replace(std::regex_replace(outlineText, kDate, "YYYY-MM-DD"), kTime, "hh:mm");
+}
+
 ::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& name)
 {
     const std::string path = std::string(QM_GOLDEN_DIR) + "/" + name + ".txt";
     const char* update = std::getenv("QM_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        os::file::makeDirectories(QM_GOLDEN_DIR);
+        // A name may hold an area's folder ("feeds/post_detail").
+        os::file::makeDirectories(path.substr(0, path.rfind('/')));
         std::ofstream(path, std::ios::binary) << actual;
         return ::testing::AssertionSuccess() << "wrote " << path;
     }
@@ -314,7 +324,7 @@ std::string outline(View& root, int maxDepth)
     if (expected == actual)
         return ::testing::AssertionSuccess();
     std::string dir = QM_TEST_OUTPUT_DIR;
-    os::file::makeDirectories(dir);
+    os::file::makeDirectories((dir + "/" + name).substr(0, (dir + "/" + name).rfind('/')));
     std::ofstream(dir + "/" + name + ".actual.txt", std::ios::binary) << actual;
     std::istringstream want(expected), got(actual);
     std::string a, b;
@@ -369,6 +379,18 @@ std::string renderPng(View& view, const std::string& name)
     // A picture drawn smaller than the place it is shown in comes out blurred.
     for (const auto& line : picturesShownLarger(view))
         ADD_FAILURE() << name << ".png shows a picture larger than it is drawn: " << line;
+    // A text too faint against what lies behind it fails, unless its colours
+    // are a pair the product's palette draws so on purpose.
+    const char* update = std::getenv("QM_UPDATE_GOLDEN");
+    for (const auto& line : textsHardToRead(view)) {
+        if (isPalettePair(colourPair(line)))
+            continue;
+        if (update && std::string(update) == "1") {
+            addPalettePair(line);
+            continue;
+        }
+        ADD_FAILURE() << name << ".png shows a text hard to read: " << line;
+    }
     return qtbackend::renderToPng(view, path, 2.0) ? path : std::string();
 }
 

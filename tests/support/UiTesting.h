@@ -99,10 +99,15 @@ std::string dump(View& root);
 // below `maxDepth`.
 std::string outline(View& root, int maxDepth = 64);
 
-// Compares `actual` with tests/golden/<name>.txt. With QM_UPDATE_GOLDEN=1 in
-// the environment the file is (re)written instead and the check passes; on a
-// difference the actual text is written beside the pictures
-// (<name>.actual.txt) and the first differing line is reported.
+// `outline` with the clock's texts replaced ("2026-12-15 10:29" becomes
+// "YYYY-MM-DD hh:mm"), for pages that show when their records were made on
+// the stand-in (the time of the run).
+std::string maskClock(const std::string& outlineText);
+
+// Compares `actual` with tests/golden/<name>.txt (a name may hold a folder).
+// With QM_UPDATE_GOLDEN=1 in the environment the file is (re)written instead
+// and the check passes; on a difference the actual text is written beside
+// the pictures (<name>.actual.txt) and the first differing line is reported.
 ::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& name);
 
 // Paints `view` offscreen at scale 1 (one pixel a point).
@@ -115,7 +120,10 @@ int inkIn(const Image& shot, const Rect& area, const Color& background);
 // tests); layout tests keep the deterministic metrics.
 void useQtText();
 // Paints `view` offscreen at scale 2 into QM_TEST_OUTPUT_DIR/<name>.png and
-// returns the path ("" when it could not be written).
+// returns the path ("" when it could not be written). A picture drawn larger
+// than it was made for fails the test, and so does a text under 3:1 contrast
+// against what lies behind it whose colours are not a known pair of the
+// product's palette (support/Legibility.h).
 std::string renderPng(View& view, const std::string& name);
 
 // Moves the environment's virtual clock on, running what falls due.

@@ -65,7 +65,6 @@ TEST_F(VideoEndToEndTest, CreateStreamAndEndABroadcast)
     options.livePushUrl = nginx.rtmpUrl();
     useStandin(options);
     signIn(testing_support::demo::kTeacherWangPhone);
-    navigation()->navigationBar().setTranslucent(false);
 
     // The video home, then its live schedule, then the form.
     open<VideoPlayViewController>(true);

@@ -2,6 +2,7 @@
 
 #include "QtFonts.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -100,11 +101,13 @@ void QtPainter::clipPath(const ui::Path& path)
 
 void QtPainter::fillPath(const ui::Path& path, const ui::Color& color)
 {
+    paintOver(toQPath(path).boundingRect());
     p_.fillPath(toQPath(path), toQColor(color));
 }
 
 void QtPainter::fillRect(const ui::Rect& rect, const ui::Color& color)
 {
+    paintOver(toQRect(rect));
     p_.fillRect(toQRect(rect), toQColor(color));
 }
 
@@ -142,6 +145,7 @@ void QtPainter::drawImage(const ui::Image& image, const ui::Rect& rect)
     QImage img = wrap(image);
     if (img.isNull() || rect.isEmpty())
         return;
+    paintOver(toQRect(rect));
     if (!image.isResizable()) {
         p_.drawImage(toQRect(rect), img);
         return;
@@ -178,6 +182,7 @@ void QtPainter::drawImage(const ui::Image& image, const ui::Rect& rect)
 
 void QtPainter::tileImage(const ui::Image& image, const ui::Rect& rect)
 {
+    paintOver(toQRect(rect));
     QImage img = wrap(image);
     if (img.isNull())
         return;
@@ -188,12 +193,51 @@ void QtPainter::tileImage(const ui::Image& image, const ui::Rect& rect)
 
 void QtPainter::drawText(const std::string& text, const ui::Rect& rect, const ui::Font& font, const ui::Color& color)
 {
+    if (leftOut_) {
+        leaveOut(text, rect, font, color);
+        return;
+    }
     p_.setFont(QtFonts::toQFont(font));
     p_.setPen(toQColor(color));
     QRectF r = toQRect(rect);
     r.setWidth(std::max(r.width(), 1.0) + 4);
     p_.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
         QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void QtPainter::leaveOut(const std::string& text, const ui::Rect& rect, const ui::Font& font, const ui::Color& color)
+{
+    const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (shown.trimmed().isEmpty())
+        return;
+    // Where the glyphs land: drawn with their top at the rect's top, as `drawText` draws them.
+    QFontMetricsF metrics(QtFonts::toQFont(font));
+    QRectF glyphs = metrics.tightBoundingRect(shown);
+    glyphs.translate(rect.x(), rect.y() + metrics.ascent());
+    if (p_.hasClipping())
+        glyphs = glyphs.intersected(p_.clipBoundingRect());
+    if (glyphs.isEmpty())
+        return;
+    const QRectF box = p_.transform().mapRect(glyphs);
+    leftOut_->push_back({ text, color.withAlpha(color.alpha() * p_.opacity()),
+        { box.x(), box.y(), box.width(), box.height() }, drawing_ });
+}
+
+void QtPainter::paintOver(const QRectF& area)
+{
+    if (!leftOut_ || leftOut_->empty())
+        return;
+    QRectF painted = p_.transform().mapRect(area);
+    if (p_.hasClipping())
+        painted = painted.intersected(p_.transform().mapRect(p_.clipBoundingRect()));
+    for (auto& text : *leftOut_) {
+        if (text.covered || text.view == drawing_)
+            continue;
+        const QRectF box(text.box.x(), text.box.y(), text.box.width(), text.box.height());
+        const QRectF shared = box.intersected(painted);
+        if (shared.width() * shared.height() >= 0.5 * box.width() * box.height())
+            text.covered = true;
+    }
 }
 
 } // namespace qtbackend

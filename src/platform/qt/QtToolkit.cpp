@@ -23,7 +23,7 @@ namespace qtbackend {
 
 namespace {
 
-QImage paint(ui::View& view, double scale)
+QImage paint(ui::View& view, double scale, std::vector<LeftOutText>* texts = nullptr)
 {
     view.layoutIfNeeded();
     ui::Size s = view.frame().size;
@@ -33,8 +33,18 @@ QImage paint(ui::View& view, double scale)
     image.fill(Qt::transparent);
     QPainter p(&image);
     QtPainter painter(p);
+    painter.setTextsLeftOut(texts);
     ui::ViewRenderer::paint(view, painter);
     return image;
+}
+
+ui::ImagePtr toImage(const QImage& img, double scale)
+{
+    std::vector<std::uint32_t> px(std::size_t(img.width()) * std::size_t(img.height()));
+    for (int y = 0; y < img.height(); ++y)
+        std::memcpy(
+            px.data() + std::size_t(y) * std::size_t(img.width()), img.constScanLine(y), std::size_t(img.width()) * 4);
+    return ui::Image::create(img.width(), img.height(), scale, std::move(px));
 }
 
 } // namespace
@@ -95,12 +105,12 @@ void installToolkitBackend(bool fonts)
 
 ui::ImagePtr renderToImage(ui::View& view, double scale)
 {
-    QImage img = paint(view, scale);
-    std::vector<std::uint32_t> px(std::size_t(img.width()) * std::size_t(img.height()));
-    for (int y = 0; y < img.height(); ++y)
-        std::memcpy(
-            px.data() + std::size_t(y) * std::size_t(img.width()), img.constScanLine(y), std::size_t(img.width()) * 4);
-    return ui::Image::create(img.width(), img.height(), scale, std::move(px));
+    return toImage(paint(view, scale), scale);
+}
+
+ui::ImagePtr renderWithoutText(ui::View& view, double scale, std::vector<LeftOutText>& texts)
+{
+    return toImage(paint(view, scale, &texts), scale);
 }
 
 bool renderToPng(ui::View& view, const std::string& path, double scale)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "LeftOutText.h"
+
 #include "platform/ui/Image.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace os {
 class RunLoop;
@@ -33,6 +36,9 @@ bool driveRunLoopForTesting(os::RunLoop& loop, int ms, const std::function<bool(
 
 // Paints `view` and its subviews offscreen at `scale` pixels per point.
 ui::ImagePtr renderToImage(ui::View& view, double scale = 2.0);
+// The same without any text: each text is listed in `texts` instead, in
+// drawing order (what the texts are drawn over, for legibility checks).
+ui::ImagePtr renderWithoutText(ui::View& view, double scale, std::vector<LeftOutText>& texts);
 // The same, written as PNG; false when the file cannot be written.
 bool renderToPng(ui::View& view, const std::string& path, double scale = 2.0);
 

@@ -175,8 +175,12 @@ void NavigationBar::setShadowImage(std::optional<ImagePtr> image)
 
 void NavigationBar::setTranslucent(bool on)
 {
+    if (translucent_ == on)
+        return;
     translucent_ = on;
     setNeedsDisplay();
+    if (translucencyAction_)
+        translucencyAction_();
 }
 
 void NavigationBar::setTitleTextAttributes(TitleTextAttributes attributes)

@@ -39,6 +39,9 @@ public:
     NavigationItem* topItem() const { return item_; }
     // Runs when the back button is tapped.
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
+    // Runs when the bar turns translucent or opaque, so the stack under it
+    // can move its top page's view to where the content now starts.
+    void setTranslucencyAction(std::function<void()> action) { translucencyAction_ = std::move(action); }
 
     BarStyle barStyle() const { return barStyle_; }
     void setBarStyle(BarStyle style);
@@ -73,6 +76,7 @@ private:
     NavigationItem* item_ = nullptr;
     std::optional<std::string> backTitle_;
     std::function<void()> backAction_;
+    std::function<void()> translucencyAction_;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<View> titleView_;
     std::shared_ptr<Button> backButton_;

@@ -83,6 +83,16 @@ NavigationBar& NavigationController::navigationBar()
             if (stack_.size() > 1)
                 popViewController(true);
         });
+        // A page that changes the bar while it leaves (the opaque bar of the
+        // page pushed over it) does so after the new top page was placed:
+        // the content moves with the bar, whoever changed it.
+        bar_->setTranslucencyAction([this] {
+            auto top = topViewController();
+            if (!isViewLoaded() || !top || !top->isViewLoaded()
+                || top->viewIfLoaded()->superview() != viewIfLoaded().get())
+                return;
+            top->viewIfLoaded()->setFrame(contentFrame());
+        });
     }
     return *bar_;
 }

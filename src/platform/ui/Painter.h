@@ -15,9 +15,15 @@ namespace ui {
 // Draws into a surface in points. The Qt backend implements it over QPainter;
 // views draw through it in `View::draw`. State (transform, clip, opacity)
 // nests with save and restore.
+class View;
+
 class Painter {
 public:
     virtual ~Painter() = default;
+
+    // The view whose own drawing follows (the renderer calls it before each
+    // view's `draw`); painters that report what they draw keep it.
+    virtual void beginDrawing(const View&) { }
 
     virtual void save() = 0;
     virtual void restore() = 0;

@@ -61,6 +61,7 @@ void ViewRenderer::paintContent(View& v, Painter& p)
         p.clipPath(Path::roundedRect(b, radius));
     if (layer.contents)
         p.drawImage(*layer.contents, b);
+    p.beginDrawing(v);
     v.draw(p, b);
     v.clearNeedsDisplay();
     auto children = v.subviews();

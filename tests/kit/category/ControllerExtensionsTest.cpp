@@ -154,6 +154,8 @@ TEST_F(ControllerExtensionsTest, BarButtonSwitchesAndSizes)
     auto content = ui::View::create();
     addFullSubview(*page, content);
     EXPECT_EQ(content->frame(), ui::Rect(0, 64, 375, 603)) << "under the translucent bar";
+    // How the helpers follow the bar's translucency is what this test is
+    // about, so the bar is switched by hand.
     nav->navigationBar().setTranslucent(false);
     addFullSubview(*page, content);
     EXPECT_EQ(content->frame().y(), 0);

@@ -441,6 +441,8 @@ TEST_F(FSImageViewerTest, GalleryPictureOfTheViewerWithItsBar)
         FSBasicImage::initWithImage(picture(ui::Color::red())),
     };
     auto viewer = open(items, 0);
+    // The kit's viewer on a stack of its own, its bar dressed black as the
+    // media pages dress theirs (their own tests show them in the app's).
     nav_->navigationBar().setBarStyle(ui::BarStyle::Black);
     nav_->navigationBar().setBarTintColor(ui::Color::black());
     ASSERT_TRUE(page(*viewer, 0)->imageView()->image()) << path;

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include "kit/controller/AppNavigationController.h"
 #include "support/EnvironmentTest.h"
 #include "support/UiTesting.h"
 
@@ -31,9 +32,7 @@ protected:
         AppCoreInfo::sharedAppCoreInfo();
         auto page = std::make_shared<ui::ViewController>();
         page->setTitle("晨检记录");
-        auto nav = ui::NavigationController::create(page);
-        nav->navigationBar().setBarTintColor(ui::Color::hex(0x00d186));
-        nav->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
+        auto nav = AppNavigationController::create(page);
         window_->setRootViewController(nav);
         window_->makeKeyAndVisible();
         auto text = ui::Label::create({ 20, 84, 335, 24 });

@@ -226,6 +226,8 @@ TEST_F(DesktopScreenTest, PushedPageWithAlert)
     auto root = std::make_shared<ui::ViewController>();
     root->setTitle("首页");
     auto nav = ui::NavigationController::create(root);
+    // The platform has no app navigation controller below it: the bar is
+    // dressed by hand in the app's colours.
     nav->navigationBar().setBarTintColor(ui::Color::hex(0x00d186));
     nav->navigationBar().setTintColor(ui::Color::white());
     nav->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });

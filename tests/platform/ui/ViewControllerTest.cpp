@@ -254,11 +254,50 @@ TEST_F(ViewControllerTest, BarHiddenAndTranslucencyDecideTheContentFrame)
     auto nav = ui::NavigationController::create(a);
     show(nav);
     EXPECT_EQ(a->view()->frame(), ui::Rect(0, 0, 375, 667)) << "under a translucent bar";
+    // Translucency is what this test is about: the bar is switched by hand.
     nav->navigationBar().setTranslucent(false);
     EXPECT_EQ(nav->contentFrame(), ui::Rect(0, 64, 375, 603));
+    EXPECT_EQ(a->view()->frame(), ui::Rect(0, 64, 375, 603)) << "the shown page moves with the bar";
     nav->setNavigationBarHidden(true, true);
     EXPECT_TRUE(nav->navigationBar().isHidden());
     EXPECT_EQ(a->view()->frame(), ui::Rect(0, 0, 375, 667));
+}
+
+// A page that shows under a clear bar and gives it back opaque as it leaves
+// (the home grid does): the page pushed over it is placed before the bar
+// turns opaque, and still ends up below the bar.
+class ClearBarPage : public ui::ViewController {
+public:
+    void viewWillAppear(bool animated) override
+    {
+        ui::ViewController::viewWillAppear(animated);
+        if (auto* nav = navigationController())
+            nav->navigationBar().setTranslucent(true);
+    }
+    void viewWillDisappear(bool animated) override
+    {
+        ui::ViewController::viewWillDisappear(animated);
+        if (auto* nav = navigationController())
+            nav->navigationBar().setTranslucent(false);
+    }
+};
+
+TEST_F(ViewControllerTest, PageOverAClearBarPageLiesBelowTheBarItLeavesOpaque)
+{
+    auto home = std::make_shared<ClearBarPage>();
+    auto nav = ui::NavigationController::create(home);
+    show(nav);
+    EXPECT_EQ(home->view()->frame(), ui::Rect(0, 0, 375, 667));
+    for (bool animated : { false, true }) {
+        auto pushed = page("B");
+        nav->pushViewController(pushed, animated);
+        advance(1);
+        EXPECT_FALSE(nav->navigationBar().isTranslucent());
+        EXPECT_EQ(pushed->view()->frame(), ui::Rect(0, 64, 375, 603)) << "animated " << animated;
+        nav->popViewController(animated);
+        advance(1);
+        EXPECT_EQ(home->view()->frame(), ui::Rect(0, 0, 375, 667)) << "animated " << animated;
+    }
 }
 
 TEST_F(ViewControllerTest, SwipeFromTheLeftEdgePops)

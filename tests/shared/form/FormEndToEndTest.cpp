@@ -198,7 +198,6 @@ TEST_F(FormEndToEndTest, FillPublishReadBackAndLeave)
 {
     useStandin();
     signIn(testing_support::demo::kTeacherWangPhone);
-    navigation()->navigationBar().setTranslucent(false);
     auto page = open<ActivityFormPage>(true);
     ASSERT_TRUE(page);
     page->list->layoutIfNeeded();

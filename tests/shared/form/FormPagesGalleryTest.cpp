@@ -36,7 +36,6 @@ protected:
 
     std::shared_ptr<FormHostPage> openHost(std::function<void(FormHostPage&)> build, const std::string& title)
     {
-        navigation()->navigationBar().setTranslucent(false);
         auto host = BaseViewController::create<FormHostPage>();
         host->setShowNavBar(true);
         // The bar is opaque, so the list starts at the top of the page's view.

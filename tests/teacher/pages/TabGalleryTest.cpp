@@ -34,18 +34,6 @@ protected:
         useStandin();
     }
 
-    // The page in a green-barred navigation stack, as the tab bars show it.
-    void show(const std::shared_ptr<ui::ViewController>& page)
-    {
-        auto nav = ui::NavigationController::create(page);
-        nav->navigationBar().setTranslucent(false);
-        nav->navigationBar().setBarTintColor(Setting::themeColor());
-        nav->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
-        nav->setNavigationBarHidden(false);
-        window()->setRootViewController(nav);
-        advance(kAnimationSeconds);
-    }
-
     static bool loaded(const std::shared_ptr<ListView>& list)
     {
         auto section = list ? list->dataOfSection(0) : nullptr;
@@ -58,8 +46,8 @@ TEST_F(TabGalleryTest, MessageTab)
 {
     // The class teacher 王老师.
     ASSERT_TRUE(signIn(kTeacherWangPhone));
-    auto page = BaseViewController::create<MessageViewController>();
-    show(page);
+    auto page = openTab<MessageViewController>();
+    ASSERT_TRUE(page);
     ASSERT_TRUE(waitFor([&] { return loaded(page->listView()); }));
     page->listView()->layoutIfNeeded();
 
@@ -94,8 +82,8 @@ TEST_F(TabGalleryTest, MessageTab)
 TEST_F(TabGalleryTest, CampusTab)
 {
     ASSERT_TRUE(signIn(kTeacherWangPhone));
-    auto page = BaseViewController::create<DynamicViewController>();
-    show(page);
+    auto page = openTab<DynamicViewController>();
+    ASSERT_TRUE(page);
     ASSERT_TRUE(waitFor([&] { return loaded(page->dynamicListView()); }));
     advance(kAnimationSeconds);
     EXPECT_FALSE(ui::testing::renderPng(*window(), "campus_tab").empty());

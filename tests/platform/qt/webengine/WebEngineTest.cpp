@@ -24,6 +24,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
+#include "kit/controller/AppNavigationController.h"
 #include "support/EnvironmentTest.h"
 #include "support/UiTesting.h"
 
@@ -178,8 +179,7 @@ protected:
     std::shared_ptr<WebpageViewController> openPage(const std::string& url, const std::string& title)
     {
         window = ui::Window::create();
-        nav = ui::NavigationController::create(BaseViewController::create<HomePage>());
-        nav->navigationBar().setTranslucent(false);
+        nav = AppNavigationController::create(BaseViewController::create<HomePage>());
         window->setRootViewController(nav);
         window->makeKeyAndVisible();
         advance(1);

@@ -36,10 +36,6 @@ protected:
         ui::testing::useQtText();
         useStandin();
         signIn(kTeacherWangPhone);
-        auto& bar = navigation()->navigationBar();
-        bar.setTranslucent(false);
-        bar.setBarTintColor(Setting::themeColor());
-        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/chat");
     }
 

@@ -105,12 +105,7 @@ DataResultPtr failure(const std::string& message)
 
 class MultiLayerSelectorTest : public testing_support::PageTest {
 protected:
-    MultiLayerSelectorTest()
-    {
-        signIn();
-        // As the app's navigation shows it: the page starts under the bar.
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    MultiLayerSelectorTest() { signIn(); }
 
     std::shared_ptr<RecordingSelector> openSelector(int pickEndsAt = 0)
     {

@@ -50,7 +50,6 @@ protected:
     ProviderDictViewControllerTest()
     {
         signIn();
-        navigation()->navigationBar().setTranslucent(false);
         receiver = std::make_shared<PickedProviders>();
         page = openWith([this] { return ProviderDictViewController::openProviderDictViewController(receiver); });
     }

@@ -52,7 +52,6 @@ protected:
     ContactDetailViewControllerTest()
     {
         signIn(kTeacherWangPhone);
-        navigation()->navigationBar().setTranslucent(false);
         tokens.push_back(os::Environment::current().notificationCenter().addObserver(
             "", nullptr, [this](const os::Notification& n) { posted.push_back(n); }));
     }

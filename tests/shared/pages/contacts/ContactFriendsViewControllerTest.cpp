@@ -98,7 +98,6 @@ protected:
     ContactFriendsViewControllerTest()
     {
         signIn(kTeacherWangPhone);
-        navigation()->navigationBar().setTranslucent(false);
         tokens.push_back(os::Environment::current().notificationCenter().addObserver(
             ContactDetailViewController::kAddressBookAddListNotify, nullptr, [this](const os::Notification&) { ++added; }));
     }
@@ -278,7 +277,6 @@ protected:
     AddContactViewControllerTest()
     {
         signIn(kTeacherWangPhone);
-        navigation()->navigationBar().setTranslucent(false);
         tokens.push_back(os::Environment::current().notificationCenter().addObserver(
             AddContactViewController::kNotify, nullptr, [this](const os::Notification&) { ++accepted; }));
         page = open<AddContactViewController>();

@@ -90,7 +90,6 @@ protected:
     {
         UserInfo::sharedUserInfo()->setUserId("10002");
         UserInfo::sharedUserInfo()->setUserToken("token-2");
-        navigation()->navigationBar().setTranslucent(false);
         opener = open<OpenerPage>(true);
         geocoder = std::make_shared<RecordingGeocoder>();
         services::Geocoder::setFactory([this] { return geocoder; });

@@ -61,7 +61,6 @@ protected:
     DictPickersTest()
     {
         signIn();
-        navigation()->navigationBar().setTranslucent(false);
         receiver = std::make_shared<Receiver>();
         receiver->pickerOpen = [this] { return navigation()->viewControllers().size() > 1; };
     }

@@ -28,10 +28,6 @@ protected:
         ui::testing::useQtText();
         useStandin();
         signIn();
-        auto& bar = navigation()->navigationBar();
-        bar.setTranslucent(false);
-        bar.setBarTintColor(Setting::themeColor());
-        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
         for (const char* area : { "/dict", "/common" })
             std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + area);
     }

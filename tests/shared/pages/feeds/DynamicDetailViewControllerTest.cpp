@@ -69,7 +69,6 @@ protected:
     DynamicDetailTest()
     {
         signIn(testing_support::demo::kTeacherWangPhone);
-        navigation()->navigationBar().setTranslucent(false);
         record = DataItem::fromDictionary({ { "id", "6004" }, { "type", 2 }, { "title", "亲子阅读周报名" },
             { "praiseCount", 12 }, { "commentCount", 3 }, { "praiseStatus", false }, { "commentStatus", true } });
     }

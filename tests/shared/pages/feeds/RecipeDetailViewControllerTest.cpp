@@ -58,7 +58,6 @@ protected:
     RecipeDetailTest()
     {
         signIn(testing_support::demo::kNursePhone);
-        navigation()->navigationBar().setTranslucent(false);
         record = DataItem::fromDictionary({ { "id", "7201" }, { "messageContent", "周一午餐：番茄炒蛋、米饭。" },
             { "postTime", "2026-12-14 07:30" }, { "praiseCount", 6 }, { "commentCount", 1 },
             { "praiseStatus", false }, { "commentStatus", false } });

@@ -265,7 +265,9 @@ TEST_F(AddMediaGridViewTest, TheMultiShotCameraReturnsItsCroppedListAfterTheUplo
     // A tap on a tile opens the viewer over all media at that tile.
     four->mediaCellOperate(0, 2);
     settle();
-    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation()->presentedViewController());
+    // The tab bar the page is in presents it.
+    auto presented
+        = std::dynamic_pointer_cast<ui::NavigationController>(navigation()->rootParent()->presentedViewController());
     ASSERT_TRUE(presented);
     auto viewer = std::dynamic_pointer_cast<BigPhotoViewController>(presented->topViewController());
     ASSERT_TRUE(viewer);

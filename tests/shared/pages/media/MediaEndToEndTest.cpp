@@ -60,8 +60,6 @@ TEST_F(MediaEndToEndTest, PickTwoShootOneCropAndUploadAllThree)
     os::file::writeAtomically(root() + "/album/a2.png", *photo(700, 900, 0xFF4422AA)->pngData());
     media_testing::installCamera(photo(1600, 1200, 0xFFCC8800));
 
-    // The app's stacks have opaque bars, so pages lie below them.
-    navigation()->navigationBar().setTranslucent(false);
     auto page = open<PostingTestPage>();
     page->view()->layoutIfNeeded();
     page->grid->layoutIfNeeded();

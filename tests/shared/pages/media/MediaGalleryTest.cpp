@@ -32,7 +32,6 @@ protected:
     {
         ui::testing::useQtText();
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/media");
-        navigation()->navigationBar().setTranslucent(false);
         services::PhotoAlbum::shared()->setFolder(root() + "/album");
         os::file::makeDirectories(root() + "/album");
     }
@@ -60,6 +59,8 @@ TEST_F(MediaGalleryTest, AlbumPicker)
     page->gridView()->reloadData();
     settle();
     EXPECT_FALSE(ui::testing::renderPng(*window(), "media/album_picker").empty());
+    EXPECT_TRUE(
+        ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(*window())), "media/album_picker"));
 }
 
 TEST_F(MediaGalleryTest, CameraPageWithItsControls)
@@ -71,6 +72,8 @@ TEST_F(MediaGalleryTest, CameraPageWithItsControls)
     advance(kAnimationSeconds);
     settle();
     EXPECT_FALSE(ui::testing::renderPng(*window(), "media/camera_page").empty());
+    EXPECT_TRUE(
+        ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(*window())), "media/camera_page"));
     auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(ImagePicker::sharedImagePicker()->presented());
     ASSERT_TRUE(picker);
     picker->cancel();
@@ -83,6 +86,8 @@ TEST_F(MediaGalleryTest, CameraPageWithItsControls)
     host->addSubview(capture);
     settle();
     EXPECT_FALSE(ui::testing::renderPng(*host, "media/continuous_capture").empty());
+    EXPECT_TRUE(
+        ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(*host)), "media/continuous_capture"));
 }
 
 TEST_F(MediaGalleryTest, Croppers)
@@ -95,6 +100,7 @@ TEST_F(MediaGalleryTest, Croppers)
         auto cropper = VPImageCropperViewController::cropImage(scene(2400, 1800, 5), c.rate);
         cropper->view()->layoutIfNeeded();
         EXPECT_FALSE(ui::testing::renderPng(*cropper->view(), c.name).empty());
+        EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(*cropper->view())), c.name));
     }
 }
 
@@ -115,6 +121,8 @@ TEST_F(MediaGalleryTest, GridWithUploadingFailedAndDoneTiles)
     grid->show();
     settle();
     EXPECT_FALSE(ui::testing::renderPng(*window(), "media/upload_grid").empty());
+    EXPECT_TRUE(
+        ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(*window())), "media/upload_grid"));
 }
 
 } // namespace

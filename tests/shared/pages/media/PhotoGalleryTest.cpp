@@ -38,7 +38,6 @@ protected:
     {
         ui::testing::useQtText();
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/media");
-        navigation()->navigationBar().setTranslucent(false);
         services::PhotoAlbum::shared()->setFolder(root() + "/album");
         os::file::makeDirectories(root() + "/album");
     }
@@ -47,6 +46,8 @@ protected:
         settle();
         advance(kAnimationSeconds);
         EXPECT_FALSE(ui::testing::renderPng(*window(), "media/" + name).empty());
+        EXPECT_TRUE(
+            ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(*window())), "media/" + name));
     }
     // Every shown picture view of `root` holds something other than a placeholder.
     static bool picturesArrived(ui::View& root)

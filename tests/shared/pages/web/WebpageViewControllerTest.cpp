@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include "kit/controller/AppNavigationController.h"
 #include "support/EnvironmentTest.h"
 #include "support/UiTesting.h"
 
@@ -44,8 +45,7 @@ protected:
             });
         });
         home = BaseViewController::create<HomePage>();
-        nav = ui::NavigationController::create(home);
-        nav->navigationBar().setTranslucent(false);
+        nav = AppNavigationController::create(home);
         window->setRootViewController(nav);
         window->makeKeyAndVisible();
         advance(1);

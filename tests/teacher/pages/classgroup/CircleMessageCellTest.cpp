@@ -113,11 +113,7 @@ DataItemPtr post(const std::string& id, int type, const std::string& content)
 
 class CircleMessageCellTest : public testing_support::PageTest {
 protected:
-    CircleMessageCellTest()
-    {
-        signIn(testing_support::demo::kTeacherWangPhone);
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    CircleMessageCellTest() { signIn(testing_support::demo::kTeacherWangPhone); }
 
     std::shared_ptr<PostsPage> show(const std::vector<DataItemPtr>& posts)
     {

@@ -70,13 +70,15 @@ class ClassCircleFlowTest : public testing_support::PageTest {
 protected:
     ClassCircleFlowTest() { useStandin(); }
 
-    // The signed-in person's home page on a navigation of its own, as the window's root.
+    // The signed-in person's home grid, its tile tapped.
     std::shared_ptr<ui::NavigationController> openHome()
     {
-        auto home = BaseViewController::create<IndexViewController>();
-        auto nav = ui::NavigationController::create(home);
-        nav->navigationBar().setTranslucent(false);
-        window()->setRootViewController(nav);
+        auto nav = navigation();
+        auto home = std::dynamic_pointer_cast<IndexViewController>(nav->viewControllers().front());
+        EXPECT_TRUE(home) << "the first tab is the home grid";
+        if (!home)
+            return nav;
+        nav->popToRootViewController(false);
         EXPECT_TRUE(waitFor([&] { return home->lastLoadDataSuccess(); }));
         window()->layoutIfNeeded();
         const std::string title = tileTitle_;
@@ -212,8 +214,12 @@ TEST_F(ClassCircleFlowTest, ATeachersPostGetsTheHeadmastersPraiseAndCommentAndHe
     waitFor([] { return false; }, 2.0); // the tips hide themselves
 
     // Back on 王老师's phone: her next poll says there are two new interactions.
+    // One window stands in for both phones: her stack, as she left it, takes
+    // the window again in place of the shell the sign-in started afresh.
     ASSERT_TRUE(signIn(kTeacherWangPhone));
     UserInfo::setClassId(classId);
+    shell()->dismissViewController(false);
+    settle();
     window()->setRootViewController(teacher);
     window()->layoutIfNeeded();
     advance(ClassGroupHomePage::kPollInterval);

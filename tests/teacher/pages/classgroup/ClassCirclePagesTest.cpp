@@ -62,12 +62,7 @@ void announceDeleted(const std::string& id)
 
 class ClassCirclePagesTest : public testing_support::PageTest {
 protected:
-    ClassCirclePagesTest()
-    {
-        signIn(kTeacherWangPhone);
-        // As the app's navigation keeps it: pages start under the bar.
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    ClassCirclePagesTest() { signIn(kTeacherWangPhone); }
 };
 
 TEST_F(ClassCirclePagesTest, TheDetailFetchesByMsgIdOrIdAndShowsThePostWithoutALine)

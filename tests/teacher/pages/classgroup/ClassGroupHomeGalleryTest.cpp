@@ -47,13 +47,7 @@ protected:
         useStandin();
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/classgroup");
     }
-    void styleBar()
-    {
-        auto& bar = navigation()->navigationBar();
-        bar.setTranslucent(false);
-        bar.setBarTintColor(Setting::themeColor());
-        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
-    }
+    void styleBar() { }
     void picture(ui::ViewController& page, const std::string& name)
     {
         advance(kAnimationSeconds);

@@ -49,10 +49,6 @@ protected:
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/classgroup");
         signIn(kTeacherWangPhone);
         UserInfo::setClassId("301");
-        auto& bar = navigation()->navigationBar();
-        bar.setTranslucent(false);
-        bar.setBarTintColor(Setting::themeColor());
-        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
     }
     // The picture, and the outline of what the page shows against its golden file.
     void picture(ui::ViewController& page, const std::string& name)

@@ -83,7 +83,6 @@ protected:
     {
         UserInfo::sharedUserInfo()->setUserId("10005");
         UserInfo::sharedUserInfo()->setUserToken("token-5");
-        navigation()->navigationBar().setTranslucent(false);
         token_ = os::Environment::current().notificationCenter().addObserver(
             "CourseControlPanelViewControllerNotify", nullptr, [this](const os::Notification&) { ++panelNotices; });
     }

@@ -58,7 +58,6 @@ protected:
     {
         UserInfo::sharedUserInfo()->setUserId("10005");
         UserInfo::sharedUserInfo()->setUserToken("token-5");
-        navigation()->navigationBar().setTranslucent(false);
         host = std::make_shared<DisplayHost>();
     }
 

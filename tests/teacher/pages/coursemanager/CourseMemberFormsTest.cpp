@@ -51,7 +51,6 @@ protected:
     {
         UserInfo::sharedUserInfo()->setUserId("10005");
         UserInfo::sharedUserInfo()->setUserToken("token-5");
-        navigation()->navigationBar().setTranslucent(false);
         auto& centre = os::Environment::current().notificationCenter();
         for (const char* name : { "StudentFormViewControllerNotify", "ImportStudentsViewControllerNotify",
                  "ParentAddViewControllerNotify", "TeacherAddViewControllerNotify" })

@@ -209,6 +209,8 @@ protected:
         advance(kAnimationSeconds);
         settle();
         EXPECT_FALSE(ui::testing::renderPng(*window(), "coursemembers/" + name).empty());
+        EXPECT_TRUE(ui::testing::matchesGolden(
+            ui::testing::maskClock(ui::testing::outline(*window())), "coursemembers/" + name));
     }
 
     std::shared_ptr<AppOpenViewController> root_;

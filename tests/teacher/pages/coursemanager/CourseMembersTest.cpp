@@ -72,7 +72,6 @@ protected:
     {
         UserInfo::sharedUserInfo()->setUserId("10005");
         UserInfo::sharedUserInfo()->setUserToken("token-5");
-        navigation()->navigationBar().setTranslucent(false);
         service().reply(kStudentsPath, kStudentsReply);
         service().reply(kParentsPath, kParentsReply);
         service().reply(kTeachersPath, kTeachersReply);

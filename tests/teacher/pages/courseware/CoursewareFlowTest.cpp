@@ -64,7 +64,6 @@ protected:
         ui::testing::useQtText();
         useStandin();
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/courseware");
-        navigation()->navigationBar().setTranslucent(false);
     }
 
     static bool loaded(const std::shared_ptr<ListView>& list)

@@ -34,7 +34,6 @@ protected:
     {
         useStandin();
         signIn(testing_support::demo::kTeacherWangPhone);
-        navigation()->navigationBar().setTranslucent(false);
         tab = BaseViewController::create<DynamicViewController>();
         navigation()->pushViewController(tab, false);
         settle();

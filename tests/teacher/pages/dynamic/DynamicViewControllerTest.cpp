@@ -26,6 +26,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include "kit/controller/BCNavigationController.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 
@@ -52,8 +53,8 @@ protected:
         UserInfo::sharedUserInfo()->setUserToken("token-2");
         UserInfo::sharedUserInfo()->setUserItem(user);
         page = BaseViewController::create<DynamicViewController>();
-        nav = ui::NavigationController::create(page);
-        nav->navigationBar().setTranslucent(false);
+        // The tab's page on a stack of the tab bar's own kind, with its bar.
+        nav = BCNavigationController::create(page);
         window()->setRootViewController(nav);
         advance(1);
     }

@@ -36,7 +36,6 @@ protected:
         ui::testing::useQtText();
         useStandin();
         signIn(testing_support::demo::kTeacherWangPhone);
-        navigation()->navigationBar().setTranslucent(false);
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/feeds");
     }
 
@@ -68,6 +67,8 @@ protected:
     {
         advance(kAnimationSeconds);
         EXPECT_FALSE(ui::testing::renderPng(*window(), "feeds/" + name).empty());
+        EXPECT_TRUE(
+            ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(*window())), "feeds/" + name));
     }
 };
 

@@ -47,11 +47,7 @@ constexpr const char* kUploadPath = "upload/getImageUrl";
 
 class PublishActivityTest : public testing_support::PageTest {
 protected:
-    PublishActivityTest()
-    {
-        signIn(testing_support::demo::kTeacherWangPhone);
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    PublishActivityTest() { signIn(testing_support::demo::kTeacherWangPhone); }
     ~PublishActivityTest() override { waitFor([] { return false; }, 2.0); }
 
     std::shared_ptr<PublishActivityViewController> openPublish(std::int32_t type)

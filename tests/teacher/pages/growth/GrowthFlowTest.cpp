@@ -33,8 +33,6 @@ using namespace testing_support::demo;
 
 class GrowthFlowTest : public testing_support::PageTest {
 protected:
-    GrowthFlowTest() { navigation()->navigationBar().setTranslucent(false); }
-
     template <class T> std::shared_ptr<T> front()
     {
         return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());

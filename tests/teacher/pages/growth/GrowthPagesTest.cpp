@@ -68,8 +68,6 @@ std::size_t growthRows(ListView& list)
 
 class GrowthPagesTest : public testing_support::PageTest {
 protected:
-    GrowthPagesTest() { navigation()->navigationBar().setTranslucent(false); }
-
     template <class T> std::shared_ptr<T> front()
     {
         return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
@@ -295,8 +293,6 @@ TEST_F(GrowthPagesTest, Pictures)
     uit::useQtText();
     useStandin();
     signIn(kTeacherWangPhone);
-    navigation()->navigationBar().setBarTintColor(Setting::themeColor());
-    navigation()->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
     auto page = openTimeline("5001");
     ASSERT_TRUE(waitFor([&] { return page->listViewAt(0) && growthRows(*page->listViewAt(0)) > 0; }, 5));
     waitFor([] { return false; }, 1);

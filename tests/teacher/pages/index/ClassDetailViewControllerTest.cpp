@@ -58,11 +58,7 @@ std::string classInfo(int children, const std::string& className = "一年级(1)
 
 class ClassDetailViewControllerTest : public testing_support::PageTest {
 protected:
-    ClassDetailViewControllerTest()
-    {
-        signIn();
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    ClassDetailViewControllerTest() { signIn(); }
 
     std::shared_ptr<ClassDetailViewController> openPage(const std::string& reply, const std::string& schoolId = "")
     {

@@ -50,7 +50,6 @@ protected:
     {
         useStandin();
         signIn(kHeadmasterPhone);
-        navigation()->navigationBar().setTranslucent(false);
     }
 
     template <class Cell> std::shared_ptr<Cell> tileNamed(MultiLayerCollectionView& grid, const std::string& name)

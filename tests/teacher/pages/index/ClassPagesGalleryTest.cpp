@@ -47,10 +47,6 @@ protected:
         ui::testing::useQtText();
         useStandin();
         signIn(kHeadmasterPhone);
-        auto& bar = navigation()->navigationBar();
-        bar.setTranslucent(false);
-        bar.setBarTintColor(Setting::themeColor());
-        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/index");
     }
 

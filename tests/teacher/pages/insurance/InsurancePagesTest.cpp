@@ -39,7 +39,6 @@ protected:
     {
         UserInfo::sharedUserInfo()->setUserId("10005");
         UserInfo::sharedUserInfo()->setUserToken("token-5");
-        navigation()->navigationBar().setTranslucent(false);
     }
 
     ~InsurancePagesTest() override

@@ -51,7 +51,6 @@ protected:
         useStandin();
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/leave");
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/records");
-        navigation()->navigationBar().setTranslucent(false);
     }
 
     static bool loaded(const std::shared_ptr<ListView>& list)

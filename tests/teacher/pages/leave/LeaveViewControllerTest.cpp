@@ -51,8 +51,6 @@ protected:
     {
         UserInfo::sharedUserInfo()->setUserId("10002");
         UserInfo::sharedUserInfo()->setUserToken("token-2");
-        // The app's navigation bar is opaque: pages start below it.
-        navigation()->navigationBar().setTranslucent(false);
         page = open<LeaveViewController>(true);
     }
 

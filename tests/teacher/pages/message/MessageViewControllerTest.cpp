@@ -28,6 +28,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include "kit/controller/BCNavigationController.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 
@@ -60,9 +61,8 @@ protected:
     void show()
     {
         page = BaseViewController::create<MessageViewController>();
-        nav = ui::NavigationController::create(page);
-        // As in the tab bars: pages sit below an opaque bar.
-        nav->navigationBar().setTranslucent(false);
+        // The tab's page on a stack of the tab bar's own kind, with its bar.
+        nav = BCNavigationController::create(page);
         window()->setRootViewController(nav);
         advance(1);
     }

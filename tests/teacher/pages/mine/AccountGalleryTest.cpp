@@ -51,31 +51,16 @@ protected:
         useStandin();
     }
 
-    // The page in a green-barred navigation stack, as the app shows it.
-    void show(const std::shared_ptr<ui::ViewController>& page)
-    {
-        auto nav = ui::NavigationController::create(page);
-        nav->navigationBar().setTranslucent(false);
-        nav->navigationBar().setBarTintColor(Setting::themeColor());
-        nav->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
-        nav->setNavigationBarHidden(false);
-        window()->setRootViewController(nav);
-        advance(kAnimationSeconds);
-    }
     void draw(const std::string& name, const std::function<bool()>& ready)
     {
         ASSERT_TRUE(waitFor(ready, 10)) << name;
         // Pictures arrive from the stand-in a moment after the rows.
         waitFor([] { return false; }, 1);
         EXPECT_FALSE(uit::renderPng(*window(), name).empty()) << name;
+        EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), name));
     }
-    template <class T> std::shared_ptr<T> page(bool navBar = true)
-    {
-        auto made = BaseViewController::create<T>();
-        made->setShowNavBar(navBar);
-        show(made);
-        return made;
-    }
+    // The page pushed over the page shown, as its opener in the app pushes it.
+    template <class T> std::shared_ptr<T> page() { return open<T>(true); }
     static bool loaded(ListView& list)
     {
         auto section = list.dataOfSection(0);

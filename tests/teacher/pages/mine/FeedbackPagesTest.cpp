@@ -75,8 +75,6 @@ public:
 
 class FeedbackPagesTest : public testing_support::PageTest {
 protected:
-    FeedbackPagesTest() { navigation()->navigationBar().setTranslucent(false); }
-
     template <class T> std::shared_ptr<T> front()
     {
         return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
@@ -367,8 +365,6 @@ TEST_F(FeedbackPagesTest, Pictures)
     uit::useQtText();
     useStandin();
     signIn(kTeacherWangPhone);
-    navigation()->navigationBar().setBarTintColor(Setting::themeColor());
-    navigation()->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
     auto draw = [&](const std::string& name) {
         waitFor([] { return false; }, 1);
         window()->layoutIfNeeded();

@@ -28,6 +28,7 @@
 #include "shared/view/tag/TagLabel.h"
 #include "shared/view/tag/TagSelector.h"
 
+#include "kit/app/AppControllers.h"
 #include "platform/ui/Window.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
@@ -46,16 +47,13 @@ protected:
             os::file::makeDirectories(std::string(QM_TEST_OUTPUT_DIR) + "/" + area);
     }
 
-    // The page in a green-barred navigation stack, as the app shows it.
-    void show(const std::shared_ptr<ui::ViewController>& page)
+    // The page pushed over the page shown, as the kit's openers push it.
+    void show(const std::shared_ptr<BaseViewController>& page)
     {
-        auto nav = ui::NavigationController::create(page);
-        nav->navigationBar().setTranslucent(false);
-        nav->navigationBar().setBarTintColor(Setting::themeColor());
-        nav->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
-        nav->setNavigationBarHidden(false);
-        window()->setRootViewController(nav);
-        advance(kAnimationSeconds);
+        openWith([&] {
+            page->showBaseViewController(AppControllers::mostRecentController());
+            return page;
+        });
     }
 };
 
@@ -70,6 +68,7 @@ TEST_F(SharingGalleryTest, ShareSheet)
     auto sheet = uit::find<ShareView>(*window());
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(uit::renderPng(*window(), "share/share_sheet").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "share/share_sheet"));
     auto shot = uit::snapshot(*window());
     ASSERT_TRUE(shot);
     auto panel = sheet->panel()->convertRectTo(sheet->panel()->bounds(), window().get());
@@ -91,6 +90,7 @@ TEST_F(SharingGalleryTest, CommentInputOverTheKeyboard)
     advance(0.5);
     EXPECT_NEAR(overlay->commentView()->frame().maxY(), ui::Keyboard::shared().frame().minY(), 0.5);
     EXPECT_FALSE(uit::renderPng(*window(), "share/comment_input").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "share/comment_input"));
     overlay->onClose();
 }
 
@@ -101,6 +101,7 @@ TEST_F(SharingGalleryTest, InvitationPageWithItsQRCode)
     auto page = BaseViewController::create<AppShareViewController>();
     show(page);
     EXPECT_FALSE(uit::renderPng(*window(), "share/app_share").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "share/app_share"));
     // The code as drawn on screen reads back as the download address.
     auto shot = uit::snapshot(*page->qrCodeView());
     ASSERT_TRUE(shot);
@@ -128,6 +129,7 @@ TEST_F(SharingGalleryTest, TagSelector)
     ASSERT_TRUE(selector);
     EXPECT_EQ(selector->selectorSize(), 1);
     EXPECT_FALSE(uit::renderPng(*window(), "share/tag_selector").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "share/tag_selector"));
     selector->onClose();
 }
 
@@ -135,8 +137,8 @@ TEST_F(SharingGalleryTest, PersonalPage)
 {
     useStandin();
     ASSERT_TRUE(signIn(kTeacherWangPhone));
-    auto page = BaseViewController::create<NewMineViewController>();
-    show(page);
+    auto page = openTab<NewMineViewController>();
+    ASSERT_TRUE(page);
     ASSERT_TRUE(waitFor([&] { return page->userInfoLoadSuccess(); }));
     auto header = page->topView();
     EXPECT_EQ(header->nameLabel()->text(), "王老师");
@@ -144,6 +146,7 @@ TEST_F(SharingGalleryTest, PersonalPage)
     EXPECT_TRUE(waitFor([&] { return header->headImageView()->image() != ImageMine::mine_mom_circle_headpic(); }));
     advance(kAnimationSeconds);
     EXPECT_FALSE(uit::renderPng(*window(), "mine/personal_page").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "mine/personal_page"));
 }
 
 TEST_F(SharingGalleryTest, SettingsPage)
@@ -157,6 +160,7 @@ TEST_F(SharingGalleryTest, SettingsPage)
     page->setShowNavBar(true);
     show(page);
     EXPECT_FALSE(uit::renderPng(*window(), "setting/settings_page").empty());
+    EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "setting/settings_page"));
 }
 
 } // namespace

@@ -26,9 +26,6 @@ using testing_support::ScriptedService;
 
 class PasswordPagesTest : public testing_support::ShellPageTest {
 protected:
-    // The app's navigation bars are opaque: pages lie below them.
-    PasswordPagesTest() { navigation()->navigationBar().setTranslucent(false); }
-
     static void fill(ui::TextField& field, const std::string& text)
     {
         field.setText("");

@@ -44,8 +44,6 @@ std::size_t pointRows(ListView& list)
 
 class PointPagesTest : public testing_support::PageTest {
 protected:
-    PointPagesTest() { navigation()->navigationBar().setTranslucent(false); }
-
     template <class T> std::shared_ptr<T> front()
     {
         return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
@@ -161,9 +159,6 @@ TEST_F(PointPagesTest, Pictures)
     uit::useQtText();
     useStandin();
     signIn(kTeacherWangPhone);
-    // The app's green bar, on which the bar buttons are drawn white.
-    navigation()->navigationBar().setBarTintColor(Setting::themeColor());
-    navigation()->navigationBar().setTitleTextAttributes({ std::nullopt, ui::Color::white() });
     auto page = openPoints();
     ASSERT_TRUE(waitFor([&] { return page->totalPoint()->text() == "积分:120"; }, 5));
     draw("mine_point");

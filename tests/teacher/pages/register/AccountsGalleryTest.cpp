@@ -35,11 +35,7 @@ using namespace ui::testing;
 
 class AccountsGalleryTest : public testing_support::ShellPageTest {
 protected:
-    AccountsGalleryTest()
-    {
-        useQtText();
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    AccountsGalleryTest() { useQtText(); }
 
     void draw(const std::string& name)
     {
@@ -47,6 +43,7 @@ protected:
         advance(kAnimationSeconds);
         window()->layoutIfNeeded();
         EXPECT_FALSE(renderPng(*window(), "accounts/" + name).empty()) << name;
+        EXPECT_TRUE(matchesGolden(maskClock(outline(*window())), "accounts/" + name));
     }
     void back()
     {
@@ -71,34 +68,47 @@ TEST_F(AccountsGalleryTest, RegistrationWizardSteps)
 
 TEST_F(AccountsGalleryTest, RegistrationWithIdentity)
 {
-    auto phone = open<UserMyRegisterViewController>(true);
-    typeText(*phone->phoneField(), "13912345678");
-    typeText(*phone->codeField(), "527310");
-    draw("identity_phone");
+    // Each page is let go once drawn: popped pages are gone in the app, and
+    // the next opener pushes from the login page again.
+    {
+        auto phone = open<UserMyRegisterViewController>(true);
+        typeText(*phone->phoneField(), "13912345678");
+        typeText(*phone->codeField(), "527310");
+        draw("identity_phone");
+    }
     back();
-    auto identity = openWith([] { return ChooseIdentityViewController::openChooseIdentityViewController("13912345678"); });
-    tap(*identity->roleButton(0));
-    draw("identity_choice");
-    // The orange title stands out from its button's ground (on green it did not).
-    auto shot = snapshot(*window());
-    auto& next = *identity->nextButton();
-    ASSERT_TRUE(next.isEnabled());
-    const ui::Rect frame = next.convertRectTo(next.bounds(), window().get());
-    const ui::Color ground = shot->colorAt(int(frame.minX() + 12), int(frame.midY()));
-    auto luminance = [](const ui::Color& c) {
-        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(c.r()) + 0.7152 * linear(c.g()) + 0.0722 * linear(c.b());
-    };
-    const double ink = luminance(ui::Color::hex(0xF88551)), paper = luminance(ground);
-    EXPECT_GT((std::max(ink, paper) + 0.05) / (std::min(ink, paper) + 0.05), 2.0) << "title on its button's ground";
+    {
+        auto identity
+            = openWith([] { return ChooseIdentityViewController::openChooseIdentityViewController("13912345678"); });
+        ASSERT_NE(identity, nullptr);
+        tap(*identity->roleButton(0));
+        draw("identity_choice");
+        // The orange title stands out from its button's ground (on green it did not).
+        auto shot = snapshot(*window());
+        auto& next = *identity->nextButton();
+        ASSERT_TRUE(next.isEnabled());
+        const ui::Rect frame = next.convertRectTo(next.bounds(), window().get());
+        const ui::Color ground = shot->colorAt(int(frame.minX() + 12), int(frame.midY()));
+        auto luminance = [](const ui::Color& c) {
+            auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * linear(c.r()) + 0.7152 * linear(c.g()) + 0.0722 * linear(c.b());
+        };
+        const double ink = luminance(ui::Color::hex(0xF88551)), paper = luminance(ground);
+        EXPECT_GT((std::max(ink, paper) + 0.05) / (std::min(ink, paper) + 0.05), 2.0) << "title on its button's ground";
+    }
     back();
-    auto profile = openWith([] { return PerfectDataViewController::openWithPerfectDataViewController(1, "13912345678"); });
-    profile->formData()->setString(std::string("周园长"), "nickName");
-    profile->formData()->setString(std::string("小橡树托管中心"), "providerName");
-    profile->formView()->reloadData();
-    draw("identity_profile");
+    {
+        auto profile
+            = openWith([] { return PerfectDataViewController::openWithPerfectDataViewController(1, "13912345678"); });
+        ASSERT_NE(profile, nullptr);
+        profile->formData()->setString(std::string("周园长"), "nickName");
+        profile->formData()->setString(std::string("小橡树托管中心"), "providerName");
+        profile->formView()->reloadData();
+        draw("identity_profile");
+    }
     back();
     auto password = openWith([] { return SettingPassordViewController::openWithPhone(nullptr); });
+    ASSERT_NE(password, nullptr);
     typeText(*password->passwordField(), "secret99");
     draw("identity_password");
 }

@@ -35,9 +35,6 @@ using testing_support::ScriptedService;
 
 class RegistrationWithIdentityTest : public testing_support::ShellPageTest {
 protected:
-    // The app's navigation bars are opaque: pages lie below them.
-    RegistrationWithIdentityTest() { navigation()->navigationBar().setTranslucent(false); }
-
     static void fill(ui::TextField& field, const std::string& text)
     {
         field.setText("");
@@ -347,7 +344,8 @@ TEST_F(UserTypePickTest, TicksOneTypeAndHandsItBack)
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->getString("id"), "2");
     advance(kAnimationSeconds);
-    EXPECT_NE(AppControllers::mostRecentController(), page) << "closed after the pick";
+    const auto& stack = navigation()->viewControllers();
+    EXPECT_EQ(std::find(stack.begin(), stack.end(), page), stack.end()) << "closed after the pick";
 }
 
 } // namespace

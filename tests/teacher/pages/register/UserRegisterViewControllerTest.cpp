@@ -7,6 +7,7 @@
 #include "teacher/pages/register/UserRegisterViewController.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/controller/BCTabBarController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -27,9 +28,6 @@ using testing_support::ScriptedService;
 
 class UserRegisterViewControllerTest : public testing_support::ShellPageTest {
 protected:
-    // The app's navigation bars are opaque: pages lie below them.
-    UserRegisterViewControllerTest() { navigation()->navigationBar().setTranslucent(false); }
-
     // The wizard opened by the register button of the login gate's page.
     std::shared_ptr<UserRegisterViewController> openWizard()
     {
@@ -134,7 +132,8 @@ TEST_F(UserRegisterViewControllerTest, ThreeStepsRegisterAndLogTheNewUserIn)
     EXPECT_EQ(UserInfo::userName(), "13912345678");
     EXPECT_EQ(UserInfo::userPass(), "secret99");
     EXPECT_EQ(UserInfo::nickName(), "用户5678");
-    EXPECT_EQ(navigation()->viewControllers().size(), 1u) << "the wizard and the login page are gone";
+    EXPECT_TRUE(std::dynamic_pointer_cast<BCTabBarController>(shell()->presentedViewController()))
+        << "the wizard and the login page are gone: the new user's tab bar shows";
 }
 
 TEST_F(UserRegisterViewControllerTest, AgreementAndEmptyInputsStopBeforeSending)

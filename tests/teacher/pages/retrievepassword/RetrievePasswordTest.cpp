@@ -32,8 +32,6 @@ using testing_support::ScriptedService;
 
 class RetrievePasswordTest : public testing_support::ShellPageTest {
 protected:
-    RetrievePasswordTest() { navigation()->navigationBar().setTranslucent(false); }
-
     static void fill(ui::TextField& field, const std::string& text)
     {
         field.setText("");
@@ -50,6 +48,12 @@ protected:
             return 0;
         });
         return front<RetrievePasswordViewController>();
+    }
+    // The page has left the navigation stack.
+    bool closed(const std::shared_ptr<ui::ViewController>& page)
+    {
+        const auto& stack = navigation()->viewControllers();
+        return std::find(stack.begin(), stack.end(), page) == stack.end();
     }
     void answerLast(const std::string& path, const std::string& json)
     {
@@ -70,23 +74,27 @@ protected:
 
 TEST_F(RetrievePasswordTest, TheLoginPageOpensItWithTheTypedPhoneAndOnlyDigitsAreKept)
 {
-    auto login = open<UserLoginViewController>(true);
-    fill(*login->phoneField(), " 13800000003 ");
-    ASSERT_TRUE(tap(*find<ui::Button>(*login->view(), "找回密码")));
-    settle();
-    advance(kAnimationSeconds);
-    auto page = front<RetrievePasswordViewController>();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->title(), "找回密码");
-    EXPECT_EQ(page->phone(), "13800000003");
-    EXPECT_EQ(page->step1View()->mobileInput()->text(), "13800000003");
-    EXPECT_EQ(page->topGuideView()->stepLabel(0).text(), "1验证账号");
-    EXPECT_EQ(page->topGuideView()->stepLabel(2).text(), "3重设密码");
-    EXPECT_FALSE(page->step1View()->isHidden());
-    EXPECT_TRUE(page->step2View()->isHidden());
-    EXPECT_TRUE(page->step3View()->isHidden());
-    navigation()->popToRootViewController(false);
-    settle();
+    {
+        auto login = open<UserLoginViewController>(true);
+        fill(*login->phoneField(), " 13800000003 ");
+        ASSERT_TRUE(tap(*find<ui::Button>(*login->view(), "找回密码")));
+        settle();
+        advance(kAnimationSeconds);
+        auto page = front<RetrievePasswordViewController>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->title(), "找回密码");
+        EXPECT_EQ(page->phone(), "13800000003");
+        EXPECT_EQ(page->step1View()->mobileInput()->text(), "13800000003");
+        EXPECT_EQ(page->topGuideView()->stepLabel(0).text(), "1验证账号");
+        EXPECT_EQ(page->topGuideView()->stepLabel(2).text(), "3重设密码");
+        EXPECT_FALSE(page->step1View()->isHidden());
+        EXPECT_TRUE(page->step2View()->isHidden());
+        EXPECT_TRUE(page->step3View()->isHidden());
+        navigation()->popToRootViewController(false);
+        settle();
+    }
+    // The pages popped are gone (nothing holds them, as in the app): the next
+    // opener pushes from the login page.
 
     const std::pair<const char*, const char*> cases[] = {
         { "13800000003", "13800000003" }, { "abc13800", "" }, { "138 0000", "" }, { "", "" } };
@@ -96,6 +104,7 @@ TEST_F(RetrievePasswordTest, TheLoginPageOpensItWithTheTypedPhoneAndOnlyDigitsAr
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(opened->phone(), kept) << phone;
         EXPECT_EQ(opened->step1View()->mobileInput()->text(), kept) << phone;
+        opened.reset();
         navigation()->popToRootViewController(false);
         settle();
     }
@@ -248,7 +257,7 @@ TEST_F(RetrievePasswordTest, TheWholeResetAgainstTheService)
     fill(*step3.password2(), "reset777 ");
     EXPECT_TRUE(step3.submitButton()->isEnabled());
     ASSERT_TRUE(tap(*step3.submitButton()));
-    ASSERT_TRUE(waitFor([&] { return front<RetrievePasswordViewController>() == nullptr; }, 5));
+    ASSERT_TRUE(waitFor([&] { return closed(page); }, 5));
     EXPECT_EQ(shownTip(), "密码重置成功");
     EXPECT_FALSE(UserInfo::hasLogined()) << "the reset signs nobody in";
     auto users = standin().recordsForTesting("users");
@@ -276,7 +285,7 @@ TEST_F(RetrievePasswordTest, AnEmptySuccessMessageStillTellsTheUser)
     answerLast(ApiPath::user::resetPassword, R"({"result":true})");
     EXPECT_EQ(shownTip(), "新密码设置成功，请登录");
     advance(kAnimationSeconds);
-    EXPECT_EQ(front<RetrievePasswordViewController>(), nullptr);
+    EXPECT_TRUE(closed(page));
 }
 
 } // namespace

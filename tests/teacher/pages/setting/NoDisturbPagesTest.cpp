@@ -63,11 +63,7 @@ std::vector<std::string> windows()
 
 class NoDisturbPagesTest : public testing_support::PageTest {
 protected:
-    NoDisturbPagesTest()
-    {
-        navigation()->navigationBar().setTranslucent(false);
-        signIn(kTeacherWangPhone);
-    }
+    NoDisturbPagesTest() { signIn(kTeacherWangPhone); }
 
     std::shared_ptr<ui::ViewController> top() { return navigation()->topViewController(); }
     std::size_t rowsOf(ListView& list)

@@ -44,8 +44,6 @@ constexpr const char* kTwoNotes = R"({"result":true,"totalcount":2,"items":[
 
 class TeacherManageTest : public testing_support::PageTest {
 protected:
-    TeacherManageTest() { navigation()->navigationBar().setTranslucent(false); }
-
     std::shared_ptr<TeacherManageCell> cellAt(ListView& list, int row)
     {
         list.layoutIfNeeded();

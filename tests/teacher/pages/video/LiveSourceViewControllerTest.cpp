@@ -202,11 +202,8 @@ TEST_F(LiveSourceTest, Gallery)
     // The camera films the demo school's sports-day picture.
     auto picture = ui::Image::contentsOfFile(std::string(QM_STANDIN_DATA_DIR) + "/img/advert-sports-day.png");
     ASSERT_TRUE(picture);
-    media::Camera::setFactory([picture] {
-        return std::make_shared<media::FrameSourceCamera>(std::vector<ui::ImagePtr> { picture }, 0.1);
-    });
-    // As the app's navigation draws it: an opaque bar with the page below it.
-    navigation()->navigationBar().setTranslucent(false);
+    media::Camera::setFactory(
+        [picture] { return std::make_shared<media::FrameSourceCamera>(std::vector<ui::ImagePtr> { picture }, 0.1); });
     auto page = openLive("rtmp://127.0.0.1:9/live");
     advance(0.5);
     std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/video");

@@ -38,7 +38,6 @@ protected:
         ui::testing::useQtText();
         useStandin();
         signIn(testing_support::demo::kTeacherWangPhone);
-        navigation()->navigationBar().setTranslucent(false);
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/video");
     }
 
@@ -64,10 +63,14 @@ protected:
             return true;
         });
     }
-    void draw(const std::string& name)
+    // Draws the window; `outlined` (the window unless given) is compared
+    // with the picture's golden outline.
+    void draw(const std::string& name, ui::View* outlined = nullptr)
     {
         advance(kAnimationSeconds);
         EXPECT_FALSE(ui::testing::renderPng(*window(), "video/" + name).empty());
+        auto& shown = outlined ? *outlined : static_cast<ui::View&>(*window());
+        EXPECT_TRUE(ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(shown)), "video/" + name));
     }
 };
 
@@ -95,7 +98,9 @@ TEST_F(VideoGalleryTest, VideoDetailPlaying)
     ASSERT_TRUE(runUntil([&] { return mpv.renderedFrameCount() > 10; }, 30));
     mpv.pause();
     settle();
-    draw("video_detail");
+    // The player's bar shows the clip's times or its live mark by how far the
+    // real player has got: only the comments below it are outlined.
+    draw("video_detail", page->listView().get());
     page->playerView()->clean();
 }
 

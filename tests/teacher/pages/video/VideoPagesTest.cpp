@@ -46,11 +46,7 @@ using testing_support::ScriptedService;
 
 class VideoPagesTest : public PageTest {
 protected:
-    VideoPagesTest()
-    {
-        // The app's navigation bar is opaque: pages start below it.
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    VideoPagesTest() { }
 
     std::shared_ptr<ui::ViewController> top() { return navigation()->topViewController(); }
     template <class T> std::shared_ptr<T> cellOf(ListView& list, int row)

@@ -31,7 +31,6 @@ protected:
     {
         UserInfo::sharedUserInfo()->setUserId("10002");
         UserInfo::sharedUserInfo()->setUserToken("token-2");
-        navigation()->navigationBar().setTranslucent(false);
     }
 
     static void setSession(const std::string& schoolId, const std::string& studentId)

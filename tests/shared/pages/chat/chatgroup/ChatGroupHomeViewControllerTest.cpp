@@ -63,7 +63,6 @@ protected:
         UserInfo::sharedUserInfo()->setUserId("10002");
         UserInfo::sharedUserInfo()->setUserToken("token-2");
         UserInfo::setUserLogined(true);
-        navigation()->navigationBar().setTranslucent(false);
     }
     ~ChatGroupHomeViewControllerTest() override
     {

@@ -45,7 +45,6 @@ protected:
         UserInfo::sharedUserInfo()->setUserId("10002");
         UserInfo::sharedUserInfo()->setUserToken("token-2");
         UserInfo::setUserLogined(true);
-        navigation()->navigationBar().setTranslucent(false);
     }
     ~FriendPickerPagesTest() override
     {

@@ -47,7 +47,6 @@ protected:
         UserInfo::sharedUserInfo()->setUserToken("token-2");
         UserInfo::setClassId("301");
         UserInfo::setUserLogined(true);
-        navigation()->navigationBar().setTranslucent(false);
     }
     ~ChatWithParentsTest() override
     {

@@ -49,8 +49,6 @@ protected:
     {
         useStandin();
         signIn(kTeacherWangPhone);
-        // As in the app: pages start under the bar, so every row can be tapped.
-        navigation()->navigationBar().setTranslucent(false);
     }
     template <class Page> std::shared_ptr<Page> top()
     {

@@ -42,10 +42,6 @@ protected:
         useStandin();
         signIn(kTeacherWangPhone);
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/classgroup");
-        auto& bar = navigation()->navigationBar();
-        bar.setTranslucent(false);
-        bar.setBarTintColor(Setting::themeColor());
-        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
     }
     void picture(ui::ViewController& page, const std::string& name)
     {

@@ -53,11 +53,7 @@ public:
 
 class CourseChoosersTest : public testing_support::PageTest {
 protected:
-    CourseChoosersTest()
-    {
-        signIn(testing_support::demo::kHeadmasterPhone);
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    CourseChoosersTest() { signIn(testing_support::demo::kHeadmasterPhone); }
     ~CourseChoosersTest() override { advance(1); }
 
     std::shared_ptr<ChooseCategoryViewController> openCategories()

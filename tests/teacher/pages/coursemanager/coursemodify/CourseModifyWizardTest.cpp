@@ -73,7 +73,6 @@ protected:
     CourseModifyWizardTest()
     {
         signIn(testing_support::demo::kHeadmasterPhone);
-        navigation()->navigationBar().setTranslucent(false);
         token_ = os::Environment::current().notificationCenter().addObserver(
             CourseModifyViewController::kNotify, nullptr, [this](const os::Notification& n) {
                 const auto* info = std::any_cast<DataItemPtr>(&n.userInfo);

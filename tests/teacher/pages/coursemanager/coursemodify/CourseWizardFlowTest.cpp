@@ -66,7 +66,6 @@ protected:
     {
         useStandin();
         signIn(kProviderPhone);
-        navigation()->navigationBar().setTranslucent(false);
     }
     ~CourseWizardFlowTest() override { advance(3); }
 

@@ -55,14 +55,15 @@ protected:
     }
     ~ClassMorningFlowTest() override { media::Camera::setFactory({}); }
 
-    // A fresh home page for the signed-in user, its morning-check tile tapped.
+    // The signed-in user's home grid, its morning-check tile tapped.
     std::shared_ptr<ui::NavigationController> openMorningCheckFromHome()
     {
-        auto home = BaseViewController::create<IndexViewController>();
-        auto nav = ui::NavigationController::create(home);
-        // As the app's navigation shows its bar: opaque, pages below it.
-        nav->navigationBar().setTranslucent(false);
-        window()->setRootViewController(nav);
+        auto nav = navigation();
+        auto home = std::dynamic_pointer_cast<IndexViewController>(nav->viewControllers().front());
+        EXPECT_TRUE(home) << "the first tab is the home grid";
+        if (!home)
+            return nav;
+        nav->popToRootViewController(false);
         EXPECT_TRUE(waitFor([&] { return home->lastLoadDataSuccess(); }));
         window()->layoutIfNeeded();
         auto tile = ui::testing::find<IndexGridCell>(

@@ -38,7 +38,6 @@ protected:
         useStandin();
         os::file::makeDirectories(std::string(QM_TEST_OUTPUT_DIR) + "/morningcheck");
         signIn(testing_support::demo::kNursePhone);
-        navigation()->navigationBar().setTranslucent(false);
         // A morning at the gate: healthy, medicine, observed, sent back and on leave.
         const std::pair<const char*, int> checks[]
             = { { "5001", 1 }, { "5002", 2 }, { "5003", 3 }, { "5004", 1 }, { "5006", 1 }, { "5007", 4 }, { "5008", 5 } };
@@ -79,7 +78,12 @@ protected:
     }
     // Lets replies and the pictures they name arrive.
     void letArrive() { waitFor([] { return false; }, 1.0); }
-    std::string draw(const std::string& name) { return renderPng(*window(), "morningcheck/" + name); }
+    // The picture's path; the outline of what it shows is compared with its golden file.
+    std::string draw(const std::string& name)
+    {
+        EXPECT_TRUE(matchesGolden(maskClock(outline(*window())), "morningcheck/" + name));
+        return renderPng(*window(), "morningcheck/" + name);
+    }
 };
 
 TEST_F(ClassMorningGalleryTest, TheHeadmastersPieCharts)

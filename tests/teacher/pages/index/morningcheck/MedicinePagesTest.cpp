@@ -2,6 +2,7 @@
 // the dose page and the shooting page, against the stand-in.
 
 #include "teacher/pages/index/morningcheck/MorningCheckOutbox.h"
+#include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
 #include "teacher/pages/index/morningcheck/detail/dose/DoseTableCell.h"
 #include "teacher/pages/index/morningcheck/detail/dose/DoseViewController.h"
 #include "teacher/pages/index/morningcheck/detail/dose/MedicinePhotos.h"
@@ -43,7 +44,8 @@ protected:
         camera = std::make_shared<media::FrameSourceCamera>(
             std::vector<ui::ImagePtr> { testing_support::frameWithCodes(640, 480, {}) }, 3600);
         media::Camera::setFactory([this] { return camera; });
-        navigation();
+        // The pages open over the gate scanner, as a scan there opens them.
+        openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
     }
     ~MedicinePagesTest() override { media::Camera::setFactory({}); }
 

@@ -1,14 +1,16 @@
 // The per-child check page: its countdown, the petals and reasons, failed
 // submits kept in the outbox, and the child card.
 
+#include "teacher/pages/home/IndexViewController.h"
+#include "teacher/pages/index/morningcheck/MorningCheckOutbox.h"
+#include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
 #include "teacher/pages/index/morningcheck/detail/MorningCheckCard.h"
 #include "teacher/pages/index/morningcheck/detail/MorningCheckDetailViewController.h"
-#include "teacher/pages/index/morningcheck/MorningCheckOutbox.h"
 #include "teacher/pages/index/morningcheck/view/MorningCheckResultView.h"
-#include "teacher/pages/home/IndexViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/media/FrameSourceCamera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -18,6 +20,7 @@
 #include "shared/view/TwoTitleView.h"
 
 #include "platform/ui/Window.h"
+#include "support/CodeFrames.h"
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
@@ -39,10 +42,21 @@ DataResultPtr signInReply(const std::string& extra = R"("signOutRuntime":5)")
 
 class MorningCheckDetailTest : public testing_support::PageTest {
 protected:
-    MorningCheckDetailTest() { signIn(testing_support::demo::kNursePhone); }
+    MorningCheckDetailTest()
+    {
+        signIn(testing_support::demo::kNursePhone);
+        camera = std::make_shared<media::FrameSourceCamera>(
+            std::vector<ui::ImagePtr> { testing_support::frameWithCodes(640, 480, {}) }, 3600);
+        media::Camera::setFactory([this] { return camera; });
+    }
+    ~MorningCheckDetailTest() override { media::Camera::setFactory({}); }
 
+    // The check page opens over the gate scanner, as a scan there opens it.
     std::shared_ptr<MorningCheckDetailViewController> openPage(const DataResultPtr& reply = signInReply())
     {
+        if (std::dynamic_pointer_cast<IndexViewController>(navigation()->topViewController()))
+            openWith(
+                [] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
         return openWith([&] { return MorningCheckDetailViewController::openMorningCheckDetailViewController(reply); });
     }
     bool onScreen(const std::shared_ptr<ui::ViewController>& page)
@@ -57,6 +71,8 @@ protected:
         return tapped;
     }
     int tally(const char* key) { return Apimornexamina::getStatistic(std::string("2026-12-14"))->getInt(key); }
+
+    std::shared_ptr<media::FrameSourceCamera> camera;
 };
 
 TEST_F(MorningCheckDetailTest, TheCountdownRunsOutAndRecordsTheChildHealthy)
@@ -240,9 +256,7 @@ TEST_F(MorningCheckDetailTest, TheCardShowsTheChildNotesAndContacts)
 
 TEST_F(MorningCheckDetailTest, NothingOpensOverTheSchoolHomePage)
 {
-    auto home = BaseViewController::create<IndexViewController>();
-    window()->setRootViewController(ui::NavigationController::create(home));
-    settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<IndexViewController>(navigation()->topViewController()));
     EXPECT_FALSE(MorningCheckDetailViewController::openMorningCheckDetailViewController(signInReply()));
 }
 

@@ -45,9 +45,9 @@ protected:
 TEST_F(MorningCheckFlowTest, TheGateWorkerChecksThreeChildrenFromTheHomeGrid)
 {
     ASSERT_TRUE(signIn(testing_support::demo::kNursePhone));
-    auto home = BaseViewController::create<IndexViewController>();
-    auto nav = ui::NavigationController::create(home);
-    window()->setRootViewController(nav);
+    auto nav = navigation();
+    auto home = std::dynamic_pointer_cast<IndexViewController>(nav->topViewController());
+    ASSERT_TRUE(home) << "the first tab is the home grid";
     ASSERT_TRUE(waitFor([&] { return home->lastLoadDataSuccess(); }));
     window()->layoutIfNeeded();
 

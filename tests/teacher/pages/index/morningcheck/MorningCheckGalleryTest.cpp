@@ -42,8 +42,6 @@ protected:
             std::vector<ui::ImagePtr> { testing_support::frameWithCodes(1280, 720, {}) }, 3600);
         media::Camera::setFactory([this] { return camera; });
         signIn(testing_support::demo::kNursePhone);
-        // As the app's navigation shows its bar: opaque, pages below it.
-        navigation()->navigationBar().setTranslucent(false);
     }
     ~MorningCheckGalleryTest() override { media::Camera::setFactory({}); }
 
@@ -65,7 +63,12 @@ protected:
         waitFor([] { return false; }, 1.0);
         return page;
     }
-    std::string draw(const std::string& name) { return renderPng(*window(), "morningcheck/" + name); }
+    // The picture's path; the outline of what it shows is compared with its golden file.
+    std::string draw(const std::string& name)
+    {
+        EXPECT_TRUE(matchesGolden(maskClock(outline(*window())), "morningcheck/" + name));
+        return renderPng(*window(), "morningcheck/" + name);
+    }
 
     std::shared_ptr<media::FrameSourceCamera> camera;
 };

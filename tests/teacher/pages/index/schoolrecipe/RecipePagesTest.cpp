@@ -45,11 +45,7 @@ DataResultPtr recipeRows()
 
 class RecipePagesTest : public testing_support::PageTest {
 protected:
-    RecipePagesTest()
-    {
-        signIn(testing_support::demo::kNursePhone);
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    RecipePagesTest() { signIn(testing_support::demo::kNursePhone); }
     ~RecipePagesTest() override { waitFor([] { return false; }, 2.0); }
 
     std::vector<ApiRequest> lists() { return service().sent(kRecipeListPath); }

@@ -83,7 +83,6 @@ protected:
         UserInfo::sharedUserInfo()->setUserId("10002");
         UserInfo::sharedUserInfo()->setUserToken("token-2");
         UserInfo::setStudentId("5001");
-        navigation()->navigationBar().setTranslucent(false);
     }
 
     ~BabyFileWizardTest() override

@@ -67,10 +67,6 @@ protected:
         ui::testing::useQtText();
         useStandin();
         ServiceGeocoder::install();
-        auto& bar = navigation()->navigationBar();
-        bar.setTranslucent(false);
-        bar.setBarTintColor(Setting::themeColor());
-        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/records");
     }
     ~StudentRecordFlowTest() override { waitFor([] { return false; }, 2.0); }

@@ -37,10 +37,6 @@ protected:
     {
         uit::useQtText();
         useStandin();
-        auto& bar = navigation()->navigationBar();
-        bar.setTranslucent(false);
-        bar.setBarTintColor(Setting::themeColor());
-        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/chat");
     }
 
@@ -76,6 +72,7 @@ protected:
         settle();
         advance(kAnimationSeconds);
         EXPECT_FALSE(uit::renderPng(*window(), "chat/" + name).empty());
+        EXPECT_TRUE(uit::matchesGolden(uit::maskClock(uit::outline(*window())), "chat/" + name));
     }
 };
 

@@ -58,10 +58,6 @@ protected:
         useStandin();
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/square");
         signIn(kTeacherWangPhone);
-        auto& bar = navigation()->navigationBar();
-        bar.setTranslucent(false);
-        bar.setBarTintColor(Setting::themeColor());
-        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
     }
 
     std::shared_ptr<SquareViewController> openSquare()

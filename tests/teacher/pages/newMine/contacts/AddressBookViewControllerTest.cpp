@@ -40,11 +40,7 @@ constexpr const char* kGroupList = "group/getMyGroupList";
 
 class AddressBookViewControllerTest : public testing_support::PageTest {
 protected:
-    AddressBookViewControllerTest()
-    {
-        signIn(kTeacherWangPhone);
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    AddressBookViewControllerTest() { signIn(kTeacherWangPhone); }
 
     ~AddressBookViewControllerTest() override
     {

@@ -46,12 +46,7 @@ namespace uit = ui::testing;
 
 class ContactsFlowTest : public testing_support::PageTest {
 protected:
-    ContactsFlowTest()
-    {
-        useStandin();
-        // As in the app: pages sit below an opaque bar.
-        navigation()->navigationBar().setTranslucent(false);
-    }
+    ContactsFlowTest() { useStandin(); }
 
     ~ContactsFlowTest() override
     {

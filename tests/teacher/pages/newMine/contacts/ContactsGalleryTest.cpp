@@ -44,10 +44,6 @@ protected:
         ui::testing::useQtText();
         useStandin();
         signIn(kTeacherWangPhone);
-        auto& bar = navigation()->navigationBar();
-        bar.setTranslucent(false);
-        bar.setBarTintColor(Setting::themeColor());
-        bar.setTitleTextAttributes({ std::nullopt, ui::Color::white() });
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/contacts");
     }
 
@@ -85,6 +81,8 @@ protected:
     {
         advance(kAnimationSeconds);
         EXPECT_FALSE(ui::testing::renderPng(*window(), "contacts/" + name).empty());
+        EXPECT_TRUE(
+            ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(*window())), "contacts/" + name));
     }
 };
 

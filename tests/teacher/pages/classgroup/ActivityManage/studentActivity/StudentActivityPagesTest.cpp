@@ -43,8 +43,6 @@ protected:
     {
         signIn(kTeacherWangPhone);
         UserInfo::setClassId("301");
-        // As the app's bar: pages start below it.
-        navigation()->navigationBar().setTranslucent(false);
     }
     std::shared_ptr<StudentActivityListViewController> openList()
     {
