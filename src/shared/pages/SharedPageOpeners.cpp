@@ -23,7 +23,8 @@ void SharedPageOpeners::install()
     });
     navigator->registerOpener(Navigator::kCommentOnNews, [](const DataItemPtr& request) {
         // Type 1: a news post.
-        if (auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(1, request->getDataItem("record")))
+        if (auto page
+            = DynamicDetailViewController::openDynamicDetailViewControllerWithType(1, request->getDataItem("record")))
             page->setOpenCommentInputBox(true);
     });
     navigator->registerOpener(Navigator::kCommentOnRecipe, [](const DataItemPtr& request) {
