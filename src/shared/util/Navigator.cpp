@@ -84,3 +84,13 @@ bool Navigator::showCoursewareOfTag(const DataItemPtr& record)
 {
     return openWithRecord(kShowCoursewareOfTag, record);
 }
+
+bool Navigator::showEliteSchools()
+{
+    return sharedNavigator()->open(kShowEliteSchools, nullptr);
+}
+
+bool Navigator::showEredars()
+{
+    return sharedNavigator()->open(kShowEredars, nullptr);
+}

@@ -100,7 +100,8 @@ TEST_F(NavigatorTest, TheTestEnvironmentOpensTheSharedPagesAsTheApplicationDoes)
 {
     auto navigator = Navigator::sharedNavigator();
     for (auto name : { Navigator::kShowPhotos, Navigator::kPlayVideo, Navigator::kShowUserProfile,
-             Navigator::kCommentOnNews, Navigator::kCommentOnRecipe, Navigator::kShowCoursewareOfTag })
+             Navigator::kCommentOnNews, Navigator::kCommentOnRecipe, Navigator::kShowCoursewareOfTag,
+             Navigator::kShowEliteSchools, Navigator::kShowEredars })
         EXPECT_TRUE(navigator->hasOpener(name)) << name;
 }
 
