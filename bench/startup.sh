@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Start-up time: starts the app offscreen until its first page (the login
-# page) is painted, ten times, and prints the median. Goal: 200 ms.
-# The app reports the time from the start of main to the painted frame; a
-# warm-up run first passes the first-run guide so every measured run opens
-# on the login page. The API base points at a closed local port, so nothing
-# leaves the machine.
+# page) is painted, ten times, and prints the medians. Goal: 200 ms.
+# The time runs from just before the process is started (the shell's clock
+# before it forks and executes the app, so the dynamic loader counts) to
+# the moment the first frame is painted; writing the picture comes after and
+# does not count. The app's CPU time to that frame (all threads, the loader
+# included) moves less with the machine's load than the wall time, so it is
+# printed too, with the load averages. A warm-up run first passes the
+# first-run guide so every measured run opens on the login page. The API
+# base points at a closed local port, so nothing leaves the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-10}
@@ -20,14 +24,17 @@ trap 'rm -rf "$data"' EXIT
 flags=(--data-dir "$data" --api-base http://127.0.0.1:9 --screenshot "$data/first-frame.png" --exit-after-first-frame)
 
 QT_QPA_PLATFORM=offscreen "$app" "${flags[@]}" >/dev/null 2>&1
-times=()
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+rows=()
 for _ in $(seq 1 "$runs"); do
+  launched=$EPOCHREALTIME
   line=$(QT_QPA_PLATFORM=offscreen "$app" "${flags[@]}" 2>/dev/null | grep 'first frame painted after')
-  times+=("$(echo "$line" | awk '{print $5}')")
+  # "first frame painted after M ms from main, C ms CPU, at S.US"
+  rows+=("$(echo "$line" | awk -v launched="$launched" '{ printf "%.1f %s %s\n", ($13 - launched) * 1000, $5, $9 }')")
 done
-printf '%s\n' "${times[@]}" | sort -n | awk -v runs="$runs" '
-  { t[NR] = $1 }
-  END {
-    median = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-    printf "startup to the login page: median %.1f ms over %d runs (min %.1f, max %.1f; goal 200 ms)\n", median, runs, t[1], t[NR]
-  }'
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+median() { sort -n | awk '{ t[NR] = $1 } END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.1f ms (min %.1f, max %.1f)", m, t[1], t[NR] }'; }
+echo "startup to the painted login page over $runs runs (goal 200 ms); load average $load_before before, $load_after after"
+echo "  from launch: median $(printf '%s\n' "${rows[@]}" | awk '{print $1}' | median)"
+echo "  from main:   median $(printf '%s\n' "${rows[@]}" | awk '{print $2}' | median)"
+echo "  CPU time:    median $(printf '%s\n' "${rows[@]}" | awk '{print $3}' | median)"

@@ -6,6 +6,7 @@
 #include "kit/category/UINavigationController+ORV.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/view/WebPageLoader.h"
+#include "platform/media/FrameSourceCamera.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
@@ -15,10 +16,9 @@
 #include "platform/qt/QtImageCodecs.h"
 #include "platform/qt/QtMediaBackends.h"
 #include "platform/qt/QtWebEngine.h"
+#include "platform/services/AddressBook.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
-#include "platform/media/FrameSourceCamera.h"
-#include "platform/services/AddressBook.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shared/util/ServiceGeocoder.h"
@@ -30,10 +30,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 // The sanitizer build runs the web engine's browser side inside the app,
 // uninstrumented: its own sized deletes trip the new-delete size check, and
@@ -243,16 +246,34 @@ void runDemoLogin(const qtbackend::DesktopOptions& options, const Flags& flags)
         "the login page");
 }
 
+// CPU time the process has used so far (all threads, the loader included).
+double processCpuMilliseconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // Paints the first page after the guide (the login page, or the home page of
-// a stored login) and quits, printing the time since `started`. A guide on
-// the way is passed as a user would, and counts.
+// a stored login) and quits, printing the time since `started` (the start of
+// main), the process's CPU time and the wall clock when the frame was
+// painted, so a launcher can count from before it started the process.
+// Writing the picture comes after and counts in none of them. A guide on the
+// way is passed as a user would, and counts.
 void runUntilFirstFrame(const qtbackend::DesktopOptions& options, SteadyTime started)
 {
     when([] { return pageAfterGuide() != nullptr; },
         [&options, started] {
-            bool written = qtbackend::writeScreenshot(options, options.screenshotPath);
-            auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-            std::printf("first frame painted after %.1f ms\n", ms);
+            double ms = 0, cpu = 0;
+            timespec wall {};
+            bool written = qtbackend::writeScreenshot(options, options.screenshotPath, [&] {
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                cpu = processCpuMilliseconds();
+                clock_gettime(CLOCK_REALTIME, &wall);
+            });
+            std::printf("first frame painted after %.1f ms from main, %.1f ms CPU, at %lld.%06ld\n", ms, cpu,
+                static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000);
             std::fflush(stdout);
             qtbackend::quitDesktop(written ? 0 : 1);
         },

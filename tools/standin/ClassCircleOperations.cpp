@@ -9,6 +9,7 @@
 #include "ClassCircle.h"
 #include "DemoSchool.h"
 #include "OperationHelpers.h"
+#include "PostInteractions.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -72,38 +73,11 @@ DataItemPtr findPost(ApiCall& call, const std::string& id)
     return nullptr;
 }
 
-DataItemArrayPtr entriesOf(DataItem& post, const char* key)
-{
-    auto list = post.getDataItemArray(key);
-    if (!list) {
-        list = DataItemArray::create();
-        post.setDataItemArray(list, key);
-    }
-    return list;
-}
-
-// What the service keeps to itself: which entries the author has seen.
-DataItemPtr entryForUser(const DataItem& entry)
-{
-    auto shown = entry.copy();
-    shown->remove("readByAuthor");
-    return shown;
-}
-
 DataItemPtr postForViewer(const DataItem& post, const ApiCall& call)
 {
     auto shown = post.copy();
     shown->remove("schoolId");
-    for (const char* key : { "praises", "comments" }) {
-        auto shownEntries = DataItemArray::create();
-        if (auto entries = post.getDataItemArray(key)) {
-            for (std::size_t i = 0; i < entries->size(); ++i) {
-                if (auto entry = entries->getItem(i))
-                    shownEntries->addObject(entryForUser(*entry));
-            }
-        }
-        shown->setDataItemArray(shownEntries, key);
-    }
+    PostInteractions::showEntries(post, *shown);
     shown->setBool(false, "readOnly");
     (void)call;
     return shown;
@@ -218,8 +192,9 @@ DataResultPtr newClassMsgList(ApiCall& call)
                     continue;
                 entry->setBool(true, "readByAuthor");
                 const std::string when = entry->getString("createDate");
-                auto row = DataItem::fromDictionary({ { "id", post->getString("id") + "-" + std::to_string(type) + "-"
-                                                                  + std::to_string(k) + "-" + entry->getString("userId") },
+                auto row = DataItem::fromDictionary({ { "id",
+                                                          post->getString("id") + "-" + std::to_string(type) + "-"
+                                                              + std::to_string(k) + "-" + entry->getString("userId") },
                     { "type", type }, { "msgId", post->getString("id") }, { "nickName", entry->getString("nickName") },
                     { "headImgUrl", entry->getString("headImgUrl") },
                     { "content", type == kInteractionComment ? entry->getString("content") : std::string() },
@@ -263,11 +238,6 @@ DataItemPtr postOf(ApiCall& call, DataResultPtr& refusal)
     return post;
 }
 
-std::string nextCommentId(ApiCall& call)
-{
-    return call.school.nextId();
-}
-
 } // namespace
 
 namespace ClassCircle {
@@ -276,30 +246,14 @@ DataResultPtr addPraise(ApiCall& call)
 {
     DataResultPtr refusal;
     auto post = postOf(call, refusal);
-    if (!post)
-        return refusal;
-    const std::string me = call.user->getString("userId");
-    auto praises = entriesOf(*post, "praises");
-    if (praises->firstItemMatchesValue(me, "userId"))
-        return ApiReply::failure("您已经赞过了");
-    praises->addObject(DataItem::fromDictionary({ { "userId", me }, { "nickName", call.user->getString("nickName") },
-        { "headImgUrl", call.user->getString("headImgUrl") }, { "createDate", nowText() },
-        { "readByAuthor", post->getString("userId") == me } }));
-    return ApiReply::success("点赞成功");
+    return post ? PostInteractions::addPraise(call, *post) : refusal;
 }
 
 DataResultPtr cancelPraise(ApiCall& call)
 {
     DataResultPtr refusal;
     auto post = postOf(call, refusal);
-    if (!post)
-        return refusal;
-    auto praises = entriesOf(*post, "praises");
-    auto mine = praises->firstItemMatchesValue(call.user->getString("userId"), "userId");
-    if (!mine)
-        return ApiReply::failure("您还没有赞过");
-    praises->removeObject(mine);
-    return ApiReply::success("已取消");
+    return post ? PostInteractions::cancelPraise(call, *post) : refusal;
 }
 
 DataResultPtr addComment(ApiCall& call)
@@ -313,12 +267,11 @@ DataResultPtr addComment(ApiCall& call)
         return missingKey("content");
     if (content.size() > kMaxCommentBytes)
         return malformedKey("content");
-    const std::string me = call.user->getString("userId");
     std::string replyName;
     const std::string replyUserId = call.param("replyUserId");
     if (!replyUserId.empty()) {
         // The name shown is the service's own record of the member replied to.
-        auto comments = entriesOf(*post, "comments");
+        auto comments = PostInteractions::entriesOf(*post, "comments");
         if (auto earlier = comments->firstItemMatchesValue(replyUserId, "userId"))
             replyName = earlier->getString("nickName");
         else if (auto user = call.school.userById(replyUserId))
@@ -326,13 +279,7 @@ DataResultPtr addComment(ApiCall& call)
         else
             return malformedKey("replyUserId");
     }
-    const std::string id = nextCommentId(call);
-    entriesOf(*post, "comments")
-        ->addObject(DataItem::fromDictionary({ { "id", id }, { "userId", me },
-            { "nickName", call.user->getString("nickName") }, { "headImgUrl", call.user->getString("headImgUrl") },
-            { "content", content }, { "replyUserId", replyUserId }, { "replyName", replyName },
-            { "createDate", nowText() }, { "readByAuthor", post->getString("userId") == me } }));
-    return ApiReply::detail(DataItem::fromDictionary({ { "id", id }, { "replyName", replyName } }), "评论成功");
+    return PostInteractions::addComment(call, *post, content, replyUserId, replyName);
 }
 
 DataResultPtr deleteComment(ApiCall& call)
@@ -344,7 +291,7 @@ DataResultPtr deleteComment(ApiCall& call)
     const std::string id = call.param("id");
     if (id.empty())
         return missingKey("id");
-    auto comments = entriesOf(*post, "comments");
+    auto comments = PostInteractions::entriesOf(*post, "comments");
     auto comment = comments->firstItemMatchesValue(id, "id");
     if (!comment)
         return ApiReply::failure("评论不存在或已删除");

@@ -8,6 +8,7 @@
 #include "DemoSchool.h"
 #include "FeedbackPosts.h"
 #include "OperationHelpers.h"
+#include "PostInteractions.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -48,33 +49,11 @@ DataItemPtr findFeedback(ApiCall& call, const std::string& id)
     return call.school.collection(kFeedbacks)->firstItemMatchesValue(id, "id");
 }
 
-DataItemArrayPtr feedbackEntries(DataItem& post, const char* key)
-{
-    auto list = post.getDataItemArray(key);
-    if (!list) {
-        list = DataItemArray::create();
-        post.setDataItemArray(list, key);
-    }
-    return list;
-}
-
 // A post as users see it: without what the service keeps to itself.
 DataItemPtr feedbackShown(const DataItem& post)
 {
     auto shown = post.copy();
-    for (const char* key : { "praises", "comments" }) {
-        auto entries = DataItemArray::create();
-        if (auto kept = post.getDataItemArray(key)) {
-            for (std::size_t i = 0; i < kept->size(); ++i) {
-                if (auto entry = kept->getItem(i)) {
-                    auto copy = entry->copy();
-                    copy->remove("readByAuthor");
-                    entries->addObject(copy);
-                }
-            }
-        }
-        shown->setDataItemArray(entries, key);
-    }
+    PostInteractions::showEntries(post, *shown);
     return shown;
 }
 
@@ -182,11 +161,11 @@ DataResultPtr newFeedbackPushList(ApiCall& call)
     for (auto& [post, entry] : unreadReplies(call)) {
         entry->setBool(true, "readByAuthor");
         const bool comment = entry->hasKey("content");
-        auto row = DataItem::fromDictionary({ { "id", call.school.nextId() }, { "feedBackId", post->getString("id") },
-            { "type", comment ? 2 : 1 }, { "nickName", entry->getString("nickName") },
-            { "headImgUrl", entry->getString("headImgUrl") },
-            { "content", comment ? entry->getString("content") : std::string() },
-            { "createDateStr", entry->getString("createDate") } });
+        auto row = DataItem::fromDictionary(
+            { { "id", call.school.nextId() }, { "feedBackId", post->getString("id") }, { "type", comment ? 2 : 1 },
+                { "nickName", entry->getString("nickName") }, { "headImgUrl", entry->getString("headImgUrl") },
+                { "content", comment ? entry->getString("content") : std::string() },
+                { "createDateStr", entry->getString("createDate") } });
         auto pictures = post->getDataItemArray("pic");
         row->setDataItemArray(pictures ? pictures->copy() : DataItemArray::create(), "pic");
         rows->addObject(row);
@@ -238,7 +217,8 @@ DataResultPtr addFeedback(ApiCall& call)
     post->setObject(DataItemArray::create(), "praises");
     post->setObject(DataItemArray::create(), "comments");
     call.school.collection(kFeedbacks)->addObject(post, 0);
-    return ApiReply::detail(DataItem::fromDictionary({ { "id", post->getString("id") } }), "反馈成功，感谢您的宝贵意见");
+    return ApiReply::detail(
+        DataItem::fromDictionary({ { "id", post->getString("id") } }), "反馈成功，感谢您的宝贵意见");
 }
 
 DataItemPtr repliedFeedback(ApiCall& call, DataResultPtr& refusal)
@@ -262,30 +242,14 @@ DataResultPtr addPraise(ApiCall& call)
 {
     DataResultPtr refusal;
     auto post = repliedFeedback(call, refusal);
-    if (!post)
-        return refusal;
-    const std::string me = call.user->getString("userId");
-    auto praises = feedbackEntries(*post, "praises");
-    if (praises->firstItemMatchesValue(me, "userId"))
-        return ApiReply::failure("您已经赞过了");
-    praises->addObject(DataItem::fromDictionary({ { "userId", me }, { "nickName", call.user->getString("nickName") },
-        { "headImgUrl", call.user->getString("headImgUrl") }, { "createDate", nowText() },
-        { "readByAuthor", post->getString("userId") == me } }));
-    return ApiReply::success("点赞成功");
+    return post ? PostInteractions::addPraise(call, *post) : refusal;
 }
 
 DataResultPtr cancelPraise(ApiCall& call)
 {
     DataResultPtr refusal;
     auto post = repliedFeedback(call, refusal);
-    if (!post)
-        return refusal;
-    auto praises = feedbackEntries(*post, "praises");
-    auto mine = praises->firstItemMatchesValue(call.user->getString("userId"), "userId");
-    if (!mine)
-        return ApiReply::failure("您还没有赞过");
-    praises->removeObject(mine);
-    return ApiReply::success("已取消");
+    return post ? PostInteractions::cancelPraise(call, *post) : refusal;
 }
 
 DataResultPtr addComment(ApiCall& call)
@@ -299,14 +263,7 @@ DataResultPtr addComment(ApiCall& call)
         return feedbackMissing("content");
     if (content.size() > kFeedbackMaxTextBytes)
         return feedbackMalformed("content");
-    const std::string me = call.user->getString("userId");
-    const std::string id = call.school.nextId();
-    feedbackEntries(*post, "comments")
-        ->addObject(DataItem::fromDictionary({ { "id", id }, { "userId", me },
-            { "nickName", call.user->getString("nickName") }, { "headImgUrl", call.user->getString("headImgUrl") },
-            { "content", content }, { "replyUserId", "" }, { "replyName", "" }, { "createDate", nowText() },
-            { "readByAuthor", post->getString("userId") == me } }));
-    return ApiReply::detail(DataItem::fromDictionary({ { "id", id }, { "replyName", "" } }), "评论成功");
+    return PostInteractions::addComment(call, *post, content, "", "");
 }
 
 } // namespace FeedbackPosts

@@ -157,7 +157,7 @@ private:
 
 } // namespace
 
-bool writeScreenshot(const DesktopOptions& o, const std::string& path)
+bool writeScreenshot(const DesktopOptions& o, const std::string& path, const std::function<void()>& painted)
 {
     QImage image(int(o.widthPoints * o.scale), int(o.heightPoints * o.scale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(o.scale);
@@ -167,6 +167,8 @@ bool writeScreenshot(const DesktopOptions& o, const std::string& path)
         p.setRenderHint(QPainter::Antialiasing);
         paintScreen(p, o);
     }
+    if (painted)
+        painted();
     return image.save(QString::fromStdString(path), "PNG");
 }
 

@@ -32,8 +32,10 @@ struct DesktopOptions {
 int runDesktop(
     int argc, char** argv, os::Environment& env, const DesktopOptions& options, const std::function<void()>& onStarted);
 
-// Paints the screen as it is now into a PNG file; false when it cannot be written.
-bool writeScreenshot(const DesktopOptions& options, const std::string& path);
+// Paints the screen as it is now into a PNG file; false when it cannot be
+// written. `painted` runs once the picture is painted, before it is encoded.
+bool writeScreenshot(
+    const DesktopOptions& options, const std::string& path, const std::function<void()>& painted = nullptr);
 // Ends the desktop loop with this exit code (on the main thread).
 void quitDesktop(int code);
 

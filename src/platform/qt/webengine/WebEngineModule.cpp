@@ -25,9 +25,9 @@
 #include <QWheelEvent>
 
 #include <cmath>
-#include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 namespace qtbackend::webengine {
@@ -125,7 +125,8 @@ protected:
         // Only web addresses ever load. Everything else (action addresses
         // included) is the client's to act on, and a refusal here also keeps
         // the engine from handing the address to another program.
-        bool allowed = client && client->shouldNavigate(utf8(url.toString(QUrl::FullyEncoded)), navigationOf(type), isMainFrame);
+        bool allowed
+            = client && client->shouldNavigate(utf8(url.toString(QUrl::FullyEncoded)), navigationOf(type), isMainFrame);
         if (!isWebScheme(url))
             return false;
         if (!allowed && isMainFrame)
@@ -218,9 +219,8 @@ public:
         // Handlers that use this object are tied to `context_`, so none runs
         // once it is gone, even while the page itself waits to be deleted.
         QObject* context = &context_;
-        QObject::connect(page_, &QWebEnginePage::loadingChanged, context, [this](const QWebEngineLoadingInfo& info) {
-            onLoading(info);
-        });
+        QObject::connect(page_, &QWebEnginePage::loadingChanged, context,
+            [this](const QWebEngineLoadingInfo& info) { onLoading(info); });
         QObject::connect(page_, &QWebEnginePage::titleChanged, context, [this](const QString&) { readTitle(); });
         QObject::connect(page_, &QWebEnginePage::urlChanged, context, [this](const QUrl& url) {
             if (isWebScheme(url) && this->client())
@@ -370,12 +370,15 @@ private:
         watched_ = quick;
         // Direct: the widget renders on this thread, and a frame rendered for
         // a grab is not news.
-        QObject::connect(quick->quickWindow(), &QQuickWindow::afterRendering, &context_, [this] {
-            if (grabbing_)
-                return;
-            renderWatched_ = true;
-            changed();
-        }, Qt::DirectConnection);
+        QObject::connect(
+            quick->quickWindow(), &QQuickWindow::afterRendering, &context_,
+            [this] {
+                if (grabbing_)
+                    return;
+                renderWatched_ = true;
+                changed();
+            },
+            Qt::DirectConnection);
     }
 
     bool wasRefused(const QUrl& url, bool forget)

@@ -15,6 +15,7 @@
 #include "shared/util/ViewUtil.h"
 #include "teacher/pages/register/AccountSession.h"
 #include "teacher/pages/register/SmsCodeCountdown.h"
+#include "teacher/pages/register/SmsCodeForm.h"
 
 #include <regex>
 
@@ -37,24 +38,22 @@ void UserMyPassordViewController::viewDidLoad()
     const double w = root.frame().width();
     std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
 
-    phoneInputView_ = ViewUtil::inputNumber("请输入手机号", { w - 70, 49 }, delegate);
+    auto rows = SmsCodeForm::phoneRows(w, delegate, os::bindWeak(this, &UserMyPassordViewController::getSmsVerifyCode));
+    phoneView_ = rows.phoneRow;
+    phoneInputView_ = rows.phoneField;
     phoneInputView_->setText(phone_);
-    phoneView_ = AccountSession::labelledRow(10, w, "手机号 :", 60, phoneInputView_, w - 70);
-    submitButton_ = ViewUtil::buttonOrange("获取验证码", { 86, 43 }, os::bindWeak(this, &UserMyPassordViewController::getSmsVerifyCode));
-    submitButton_->setFrame({ w - 1 - 86, phoneInputView_->frame().midY() - 21.5, 86, 43 });
-    phoneView_->addSubview(submitButton_);
+    submitButton_ = rows.codeButton;
+    identifyView_ = rows.codeRow;
+    identifyInputView_ = rows.codeField;
     root.addSubview(phoneView_);
-
-    identifyInputView_ = ViewUtil::inputNumber("请输入验证码", { w - 78, 49 }, delegate);
-    identifyView_ = AccountSession::labelledRow(phoneView_->frame().maxY() + 1, w, "验证码 :", 60, identifyInputView_, w - 78);
     root.addSubview(identifyView_);
 
     nextBtton_ = AccountSession::greenButton("下一步", identifyView_->frame().maxY() + 20, w, 44, 22);
-    nextBtton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &UserMyPassordViewController::jumptoNext));
+    nextBtton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, &UserMyPassordViewController::jumptoNext));
     root.addSubview(nextBtton_);
 
-    countdown_ = SmsCodeCountdown::create(
-        submitButton_, [](int remaining) { return "重新获取(" + std::to_string(remaining) + ")"; }, "发送验证码");
+    form_ = SmsCodeForm::create(SmsCodeForm::Code::Recover, AccountSession::kWaitTip, submitButton_);
     textObserver_ = os::Environment::current().notificationCenter().addObserver(ui::kTextFieldTextDidChangeNotification,
         phoneInputView_.get(), os::bindWeak(this, &UserMyPassordViewController::textFieldDidChanged));
 }
@@ -71,56 +70,40 @@ bool UserMyPassordViewController::textFieldShouldReturn(ui::TextField&)
 
 void UserMyPassordViewController::startCountSeconds()
 {
-    countdown_->start();
+    form_->countdown()->start();
 }
 
 void UserMyPassordViewController::updateCountSeconds()
 {
-    countdown_->tick();
+    form_->countdown()->tick();
 }
 
 void UserMyPassordViewController::getSmsVerifyCode()
 {
     const std::string phone = NSStringMisc::trim(phoneInputView_->text());
-    if (phone.empty()) {
-        Tips::showTipsAutoHidden("请输入手机号");
+    if (!SmsCodeForm::filled(phone, "请输入手机号"))
         return;
-    }
-    Tips::showTips(AccountSession::kWaitTip);
-    ApiUser::sendCode(phone,
-        os::bindWeak(this, [](UserMyPassordViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            Tips::showTipsAutoHidden(reply->message());
-            if (!reply->hasError())
-                page.startCountSeconds();
-        }));
+    form_->send(phone);
 }
 
 void UserMyPassordViewController::jumptoNext()
 {
     phone_ = NSStringMisc::trim(phoneInputView_->text());
     const std::string code = NSStringMisc::trim(identifyInputView_->text());
-    if (phone_.empty()) {
-        Tips::showTipsAutoHidden("请输入手机号");
+    if (!SmsCodeForm::filled(phone_, "请输入手机号") || !SmsCodeForm::filled(code, "请输入验证码"))
         return;
-    }
-    if (code.empty()) {
-        Tips::showTipsAutoHidden("请输入验证码");
-        return;
-    }
-    ApiUser::validateCode(phone_, code,
-        os::bindWeak(this, [](UserMyPassordViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            Tips::showTipsAutoHidden(reply->message());
-            if (reply->hasError())
-                return;
-            page.countdown_->stop();
-            const auto& detail = reply->detailinfo();
-            page.userId_ = detail ? detail->getString("userId") : std::string();
-            page.userToken_ = detail ? detail->getString("userToken") : std::string();
-            auto next = ChangedPassowViewController::openChangedPassowViewController(page.phone_);
-            next->setViewController(std::static_pointer_cast<UserMyPassordViewController>(page.sharedController()));
-        }));
+    form_->check(phone_, code,
+        os::bindWeak(
+            this, [](UserMyPassordViewController& page, const std::string& userId, const std::string& userToken) {
+                page.userId_ = userId;
+                page.userToken_ = userToken;
+                auto next = ChangedPassowViewController::openChangedPassowViewController(page.phone_);
+                next->setViewController(std::static_pointer_cast<UserMyPassordViewController>(page.sharedController()));
+            }));
+}
+
+const std::shared_ptr<SmsCodeCountdown>& UserMyPassordViewController::countdown() const
+{
+    static const std::shared_ptr<SmsCodeCountdown> kNotLoaded;
+    return form_ ? form_->countdown() : kNotLoaded;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 class SmsCodeCountdown;
+class SmsCodeForm;
 
 namespace ui {
 class Button;
@@ -38,7 +39,7 @@ public:
     const std::shared_ptr<ui::TextField>& identifyInputView() const { return identifyInputView_; }
     const std::shared_ptr<ui::Button>& submitButton() const { return submitButton_; }
     const std::shared_ptr<ui::Button>& nextBtton() const { return nextBtton_; }
-    const std::shared_ptr<SmsCodeCountdown>& countdown() const { return countdown_; }
+    const std::shared_ptr<SmsCodeCountdown>& countdown() const;
 
 protected:
     void viewDidLoad() override;
@@ -53,6 +54,6 @@ private:
     std::shared_ptr<ui::TextField> identifyInputView_;
     std::shared_ptr<ui::Button> submitButton_;
     std::shared_ptr<ui::Button> nextBtton_;
-    std::shared_ptr<SmsCodeCountdown> countdown_;
+    std::shared_ptr<SmsCodeForm> form_;
     os::NotificationCenter::Token textObserver_;
 };

@@ -3,6 +3,7 @@
 #include "AccountSession.h"
 #include "ChooseIdentityViewController.h"
 #include "SmsCodeCountdown.h"
+#include "SmsCodeForm.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataResult.h"
@@ -27,19 +28,19 @@ void UserMyRegisterViewController::viewDidLoad()
     const double h = root.frame().height();
     std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
 
-    phoneField_ = ViewUtil::inputNumber("请输入手机号", { w - 70, 49 }, delegate);
-    phoneRow_ = AccountSession::labelledRow(10, w, "手机号 :", 60, phoneField_, w - 70);
-    codeButton_ = ViewUtil::buttonOrange("获取验证码", { 86, 43 }, os::bindWeak(this, &UserMyRegisterViewController::ongetRegisterCode));
-    codeButton_->setFrame({ w - 1 - 86, phoneField_->frame().midY() - 21.5, 86, 43 });
-    phoneRow_->addSubview(codeButton_);
+    auto rows
+        = SmsCodeForm::phoneRows(w, delegate, os::bindWeak(this, &UserMyRegisterViewController::ongetRegisterCode));
+    phoneRow_ = rows.phoneRow;
+    phoneField_ = rows.phoneField;
+    codeButton_ = rows.codeButton;
+    codeRow_ = rows.codeRow;
+    codeField_ = rows.codeField;
     root.addSubview(phoneRow_);
-
-    codeField_ = ViewUtil::inputNumber("请输入验证码", { w - 78, 49 }, delegate);
-    codeRow_ = AccountSession::labelledRow(phoneRow_->frame().maxY() + 1, w, "验证码 :", 60, codeField_, w - 78);
     root.addSubview(codeRow_);
 
     registerButton_ = AccountSession::greenButton("注册", codeRow_->frame().maxY() + 20, w, 44, 20);
-    registerButton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &UserMyRegisterViewController::registerLogin));
+    registerButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, &UserMyRegisterViewController::registerLogin));
     root.addSubview(registerButton_);
 
     const double lineHeight = ui::TextMetrics::lineHeight(ui::Font::systemFont(12));
@@ -49,15 +50,16 @@ void UserMyRegisterViewController::viewDidLoad()
     agreementNote_->setTextAlignment(ui::TextAlignment::Center);
     agreementNote_->setFrame({ (w - 200) / 2, h - 90 - lineHeight, 200, lineHeight });
     root.addSubview(agreementNote_);
-    agreementButton_ = ui::Button::create(ui::ButtonType::Custom, { (w - 120) / 2, agreementNote_->frame().maxY() + 5, 120, lineHeight });
+    agreementButton_ = ui::Button::create(
+        ui::ButtonType::Custom, { (w - 120) / 2, agreementNote_->frame().maxY() + 5, 120, lineHeight });
     agreementButton_->setTitle(std::string("《Orvalis用户协议》"));
     agreementButton_->setTitleColor(ui::Color::hex(0x5168FC));
     agreementButton_->titleLabel().setFont(ui::Font::systemFont(12));
-    agreementButton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &UserMyRegisterViewController::jumpToH5));
+    agreementButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, &UserMyRegisterViewController::jumpToH5));
     root.addSubview(agreementButton_);
 
-    countdown_ = SmsCodeCountdown::create(
-        codeButton_, [](int remaining) { return "重新获取(" + std::to_string(remaining) + ")"; }, "发送验证码");
+    form_ = SmsCodeForm::create(SmsCodeForm::Code::Register, AccountSession::kWaitTip, codeButton_);
     textObserver_ = os::Environment::current().notificationCenter().addObserver(ui::kTextFieldTextDidChangeNotification,
         phoneField_.get(), os::bindWeak(this, &UserMyRegisterViewController::textFieldDidChanged));
 }
@@ -74,52 +76,30 @@ bool UserMyRegisterViewController::textFieldShouldReturn(ui::TextField&)
 
 void UserMyRegisterViewController::startCountSeconds()
 {
-    countdown_->start();
+    form_->countdown()->start();
 }
 
 void UserMyRegisterViewController::updateCountSeconds()
 {
-    countdown_->tick();
+    form_->countdown()->tick();
 }
 
 void UserMyRegisterViewController::ongetRegisterCode()
 {
     const std::string phone = NSStringMisc::trim(phoneField_->text());
-    if (phone.empty()) {
-        Tips::showTipsAutoHidden("请输入手机号");
+    if (!SmsCodeForm::filled(phone, "请输入手机号"))
         return;
-    }
-    Tips::showTips(AccountSession::kWaitTip);
-    ApiUser::sendRegisterCode(phone,
-        os::bindWeak(this, [](UserMyRegisterViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            Tips::showTipsAutoHidden(reply->message());
-            if (!reply->hasError())
-                page.startCountSeconds();
-        }));
+    form_->send(phone);
 }
 
 void UserMyRegisterViewController::registerLogin()
 {
     phone_ = NSStringMisc::trim(phoneField_->text());
     const std::string code = NSStringMisc::trim(codeField_->text());
-    if (phone_.empty()) {
-        Tips::showTipsAutoHidden("请输入手机号");
+    if (!SmsCodeForm::filled(phone_, "请输入手机号") || !SmsCodeForm::filled(code, "请输入验证码"))
         return;
-    }
-    if (code.empty()) {
-        Tips::showTipsAutoHidden("请输入验证码");
-        return;
-    }
-    ApiUser::validateCode(phone_, code,
-        os::bindWeak(this, [](UserMyRegisterViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            Tips::showTipsAutoHidden(reply->message());
-            if (reply->hasError())
-                return;
-            page.countdown_->stop();
+    form_->check(phone_, code,
+        os::bindWeak(this, [](UserMyRegisterViewController& page, const std::string&, const std::string&) {
             ChooseIdentityViewController::openChooseIdentityViewController(page.phone_);
         }));
 }
@@ -127,4 +107,10 @@ void UserMyRegisterViewController::registerLogin()
 void UserMyRegisterViewController::jumpToH5()
 {
     WebpageViewController::openUrl(AccountSession::agreementUrl(), "用户服务协议");
+}
+
+const std::shared_ptr<SmsCodeCountdown>& UserMyRegisterViewController::countdown() const
+{
+    static const std::shared_ptr<SmsCodeCountdown> kNotLoaded;
+    return form_ ? form_->countdown() : kNotLoaded;
 }

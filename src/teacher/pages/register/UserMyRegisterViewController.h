@@ -8,6 +8,7 @@
 #include <string>
 
 class SmsCodeCountdown;
+class SmsCodeForm;
 
 namespace ui {
 class Button;
@@ -35,7 +36,7 @@ public:
     const std::shared_ptr<ui::Button>& codeButton() const { return codeButton_; }
     const std::shared_ptr<ui::Button>& registerButton() const { return registerButton_; }
     const std::shared_ptr<ui::Button>& agreementButton() const { return agreementButton_; }
-    const std::shared_ptr<SmsCodeCountdown>& countdown() const { return countdown_; }
+    const std::shared_ptr<SmsCodeCountdown>& countdown() const;
 
 protected:
     void viewDidLoad() override;
@@ -50,6 +51,6 @@ private:
     std::shared_ptr<ui::Button> registerButton_;
     std::shared_ptr<ui::Label> agreementNote_;
     std::shared_ptr<ui::Button> agreementButton_;
-    std::shared_ptr<SmsCodeCountdown> countdown_;
+    std::shared_ptr<SmsCodeForm> form_;
     os::NotificationCenter::Token textObserver_;
 };

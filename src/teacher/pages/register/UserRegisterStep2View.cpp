@@ -2,6 +2,7 @@
 
 #include "AccountSession.h"
 #include "SmsCodeCountdown.h"
+#include "SmsCodeForm.h"
 #include "UserRegisterViewController.h"
 
 #include "kit/category/NSString+Misc.h"
@@ -17,12 +18,6 @@
 #include "platform/ui/TextInputTraits.h"
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
-
-namespace {
-
-constexpr const char* kResendTitle = "发送验证码";
-
-} // namespace
 
 std::shared_ptr<UserRegisterStep2View> UserRegisterStep2View::create()
 {
@@ -41,7 +36,8 @@ void UserRegisterStep2View::build()
     codeField_ = ViewUtil::inputNumber("请输入短信验证码", { w - 20 - 75, 50 }, delegate);
     codeField_->setFrame({ 10, 0, w - 20 - 75, 50 });
     addSubview(codeField_);
-    resendButton_ = ViewUtil::buttonSmoothBlue(kResendTitle, { 75, 30 }, os::bindWeak(this, &UserRegisterStep2View::sendVerifyCode));
+    resendButton_ = ViewUtil::buttonSmoothBlue(
+        SmsCodeForm::kSendTitle, { 75, 30 }, os::bindWeak(this, &UserRegisterStep2View::sendVerifyCode));
     resendButton_->setFrame({ codeField_->frame().maxX(), codeField_->frame().midY() - 15, 75, 30 });
     resendButton_->layer().cornerRadius = 2;
     resendButton_->titleLabel().setFont(ui::Font::systemFont(12));
@@ -53,14 +49,14 @@ void UserRegisterStep2View::build()
     line->setFrame(lineFrame);
     addSubview(line);
 
-    submitButton_ = ViewUtil::buttonOrange("提交验证码", { w - 20, 40 }, os::bindWeak(this, &UserRegisterStep2View::submitVerifyCode));
+    submitButton_ = ViewUtil::buttonOrange(
+        "提交验证码", { w - 20, 40 }, os::bindWeak(this, &UserRegisterStep2View::submitVerifyCode));
     submitButton_->setFrame({ 10, line->frame().maxY() + 10, w - 20, 40 });
     submitButton_->setEnabled(false);
     addSubview(submitButton_);
     setFrame({ 0, 0, w, submitButton_->frame().maxY() + 10 });
 
-    countdown_ = SmsCodeCountdown::create(
-        resendButton_, [](int remaining) { return "重新获取(" + std::to_string(remaining) + ")"; }, kResendTitle);
+    form_ = SmsCodeForm::create(SmsCodeForm::Code::Register, AccountSession::kBusyTip, resendButton_);
     textObserver_ = os::Environment::current().notificationCenter().addObserver(ui::kTextFieldTextDidChangeNotification,
         codeField_.get(), os::bindWeak(this, &UserRegisterStep2View::textFieldDidChanged));
 }
@@ -75,12 +71,12 @@ void UserRegisterStep2View::setHidden(bool hidden)
 
 void UserRegisterStep2View::startCountSeconds()
 {
-    countdown_->start();
+    form_->countdown()->start();
 }
 
 void UserRegisterStep2View::updateCountSeconds()
 {
-    countdown_->tick();
+    form_->countdown()->tick();
 }
 
 void UserRegisterStep2View::textFieldDidChanged(const os::Notification&)
@@ -98,42 +94,30 @@ void UserRegisterStep2View::sendVerifyCode()
     auto page = viewController_.lock();
     if (!page)
         return;
-    Tips::showTips(AccountSession::kBusyTip);
-    ApiUser::sendRegisterCode(page->phone(),
-        os::bindWeak(this, [](UserRegisterStep2View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            Tips::showTipsAutoHidden(reply->message());
-            if (!reply->hasError())
-                self.startCountSeconds();
-        }));
+    form_->send(page->phone());
 }
 
 void UserRegisterStep2View::submitVerifyCode()
 {
     const std::string code = NSStringMisc::trim(codeField_->text());
-    if (code.empty()) {
-        Tips::showTipsAutoHidden("请输入验证码");
+    if (!SmsCodeForm::filled(code, "请输入验证码"))
         return;
-    }
     auto page = viewController_.lock();
     if (!page)
         return;
     Tips::showTips(AccountSession::kBusyTip);
-    ApiUser::validateCode(page->phone(), code,
-        os::bindWeak(this, [](UserRegisterStep2View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            Tips::showTipsAutoHidden(reply->message());
-            if (reply->hasError())
-                return;
-            self.countdown_->stop();
+    form_->check(page->phone(), code,
+        os::bindWeak(this, [](UserRegisterStep2View& self, const std::string& userId, const std::string& userToken) {
             auto page = self.viewController_.lock();
             if (!page)
                 return;
-            const auto& detail = reply->detailinfo();
-            page->setUserId(detail ? detail->getString("userId") : std::string());
-            page->setUserToken(detail ? detail->getString("userToken") : std::string());
+            page->setUserId(userId);
+            page->setUserToken(userToken);
             page->setStepIndex(2);
         }));
+}
+
+const std::shared_ptr<SmsCodeCountdown>& UserRegisterStep2View::countdown() const
+{
+    return form_->countdown();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class SmsCodeCountdown;
+class SmsCodeForm;
 class UserRegisterViewController;
 
 namespace ui {
@@ -34,7 +35,7 @@ public:
     const std::shared_ptr<ui::TextField>& codeField() const { return codeField_; }
     const std::shared_ptr<ui::Button>& resendButton() const { return resendButton_; }
     const std::shared_ptr<ui::Button>& submitButton() const { return submitButton_; }
-    const std::shared_ptr<SmsCodeCountdown>& countdown() const { return countdown_; }
+    const std::shared_ptr<SmsCodeCountdown>& countdown() const;
 
 private:
     void build();
@@ -43,6 +44,6 @@ private:
     std::shared_ptr<ui::TextField> codeField_;
     std::shared_ptr<ui::Button> resendButton_;
     std::shared_ptr<ui::Button> submitButton_;
-    std::shared_ptr<SmsCodeCountdown> countdown_;
+    std::shared_ptr<SmsCodeForm> form_;
     os::NotificationCenter::Token textObserver_;
 };

@@ -15,12 +15,7 @@
 #include "shared/util/ViewUtil.h"
 #include "teacher/pages/register/AccountSession.h"
 #include "teacher/pages/register/SmsCodeCountdown.h"
-
-namespace {
-
-constexpr const char* kRetrieveSendTitle = "发送验证码";
-
-} // namespace
+#include "teacher/pages/register/SmsCodeForm.h"
 
 std::shared_ptr<RetrievePasswordStep2View> RetrievePasswordStep2View::create()
 {
@@ -41,13 +36,14 @@ void RetrievePasswordStep2View::build()
     const double w = ui::Screen::kWidth;
     setFrame({ 0, 0, w, 20 });
     setBackgroundColor(ui::Color::white());
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<RetrievePasswordStep2View>(shared_from_this());
+    std::weak_ptr<ui::TextFieldDelegate> delegate
+        = std::static_pointer_cast<RetrievePasswordStep2View>(shared_from_this());
 
     phoneText_ = ViewUtil::labelBlack(14);
     phoneText_->setFrame({ 10, 0, w - 95, 50 });
     addSubview(phoneText_);
     sendSmsVerifyCodeButton_ = ViewUtil::buttonSmoothBlue(
-        kRetrieveSendTitle, { 75, 30 }, os::bindWeak(this, &RetrievePasswordStep2View::sendSmsVerifyCode));
+        SmsCodeForm::kSendTitle, { 75, 30 }, os::bindWeak(this, &RetrievePasswordStep2View::sendSmsVerifyCode));
     sendSmsVerifyCodeButton_->setFrame({ phoneText_->frame().maxX(), phoneText_->frame().midY() - 15, 75, 30 });
     sendSmsVerifyCodeButton_->titleLabel().setFont(ui::Font::systemFont(12));
     addSubview(sendSmsVerifyCodeButton_);
@@ -80,8 +76,8 @@ void RetrievePasswordStep2View::build()
     setFrame({ 0, 0, w, smsVerifyCodeTipsButton_->frame().maxY() + 10 });
 
     // The blank before "秒" is a no-break space.
-    countdown_ = SmsCodeCountdown::create(
-        sendSmsVerifyCodeButton_, [](int remaining) { return std::to_string(remaining) + "\u00A0秒"; }, kRetrieveSendTitle);
+    form_ = SmsCodeForm::create(SmsCodeForm::Code::Recover, AccountSession::kBusyTip, sendSmsVerifyCodeButton_,
+        [](int remaining) { return std::to_string(remaining) + "\u00A0秒"; });
 }
 
 void RetrievePasswordStep2View::setHidden(bool hidden)
@@ -107,25 +103,17 @@ void RetrievePasswordStep2View::sendSmsVerifyCode()
     auto page = viewController_.lock();
     if (!page)
         return;
-    Tips::showTips(AccountSession::kBusyTip);
-    ApiUser::sendCode(page->phone(),
-        os::bindWeak(this, [](RetrievePasswordStep2View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            Tips::showTipsAutoHidden(reply->message());
-            if (!reply->hasError())
-                self.startCountSeconds();
-        }));
+    form_->send(page->phone());
 }
 
 void RetrievePasswordStep2View::startCountSeconds()
 {
-    countdown_->start();
+    form_->countdown()->start();
 }
 
 void RetrievePasswordStep2View::updateCountSeconds()
 {
-    countdown_->tick();
+    form_->countdown()->tick();
 }
 
 void RetrievePasswordStep2View::tipSmsVerifyCode()
@@ -136,28 +124,25 @@ void RetrievePasswordStep2View::tipSmsVerifyCode()
 void RetrievePasswordStep2View::submitSmsVerifyCode()
 {
     const std::string code = NSStringMisc::trim(smsVerifyCodeInput_->text());
-    if (code.empty()) {
-        Tips::showTipsAutoHidden("验证码不能为空");
+    if (!SmsCodeForm::filled(code, "验证码不能为空"))
         return;
-    }
     auto page = viewController_.lock();
     if (!page)
         return;
     Tips::showTips(AccountSession::kBusyTip);
-    ApiUser::validateCode(page->phone(), code,
-        os::bindWeak(this, [](RetrievePasswordStep2View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            Tips::showTipsAutoHidden(reply->message());
-            if (reply->hasError())
-                return;
-            self.countdown_->stop();
-            auto page = self.viewController_.lock();
-            if (!page)
-                return;
-            const auto& detail = reply->detailinfo();
-            page->setUserId(detail ? detail->getString("userId") : std::string());
-            page->setUserToken(detail ? detail->getString("userToken") : std::string());
-            page->setStepIndex(2);
-        }));
+    form_->check(page->phone(), code,
+        os::bindWeak(
+            this, [](RetrievePasswordStep2View& self, const std::string& userId, const std::string& userToken) {
+                auto page = self.viewController_.lock();
+                if (!page)
+                    return;
+                page->setUserId(userId);
+                page->setUserToken(userToken);
+                page->setStepIndex(2);
+            }));
+}
+
+const std::shared_ptr<SmsCodeCountdown>& RetrievePasswordStep2View::countdown() const
+{
+    return form_->countdown();
 }

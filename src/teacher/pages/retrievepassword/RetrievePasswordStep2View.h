@@ -8,6 +8,7 @@
 
 class RetrievePasswordViewController;
 class SmsCodeCountdown;
+class SmsCodeForm;
 
 namespace ui {
 class Button;
@@ -42,7 +43,7 @@ public:
     const std::shared_ptr<ui::Button>& submitSmsVerifyCodeButton() const { return submitSmsVerifyCodeButton_; }
     const std::shared_ptr<ui::Button>& smsVerifyCodeTipsButton() const { return smsVerifyCodeTipsButton_; }
     const std::shared_ptr<ui::TextField>& smsVerifyCodeInput() const { return smsVerifyCodeInput_; }
-    const std::shared_ptr<SmsCodeCountdown>& countdown() const { return countdown_; }
+    const std::shared_ptr<SmsCodeCountdown>& countdown() const;
 
 private:
     void build();
@@ -53,5 +54,5 @@ private:
     std::shared_ptr<ui::Button> submitSmsVerifyCodeButton_;
     std::shared_ptr<ui::Button> smsVerifyCodeTipsButton_;
     std::shared_ptr<ui::TextField> smsVerifyCodeInput_;
-    std::shared_ptr<SmsCodeCountdown> countdown_;
+    std::shared_ptr<SmsCodeForm> form_;
 };

@@ -2,29 +2,17 @@
 
 #include "ChooseBussinessViewControllerDelegate.h"
 #include "ChooseCategoryViewControllerDelegate.h"
-#include "CourseModifyStepView.h"
+#include "CourseModifyFormStepView.h"
 
-#include "kit/listview/ListViewDelegate.h"
-#include "shared/form/view/FormDataCellDelegate.h"
 #include "shared/form/view/ImageAddGridViewDelegate.h"
 
 #include <memory>
-
-class FormData;
-class FormView;
-class UIORVEditToolbar;
-
-namespace ui {
-class Button;
-}
 
 // Step 1 of the course wizard: pictures, branch name, business circle,
 // category, title and introduction. Pictures go to the server one by one as
 // they are added, replaced or deleted, attached to the course; "下一步"
 // saves the other fields ("fromType" 1) and moves on to step 2.
-class CourseModifyStep1View : public CourseModifyStepView,
-                              public ListViewDelegate,
-                              public FormDataCellDelegate,
+class CourseModifyStep1View : public CourseModifyFormStepView,
                               public ImageAddGridViewDelegate,
                               public ChooseCategoryViewControllerDelegate,
                               public ChooseBussinessViewControllerDelegate {
@@ -34,21 +22,10 @@ public:
 
     static std::shared_ptr<CourseModifyStep1View> create(const ui::Rect& frame);
     CourseModifyStep1View();
-    ~CourseModifyStep1View() override;
     std::string className() const override { return "CourseModifyStep1View"; }
-
-    const std::shared_ptr<FormView>& formView() const { return formView_; }
-    const std::shared_ptr<FormData>& formData() const { return formData_; }
-    const std::shared_ptr<UIORVEditToolbar>& toolBar() const { return toolBar_; }
-    const std::shared_ptr<ui::Button>& nextButton() const { return nextButton_; }
-
-    // Rebuilds the rows from the form.
-    void setupFormData();
 
     // ListViewDelegate: the business-circle and category rows open their pickers.
     void selectedIndexPath(ListView& listView, ui::IndexPath indexPath) override;
-    // FormDataCellDelegate: "下一步" and the return key of the last input.
-    void submitData() override;
     // ImageAddGridViewDelegate: the record's "pic" follows the grid; the
     // grid's requests are made against the course.
     void onChangedData(ImageAddGridView& grid, const DataItemArrayPtr& list) override;
@@ -61,15 +38,13 @@ public:
     void pickedItem(ChooseBussinessViewController& page, const DataItemPtr& pickedItem) override;
 
 protected:
-    void didShow() override;
-    void didHide() override;
+    // "images" mirrors the pictures of the record, never a stale text of it.
+    void loadForm(const DataItemPtr& course) override;
+    void addRows(SectionData& section) override;
+    // Saved with "fromType" 1, without "images": the pictures are saved one by one.
+    void completeRecord(DataItem& record) override;
+    void savedInto(DataItem& course) override;
 
 private:
     void setup();
-    std::string courseId() const;
-
-    std::shared_ptr<FormView> formView_;
-    std::shared_ptr<FormData> formData_;
-    std::shared_ptr<UIORVEditToolbar> toolBar_;
-    std::shared_ptr<ui::Button> nextButton_;
 };

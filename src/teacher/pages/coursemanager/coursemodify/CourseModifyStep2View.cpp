@@ -4,23 +4,15 @@
 
 #include "kit/app/AppUtil.h"
 #include "kit/data/model/DataItem.h"
-#include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
-#include "kit/tips/Tips.h"
-#include "shared/api/ApiRecruit.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
-#include "shared/form/view/UIORVEditToolbar.h"
 #include "shared/pages/dict/AssociateDictViewController.h"
 #include "shared/util/BDLocation.h"
-#include "shared/util/ViewUtil.h"
 
 #include "platform/os/WeakSelf.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
-
-#include <optional>
 
 namespace {
 
@@ -39,14 +31,6 @@ constexpr std::pair<const char*, const char*> kCourseStep2Bindings[] = {
     { "remark", "请输入注意事项" },
 };
 
-void showCourseStep2ReplyTip(const DataResult& reply)
-{
-    if (reply.message().empty())
-        Tips::hiddenTips();
-    else
-        Tips::showTipsAutoHidden(reply.message());
-}
-
 } // namespace
 
 std::shared_ptr<CourseModifyStep2View> CourseModifyStep2View::create(const ui::Rect& frame)
@@ -57,130 +41,65 @@ std::shared_ptr<CourseModifyStep2View> CourseModifyStep2View::create(const ui::R
     return step;
 }
 
-CourseModifyStep2View::CourseModifyStep2View() = default;
-
-CourseModifyStep2View::~CourseModifyStep2View()
+CourseModifyStep2View::CourseModifyStep2View()
+    : CourseModifyFormStepView(1)
 {
-    if (toolBar_)
-        toolBar_->removeKeyboardNotifications();
 }
 
 void CourseModifyStep2View::setup()
 {
-    const ui::Size size = bounds().size;
-    formView_ = FormView::create({ 0, 0, size.width, size.height });
-    formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    formData_ = formView_->formData();
-    for (const auto& [key, emptyText] : kCourseStep2Bindings)
-        formData_->bindKey(key, emptyText ? std::optional<std::string>(emptyText) : std::nullopt);
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<CourseModifyStep2View>(sharedFromThis())));
-    addSubview(formView_);
-
-    auto footer = ui::View::create({ 0, 0, size.width, kFooterHeight });
-    const double buttonWidth = (size.width - 10) / 2 - 10;
-    prevButton_ = ViewUtil::buttonOrange(
-        "上一步", { buttonWidth, 40 }, os::bindWeak(this, &CourseModifyStep2View::prevStep));
-    prevButton_->setFrame({ 10, 10, buttonWidth, 40 });
-    footer->addSubview(prevButton_);
-    nextButton_ = ViewUtil::buttonOrange(
-        "下一步", { buttonWidth, 40 }, os::bindWeak(this, &CourseModifyStep2View::submitData));
-    nextButton_->setFrame({ prevButton_->frame().maxX() + 10, 10, buttonWidth, 40 });
-    footer->addSubview(nextButton_);
-    formView_->setTableFooterView(footer);
+    setupForm(kCourseStep2Bindings, os::bindWeak(this, &CourseModifyStep2View::prevStep));
 }
 
-void CourseModifyStep2View::didShow()
+void CourseModifyStep2View::addRows(SectionData& section)
 {
-    if (toolBar_)
-        toolBar_->registerForKeyboardNotifications();
-    auto page = viewController();
-    if (!page || !page->courseData())
-        return;
-    formData_->setupSourceData(page->courseData());
-    setupFormData();
-}
-
-void CourseModifyStep2View::didHide()
-{
-    CourseModifyStepView::didHide();
-    if (toolBar_)
-        toolBar_->removeKeyboardNotifications();
-}
-
-void CourseModifyStep2View::setupFormData()
-{
-    auto section = formView_->formSection();
-    section->setSectionStatus(SectionDataStatusLoaded);
-    formView_->clearFormItems();
-
-    DataItemFormData::into(DataItemFormData::sectionItem(), *section);
-    auto price = formView_->itemWithFormKey("price");
-    DataItemFormData::setCellType(*price, 7);
-    DataItemFormData::setCellTitle(*price, "课程价格（元）");
+    auto price = formRow("price", 7, "课程价格（元）");
     DataItemFormData::setPlaceholder(*price, "请输入");
     DataItemFormData::setInputNumeric(*price, true);
-    DataItemFormData::into(price, *section);
+    DataItemFormData::into(price, section);
 
-    auto classHour = formView_->itemWithFormKey("classHour");
-    DataItemFormData::setCellType(*classHour, 7);
-    DataItemFormData::setCellTitle(*classHour, "课时（小时）");
+    auto classHour = formRow("classHour", 7, "课时（小时）");
     DataItemFormData::setPlaceholder(*classHour, "请输入");
     DataItemFormData::setInputNumeric(*classHour, true);
-    DataItemFormData::into(classHour, *section);
+    DataItemFormData::into(classHour, section);
 
     // A course without a trial value is saved as allowing none.
     const bool trial = formData_->getFormValue("tryAudition") == "1";
     if (!trial)
         formData_->setString("0", "tryAudition");
-    auto tryAudition = formView_->itemWithFormKey("tryAudition");
-    DataItemFormData::setCellType(*tryAudition, 9);
-    DataItemFormData::setCellTitle(*tryAudition, "试听方案");
+    auto tryAudition = formRow("tryAudition", 9, "试听方案");
     DataItemFormData::setCellValue(*tryAudition, trial ? "允许免费试听" : "不允许免费试听");
     DataItemFormData::setHasArrow(*tryAudition, true);
-    DataItemFormData::into(tryAudition, *section);
-    DataItemFormData::into(DataItemFormData::sectionItem(), *section);
+    DataItemFormData::into(tryAudition, section);
+    DataItemFormData::into(DataItemFormData::sectionItem(), section);
 
-    auto phone = formView_->itemWithFormKey("phone");
-    DataItemFormData::setCellType(*phone, 7);
-    DataItemFormData::setCellTitle(*phone, "预约电话");
+    auto phone = formRow("phone", 7, "预约电话");
     DataItemFormData::setPlaceholder(*phone, "请输入可直接联系机构的号码");
-    DataItemFormData::into(phone, *section);
+    DataItemFormData::into(phone, section);
 
     const std::string lessonType = formData_->getFormValue("type");
-    auto type = formView_->itemWithFormKey("type");
-    DataItemFormData::setCellType(*type, 9);
-    DataItemFormData::setCellTitle(*type, "上课方式");
+    auto type = formRow("type", 9, "上课方式");
     DataItemFormData::setPlaceholder(*type, "请选择");
     if (lessonType == "1")
         DataItemFormData::setCellValue(*type, "老师上门");
     else if (lessonType == "2")
         DataItemFormData::setCellValue(*type, "学生上门");
     DataItemFormData::setHasArrow(*type, true);
-    DataItemFormData::into(type, *section);
+    DataItemFormData::into(type, section);
 
-    auto address = formView_->itemWithFormKey("address");
-    DataItemFormData::setCellType(*address, 9);
-    DataItemFormData::setCellTitle(*address, "上课地点");
+    auto address = formRow("address", 9, "上课地点");
     DataItemFormData::setPlaceholder(*address, "请输入");
-    DataItemFormData::into(address, *section);
+    DataItemFormData::into(address, section);
 
-    auto remark = formView_->itemWithFormKey("remark");
-    DataItemFormData::setCellType(*remark, 17);
-    DataItemFormData::setCellTitle(*remark, "注意事项");
+    auto remark = formRow("remark", 17, "注意事项");
     DataItemFormData::setPlaceholder(*remark, "请输入");
     DataItemFormData::setSubTitle(*remark, "输入购买须知");
     DataItemFormData::setSubPlaceholder(*remark,
-        "请输入购买课程的一些基本要求，比如说上课的周期、时间段、学生的接送方式，是否提供餐饮住宿，是否要电话确认细节等。");
+        "请输入购买课程的一些基本要求，比如说上课的周期、时间段、学生的接送方式，是否提供餐饮住宿，是否要电话确认细节等"
+        "。");
     DataItemFormData::setInputChinese(*remark, true);
     DataItemFormData::setInputMaxCnWordsCount(*remark, kCourseRemarkMaxWords);
-    DataItemFormData::into(remark, *section);
-
-    formView_->reloadData();
-    if (!toolBar_) {
-        toolBar_ = UIORVEditToolbar::initWithListView(formView_);
-        addSubview(toolBar_);
-    }
+    DataItemFormData::into(remark, section);
 }
 
 void CourseModifyStep2View::prevStep()
@@ -246,35 +165,10 @@ void CourseModifyStep2View::onPickedAssociateDict(const DataItemPtr& dictItem, s
     setupFormData();
 }
 
-void CourseModifyStep2View::submitData()
+void CourseModifyStep2View::completeRecord(DataItem& record)
 {
-    FormData::endEditingInWindow();
-    if (formData_->hasEmptyValue())
-        return;
-    auto page = viewController();
-    if (!page)
-        return;
-    Tips::showTips("处理中,请稍等...");
-    auto record = DataItemFormData::itemWithUserInfo();
-    record->append(formData_->getPostItem());
-    record->setString(page->courseId(), "id");
-    record->setInt(2, "fromType");
+    record.setInt(2, "fromType");
     const BDLocation::Coordinate position = BDLocation::lastLocation();
-    record->setDouble(position.latitude, "lat");
-    record->setDouble(position.longitude, "lng");
-    ApiRecruit::saveOrUpdateCourse(
-        record, os::bindWeak(this, [](CourseModifyStep2View& step, const auto&, const DataResultPtr& reply) {
-            showCourseStep2ReplyTip(*reply);
-            if (reply->hasError())
-                return;
-            auto page = step.viewController();
-            if (!page || !page->courseData())
-                return;
-            auto pictures = page->courseData()->getDataItemArray("pic");
-            page->courseData()->append(step.formData_->getSourceData());
-            if (pictures)
-                page->courseData()->setDataItemArray(pictures, "pic");
-            page->notifyDataChanged();
-            page->setStepIndex(2);
-        }));
+    record.setDouble(position.latitude, "lat");
+    record.setDouble(position.longitude, "lng");
 }

@@ -33,12 +33,12 @@ void CourseModifyStep3View::setup()
     footerView_ = ui::View::create({ 0, size.height - kFooterHeight, size.width, kFooterHeight });
     footerView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
     const double buttonWidth = (size.width - 10) / 2 - 10;
-    prevButton_ = ViewUtil::buttonOrange(
-        "上一步", { buttonWidth, 40 }, os::bindWeak(this, &CourseModifyStep3View::prevStep));
+    prevButton_
+        = ViewUtil::buttonOrange("上一步", { buttonWidth, 40 }, os::bindWeak(this, &CourseModifyStep3View::prevStep));
     prevButton_->setFrame({ 10, 10, buttonWidth, 40 });
     footerView_->addSubview(prevButton_);
-    saveButton_ = ViewUtil::buttonOrange(
-        "保存", { buttonWidth, 40 }, os::bindWeak(this, &CourseModifyStep3View::submitData));
+    saveButton_
+        = ViewUtil::buttonOrange("保存", { buttonWidth, 40 }, os::bindWeak(this, &CourseModifyStep3View::submitData));
     saveButton_->setFrame({ prevButton_->frame().maxX() + 10, 10, buttonWidth, 40 });
     saveButton_->setEnabled(false);
     footerView_->addSubview(saveButton_);
@@ -57,10 +57,10 @@ void CourseModifyStep3View::didShow()
     if (!page)
         return;
     const ui::Size size = bounds().size;
-    displayView_ = CourseDisplayView::createWithCourseId(page->courseId(),
-        { 0, 0, size.width, size.height - kFooterHeight },
-        std::static_pointer_cast<CourseDisplayViewDelegate>(
-            std::static_pointer_cast<CourseModifyStep3View>(sharedFromThis())));
+    displayView_
+        = CourseDisplayView::createWithCourseId(page->courseId(), { 0, 0, size.width, size.height - kFooterHeight },
+            std::static_pointer_cast<CourseDisplayViewDelegate>(
+                std::static_pointer_cast<CourseModifyStep3View>(sharedFromThis())));
     insertSubview(displayView_, 0);
 }
 
@@ -92,10 +92,7 @@ void CourseModifyStep3View::submitData()
     Tips::showTips("处理中,请稍等...");
     ApiRecruit::deliverCourse(
         page->courseId(), os::bindWeak(this, [](CourseModifyStep3View& step, const auto&, const DataResultPtr& reply) {
-            if (reply->message().empty())
-                Tips::hiddenTips();
-            else
-                Tips::showTipsAutoHidden(reply->message());
+            showReplyTip(*reply);
             if (reply->hasError())
                 return;
             auto page = step.viewController();

@@ -1,5 +1,8 @@
 #include "CourseModifyStepView.h"
 
+#include "kit/data/model/DataResult.h"
+#include "kit/tips/Tips.h"
+
 CourseModifyStepView::CourseModifyStepView()
 {
     // A step starts hidden; its first showing loads it.
@@ -20,4 +23,12 @@ void CourseModifyStepView::setHidden(bool hidden)
 void CourseModifyStepView::didHide()
 {
     endEditing(true);
+}
+
+void CourseModifyStepView::showReplyTip(const DataResult& reply)
+{
+    if (reply.message().empty())
+        Tips::hiddenTips();
+    else
+        Tips::showTipsAutoHidden(reply.message());
 }

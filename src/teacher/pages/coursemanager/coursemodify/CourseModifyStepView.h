@@ -5,6 +5,7 @@
 #include <memory>
 
 class CourseModifyViewController;
+class DataResult;
 
 // A step of the course wizard: a plain view that the wizard slides in and
 // out. Showing a step loads it from the wizard's course record; hiding it
@@ -23,6 +24,8 @@ protected:
     CourseModifyStepView();
     virtual void didShow() = 0;
     virtual void didHide();
+    // A step's server reply: its message as a passing tip, or no tip at all.
+    static void showReplyTip(const DataResult& reply);
 
 private:
     std::weak_ptr<CourseModifyViewController> viewController_;
