@@ -3,6 +3,8 @@
 #include "kit/data/model/DataItem.h"
 #include "shared/pages/chat/ChatVideoViewController.h"
 #include "shared/pages/contacts/ContactDetailViewController.h"
+#include "shared/pages/courseware/eliteschool/EliteSchoolViewController.h"
+#include "shared/pages/courseware/eredar/EredarViewController.h"
 #include "shared/pages/courseware/searchResult/CoursewareListViewController.h"
 #include "shared/pages/feeds/DynamicDetailViewController.h"
 #include "shared/pages/feeds/RecipeDetailViewController.h"
@@ -23,7 +25,8 @@ void SharedPageOpeners::install()
     });
     navigator->registerOpener(Navigator::kCommentOnNews, [](const DataItemPtr& request) {
         // Type 1: a news post.
-        if (auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(1, request->getDataItem("record")))
+        if (auto page
+            = DynamicDetailViewController::openDynamicDetailViewControllerWithType(1, request->getDataItem("record")))
             page->setOpenCommentInputBox(true);
     });
     navigator->registerOpener(Navigator::kCommentOnRecipe, [](const DataItemPtr& request) {
@@ -34,4 +37,8 @@ void SharedPageOpeners::install()
         if (auto record = request->getDataItem("record"))
             CoursewareListViewController::openCoursewareListViewController(record);
     });
+    navigator->registerOpener(Navigator::kShowEliteSchools,
+        [](const DataItemPtr&) { BaseViewController::showBaseViewControllerWithNavBar<EliteSchoolViewController>(); });
+    navigator->registerOpener(Navigator::kShowEredars,
+        [](const DataItemPtr&) { BaseViewController::showBaseViewControllerWithNavBar<EredarViewController>(); });
 }

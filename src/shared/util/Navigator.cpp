@@ -30,7 +30,10 @@ void Navigator::registerOpener(std::string_view name, Opener opener)
     openers_.insert_or_assign(std::string(name), std::move(opener));
 }
 
-bool Navigator::hasOpener(std::string_view name) const { return openers_.find(name) != openers_.end(); }
+bool Navigator::hasOpener(std::string_view name) const
+{
+    return openers_.find(name) != openers_.end();
+}
 
 bool Navigator::open(std::string_view name, const DataItemPtr& request)
 {
@@ -67,8 +70,27 @@ bool Navigator::showUserProfile(const std::string& userId)
     return sharedNavigator()->open(kShowUserProfile, request);
 }
 
-bool Navigator::commentOnNews(const DataItemPtr& record) { return openWithRecord(kCommentOnNews, record); }
+bool Navigator::commentOnNews(const DataItemPtr& record)
+{
+    return openWithRecord(kCommentOnNews, record);
+}
 
-bool Navigator::commentOnRecipe(const DataItemPtr& record) { return openWithRecord(kCommentOnRecipe, record); }
+bool Navigator::commentOnRecipe(const DataItemPtr& record)
+{
+    return openWithRecord(kCommentOnRecipe, record);
+}
 
-bool Navigator::showCoursewareOfTag(const DataItemPtr& record) { return openWithRecord(kShowCoursewareOfTag, record); }
+bool Navigator::showCoursewareOfTag(const DataItemPtr& record)
+{
+    return openWithRecord(kShowCoursewareOfTag, record);
+}
+
+bool Navigator::showEliteSchools()
+{
+    return sharedNavigator()->open(kShowEliteSchools, nullptr);
+}
+
+bool Navigator::showEredars()
+{
+    return sharedNavigator()->open(kShowEredars, nullptr);
+}

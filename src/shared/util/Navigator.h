@@ -30,6 +30,10 @@ public:
     // "record": the tag whose courseware is listed.
     static constexpr std::string_view kShowCoursewareOfTag = "showCoursewareOfTag";
 
+    // No fields: the courseware's famous-schools and experts lists.
+    static constexpr std::string_view kShowEliteSchools = "showEliteSchools";
+    static constexpr std::string_view kShowEredars = "showEredars";
+
     static std::shared_ptr<Navigator> sharedNavigator();
 
     // Replaces the opener of `name`; an empty opener removes it.
@@ -46,6 +50,8 @@ public:
     static bool commentOnNews(const DataItemPtr& record);
     static bool commentOnRecipe(const DataItemPtr& record);
     static bool showCoursewareOfTag(const DataItemPtr& record);
+    static bool showEliteSchools();
+    static bool showEredars();
 
 private:
     std::map<std::string, Opener, std::less<>> openers_;

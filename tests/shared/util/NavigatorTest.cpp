@@ -29,7 +29,8 @@ protected:
     {
         auto list = DataItemArray::create();
         for (int i = 0; i < count; ++i)
-            list->addObject(DataItem::fromDictionary({ { "imgUrl", "http://127.0.0.1:1/n" + std::to_string(i) + ".jpg" } }));
+            list->addObject(
+                DataItem::fromDictionary({ { "imgUrl", "http://127.0.0.1:1/n" + std::to_string(i) + ".jpg" } }));
         return list;
     }
 
@@ -75,29 +76,32 @@ TEST_F(NavigatorTest, RequestsCarryTheirFieldsAndALaterOpenerReplacesTheFirst)
 {
     std::vector<std::string> heard;
     auto navigator = Navigator::sharedNavigator();
-    navigator->registerOpener(Navigator::kPlayVideo, [&](const DataItemPtr& r) { heard.push_back("first " + r->getString("url")); });
-    navigator->registerOpener(Navigator::kPlayVideo, [&](const DataItemPtr& r) { heard.push_back("video " + r->getString("url")); });
-    navigator->registerOpener(Navigator::kShowUserProfile, [&](const DataItemPtr& r) { heard.push_back("user " + r->getString("userId")); });
-    navigator->registerOpener(Navigator::kCommentOnNews, [&](const DataItemPtr& r) {
-        heard.push_back("news " + r->getDataItem("record")->getString("id"));
-    });
-    navigator->registerOpener(Navigator::kShowCoursewareOfTag, [&](const DataItemPtr& r) {
-        heard.push_back(r->getDataItem("record") ? "tag" : "tag without record");
-    });
+    navigator->registerOpener(
+        Navigator::kPlayVideo, [&](const DataItemPtr& r) { heard.push_back("first " + r->getString("url")); });
+    navigator->registerOpener(
+        Navigator::kPlayVideo, [&](const DataItemPtr& r) { heard.push_back("video " + r->getString("url")); });
+    navigator->registerOpener(
+        Navigator::kShowUserProfile, [&](const DataItemPtr& r) { heard.push_back("user " + r->getString("userId")); });
+    navigator->registerOpener(Navigator::kCommentOnNews,
+        [&](const DataItemPtr& r) { heard.push_back("news " + r->getDataItem("record")->getString("id")); });
+    navigator->registerOpener(Navigator::kShowCoursewareOfTag,
+        [&](const DataItemPtr& r) { heard.push_back(r->getDataItem("record") ? "tag" : "tag without record"); });
 
     EXPECT_TRUE(Navigator::playVideo("http://127.0.0.1:1/v.mp4"));
     EXPECT_TRUE(Navigator::showUserProfile("42"));
     EXPECT_TRUE(Navigator::commentOnNews(DataItem::fromDictionary({ { "id", "7" } })));
     EXPECT_TRUE(Navigator::showCoursewareOfTag(nullptr));
 
-    EXPECT_EQ(heard, (std::vector<std::string> { "video http://127.0.0.1:1/v.mp4", "user 42", "news 7", "tag without record" }));
+    EXPECT_EQ(heard,
+        (std::vector<std::string> { "video http://127.0.0.1:1/v.mp4", "user 42", "news 7", "tag without record" }));
 }
 
 TEST_F(NavigatorTest, TheTestEnvironmentOpensTheSharedPagesAsTheApplicationDoes)
 {
     auto navigator = Navigator::sharedNavigator();
-    for (auto name : { Navigator::kShowPhotos, Navigator::kPlayVideo, Navigator::kShowUserProfile, Navigator::kCommentOnNews,
-             Navigator::kCommentOnRecipe, Navigator::kShowCoursewareOfTag })
+    for (auto name : { Navigator::kShowPhotos, Navigator::kPlayVideo, Navigator::kShowUserProfile,
+             Navigator::kCommentOnNews, Navigator::kCommentOnRecipe, Navigator::kShowCoursewareOfTag,
+             Navigator::kShowEliteSchools, Navigator::kShowEredars })
         EXPECT_TRUE(navigator->hasOpener(name)) << name;
 }
 

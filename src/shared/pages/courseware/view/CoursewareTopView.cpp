@@ -2,11 +2,9 @@
 
 #include "CoursewareGridCell.h"
 
-#include "shared/pages/courseware/eliteschool/EliteSchoolViewController.h"
-#include "shared/pages/courseware/eredar/EredarViewController.h"
-
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "shared/util/Navigator.h"
 
 #include <cmath>
 
@@ -63,7 +61,7 @@ void CoursewareTopView::autoAdjustGridHeight()
 void CoursewareTopView::didSelectItemAtIndex(int index)
 {
     if (index == 0)
-        BaseViewController::showBaseViewControllerWithNavBar<EliteSchoolViewController>();
+        Navigator::showEliteSchools();
     else if (index == 1)
-        BaseViewController::showBaseViewControllerWithNavBar<EredarViewController>();
+        Navigator::showEredars();
 }
