@@ -435,7 +435,7 @@ TEST_F(FSImageViewerNetworkTest, ClosingCancelsRunningRequests)
 TEST_F(FSImageViewerTest, GalleryPictureOfTheViewerWithItsBar)
 {
     ui::testing::useQtText();
-    std::string path = env().paths().resources() + "/NativeSkin/growth/Growth_Record_bg@2x.png";
+    std::string path = env().paths().resources() + "/NativeSkin/loading/loading_p1@2x.png";
     auto items = std::vector<std::shared_ptr<FSImage>> {
         FSBasicImage::initWithImageURL(path, "成长记录 Growth record"),
         FSBasicImage::initWithImage(picture(ui::Color::red())),

@@ -6,7 +6,8 @@
 FSImageTitleView::FSImageTitleView(const ui::Rect& frame)
     : ui::View(frame)
 {
-    setBackgroundColor(ui::Color(0, 0, 0, 0.3));
+    // Dark enough that the white caption reads over a light picture.
+    setBackgroundColor(ui::Color(0, 0, 0, 0.55));
     setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
     setOpaque(false);
 

@@ -112,6 +112,8 @@ FSImageView::FSImageView(const ui::Rect& frame)
     saveButton_->setClipsToBounds(true);
     saveButton_->setTitle("保存");
     saveButton_->setTitleColor(ui::Color::white());
+    // A dim ground of its own: the white title stays readable over a light picture.
+    saveButton_->setBackgroundColor(ui::Color(0, 0, 0, 0.5));
     addSubview(saveButton_);
 }
 

@@ -153,7 +153,8 @@ TEST_F(MessagesTabEndToEndTest, WhatOneUserWritesMovesTheOthersMessagesTab)
 
     // The headmaster's tab: the private chat on top under the writer's name, then the group's new preview.
     signIn(demo::kHeadmasterPhone);
-    tab_ = open<MessageViewController>(true);
+    tab_ = openTab<MessageViewController>();
+    ASSERT_NE(tab_, nullptr);
     ASSERT_TRUE(waitFor([&] { return rowNamed("王老师") >= 0; }));
     EXPECT_EQ(rowNamed("王老师"), 0);
     EXPECT_EQ(row(0)->getString("content"), "林校长，下午的会议几点开始？");
