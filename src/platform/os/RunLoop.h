@@ -27,6 +27,10 @@ public:
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
 
+    // Expires when the loop is destroyed: a timer that outlives its loop (a
+    // view of a closed environment) then has nothing left to cancel.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
     double now() const;
     double wallTime() const;
     const std::shared_ptr<Clock>& clock() const { return clock_; }
@@ -97,6 +101,7 @@ public:
     bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
 private:
+    std::shared_ptr<const void> lifetime_ = std::make_shared<char>(0);
     struct Entry {
         double deadline;
         std::uint64_t seq;

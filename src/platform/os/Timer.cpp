@@ -11,6 +11,7 @@ std::shared_ptr<Timer> Timer::scheduledTimer(RunLoop& loop, double interval, boo
 
 Timer::Timer(RunLoop& loop, double interval, bool repeats, Callback callback)
     : loop_(loop)
+    , loopLifetime_(loop.lifetime())
     , interval_(interval < 0 ? 0 : interval)
     , repeats_(repeats)
     , callback_(std::move(callback))
@@ -45,7 +46,7 @@ void Timer::invalidate()
     if (!valid_)
         return;
     valid_ = false;
-    if (pending_)
+    if (pending_ && !loopLifetime_.expired())
         loop_.cancel(pending_);
     pending_ = 0;
     // Release what the callback holds now, unless we are inside it (fire keeps a copy).

@@ -29,6 +29,7 @@ private:
     void arm();
 
     RunLoop& loop_;
+    std::weak_ptr<const void> loopLifetime_;
     double interval_;
     bool repeats_;
     Callback callback_;

@@ -48,6 +48,21 @@ TEST_F(RunLoopTest, CancelledTaskNeverRuns)
     EXPECT_FALSE(loop().isPending(id));
 }
 
+// A view of a closed environment can keep its timer after the environment's
+// loop is gone; letting go of it then must not reach into the freed loop.
+TEST_F(RunLoopTest, ATimerThatOutlivesItsLoopIsInvalidatedSafely)
+{
+    std::shared_ptr<os::Timer> timer;
+    {
+        os::RunLoop loop(std::make_shared<os::VirtualClock>());
+        int fired = 0;
+        timer = os::Timer::scheduledTimer(loop, 1.0, true, [&fired](os::Timer&) { ++fired; });
+        ASSERT_TRUE(timer->isValid());
+    }
+    timer->invalidate();
+    EXPECT_FALSE(timer->isValid());
+}
+
 TEST_F(RunLoopTest, RepeatingTimerInvalidatedInsideItsCallbackNeverFiresAgain)
 {
     int fired = 0;
