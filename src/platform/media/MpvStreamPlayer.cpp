@@ -1,5 +1,6 @@
 #include "MpvStreamPlayer.h"
 
+#include "MpvCalls.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/NotificationCenter.h"
@@ -8,8 +9,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
-#include <mpv/client.h>
-#include <mpv/render.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +38,8 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
 
     const StreamPlayer* owner = nullptr;
     os::NotificationCenter& centre = os::Environment::current().notificationCenter();
+    // libmpv, loaded with the first player; null when its module cannot load.
+    const MpvCalls* lib = nullptr;
     mpv_handle* mpv = nullptr;
     mpv_render_context* render = nullptr;
     std::unique_ptr<Bridge> bridge;
@@ -60,9 +61,9 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     ~Impl()
     {
         if (render)
-            mpv_render_context_free(render);
+            lib->mpv_render_context_free(render);
         if (mpv)
-            mpv_terminate_destroy(mpv);
+            lib->mpv_terminate_destroy(mpv);
     }
 
     void start(const Options& options)
@@ -72,7 +73,14 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         bridge->impl = weak_from_this();
         view->setContentMode(ui::ContentMode::ScaleAspectFit);
         view->setBackgroundColor(ui::Color::black());
-        mpv = mpv_create();
+        std::string error;
+        lib = MpvCalls::load(&error);
+        if (!lib) {
+            // Without mpv the player fails every load, as with a bad address.
+            os::Environment::current().log().warning("stream player: " + error);
+            return;
+        }
+        mpv = lib->mpv_create();
         if (!mpv)
             return;
         // A player inside the app: no user configuration, scripts, key
@@ -85,24 +93,24 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
             { "network-timeout", "15" }, { "cache", "auto" },
         };
         for (const auto& [name, value] : settings)
-            mpv_set_option_string(mpv, name, value);
-        if (mpv_initialize(mpv) < 0) {
-            mpv_terminate_destroy(mpv);
+            lib->mpv_set_option_string(mpv, name, value);
+        if (lib->mpv_initialize(mpv) < 0) {
+            lib->mpv_terminate_destroy(mpv);
             mpv = nullptr;
             return;
         }
-        mpv_observe_property(mpv, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
-        mpv_observe_property(mpv, kBufferingState, "cache-buffering-state", MPV_FORMAT_INT64);
-        mpv_observe_property(mpv, kVideoBitrate, "video-bitrate", MPV_FORMAT_DOUBLE);
-        mpv_set_wakeup_callback(mpv, &Impl::onWakeup, bridge.get());
+        lib->mpv_observe_property(mpv, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+        lib->mpv_observe_property(mpv, kBufferingState, "cache-buffering-state", MPV_FORMAT_INT64);
+        lib->mpv_observe_property(mpv, kVideoBitrate, "video-bitrate", MPV_FORMAT_DOUBLE);
+        lib->mpv_set_wakeup_callback(mpv, &Impl::onWakeup, bridge.get());
 
         char apiType[] = MPV_RENDER_API_TYPE_SW;
         mpv_render_param params[] = { { MPV_RENDER_PARAM_API_TYPE, apiType }, { MPV_RENDER_PARAM_INVALID, nullptr } };
-        if (mpv_render_context_create(&render, mpv, params) < 0) {
+        if (lib->mpv_render_context_create(&render, mpv, params) < 0) {
             render = nullptr;
             return;
         }
-        mpv_render_context_set_update_callback(render, &Impl::onFrame, bridge.get());
+        lib->mpv_render_context_set_update_callback(render, &Impl::onFrame, bridge.get());
     }
 
     // mpv's threads: only post to the main loop, once per batch.
@@ -140,7 +148,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     double doubleProperty(const char* name) const
     {
         double value = 0;
-        if (!mpv || mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) < 0 || !std::isfinite(value))
+        if (!mpv || lib->mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) < 0 || !std::isfinite(value))
             return 0;
         return value;
     }
@@ -148,7 +156,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     void setPaused(bool paused)
     {
         int flag = paused ? 1 : 0;
-        mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &flag);
+        lib->mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &flag);
     }
 
     void drainEvents()
@@ -157,7 +165,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         // when one of them lets the player go.
         auto keep = shared_from_this();
         while (mpv) {
-            mpv_event* event = mpv_wait_event(mpv, 0);
+            mpv_event* event = lib->mpv_wait_event(mpv, 0);
             if (event->event_id == MPV_EVENT_NONE)
                 break;
             handle(*event);
@@ -252,7 +260,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
 
     void drawFrame()
     {
-        if (!render || !(mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME))
+        if (!render || !(lib->mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME))
             return;
         // Drawn at the view's own pixel size, so nothing is scaled up later;
         // a view without a size yet takes the video's.
@@ -261,8 +269,8 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         int height = static_cast<int>(std::lround(view->bounds().size.height * scale));
         if (width <= 0 || height <= 0) {
             std::int64_t w = 0, h = 0;
-            mpv_get_property(mpv, "dwidth", MPV_FORMAT_INT64, &w);
-            mpv_get_property(mpv, "dheight", MPV_FORMAT_INT64, &h);
+            lib->mpv_get_property(mpv, "dwidth", MPV_FORMAT_INT64, &w);
+            lib->mpv_get_property(mpv, "dheight", MPV_FORMAT_INT64, &h);
             width = static_cast<int>(w);
             height = static_cast<int>(h);
         }
@@ -281,7 +289,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
             { MPV_RENDER_PARAM_SW_POINTER, pixels.data() },
             { MPV_RENDER_PARAM_INVALID, nullptr },
         };
-        if (mpv_render_context_render(render, params) < 0)
+        if (lib->mpv_render_context_render(render, params) < 0)
             return;
         for (auto& p : pixels)
             p |= 0xFF000000u;
@@ -332,7 +340,7 @@ void MpvStreamPlayer::setScalingMode(ScalingMode mode)
                                                            : ui::ContentMode::ScaleToFill);
     const char* keepAspect = mode == ScalingMode::Stretch ? "no" : "yes";
     if (impl_->mpv)
-        mpv_set_property_string(impl_->mpv, "keepaspect", keepAspect);
+        impl_->lib->mpv_set_property_string(impl_->mpv, "keepaspect", keepAspect);
 }
 
 void MpvStreamPlayer::setShouldAutoplay(bool autoplay)
@@ -359,7 +367,7 @@ void MpvStreamPlayer::prepareToPlay()
     d.loading = true;
     d.setPaused(!d.autoplay);
     const char* args[] = { "loadfile", d.url.c_str(), "replace", nullptr };
-    if (mpv_command(d.mpv, args) < 0) {
+    if (d.lib->mpv_command(d.mpv, args) < 0) {
         d.resetState();
         d.notify(kFailedNotification);
     }
@@ -393,7 +401,7 @@ void MpvStreamPlayer::stop()
     auto& d = *impl_;
     if (d.mpv && (d.loading || d.prepared)) {
         const char* args[] = { "stop", nullptr };
-        mpv_command(d.mpv, args);
+        d.lib->mpv_command(d.mpv, args);
     }
     d.resetState();
 }
@@ -405,7 +413,7 @@ void MpvStreamPlayer::setCurrentPlaybackTime(double seconds)
         return;
     const std::string target = std::to_string(std::max(0.0, seconds));
     const char* args[] = { "seek", target.c_str(), "absolute+exact", nullptr };
-    if (mpv_command(d.mpv, args) >= 0)
+    if (d.lib->mpv_command(d.mpv, args) >= 0)
         d.seekPending = true;
 }
 
@@ -444,7 +452,7 @@ void MpvStreamPlayer::setVolume(float volume)
         return;
     // mpv keeps the volume across loads, so a muted loop stays muted.
     double percent = d.volume * 100.0;
-    mpv_set_property(d.mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
+    d.lib->mpv_set_property(d.mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
 }
 
 float MpvStreamPlayer::volume() const
