@@ -1,12 +1,6 @@
 #include "MediaWriter.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+#include "FfmpegCalls.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,16 +12,18 @@ namespace media {
 
 namespace {
 
-std::string avErrorText(int code)
+std::string avErrorText(const FfmpegCalls& lib, int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    lib.av_strerror(code, text, sizeof text);
     return text;
 }
 
 } // namespace
 
 struct MediaWriter::Impl {
+    // FFmpeg, loaded with the first writer.
+    const FfmpegCalls* lib = nullptr;
     MediaWriterSettings settings;
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
@@ -47,30 +43,32 @@ struct MediaWriter::Impl {
 
     ~Impl()
     {
+        if (!lib)
+            return;
         if (format && !(format->oformat->flags & AVFMT_NOFILE) && format->pb)
-            avio_closep(&format->pb);
-        avformat_free_context(format);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
-        av_frame_free(&videoFrame);
-        av_frame_free(&audioFrame);
-        av_packet_free(&packet);
-        sws_freeContext(scaler);
+            lib->avio_closep(&format->pb);
+        lib->avformat_free_context(format);
+        lib->avcodec_free_context(&video);
+        lib->avcodec_free_context(&audio);
+        lib->av_frame_free(&videoFrame);
+        lib->av_frame_free(&audioFrame);
+        lib->av_packet_free(&packet);
+        lib->sws_freeContext(scaler);
     }
 
     bool fail(const std::string& what, int code = 0)
     {
-        error = code ? what + ": " + avErrorText(code) : what;
+        error = code ? what + ": " + avErrorText(*lib, code) : what;
         return false;
     }
 
     bool openVideo()
     {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+        const AVCodec* codec = lib->avcodec_find_encoder(AV_CODEC_ID_H264);
         if (!codec)
             return fail("no H.264 encoder");
-        videoStream = avformat_new_stream(format, nullptr);
-        video = avcodec_alloc_context3(codec);
+        videoStream = lib->avformat_new_stream(format, nullptr);
+        video = lib->avcodec_alloc_context3(codec);
         if (!videoStream || !video)
             return fail("out of memory");
         video->width = settings.width;
@@ -83,50 +81,50 @@ struct MediaWriter::Impl {
         video->max_b_frames = 0;
         // One encoding thread: the publisher's budget is one core.
         video->thread_count = 1;
-        av_opt_set(video->priv_data, "preset", settings.preset.c_str(), 0);
+        lib->av_opt_set(video->priv_data, "preset", settings.preset.c_str(), 0);
         if (settings.zeroLatency)
-            av_opt_set(video->priv_data, "tune", "zerolatency", 0);
+            lib->av_opt_set(video->priv_data, "tune", "zerolatency", 0);
         if (format->oformat->flags & AVFMT_GLOBALHEADER)
             video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (int rc = avcodec_open2(video, codec, nullptr); rc < 0)
+        if (int rc = lib->avcodec_open2(video, codec, nullptr); rc < 0)
             return fail("H.264 encoder", rc);
-        avcodec_parameters_from_context(videoStream->codecpar, video);
+        lib->avcodec_parameters_from_context(videoStream->codecpar, video);
         videoStream->time_base = video->time_base;
-        videoFrame = av_frame_alloc();
+        videoFrame = lib->av_frame_alloc();
         videoFrame->format = video->pix_fmt;
         videoFrame->width = video->width;
         videoFrame->height = video->height;
-        if (int rc = av_frame_get_buffer(videoFrame, 0); rc < 0)
+        if (int rc = lib->av_frame_get_buffer(videoFrame, 0); rc < 0)
             return fail("video frame", rc);
         return true;
     }
 
     bool openAudio()
     {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        const AVCodec* codec = lib->avcodec_find_encoder(AV_CODEC_ID_AAC);
         if (!codec)
             return fail("no AAC encoder");
-        audioStream = avformat_new_stream(format, nullptr);
-        audio = avcodec_alloc_context3(codec);
+        audioStream = lib->avformat_new_stream(format, nullptr);
+        audio = lib->avcodec_alloc_context3(codec);
         if (!audioStream || !audio)
             return fail("out of memory");
         audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
         audio->sample_rate = settings.sampleRate;
-        av_channel_layout_default(&audio->ch_layout, 1);
+        lib->av_channel_layout_default(&audio->ch_layout, 1);
         audio->bit_rate = settings.audioBitRate;
         audio->time_base = AVRational { 1, settings.sampleRate };
         if (format->oformat->flags & AVFMT_GLOBALHEADER)
             audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (int rc = avcodec_open2(audio, codec, nullptr); rc < 0)
+        if (int rc = lib->avcodec_open2(audio, codec, nullptr); rc < 0)
             return fail("AAC encoder", rc);
-        avcodec_parameters_from_context(audioStream->codecpar, audio);
+        lib->avcodec_parameters_from_context(audioStream->codecpar, audio);
         audioStream->time_base = audio->time_base;
-        audioFrame = av_frame_alloc();
+        audioFrame = lib->av_frame_alloc();
         audioFrame->format = audio->sample_fmt;
         audioFrame->nb_samples = audio->frame_size > 0 ? audio->frame_size : 1024;
         audioFrame->sample_rate = audio->sample_rate;
-        av_channel_layout_copy(&audioFrame->ch_layout, &audio->ch_layout);
-        if (int rc = av_frame_get_buffer(audioFrame, 0); rc < 0)
+        lib->av_channel_layout_copy(&audioFrame->ch_layout, &audio->ch_layout);
+        if (int rc = lib->av_frame_get_buffer(audioFrame, 0); rc < 0)
             return fail("audio frame", rc);
         return true;
     }
@@ -134,7 +132,7 @@ struct MediaWriter::Impl {
     bool open()
     {
         const char* name = settings.format.empty() ? nullptr : settings.format.c_str();
-        if (int rc = avformat_alloc_output_context2(&format, nullptr, name, settings.url.c_str()); rc < 0 || !format)
+        if (int rc = lib->avformat_alloc_output_context2(&format, nullptr, name, settings.url.c_str()); rc < 0 || !format)
             return fail("unknown container", rc);
         if (settings.shouldAbort) {
             format->interrupt_callback.callback = [](void* self) -> int {
@@ -147,13 +145,13 @@ struct MediaWriter::Impl {
             return fail("bad video size or rate");
         if (!openVideo() || (settings.audio && !openAudio()))
             return false;
-        packet = av_packet_alloc();
+        packet = lib->av_packet_alloc();
         if (!(format->oformat->flags & AVFMT_NOFILE)) {
-            if (int rc = avio_open2(&format->pb, settings.url.c_str(), AVIO_FLAG_WRITE, &format->interrupt_callback, nullptr);
+            if (int rc = lib->avio_open2(&format->pb, settings.url.c_str(), AVIO_FLAG_WRITE, &format->interrupt_callback, nullptr);
                 rc < 0)
                 return fail("cannot open the output", rc);
         }
-        if (int rc = avformat_write_header(format, nullptr); rc < 0)
+        if (int rc = lib->avformat_write_header(format, nullptr); rc < 0)
             return fail("cannot write the header", rc);
         headerWritten = true;
         return true;
@@ -162,15 +160,15 @@ struct MediaWriter::Impl {
     bool drain(AVCodecContext* codec, AVStream* stream)
     {
         for (;;) {
-            int rc = avcodec_receive_packet(codec, packet);
+            int rc = lib->avcodec_receive_packet(codec, packet);
             if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
                 return true;
             if (rc < 0)
                 return fail("encoding", rc);
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            lib->av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            rc = av_interleaved_write_frame(format, packet);
-            av_packet_unref(packet);
+            rc = lib->av_interleaved_write_frame(format, packet);
+            lib->av_packet_unref(packet);
             if (rc < 0)
                 return fail("writing", rc);
         }
@@ -178,7 +176,7 @@ struct MediaWriter::Impl {
 
     bool encodeAudioFrame(int samples)
     {
-        if (int rc = av_frame_make_writable(audioFrame); rc < 0)
+        if (int rc = lib->av_frame_make_writable(audioFrame); rc < 0)
             return fail("audio frame", rc);
         // Never more than one codec frame: the rest stays for the next call.
         samples = std::min({ samples, audioFrame->nb_samples, static_cast<int>(pendingAudio.size()) });
@@ -188,7 +186,7 @@ struct MediaWriter::Impl {
         pendingAudio.erase(pendingAudio.begin(), pendingAudio.begin() + samples);
         audioFrame->pts = audioSamplesWritten;
         audioSamplesWritten += audioFrame->nb_samples;
-        if (int rc = avcodec_send_frame(audio, audioFrame); rc < 0)
+        if (int rc = lib->avcodec_send_frame(audio, audioFrame); rc < 0)
             return fail("encoding sound", rc);
         return drain(audio, audioStream);
     }
@@ -203,9 +201,17 @@ MediaWriter::~MediaWriter() = default;
 
 std::unique_ptr<MediaWriter> MediaWriter::open(const MediaWriterSettings& settings, std::string* error)
 {
+    std::string loadError;
+    const FfmpegCalls* lib = FfmpegCalls::load(&loadError);
+    if (!lib) {
+        if (error)
+            *error = loadError;
+        return nullptr;
+    }
     // Errors come back through `error`; FFmpeg's own lines stay quiet.
-    av_log_set_level(AV_LOG_QUIET);
+    lib->av_log_set_level(AV_LOG_QUIET);
     auto impl = std::make_unique<Impl>();
+    impl->lib = lib;
     impl->settings = settings;
     if (!impl->open()) {
         if (error)
@@ -221,17 +227,17 @@ bool MediaWriter::writeVideo(const std::uint32_t* argb, int width, int height, s
     if (d.finished || !argb || width <= 0 || height <= 0)
         return d.fail("nothing to write");
     const auto start = std::chrono::steady_clock::now();
-    d.scaler = sws_getCachedContext(d.scaler, width, height, AV_PIX_FMT_BGRA, d.video->width, d.video->height,
+    d.scaler = d.lib->sws_getCachedContext(d.scaler, width, height, AV_PIX_FMT_BGRA, d.video->width, d.video->height,
         AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!d.scaler)
         return d.fail("no scaler for that size");
-    if (int rc = av_frame_make_writable(d.videoFrame); rc < 0)
+    if (int rc = d.lib->av_frame_make_writable(d.videoFrame); rc < 0)
         return d.fail("video frame", rc);
     const std::uint8_t* planes[1] = { reinterpret_cast<const std::uint8_t*>(argb) };
     const int strides[1] = { (stride > 0 ? stride : width) * 4 };
-    sws_scale(d.scaler, planes, strides, 0, height, d.videoFrame->data, d.videoFrame->linesize);
+    d.lib->sws_scale(d.scaler, planes, strides, 0, height, d.videoFrame->data, d.videoFrame->linesize);
     d.videoFrame->pts = index;
-    if (int rc = avcodec_send_frame(d.video, d.videoFrame); rc < 0)
+    if (int rc = d.lib->avcodec_send_frame(d.video, d.videoFrame); rc < 0)
         return d.fail("encoding video", rc);
     const bool ok = d.drain(d.video, d.videoStream);
     d.lastEncodeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -261,11 +267,11 @@ bool MediaWriter::finish()
     // What is left of the sound goes out in codec-sized frames, the last one padded with silence.
     while (d.audio && !d.pendingAudio.empty() && ok)
         ok = d.encodeAudioFrame(static_cast<int>(d.pendingAudio.size())) && ok;
-    if (avcodec_send_frame(d.video, nullptr) >= 0)
+    if (d.lib->avcodec_send_frame(d.video, nullptr) >= 0)
         ok = d.drain(d.video, d.videoStream) && ok;
-    if (d.audio && avcodec_send_frame(d.audio, nullptr) >= 0)
+    if (d.audio && d.lib->avcodec_send_frame(d.audio, nullptr) >= 0)
         ok = d.drain(d.audio, d.audioStream) && ok;
-    if (int rc = av_write_trailer(d.format); rc < 0)
+    if (int rc = d.lib->av_write_trailer(d.format); rc < 0)
         ok = d.fail("writing the trailer", rc);
     return ok;
 }

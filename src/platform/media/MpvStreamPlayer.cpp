@@ -1,5 +1,6 @@
 #include "MpvStreamPlayer.h"
 
+#include "MpvCalls.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/NotificationCenter.h"
@@ -8,8 +9,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
-#include <mpv/client.h>
-#include <mpv/render.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +38,8 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
 
     const StreamPlayer* owner = nullptr;
     os::NotificationCenter& centre = os::Environment::current().notificationCenter();
+    // libmpv, loaded with the first player; null when its module cannot load.
+    const MpvCalls* lib = nullptr;
     mpv_handle* mpv = nullptr;
     mpv_render_context* render = nullptr;
     std::unique_ptr<Bridge> bridge;
@@ -68,9 +69,9 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     ~Impl()
     {
         if (render)
-            mpv_render_context_free(render);
+            lib->mpv_render_context_free(render);
         if (mpv)
-            mpv_terminate_destroy(mpv);
+            lib->mpv_terminate_destroy(mpv);
     }
 
     void start(const Options& options)
@@ -82,7 +83,14 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         stallLimit = options.stallLimitSeconds;
         view->setContentMode(ui::ContentMode::ScaleAspectFit);
         view->setBackgroundColor(ui::Color::black());
-        mpv = mpv_create();
+        std::string error;
+        lib = MpvCalls::load(&error);
+        if (!lib) {
+            // Without mpv the player fails every load, as with a bad address.
+            os::Environment::current().log().warning("stream player: " + error);
+            return;
+        }
+        mpv = lib->mpv_create();
         if (!mpv)
             return;
         // A player inside the app: no user configuration, scripts, key
@@ -98,24 +106,24 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
             { "stream-lavf-o", "rw_timeout=15000000" },
         };
         for (const auto& [name, value] : settings)
-            mpv_set_option_string(mpv, name, value);
-        if (mpv_initialize(mpv) < 0) {
-            mpv_terminate_destroy(mpv);
+            lib->mpv_set_option_string(mpv, name, value);
+        if (lib->mpv_initialize(mpv) < 0) {
+            lib->mpv_terminate_destroy(mpv);
             mpv = nullptr;
             return;
         }
-        mpv_observe_property(mpv, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
-        mpv_observe_property(mpv, kBufferingState, "cache-buffering-state", MPV_FORMAT_INT64);
-        mpv_observe_property(mpv, kVideoBitrate, "video-bitrate", MPV_FORMAT_DOUBLE);
-        mpv_set_wakeup_callback(mpv, &Impl::onWakeup, bridge.get());
+        lib->mpv_observe_property(mpv, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+        lib->mpv_observe_property(mpv, kBufferingState, "cache-buffering-state", MPV_FORMAT_INT64);
+        lib->mpv_observe_property(mpv, kVideoBitrate, "video-bitrate", MPV_FORMAT_DOUBLE);
+        lib->mpv_set_wakeup_callback(mpv, &Impl::onWakeup, bridge.get());
 
         char apiType[] = MPV_RENDER_API_TYPE_SW;
         mpv_render_param params[] = { { MPV_RENDER_PARAM_API_TYPE, apiType }, { MPV_RENDER_PARAM_INVALID, nullptr } };
-        if (mpv_render_context_create(&render, mpv, params) < 0) {
+        if (lib->mpv_render_context_create(&render, mpv, params) < 0) {
             render = nullptr;
             return;
         }
-        mpv_render_context_set_update_callback(render, &Impl::onFrame, bridge.get());
+        lib->mpv_render_context_set_update_callback(render, &Impl::onFrame, bridge.get());
     }
 
     // mpv's threads: only post to the main loop, once per batch.
@@ -153,7 +161,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     double doubleProperty(const char* name) const
     {
         double value = 0;
-        if (!mpv || mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) < 0 || !std::isfinite(value))
+        if (!mpv || lib->mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) < 0 || !std::isfinite(value))
             return 0;
         return value;
     }
@@ -161,7 +169,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     void setPaused(bool paused)
     {
         int flag = paused ? 1 : 0;
-        mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &flag);
+        lib->mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &flag);
     }
 
     void drainEvents()
@@ -170,7 +178,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         // when one of them lets the player go.
         auto keep = shared_from_this();
         while (mpv) {
-            mpv_event* event = mpv_wait_event(mpv, 0);
+            mpv_event* event = lib->mpv_wait_event(mpv, 0);
             if (event->event_id == MPV_EVENT_NONE)
                 break;
             handle(*event);
@@ -257,7 +265,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     bool flagProperty(const char* name) const
     {
         int value = 0;
-        return mpv && mpv_get_property(mpv, name, MPV_FORMAT_FLAG, &value) >= 0 && value != 0;
+        return mpv && lib->mpv_get_property(mpv, name, MPV_FORMAT_FLAG, &value) >= 0 && value != 0;
     }
 
     // Content that has not loaded by the limit fails.
@@ -317,7 +325,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         if (!mpv)
             return;
         const char* args[] = { "stop", nullptr };
-        mpv_command_async(mpv, 0, args);
+        lib->mpv_command_async(mpv, 0, args);
     }
 
     void end(const char* notice)
@@ -342,7 +350,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
 
     void drawFrame()
     {
-        if (!render || !(mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME))
+        if (!render || !(lib->mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME))
             return;
         // Drawn at the view's own pixel size, so nothing is scaled up later;
         // a view without a size yet takes the video's.
@@ -351,8 +359,8 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         int height = static_cast<int>(std::lround(view->bounds().size.height * scale));
         if (width <= 0 || height <= 0) {
             std::int64_t w = 0, h = 0;
-            mpv_get_property(mpv, "dwidth", MPV_FORMAT_INT64, &w);
-            mpv_get_property(mpv, "dheight", MPV_FORMAT_INT64, &h);
+            lib->mpv_get_property(mpv, "dwidth", MPV_FORMAT_INT64, &w);
+            lib->mpv_get_property(mpv, "dheight", MPV_FORMAT_INT64, &h);
             width = static_cast<int>(w);
             height = static_cast<int>(h);
         }
@@ -375,7 +383,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
             { MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime },
             { MPV_RENDER_PARAM_INVALID, nullptr },
         };
-        if (mpv_render_context_render(render, params) < 0)
+        if (lib->mpv_render_context_render(render, params) < 0)
             return;
         for (auto& p : pixels)
             p |= 0xFF000000u;
@@ -426,7 +434,7 @@ void MpvStreamPlayer::setScalingMode(ScalingMode mode)
                                                            : ui::ContentMode::ScaleToFill);
     const char* keepAspect = mode == ScalingMode::Stretch ? "no" : "yes";
     if (impl_->mpv)
-        mpv_set_property_string(impl_->mpv, "keepaspect", keepAspect);
+        impl_->lib->mpv_set_property_string(impl_->mpv, "keepaspect", keepAspect);
 }
 
 void MpvStreamPlayer::setShouldAutoplay(bool autoplay)
@@ -454,7 +462,7 @@ void MpvStreamPlayer::prepareToPlay()
     d.live = StreamPlayer::isLiveStream();
     d.setPaused(!d.autoplay);
     const char* args[] = { "loadfile", d.url.c_str(), "replace", nullptr };
-    if (mpv_command(d.mpv, args) < 0) {
+    if (d.lib->mpv_command(d.mpv, args) < 0) {
         d.resetState();
         d.notify(kFailedNotification);
         return;
@@ -500,7 +508,7 @@ void MpvStreamPlayer::setCurrentPlaybackTime(double seconds)
         return;
     const std::string target = std::to_string(std::max(0.0, seconds));
     const char* args[] = { "seek", target.c_str(), "absolute+exact", nullptr };
-    if (mpv_command(d.mpv, args) >= 0)
+    if (d.lib->mpv_command(d.mpv, args) >= 0)
         d.seekPending = true;
 }
 
@@ -544,7 +552,7 @@ void MpvStreamPlayer::setVolume(float volume)
         return;
     // mpv keeps the volume across loads, so a muted loop stays muted.
     double percent = d.volume * 100.0;
-    mpv_set_property(d.mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
+    d.lib->mpv_set_property(d.mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
 }
 
 float MpvStreamPlayer::volume() const

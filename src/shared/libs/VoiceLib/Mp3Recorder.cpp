@@ -2,13 +2,12 @@
 
 #include "Mp3RecorderDelegate.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/LameCalls.h"
 #include "platform/media/Wav.h"
 #include "platform/os/Device.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
-
-#include <lame/lame.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -227,6 +226,10 @@ std::optional<std::string> Mp3Recorder::convertToMp3(const std::string& wavPath,
     const auto chunk = media::wav::locateData(wavPath);
     if (!chunk || chunk->bitsPerSample != 16 || chunk->channels != kChannels)
         return "the recording cannot be read: " + wavPath;
+    std::string loadError;
+    const media::LameCalls* lib = media::LameCalls::load(&loadError);
+    if (!lib)
+        return "the MP3 encoder cannot be loaded: " + loadError;
     std::FILE* in = std::fopen(wavPath.c_str(), "rb");
     if (!in)
         return "the recording cannot be opened: " + wavPath;
@@ -236,14 +239,14 @@ std::optional<std::string> Mp3Recorder::convertToMp3(const std::string& wavPath,
         return "the MP3 file cannot be created: " + mp3Path;
     }
     std::optional<std::string> error;
-    lame_t lame = lame_init();
+    lame_t lame = lib->lame_init();
     if (!lame)
         error = "the MP3 encoder cannot be created";
     else {
-        lame_set_in_samplerate(lame, chunk->sampleRate);
-        lame_set_num_channels(lame, kChannels);
-        lame_set_VBR(lame, vbr_default);
-        if (lame_init_params(lame) < 0)
+        lib->lame_set_in_samplerate(lame, chunk->sampleRate);
+        lib->lame_set_num_channels(lame, kChannels);
+        lib->lame_set_VBR(lame, vbr_default);
+        if (lib->lame_init_params(lame) < 0)
             error = "the MP3 encoder rejected its settings";
     }
 
@@ -258,9 +261,9 @@ std::optional<std::string> Mp3Recorder::convertToMp3(const std::string& wavPath,
         const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kFramesPerRead, remaining));
         const std::size_t frames = want ? std::fread(pcm.data(), kChannels * 2, want, in) : 0;
         remaining -= frames;
-        const int written = frames ? lame_encode_buffer_interleaved(
+        const int written = frames ? lib->lame_encode_buffer_interleaved(
                                 lame, pcm.data(), static_cast<int>(frames), mp3.data(), static_cast<int>(mp3.size()))
-                                   : lame_encode_flush(lame, mp3.data(), static_cast<int>(mp3.size()));
+                                   : lib->lame_encode_flush(lame, mp3.data(), static_cast<int>(mp3.size()));
         if (written < 0) {
             error = "the MP3 encoder failed (" + std::to_string(written) + ")";
             break;
@@ -275,9 +278,9 @@ std::optional<std::string> Mp3Recorder::convertToMp3(const std::string& wavPath,
             break;
     }
     if (!error)
-        lame_mp3_tags_fid(lame, out);
+        lib->lame_mp3_tags_fid(lame, out);
     if (lame)
-        lame_close(lame);
+        lib->lame_close(lame);
     std::fclose(in);
     if (std::fclose(out) != 0 && !error)
         error = "the MP3 file cannot be written: " + mp3Path;

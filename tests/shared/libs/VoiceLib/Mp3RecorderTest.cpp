@@ -1,6 +1,7 @@
 #include "shared/libs/VoiceLib/Mp3Recorder.h"
 
 #include "platform/media/AudioSession.h"
+#include "platform/media/MediaModule.h"
 #include "platform/media/ScriptedAudioInput.h"
 #include "platform/media/Wav.h"
 #include "platform/os/FileUtil.h"
@@ -223,6 +224,21 @@ TEST(Mp3RecorderConvert, UnreadableRecordingsAreErrors)
         EXPECT_TRUE(Mp3Recorder::convertToMp3(input, dir.path() + "/out.mp3").has_value());
     }
     EXPECT_TRUE(Mp3Recorder::convertToMp3(mono, dir.path() + "/no/such/folder/out.mp3").has_value());
+}
+
+TEST(Mp3RecorderConvert, WithoutTheEncoderModuleTheConversionIsAnError)
+{
+    testing_support::TempDir dir;
+    const std::string stereo = dir.path() + "/stereo.wav";
+    ASSERT_TRUE(os::file::writeAtomically(stereo, media::wav::header(44100, 2, 4000) + std::string(4000, '\0')));
+    ASSERT_FALSE(Mp3Recorder::convertToMp3(stereo, dir.path() + "/good.mp3").has_value());
+
+    media::MediaModule::setDirectoryForTesting(dir.path());
+    const auto error = Mp3Recorder::convertToMp3(stereo, dir.path() + "/out.mp3");
+    media::MediaModule::setDirectoryForTesting("");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("quillmere_lame.so"), std::string::npos) << *error;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out.mp3"));
 }
 
 } // namespace
