@@ -44,7 +44,10 @@ DataItemPtr message(int id)
     item->setInt(1, "type");
     item->setString(id % 3 == 0 ? "10002" : "20001", "sendUserId");
     item->setString(id % 3 == 0 ? "王老师" : "李小雨妈妈", "nickName");
-    item->setString(id % 7 == 0 ? "好的，谢谢老师！" : "第" + std::to_string(id) + "条消息：明天下午有亲子运动会，请提前准备运动鞋，两点半在操场集合。", "content");
+    item->setString(id % 7 == 0
+            ? "好的，谢谢老师！"
+            : "第" + std::to_string(id) + "条消息：明天下午有亲子运动会，请提前准备运动鞋，两点半在操场集合。",
+        "content");
     if (id % 25 == 0)
         item->setString("12-14 08:12", "createDateStr");
     return item;
@@ -123,7 +126,8 @@ void BM_ChatOpen(benchmark::State& state)
     }
     double p50 = percentile(times, 50);
     state.counters["p50_ms"] = p50;
-    std::printf("chat open from the reply's bytes (5,000 messages): p50 %.2f ms (goal <= 150 ms) %s\n", p50, p50 <= 150 ? "OK" : "SLOW");
+    std::printf("chat open from the reply's bytes (5,000 messages): p50 %.2f ms (goal <= 150 ms) %s\n", p50,
+        p50 <= 150 ? "OK" : "SLOW");
 }
 BENCHMARK(BM_ChatOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -175,8 +179,9 @@ void BM_ChatMergePoll(benchmark::State& state)
     }
     double p50 = percentile(times, 50);
     state.counters["p50_ms"] = p50;
-    std::printf("chat poll merge from the reply's bytes (20 into 5,000+): p50 %.3f ms, p95 %.3f ms (goal <= 0.5 ms) %s\n",
-        p50, percentile(times, 95), p50 <= 0.5 ? "OK" : "SLOW");
+    std::printf(
+        "chat poll merge from the reply's bytes (20 into 5,000+): p50 %.3f ms, p95 %.3f ms (goal <= 0.5 ms) %s\n", p50,
+        percentile(times, 95), p50 <= 0.5 ? "OK" : "SLOW");
 }
 BENCHMARK(BM_ChatMergePoll)->Unit(benchmark::kMicrosecond)->Iterations(50);
 

@@ -79,17 +79,24 @@ DataItemPtr post(int n)
         { "headImgUrl", "" }, { "userType", n % 3 == 0 ? 6 : 3 }, { "readOnly", false }, { "type", kTypes[kind] },
         { "content", kTexts[n % 4] }, { "relatedId", "6001" }, { "videoUrl", "http://127.0.0.1:1/clip.mp4" },
         { "postTime", "2026-12-14 10:20" } });
+    item->setDataItemArray(entries(kPictures[kind],
+                               [](int) {
+                                   return DataItem::fromDictionary({ { "imgUrl", "" } });
+                               }),
+        "pic");
     item->setDataItemArray(
-        entries(kPictures[kind], [](int) { return DataItem::fromDictionary({ { "imgUrl", "" } }); }), "pic");
-    item->setDataItemArray(entries(n % 5 == 0 ? 12 : n % 3, [](int i) {
-        return DataItem::fromDictionary({ { "userId", std::to_string(30000 + i) }, { "headImgUrl", "" } });
-    }),
+        entries(n % 5 == 0 ? 12 : n % 3,
+            [](int i) {
+                return DataItem::fromDictionary({ { "userId", std::to_string(30000 + i) }, { "headImgUrl", "" } });
+            }),
         "praises");
-    item->setDataItemArray(entries(n % 4, [](int i) {
-        return DataItem::fromDictionary({ { "id", std::to_string(40000 + i) }, { "userId", "10001" },
-            { "nickName", "林校长" }, { "headImgUrl", "" }, { "content", "孩子们真棒，老师辛苦了！" },
-            { "replyName", i % 2 ? "王老师" : "" } });
-    }),
+    item->setDataItemArray(
+        entries(n % 4,
+            [](int i) {
+                return DataItem::fromDictionary({ { "id", std::to_string(40000 + i) }, { "userId", "10001" },
+                    { "nickName", "林校长" }, { "headImgUrl", "" }, { "content", "孩子们真棒，老师辛苦了！" },
+                    { "replyName", i % 2 ? "王老师" : "" } });
+            }),
         "comments");
     return item;
 }
@@ -174,7 +181,8 @@ void BM_CircleHeights(benchmark::State& state)
     const double p50 = percentile(times, 50);
     const double worst = percentile(times, 100);
     state.counters["p50_ms"] = p50;
-    std::printf("class circle heights from the reply's bytes (%d posts): p50 %.2f ms, worst %.2f ms (goal <= 15 ms) %s\n",
+    std::printf(
+        "class circle heights from the reply's bytes (%d posts): p50 %.2f ms, worst %.2f ms (goal <= 15 ms) %s\n",
         kPosts, p50, worst, worst <= 15 ? "OK" : "SLOW");
 }
 BENCHMARK(BM_CircleHeights)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -79,8 +79,14 @@ void uncounted(void* p)
 
 } // namespace
 
-void* operator new(std::size_t size) { return counted(size); }
-void* operator new[](std::size_t size) { return counted(size); }
+void* operator new(std::size_t size)
+{
+    return counted(size);
+}
+void* operator new[](std::size_t size)
+{
+    return counted(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     try {
@@ -97,16 +103,46 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void* operator new(std::size_t size, std::align_val_t a) { return countedAligned(size, std::size_t(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return countedAligned(size, std::size_t(a)); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, std::size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, std::size_t) noexcept { uncounted(p); }
-void operator delete(void* p, std::align_val_t) noexcept { uncounted(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { uncounted(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
+void* operator new(std::size_t size, std::align_val_t a)
+{
+    return countedAligned(size, std::size_t(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a)
+{
+    return countedAligned(size, std::size_t(a));
+}
+void operator delete(void* p) noexcept
+{
+    uncounted(p);
+}
+void operator delete[](void* p) noexcept
+{
+    uncounted(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    uncounted(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    uncounted(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    uncounted(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    uncounted(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    uncounted(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    uncounted(p);
+}
 
 namespace {
 
@@ -143,9 +179,9 @@ std::string listReply(int count)
         std::string n = std::to_string(100000 + i);
         if (i)
             s += ",";
-        s += R"({"id":)" + n + R"(,"studentId":"stu-2026-)" + n + R"(","name":"学生)" + n
-            + R"(","className":"大班（)" + std::to_string(i % 12) + R"(）班 向日葵","status":)" + std::to_string(i % 3)
-            + R"(,"score":)" + std::to_string(60 + (i % 40) * 1.25) + R"(,"checked":)" + (i % 2 ? "true" : "false")
+        s += R"({"id":)" + n + R"(,"studentId":"stu-2026-)" + n + R"(","name":"学生)" + n + R"(","className":"大班（)"
+            + std::to_string(i % 12) + R"(）班 向日葵","status":)" + std::to_string(i % 3) + R"(,"score":)"
+            + std::to_string(60 + (i % 40) * 1.25) + R"(,"checked":)" + (i % 2 ? "true" : "false")
             + R"(,"remark":"晨检正常，体温36.5℃，精神状态良好，已按时用早餐；家长留言：今天下午由奶奶接送，请老师留意孩子午睡情况",)"
             + R"("headImg":"https://img.quillmere.example/head/2026/12/)" + n + R"(_200x200.jpg?v=20261214",)"
             + R"("createTime":"2026-12-14 08:00:)" + std::to_string(10 + i % 50) + R"(","parentPhone":"138)" + n
@@ -176,15 +212,14 @@ struct RowKey {
     ReadAs as;
 };
 
-const std::vector<RowKey> envelopeKeys = { { "id", ReadAs::Integer }, { "name", ReadAs::Text },
-    { "classId", ReadAs::Text }, { "status", ReadAs::Integer }, { "score", ReadAs::Double },
-    { "checked", ReadAs::Flag }, { "remark", ReadAs::Text }, { "headImg", ReadAs::Text },
-    { "createTime", ReadAs::Text }, { "tags", ReadAs::Texts } };
+const std::vector<RowKey> envelopeKeys
+    = { { "id", ReadAs::Integer }, { "name", ReadAs::Text }, { "classId", ReadAs::Text }, { "status", ReadAs::Integer },
+          { "score", ReadAs::Double }, { "checked", ReadAs::Flag }, { "remark", ReadAs::Text },
+          { "headImg", ReadAs::Text }, { "createTime", ReadAs::Text }, { "tags", ReadAs::Texts } };
 const std::vector<RowKey> listKeys = { { "id", ReadAs::Integer }, { "studentId", ReadAs::Text },
-    { "name", ReadAs::Text }, { "className", ReadAs::Text }, { "status", ReadAs::Integer },
-    { "score", ReadAs::Double }, { "checked", ReadAs::Flag }, { "remark", ReadAs::Text },
-    { "headImg", ReadAs::Text }, { "createTime", ReadAs::Text }, { "parentPhone", ReadAs::Text },
-    { "tags", ReadAs::Texts } };
+    { "name", ReadAs::Text }, { "className", ReadAs::Text }, { "status", ReadAs::Integer }, { "score", ReadAs::Double },
+    { "checked", ReadAs::Flag }, { "remark", ReadAs::Text }, { "headImg", ReadAs::Text },
+    { "createTime", ReadAs::Text }, { "parentPhone", ReadAs::Text }, { "tags", ReadAs::Texts } };
 const std::vector<RowKey> oneKeys = { { "id", ReadAs::Integer } };
 
 struct Reply {
@@ -615,7 +650,8 @@ int main(int argc, char** argv)
         std::printf("  %-14s %9zu bytes  bare %9.1f us  records %9.1f us  %.2fx\n", reply.name.c_str(),
             reply.json.size(), bare->second / 1000, ours->second / 1000, ours->second / bare->second);
     }
-    std::printf("\nlive memory of a reply's records / its text (once every row is read: goal <= 1.6x lists, <= 4x one-key rows)\n");
+    std::printf("\nlive memory of a reply's records / its text (once every row is read: goal <= 1.6x lists, <= 4x "
+                "one-key rows)\n");
     for (std::size_t i = 0; i < replies().size(); ++i) {
         const auto& reply = replies()[i];
         const Memory& m = memory[i];

@@ -78,7 +78,8 @@ std::shared_ptr<FormView> buildForm(ui::Window& window, const std::shared_ptr<Fo
     for (int i = 0; i < kRows; ++i) {
         std::string key = "field" + std::to_string(i);
         int type = mixed ? kTypes[i % std::size(kTypes)] : 7;
-        form->bindKey(key, i % 5 == 0 ? std::optional<std::string>("请填写第" + std::to_string(i) + "项") : std::nullopt);
+        form->bindKey(
+            key, i % 5 == 0 ? std::optional<std::string>("请填写第" + std::to_string(i) + "项") : std::nullopt);
         auto row = list->itemWithFormKey(key);
         DataItemFormData::setCellTitle(*row, "第" + std::to_string(i) + "项");
         DataItemFormData::setCellType(*row, type);

@@ -42,7 +42,8 @@ double median(std::vector<double> values)
 
 void BM_DecodeQrCard(benchmark::State& state)
 {
-    auto frame = testing_support::frameWithCodes(1280, 720, { { "QM-CHILD-5001", media::CodeType::QR, 520, 240, 240 } });
+    auto frame
+        = testing_support::frameWithCodes(1280, 720, { { "QM-CHILD-5001", media::CodeType::QR, 520, 240, 240 } });
     std::vector<double> ms;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -109,12 +110,14 @@ void BM_ScanToCheckPage(benchmark::State& state)
     qtbackend::installToolkitBackend(true);
     auto window = ui::Window::create();
     window->makeKeyAndVisible();
-    auto frame = testing_support::frameWithCodes(1280, 720, { { "QM-CHILD-5001", media::CodeType::QR, 520, 240, 240 } });
+    auto frame
+        = testing_support::frameWithCodes(1280, 720, { { "QM-CHILD-5001", media::CodeType::QR, 520, 240, 240 } });
     // The sign-in reply as it arrives (the network is not timed).
-    auto reply = DataResult::fromJSONString(R"({"result":true,"detailinfo":{"studentId":"5001","classId":"301",)"
-                                            R"("studentName":"李小雨","className":"一年级(1)班","dateStr":"2026-12-14",)"
-                                            R"("weekDay":"星期一","signOutRuntime":5,"healthTags":["花生过敏"],)"
-                                            R"("contacts":[{"name":"李爸爸","phone":"13900005001","userId":"20001"}]}})");
+    auto reply
+        = DataResult::fromJSONString(R"({"result":true,"detailinfo":{"studentId":"5001","classId":"301",)"
+                                     R"("studentName":"李小雨","className":"一年级(1)班","dateStr":"2026-12-14",)"
+                                     R"("weekDay":"星期一","signOutRuntime":5,"healthTags":["花生过敏"],)"
+                                     R"("contacts":[{"name":"李爸爸","phone":"13900005001","userId":"20001"}]}})");
     std::vector<double> ms;
     for (auto _ : state) {
         auto root = BaseViewController::create<BaseViewController>();

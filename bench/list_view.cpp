@@ -25,8 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,7 +305,8 @@ public:
     {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime(); // in the run's unit (ms)
+                medians[run.run_name.function_name + "/" + run.run_name.args]
+                    = run.GetAdjustedCPUTime(); // in the run's unit (ms)
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> medians;

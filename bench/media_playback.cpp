@@ -78,12 +78,13 @@ BENCHMARK(BM_FirstFrameOfLocal720pClip)->Iterations(20)->Unit(benchmark::kMillis
 // A camera picture of moving bars, as the frame-source camera hands them over.
 std::vector<std::uint32_t> cameraFrame(int width, int height, int shift)
 {
-    static const std::uint32_t bars[] = { 0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00, 0xFFFF00FF, 0xFFFF0000,
-        0xFF0000FF, 0xFF101010 };
+    static const std::uint32_t bars[]
+        = { 0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00, 0xFFFF00FF, 0xFFFF0000, 0xFF0000FF, 0xFF101010 };
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pixels[static_cast<std::size_t>(y) * width + x] = bars[((x + shift) * 8 / width) % 8] ^ ((y & 16) ? 0x00202020 : 0);
+            pixels[static_cast<std::size_t>(y) * width + x]
+                = bars[((x + shift) * 8 / width) % 8] ^ ((y & 16) ? 0x00202020 : 0);
     return pixels;
 }
 

@@ -4,10 +4,10 @@
 // 500-picture album made once and then served from the cache, its second
 // opening (page up and every shown tile with its thumbnail) in at most 50 ms.
 // Prints the medians and keeps them as counters.
-#include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/ImageGridCell.h"
-#include "shared/pages/media/UIImage+Resize.h"
+#include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/TakePhoto.h"
+#include "shared/pages/media/UIImage+Resize.h"
 
 #include "kit/app/AppControllers.h"
 #include "kit/category/UIImage+ORV.h"
@@ -58,7 +58,8 @@ ui::ImagePtr photo(int w, int h, int seed)
             const int n = int(noise & 31);
             const int r = (x * 255 / w + seed * 40 + n) % 256, g = (y * 255 / h + seed * 70 + n) % 256,
                       b = ((x + y) / 8 % 2 ? 200 : 120) + n / 2;
-            px[std::size_t(y) * w + x] = 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+            px[std::size_t(y) * w + x]
+                = 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
         }
     return ui::Image::create(w, h, 1, std::move(px));
 }
@@ -111,8 +112,8 @@ void BM_PrepareJpegForUpload(benchmark::State& state)
         std::printf("steps: decode %.0f ms, upright %.0f ms, estimate %.0f ms (%zu bytes), shrink and encode %.0f ms "
                     "(%dx%d, %zu bytes), hand over %.0f ms; full-size encode (not in the path) %.0f ms (%zu bytes, "
                     "%+.2f%% from the estimate), where the measured rule shrinks to %.0fx%.0f\n",
-            decodeMs, uprightMs, estimateMs, estimate, scaleMs, scaled->pixelWidth(), scaled->pixelHeight(), body.size(),
-            handMs, fullMs, full, (double(estimate) - double(full)) * 100 / double(full),
+            decodeMs, uprightMs, estimateMs, estimate, scaleMs, scaled->pixelWidth(), scaled->pixelHeight(),
+            body.size(), handMs, fullMs, full, (double(estimate) - double(full)) * 100 / double(full),
             std::ceil(upright->pixelWidth() / factor - 1e-9), std::ceil(upright->pixelHeight() / factor - 1e-9));
     }
     std::vector<double> ms;
@@ -141,7 +142,7 @@ class HostPage : public BaseViewController { };
 // and every tile on screen shows its thumbnail.
 std::shared_ptr<ImageMultiPicker> openPicker(BenchEnvironment& bench, bool waitForThumbnails)
 {
-    ImageMultiPicker::showMultiPickerWithMax(9, true, [](DataItemArrayPtr) { });
+    ImageMultiPicker::showMultiPickerWithMax(9, true, [](DataItemArrayPtr) {});
     auto& loop = bench.env->runLoop();
     loop.runUntilIdle();
     auto page = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());
@@ -201,7 +202,7 @@ void BM_AlbumSecondOpening(benchmark::State& state)
         return;
     }
     for (const auto& asset : first->gridView()->allItems())
-        services::PhotoAlbum::shared()->thumbnail(asset.asset, [](ui::ImagePtr) { });
+        services::PhotoAlbum::shared()->thumbnail(asset.asset, [](ui::ImagePtr) {});
     services::PhotoAlbum::shared()->waitUntilIdle();
     bench.env->runLoop().runUntilIdle();
     const double allMs = msSince(start);

@@ -131,8 +131,14 @@ void loaderRequests(benchmark::State& state, bool post)
             state.SkipWithError("a request failed");
     }
 }
-void LoaderRequests(benchmark::State& state) { loaderRequests(state, false); }
-void LoaderPostRequests(benchmark::State& state) { loaderRequests(state, true); }
+void LoaderRequests(benchmark::State& state)
+{
+    loaderRequests(state, false);
+}
+void LoaderPostRequests(benchmark::State& state)
+{
+    loaderRequests(state, true);
+}
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 {
@@ -165,8 +171,14 @@ void bareCurlRequests(benchmark::State& state, bool post)
     }
     curl_easy_cleanup(easy);
 }
-void BareCurlRequests(benchmark::State& state) { bareCurlRequests(state, false); }
-void BareCurlPostRequests(benchmark::State& state) { bareCurlRequests(state, true); }
+void BareCurlRequests(benchmark::State& state)
+{
+    bareCurlRequests(state, false);
+}
+void BareCurlPostRequests(benchmark::State& state)
+{
+    bareCurlRequests(state, true);
+}
 
 // The same 1,000 requests issued at once, as a page full of sections does:
 // through the loaders, and through a bare libcurl multi handle with the

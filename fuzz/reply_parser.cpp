@@ -3,8 +3,8 @@
 #include "FuzzEnvironment.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
-#include "kit/net/DataCenter.h"
 #include "kit/data/parser/DataJson.h"
+#include "kit/net/DataCenter.h"
 
 #include <cstddef>
 #include <cstdint>

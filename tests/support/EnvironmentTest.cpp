@@ -25,7 +25,7 @@ TempDir::~TempDir()
 
 unsigned fileMode(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         return 0;
     return st.st_mode & 0777;
@@ -35,11 +35,14 @@ EnvironmentTest::EnvironmentTest()
     : clock_(std::make_shared<os::VirtualClock>())
 {
     env_ = std::make_unique<os::Environment>(
-        os::Environment::Options {os::Paths::underRoot(root_.path(), QM_RESOURCES_DIR), clock_});
+        os::Environment::Options { os::Paths::underRoot(root_.path(), QM_RESOURCES_DIR), clock_ });
     // Views open the pages they ask for, as in the application.
     SharedPageOpeners::install();
 }
 
-EnvironmentTest::~EnvironmentTest() { env_.reset(); }
+EnvironmentTest::~EnvironmentTest()
+{
+    env_.reset();
+}
 
 } // namespace testing_support

@@ -23,7 +23,7 @@ constexpr const char* kRtmpModule = "/usr/lib/nginx/modules/ngx_rtmp_module.so";
 
 bool exists(const char* path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(path, &st) == 0;
 }
 

@@ -19,9 +19,8 @@ class PhoneHomePage : public BaseViewController { };
 OtherPhone::OtherPhone(const std::string& apiBase)
 {
     os::Environment& first = os::Environment::current();
-    env_ = std::make_unique<os::Environment>(
-        os::Environment::Options { os::Paths::underRoot(root_.path(), first.paths().resources()),
-            std::make_shared<os::VirtualClock>() });
+    env_ = std::make_unique<os::Environment>(os::Environment::Options {
+        os::Paths::underRoot(root_.path(), first.paths().resources()), std::make_shared<os::VirtualClock>() });
     // The same edition and service as the first phone, its own everything else.
     AppSettings::current().APP_PRODUCT_NAME = "quillmere";
     AppSettings::current().apiBase = apiBase;

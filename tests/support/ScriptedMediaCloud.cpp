@@ -93,9 +93,8 @@ std::shared_ptr<ScriptedMediaCloud> ScriptedMediaCloud::install()
     auto cloud = std::make_shared<ScriptedMediaCloud>();
     os::Environment::current().setSingleton<ScriptedMediaCloud>(cloud);
     std::weak_ptr<ScriptedMediaCloud> weak = cloud;
-    services::MediaUploadService::setFactory([weak](const std::string& deliveryBase) {
-        return std::make_shared<Service>(weak, deliveryBase);
-    });
+    services::MediaUploadService::setFactory(
+        [weak](const std::string& deliveryBase) { return std::make_shared<Service>(weak, deliveryBase); });
     return cloud;
 }
 

@@ -17,12 +17,12 @@
 #include "platform/os/DateFormatter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/DatePicker.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageCanvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "shared/form/cell/FormPasswordCell.h"
@@ -182,7 +182,8 @@ TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePas
     EXPECT_EQ(UserInfo::nickName(), "苏老师");
     const std::string userId = UserInfo::userId();
     auto users = standin().recordsForTesting("users");
-    auto made = std::find_if(users.begin(), users.end(), [&](const DataItemPtr& u) { return u->getString("phone") == kNewPhone; });
+    auto made = std::find_if(
+        users.begin(), users.end(), [&](const DataItemPtr& u) { return u->getString("phone") == kNewPhone; });
     ASSERT_NE(made, users.end());
     EXPECT_EQ((*made)->getString("userId"), userId);
     EXPECT_EQ((*made)->getString("providerName"), "青苗课后托管");
@@ -207,12 +208,12 @@ TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePas
     auto bar = std::dynamic_pointer_cast<AppUserHomeController>(presented());
     ASSERT_TRUE(tap(*bar->tabBar()->tabs().back()));
     std::shared_ptr<NewMineViewController> mine;
-    ASSERT_TRUE(waitFor([&] { return (mine = AppControllers::getViewController<NewMineViewController>()) != nullptr; }));
+    ASSERT_TRUE(
+        waitFor([&] { return (mine = AppControllers::getViewController<NewMineViewController>()) != nullptr; }));
     advance(1);
     mine->mineListView()->layoutIfNeeded();
-    auto settingsRow = find<MineListCell>(*mine->mineListView(), [](MineListCell& cell) {
-        return cell.titleLabel()->text() == "设置";
-    });
+    auto settingsRow = find<MineListCell>(
+        *mine->mineListView(), [](MineListCell& cell) { return cell.titleLabel()->text() == "设置"; });
     ASSERT_TRUE(settingsRow);
     ASSERT_TRUE(tap(*settingsRow));
     auto settings = waitForPage<SettingViewController>();
@@ -221,9 +222,8 @@ TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePas
 
     // A do-not-disturb period from noon to two: the stand-in keeps it and the
     // conversation's free-time windows follow.
-    auto quietRow = find<SettingsListCell>(*settings->listView(), [](SettingsListCell& cell) {
-        return cell.titleLabel()->text() == "消息免打扰";
-    });
+    auto quietRow = find<SettingsListCell>(
+        *settings->listView(), [](SettingsListCell& cell) { return cell.titleLabel()->text() == "消息免打扰"; });
     ASSERT_TRUE(quietRow);
     ASSERT_TRUE(tap(*quietRow));
     auto quiet = waitForPage<MessageNoDisturbViewController>();
@@ -247,9 +247,8 @@ TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePas
     quiet->navigationController()->popViewController(false);
     ASSERT_TRUE(waitFor([&] { return frontAs<SettingViewController>() == settings; }));
     settings->listView()->layoutIfNeeded();
-    auto changeRow = find<SettingsListCell>(*settings->listView(), [](SettingsListCell& cell) {
-        return cell.titleLabel()->text() == "修改登录密码";
-    });
+    auto changeRow = find<SettingsListCell>(
+        *settings->listView(), [](SettingsListCell& cell) { return cell.titleLabel()->text() == "修改登录密码"; });
     ASSERT_TRUE(changeRow);
     ASSERT_TRUE(tap(*changeRow));
     auto change = waitForPage<ChangePasswordViewController>();

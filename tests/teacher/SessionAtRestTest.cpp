@@ -93,7 +93,8 @@ TEST_F(SessionAtRestTest, LoginLeavesNoTokenOrPasswordInTheClearUnderTheDataFold
             ASSERT_TRUE(AppCoreInfo::getCoreDB()->checkpoint());
         for (const auto& secret : { token, std::string("qm123456") })
             EXPECT_EQ(testing_support::filesHolding(root(), secret), std::vector<std::string> {})
-                << secret << "\n" << testing_support::listFiles(root());
+                << secret << "\n"
+                << testing_support::listFiles(root());
     }
 }
 

@@ -99,18 +99,17 @@ TEST_F(SettingsEndToEndTest, ClearTheCacheThenLogOutToTheLoginPage)
     ASSERT_TRUE(os::file::writeAtomically(pictures + "/kept.png", std::string(2048, 'x')));
 
     mine->mineListView()->layoutIfNeeded();
-    auto settingsRow = find<MineListCell>(*mine->mineListView(), [](MineListCell& cell) {
-        return cell.titleLabel()->text() == "设置";
-    });
+    auto settingsRow = find<MineListCell>(
+        *mine->mineListView(), [](MineListCell& cell) { return cell.titleLabel()->text() == "设置"; });
     ASSERT_TRUE(settingsRow);
     ASSERT_TRUE(tap(*settingsRow));
     std::shared_ptr<SettingViewController> settings;
-    ASSERT_TRUE(waitFor([&] { return (settings = AppControllers::getViewController<SettingViewController>()) != nullptr; }));
+    ASSERT_TRUE(
+        waitFor([&] { return (settings = AppControllers::getViewController<SettingViewController>()) != nullptr; }));
     advance(1);
     settings->listView()->layoutIfNeeded();
-    auto cacheRow = find<SettingsListCell>(*settings->listView(), [](SettingsListCell& cell) {
-        return cell.titleLabel()->text() == "清除缓存";
-    });
+    auto cacheRow = find<SettingsListCell>(
+        *settings->listView(), [](SettingsListCell& cell) { return cell.titleLabel()->text() == "清除缓存"; });
     ASSERT_TRUE(cacheRow);
     EXPECT_FALSE(cacheRow->valueLabel()->text().empty()) << "the cache has a size";
 
@@ -122,9 +121,8 @@ TEST_F(SettingsEndToEndTest, ClearTheCacheThenLogOutToTheLoginPage)
     EXPECT_TRUE(std::filesystem::is_empty(pictures)) << "the picture cache folder is empty";
     EXPECT_EQ(SettingViewController::cacheSize(), 0);
     settings->listView()->layoutIfNeeded();
-    cacheRow = find<SettingsListCell>(*settings->listView(), [](SettingsListCell& cell) {
-        return cell.titleLabel()->text() == "清除缓存";
-    });
+    cacheRow = find<SettingsListCell>(
+        *settings->listView(), [](SettingsListCell& cell) { return cell.titleLabel()->text() == "清除缓存"; });
     ASSERT_TRUE(cacheRow);
     EXPECT_EQ(cacheRow->valueLabel()->text(), "") << "a size of 0 shows no value";
 

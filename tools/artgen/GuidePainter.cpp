@@ -23,8 +23,9 @@ void figure(QPainter& p, QPointF foot, double h, const QColor& clothes)
     p.setPen(Qt::NoPen);
     QPainterPath body;
     const double w = h * 0.46;
-    body.addRoundedRect(QRectF(foot.x() - w / 2, headCentre.y() + head * 1.05, w, foot.y() - headCentre.y() - head * 1.05),
-        w * 0.35, w * 0.35);
+    body.addRoundedRect(
+        QRectF(foot.x() - w / 2, headCentre.y() + head * 1.05, w, foot.y() - headCentre.y() - head * 1.05), w * 0.35,
+        w * 0.35);
     p.fillPath(body, clothes);
     p.setBrush(kSkin);
     p.drawEllipse(headCentre, head, head);
@@ -39,7 +40,8 @@ void figure(QPainter& p, QPointF foot, double h, const QColor& clothes)
     p.drawEllipse(QPointF(headCentre.x() + head * 0.38, headCentre.y() + head * 0.15), head * 0.09, head * 0.09);
     p.setPen(QPen(kHair, qMax(1.0, head * 0.08), Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(headCentre.x() - head * 0.3, headCentre.y() + head * 0.1, head * 0.6, head * 0.45), 200 * 16, 140 * 16);
+    p.drawArc(
+        QRectF(headCentre.x() - head * 0.3, headCentre.y() + head * 0.1, head * 0.6, head * 0.45), 200 * 16, 140 * 16);
     p.setPen(Qt::NoPen);
 }
 
@@ -91,7 +93,8 @@ void textBars(QPainter& p, const QRectF& area, int lines, const QColor& colour)
     const double step = area.height() / lines;
     for (int i = 0; i < lines; ++i) {
         const double w = area.width() * (i + 1 == lines && lines > 1 ? 0.6 : 1.0);
-        p.drawRoundedRect(QRectF(area.left(), area.top() + i * step + step * 0.25, w, step * 0.45), step * 0.22, step * 0.22);
+        p.drawRoundedRect(
+            QRectF(area.left(), area.top() + i * step + step * 0.25, w, step * 0.45), step * 0.22, step * 0.22);
     }
 }
 

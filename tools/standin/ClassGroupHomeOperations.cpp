@@ -220,9 +220,8 @@ DataItemArrayPtr classParents(ApiCall& call, const std::string& classId)
         if (!parent || parent->getString("classId") != classId)
             continue;
         friends->addObject(DataItem::fromDictionary({ { "id", parent->getString("id") },
-            { "friendUserId", parent->getString("id") },
-            { "nickName", parent->getString("nickName") }, { "name", parent->getString("name") },
-            { "headImgUrl", parent->getString("headImgUrl") } }));
+            { "friendUserId", parent->getString("id") }, { "nickName", parent->getString("nickName") },
+            { "name", parent->getString("name") }, { "headImgUrl", parent->getString("headImgUrl") } }));
     }
     if (friends->isEmpty()) {
         const auto& children = call.school.children();
@@ -231,9 +230,8 @@ DataItemArrayPtr classParents(ApiCall& call, const std::string& classId)
             if (!child || child->getString("classId") != classId || child->getString("keeperName").empty())
                 continue;
             friends->addObject(DataItem::fromDictionary({ { "id", "3" + child->getString("id") },
-                { "friendUserId", "3" + child->getString("id") },
-                { "nickName", child->getString("name") + "家长" }, { "name", child->getString("keeperName") },
-                { "headImgUrl", "" } }));
+                { "friendUserId", "3" + child->getString("id") }, { "nickName", child->getString("name") + "家长" },
+                { "name", child->getString("keeperName") }, { "headImgUrl", "" } }));
         }
     }
     return friends;

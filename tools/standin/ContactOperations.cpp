@@ -56,8 +56,7 @@ DataItemPtr friendship(ApiCall& call, const std::string& owner, const std::strin
 void befriend(ApiCall& call, const std::string& a, const std::string& b, const std::string& remarkOfA)
 {
     auto friends = call.school.collection("friends");
-    for (const auto& [owner, other, remark] :
-        { std::tuple { a, b, remarkOfA }, std::tuple { b, a, std::string() } }) {
+    for (const auto& [owner, other, remark] : { std::tuple { a, b, remarkOfA }, std::tuple { b, a, std::string() } }) {
         if (friendship(call, owner, other))
             continue;
         auto record = DataItem::create();

@@ -243,7 +243,8 @@ DataResultPtr getChildrenInfo(ApiCall& call)
     if (!student)
         return ApiReply::failure("学生不存在");
     auto info = DataItem::create();
-    for (const char* key : { "id", "realName", "headImgUrl", "birthdayStr", "ageStr", "community", "address", "remark" })
+    for (const char* key :
+        { "id", "realName", "headImgUrl", "birthdayStr", "ageStr", "community", "address", "remark" })
         info->setString(student->getString(key), key);
     info->setInt(student->getInt("sex"), "sex");
     auto courses = DataItemArray::create();
@@ -275,7 +276,8 @@ DataResultPtr getRelativeInfo(ApiCall& call)
     auto children = DataItemArray::create();
     for (const auto& id : idsOf(*parent, "childIds")) {
         if (auto child = ownMember(call, kStudents, id))
-            children->addObject(DataItem::fromDictionary({ { "id", id }, { "realName", child->getString("realName") } }));
+            children->addObject(
+                DataItem::fromDictionary({ { "id", id }, { "realName", child->getString("realName") } }));
     }
     auto reply = ApiReply::rows(children);
     reply->detailinfo()->append(*info);

@@ -55,8 +55,9 @@ std::vector<DataItemPtr> newestFirst(const DataItemArrayPtr& records, const char
         if (auto record = records->getItem(i))
             sorted.push_back(record);
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [dateKey](const DataItemPtr& a, const DataItemPtr& b) { return a->getString(dateKey) > b->getString(dateKey); });
+    std::stable_sort(sorted.begin(), sorted.end(), [dateKey](const DataItemPtr& a, const DataItemPtr& b) {
+        return a->getString(dateKey) > b->getString(dateKey);
+    });
     return sorted;
 }
 
@@ -185,8 +186,8 @@ DataResultPtr getCourseInfo(ApiCall& call)
         if (!other || other->getString("id") == id || other->getString("providerId") != providerId
             || other->getInt("status") != kStatusRunning)
             continue;
-        others->addObject(DataItem::fromDictionary(
-            { { "id", other->getString("id") }, { "title", other->getString("title") }, { "priceStr", priceText(*other) } }));
+        others->addObject(DataItem::fromDictionary({ { "id", other->getString("id") },
+            { "title", other->getString("title") }, { "priceStr", priceText(*other) } }));
     }
     detail->setDataItemArray(others, "otherCourse");
     auto reply = ApiReply::rows(course->getDataItemArray("comments"));

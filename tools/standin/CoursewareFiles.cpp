@@ -37,8 +37,7 @@ std::optional<std::string> encodeTone()
     for (int i = 0; i < count; ++i) {
         // A 440 Hz tone that fades in and out.
         const double envelope = std::min(1.0, std::min(i, count - i) / (0.1 * kToneRate));
-        samples[std::size_t(i)]
-            = short(9000 * envelope * std::sin(2 * std::numbers::pi * 440.0 * i / kToneRate));
+        samples[std::size_t(i)] = short(9000 * envelope * std::sin(2 * std::numbers::pi * 440.0 * i / kToneRate));
     }
     std::vector<unsigned char> out(std::size_t(1.25 * count + 7200));
     int written = lame_encode_buffer(lame, samples.data(), samples.data(), count, out.data(), int(out.size()));
@@ -84,8 +83,9 @@ std::string writeGuide()
         nullptr,
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     };
-    const std::string stream = "BT /F1 24 Tf 72 760 Td (Quillmere courseware guide) Tj ET\n"
-                               "BT /F1 14 Tf 72 720 Td (Picture books for the middle class: read, ask, retell.) Tj ET\n";
+    const std::string stream
+        = "BT /F1 24 Tf 72 760 Td (Quillmere courseware guide) Tj ET\n"
+          "BT /F1 14 Tf 72 720 Td (Picture books for the middle class: read, ask, retell.) Tj ET\n";
     std::string pdf = "%PDF-1.4\n";
     std::vector<std::size_t> offsets;
     for (int i = 0; i < 5; ++i) {

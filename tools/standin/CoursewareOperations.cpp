@@ -256,14 +256,13 @@ DataResultPtr downloadCourseware(ApiCall& call)
         points->setInt(points->getInt("totalPoint") - price, "totalPoint");
         call.school.collection("coursewareDownloads")
             ->addObject(DataItem::fromDictionary({ { "id", call.school.nextId() }, { "userId", callerId(call) },
-                { "coursewareId", id }, { "createDate", nowText() } }),
+                            { "coursewareId", id }, { "createDate", nowText() } }),
                 0);
         message = "课件下载成功，扣除" + std::to_string(price) + "积分，请至PC端获取使用";
     }
     courseware->setInt(courseware->getInt("downloadCount") + 1, "downloadCount");
-    return ApiReply::detail(
-        DataItem::fromDictionary({ { "downloadCount", courseware->getInt("downloadCount") },
-            { "totalPoint", points->getInt("totalPoint") } }),
+    return ApiReply::detail(DataItem::fromDictionary({ { "downloadCount", courseware->getInt("downloadCount") },
+                                { "totalPoint", points->getInt("totalPoint") } }),
         message);
 }
 

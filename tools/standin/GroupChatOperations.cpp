@@ -81,7 +81,8 @@ DataItemPtr callersGroup(ApiCall& call, DataResultPtr& error)
         return nullptr;
     }
     auto group = rowOfId(call.school.collection("chats"), id);
-    if (!group || group->getInt("groupType") == kGroupChatTypePrivate || !isMemberOf(*group, call.user->getString("userId"))) {
+    if (!group || group->getInt("groupType") == kGroupChatTypePrivate
+        || !isMemberOf(*group, call.user->getString("userId"))) {
         error = ApiReply::failure("您不在该群聊中");
         return nullptr;
     }

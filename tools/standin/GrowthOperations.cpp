@@ -83,13 +83,12 @@ DataResultPtr sendGrowthRecord(ApiCall& call)
     const std::string now = nowText();
     auto records = call.school.collection("growth");
     for (const auto& child : chosen) {
-        records->addObject(DataItem::fromDictionary({ { "id", call.school.nextId() },
-                               { "studentId", child->getString("id") }, { "studentName", child->getString("name") },
-                               { "type", type }, { "userId", call.user->getString("userId") },
-                               { "nickName", call.user->getString("nickName") },
-                               { "headImgUrl", call.user->getString("headImgUrl") }, { "messageContent", text },
-                               { "recordDateStr", now.substr(0, 10) }, { "postTime", now },
-                               { "pic", pictures->copy() } }),
+        records->addObject(
+            DataItem::fromDictionary({ { "id", call.school.nextId() }, { "studentId", child->getString("id") },
+                { "studentName", child->getString("name") }, { "type", type },
+                { "userId", call.user->getString("userId") }, { "nickName", call.user->getString("nickName") },
+                { "headImgUrl", call.user->getString("headImgUrl") }, { "messageContent", text },
+                { "recordDateStr", now.substr(0, 10) }, { "postTime", now }, { "pic", pictures->copy() } }),
             0);
     }
     return ApiReply::success("发布成功");

@@ -71,9 +71,9 @@ DataResultPtr getMornCheckInfo(ApiCall& call)
         if (!child->matchesValue(classId, "classId"))
             continue;
         auto mark = arrivalOf(call, child->getString("id"), false);
-        rows->addObject(DataItem::fromDictionary({ { "studentId", child->getString("id") },
-            { "studentName", child->getString("name") }, { "headImgUrl", child->getString("headImgUrl") },
-            { "status", mark ? mark->getInt("status") : 0 } }));
+        rows->addObject(DataItem::fromDictionary(
+            { { "studentId", child->getString("id") }, { "studentName", child->getString("name") },
+                { "headImgUrl", child->getString("headImgUrl") }, { "status", mark ? mark->getInt("status") : 0 } }));
     }
     auto envelope = ApiReply::rows(rows);
     envelope->detailinfo()->append(*DataItem::fromDictionary({ { "dateStr", registerDay() } }));

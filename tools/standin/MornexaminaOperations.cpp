@@ -384,7 +384,8 @@ DataItemArrayPtr groupCounts(ApiCall& call, const DataItemArrayPtr& children)
         ++counts[boardGroup(statusToday(call, children->getItem(i)->getString("id")))];
     auto list = DataItemArray::create();
     for (int g : { 4, 2, 0, 3, 5, 1 })
-        list->addObject(DataItem::fromDictionary({ { "status", kGroupLabels[g] }, { "content", std::to_string(counts[g]) + "人" } }));
+        list->addObject(DataItem::fromDictionary(
+            { { "status", kGroupLabels[g] }, { "content", std::to_string(counts[g]) + "人" } }));
     return list;
 }
 

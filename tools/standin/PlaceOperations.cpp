@@ -106,10 +106,10 @@ DataResultPtr getAssociateDict(ApiCall& call)
         if (!key.empty() && name.find(key) == std::string::npos
             && placeLower(place.getString("pinyin")).find(key) == std::string::npos)
             return;
-        const double distance = place.hasKey("lat")
-            ? std::hypot(place.getDouble("lat") - lat, place.getDouble("lng") - lng)
-            : 1e9;
-        matches.push_back({ distance, DataItem::fromDictionary({ { "id", place.getString("id") }, { "value", name } }) });
+        const double distance
+            = place.hasKey("lat") ? std::hypot(place.getDouble("lat") - lat, place.getDouble("lng") - lng) : 1e9;
+        matches.push_back(
+            { distance, DataItem::fromDictionary({ { "id", place.getString("id") }, { "value", name } }) });
     };
     auto places = call.school.collection("places");
     for (std::size_t i = 0; i < places->size(); ++i) {
@@ -123,9 +123,8 @@ DataResultPtr getAssociateDict(ApiCall& call)
                 consider(*provider);
         }
     }
-    std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
-        return a.distance < b.distance;
-    });
+    std::stable_sort(
+        matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.distance < b.distance; });
     auto rows = DataItemArray::create();
     for (std::size_t i = 0; i < matches.size() && i < kMaxPlaces; ++i)
         rows->addObject(matches[i].row);
@@ -157,9 +156,9 @@ DataResultPtr saveDataAddress(ApiCall& call)
             return ApiReply::failure(type == 3 ? "该机构已存在" : "该小区已存在");
     }
     const std::string id = call.school.nextId();
-    auto place = DataItem::fromDictionary({ { "id", id }, { "type", type }, { "value", name }, { "pinyin", "" },
-        { "address", call.param("address") }, { "lat", lat }, { "lng", lng },
-        { "userId", call.user->getString("userId") } });
+    auto place = DataItem::fromDictionary(
+        { { "id", id }, { "type", type }, { "value", name }, { "pinyin", "" }, { "address", call.param("address") },
+            { "lat", lat }, { "lng", lng }, { "userId", call.user->getString("userId") } });
     places->addObject(place);
     return ApiReply::detail(DataItem::fromDictionary({ { "id", id }, { "value", name } }), "添加成功");
 }

@@ -33,9 +33,9 @@ DataResultPtr pointDetail(ApiCall& call)
         auto entry = entries->getItem(i);
         if (!entry || entry->getString("userId") != userId)
             continue;
-        rows->addObject(DataItem::fromDictionary({ { "id", entry->getString("id") },
-            { "createDateStr", entry->getString("createDateStr") }, { "typeName", entry->getString("typeName") },
-            { "score", entry->getString("score") } }));
+        rows->addObject(DataItem::fromDictionary(
+            { { "id", entry->getString("id") }, { "createDateStr", entry->getString("createDateStr") },
+                { "typeName", entry->getString("typeName") }, { "score", entry->getString("score") } }));
     }
     return ApiReply::rows(rows, pageNo, pageSize);
 }

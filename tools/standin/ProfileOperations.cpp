@@ -8,10 +8,10 @@
 #include "PngPicture.h"
 
 #include "kit/category/NSString+Misc.h"
-#include "platform/os/Text.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/Text.h"
 #include "shared/api/ApiPaths.h"
 
 #include <string>
@@ -114,9 +114,9 @@ DataResultPtr getUserInfoStatus(ApiCall& call)
     const int basic = user.getInt("basicFlag");
     const int identity = identityFlag(*part(user, "identity"));
     const int advert = part(user, "organAd")->getInt("adFlag");
-    return ApiReply::detail(DataItem::fromDictionary({ { "basicFlag", basic }, { "basicFlagStr", reviewText(basic) },
-        { "identityFlag", identity }, { "identityFlagStr", reviewText(identity) }, { "adFlag", advert },
-        { "adFlagStr", reviewText(advert) } }));
+    return ApiReply::detail(DataItem::fromDictionary(
+        { { "basicFlag", basic }, { "basicFlagStr", reviewText(basic) }, { "identityFlag", identity },
+            { "identityFlagStr", reviewText(identity) }, { "adFlag", advert }, { "adFlagStr", reviewText(advert) } }));
 }
 
 DataResultPtr updateUserInfo(ApiCall& call)
@@ -152,10 +152,10 @@ std::string roleName(const std::string& roleId)
 DataResultPtr accessUserInfo(ApiCall& call)
 {
     const DataItem& user = profileOf(call);
-    return ApiReply::detail(DataItem::fromDictionary({ { "nickName", user.getString("nickName") },
-        { "headImgUrl", user.getString("headImgUrl") }, { "sex", user.getString("sex") },
-        { "phone", user.getString("phone") }, { "providerName", user.getString("providerName") },
-        { "roleName", roleName(user.getString("roleId")) } }));
+    return ApiReply::detail(DataItem::fromDictionary(
+        { { "nickName", user.getString("nickName") }, { "headImgUrl", user.getString("headImgUrl") },
+            { "sex", user.getString("sex") }, { "phone", user.getString("phone") },
+            { "providerName", user.getString("providerName") }, { "roleName", roleName(user.getString("roleId")) } }));
 }
 
 DataResultPtr modifyUserInfo(ApiCall& call)

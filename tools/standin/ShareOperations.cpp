@@ -7,8 +7,8 @@
 
 #include "kit/data/model/DataItem.h"
 
-#include <string>
 #include "shared/api/ApiPaths.h"
+#include <string>
 
 namespace {
 
@@ -50,8 +50,8 @@ DataResultPtr inviteUser(ApiCall& call)
     return ApiReply::detail(DataItem::fromDictionary({
         { "shareSubject", std::string("邀请你加入Orvalis") },
         { "shareContent",
-            name + "您好，" + (inviter.empty() ? std::string("我") : inviter) + "邀请您作为" + kWhat[type]
-                + "加入" + call.school.schoolName() + "，点击下载Orvalis：" + url },
+            name + "您好，" + (inviter.empty() ? std::string("我") : inviter) + "邀请您作为" + kWhat[type] + "加入"
+                + call.school.schoolName() + "，点击下载Orvalis：" + url },
         { "shareUrl", url },
         { "shareIconUrl", call.school.schoolLogoUrl() },
     }));

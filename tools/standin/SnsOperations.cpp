@@ -135,7 +135,6 @@ DataResultPtr getMsgHome(ApiCall& call)
     return ApiReply::rows(rows);
 }
 
-
 // --- Conversations
 
 constexpr int kChatPageSize = 10;
@@ -312,7 +311,8 @@ DataResultPtr getNewMsg(ApiCall& call)
 
 // Keeps a message of the caller in the conversation; the time is shown only
 // on the first message of a minute.
-void addMessage(ApiCall& call, const DataItem& chat, int kind, const std::string& content, const DataItemArrayPtr& pictures)
+void addMessage(
+    ApiCall& call, const DataItem& chat, int kind, const std::string& content, const DataItemArrayPtr& pictures)
 {
     auto message = DataItem::create();
     message->setString(call.school.nextId(), "id");
@@ -358,7 +358,6 @@ DataResultPtr sendMsg(ApiCall& call)
     addMessage(call, *chat, kind, content, pictures);
     return getNewMsg(call);
 }
-
 
 // Whether the caller may send to chosen members of the group ("id"): the
 // school's staff in a class or course group, and the owner of a group users made.

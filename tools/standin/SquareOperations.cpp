@@ -179,10 +179,10 @@ DataResultPtr saveSquareComment(ApiCall& call)
     if (!post)
         return ApiReply::failure("该广场信息不存在或已删除");
     squareEntries(*post, "comments")
-        ->addObject(DataItem::fromDictionary({ { "id", call.school.nextId() },
-            { "userId", call.user->getString("userId") }, { "nickName", call.user->getString("nickName") },
-            { "headImgUrl", call.user->getString("headImgUrl") }, { "content", content },
-            { "createDate", nowText() } }));
+        ->addObject(
+            DataItem::fromDictionary({ { "id", call.school.nextId() }, { "userId", call.user->getString("userId") },
+                { "nickName", call.user->getString("nickName") }, { "headImgUrl", call.user->getString("headImgUrl") },
+                { "content", content }, { "createDate", nowText() } }));
     return ApiReply::success("评论成功");
 }
 
@@ -235,11 +235,11 @@ DataResultPtr saveSquare(ApiCall& call)
         return squareMalformed("messageContent");
     auto pictures = picturesFrom(imgUrls);
     auto first = pictures->getItem(0);
-    auto post = DataItem::fromDictionary({ { "id", call.school.nextId() },
-        { "userId", call.user->getString("userId") }, { "nickName", call.user->getString("nickName") },
-        { "headImgUrl", call.user->getString("headImgUrl") }, { "postTime", nowText() },
-        { "messageContent", text }, { "coverPicture", first ? first->getString("imgUrl") : std::string() },
-        { "lat", call.param("lat") }, { "lng", call.param("lng") } });
+    auto post = DataItem::fromDictionary({ { "id", call.school.nextId() }, { "userId", call.user->getString("userId") },
+        { "nickName", call.user->getString("nickName") }, { "headImgUrl", call.user->getString("headImgUrl") },
+        { "postTime", nowText() }, { "messageContent", text },
+        { "coverPicture", first ? first->getString("imgUrl") : std::string() }, { "lat", call.param("lat") },
+        { "lng", call.param("lng") } });
     post->setDataItemArray(pictures, "pic");
     post->setDataItemArray(DataItemArray::create(), "praises");
     post->setDataItemArray(DataItemArray::create(), "comments");

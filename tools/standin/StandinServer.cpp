@@ -423,7 +423,8 @@ void StandinServer::handle(const httplib::Request& request, httplib::Response& r
         return;
     }
     if (request.path.starts_with(MediaCloud::kPathPrefix)
-        && media_.serve(std::string_view(request.path).substr(std::string_view(MediaCloud::kPathPrefix).size()), response))
+        && media_.serve(
+            std::string_view(request.path).substr(std::string_view(MediaCloud::kPathPrefix).size()), response))
         return;
     // Replies may share records with the school's state, so they are written
     // under the same lock as the operations that change it.

@@ -10,9 +10,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <vector>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -51,9 +51,8 @@ struct StandinOptions {
 
 // The stand-in of the service's HTTP API on 127.0.0.1: answers
 // "/1/<module>/<op>.do" from the demo school, serves pictures at
-// "/img/<name>.png" and is the media cloud of voice and video ("/media/"). Connections are kept alive and each holds a worker
-// thread while open (workers are added as needed, up to a bound); operations
-// are answered one at a time.
+// "/img/<name>.png" and is the media cloud of voice and video ("/media/"). Connections are kept alive and each holds a
+// worker thread while open (workers are added as needed, up to a bound); operations are answered one at a time.
 class StandinServer {
 public:
     explicit StandinServer(StandinOptions options);
@@ -82,8 +81,7 @@ public:
     // Records that a parent completed a home–school task with a post of that
     // text (what the parents' edition does); false for an unknown task or a
     // parent of another class.
-    bool markTaskDoneForTesting(const std::string& taskId, const std::string& parentUserId,
-        const std::string& content);
+    bool markTaskDoneForTesting(const std::string& taskId, const std::string& parentUserId, const std::string& content);
     // Joins an account to the demo school, as the school's administration
     // does for a teacher it takes on; false for an unknown account.
     bool joinSchoolForTesting(const std::string& userId);

@@ -544,7 +544,8 @@ DataResultPtr updateStudentInfo(ApiCall& call)
             file->setString(call.param(name), name);
     }
     for (const auto& [childKey, fileKey] : kChildFileKeys) {
-        if (call.params->hasKey(fileKey) && std::find(keys.begin(), keys.end(), std::string_view(fileKey)) != keys.end())
+        if (call.params->hasKey(fileKey)
+            && std::find(keys.begin(), keys.end(), std::string_view(fileKey)) != keys.end())
             child->setString(call.param(fileKey), childKey);
     }
     return ApiReply::success("保存成功");

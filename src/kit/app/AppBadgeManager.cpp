@@ -8,7 +8,10 @@
 namespace {
 
 // Leading digits (with a sign) as an integer, 0 when there are none.
-long long leadingInteger(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+long long leadingInteger(const std::string& text)
+{
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
 
 } // namespace
 
@@ -50,7 +53,10 @@ void AppBadgeManager::setBadge(const std::string& badge, const std::string& key)
     postMessageForKey(key);
 }
 
-void AppBadgeManager::setIntegerBadge(int badge, const std::string& key) { setBadge(std::to_string(badge), key); }
+void AppBadgeManager::setIntegerBadge(int badge, const std::string& key)
+{
+    setBadge(std::to_string(badge), key);
+}
 
 std::optional<std::string> AppBadgeManager::badgeForKey(const std::string& key)
 {
@@ -113,9 +119,15 @@ void AppBadgeManager::removeBadgeForKeys(const std::vector<std::string>& keys)
         removeBadgeForKey(key);
 }
 
-bool AppBadgeManager::hasBadgeForKey(const std::string& key) { return badgeForKey(key).has_value(); }
+bool AppBadgeManager::hasBadgeForKey(const std::string& key)
+{
+    return badgeForKey(key).has_value();
+}
 
-bool AppBadgeManager::hasBadgeForKeys(const std::vector<std::string>& keys) { return badgeForKeys(keys).has_value(); }
+bool AppBadgeManager::hasBadgeForKeys(const std::vector<std::string>& keys)
+{
+    return badgeForKeys(keys).has_value();
+}
 
 void AppBadgeManager::postMessageForKey(const std::string& key)
 {

@@ -47,7 +47,10 @@ public:
     // The new-version badge.
     static std::string getAppNewVersionTipsBadgeKey() { return "AppNewVersionTipsBadgeKey"; }
     static bool isAppNewVersionTipsBadgeKey(const std::string& key) { return key == getAppNewVersionTipsBadgeKey(); }
-    static std::optional<std::string> getAppNewVersionTipsBadge() { return badgeForKey(getAppNewVersionTipsBadgeKey()); }
+    static std::optional<std::string> getAppNewVersionTipsBadge()
+    {
+        return badgeForKey(getAppNewVersionTipsBadgeKey());
+    }
     static bool hasAppNewVersionTipsBadge() { return hasBadgeForKey(getAppNewVersionTipsBadgeKey()); }
     static int getAppNewVersionTipsIntegerBadge() { return integerBadgeForKey(getAppNewVersionTipsBadgeKey()); }
     static void setAppNewVersionTipsBadge(const std::string& b) { setBadge(b, getAppNewVersionTipsBadgeKey()); }

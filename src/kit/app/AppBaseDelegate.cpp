@@ -52,7 +52,10 @@ void AppBaseDelegate::networkNotifierActive()
     // The platform posts the change notifications; the kit only keeps the
     // watcher alive while it is wanted.
     networkNotifier_ = os::Environment::current().notificationCenter().addObserver(
-        os::Reachability::kReachabilityChangedNotification, nullptr, [](const os::Notification&) { });
+        os::Reachability::kReachabilityChangedNotification, nullptr, [](const os::Notification&) {});
 }
 
-void AppBaseDelegate::networkNotifierRemove() { networkNotifier_.reset(); }
+void AppBaseDelegate::networkNotifierRemove()
+{
+    networkNotifier_.reset();
+}

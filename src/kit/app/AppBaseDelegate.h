@@ -17,8 +17,7 @@ public:
 
     // Makes a delegate of class T and makes it the shared delegate
     // (replacing and releasing an earlier one).
-    template<class T, class... Args>
-    static std::shared_ptr<T> create(Args&&... args)
+    template <class T, class... Args> static std::shared_ptr<T> create(Args&&... args)
     {
         auto delegate = std::make_shared<T>(std::forward<Args>(args)...);
         setSharedDelegate(delegate);

@@ -31,14 +31,17 @@ std::shared_ptr<ui::ViewController> AppControllers::mostRecentController()
     return sharedAppControllers()->getLastActiveController();
 }
 
-std::string AppControllers::stackPath() { return sharedAppControllers()->getControllerStackPath(); }
+std::string AppControllers::stackPath()
+{
+    return sharedAppControllers()->getControllerStackPath();
+}
 
 void AppControllers::recordControllerToStack(const std::shared_ptr<ui::ViewController>& controller)
 {
     if (!controller)
         return;
-    auto it = std::find_if(controllerStack_.begin(), controllerStack_.end(),
-        [&](const Record& r) { return r.flag == controller.get(); });
+    auto it = std::find_if(
+        controllerStack_.begin(), controllerStack_.end(), [&](const Record& r) { return r.flag == controller.get(); });
     if (it != controllerStack_.end()) {
         // The record moves to the top and keeps the name it was first given.
         Record record = *it;
@@ -46,7 +49,7 @@ void AppControllers::recordControllerToStack(const std::shared_ptr<ui::ViewContr
         record.page = controller;
         controllerStack_.push_back(std::move(record));
     } else {
-        controllerStack_.push_back(Record {controller.get(), controller->className(), controller});
+        controllerStack_.push_back(Record { controller.get(), controller->className(), controller });
     }
     logPath();
 }
@@ -57,8 +60,8 @@ void AppControllers::removeControllerFromStack(const ui::ViewController* control
         return;
     // The name is compared as recorded; a page being destroyed can no longer
     // tell its own class name, so its identity alone decides.
-    auto it = std::find_if(controllerStack_.begin(), controllerStack_.end(),
-        [&](const Record& r) { return r.flag == controller; });
+    auto it = std::find_if(
+        controllerStack_.begin(), controllerStack_.end(), [&](const Record& r) { return r.flag == controller; });
     if (it != controllerStack_.end())
         controllerStack_.erase(it);
     logPath();

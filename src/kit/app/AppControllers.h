@@ -31,8 +31,7 @@ public:
     static void removeController(const ui::ViewController* controller);
     static std::shared_ptr<ui::ViewController> mostRecentController();
     // The oldest live page of class T or derived from it.
-    template<class T>
-    static std::shared_ptr<T> getViewController()
+    template <class T> static std::shared_ptr<T> getViewController()
     {
         return std::dynamic_pointer_cast<T>(sharedAppControllers()->getViewControllerMatching(
             [](const ui::ViewController& c) { return dynamic_cast<const T*>(&c) != nullptr; }));

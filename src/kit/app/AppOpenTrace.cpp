@@ -21,10 +21,16 @@
 
 namespace {
 
-std::string md5Text(const std::string& text) { return NSStringMisc::md5(text).value_or(""); }
+std::string md5Text(const std::string& text)
+{
+    return NSStringMisc::md5(text).value_or("");
+}
 
 // md5(md5(value) + salt): the check value the service recomputes.
-std::string checkValue(const std::string& value, const std::string& salt) { return md5Text(md5Text(value) + salt); }
+std::string checkValue(const std::string& value, const std::string& salt)
+{
+    return md5Text(md5Text(value) + salt);
+}
 
 std::string localTimeText(double wallSeconds)
 {
@@ -61,7 +67,10 @@ std::shared_ptr<AppOpenTrace> AppOpenTrace::sharedAppOpenTrace()
     return trace;
 }
 
-void AppOpenTrace::Execute(Callback callback) { sharedAppOpenTrace()->doAppOpenTrace(std::move(callback)); }
+void AppOpenTrace::Execute(Callback callback)
+{
+    sharedAppOpenTrace()->doAppOpenTrace(std::move(callback));
+}
 
 DataItemPtr AppOpenTrace::appActiveObject()
 {

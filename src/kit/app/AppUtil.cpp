@@ -34,25 +34,55 @@ std::shared_ptr<AppUtil> AppUtil::sharedAppUtil()
     return os::Environment::current().singleton<AppUtil>();
 }
 
-std::string AppUtil::getUserAgent() { return ClientIdentity::userAgent(); }
+std::string AppUtil::getUserAgent()
+{
+    return ClientIdentity::userAgent();
+}
 
-std::string AppUtil::getClientName() { return ClientIdentity::clientName(); }
+std::string AppUtil::getClientName()
+{
+    return ClientIdentity::clientName();
+}
 
-std::string AppUtil::getPartnerInfo() { return ClientIdentity::partnerInfo(); }
+std::string AppUtil::getPartnerInfo()
+{
+    return ClientIdentity::partnerInfo();
+}
 
-std::string AppUtil::getVersionNameFromBundle() { return ClientIdentity::versionName(); }
+std::string AppUtil::getVersionNameFromBundle()
+{
+    return ClientIdentity::versionName();
+}
 
-int AppUtil::getVersionCode() { return ClientIdentity::versionCode(); }
+int AppUtil::getVersionCode()
+{
+    return ClientIdentity::versionCode();
+}
 
-int AppUtil::versionCodeOf(const std::string& versionName) { return ClientIdentity::versionCodeOf(versionName); }
+int AppUtil::versionCodeOf(const std::string& versionName)
+{
+    return ClientIdentity::versionCodeOf(versionName);
+}
 
-void AppUtil::setUserId(const std::string& userId) { ClientIdentity::setUserId(userId); }
+void AppUtil::setUserId(const std::string& userId)
+{
+    ClientIdentity::setUserId(userId);
+}
 
-std::string AppUtil::getUserId() { return ClientIdentity::userId(); }
+std::string AppUtil::getUserId()
+{
+    return ClientIdentity::userId();
+}
 
-void AppUtil::setGUID(const std::string& guid) { ClientIdentity::setGUID(guid); }
+void AppUtil::setGUID(const std::string& guid)
+{
+    ClientIdentity::setGUID(guid);
+}
 
-std::string AppUtil::getGUID() { return ClientIdentity::guid(); }
+std::string AppUtil::getGUID()
+{
+    return ClientIdentity::guid();
+}
 
 void AppUtil::saveApplePushHexToken(const std::string& token)
 {
@@ -75,11 +105,20 @@ std::string AppUtil::getApplePushHexToken()
     return DataDbType::coreType(kTokenType)->getString(kTokenKey);
 }
 
-void AppUtil::setPushStatus(bool on) { DataDbType::coreType(kVersionInfoType)->setInt(on ? 1 : 0, "PushStatus"); }
+void AppUtil::setPushStatus(bool on)
+{
+    DataDbType::coreType(kVersionInfoType)->setInt(on ? 1 : 0, "PushStatus");
+}
 
-bool AppUtil::getPushStatus() { return DataDbType::coreType(kVersionInfoType)->getInt("PushStatus") == 1; }
+bool AppUtil::getPushStatus()
+{
+    return DataDbType::coreType(kVersionInfoType)->getInt("PushStatus") == 1;
+}
 
-bool AppUtil::hasSetPushStatus() { return hasIntEntry("PushStatus"); }
+bool AppUtil::hasSetPushStatus()
+{
+    return hasIntEntry("PushStatus");
+}
 
 void AppUtil::setPushStartTime(int hour)
 {
@@ -129,7 +168,10 @@ void AppUtil::hiddenNetworkIndicator()
     });
 }
 
-int AppUtil::networkActivityCount() { return sharedAppUtil()->activityCount_; }
+int AppUtil::networkActivityCount()
+{
+    return sharedAppUtil()->activityCount_;
+}
 
 std::shared_ptr<ui::Window> AppUtil::getWindow()
 {

@@ -13,7 +13,8 @@ std::string sharedURL(const std::string& path)
 
 } // namespace
 
-DataSilentLoaderPtr NativeApi::post(const std::string& path, const std::string& formData, DataSilentLoader::Callback callback)
+DataSilentLoaderPtr NativeApi::post(
+    const std::string& path, const std::string& formData, DataSilentLoader::Callback callback)
 {
     return DataSilentLoader::postURL(sharedURL(path), formData, std::move(callback));
 }

@@ -21,5 +21,6 @@ public:
         DataSilentConnection::ErrorCallBack onError, DataSilentConnection::SuccessCallBack onSuccess);
 
 private:
-    static DataSilentLoaderPtr post(const std::string& path, const std::string& formData, DataSilentLoader::Callback callback);
+    static DataSilentLoaderPtr post(
+        const std::string& path, const std::string& formData, DataSilentLoader::Callback callback);
 };

@@ -11,7 +11,10 @@
 
 namespace Hardware {
 
-std::string getDeviceType() { return os::Environment::current().device().model(); }
+std::string getDeviceType()
+{
+    return os::Environment::current().device().model();
+}
 
 std::string getOS()
 {
@@ -19,7 +22,10 @@ std::string getOS()
     return device.systemName() + " " + device.systemVersion();
 }
 
-std::optional<std::string> getNetworkOperators() { return os::Environment::current().device().carrierName(); }
+std::optional<std::string> getNetworkOperators()
+{
+    return os::Environment::current().device().carrierName();
+}
 
 std::optional<std::string> getMacAddress()
 {
@@ -43,10 +49,22 @@ std::optional<std::string> getMacAddress()
     return std::nullopt;
 }
 
-bool isSimulator() { return false; }
-bool canCallTel() { return true; }
-bool isIPhone() { return true; }
-bool isIPad() { return false; }
+bool isSimulator()
+{
+    return false;
+}
+bool canCallTel()
+{
+    return true;
+}
+bool isIPhone()
+{
+    return true;
+}
+bool isIPad()
+{
+    return false;
+}
 
 namespace {
 bool screenIs(double width, double height)
@@ -55,8 +73,17 @@ bool screenIs(double width, double height)
 }
 } // namespace
 
-bool isIPhone5() { return screenIs(640, 1136); }
-bool isIPhone6() { return screenIs(750, 1334); }
-bool isIPhone6Plus() { return screenIs(1242, 2208); }
+bool isIPhone5()
+{
+    return screenIs(640, 1136);
+}
+bool isIPhone6()
+{
+    return screenIs(750, 1334);
+}
+bool isIPhone6Plus()
+{
+    return screenIs(1242, 2208);
+}
 
 } // namespace Hardware

@@ -45,13 +45,37 @@ int compareSystem(const std::string& version)
 }
 } // namespace
 
-bool systemVersionEquals(const std::string& v) { return compareSystem(v) == 0; }
-bool systemVersionGreaterThan(const std::string& v) { return compareSystem(v) > 0; }
-bool systemVersionNotLessThan(const std::string& v) { return compareSystem(v) >= 0; }
-bool systemVersionLessThan(const std::string& v) { return compareSystem(v) < 0; }
-bool systemVersionNotGreaterThan(const std::string& v) { return compareSystem(v) <= 0; }
-bool isIOS6Plus() { return systemVersionNotLessThan("6.0"); }
-bool isIOS7Plus() { return systemVersionNotLessThan("7.0"); }
-bool isIOS8Plus() { return systemVersionNotLessThan("8.0"); }
+bool systemVersionEquals(const std::string& v)
+{
+    return compareSystem(v) == 0;
+}
+bool systemVersionGreaterThan(const std::string& v)
+{
+    return compareSystem(v) > 0;
+}
+bool systemVersionNotLessThan(const std::string& v)
+{
+    return compareSystem(v) >= 0;
+}
+bool systemVersionLessThan(const std::string& v)
+{
+    return compareSystem(v) < 0;
+}
+bool systemVersionNotGreaterThan(const std::string& v)
+{
+    return compareSystem(v) <= 0;
+}
+bool isIOS6Plus()
+{
+    return systemVersionNotLessThan("6.0");
+}
+bool isIOS7Plus()
+{
+    return systemVersionNotLessThan("7.0");
+}
+bool isIOS8Plus()
+{
+    return systemVersionNotLessThan("8.0");
+}
 
 } // namespace SystemVersionCompare

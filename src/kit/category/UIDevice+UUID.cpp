@@ -62,6 +62,9 @@ std::string getADID()
     return device.advertisingIdentifier();
 }
 
-bool isAdTrackingEnabled() { return os::Environment::current().device().isAdvertisingTrackingEnabled(); }
+bool isAdTrackingEnabled()
+{
+    return os::Environment::current().device().isAdvertisingTrackingEnabled();
+}
 
 } // namespace UUID

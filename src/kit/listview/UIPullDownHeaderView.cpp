@@ -40,7 +40,8 @@ UIPullDownHeaderView::UIPullDownHeaderView()
     setBackgroundColor(ui::Color::clear());
     lastRefreshTime();
     refreshLabel_ = centredLabel({ 0, 10, ui::Screen::kWidth, 13 }, "#777777", 14);
-    refreshLasttimeLabel_ = centredLabel({ 0, refreshLabel_->frame().maxY() + 5, ui::Screen::kWidth, 13 }, "#bbbbbb", 12);
+    refreshLasttimeLabel_
+        = centredLabel({ 0, refreshLabel_->frame().maxY() + 5, ui::Screen::kWidth, 13 }, "#bbbbbb", 12);
     refreshLasttimeLabel_->setText(lastPullDownTime_);
     refreshArrow_ = ui::ImageView::create({ 12.5, 4, 27, 44 });
     refreshArrow_->setImage(UIImageORV::imageResource("common_arrow_listview_pull.png"));

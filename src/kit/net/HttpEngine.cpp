@@ -250,8 +250,8 @@ int HttpEngine::onSocket(void*, int fd, int what, void* engine, void*)
         self.loop_.unwatch(fd);
         return 0;
     }
-    int events = ((what & CURL_POLL_IN) ? os::RunLoop::kReadable : 0)
-        | ((what & CURL_POLL_OUT) ? os::RunLoop::kWritable : 0);
+    int events
+        = ((what & CURL_POLL_IN) ? os::RunLoop::kReadable : 0) | ((what & CURL_POLL_OUT) ? os::RunLoop::kWritable : 0);
     if (known != self.watched_.end() && known->second.events == events) {
         known->second.idle = false;
         return 0;

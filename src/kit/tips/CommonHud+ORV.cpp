@@ -21,7 +21,10 @@ public:
     std::shared_ptr<CommonHud> hud;
 };
 
-std::shared_ptr<SharedCommonHud> shared() { return os::Environment::current().singleton<SharedCommonHud>(); }
+std::shared_ptr<SharedCommonHud> shared()
+{
+    return os::Environment::current().singleton<SharedCommonHud>();
+}
 
 bool qualifies(const ui::Window& window)
 {

@@ -77,10 +77,22 @@ void CommonHud::setShadowEnabled(bool on)
         hudView_->layer().shadowOpacity = on ? 0.4 : 0;
 }
 
-void CommonHud::setCaption(std::string caption) { hudView_->setCaption(std::move(caption)); }
-void CommonHud::setImage(ui::ImagePtr image) { hudView_->setImage(std::move(image)); }
-void CommonHud::setFixedSize(double width, double height) { hudView_->setFixedSize({ width, height }); }
-void CommonHud::setProgress(double progress) { hudView_->setProgress(progress); }
+void CommonHud::setCaption(std::string caption)
+{
+    hudView_->setCaption(std::move(caption));
+}
+void CommonHud::setImage(ui::ImagePtr image)
+{
+    hudView_->setImage(std::move(image));
+}
+void CommonHud::setFixedSize(double width, double height)
+{
+    hudView_->setFixedSize({ width, height });
+}
+void CommonHud::setProgress(double progress)
+{
+    hudView_->setProgress(progress);
+}
 
 void CommonHud::setActivity(bool on)
 {
@@ -91,16 +103,25 @@ void CommonHud::setActivity(bool on)
         hudView_->activity()->stopAnimating();
 }
 
-void CommonHud::setActivityStyle(int style) { hudView_->setActivityStyle(style); }
+void CommonHud::setActivityStyle(int style)
+{
+    hudView_->setActivityStyle(style);
+}
 
-void CommonHud::addQueueItem(CommonHudQueueItem item) { displayQueue_.push_back(std::move(item)); }
+void CommonHud::addQueueItem(CommonHudQueueItem item)
+{
+    displayQueue_.push_back(std::move(item));
+}
 
 void CommonHud::addQueueItems(const std::vector<CommonHudQueueItem>& items)
 {
     displayQueue_.insert(displayQueue_.end(), items.begin(), items.end());
 }
 
-void CommonHud::clearQueue() { displayQueue_.clear(); }
+void CommonHud::clearQueue()
+{
+    displayQueue_.clear();
+}
 
 void CommonHud::startQueue()
 {
@@ -116,7 +137,10 @@ void CommonHud::startQueue()
     showQueueAtIndex(0);
 }
 
-void CommonHud::showNextInQueue() { showQueueAtIndex(queuePosition_ + 1); }
+void CommonHud::showNextInQueue()
+{
+    showQueueAtIndex(queuePosition_ + 1);
+}
 
 void CommonHud::showQueueAtIndex(int index)
 {
@@ -139,9 +163,18 @@ void CommonHud::showQueueAtIndex(int index)
         update();
 }
 
-void CommonHud::show() { hudView_->show(); }
-void CommonHud::update() { hudView_->update(); }
-void CommonHud::hide() { hudView_->hide(); }
+void CommonHud::show()
+{
+    hudView_->show();
+}
+void CommonHud::update()
+{
+    hudView_->update();
+}
+void CommonHud::hide()
+{
+    hudView_->hide();
+}
 
 void CommonHud::hideAfter(double seconds)
 {

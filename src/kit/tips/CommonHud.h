@@ -104,7 +104,10 @@ public:
     static void hiddenTips() { getInstance(true); }
     static void Destroy() { getInstance(true); }
     static void showTips(const std::string& text) { showTips(text, false, 0); }
-    static void showTips(const std::string& text, double hiddenAfterSeconds) { showTips(text, false, hiddenAfterSeconds); }
+    static void showTips(const std::string& text, double hiddenAfterSeconds)
+    {
+        showTips(text, false, hiddenAfterSeconds);
+    }
     static void showTips(const std::string& text, bool showIndicator) { showTips(text, showIndicator, 0); }
     static void showTips(const std::string& text, bool showIndicator, double hiddenAfterSeconds);
     // Attaches the root view to the front-most window that holds content and

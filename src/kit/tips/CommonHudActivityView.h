@@ -17,7 +17,11 @@ public:
     bool isAnimating() const { return animating_; }
     // 0 large, anything else small.
     int activityStyle() const { return style_; }
-    void setActivityStyle(int style) { style_ = style; setNeedsDisplay(); }
+    void setActivityStyle(int style)
+    {
+        style_ = style;
+        setNeedsDisplay();
+    }
 
     void draw(ui::Painter& painter, const ui::Rect& rect) override;
 

@@ -19,8 +19,14 @@ namespace {
 constexpr double kMaxCaptionWidth = 160;
 constexpr double kMaxCaptionHeight = 200;
 
-bool vertical(int position) { return position == 0 || position == 2; }
-bool sideways(int position) { return position == 1 || position == 3; }
+bool vertical(int position)
+{
+    return position == 0 || position == 2;
+}
+bool sideways(int position)
+{
+    return position == 1 || position == 3;
+}
 
 } // namespace
 
@@ -30,8 +36,8 @@ CommonHudView::CommonHudView(const ui::Rect& frame, std::weak_ptr<CommonHud> con
 {
     setOpaque(false);
     setAlpha(0);
-    setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleRightMargin | ui::FlexibleTopMargin
-        | ui::FlexibleBottomMargin);
+    setAutoresizingMask(
+        ui::FlexibleLeftMargin | ui::FlexibleRightMargin | ui::FlexibleTopMargin | ui::FlexibleBottomMargin);
     layer().shadowColor = ui::Color::black();
     layer().shadowRadius = 8;
     layer().shadowOffset = { 0, 3 };

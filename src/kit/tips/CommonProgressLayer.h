@@ -13,7 +13,11 @@ public:
     std::string className() const override { return "CommonProgressLayer"; }
 
     double theProgress() const { return theProgress_; }
-    void setTheProgress(double v) { theProgress_ = v; setNeedsDisplay(); }
+    void setTheProgress(double v)
+    {
+        theProgress_ = v;
+        setNeedsDisplay();
+    }
     double progressBorderWidth() const { return progressBorderWidth_; }
     void setProgressBorderWidth(double v) { progressBorderWidth_ = v; }
     double progressBorderRadius() const { return progressBorderRadius_; }

@@ -9,18 +9,30 @@
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 
-void Tips::showTips(const std::string& text) { showTips(text, true, 0); }
+void Tips::showTips(const std::string& text)
+{
+    showTips(text, true, 0);
+}
 
-void Tips::showTipsAutoHidden(const std::string& text) { showTips(text, false, APP_UI_TIPS_DISPLAY_SECONDS()); }
+void Tips::showTipsAutoHidden(const std::string& text)
+{
+    showTips(text, false, APP_UI_TIPS_DISPLAY_SECONDS());
+}
 
 void Tips::delayShowTipsAutoHidden(const std::string& text)
 {
     os::Environment::current().runLoop().schedule(0.2, [text] { showTipsAutoHidden(text); });
 }
 
-void Tips::showTips(const std::string& text, double hiddenAfterSeconds) { showTips(text, false, hiddenAfterSeconds); }
+void Tips::showTips(const std::string& text, double hiddenAfterSeconds)
+{
+    showTips(text, false, hiddenAfterSeconds);
+}
 
-void Tips::showTips(const std::string& text, bool showIndicator) { showTips(text, showIndicator, 0); }
+void Tips::showTips(const std::string& text, bool showIndicator)
+{
+    showTips(text, showIndicator, 0);
+}
 
 void Tips::showTips(const std::string& text, bool showIndicator, double hiddenAfterSeconds)
 {
@@ -39,7 +51,10 @@ void Tips::showDefaultTips(const DataResult& result)
         showTipsAutoHidden(result.message());
 }
 
-void Tips::hiddenTips() { CommonHud::hiddenTips(); }
+void Tips::hiddenTips()
+{
+    CommonHud::hiddenTips();
+}
 
 void Tips::hiddenAllTips()
 {
@@ -47,7 +62,10 @@ void Tips::hiddenAllTips()
     UIConfirmView::hideConfirm();
 }
 
-std::shared_ptr<UIConfirmView> Tips::showAlert(const std::string& text) { return showAlert(text, nullptr); }
+std::shared_ptr<UIConfirmView> Tips::showAlert(const std::string& text)
+{
+    return showAlert(text, nullptr);
+}
 
 std::shared_ptr<UIConfirmView> Tips::showAlert(const std::string& text, Callback onOK)
 {
@@ -71,6 +89,6 @@ std::shared_ptr<UIConfirmView> Tips::showConfirm(const std::string& text, Callba
 std::shared_ptr<UIConfirmView> Tips::showConfirm(const std::string& text, const std::string& okTitle,
     const std::string& cancelTitle, Callback onOK, Callback onCancel)
 {
-    return UIConfirmView::showConfirmWithTitle(LibStrings::get_common_text_confirm_title(), okTitle, cancelTitle, text,
-        std::move(onOK), std::move(onCancel));
+    return UIConfirmView::showConfirmWithTitle(
+        LibStrings::get_common_text_confirm_title(), okTitle, cancelTitle, text, std::move(onOK), std::move(onCancel));
 }

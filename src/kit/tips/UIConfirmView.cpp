@@ -8,7 +8,10 @@ struct CurrentConfirm {
     std::shared_ptr<UIConfirmView> dialog;
 };
 
-std::shared_ptr<CurrentConfirm> current() { return os::Environment::current().singleton<CurrentConfirm>(); }
+std::shared_ptr<CurrentConfirm> current()
+{
+    return os::Environment::current().singleton<CurrentConfirm>();
+}
 
 } // namespace
 
@@ -30,8 +33,8 @@ std::shared_ptr<UIConfirmView> UIConfirmView::present(std::shared_ptr<UIConfirmV
     return dialog;
 }
 
-std::shared_ptr<UIConfirmView> UIConfirmView::showAlertWithTitle(
-    const std::string& title, const std::string& okButtonText, const std::string& alertMessage, Callback onOKButtonClicked)
+std::shared_ptr<UIConfirmView> UIConfirmView::showAlertWithTitle(const std::string& title,
+    const std::string& okButtonText, const std::string& alertMessage, Callback onOKButtonClicked)
 {
     auto dialog = std::make_shared<UIConfirmView>(title, alertMessage, okButtonText, std::vector<std::string> {});
     dialog->leftCallbackFunc_ = std::move(onOKButtonClicked);

@@ -3,7 +3,10 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Reachability.h"
 
-bool NetworkReachability::connectedToNetWork() { return os::Environment::current().reachability().isReachable(); }
+bool NetworkReachability::connectedToNetWork()
+{
+    return os::Environment::current().reachability().isReachable();
+}
 
 bool NetworkReachability::isCurrentNetworkStatusWifi()
 {

@@ -22,9 +22,8 @@ std::string lowered(std::string_view text)
 // Decodes the entities pages use most, folds white space and trims.
 std::string plainText(std::string_view text)
 {
-    static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
-        { "&nbsp;", " " }, { "&lt;", "<" }, { "&gt;", ">" }, { "&quot;", "\"" }, { "&#39;", "'" }, { "&amp;", "&" }
-    };
+    static constexpr std::pair<std::string_view, std::string_view> kEntities[] = { { "&nbsp;", " " }, { "&lt;", "<" },
+        { "&gt;", ">" }, { "&quot;", "\"" }, { "&#39;", "'" }, { "&amp;", "&" } };
     std::string out;
     bool space = false;
     for (std::size_t i = 0; i < text.size();) {

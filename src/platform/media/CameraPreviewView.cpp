@@ -40,9 +40,8 @@ void CameraPreviewView::attach(const std::shared_ptr<Camera>& camera)
     camera_ = camera;
     setImage(nullptr);
     if (camera_)
-        camera_->setPreviewHandler(os::bindWeak(this, [](CameraPreviewView& view, const ui::ImagePtr& frame) {
-            view.setImage(frame);
-        }));
+        camera_->setPreviewHandler(
+            os::bindWeak(this, [](CameraPreviewView& view, const ui::ImagePtr& frame) { view.setImage(frame); }));
 }
 
 } // namespace media

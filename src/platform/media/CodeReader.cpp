@@ -27,9 +27,8 @@ namespace media {
 
 namespace code_reading {
 
-constexpr ZXing::BarcodeFormats kGateFormats
-    = ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::EAN8
-    | ZXing::BarcodeFormat::Code128;
+constexpr ZXing::BarcodeFormats kGateFormats = ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::EAN13
+    | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::Code128;
 
 std::optional<CodeType> typeOf(ZXing::BarcodeFormat format)
 {
@@ -247,7 +246,6 @@ std::vector<ScannedCode> readView(const ZXing::ImageView& whole, const ui::Rect&
 }
 
 } // namespace code_reading
-
 
 std::vector<ScannedCode> CodeReader::read(const ui::Image& frame, const ui::Rect& areaOfInterest)
 {

@@ -11,7 +11,7 @@
 namespace ui {
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
-}
+} // namespace ui
 
 namespace media {
 
@@ -42,8 +42,8 @@ public:
     // Reads one frame on the calling thread.
     static std::vector<ScannedCode> read(const ui::Image& frame, const ui::Rect& areaOfInterest = kWholeFrame);
     // The same over 8-bit grey pixels (`stride` bytes a row).
-    static std::vector<ScannedCode> readGrey(const std::uint8_t* pixels, int width, int height, int stride,
-        const ui::Rect& areaOfInterest = kWholeFrame);
+    static std::vector<ScannedCode> readGrey(
+        const std::uint8_t* pixels, int width, int height, int stride, const ui::Rect& areaOfInterest = kWholeFrame);
 
     // Reads the frame on the environment's work queue and hands the codes to
     // `done` on the main run loop. While a frame is being read, newer frames

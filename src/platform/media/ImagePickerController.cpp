@@ -169,8 +169,8 @@ void ImagePickerController::takePicture()
     if (!camera_ || capturing_)
         return;
     capturing_ = true;
-    camera_->captureStill(os::bindWeak(this,
-        [](ImagePickerController& picker, std::optional<CameraStill> still, const std::string&) {
+    camera_->captureStill(
+        os::bindWeak(this, [](ImagePickerController& picker, std::optional<CameraStill> still, const std::string&) {
             picker.capturing_ = false;
             ui::ImagePtr image;
             if (still)
@@ -190,8 +190,8 @@ void ImagePickerController::pickAssetAtIndex(std::size_t index)
 {
     if (index >= assets_.size())
         return;
-    services::PhotoAlbum::shared()->fullImage(assets_[index],
-        os::bindWeak(this, [](ImagePickerController& picker, ui::ImagePtr image) {
+    services::PhotoAlbum::shared()->fullImage(
+        assets_[index], os::bindWeak(this, [](ImagePickerController& picker, ui::ImagePtr image) {
             if (image)
                 picker.deliver(image);
         }));

@@ -8,15 +8,15 @@
 #include <string>
 
 // The functions the app calls, each a member of the table under its own name.
-#define QM_LAME_CALLS(X) \
-    X(lame_close) \
-    X(lame_encode_buffer_interleaved) \
-    X(lame_encode_flush) \
-    X(lame_init) \
-    X(lame_init_params) \
-    X(lame_mp3_tags_fid) \
-    X(lame_set_VBR) \
-    X(lame_set_in_samplerate) \
+#define QM_LAME_CALLS(X)                                                                                               \
+    X(lame_close)                                                                                                      \
+    X(lame_encode_buffer_interleaved)                                                                                  \
+    X(lame_encode_flush)                                                                                               \
+    X(lame_init)                                                                                                       \
+    X(lame_init_params)                                                                                                \
+    X(lame_mp3_tags_fid)                                                                                               \
+    X(lame_set_VBR)                                                                                                    \
+    X(lame_set_in_samplerate)                                                                                          \
     X(lame_set_num_channels)
 
 namespace media {

@@ -168,7 +168,8 @@ void LivePublisher::startRtmpSession(const std::string& url, const std::string& 
     }
     std::weak_ptr<LivePublisher> weak = weak_from_this();
     std::string micError;
-    if (!microphone_->start({ kSampleRate, 1 },
+    if (!microphone_->start(
+            { kSampleRate, 1 },
             [weak](const std::int16_t* samples, std::size_t frames) {
                 if (auto self = weak.lock())
                     self->onMicrophone(samples, frames);

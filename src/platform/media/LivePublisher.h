@@ -80,15 +80,15 @@ public:
         int width = 0;
         int height = 0;
     };
-    static SourceRect sourceRect(int frameWidth, int frameHeight, int streamWidth, int streamHeight, double zoom,
-        ui::Point point);
+    static SourceRect sourceRect(
+        int frameWidth, int frameHeight, int streamWidth, int streamHeight, double zoom, ui::Point point);
     const std::shared_ptr<Camera>& camera() const { return camera_; }
     // Seconds each frame of the last stream took to convert and encode.
     std::vector<double> encodeTimes() const;
     std::int64_t framesSent() const { return framesSent_.load(); }
 
-    LivePublisher(const LivePublisherSettings& settings, std::shared_ptr<Camera> camera,
-        std::shared_ptr<AudioInput> microphone);
+    LivePublisher(
+        const LivePublisherSettings& settings, std::shared_ptr<Camera> camera, std::shared_ptr<AudioInput> microphone);
 
 private:
     void setup();

@@ -19,9 +19,8 @@ MediaProbe probeMedia(const std::string& url, double seconds)
     } deadline { Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)) };
 
     AVFormatContext* format = lib->avformat_alloc_context();
-    format->interrupt_callback.callback = [](void* d) -> int {
-        return Clock::now() > static_cast<Deadline*>(d)->at ? 1 : 0;
-    };
+    format->interrupt_callback.callback
+        = [](void* d) -> int { return Clock::now() > static_cast<Deadline*>(d)->at ? 1 : 0; };
     format->interrupt_callback.opaque = &deadline;
     if (lib->avformat_open_input(&format, url.c_str(), nullptr, nullptr) < 0) {
         probe.error = "cannot open";

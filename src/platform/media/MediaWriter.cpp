@@ -132,12 +132,12 @@ struct MediaWriter::Impl {
     bool open()
     {
         const char* name = settings.format.empty() ? nullptr : settings.format.c_str();
-        if (int rc = lib->avformat_alloc_output_context2(&format, nullptr, name, settings.url.c_str()); rc < 0 || !format)
+        if (int rc = lib->avformat_alloc_output_context2(&format, nullptr, name, settings.url.c_str());
+            rc < 0 || !format)
             return fail("unknown container", rc);
         if (settings.shouldAbort) {
-            format->interrupt_callback.callback = [](void* self) -> int {
-                return static_cast<Impl*>(self)->settings.shouldAbort() ? 1 : 0;
-            };
+            format->interrupt_callback.callback
+                = [](void* self) -> int { return static_cast<Impl*>(self)->settings.shouldAbort() ? 1 : 0; };
             format->interrupt_callback.opaque = this;
         }
         if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2
@@ -147,7 +147,8 @@ struct MediaWriter::Impl {
             return false;
         packet = lib->av_packet_alloc();
         if (!(format->oformat->flags & AVFMT_NOFILE)) {
-            if (int rc = lib->avio_open2(&format->pb, settings.url.c_str(), AVIO_FLAG_WRITE, &format->interrupt_callback, nullptr);
+            if (int rc = lib->avio_open2(
+                    &format->pb, settings.url.c_str(), AVIO_FLAG_WRITE, &format->interrupt_callback, nullptr);
                 rc < 0)
                 return fail("cannot open the output", rc);
         }
@@ -304,8 +305,8 @@ bool writeTestClip(const std::string& path, double seconds, int width, int heigh
     auto writer = MediaWriter::open(settings);
     if (!writer)
         return false;
-    static constexpr std::uint32_t kBars[] = { 0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00, 0xFFFF00FF,
-        0xFFFF0000, 0xFF0000FF, 0xFF000000 };
+    static constexpr std::uint32_t kBars[]
+        = { 0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00, 0xFFFF00FF, 0xFFFF0000, 0xFF0000FF, 0xFF000000 };
     const int frames = std::max(1, static_cast<int>(std::lround(seconds * framesPerSecond)));
     const int samplesPerFrame = settings.sampleRate / framesPerSecond;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);

@@ -61,7 +61,7 @@ private:
 
 // A few seconds of moving colour bars with a 440 Hz tone, for tests and
 // benchmarks that need a real clip. The container follows the file's extension.
-bool writeTestClip(const std::string& path, double seconds, int width = 320, int height = 180,
-    int framesPerSecond = 20, bool audio = true);
+bool writeTestClip(const std::string& path, double seconds, int width = 320, int height = 180, int framesPerSecond = 20,
+    bool audio = true);
 
 } // namespace media

@@ -9,23 +9,23 @@
 #include <string>
 
 // The functions the app calls, each a member of the table under its own name.
-#define QM_MPV_CALLS(X) \
-    X(mpv_command) \
-    X(mpv_command_async) \
-    X(mpv_create) \
-    X(mpv_get_property) \
-    X(mpv_initialize) \
-    X(mpv_observe_property) \
-    X(mpv_render_context_create) \
-    X(mpv_render_context_free) \
-    X(mpv_render_context_render) \
-    X(mpv_render_context_set_update_callback) \
-    X(mpv_render_context_update) \
-    X(mpv_set_option_string) \
-    X(mpv_set_property) \
-    X(mpv_set_property_string) \
-    X(mpv_set_wakeup_callback) \
-    X(mpv_terminate_destroy) \
+#define QM_MPV_CALLS(X)                                                                                                \
+    X(mpv_command)                                                                                                     \
+    X(mpv_command_async)                                                                                               \
+    X(mpv_create)                                                                                                      \
+    X(mpv_get_property)                                                                                                \
+    X(mpv_initialize)                                                                                                  \
+    X(mpv_observe_property)                                                                                            \
+    X(mpv_render_context_create)                                                                                       \
+    X(mpv_render_context_free)                                                                                         \
+    X(mpv_render_context_render)                                                                                       \
+    X(mpv_render_context_set_update_callback)                                                                          \
+    X(mpv_render_context_update)                                                                                       \
+    X(mpv_set_option_string)                                                                                           \
+    X(mpv_set_property)                                                                                                \
+    X(mpv_set_property_string)                                                                                         \
+    X(mpv_set_wakeup_callback)                                                                                         \
+    X(mpv_terminate_destroy)                                                                                           \
     X(mpv_wait_event)
 
 namespace media {

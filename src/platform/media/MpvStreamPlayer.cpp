@@ -9,7 +9,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -96,11 +95,20 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         // A player inside the app: no user configuration, scripts, key
         // bindings or terminal; only the addresses the player accepts.
         const std::pair<const char*, const char*> settings[] = {
-            { "config", "no" }, { "terminal", "no" }, { "input-default-bindings", "no" },
-            { "load-scripts", "no" }, { "ytdl", "no" }, { "osc", "no" }, { "idle", "yes" },
-            { "keep-open", "no" }, { "hwdec", "no" }, { "vo", "libmpv" },
-            { "ao", options.audio ? "auto" : "null" }, { "audio-fallback-to-null", "yes" },
-            { "network-timeout", "15" }, { "cache", "auto" },
+            { "config", "no" },
+            { "terminal", "no" },
+            { "input-default-bindings", "no" },
+            { "load-scripts", "no" },
+            { "ytdl", "no" },
+            { "osc", "no" },
+            { "idle", "yes" },
+            { "keep-open", "no" },
+            { "hwdec", "no" },
+            { "vo", "libmpv" },
+            { "ao", options.audio ? "auto" : "null" },
+            { "audio-fallback-to-null", "yes" },
+            { "network-timeout", "15" },
+            { "cache", "auto" },
             // A stream read that hears nothing for 15 s fails (RTMP reads
             // have no time-out of their own).
             { "stream-lavf-o", "rw_timeout=15000000" },
@@ -153,10 +161,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         });
     }
 
-    void notify(const char* name, std::any object = {})
-    {
-        centre.post(name, owner, std::move(object));
-    }
+    void notify(const char* name, std::any object = {}) { centre.post(name, owner, std::move(object)); }
 
     double doubleProperty(const char* name) const
     {
@@ -242,7 +247,8 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
             break;
         }
         case kBufferingState: {
-            const int percent = static_cast<int>(std::clamp<std::int64_t>(*static_cast<std::int64_t*>(property.data), 0, 100));
+            const int percent
+                = static_cast<int>(std::clamp<std::int64_t>(*static_cast<std::int64_t*>(property.data), 0, 100));
             if (percent != lastBuffered) {
                 lastBuffered = percent;
                 notify(kBufferedPercentNotification, percent);
@@ -430,8 +436,8 @@ void MpvStreamPlayer::setScalingMode(ScalingMode mode)
 {
     // mpv letterboxes the picture inside the size it draws; the view shows
     // that picture whole or cropped.
-    impl_->view->setContentMode(mode == ScalingMode::Cover ? ui::ContentMode::ScaleAspectFill
-                                                           : ui::ContentMode::ScaleToFill);
+    impl_->view->setContentMode(
+        mode == ScalingMode::Cover ? ui::ContentMode::ScaleAspectFill : ui::ContentMode::ScaleToFill);
     const char* keepAspect = mode == ScalingMode::Stretch ? "no" : "yes";
     if (impl_->mpv)
         impl_->lib->mpv_set_property_string(impl_->mpv, "keepaspect", keepAspect);

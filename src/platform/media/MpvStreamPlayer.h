@@ -9,10 +9,9 @@ namespace media {
 // The streaming player over libmpv: HTTP, HLS and RTMP addresses and local
 // files. A stream that cannot seek (RTMP, a live HLS list) is live: it
 // reports no duration, and it finishes when it stalls past the limit (its
-// broadcast ended). Both limits run on the environment's run loop. mpv's software renderer draws each new frame into the player's view
-// at the view's pixel size, so the picture shows in the window and offscreen
-// alike. mpv's events reach the main run loop, where they become the
-// player's notifications, each posted with the player as sender.
+// broadcast ended). Both limits run on the environment's run loop. mpv's software renderer draws each new frame into
+// the player's view at the view's pixel size, so the picture shows in the window and offscreen alike. mpv's events
+// reach the main run loop, where they become the player's notifications, each posted with the player as sender.
 class MpvStreamPlayer final : public StreamPlayer {
 public:
     struct Options {

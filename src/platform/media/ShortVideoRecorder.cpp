@@ -83,10 +83,10 @@ private:
                 return;
             recording_ = true;
             record_->setTitle("完成");
-            camera_->setFrameHandler(os::bindWeak(this, [](CameraRecordPage& page, const ui::ImagePtr& frame) {
-                page.latest_ = frame;
-            }));
-            tick_ = os::Environment::current().runLoop().schedule(kFrameInterval, os::bindWeak(this, &CameraRecordPage::tick));
+            camera_->setFrameHandler(
+                os::bindWeak(this, [](CameraRecordPage& page, const ui::ImagePtr& frame) { page.latest_ = frame; }));
+            tick_ = os::Environment::current().runLoop().schedule(
+                kFrameInterval, os::bindWeak(this, &CameraRecordPage::tick));
             return;
         }
         if (double(frames_.size()) * kFrameInterval < settings_.minDuration)
@@ -107,7 +107,8 @@ private:
             stop();
             return;
         }
-        tick_ = os::Environment::current().runLoop().schedule(kFrameInterval, os::bindWeak(this, &CameraRecordPage::tick));
+        tick_ = os::Environment::current().runLoop().schedule(
+            kFrameInterval, os::bindWeak(this, &CameraRecordPage::tick));
     }
     void stop()
     {
@@ -116,8 +117,8 @@ private:
         camera_->stop();
         record_->setEnabled(false);
         auto frames = std::move(frames_);
-        const std::string base = os::Environment::current().paths().temporary() + "/record-"
-            + std::to_string(std::random_device {}());
+        const std::string base
+            = os::Environment::current().paths().temporary() + "/record-" + std::to_string(std::random_device {}());
         auto recorder = recorder_;
         auto& loop = os::Environment::current().runLoop();
         const long bitRate = settings_.bitRate;
@@ -136,7 +137,8 @@ private:
                 if (auto writer = MediaWriter::open(settings, &error)) {
                     bool ok = true;
                     for (std::size_t i = 0; i < frames.size() && ok; ++i)
-                        ok = writer->writeVideo(frames[i]->pixels().data(), frames[i]->pixelWidth(), frames[i]->pixelHeight(), std::int64_t(i));
+                        ok = writer->writeVideo(frames[i]->pixels().data(), frames[i]->pixelWidth(),
+                            frames[i]->pixelHeight(), std::int64_t(i));
                     if (ok && writer->finish())
                         video = settings.url;
                 }

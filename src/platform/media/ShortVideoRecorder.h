@@ -17,8 +17,9 @@ class ShortVideoRecorder;
 class ShortVideoRecorderDelegate {
 public:
     virtual ~ShortVideoRecorderDelegate() = default;
-    virtual void recorderDidFinish(ShortVideoRecorder& recorder, const std::string& videoPath,
-        const std::string& thumbnailPath) = 0;
+    virtual void recorderDidFinish(
+        ShortVideoRecorder& recorder, const std::string& videoPath, const std::string& thumbnailPath)
+        = 0;
 };
 
 // The cloud client's short-video recorder: it makes a recording page that

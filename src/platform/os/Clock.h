@@ -32,7 +32,7 @@ public:
     void setWallStart(double wallStart) { wallStart_ = wallStart; }
 
 private:
-    std::atomic<double> now_ {0.0};
+    std::atomic<double> now_ { 0.0 };
     double wallStart_;
 };
 

@@ -40,7 +40,10 @@ std::string Device::persisted(const std::string& account) const
     return id;
 }
 
-std::string Device::identifierForVendor() const { return persisted("vendor"); }
+std::string Device::identifierForVendor() const
+{
+    return persisted("vendor");
+}
 
 std::string Device::advertisingIdentifier() const
 {

@@ -63,9 +63,15 @@ Environment& Environment::current()
     return *gCurrent;
 }
 
-bool Environment::exists() { return gCurrent != nullptr; }
+bool Environment::exists()
+{
+    return gCurrent != nullptr;
+}
 
-void Environment::makeCurrent() { gCurrent = this; }
+void Environment::makeCurrent()
+{
+    gCurrent = this;
+}
 
 std::shared_ptr<void> Environment::lookup(std::type_index type)
 {

@@ -57,8 +57,7 @@ public:
     // The one instance of T in this environment, created with `T()` on first
     // use (or with the factory given to `setSingletonFactory`). Destroyed in
     // reverse order of creation when the environment goes.
-    template<class T>
-    std::shared_ptr<T> singleton()
+    template <class T> std::shared_ptr<T> singleton()
     {
         std::lock_guard lock(singletonMutex_);
         auto p = lookup(typeid(T));
@@ -69,26 +68,16 @@ public:
         }
         return std::static_pointer_cast<T>(p);
     }
-    template<class T>
-    std::shared_ptr<T> existingSingleton()
-    {
-        return std::static_pointer_cast<T>(lookup(typeid(T)));
-    }
+    template <class T> std::shared_ptr<T> existingSingleton() { return std::static_pointer_cast<T>(lookup(typeid(T))); }
     // Puts a ready-made instance in place (tests put doubles here).
-    template<class T>
-    void setSingleton(std::shared_ptr<T> instance)
-    {
-        store(typeid(T), std::move(instance));
-    }
-    template<class T>
-    void setSingletonFactory(std::function<std::shared_ptr<T>()> factory)
+    template <class T> void setSingleton(std::shared_ptr<T> instance) { store(typeid(T), std::move(instance)); }
+    template <class T> void setSingletonFactory(std::function<std::shared_ptr<T>()> factory)
     {
         setFactory(typeid(T), [factory] { return std::static_pointer_cast<void>(factory()); });
     }
 
 private:
-    template<class T>
-    std::shared_ptr<T> makeSingleton()
+    template <class T> std::shared_ptr<T> makeSingleton()
     {
         if (auto f = factory(typeid(T)))
             return std::static_pointer_cast<T>(f());

@@ -24,7 +24,7 @@ void Keychain::load()
         size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
         if (b == std::string::npos)
             continue;
-        items_[{file::unescapeField(line.substr(0, a)), file::unescapeField(line.substr(a + 1, b - a - 1))}]
+        items_[{ file::unescapeField(line.substr(0, a)), file::unescapeField(line.substr(a + 1, b - a - 1)) }]
             = file::unescapeField(line.substr(b + 1));
     }
 }
@@ -40,14 +40,14 @@ bool Keychain::save() const
 bool Keychain::setItem(const std::string& service, const std::string& account, const std::string& data)
 {
     std::lock_guard lock(mutex_);
-    items_[{service, account}] = data;
+    items_[{ service, account }] = data;
     return save();
 }
 
 std::optional<std::string> Keychain::item(const std::string& service, const std::string& account) const
 {
     std::lock_guard lock(mutex_);
-    auto it = items_.find({service, account});
+    auto it = items_.find({ service, account });
     if (it == items_.end())
         return std::nullopt;
     return it->second;
@@ -56,7 +56,7 @@ std::optional<std::string> Keychain::item(const std::string& service, const std:
 bool Keychain::removeItem(const std::string& service, const std::string& account)
 {
     std::lock_guard lock(mutex_);
-    if (!items_.erase({service, account}))
+    if (!items_.erase({ service, account }))
         return false;
     return save();
 }

@@ -7,9 +7,9 @@ namespace os {
 Log::Log()
 {
     sink_ = [](Level level, const std::string& topic, const std::string& message) {
-        static const char* names[] = {"debug", "info", "warning", "error", ""};
-        std::fprintf(stderr, "[%s]%s%s %s\n", names[static_cast<int>(level)], topic.empty() ? "" : " ",
-            topic.c_str(), message.c_str());
+        static const char* names[] = { "debug", "info", "warning", "error", "" };
+        std::fprintf(stderr, "[%s]%s%s %s\n", names[static_cast<int>(level)], topic.empty() ? "" : " ", topic.c_str(),
+            message.c_str());
     };
 }
 

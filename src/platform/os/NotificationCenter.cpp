@@ -62,7 +62,7 @@ NotificationCenter::~NotificationCenter() = default;
 
 NotificationCenter::Token NotificationCenter::addObserver(const std::string& name, const void* sender, Handler handler)
 {
-    auto entry = std::make_shared<Token::Entry>(Token::Entry {name, sender, std::move(handler)});
+    auto entry = std::make_shared<Token::Entry>(Token::Entry { name, sender, std::move(handler) });
     state_->entries.push_back(entry);
     Token token(entry);
     token.centre_ = state_;
@@ -71,7 +71,7 @@ NotificationCenter::Token NotificationCenter::addObserver(const std::string& nam
 
 void NotificationCenter::post(const std::string& name, const void* sender, std::any object, std::any userInfo)
 {
-    post(Notification {name, sender, std::move(object), std::move(userInfo)});
+    post(Notification { name, sender, std::move(object), std::move(userInfo) });
 }
 
 void NotificationCenter::post(const Notification& notification)
@@ -93,8 +93,8 @@ void NotificationCenter::post(const Notification& notification)
 
 std::size_t NotificationCenter::observerCount(const std::string& name) const
 {
-    return std::count_if(state_->entries.begin(), state_->entries.end(),
-        [&](const auto& e) { return e->active && e->name == name; });
+    return std::count_if(
+        state_->entries.begin(), state_->entries.end(), [&](const auto& e) { return e->active && e->name == name; });
 }
 
 } // namespace os

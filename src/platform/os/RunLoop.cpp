@@ -45,9 +45,15 @@ RunLoop::~RunLoop()
         close(postSignal_);
 }
 
-double RunLoop::now() const { return clock_->now(); }
+double RunLoop::now() const
+{
+    return clock_->now();
+}
 
-double RunLoop::wallTime() const { return clock_->wallTime(); }
+double RunLoop::wallTime() const
+{
+    return clock_->wallTime();
+}
 
 RunLoop::TaskId RunLoop::add(double deadline, Task task)
 {
@@ -56,7 +62,7 @@ RunLoop::TaskId RunLoop::add(double deadline, Task task)
     {
         std::lock_guard lock(mutex_);
         id = nextSeq_++;
-        Entry e {deadline, id, id};
+        Entry e { deadline, id, id };
         queue_.insert(e);
         tasks_.emplace(id, std::make_pair(e, std::move(task)));
         // A post from the main thread comes from a handler the wait runs;
@@ -72,7 +78,10 @@ RunLoop::TaskId RunLoop::add(double deadline, Task task)
     return id;
 }
 
-RunLoop::TaskId RunLoop::post(Task task) { return add(now(), std::move(task)); }
+RunLoop::TaskId RunLoop::post(Task task)
+{
+    return add(now(), std::move(task));
+}
 
 RunLoop::TaskId RunLoop::schedule(double delaySeconds, Task task)
 {
@@ -179,7 +188,10 @@ void RunLoop::advance(double seconds)
     virtualClock_->setNow(target);
 }
 
-void RunLoop::runUntilIdle() { runDue(); }
+void RunLoop::runUntilIdle()
+{
+    runDue();
+}
 
 void RunLoop::run()
 {

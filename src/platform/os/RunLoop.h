@@ -106,10 +106,7 @@ private:
         double deadline;
         std::uint64_t seq;
         TaskId id;
-        bool operator<(const Entry& o) const
-        {
-            return deadline != o.deadline ? deadline < o.deadline : seq < o.seq;
-        }
+        bool operator<(const Entry& o) const { return deadline != o.deadline ? deadline < o.deadline : seq < o.seq; }
     };
     TaskId add(double deadline, Task task);
     bool popDue(double limit, Task& out);

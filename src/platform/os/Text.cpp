@@ -199,7 +199,10 @@ std::size_t byteOffset(std::string_view text, std::size_t index, bool roundUp)
 
 } // namespace
 
-std::size_t utf8OffsetOfUtf16(std::string_view text, std::size_t index) { return byteOffset(text, index, false); }
+std::size_t utf8OffsetOfUtf16(std::string_view text, std::size_t index)
+{
+    return byteOffset(text, index, false);
+}
 
 std::string utf16Substring(std::string_view text, std::size_t start, std::size_t length)
 {
@@ -214,7 +217,8 @@ std::string utf16Substring(std::string_view text, std::size_t start, std::size_t
 
 std::size_t graphemeCount(std::string_view text)
 {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString u
+        = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status))
@@ -228,7 +232,8 @@ std::size_t graphemeCount(std::string_view text)
 
 std::string graphemePrefix(std::string_view text, std::size_t count)
 {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString u
+        = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status))

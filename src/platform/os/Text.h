@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace os {
 
 // Texts are UTF-8. The phone counted and cut texts in UTF-16 units; these

@@ -70,10 +70,18 @@ void UserDefaults::reload()
             std::string key = file::unescapeField(f[1]);
             std::string raw = f.size() > 2 ? f[2] : std::string();
             switch (f[0][0]) {
-            case 'b': values[key] = raw == "1"; break;
-            case 'i': values[key] = static_cast<std::int64_t>(std::strtoll(raw.c_str(), nullptr, 10)); break;
-            case 'd': values[key] = std::strtod(raw.c_str(), nullptr); break;
-            case 's': values[key] = file::unescapeField(raw); break;
+            case 'b':
+                values[key] = raw == "1";
+                break;
+            case 'i':
+                values[key] = static_cast<std::int64_t>(std::strtoll(raw.c_str(), nullptr, 10));
+                break;
+            case 'd':
+                values[key] = std::strtod(raw.c_str(), nullptr);
+                break;
+            case 's':
+                values[key] = file::unescapeField(raw);
+                break;
             case 'a': {
                 StringList list;
                 for (size_t i = 2; i < f.size(); ++i)
@@ -81,7 +89,8 @@ void UserDefaults::reload()
                 values[key] = list;
                 break;
             }
-            default: break; // unknown lines are skipped, never fatal
+            default:
+                break; // unknown lines are skipped, never fatal
             }
         }
     }

@@ -25,8 +25,8 @@ template <class T, class Body> auto bindWeak(T* self, Body body)
 {
     // Constrained, so a callback slot with overloads for several signatures
     // picks the one `body` takes.
-    return [weak = weakSelf(self), body = std::move(body)](auto&&... args)
-        requires std::invocable<const Body&, T&, decltype(args)...>
+    return [ weak = weakSelf(self), body = std::move(body) ](
+        auto&&... args) requires std::invocable<const Body&, T&, decltype(args)...>
     {
         if (auto strong = weak.lock())
             std::invoke(body, *strong, std::forward<decltype(args)>(args)...);

@@ -11,8 +11,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TouchDispatcher.h"
-#include "platform/ui/WebView.h"
 #include "platform/ui/ViewRenderer.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <QImage>

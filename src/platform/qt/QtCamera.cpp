@@ -50,7 +50,8 @@ ui::ImagePtr toImage(const QImage& image)
     QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     std::vector<std::uint32_t> pixels(std::size_t(argb.width()) * argb.height());
     for (int y = 0; y < argb.height(); ++y)
-        std::memcpy(pixels.data() + std::size_t(y) * argb.width(), argb.constScanLine(y), std::size_t(argb.width()) * 4);
+        std::memcpy(
+            pixels.data() + std::size_t(y) * argb.width(), argb.constScanLine(y), std::size_t(argb.width()) * 4);
     return ui::Image::create(argb.width(), argb.height(), 1, std::move(pixels));
 }
 
@@ -125,8 +126,8 @@ struct QtCamera::Impl {
         if (!camera)
             return;
         camera->setFlashMode(flash == media::FlashMode::On ? QCamera::FlashOn
-                : flash == media::FlashMode::Auto        ? QCamera::FlashAuto
-                                                         : QCamera::FlashOff);
+                : flash == media::FlashMode::Auto          ? QCamera::FlashAuto
+                                                           : QCamera::FlashOff);
         camera->setTorchMode(torch ? QCamera::TorchOn : QCamera::TorchOff);
     }
 };
@@ -138,15 +139,16 @@ QtCamera::QtCamera()
     impl_->session.setVideoSink(&impl_->sink);
     impl_->capture.setFileFormat(QImageCapture::JPEG);
     auto dispatcher = impl_->dispatcher;
-    QObject::connect(&impl_->sink, &QVideoSink::videoFrameChanged, &impl_->sink, [dispatcher](const QVideoFrame& frame) {
-        // Converting costs; skip frames while the last one still waits for the page.
-        if (!dispatcher->wantsFrames() || dispatcher->isBusy())
-            return;
-        dispatcher->deliver(toImage(frame.toImage()));
-    });
+    QObject::connect(
+        &impl_->sink, &QVideoSink::videoFrameChanged, &impl_->sink, [dispatcher](const QVideoFrame& frame) {
+            // Converting costs; skip frames while the last one still waits for the page.
+            if (!dispatcher->wantsFrames() || dispatcher->isBusy())
+                return;
+            dispatcher->deliver(toImage(frame.toImage()));
+        });
     Impl* impl = impl_.get();
-    QObject::connect(&impl_->capture, &QImageCapture::imageCaptured, &impl_->capture,
-        [impl](int id, const QImage& preview) {
+    QObject::connect(
+        &impl_->capture, &QImageCapture::imageCaptured, &impl_->capture, [impl](int id, const QImage& preview) {
             auto jpeg = toJpeg(preview);
             if (!jpeg)
                 impl->finishStill(id, std::nullopt, "the still could not be encoded");
@@ -329,7 +331,9 @@ QtCamera::QtCamera()
 
 QtCamera::~QtCamera() = default;
 
-void QtCamera::setPreferredFormat(int, int, int) { }
+void QtCamera::setPreferredFormat(int, int, int)
+{
+}
 
 int QtCamera::videoInputCount()
 {
@@ -357,16 +361,22 @@ bool QtCamera::start(std::string& error)
     return false;
 }
 
-void QtCamera::stop() { }
+void QtCamera::stop()
+{
+}
 
 bool QtCamera::isRunning() const
 {
     return false;
 }
 
-void QtCamera::setPreviewHandler(FrameHandler) { }
+void QtCamera::setPreviewHandler(FrameHandler)
+{
+}
 
-void QtCamera::setFrameHandler(FrameHandler) { }
+void QtCamera::setFrameHandler(FrameHandler)
+{
+}
 
 void QtCamera::captureStill(StillHandler handler)
 {
@@ -423,7 +433,6 @@ int QtCamera::nearestFormat(const std::vector<Format>& formats, int width, int h
     }
     return best;
 }
-
 
 media::CameraAuthorization QtCamera::authorization() const
 {

@@ -4,9 +4,9 @@
 #include "platform/ui/Image.h"
 
 #include <QBuffer>
+#include <QIODevice>
 #include <QImage>
 #include <QImageReader>
-#include <QIODevice>
 #include <QImageWriter>
 #include <QThreadPool>
 
@@ -58,7 +58,8 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
             f.height = argb.height();
             f.pixels.assign(std::size_t(f.width) * f.height, 0);
             for (int y = 0; y < f.height; ++y)
-                std::memcpy(f.pixels.data() + std::size_t(y) * f.width, argb.constScanLine(y), std::size_t(f.width) * 4);
+                std::memcpy(
+                    f.pixels.data() + std::size_t(y) * f.width, argb.constScanLine(y), std::size_t(f.width) * 4);
         }
         f.delay = 0.1;
         out.frames.push_back(std::move(f));
@@ -147,9 +148,9 @@ bool write(const ui::Image& image, const char* format, int quality, QIODevice& d
                 std::memcpy(to, from, std::size_t(width) * 4);
                 continue;
             }
-            const QImage row = QImage(reinterpret_cast<const uchar*>(from), width, 1, width * 4,
-                QImage::Format_ARGB32_Premultiplied)
-                                   .convertToFormat(QImage::Format_RGB32);
+            const QImage row
+                = QImage(reinterpret_cast<const uchar*>(from), width, 1, width * 4, QImage::Format_ARGB32_Premultiplied)
+                      .convertToFormat(QImage::Format_RGB32);
             std::memcpy(to, row.constScanLine(0), std::size_t(width) * 4);
         }
         source = QImage(reinterpret_cast<const uchar*>(rows.data()), width, height, width * 4, QImage::Format_RGB32);

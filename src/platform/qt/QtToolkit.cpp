@@ -59,8 +59,8 @@ QApplication*& madeApplication()
 
 } // namespace
 
-bool driveRunLoopForTesting(os::RunLoop& loop, int ms, const std::function<bool()>& done,
-    const std::function<void()>& onActivity)
+bool driveRunLoopForTesting(
+    os::RunLoop& loop, int ms, const std::function<bool()>& done, const std::function<void()>& onActivity)
 {
     ensureGuiApplication();
     QtRunLoopDriver driver(loop);

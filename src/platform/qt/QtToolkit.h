@@ -31,8 +31,8 @@ void endGuiApplication();
 // Turns `loop` from Qt's event loop, as the desktop app does, for up to `ms`
 // of real time or until `done` holds; `onActivity` hears every turn that
 // asked the screen for a frame. Answers whether `done` came to hold.
-bool driveRunLoopForTesting(os::RunLoop& loop, int ms, const std::function<bool()>& done,
-    const std::function<void()>& onActivity);
+bool driveRunLoopForTesting(
+    os::RunLoop& loop, int ms, const std::function<bool()>& done, const std::function<void()>& onActivity);
 
 // Paints `view` and its subviews offscreen at `scale` pixels per point.
 ui::ImagePtr renderToImage(ui::View& view, double scale = 2.0);

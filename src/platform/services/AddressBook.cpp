@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <filesystem>
 #include <sstream>
 #include <system_error>
 #include <utility>

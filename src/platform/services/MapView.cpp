@@ -12,7 +12,10 @@ namespace services {
 
 namespace {
 
-ui::Color landColour() { return ui::Color::rgb(0xEF, 0xEB, 0xE3); }
+ui::Color landColour()
+{
+    return ui::Color::rgb(0xEF, 0xEB, 0xE3);
+}
 
 } // namespace
 

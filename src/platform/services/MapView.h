@@ -9,7 +9,7 @@
 namespace ui {
 class PanGestureRecognizer;
 class PinchGestureRecognizer;
-}
+} // namespace ui
 
 namespace services {
 

@@ -146,8 +146,8 @@ void PhotoAlbum::writeImage(ui::ImagePtr image, WriteCompletion completion)
         if (!bytes)
             error = "The picture could not be encoded";
         else if (!os::file::makeDirectories(folder, 0700)
-            || !os::file::writeAtomically(
-                (std::filesystem::path(folder) / name).string(), media::jpegWithOrientation(*bytes, image->orientation()), 0600))
+            || !os::file::writeAtomically((std::filesystem::path(folder) / name).string(),
+                media::jpegWithOrientation(*bytes, image->orientation()), 0600))
             error = "The album could not be written";
         loop.post([weak, completion, name, error] {
             if (auto self = weak.lock())

@@ -48,7 +48,10 @@ public:
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
     double screenBrightness() const { return screenBrightness_; }
-    void setScreenBrightness(double brightness) { screenBrightness_ = brightness < 0 ? 0 : brightness > 1 ? 1 : brightness; }
+    void setScreenBrightness(double brightness)
+    {
+        screenBrightness_ = brightness < 0 ? 0 : brightness > 1 ? 1 : brightness;
+    }
 
     // The app leaving the screen (its window minimised or left for another)
     // and coming back: each posts its notification, once a move.

@@ -185,20 +185,20 @@ void drawShrunkOpaque(const Image& image, const Rect& rect, const AffineTransfor
     struct Run {
         int from = 0, to = 0; // stored pixels [from, to); empty when the centre is outside the picture
     };
-    auto runs = [](int first, int last, double origin, double step, double minimum, double extent, int stored,
-                    double foot) {
-        std::vector<Run> out(std::size_t(last - first));
-        for (int d = first; d < last; ++d) {
-            const double user = origin + (d + 0.5) * step;
-            if (!(user >= minimum && user < minimum + extent))
-                continue;
-            const double at = (user - minimum) / extent * stored;
-            const int a = std::clamp(int(std::floor(at - foot / 2)), 0, stored - 1);
-            const int b = std::clamp(int(std::ceil(at + foot / 2)), a + 1, stored);
-            out[std::size_t(d - first)] = { a, b };
-        }
-        return out;
-    };
+    auto runs
+        = [](int first, int last, double origin, double step, double minimum, double extent, int stored, double foot) {
+              std::vector<Run> out(std::size_t(last - first));
+              for (int d = first; d < last; ++d) {
+                  const double user = origin + (d + 0.5) * step;
+                  if (!(user >= minimum && user < minimum + extent))
+                      continue;
+                  const double at = (user - minimum) / extent * stored;
+                  const int a = std::clamp(int(std::floor(at - foot / 2)), 0, stored - 1);
+                  const int b = std::clamp(int(std::ceil(at + foot / 2)), a + 1, stored);
+                  out[std::size_t(d - first)] = { a, b };
+              }
+              return out;
+          };
     const std::vector<Run> columns = runs(x0, x1, toUser.tx, toUser.a, rect.x(), rect.width(), w, footX);
     const std::vector<Run> rows = runs(y0, y1, toUser.ty, toUser.d, rect.y(), rect.height(), h, footY);
     std::vector<double> perColumn(columns.size());

@@ -98,8 +98,8 @@ Keyboard::Keyboard()
         observers_.push_back(centre.addObserver(name, nullptr, begin));
     for (const char* name : { kTextFieldTextDidEndEditingNotification, kTextViewTextDidEndEditingNotification })
         observers_.push_back(centre.addObserver(name, nullptr, end));
-    observers_.push_back(centre.addObserver(kInputViewsDidReloadNotification, nullptr,
-        [](const os::Notification& n) { Keyboard::shared().reload(n); }));
+    observers_.push_back(centre.addObserver(
+        kInputViewsDidReloadNotification, nullptr, [](const os::Notification& n) { Keyboard::shared().reload(n); }));
 }
 
 Keyboard::~Keyboard()

@@ -174,7 +174,8 @@ void TableView::rebuildLayout(bool keepRowHeights)
                 sec.heights = std::move(before->heights);
                 sec.measured = std::move(before->measured);
             }
-            if (!keepRowHeights || sec.heights.size() != std::size_t(rows) || sec.measured.size() != std::size_t(rows)) {
+            if (!keepRowHeights || sec.heights.size() != std::size_t(rows)
+                || sec.measured.size() != std::size_t(rows)) {
                 sec.heights.assign(std::size_t(rows), std::nan(""));
                 sec.measured.assign(std::size_t(rows), 0);
             }

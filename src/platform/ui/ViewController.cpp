@@ -220,15 +220,16 @@ void ViewController::presentViewController(
     if (covers)
         presenter->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
-    presentationOf(presenter->transition_).start(animated, [self, controller, covers, completion = std::move(completion)] {
-        controller->beingPresented_ = false;
-        controller->endAppearanceTransition();
-        if (covers)
-            self->endAppearanceTransition();
-        Application::shared().updateStatusBarAppearance();
-        if (completion)
-            completion();
-    });
+    presentationOf(presenter->transition_)
+        .start(animated, [self, controller, covers, completion = std::move(completion)] {
+            controller->beingPresented_ = false;
+            controller->endAppearanceTransition();
+            if (covers)
+                self->endAppearanceTransition();
+            Application::shared().updateStatusBarAppearance();
+            if (completion)
+                completion();
+        });
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion)

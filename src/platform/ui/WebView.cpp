@@ -9,8 +9,8 @@
 #include "platform/os/RunLoop.h"
 
 #include <algorithm>
-#include <utility>
 #include <cctype>
+#include <utility>
 
 namespace ui {
 
@@ -316,8 +316,8 @@ void WebView::engineScriptDialog(WebScriptDialog kind, const std::string& messag
         site = site.substr(scheme + 3);
     site = site.substr(0, site.find_first_of("/?#"));
     const bool confirm = kind == WebScriptDialog::Confirm;
-    scriptDialog_ = AlertView::create(site, message, {}, confirm ? std::optional<std::string>("取消") : std::nullopt,
-        { "确定" });
+    scriptDialog_
+        = AlertView::create(site, message, {}, confirm ? std::optional<std::string>("取消") : std::nullopt, { "确定" });
     const int accept = confirm ? 1 : 0;
     std::weak_ptr<WebView> weak = std::static_pointer_cast<WebView>(sharedFromThis());
     scriptDialog_->setClickHandler([weak, accept](AlertView&, int index) {

@@ -132,7 +132,8 @@ private:
     void engineTitleChanged(const std::string& title) override;
     void engineRendererTerminated(const WebError& error) override;
     void engineContentsChanged() override;
-    void engineScriptDialog(WebScriptDialog kind, const std::string& message, std::function<void(bool)> answer) override;
+    void engineScriptDialog(
+        WebScriptDialog kind, const std::string& message, std::function<void(bool)> answer) override;
     void finishScriptDialog(bool accepted);
 
     bool ensureEngine();

@@ -315,9 +315,8 @@ void ContentShareUtil::inviteUser(
 void ContentShareUtil::inviteUserWithData(const DataItemPtr& record)
 {
     shareData_ = record ? record->copy() : DataItem::create();
-    auto sheet = ui::ActionSheet::create(
-        std::weak_ptr<ui::ActionSheetDelegate>(shared_from_this()), std::string("取消"), std::nullopt,
-        { "微信邀请", "短信邀请" });
+    auto sheet = ui::ActionSheet::create(std::weak_ptr<ui::ActionSheetDelegate>(shared_from_this()),
+        std::string("取消"), std::nullopt, { "微信邀请", "短信邀请" });
     inviteSheet_ = sheet;
     if (auto window = AppUtil::getWindow())
         sheet->showInView(*window);

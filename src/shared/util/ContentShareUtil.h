@@ -34,7 +34,8 @@ public:
     static std::shared_ptr<ContentShareUtil> sharedContentShareUtil();
 
     // Opens the share sheet for the record; nullptr (and nothing shown) while
-    // a sheet is open, or with a tip when no channel can take the record. `showShareORV` asks for the in-app task entry.
+    // a sheet is open, or with a tip when no channel can take the record. `showShareORV` asks for the in-app task
+    // entry.
     static std::shared_ptr<ContentShareUtil> shareData(const DataItemPtr& record);
     static std::shared_ptr<ContentShareUtil> shareDataShowShareORV(const DataItemPtr& record, bool showShareORV);
     // Shares to one channel without a sheet; nullptr while a sheet is open.
@@ -68,8 +69,8 @@ public:
     // The sheet's choice.
     void shareView(ShareView& view, std::int32_t shareType) override;
     // The SMS composer's end; only its first report counts.
-    void didFinishWithResult(services::MessageComposeViewController& controller,
-        services::MessageComposeResult result) override;
+    void didFinishWithResult(
+        services::MessageComposeViewController& controller, services::MessageComposeResult result) override;
     // The invitation sheet: 0 WeChat, 1 SMS, cancel nothing.
     void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
     void keyboardWillShow(const os::Notification& notification) override;

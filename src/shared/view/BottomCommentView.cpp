@@ -45,7 +45,8 @@ void BottomCommentView::build()
         if (auto self = weak.lock())
             self->onSend();
     });
-    send_->setFrame({ width - 10 - kBarButtonWidth, (kHeight - kBarControlHeight) / 2, kBarButtonWidth, kBarControlHeight });
+    send_->setFrame(
+        { width - 10 - kBarButtonWidth, (kHeight - kBarControlHeight) / 2, kBarButtonWidth, kBarControlHeight });
     send_->setEnabled(false);
     addSubview(send_);
 
@@ -66,8 +67,8 @@ void BottomCommentView::build()
     commentInputBox_->setPlaceholder("我要说两句...");
     commentInputBox_->setFont(ui::Font::systemFont(14));
     commentInputBox_->setBackgroundColor(NSStringConversion::toColor("#ffffff"));
-    commentInputBox_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(
-        std::static_pointer_cast<BottomCommentView>(sharedFromThis())));
+    commentInputBox_->setDelegate(
+        std::weak_ptr<ui::TextFieldDelegate>(std::static_pointer_cast<BottomCommentView>(sharedFromThis())));
     addSubview(commentInputBox_);
 
     auto& centre = os::Environment::current().notificationCenter();

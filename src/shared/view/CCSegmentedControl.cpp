@@ -112,7 +112,8 @@ void CCSegmentedControl::removeSegmentAtIndex(std::size_t index, bool animated)
     auto label = items_[index];
     items_.erase(items_.begin() + static_cast<long>(index));
     if (animated) {
-        ui::View::animate(kInsertAnimation,
+        ui::View::animate(
+            kInsertAnimation,
             [this, label] {
                 label->setAlpha(0);
                 layoutSubviews();
@@ -191,8 +192,8 @@ void CCSegmentedControl::handleSelect(const ui::Label* label)
 void CCSegmentedControl::colourLabels()
 {
     for (std::size_t i = 0; i < items_.size(); ++i)
-        items_[i]->setTextColor(static_cast<long>(i) == selectedSegmentIndex_ ? selectedSegmentTextColor_
-                                                                              : segmentTextColor_);
+        items_[i]->setTextColor(
+            static_cast<long>(i) == selectedSegmentIndex_ ? selectedSegmentTextColor_ : segmentTextColor_);
     drawSelectedMaskAtPosition(0);
 }
 
@@ -231,7 +232,8 @@ void CCSegmentedControl::layoutSubviews()
     const bool slide = !stain->isHidden() && !stain->frame().isEmpty();
     auto done = os::bindWeak(this, [](CCSegmentedControl& self, bool) { self.colourLabels(); });
     if (slide) {
-        ui::View::animate(kStainAnimation,
+        ui::View::animate(
+            kStainAnimation,
             [stain, target] {
                 stain->setFrame(target);
                 stain->layer().cornerRadius = target.size.height / 2;

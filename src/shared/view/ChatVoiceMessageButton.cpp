@@ -288,13 +288,13 @@ void ChatVoiceMessageButton::playFile(const std::string& path)
     media::AudioSession::sharedInstance()->setCategory(media::AudioSession::Category::Playback);
     std::weak_ptr<ChatVoiceMessageButton> weak = std::static_pointer_cast<ChatVoiceMessageButton>(sharedFromThis());
     auto& centre = os::Environment::current().notificationCenter();
-    playerObservers_.push_back(centre.addObserver(
-        media::StreamPlayer::kFinishedNotification, player_.get(), [weak](const os::Notification&) {
+    playerObservers_.push_back(
+        centre.addObserver(media::StreamPlayer::kFinishedNotification, player_.get(), [weak](const os::Notification&) {
             if (auto self = weak.lock())
                 self->onPlayerEnd("play end");
         }));
-    playerObservers_.push_back(centre.addObserver(
-        media::StreamPlayer::kFailedNotification, player_.get(), [weak](const os::Notification&) {
+    playerObservers_.push_back(
+        centre.addObserver(media::StreamPlayer::kFailedNotification, player_.get(), [weak](const os::Notification&) {
             if (auto self = weak.lock())
                 self->onPlayerEnd("play error");
         }));

@@ -66,8 +66,8 @@ void FullScreenCommentView::build()
     });
     addSubview(mask_);
 
-    bar_ = BottomCommentView::create(std::weak_ptr<BottomCommentViewDelegate>(
-        std::static_pointer_cast<FullScreenCommentView>(sharedFromThis())));
+    bar_ = BottomCommentView::create(
+        std::weak_ptr<BottomCommentViewDelegate>(std::static_pointer_cast<FullScreenCommentView>(sharedFromThis())));
     bar_->setBackgroundColor(NSStringConversion::toColor("#efeff4"));
     placeBarBottom(bounds().size.height);
     addSubview(bar_);

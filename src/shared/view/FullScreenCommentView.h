@@ -16,9 +16,7 @@ class FullScreenCommentDelegate;
 // posts the comment itself ("comment/addComment" with the target's keys) and
 // hands the new comment to its delegate. A tap on the mask closes it; it
 // keeps itself alive from `show` to its one close.
-class FullScreenCommentView : public ui::View,
-                              public BottomCommentViewDelegate,
-                              public KeyboardNotificationsDelegate {
+class FullScreenCommentView : public ui::View, public BottomCommentViewDelegate, public KeyboardNotificationsDelegate {
 public:
     explicit FullScreenCommentView(const ui::Rect& frame);
     ~FullScreenCommentView() override;

@@ -78,7 +78,8 @@ void InputPopupView::build()
 
     auto button = [&](const char* text, const char* colour, double right, void (InputPopupView::*action)()) {
         auto b = ui::Button::create(ui::ButtonType::Custom,
-            { right - kPopupButtonWidth, kPopupBoxHeight - 15 - kPopupButtonHeight, kPopupButtonWidth, kPopupButtonHeight });
+            { right - kPopupButtonWidth, kPopupBoxHeight - 15 - kPopupButtonHeight, kPopupButtonWidth,
+                kPopupButtonHeight });
         b->titleLabel().setFont(ui::Font::systemFont(14));
         b->setTitle(std::string(text));
         b->setTitleColor(NSStringConversion::toColor(colour));

@@ -109,10 +109,13 @@ void JigsawView::showImage()
     }
 }
 
-void JigsawView::loadingImage(
-    const std::string& url, const std::shared_ptr<ui::ImageView>& imageView, const std::shared_ptr<ImageDownloader>& loader)
+void JigsawView::loadingImage(const std::string& url, const std::shared_ptr<ui::ImageView>& imageView,
+    const std::shared_ptr<ImageDownloader>& loader)
 {
-    loader->load(url).placeholder(ImageMine::mine_mom_circle_headpic()).error(ImageMine::mine_mom_circle_headpic()).into(imageView);
+    loader->load(url)
+        .placeholder(ImageMine::mine_mom_circle_headpic())
+        .error(ImageMine::mine_mom_circle_headpic())
+        .into(imageView);
 }
 
 void JigsawView::layoutImage(ui::ImageView& imageView, std::size_t index, std::size_t max)
@@ -137,7 +140,8 @@ void JigsawView::layoutImage(ui::ImageView& imageView, std::size_t index, std::s
         break;
     }
     default: {
-        const ui::Rect tiles[] = { { 0, 0, w, half }, { right, 0, w, half }, { 0, lower, w, half }, { right, lower, w, half } };
+        const ui::Rect tiles[]
+            = { { 0, 0, w, half }, { right, 0, w, half }, { 0, lower, w, half }, { right, lower, w, half } };
         tile = tiles[std::min<std::size_t>(index, 3)];
         break;
     }

@@ -242,7 +242,8 @@ void LittleVideoView::checkFile(const std::string& path)
     }
     // Something else under a clip's cache name is removed; nothing outside
     // the cache folder is ever deleted.
-    if (std::filesystem::is_directory(status) && isInside(std::filesystem::weakly_canonical(path, error), videoFolder()))
+    if (std::filesystem::is_directory(status)
+        && isInside(std::filesystem::weakly_canonical(path, error), videoFolder()))
         std::filesystem::remove_all(path, error);
     waitToPlay();
 }
@@ -304,8 +305,8 @@ void LittleVideoView::onDownloadProgress(std::int64_t received, std::int64_t tot
         return;
     const double fraction = static_cast<double>(received) / static_cast<double>(total);
     if (fraction < progressView_->progress()) {
-        videoLog("progress wrong: old[" + percentText(progressView_->progress()) + "] > new[" + percentText(fraction)
-            + "]");
+        videoLog(
+            "progress wrong: old[" + percentText(progressView_->progress()) + "] > new[" + percentText(fraction) + "]");
         return;
     }
     progressView_->setProgress(fraction);

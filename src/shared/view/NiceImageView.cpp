@@ -67,7 +67,8 @@ void NiceImageView::setItems(const DataItemArrayPtr& items)
         auto& view = images_[j];
         view->setTag(int(j));
         auto record = items->getItem(j);
-        auto loader = j == 0 ? ImageMaxInnerRectangleLoader::loaderWithGoldenRatio() : ImageMaxInnerSquareLoader::loader();
+        auto loader
+            = j == 0 ? ImageMaxInnerRectangleLoader::loaderWithGoldenRatio() : ImageMaxInnerSquareLoader::loader();
         loader->load(record ? record->getString("imgUrl") : std::string())
             .placeholder(ImageCommon::placeholder_rectangle())
             .error(ImageCommon::placeholder_rectangle_error())

@@ -70,8 +70,7 @@ void ShareNiceCommentButtonView::build(double width)
     addcomment_->setEnabled(false);
 
     horizonLine1_ = ViewUtil::lineGrayHorizontal(width);
-    horizonLine1_->setFrame(
-        { 0, addnice_->frame().maxY() + kShareBarGap, width, horizonLine1_->frame().height() });
+    horizonLine1_->setFrame({ 0, addnice_->frame().maxY() + kShareBarGap, width, horizonLine1_->frame().height() });
     addSubview(horizonLine1_);
 }
 

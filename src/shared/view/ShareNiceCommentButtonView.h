@@ -46,8 +46,8 @@ private:
     void build(double width);
     void refresh();
     void onAddNice();
-    static void praiseFinished(const std::weak_ptr<ShareNiceCommentButtonView>& bar, const DataItemPtr& praised,
-        const DataResultPtr& reply);
+    static void praiseFinished(
+        const std::weak_ptr<ShareNiceCommentButtonView>& bar, const DataItemPtr& praised, const DataResultPtr& reply);
 
     DataItemPtr detail_;
     std::int32_t type_ = 0;

@@ -104,8 +104,10 @@ void ShareView::build()
     grid_->setBackgroundColor(ui::Color::clear());
     grid_->setScrollEnabled(false);
     grid_->registerCell(ShareGridCell::kReuseIdentifier, [] { return std::make_shared<ShareGridCell>(); });
-    grid_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(std::static_pointer_cast<ShareView>(sharedFromThis())));
-    grid_->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(std::static_pointer_cast<ShareView>(sharedFromThis())));
+    grid_->setDataSource(
+        std::weak_ptr<ui::CollectionViewDataSource>(std::static_pointer_cast<ShareView>(sharedFromThis())));
+    grid_->setCollectionDelegate(
+        std::weak_ptr<ui::CollectionViewDelegate>(std::static_pointer_cast<ShareView>(sharedFromThis())));
     panel_->addSubview(grid_);
 
     cancel_ = ViewUtil::buttonDarkGrey("取消分享", { size.width - 20, kSheetButtonHeight }, [weak] {
@@ -222,7 +224,8 @@ int ShareView::numberOfItemsInSection(ui::CollectionView&, int)
 std::shared_ptr<ui::CollectionViewCell> ShareView::cellForItemAtIndexPath(
     ui::CollectionView& grid, ui::IndexPath indexPath)
 {
-    auto cell = std::static_pointer_cast<ShareGridCell>(grid.dequeueReusableCell(ShareGridCell::kReuseIdentifier, indexPath));
+    auto cell
+        = std::static_pointer_cast<ShareGridCell>(grid.dequeueReusableCell(ShareGridCell::kReuseIdentifier, indexPath));
     cell->gridView(grid, entries_->getItem(std::size_t(indexPath.row)), indexPath.row);
     return cell;
 }

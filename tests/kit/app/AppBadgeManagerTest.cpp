@@ -29,15 +29,15 @@ TEST_F(AppBadgeManagerTest, ShownBadgeOfStoredTexts)
         std::optional<std::string> shown;
         int integer;
     } cases[] = {
-        {"1", "1", 1},
-        {"99", "99", 99},
-        {"100", "N", 100},
-        {"150", "N", 150},
-        {"N", "N", 999},
-        {"0", std::nullopt, 0},
-        {"-3", std::nullopt, -3},
-        {"abc", std::nullopt, 0},
-        {"7x", "7", 7},
+        { "1", "1", 1 },
+        { "99", "99", 99 },
+        { "100", "N", 100 },
+        { "150", "N", 150 },
+        { "N", "N", 999 },
+        { "0", std::nullopt, 0 },
+        { "-3", std::nullopt, -3 },
+        { "abc", std::nullopt, 0 },
+        { "7x", "7", 7 },
     };
     for (const auto& c : cases) {
         AppBadgeManager::setBadge(c.stored, "k");
@@ -53,14 +53,14 @@ TEST_F(AppBadgeManagerTest, CombinedBadges)
         std::vector<std::pair<std::string, std::string>> badges;
         std::optional<std::string> combined;
     } cases[] = {
-        {{{"a", "60"}, {"b", "50"}}, "N"},
-        {{{"a", "3"}, {"b", "4"}}, "7"},
-        {{{"a", "3"}, {"b", "N"}}, "N"},
-        {{{"a", "0"}, {"b", "-5"}}, std::nullopt},
-        {{{"a", "99"}}, "99"},
+        { { { "a", "60" }, { "b", "50" } }, "N" },
+        { { { "a", "3" }, { "b", "4" } }, "7" },
+        { { { "a", "3" }, { "b", "N" } }, "N" },
+        { { { "a", "0" }, { "b", "-5" } }, std::nullopt },
+        { { { "a", "99" } }, "99" },
     };
     for (const auto& c : cases) {
-        AppBadgeManager::removeBadgeForKeys({"a", "b"});
+        AppBadgeManager::removeBadgeForKeys({ "a", "b" });
         std::vector<std::string> keys;
         for (const auto& [k, v] : c.badges) {
             AppBadgeManager::setBadge(v, k);
@@ -82,7 +82,7 @@ TEST_F(AppBadgeManagerTest, ChangesPostTheShownValue)
     AppBadgeManager::setBadge("", "ignored");
     AppBadgeManager::setBadge("3", "");
 
-    EXPECT_EQ(posts, (std::vector<std::string> {"AppNewVersionTipsBadgeKey=1", "zero=", "zero=", "many=N"}));
+    EXPECT_EQ(posts, (std::vector<std::string> { "AppNewVersionTipsBadgeKey=1", "zero=", "zero=", "many=N" }));
     EXPECT_TRUE(AppBadgeManager::hasAppNewVersionTipsBadge());
     AppBadgeManager::removeAppNewVersionTipsBadge();
     EXPECT_FALSE(AppBadgeManager::hasAppNewVersionTipsBadge());

@@ -20,7 +20,7 @@ public:
     std::string className() const override { return "PageC"; }
 };
 
-class AppControllersTest : public testing_support::EnvironmentTest {};
+class AppControllersTest : public testing_support::EnvironmentTest { };
 
 } // namespace
 
@@ -31,7 +31,7 @@ TEST_F(AppControllersTest, MostRecentIsTheLastRecordedAndThePathRunsOldestFirst)
     auto a = std::make_shared<PageA>();
     auto b = std::make_shared<PageB>();
     auto c = std::make_shared<PageC>();
-    for (auto& page : std::vector<std::shared_ptr<ui::ViewController>> {a, b, c})
+    for (auto& page : std::vector<std::shared_ptr<ui::ViewController>> { a, b, c })
         AppControllers::addController(page);
 
     EXPECT_EQ(AppControllers::mostRecentController(), c);

@@ -13,10 +13,9 @@ namespace {
 class AppUtilServicesTest : public testing_support::EnvironmentTest {
 protected:
     // Runs `body` in a second run of the app on the same folders.
-    template<class F>
-    void inNextRun(F body)
+    template <class F> void inNextRun(F body)
     {
-        os::Environment next({os::Paths::underRoot(root(), QM_RESOURCES_DIR), std::make_shared<os::VirtualClock>()});
+        os::Environment next({ os::Paths::underRoot(root(), QM_RESOURCES_DIR), std::make_shared<os::VirtualClock>() });
         body();
     }
 };
@@ -119,8 +118,13 @@ TEST(SystemVersionCompareTest, DigitRunsCompareAsNumbers)
         const char* b;
         int expected;
     } cases[] = {
-        {"8.0", "8.1", -1}, {"8.1", "8.10", -1}, {"9.3", "10.0", -1}, {"10.0", "10.0", 0},
-        {"6.1.0-13-amd64", "6.0", 1}, {"7", "7.0", -1}, {"08.0", "8.0", 0},
+        { "8.0", "8.1", -1 },
+        { "8.1", "8.10", -1 },
+        { "9.3", "10.0", -1 },
+        { "10.0", "10.0", 0 },
+        { "6.1.0-13-amd64", "6.0", 1 },
+        { "7", "7.0", -1 },
+        { "08.0", "8.0", 0 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SystemVersionCompare::compareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;

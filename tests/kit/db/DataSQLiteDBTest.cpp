@@ -393,7 +393,8 @@ TEST(DataSQLiteDBOpenTest, FileHeldAtTheOpenIsSetUpByTheFirstStatementThatFindsI
     const Case cases[] = {
         { "rollback journal, in a write", "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; INSERT INTO T VALUES (2);" },
         // Keeps even readers of a write-ahead log out.
-        { "exclusive locking mode", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO T VALUES (2); COMMIT;" },
+        { "exclusive locking mode",
+            "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO T VALUES (2); COMMIT;" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -517,8 +518,8 @@ TEST_F(DataSQLiteDBDamageTest, DamagedFilesAreKeptAsideAndAFreshOneOpens)
         { "truncated file",
             [](const auto& path) { std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2); },
             DataSQLiteDB::kFullCheckBytes, true },
-        { "broken page of a file too large for the full check", [](const auto& path) { scribbleOn(path, kPage * 12, kPage); }, 0,
-            false },
+        { "broken page of a file too large for the full check",
+            [](const auto& path) { scribbleOn(path, kPage * 12, kPage); }, 0, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -89,7 +89,7 @@ TEST_F(TipsGalleryTest, SpinnerTip)
 TEST_F(TipsGalleryTest, Confirmation)
 {
     auto before = screen("confirmation-before");
-    Tips::showConfirm("确定要删除这条晨检记录吗?", [] { });
+    Tips::showConfirm("确定要删除这条晨检记录吗?", [] {});
     advance(0.5);
     shoot("confirmation", before);
     UIConfirmView::hideConfirm();

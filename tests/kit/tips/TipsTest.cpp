@@ -1,8 +1,8 @@
+#include "kit/tips/Tips.h"
 #include "kit/tips/CommonHud.h"
 #include "kit/tips/CommonHudActivityView.h"
 #include "kit/tips/CommonHudView.h"
 #include "kit/tips/CommonTextLayer.h"
-#include "kit/tips/Tips.h"
 #include "kit/tips/UIConfirmView.h"
 
 #include "kit/constant/LibStrings.h"
@@ -95,15 +95,14 @@ TEST_F(TipsTest, QueueTiming)
             { { 0, [] { Tips::showTipsAutoHidden("saved"); }, "saved", false },
                 { 1.0, [] { Tips::showTips("loading"); }, "loading", true } },
             { { 1.45, "loading" }, { 1.65, "" } } },
-        { "busy tip stays until hidden",
-            { { 0, [] { Tips::showTips("loading"); }, "loading", true } }, { { 10, "loading" } } },
+        { "busy tip stays until hidden", { { 0, [] { Tips::showTips("loading"); }, "loading", true } },
+            { { 10, "loading" } } },
         { "empty text removes the busy tip",
             { { 0, [] { Tips::showTips("loading"); }, "loading", true },
                 { 0.3, [] { Tips::showTipsAutoHidden(""); }, "", false } },
             { { 5, "" } } },
         { "custom time", { { 0, [] { Tips::showTips("x", 3.0); }, "x", false } }, { { 2.9, "x" }, { 3.2, "" } } },
-        { "delayed tip",
-            { { 0, [] { Tips::delayShowTipsAutoHidden("later"); }, "", false } },
+        { "delayed tip", { { 0, [] { Tips::delayShowTipsAutoHidden("later"); }, "", false } },
             { { 0.25, "later" }, { 1.65, "later" }, { 1.85, "" } } },
     };
     for (const auto& script : scripts) {
@@ -184,7 +183,7 @@ TEST_F(TipsTest, TipAvoidsAWindowWithAnActionSheet)
 TEST_F(TipsTest, AlertHidesTipsAndConfirmLeavesThem)
 {
     Tips::showTips("loading");
-    auto confirm = Tips::showConfirm("删除这条记录?", [] { });
+    auto confirm = Tips::showConfirm("删除这条记录?", [] {});
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->title(), LibStrings::get_common_text_confirm_title());
     EXPECT_EQ(shownTip(), "loading");

@@ -16,9 +16,11 @@ TEST(WebPageLoaderReadTest, TitleAndVisibleText)
         const char* text;
     };
     const Case cases[] = {
-        { "<html><head><title> 家长会 通知 </title></head><body><h1>周五下午</h1><p>请准时&nbsp;参加 &amp; 签到</p></body></html>",
+        { "<html><head><title> 家长会 通知 </title></head><body><h1>周五下午</h1><p>请准时&nbsp;参加 &amp; "
+          "签到</p></body></html>",
             "家长会 通知", "周五下午 请准时 参加 & 签到" },
-        { "<TITLE>A &lt;b&gt;</TITLE><BODY>x<SCRIPT>alert('no')</SCRIPT>y<style>p{}</style>z</BODY>", "A <b>", "x y z" },
+        { "<TITLE>A &lt;b&gt;</TITLE><BODY>x<SCRIPT>alert('no')</SCRIPT>y<style>p{}</style>z</BODY>", "A <b>",
+            "x y z" },
         { "plain text, no tags", "", "plain text, no tags" },
         { "<title>cut off", "", "cut off" },
         { "<body>unclosed <b", "", "unclosed" },

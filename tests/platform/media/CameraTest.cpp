@@ -132,9 +132,8 @@ TEST_F(CameraTest, CaptureFailuresAreReported)
     ASSERT_TRUE(cam->start(error));
     cam->failNextCapture("sensor busy");
     std::vector<std::string> errors;
-    auto collect = [&](std::optional<media::CameraStill> still, const std::string& e) {
-        errors.push_back(still ? "ok" : e);
-    };
+    auto collect
+        = [&](std::optional<media::CameraStill> still, const std::string& e) { errors.push_back(still ? "ok" : e); };
     cam->captureStill(collect);
     cam->captureStill(collect);
     runUntilIdle();
@@ -216,8 +215,8 @@ TEST_F(CameraTest, JpegOrientationRoundTrips)
     auto jpeg = solid(0xFF808080, 8, 4)->jpegData(0.9);
     ASSERT_TRUE(jpeg);
     EXPECT_EQ(media::jpegOrientation(*jpeg), Orientation::Up);
-    for (auto o : { Orientation::Up, Orientation::Down, Orientation::Left, Orientation::Right,
-             Orientation::UpMirrored, Orientation::LeftMirrored }) {
+    for (auto o : { Orientation::Up, Orientation::Down, Orientation::Left, Orientation::Right, Orientation::UpMirrored,
+             Orientation::LeftMirrored }) {
         auto tagged = media::jpegWithOrientation(*jpeg, o);
         EXPECT_EQ(media::jpegOrientation(tagged), o);
         // Re-tagging replaces the block rather than adding another.

@@ -7,9 +7,9 @@
 #include "platform/media/MediaProbe.h"
 #include "platform/media/MpvStreamPlayer.h"
 #include "platform/os/FileUtil.h"
-#include "platform/ui/ImageView.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "support/EnvironmentTest.h"
 #include "support/NginxRtmpServer.h"
 
@@ -36,7 +36,8 @@ ui::ImagePtr circle(int width, int height, int radius)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const int dx = x - width / 2, dy = y - height / 2;
-            pixels[static_cast<std::size_t>(y) * width + x] = dx * dx + dy * dy <= radius * radius ? 0xFFE53935u : 0xFF1E88E5u;
+            pixels[static_cast<std::size_t>(y) * width + x]
+                = dx * dx + dy * dy <= radius * radius ? 0xFFE53935u : 0xFF1E88E5u;
         }
     return ui::Image::create(width, height, 1, std::move(pixels));
 }

@@ -53,14 +53,14 @@ TEST_F(MediaModuleTest, AModuleThatCannotServeIsAnErrorNotACrash)
     // Another module under the expected name: it has no such entry point.
     fs::create_symlink(built + "/quillmere_lame.so", dir.path() + "/quillmere_mpv.so");
     // Not a shared object at all.
-    { std::ofstream(dir.path() + "/quillmere_lame.so") << "not a module"; }
+    {
+        std::ofstream(dir.path() + "/quillmere_lame.so") << "not a module";
+    }
     struct Case {
         const char* name;
         const char* error;
     } cases[] = {
-        { "mpv", "has no quillmere_mpv_calls" },
-        { "lame", "cannot load" },
-        { "ffmpeg", "cannot load" }, // missing
+        { "mpv", "has no quillmere_mpv_calls" }, { "lame", "cannot load" }, { "ffmpeg", "cannot load" }, // missing
     };
     MediaModule::setDirectoryForTesting(dir.path());
     for (const auto& c : cases) {

@@ -61,7 +61,10 @@ protected:
 
     static std::string shortName(const std::string& name) { return name.substr(name.rfind('.') + 1); }
     bool saw(const std::string& name) const { return std::find(seen_.begin(), seen_.end(), name) != seen_.end(); }
-    bool waitFor(const std::string& name, double seconds = 20) { return runUntil([&] { return saw(name); }, seconds); }
+    bool waitFor(const std::string& name, double seconds = 20)
+    {
+        return runUntil([&] { return saw(name); }, seconds);
+    }
 
     static testing_support::TempDir* clipDir_;
     static std::string clip_;

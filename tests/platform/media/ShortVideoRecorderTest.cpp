@@ -14,7 +14,8 @@ namespace {
 
 class Finished : public media::ShortVideoRecorderDelegate {
 public:
-    void recorderDidFinish(media::ShortVideoRecorder&, const std::string& videoPath, const std::string& thumbnailPath) override
+    void recorderDidFinish(
+        media::ShortVideoRecorder&, const std::string& videoPath, const std::string& thumbnailPath) override
     {
         calls.emplace_back(videoPath, thumbnailPath);
     }

@@ -16,7 +16,7 @@ TEST(NotificationCenterTest, DeliversInRegistrationOrderAndFiltersBySender)
     centre.post("Changed", &senderB);
     centre.post("Changed", &senderA);
 
-    EXPECT_EQ(calls, (std::vector<std::string> {"any", "any", "a"}));
+    EXPECT_EQ(calls, (std::vector<std::string> { "any", "any", "a" }));
 }
 
 TEST(NotificationCenterTest, ObserverRemovedDuringDeliveryIsNotCalledAfterwards)

@@ -1,8 +1,8 @@
 // The network state comes from a source: the machine's network in the app,
 // a script here.
 
-#include "platform/os/NotificationCenter.h"
 #include "platform/os/Reachability.h"
+#include "platform/os/NotificationCenter.h"
 #include "support/EnvironmentTest.h"
 
 #include <thread>

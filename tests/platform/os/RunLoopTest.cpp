@@ -10,7 +10,7 @@
 
 using testing_support::EnvironmentTest;
 
-class RunLoopTest : public EnvironmentTest {};
+class RunLoopTest : public EnvironmentTest { };
 
 TEST_F(RunLoopTest, RunsTasksInDeadlineOrderWithTiesInCreationOrder)
 {
@@ -23,7 +23,7 @@ TEST_F(RunLoopTest, RunsTasksInDeadlineOrderWithTiesInCreationOrder)
 
     advance(5.0);
 
-    EXPECT_EQ(order, (std::vector<std::string> {"p1", "p2", "t1a", "t1b", "t2"}));
+    EXPECT_EQ(order, (std::vector<std::string> { "p1", "p2", "t1a", "t1b", "t2" }));
     EXPECT_DOUBLE_EQ(loop().now(), 5.0);
 }
 
@@ -35,7 +35,7 @@ TEST_F(RunLoopTest, TasksSeeTheClockAtTheirOwnDeadline)
         loop().schedule(1.0, [&] { seen.push_back(loop().now()); });
     });
     advance(3.0);
-    EXPECT_EQ(seen, (std::vector<double> {1.5, 2.5}));
+    EXPECT_EQ(seen, (std::vector<double> { 1.5, 2.5 }));
 }
 
 TEST_F(RunLoopTest, CancelledTaskNeverRuns)
@@ -101,7 +101,7 @@ TEST_F(RunLoopTest, PostsFromEightThreadsAllArriveExactlyOnce)
     constexpr int kThreads = 8;
     constexpr int kPerThread = 500;
     std::vector<int> seen(kThreads * kPerThread, 0);
-    std::atomic<int> ran {0};
+    std::atomic<int> ran { 0 };
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {

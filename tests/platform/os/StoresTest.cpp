@@ -22,14 +22,14 @@ TEST(UserDefaultsTest, ValuesRoundTripThroughTheFile)
         d.setInteger(-9007199254740993LL, "big");
         d.setDouble(0.1, "ratio");
         d.setBool(true, "isFirstEnter");
-        d.setStringArray({"a", "", "b\tc"}, "list");
+        d.setStringArray({ "a", "", "b\tc" }, "list");
     }
     os::UserDefaults d(path);
     EXPECT_EQ(d.stringForKey("text"), "tab\there\nnewline \\ 中文");
     EXPECT_EQ(d.integerForKey("big"), -9007199254740993LL);
     EXPECT_DOUBLE_EQ(d.doubleForKey("ratio"), 0.1);
     EXPECT_TRUE(d.boolForKey("isFirstEnter"));
-    EXPECT_EQ(d.stringArrayForKey("list"), (std::vector<std::string> {"a", "", "b\tc"}));
+    EXPECT_EQ(d.stringArrayForKey("list"), (std::vector<std::string> { "a", "", "b\tc" }));
     EXPECT_EQ(d.stringForKey("missing"), std::nullopt);
     EXPECT_EQ(d.integerForKey("missing"), 0);
 }
@@ -96,7 +96,7 @@ TEST(KeychainTest, ItemsPersistInAFileOnlyTheUserCanRead)
     EXPECT_EQ(k.item("svc", "other"), std::nullopt);
 }
 
-class EnvironmentServicesTest : public EnvironmentTest {};
+class EnvironmentServicesTest : public EnvironmentTest { };
 
 TEST_F(EnvironmentServicesTest, DeviceIdentityIsMadeOnceAndKept)
 {
@@ -138,12 +138,12 @@ TEST(EnvironmentTestCase, SecondEnvironmentStartsEmpty)
 {
     TempDir a, b;
     {
-        os::Environment first({os::Paths::underRoot(a.path(), ""), std::make_shared<os::VirtualClock>()});
+        os::Environment first({ os::Paths::underRoot(a.path(), ""), std::make_shared<os::VirtualClock>() });
         first.singleton<Counter>()->value = 5;
         first.userDefaults().setString("x", "k");
         EXPECT_EQ(&os::Environment::current(), &first);
     }
-    os::Environment second({os::Paths::underRoot(b.path(), ""), std::make_shared<os::VirtualClock>()});
+    os::Environment second({ os::Paths::underRoot(b.path(), ""), std::make_shared<os::VirtualClock>() });
     EXPECT_EQ(second.singleton<Counter>()->value, 0);
     EXPECT_EQ(second.userDefaults().stringForKey("k"), std::nullopt);
     EXPECT_EQ(&os::Environment::current(), &second);
@@ -162,17 +162,17 @@ TEST(EnvironmentTestCase, SingletonsGoNewestFirstAndPendingTasksAreDropped)
                 order->push_back(name);
         }
     };
-    struct A : Tracker {};
-    struct B : Tracker {};
+    struct A : Tracker { };
+    struct B : Tracker { };
     bool ran = false;
     {
-        os::Environment env({os::Paths::underRoot(dir.path(), ""), std::make_shared<os::VirtualClock>()});
+        os::Environment env({ os::Paths::underRoot(dir.path(), ""), std::make_shared<os::VirtualClock>() });
         auto a = env.singleton<A>();
         a->order = &order, a->name = "A";
         auto b = env.singleton<B>();
         b->order = &order, b->name = "B";
         env.runLoop().schedule(1.0, [&ran] { ran = true; });
     }
-    EXPECT_EQ(order, (std::vector<std::string> {"B", "A"}));
+    EXPECT_EQ(order, (std::vector<std::string> { "B", "A" }));
     EXPECT_FALSE(ran);
 }

@@ -9,13 +9,11 @@ TEST(TextTest, Utf16LengthCountsUnitsAsThePhoneDid)
         std::size_t units;
         std::size_t graphemes;
     } cases[] = {
-        {"", 0, 0},
-        {"abc", 3, 3},
-        {"中文", 2, 2},
-        {"😀", 2, 1},
-        {"e\xCC\x81", 2, 1},                                  // e + combining acute
-        {"👨‍👩‍👧", 8, 1},                                      // family ZWJ sequence
-        {"a\xFF" "b", 3, 3},                                  // invalid byte counts one unit
+        { "", 0, 0 }, { "abc", 3, 3 }, { "中文", 2, 2 }, { "😀", 2, 1 }, { "e\xCC\x81", 2, 1 }, // e + combining acute
+        { "👨‍👩‍👧", 8, 1 }, // family ZWJ sequence
+        { "a\xFF"
+          "b",
+            3, 3 }, // invalid byte counts one unit
     };
     for (const auto& c : cases) {
         EXPECT_EQ(os::utf16Length(c.text), c.units) << c.text;
@@ -30,12 +28,12 @@ TEST(TextTest, Utf16SubstringNeverSplitsACharacter)
         std::size_t start, length;
         const char* expected;
     } cases[] = {
-        {"hello", 1, 3, "ell"},
-        {"中文字", 1, 5, "文字"},
-        {"a😀b", 0, 2, "a"},  // would cut the pair: dropped
-        {"a😀b", 1, 2, "😀"},
-        {"a😀b", 2, 2, "b"},  // starts inside the pair: the pair is dropped
-        {"abc", 5, 1, ""},
+        { "hello", 1, 3, "ell" },
+        { "中文字", 1, 5, "文字" },
+        { "a😀b", 0, 2, "a" }, // would cut the pair: dropped
+        { "a😀b", 1, 2, "😀" },
+        { "a😀b", 2, 2, "b" }, // starts inside the pair: the pair is dropped
+        { "abc", 5, 1, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(os::utf16Substring(c.text, c.start, c.length), c.expected) << c.text << " " << c.start;

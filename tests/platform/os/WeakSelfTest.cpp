@@ -1,5 +1,5 @@
-#include "platform/os/MainThread.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/os/MainThread.h"
 
 #include "support/EnvironmentTest.h"
 
@@ -22,8 +22,7 @@ TEST(WeakSelfTest, CallbacksRunWhileTheObjectLivesAndNeverAfter)
     auto counter = std::make_shared<Counter>();
     std::function<void()> byMember = os::bindWeak(counter.get(), &Counter::bump);
     std::function<void(const std::string&)> withArgument = os::bindWeak(counter.get(), &Counter::take);
-    std::function<void(int)> byLambda
-        = os::bindWeak(counter.get(), [](Counter& c, int by) { c.calls += by; });
+    std::function<void(int)> byLambda = os::bindWeak(counter.get(), [](Counter& c, int by) { c.calls += by; });
 
     byMember();
     withArgument("hello");

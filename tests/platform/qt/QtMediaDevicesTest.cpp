@@ -38,9 +38,8 @@ TEST_F(QtMediaDevicesTest, WithoutAVideoDeviceTheCameraSaysNoCamera)
     EXPECT_FALSE(camera.isRunning());
 
     std::optional<std::string> still;
-    camera.captureStill([&](std::optional<media::CameraStill> got, const std::string& why) {
-        still = got ? "a still" : why;
-    });
+    camera.captureStill(
+        [&](std::optional<media::CameraStill> got, const std::string& why) { still = got ? "a still" : why; });
     ASSERT_TRUE(runUntil([&] { return still.has_value(); }, 5.0));
     EXPECT_EQ(*still, "camera not running");
     camera.stop();
@@ -58,7 +57,8 @@ TEST_F(QtMediaDevicesTest, WithoutAnAudioDeviceTheMicrophoneSaysNoMicrophone)
     qtbackend::QtAudioInput microphone;
     std::string error;
     int blocks = 0;
-    const bool started = microphone.start({ 44100, 1 }, [&](const std::int16_t*, std::size_t) { ++blocks; }, error);
+    const bool started = microphone.start(
+        { 44100, 1 }, [&](const std::int16_t*, std::size_t) { ++blocks; }, error);
     if (started) {
         microphone.stop();
         GTEST_SKIP() << "this machine has a microphone";

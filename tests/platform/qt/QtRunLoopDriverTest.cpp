@@ -25,7 +25,8 @@ TEST_F(QtRunLoopDriverTest, OnlyTurnsThatRanWorkAskForAFrame)
 
     bool ran = false;
     loop.post([&] { ran = true; });
-    EXPECT_TRUE(qtbackend::driveRunLoopForTesting(loop, 5000, [&] { return ran && frames > 0; }, count));
+    EXPECT_TRUE(qtbackend::driveRunLoopForTesting(
+        loop, 5000, [&] { return ran && frames > 0; }, count));
 
     const int afterWork = frames;
     qtbackend::driveRunLoopForTesting(loop, 100, {}, count);

@@ -35,13 +35,14 @@ TEST_F(AddressBookTest, CardsOfEveryVersionGiveNamesAndNumbersInFileOrder)
 {
     // A 3.0 card with folding and escapes, a 2.1 card with quoted-printable
     // Chinese, a 4.0 card with a tel: address and only "FN", and CRLF endings.
-    const std::string text = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna\\, Maria;;;\r\nFN:Anna Maria Smith\r\n"
-                             "TEL;TYPE=CELL:+86 138 0000 0\r\n 099\r\nitem1.TEL:010-1234\r\nEND:VCARD\r\n"
-                             "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B;=E6=80=9D=\n=E9=9B=A8;;;\n"
-                             "TEL;CELL:13800000002\nEND:VCARD\n"
-                             "begin:vcard\nversion:4.0\nfn:Li Lei\ntel;value=uri:tel:+86-139-0000-5001\nend:vcard\n"
-                             "TEL:99999 outside any card\n"
-                             "BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nEND:VCARD\n";
+    const std::string text
+        = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna\\, Maria;;;\r\nFN:Anna Maria Smith\r\n"
+          "TEL;TYPE=CELL:+86 138 0000 0\r\n 099\r\nitem1.TEL:010-1234\r\nEND:VCARD\r\n"
+          "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B;=E6=80=9D=\n=E9=9B=A8;;;\n"
+          "TEL;CELL:13800000002\nEND:VCARD\n"
+          "begin:vcard\nversion:4.0\nfn:Li Lei\ntel;value=uri:tel:+86-139-0000-5001\nend:vcard\n"
+          "TEL:99999 outside any card\n"
+          "BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nEND:VCARD\n";
     auto people = VCardAddressBook::parse(text);
     ASSERT_EQ(people.size(), 4u);
     EXPECT_EQ(people[0].familyName, "Smith");

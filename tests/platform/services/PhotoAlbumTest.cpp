@@ -1,5 +1,5 @@
-#include "platform/os/FileUtil.h"
 #include "platform/services/PhotoAlbum.h"
+#include "platform/os/FileUtil.h"
 
 #include "support/EnvironmentTest.h"
 

@@ -2,8 +2,8 @@
 // toolbar show in a panel at the bottom of its window (turned by a finger,
 // the arrow keys), the notifications carry what is drawn, and tab, shift-tab
 // and escape move and end the focus.
-#include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/KeyboardPanel.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"

@@ -486,7 +486,8 @@ TEST_F(ViewControllerTest, LeavingTheScreenAndComingBackPostOnceAMove)
     std::vector<os::NotificationCenter::Token> tokens;
     for (const char* name :
         { ui::Application::kDidEnterBackgroundNotification, ui::Application::kWillEnterForegroundNotification })
-        tokens.push_back(centre.addObserver(name, nullptr, [&heard, name](const os::Notification&) { heard.push_back(name); }));
+        tokens.push_back(
+            centre.addObserver(name, nullptr, [&heard, name](const os::Notification&) { heard.push_back(name); }));
     auto& app = ui::Application::shared();
     app.willEnterForeground(); // already in front: nothing
     app.didEnterBackground();
@@ -495,8 +496,8 @@ TEST_F(ViewControllerTest, LeavingTheScreenAndComingBackPostOnceAMove)
     app.willEnterForeground();
     EXPECT_FALSE(app.isInBackground());
     EXPECT_EQ(heard,
-        (std::vector<std::string> { "UIApplicationDidEnterBackgroundNotification",
-            "UIApplicationWillEnterForegroundNotification" }));
+        (std::vector<std::string> {
+            "UIApplicationDidEnterBackgroundNotification", "UIApplicationWillEnterForegroundNotification" }));
 }
 
 } // namespace

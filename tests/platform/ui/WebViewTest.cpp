@@ -108,7 +108,6 @@ TEST_F(WebViewTest, WithoutALoaderTheLoadFailsOffline)
     EXPECT_EQ(events->log.back(), "fail -1009");
 }
 
-
 // A scripted engine: records what the view asks of it; the test plays the
 // engine's reports through the client it was given.
 class FakeEngine : public ui::WebViewEngine {
@@ -172,7 +171,8 @@ TEST_F(EngineWebViewTest, TheEngineLoadsAndReportsThroughTheDelegate)
     // The page's own navigations: web addresses are put to the delegate at
     // once; anything else never loads and reaches the delegate on the run loop.
     events->log.clear();
-    EXPECT_TRUE(client->engineShouldNavigate({ "https://www.quillmere.example/next" }, ui::WebNavigationType::LinkClicked));
+    EXPECT_TRUE(
+        client->engineShouldNavigate({ "https://www.quillmere.example/next" }, ui::WebNavigationType::LinkClicked));
     EXPECT_FALSE(client->engineShouldNavigate({ "orvapp://share?to=class" }, ui::WebNavigationType::Other));
     EXPECT_FALSE(client->engineShouldNavigate({ "file:///etc/passwd" }, ui::WebNavigationType::Other));
     EXPECT_EQ(events->log, std::vector<std::string> { "should https://www.quillmere.example/next link" });

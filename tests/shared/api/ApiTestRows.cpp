@@ -186,11 +186,12 @@ std::vector<Row> userRows()
         { "ApiUser::saveUserIdentityInfo(organImg, busImg)", uploadFull, "user/saveUserIdentityInfo",
             [] {
                 ApiUser::saveUserIdentityInfo(101,
-                    rec({ { "userId", UserInfo::userId() }, { "userToken", UserInfo::userToken() }, { "organName", "n" },
-                        { "organImg", "o" }, { "busImg", "b" } }),
+                    rec({ { "userId", UserInfo::userId() }, { "userToken", UserInfo::userToken() },
+                        { "organName", "n" }, { "organImg", "o" }, { "busImg", "b" } }),
                     img("x"), img("y"), ucb());
             },
-            { { "organImg", "<data:x>" }, { "busImg", "<data:y>" }, P, { "organName", "n" }, { "verifyType", "101" } } },
+            { { "organImg", "<data:x>" }, { "busImg", "<data:y>" }, P, { "organName", "n" },
+                { "verifyType", "101" } } },
         { "ApiUser::getUserInfoStatus", list, "user/getUserInfoStatus", [] { ApiUser::getUserInfoStatus(del()); },
             { P } },
         { "ApiUser::getUserIdentityStatus", list, "user/getUserIdentityStatus",
@@ -708,9 +709,9 @@ std::vector<Row> recruitRows()
         { "ApiRecruit::saveOrUpdateCourse", post, "recruit/saveOrUpdateCourse",
             [] {
                 // The wizard's steps put the session pair into the record themselves.
-                ApiRecruit::saveOrUpdateCourse(rec({ { "userId", UserInfo::userId() },
-                                                   { "userToken", UserInfo::userToken() }, { "title", "n" },
-                                                   { "fromType", "1" } }),
+                ApiRecruit::saveOrUpdateCourse(
+                    rec({ { "userId", UserInfo::userId() }, { "userToken", UserInfo::userToken() }, { "title", "n" },
+                        { "fromType", "1" } }),
                     cb());
             },
             { P, { "title", "n" }, { "fromType", "1" } } },
@@ -732,8 +733,8 @@ std::vector<Row> providerRows()
         { "ApiProvider::createTeacherInfo", post, "provider/createTeacherInfo",
             [] {
                 // The member forms put the session pair into the record themselves.
-                ApiProvider::createTeacherInfo(
-                    rec({ { "userId", UserInfo::userId() }, { "userToken", UserInfo::userToken() }, { "courseId", "k" } }),
+                ApiProvider::createTeacherInfo(rec({ { "userId", UserInfo::userId() },
+                                                   { "userToken", UserInfo::userToken() }, { "courseId", "k" } }),
                     cb());
             },
             { P, { "courseId", "k" } } },
@@ -760,8 +761,8 @@ std::vector<Row> providerRows()
         { "ApiProvider::createRelativeInfo", post, "provider/createRelativeInfo",
             [] {
                 // The member forms put the session pair into the record themselves.
-                ApiProvider::createRelativeInfo(
-                    rec({ { "userId", UserInfo::userId() }, { "userToken", UserInfo::userToken() }, { "courseId", "k" } }),
+                ApiProvider::createRelativeInfo(rec({ { "userId", UserInfo::userId() },
+                                                    { "userToken", UserInfo::userToken() }, { "courseId", "k" } }),
                     cb());
             },
             { P, { "courseId", "k" } } },

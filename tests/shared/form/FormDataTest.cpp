@@ -183,7 +183,10 @@ TEST_F(FormDataTest, ReadingEndsEditingSoTheLastTypingCounts)
     // An input that writes its text when it loses the focus, as the cells do.
     struct WritesOnEnd : ui::TextFieldDelegate {
         DataItemPtr row;
-        void textFieldDidEndEditing(ui::TextField& field) override { DataItemFormData::setFormValue(*row, field.text()); }
+        void textFieldDidEndEditing(ui::TextField& field) override
+        {
+            DataItemFormData::setFormValue(*row, field.text());
+        }
     };
     auto delegate = std::make_shared<WritesOnEnd>();
     delegate->row = row;

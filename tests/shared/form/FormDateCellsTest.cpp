@@ -113,7 +113,8 @@ TEST_F(FormDateCellsTest, WithoutValueOrDefaultNothingIsWrittenUntilTheWheelMove
     double now = secondsOf(FormTitleDateInputCell::now());
     EXPECT_NEAR(cell->datePicker()->date(), now, 1.0);
     EXPECT_NEAR(*cell->datePicker()->maximumDate(), now + 31536000, 1.0);
-    EXPECT_NEAR(*cell->datePicker()->minimumDate(), secondsOf(NSDateCustomInterval::dateWithYearIntervalSinceNow(-60)), 1.0);
+    EXPECT_NEAR(
+        *cell->datePicker()->minimumDate(), secondsOf(NSDateCustomInterval::dateWithYearIntervalSinceNow(-60)), 1.0);
     cell->input()->resignFirstResponder();
     EXPECT_EQ(form().getFormValue("startDate"), "");
     EXPECT_TRUE(form().hasEmptyValue());
@@ -217,7 +218,8 @@ TEST_F(FormDateCellsTest, TheDateAndTimeCellReadsAndWritesMinutes)
     EXPECT_NEAR(*cell->datePicker()->minimumDate(), secondsOf(FormTitleDateInputCell::now()), 1.0)
         << "from now on by default";
     EXPECT_EQ(form().getFormValue("start"), "2016/05/03 09:30") << "kept until the wheel moves";
-    auto inTenDays = std::chrono::time_point_cast<std::chrono::minutes>(FormTitleDateInputCell::now() + std::chrono::hours(240));
+    auto inTenDays
+        = std::chrono::time_point_cast<std::chrono::minutes>(FormTitleDateInputCell::now() + std::chrono::hours(240));
     turnWheel(*cell->datePicker(), inTenDays);
     EXPECT_EQ(form().getFormValue("start"), localText(secondsOf(inTenDays), "yyyy-MM-dd HH:mm"));
     cell->input()->resignFirstResponder();

@@ -288,9 +288,8 @@ TEST_F(FormEndToEndTest, FillPublishReadBackAndLeave)
     ASSERT_TRUE(uit::tap(*page->navigationItem().rightBarButtonItem()->customView()));
     ASSERT_TRUE(waitFor([&] { return !page->savedId.empty(); }, 10));
     DataResultPtr readBack;
-    ApiDynamic::getActivcityInfo(page->savedId, [&](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        readBack = result;
-    });
+    ApiDynamic::getActivcityInfo(
+        page->savedId, [&](const DataSilentLoaderPtr&, const DataResultPtr& result) { readBack = result; });
     ASSERT_TRUE(waitFor([&] { return readBack != nullptr; }, 10));
     ASSERT_FALSE(readBack->hasError()) << readBack->message();
     auto saved = readBack->detailinfo();

@@ -131,8 +131,8 @@ TEST_F(FormGalleryTest, LongFormPicture)
     uit::useQtText();
     buildLongForm();
     EXPECT_FALSE(uit::renderPng(*window_, "form/long_form").empty());
-    list_->scrollToRowAtIndexPath({ 0, int(list_->formSection()->listData()->getItemsCount()) - 1 },
-        ui::TableViewScrollPosition::Bottom, false);
+    list_->scrollToRowAtIndexPath(
+        { 0, int(list_->formSection()->listData()->getItemsCount()) - 1 }, ui::TableViewScrollPosition::Bottom, false);
     list_->layoutIfNeeded();
     EXPECT_FALSE(uit::renderPng(*window_, "form/long_form_end").empty());
     EXPECT_TRUE(uit::matchesGolden(uit::outline(*window_), "form_long_form_end"));

@@ -26,7 +26,8 @@ protected:
     {
         auto host = BaseViewController::create<FormHostPage>();
         host->build = [&](FormHostPage& page) {
-            page.list->formData()->bindKey("remark", required ? std::optional<std::string>("请输入备注") : std::nullopt);
+            page.list->formData()->bindKey(
+                "remark", required ? std::optional<std::string>("请输入备注") : std::nullopt);
             auto row = page.list->itemWithFormKey("remark");
             setCellTitle(*row, "备注");
             setCellType(*row, 17);
@@ -51,10 +52,7 @@ protected:
         return std::dynamic_pointer_cast<FormMultiInputViewController>(navigation()->topViewController());
     }
 
-    ui::TextView& textArea(FormMultiInputViewController& page)
-    {
-        return *uit::find<ui::TextView>(*page.view());
-    }
+    ui::TextView& textArea(FormMultiInputViewController& page) { return *uit::find<ui::TextView>(*page.view()); }
 
     std::shared_ptr<FormHostPage> host_;
     std::shared_ptr<FormMultiInputCell> cell_;

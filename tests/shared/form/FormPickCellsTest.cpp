@@ -76,7 +76,8 @@ TEST_F(FormPickCellsTest, BindingHighlightsTheRowsCodeOnly)
     auto leave = std::dynamic_pointer_cast<VacateSelectorCell>(cellAt<DataTableCell>(2));
     EXPECT_EQ(leave->vacateSelectPickView()->thingLabel()->text(), "事假");
     EXPECT_TRUE(leave->vacateSelectPickView()->thingLabel()->isHighlighted());
-    EXPECT_EQ(*leave->vacateSelectPickView()->thingLabel()->highlightedTextColor(), ui::Color::fromHexString("#04A16A").value());
+    EXPECT_EQ(*leave->vacateSelectPickView()->thingLabel()->highlightedTextColor(),
+        ui::Color::fromHexString("#04A16A").value());
 }
 
 } // namespace

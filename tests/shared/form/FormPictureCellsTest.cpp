@@ -39,8 +39,8 @@ namespace {
 using namespace DataItemFormData;
 using form_testing::FormHostPage;
 using media_testing::photo;
-using testing_support::shownTip;
 using testing_support::ScriptedService;
+using testing_support::shownTip;
 
 constexpr const char* kAdd = "upload/getImageUrl";
 constexpr const char* kReplace = "upload/replaceImageUrl";
@@ -336,8 +336,8 @@ TEST_F(FormPictureCellsTest, AReplyWithItemsIsTheWholeNewList)
     auto page = openForm(0, pictures(2));
     grid(*page)->onImagePickerAddImage(DataBytes { 9 });
     ASSERT_TRUE(waitFor([&] { return service().sent(kAdd).size() == 1; }, 1));
-    ScriptedService::answer(service().sent(kAdd)[0],
-        reply(R"({"result":true,"items":[{"imgUrl":"u1","thumbnailUrl":"t1"}]})"));
+    ScriptedService::answer(
+        service().sent(kAdd)[0], reply(R"({"result":true,"items":[{"imgUrl":"u1","thumbnailUrl":"t1"}]})"));
     settle();
     EXPECT_EQ(urlsOf(cellImages(*photosRow(*page))), (std::vector<std::string> { "u1" }));
 }

@@ -52,9 +52,9 @@ TEST_F(FormRowsTest, InputBoxesByTypeUnlessTheRowSays)
         int type;
         bool input;
     };
-    for (Case c : { Case { 2, true }, { 4, true }, { 7, true }, { 8, true }, { 12, true }, { 18, true },
-             { 3, false }, { 9, false }, { 13, false }, { 17, false }, { 21, false }, { 22, false }, { 0, false },
-             { -1, false }, { 99, false } }) {
+    for (Case c : { Case { 2, true }, { 4, true }, { 7, true }, { 8, true }, { 12, true }, { 18, true }, { 3, false },
+             { 9, false }, { 13, false }, { 17, false }, { 21, false }, { 22, false }, { 0, false }, { -1, false },
+             { 99, false } }) {
         auto row = itemWithCellTitle("", c.type);
         EXPECT_EQ(hasInputBox(*row), c.input) << "type " << c.type;
         setHasInputBox(*row, !c.input);

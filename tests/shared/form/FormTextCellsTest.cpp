@@ -187,8 +187,8 @@ TEST_F(FormTextCellsTest, MultiLineHeightsAndEditing)
 
 TEST_F(FormTextCellsTest, SwitchReadsOneOrCheckedAndWritesOneOrZero)
 {
-    const std::vector<std::pair<std::string, bool>> values = { { "1", true }, { "TRUE", false }, { "yes", false },
-        { "0", false }, { "", false } };
+    const std::vector<std::pair<std::string, bool>> values
+        = { { "1", true }, { "TRUE", false }, { "yes", false }, { "0", false }, { "", false } };
     for (const auto& [value, on] : values) {
         auto row = addPlainRow("开关", 20);
         setCellValue(*row, value);

@@ -129,7 +129,8 @@ TEST_F(UserInfoTest, StoredRecordsHoldNoTokenOrPassword)
     AppCoreInfo::getCoreDB()->checkpoint();
     for (const auto& secret : { token, password })
         EXPECT_EQ(testing_support::filesHolding(root(), secret), std::vector<std::string> {})
-            << secret << "\n" << testing_support::listFiles(root());
+            << secret << "\n"
+            << testing_support::listFiles(root());
 
     restart();
     EXPECT_EQ(UserInfo::userToken(), token);

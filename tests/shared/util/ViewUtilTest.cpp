@@ -26,7 +26,8 @@ std::string titleOf(const ui::Button& button, unsigned state)
 {
     auto c = button.titleColor(state);
     char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", int(c.r() * 255 + 0.5), int(c.g() * 255 + 0.5), int(c.b() * 255 + 0.5));
+    std::snprintf(
+        text, sizeof text, "#%02X%02X%02X", int(c.r() * 255 + 0.5), int(c.g() * 255 + 0.5), int(c.b() * 255 + 0.5));
     return text;
 }
 

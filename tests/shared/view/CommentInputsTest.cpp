@@ -67,7 +67,8 @@ protected:
     std::shared_ptr<BottomCommentView> bar(const std::shared_ptr<Sent>& sent)
     {
         auto view = BottomCommentView::create(sent);
-        view->setFrame({ 0, ui::Screen::kHeight - BottomCommentView::kHeight, ui::Screen::kWidth, BottomCommentView::kHeight });
+        view->setFrame(
+            { 0, ui::Screen::kHeight - BottomCommentView::kHeight, ui::Screen::kWidth, BottomCommentView::kHeight });
         window()->addSubview(view);
         return view;
     }

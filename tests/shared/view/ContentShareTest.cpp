@@ -303,10 +303,8 @@ TEST_F(ContentShareTest, DirectShareOfTheTaskTypeOnlyReplacesTheRecord)
 TEST_F(ContentShareTest, TaskEntryPostsACopyOfTheRecordThatTheNextShareLeavesAlone)
 {
     DataItemPtr received;
-    auto token = env().notificationCenter().addObserver(
-        ContentShareUtil::kEducationTaskSuccessNotify, nullptr, [&](const os::Notification& n) {
-            received = std::any_cast<DataItemPtr>(n.object);
-        });
+    auto token = env().notificationCenter().addObserver(ContentShareUtil::kEducationTaskSuccessNotify, nullptr,
+        [&](const os::Notification& n) { received = std::any_cast<DataItemPtr>(n.object); });
     ASSERT_TRUE(ContentShareUtil::shareDataShowShareORV(record({ { "title", "认识颜色" } }), true));
     finishAnimations();
     ASSERT_TRUE(uit::tap(*cell("家园共育")));

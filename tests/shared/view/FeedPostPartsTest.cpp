@@ -1,8 +1,8 @@
 // The parts every school feed post is drawn with: the picture grid and the
 // share, praise and comment bar.
+#include "shared/view/RecipeButtonView.h"
 #include "shared/view/RecipeGridCell.h"
 #include "shared/view/RecipeGridView.h"
-#include "shared/view/RecipeButtonView.h"
 #include "shared/view/ShareNiceCommentButtonView.h"
 #include "shared/view/ShareNiceCommentButtonViewDelegate.h"
 #include "shared/view/ShareView.h"
@@ -10,13 +10,13 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
-#include "shared/util/LoginGate.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiPaths.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/pages/media/BigPhotoViewController.h"
+#include "shared/util/LoginGate.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -168,8 +168,8 @@ TEST_F(FeedPostPartsTest, BarShowsCountsAndMarks)
     EXPECT_TRUE(bar->addnice()->isUserInteractionEnabled());
     EXPECT_TRUE(bar->addcomment()->isUserInteractionEnabled());
 
-    bar->setDetail(feedPost({ { "praiseCount", "12" }, { "commentCount", "3" }, { "praiseStatus", true },
-        { "commentStatus", true } }));
+    bar->setDetail(feedPost(
+        { { "praiseCount", "12" }, { "commentCount", "3" }, { "praiseStatus", true }, { "commentStatus", true } }));
     EXPECT_EQ(bar->addnice()->text(), "12");
     EXPECT_EQ(bar->addcomment()->text(), "3");
     EXPECT_TRUE(bar->addnice()->highlighted());

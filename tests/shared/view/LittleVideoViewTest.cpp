@@ -12,8 +12,8 @@
 #include "platform/media/MediaWriter.h"
 #include "platform/media/MpvStreamPlayer.h"
 #include "platform/media/ScriptedStreamPlayer.h"
-#include "platform/os/NotificationCenter.h"
 #include "platform/os/FileUtil.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/os/Paths.h"
 #include "platform/os/WorkQueue.h"
 #include "platform/ui/ImageView.h"
@@ -29,7 +29,10 @@ namespace {
 using testing_support::EnvironmentTest;
 using testing_support::LoopbackServer;
 
-const std::string kClipBytes = std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(4096, 'v');
+const std::string kClipBytes = std::string("\0\0\0\x18"
+                                           "ftypmp42",
+                                   12)
+    + std::string(4096, 'v');
 
 class LittleVideoViewTest : public EnvironmentTest {
 protected:
@@ -66,7 +69,8 @@ TEST_F(LittleVideoViewTest, CacheFileIsTheMd5OfTheAddressInTheDocumentsFolder)
 {
     EXPECT_EQ(LittleVideoView::videoFolder(), env().paths().documents() + "/LV");
     EXPECT_TRUE(std::filesystem::is_directory(LittleVideoView::videoFolder()));
-    EXPECT_EQ(LittleVideoView::cacheFileFor("http://127.0.0.1/v.mp4"), env().paths().documents() + "/LV/af903bad3d5cf8e0072e07342a987dcb.mp4");
+    EXPECT_EQ(LittleVideoView::cacheFileFor("http://127.0.0.1/v.mp4"),
+        env().paths().documents() + "/LV/af903bad3d5cf8e0072e07342a987dcb.mp4");
 }
 
 TEST_F(LittleVideoViewTest, EachKindOfSourceStartsWhereItShould)
@@ -323,8 +327,8 @@ TEST_F(LittleVideoViewTest, PlaysADownloadedClipThroughMpvInAMutedLoop)
     ASSERT_TRUE(ui::testing::tap(*view->playIcon()));
     ASSERT_TRUE(waitForPlayer(*view));
     auto& mpv = static_cast<media::MpvStreamPlayer&>(*view->player());
-    auto token = env().notificationCenter().addObserver(media::StreamPlayer::kFinishedNotification, &mpv,
-        [&](const os::Notification&) { seen.push_back("finished"); });
+    auto token = env().notificationCenter().addObserver(
+        media::StreamPlayer::kFinishedNotification, &mpv, [&](const os::Notification&) { seen.push_back("finished"); });
     EXPECT_FLOAT_EQ(mpv.volume(), 0.0f);
     ASSERT_TRUE(runUntil([&] { return mpv.renderedFrameCount() > 0; }, 20));
     auto picture = std::static_pointer_cast<ui::ImageView>(view->playerLayer())->image();
@@ -339,9 +343,9 @@ TEST_F(LittleVideoViewTest, PlaysADownloadedClipThroughMpvInAMutedLoop)
     advance(0.1);
     // The clip is loaded again: a new frame can be drawn a moment before the
     // player hears that the file is in.
-    ASSERT_TRUE(runUntil([&] {
-        return mpv.renderedFrameCount() > framesBefore && mpv.playbackState() == media::PlaybackState::Playing;
-    }, 20));
+    ASSERT_TRUE(runUntil(
+        [&] { return mpv.renderedFrameCount() > framesBefore && mpv.playbackState() == media::PlaybackState::Playing; },
+        20));
     EXPECT_FLOAT_EQ(mpv.volume(), 0.0f);
     view->clear();
 }

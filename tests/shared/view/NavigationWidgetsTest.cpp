@@ -143,7 +143,7 @@ TEST_F(NavigationWidgetTest, ArrowTitleKeepsTitleAndArrowCentredInside)
 {
     auto listener = std::make_shared<TitleListener>();
     auto view = ArrowTitleView::create(listener);
-    EXPECT_EQ(view->frame().size, (ui::Size{200, 44}));
+    EXPECT_EQ(view->frame().size, (ui::Size { 200, 44 }));
     ASSERT_TRUE(view->titleIndicator()->image());
     double arrow = view->titleIndicator()->frame().size.width;
     ASSERT_GT(arrow, 0);

@@ -3,9 +3,9 @@
 #include "shared/view/LittleVideoView.h"
 #include "shared/view/NiceImageView.h"
 
+#include "kit/app/AppControllers.h"
 #include "shared/pages/chat/ChatVideoViewController.h"
 #include "shared/pages/media/BigPhotoViewController.h"
-#include "kit/app/AppControllers.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -22,7 +22,8 @@ DataItemArrayPtr pictures(int count)
 {
     auto list = DataItemArray::create();
     for (int i = 0; i < count; ++i)
-        list->addObject(DataItem::fromDictionary({ { "imgUrl", "http://127.0.0.1:1/p" + std::to_string(i) + ".jpg" } }));
+        list->addObject(
+            DataItem::fromDictionary({ { "imgUrl", "http://127.0.0.1:1/p" + std::to_string(i) + ".jpg" } }));
     return list;
 }
 

@@ -5,10 +5,10 @@
 #include "support/UiTesting.h"
 
 #include "kit/category/NSString+Conversion.h"
-#include "shared/view/CCSegmentedControl.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "shared/view/CCSegmentedControl.h"
 
 namespace {
 

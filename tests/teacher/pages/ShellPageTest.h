@@ -24,7 +24,6 @@ namespace testing_support {
 // of chosen schools and the replies of a sign-in.
 class ShellPageTest : public PageTest {
 protected:
-
     // A root page made the window's root, having made its first decision.
     std::shared_ptr<AppOpenViewController> startRoot()
     {

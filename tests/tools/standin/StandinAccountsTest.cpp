@@ -43,7 +43,8 @@ TEST_F(StandinAccountsTest, CodesAreSixDigitsAndCheckedOnce)
     ASSERT_EQ(code.size(), 6u);
     EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos);
 
-    auto wrong = call("user/validateCode", { { "phone", kNewPhone }, { "code", code == "000000" ? "111111" : "000000" } });
+    auto wrong
+        = call("user/validateCode", { { "phone", kNewPhone }, { "code", code == "000000" ? "111111" : "000000" } });
     EXPECT_TRUE(wrong->hasError());
     EXPECT_EQ(wrong->message(), "验证码错误");
 
@@ -167,10 +168,12 @@ TEST_F(StandinAccountsTest, ChangePasswordChecksTheOldOneAndRenewsTheToken)
     auto user = login(kTeacherWangPhone);
     auto wrong = call("user/changePassword", withPair(user, { { "oldPassword", "nope" }, { "password", "fresh123" } }));
     EXPECT_EQ(wrong->message(), "原密码错误");
-    auto tooShort = call("user/changePassword", withPair(user, { { "oldPassword", kDemoPassword }, { "password", "abc" } }));
+    auto tooShort
+        = call("user/changePassword", withPair(user, { { "oldPassword", kDemoPassword }, { "password", "abc" } }));
     EXPECT_EQ(tooShort->message(), "密码长度至少6个字符，最多20个字符");
 
-    auto changed = call("user/changePassword", withPair(user, { { "oldPassword", kDemoPassword }, { "password", "fresh123" } }));
+    auto changed
+        = call("user/changePassword", withPair(user, { { "oldPassword", kDemoPassword }, { "password", "fresh123" } }));
     ASSERT_FALSE(changed->hasError()) << changed->message();
     const std::string token = changed->detailinfo()->getString("userToken");
     EXPECT_EQ(changed->detailinfo()->getString("userId"), "10002");
@@ -193,9 +196,11 @@ TEST_F(StandinAccountsTest, PictureCodeIsAPngCheckedOnce)
     ASSERT_TRUE(text);
     EXPECT_EQ(text->size(), 4u);
 
-    auto wrong = call("user/validateImgCode", { { "phone", kTeacherChenPhone }, { "code", "0000" }, { "verify", verify } });
+    auto wrong
+        = call("user/validateImgCode", { { "phone", kTeacherChenPhone }, { "code", "0000" }, { "verify", verify } });
     EXPECT_EQ(wrong->message(), "图片验证码错误，请换一张");
-    auto used = call("user/validateImgCode", { { "phone", kTeacherChenPhone }, { "code", *text }, { "verify", verify } });
+    auto used
+        = call("user/validateImgCode", { { "phone", kTeacherChenPhone }, { "code", *text }, { "verify", verify } });
     EXPECT_TRUE(used->hasError()) << "a picture code is checked once";
 
     auto fresh = call("user/getValidateImg")->detailinfo();

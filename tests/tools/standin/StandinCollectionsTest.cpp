@@ -161,8 +161,8 @@ TEST_F(StandinCollectionsTest, MealPlansGrowthRecordsAndVideosOfTheSchool)
     EXPECT_EQ(growth("5001", "2"), std::vector<std::string>({ "7409" }));
     EXPECT_TRUE(
         call("growth/deleteGrowthRecord", withPair(wang, { { "studentId", "5002" }, { "id", "7401" } }))->hasError());
-    EXPECT_TRUE(call("growth/deleteGrowthRecord", withPair(wang, { { "studentId", "5001" }, { "id", "7408" } }))
-                    ->hasError())
+    EXPECT_TRUE(
+        call("growth/deleteGrowthRecord", withPair(wang, { { "studentId", "5001" }, { "id", "7408" } }))->hasError())
         << "only the writer deletes a record";
     EXPECT_FALSE(
         call("growth/deleteGrowthRecord", withPair(wang, { { "studentId", "5001" }, { "id", "7401" } }))->hasError());

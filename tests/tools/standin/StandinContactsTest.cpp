@@ -47,7 +47,8 @@ TEST_F(StandinContactsTest, FriendsCarryTheRemarkAsTheirNicknameAndTheProfileSay
     EXPECT_EQ(stranger->detailinfo()->getString("remark"), "");
     EXPECT_TRUE(call("group/getFriendInfo", withPair(wang, { { "id", "99999" } }))->hasError());
 
-    EXPECT_FALSE(call("group/updateFriendInfo", withPair(wang, { { "id", "20001" }, { "remark", "班长妈妈" } }))->hasError());
+    EXPECT_FALSE(
+        call("group/updateFriendInfo", withPair(wang, { { "id", "20001" }, { "remark", "班长妈妈" } }))->hasError());
     EXPECT_EQ(call("group/getFriendInfo", withPair(wang, { { "id", "20001" } }))->detailinfo()->getString("remark"),
         "班长妈妈");
     EXPECT_TRUE(call("group/updateFriendInfo", withPair(wang, { { "id", "20003" }, { "remark", "x" } }))->hasError())

@@ -47,8 +47,8 @@ protected:
     // the operations read, in the demo school's first class.
     void signIn()
     {
-        auto reply = client_->Post(
-            "/1/user/login.do", httplib::Params { { "phone", kHeadmasterPhone }, { "password", kContractDemoPassword } });
+        auto reply = client_->Post("/1/user/login.do",
+            httplib::Params { { "phone", kHeadmasterPhone }, { "password", kContractDemoPassword } });
         ASSERT_TRUE(reply);
         auto user = DataResult::fromJSONString(reply->body)->detailinfo();
         ASSERT_FALSE(user->getString("userToken").empty());

@@ -100,7 +100,8 @@ TEST_F(StandinCourseMembersTest, AStudentIsSavedWithAPhotoAndARefusedEditChanges
     for (const auto& wanted : refused) {
         httplib::MultipartFormDataItems edit { { "id", id, "", "" } };
         for (const auto& field : fields)
-            edit.push_back(field.name == wanted.key ? httplib::MultipartFormData { wanted.key, wanted.value, "", "" } : field);
+            edit.push_back(
+                field.name == wanted.key ? httplib::MultipartFormData { wanted.key, wanted.value, "", "" } : field);
         auto reply = saveStudent("provider/saveChildrenInfo", edit, false);
         EXPECT_EQ(reply->message(), wanted.message) << wanted.key;
     }
@@ -116,25 +117,29 @@ TEST_F(StandinCourseMembersTest, AStudentIsSavedWithAPhotoAndARefusedEditChanges
 
 TEST_F(StandinCourseMembersTest, ImportParentsAndTeachersShowOnTheNextRead)
 {
-    auto imported = call("provider/importChildren", withPair(provider, { { "studentId", "6704" }, { "courseId", "6501" } }));
+    auto imported
+        = call("provider/importChildren", withPair(provider, { { "studentId", "6704" }, { "courseId", "6501" } }));
     ASSERT_FALSE(imported->hasError()) << imported->message();
     EXPECT_EQ(call("provider/importChildren", withPair(provider, { { "studentId", "6704" }, { "courseId", "6501" } }))
                   ->message(),
         "该学生已在本课程中");
 
     auto parent = call("provider/createRelativeInfo",
-        withPair(provider, { { "realName", "陈红" }, { "phone", "13900000041" }, { "childrenIds", "6704" },
-                               { "relationshipId", "302" }, { "relationshipValue", "妈妈" }, { "courseId", "6501" } }));
+        withPair(provider,
+            { { "realName", "陈红" }, { "phone", "13900000041" }, { "childrenIds", "6704" },
+                { "relationshipId", "302" }, { "relationshipValue", "妈妈" }, { "courseId", "6501" } }));
     ASSERT_FALSE(parent->hasError()) << parent->message();
     auto students = call("provider/getChildrenList", withPair(provider, { { "id", "6501" } }));
     auto names = column(students, "realName");
     auto counts = column(students, "count");
     ASSERT_EQ(names.back(), "陈乐乐");
     EXPECT_EQ(counts.back(), "1");
-    EXPECT_EQ(column(call("provider/getRelativeList", withPair(provider, { { "id", "6501" } })), "realName").back(), "陈红");
+    EXPECT_EQ(
+        column(call("provider/getRelativeList", withPair(provider, { { "id", "6501" } })), "realName").back(), "陈红");
     EXPECT_EQ(call("provider/createRelativeInfo",
-                  withPair(provider, { { "realName", "陈红" }, { "phone", "139" }, { "childrenIds", "6704" },
-                                         { "relationshipValue", "妈妈" }, { "courseId", "6501" } }))
+                  withPair(provider,
+                      { { "realName", "陈红" }, { "phone", "139" }, { "childrenIds", "6704" },
+                          { "relationshipValue", "妈妈" }, { "courseId", "6501" } }))
                   ->message(),
         "手机号码格式不正确");
 
@@ -154,7 +159,9 @@ TEST_F(StandinCourseMembersTest, AnInsuranceInvitationRecordsTheGiftNewestFirst)
     ASSERT_FALSE(before->hasError());
     EXPECT_EQ(before->getItemsCount(), 2u);
     EXPECT_EQ(before->totalCount(), 5u);
-    EXPECT_EQ(call("insurance/getPolicyList", withPair(provider, { { "pageno", "3" }, { "pagesize", "2" } }))->getItemsCount(), 1u);
+    EXPECT_EQ(call("insurance/getPolicyList", withPair(provider, { { "pageno", "3" }, { "pagesize", "2" } }))
+                  ->getItemsCount(),
+        1u);
     EXPECT_EQ(call("insurance/getPolicyList", withPair(provider))->message(), "缺少参数：pageno");
 
     auto invited = call("share/inviteUser",
@@ -167,7 +174,9 @@ TEST_F(StandinCourseMembersTest, AnInsuranceInvitationRecordsTheGiftNewestFirst)
 
     // A parent's invitation records no gift.
     call("share/inviteUser", withPair(provider, { { "type", "1" }, { "phone", "13900000062" } }));
-    EXPECT_EQ(call("insurance/getPolicyList", withPair(provider, { { "pageno", "1" }, { "pagesize", "20" } }))->getItemsCount(), 6u);
+    EXPECT_EQ(call("insurance/getPolicyList", withPair(provider, { { "pageno", "1" }, { "pagesize", "20" } }))
+                  ->getItemsCount(),
+        6u);
 }
 
 } // namespace

@@ -89,14 +89,16 @@ TEST_F(StandinCourseProviderTest, RenamingAndCopyingKeepTheNewName)
     EXPECT_EQ(call("recruit/updateCourseTitle", withPair(provider, { { "id", "6502" }, { "title", "  " } }))->message(),
         "请输入课程名称");
     EXPECT_EQ(call("recruit/updateCourseTitle",
-                  withPair(provider, { { "id", "6502" }, { "title", "一二三四五六七八九十一二三四五六七八九十一二三四五六" } }))
+                  withPair(provider,
+                      { { "id", "6502" }, { "title", "一二三四五六七八九十一二三四五六七八九十一二三四五六" } }))
                   ->message(),
         "课程名称不能超过25个字");
     auto renamed = call("recruit/updateCourseTitle", withPair(provider, { { "id", "6502" }, { "title", "素描进阶" } }));
     EXPECT_FALSE(renamed->hasError()) << renamed->message();
     EXPECT_EQ(courseRow("6502")->getString("title"), "素描进阶");
 
-    auto copied = call("recruit/copyCourse", withPair(provider, { { "id", "6501" }, { "title", "少儿创意美术（平日班）" } }));
+    auto copied
+        = call("recruit/copyCourse", withPair(provider, { { "id", "6501" }, { "title", "少儿创意美术（平日班）" } }));
     ASSERT_FALSE(copied->hasError()) << copied->message();
     auto copy = courseRow(copied->detailinfo()->getString("id"));
     ASSERT_TRUE(copy);
@@ -127,7 +129,8 @@ TEST_F(StandinCourseProviderTest, ACourseAsFamiliesSeeIt)
     EXPECT_EQ(column(info, "nickName"), (std::vector<std::string> { "李妈妈", "刘爸爸" }));
 
     // A course that is not published is shown to its own institution only.
-    EXPECT_EQ(call("course/getCourseInfo", withPair(login(kTeacherWangPhone), { { "id", "6503" } }))->message(), "课程不存在");
+    EXPECT_EQ(call("course/getCourseInfo", withPair(login(kTeacherWangPhone), { { "id", "6503" } }))->message(),
+        "课程不存在");
     EXPECT_FALSE(call("course/getCourseInfo", withPair(provider, { { "id", "6503" } }))->hasError());
     EXPECT_EQ(call("course/getCourseInfo", withPair(provider))->message(), "缺少参数：id");
 }
@@ -143,11 +146,13 @@ TEST_F(StandinCourseProviderTest, OrdersArePlacedConfirmedAndCancelledOnce)
 
     auto parent = login(kTeacherWangPhone);
     auto placed = call("order/saveOrder",
-        withPair(parent, { { "id", "6505" }, { "userNickName", "王老师" }, { "userPhone", "13800000002" },
-                             { "userRemark", "想给孩子报名" }, { "orderType", "1" }, { "quantity", "1" } }));
+        withPair(parent,
+            { { "id", "6505" }, { "userNickName", "王老师" }, { "userPhone", "13800000002" },
+                { "userRemark", "想给孩子报名" }, { "orderType", "1" }, { "quantity", "1" } }));
     ASSERT_FALSE(placed->hasError()) << placed->message();
     const std::string orderId = placed->detailinfo()->getString("id");
-    EXPECT_EQ(call("order/saveOrder", withPair(parent, { { "id", "6502" }, { "userNickName", "王老师" }, { "userPhone", "13800000002" } }))
+    EXPECT_EQ(call("order/saveOrder",
+                  withPair(parent, { { "id", "6502" }, { "userNickName", "王老师" }, { "userPhone", "13800000002" } }))
                   ->message(),
         "课程暂不接受报名");
 

@@ -27,7 +27,8 @@ protected:
         return call("recruit/getCourseInfo", withPair(provider, form));
     }
 
-    DataResultPtr picture(const std::string& path, const std::string& courseId, httplib::MultipartFormDataItems extra = {})
+    DataResultPtr picture(
+        const std::string& path, const std::string& courseId, httplib::MultipartFormDataItems extra = {})
     {
         httplib::MultipartFormDataItems parts {
             { "image", "\x89PNG\r\n\x1a\ncourse picture", "photo.png", "image/png" },
@@ -95,8 +96,8 @@ TEST_F(StandinCourseWizardTest, ANewCourseIsADraftThatIsPublishedOnceComplete)
 
 TEST_F(StandinCourseWizardTest, EachStepSavesOnlyItsOwnKeysAndRefusesBadValues)
 {
-    auto form = withPair(provider, { { "id", "6501" }, { "fromType", "2" }, { "phone", "021-1" }, { "type", "1" },
-                                       { "price", "" } });
+    auto form = withPair(
+        provider, { { "id", "6501" }, { "fromType", "2" }, { "phone", "021-1" }, { "type", "1" }, { "price", "" } });
     ASSERT_FALSE(call("recruit/saveOrUpdateCourse", form)->hasError());
     auto course = courseInfo("6501")->detailinfo();
     EXPECT_EQ(course->getString("type"), "1");
@@ -138,8 +139,8 @@ TEST_F(StandinCourseWizardTest, CoursePicturesAreAddedReplacedAndDeletedInPlace)
     ASSERT_FALSE(added->hasError()) << added->message();
     const std::string newId = added->detailinfo()->getString("id");
     EXPECT_FALSE(added->detailinfo()->getString("imgUrl").empty());
-    EXPECT_EQ(pictureIds(courseInfo("6501")->detailinfo()),
-        (std::vector<std::string> { "65011", "65012", "65013", newId }));
+    EXPECT_EQ(
+        pictureIds(courseInfo("6501")->detailinfo()), (std::vector<std::string> { "65011", "65012", "65013", newId }));
 
     auto replaced = picture("upload/replaceImage", "6501", { { "id", "65012", "", "" } });
     ASSERT_FALSE(replaced->hasError()) << replaced->message();
@@ -147,14 +148,15 @@ TEST_F(StandinCourseWizardTest, CoursePicturesAreAddedReplacedAndDeletedInPlace)
     EXPECT_EQ(pictureIds(courseInfo("6501")->detailinfo()),
         (std::vector<std::string> { "65011", replacementId, "65013", newId }));
 
-    auto removed = call("upload/delImage",
-        withPair(provider, { { "id", "65011" }, { "type", "2" }, { "relatedId", "6501" } }));
+    auto removed
+        = call("upload/delImage", withPair(provider, { { "id", "65011" }, { "type", "2" }, { "relatedId", "6501" } }));
     ASSERT_FALSE(removed->hasError()) << removed->message();
-    EXPECT_EQ(pictureIds(courseInfo("6501")->detailinfo()),
-        (std::vector<std::string> { replacementId, "65013", newId }));
+    EXPECT_EQ(
+        pictureIds(courseInfo("6501")->detailinfo()), (std::vector<std::string> { replacementId, "65013", newId }));
 
-    EXPECT_EQ(call("upload/delImage", withPair(provider, { { "id", "65011" }, { "type", "2" }, { "relatedId", "6501" } }))
-                  ->message(),
+    EXPECT_EQ(
+        call("upload/delImage", withPair(provider, { { "id", "65011" }, { "type", "2" }, { "relatedId", "6501" } }))
+            ->message(),
         "图片不存在");
     EXPECT_EQ(picture("upload/addImage", "6511")->message(), "课程不存在");
     EXPECT_EQ(picture("upload/replaceImage", "6501", { { "id", "nope", "", "" } })->message(), "图片不存在");

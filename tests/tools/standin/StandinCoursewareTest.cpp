@@ -49,14 +49,16 @@ TEST_F(StandinCoursewareTest, ListsFollowTypeIdRangeAndPage)
         ASSERT_FALSE(reply->hasError()) << reply->message();
         EXPECT_EQ(coursewareIds(reply), c.ids);
     }
-    auto paged = call("courseware/getCoursewareList", withPair(user, { { "type", "4" }, { "pagesize", "3" }, { "pageno", "3" } }));
+    auto paged = call(
+        "courseware/getCoursewareList", withPair(user, { { "type", "4" }, { "pagesize", "3" }, { "pageno", "3" } }));
     EXPECT_EQ(paged->getItemsCount(), 2u);
     EXPECT_EQ(paged->totalCount(), 8u);
     // Rows leave the attachments and the likers to the detail.
     EXPECT_FALSE(paged->getItem(0)->hasKey("attachs"));
 
     EXPECT_EQ(call("courseware/getCoursewareList", withPair(user))->message(), "缺少参数：type");
-    EXPECT_EQ(call("courseware/getCoursewareList", withPair(user, { { "type", "x" } }))->message(), "参数格式错误：type");
+    EXPECT_EQ(
+        call("courseware/getCoursewareList", withPair(user, { { "type", "x" } }))->message(), "参数格式错误：type");
     EXPECT_TRUE(isRelogin(call("courseware/getCoursewareList", { { "type", "4" } })));
 }
 
@@ -133,10 +135,13 @@ TEST_F(StandinCoursewareTest, LikesAndRatedComments)
     auto forChen = call("courseware/getCoursewareInfo", withPair(chen, { { "id", "9602" } }));
     EXPECT_FALSE(forChen->detailinfo()->getBool("praiseStatus"));
 
-    auto saved = call("comment/addComment", withPair(wang, { { "type", "7" }, { "relatedId", "9602" },
-        { "content", "很好用" }, { "star1", "3" }, { "star2", "4" }, { "star3", "4" } }));
+    auto saved = call("comment/addComment",
+        withPair(wang,
+            { { "type", "7" }, { "relatedId", "9602" }, { "content", "很好用" }, { "star1", "3" }, { "star2", "4" },
+                { "star3", "4" } }));
     ASSERT_FALSE(saved->hasError()) << saved->message();
-    auto list = call("comment/getCommentList", { { "type", "7" }, { "relatedId", "9602" }, { "pageno", "1" }, { "pagesize", "10" } });
+    auto list = call("comment/getCommentList",
+        { { "type", "7" }, { "relatedId", "9602" }, { "pageno", "1" }, { "pagesize", "10" } });
     ASSERT_GE(list->getItemsCount(), 1u);
     EXPECT_EQ(list->getItem(0)->getString("content"), "很好用");
     EXPECT_EQ(list->getItem(0)->getInt("star"), 4);

@@ -32,7 +32,8 @@ TEST_F(StandinLiveTest, ABroadcastIsListedWithItsPushAddressUntilItsMakerDeletes
                   ->message(),
         "缺少参数：endTime");
     auto made = call("video/createLssVideo",
-        withPair(wang, { { "title", "晨读" }, { "startTime", "2026-12-15 08:00" }, { "endTime", "2026-12-15 08:30" } }));
+        withPair(
+            wang, { { "title", "晨读" }, { "startTime", "2026-12-15 08:00" }, { "endTime", "2026-12-15 08:30" } }));
     ASSERT_FALSE(made->hasError()) << made->message();
     auto live = made->detailinfo();
     const std::string id = live->getString("id");
@@ -40,7 +41,8 @@ TEST_F(StandinLiveTest, ABroadcastIsListedWithItsPushAddressUntilItsMakerDeletes
     EXPECT_EQ(live->getString("pushKey"), "lss-" + id);
     EXPECT_EQ(live->getString("userId"), "10002");
     EXPECT_EQ(ids(call("video/getLssVideoList", withPair(wang, page))).front(), id);
-    EXPECT_EQ(call("video/getLssVideoinfo", withPair(chen, { { "id", id } }))->detailinfo()->getString("title"), "晨读");
+    EXPECT_EQ(
+        call("video/getLssVideoinfo", withPair(chen, { { "id", id } }))->detailinfo()->getString("title"), "晨读");
 
     EXPECT_TRUE(call("video/deleteLssVideo", withPair(chen, { { "id", id } }))->hasError());
     auto gone = call("video/deleteLssVideo", withPair(wang, { { "id", id } }));

@@ -9,12 +9,15 @@ namespace {
 using namespace standin_testing;
 
 const std::string kMp3 = std::string("ID3\x04\0\0\0\0\0\0", 10) + std::string(400, '\x55');
-const std::string kMp4 = std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(400, '\x11');
+const std::string kMp4 = std::string("\0\0\0\x18"
+                                     "ftypmp42",
+                             12)
+    + std::string(400, '\x11');
 
 class StandinMediaCloudTest : public StandinTest {
 protected:
-    DataResultPtr upload(const DataItemPtr& user, const std::string& name, const std::string& bytes,
-        int* status = nullptr)
+    DataResultPtr upload(
+        const DataItemPtr& user, const std::string& name, const std::string& bytes, int* status = nullptr)
     {
         httplib::MultipartFormDataItems parts { { "name", name, "", "" },
             { "file", bytes, "recording.bin", "application/octet-stream" } };

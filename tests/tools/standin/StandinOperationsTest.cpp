@@ -377,12 +377,13 @@ TEST_F(StandinOperationsTest, FormPicturesAreReplacedAndDeletedByAddress)
         auto got = client().Get(address.substr(server().baseUrl().size()).c_str());
         return got ? got->body : std::string();
     };
-    std::string first = upload("/1/upload/getImageUrl.do", "\x89PNG\r\n\x1a\nfirst", "")->detailinfo()->getString("imgUrl");
+    std::string first
+        = upload("/1/upload/getImageUrl.do", "\x89PNG\r\n\x1a\nfirst", "")->detailinfo()->getString("imgUrl");
     ASSERT_EQ(served(first), "\x89PNG\r\n\x1a\nfirst");
 
     EXPECT_EQ(upload("/1/upload/replaceImageUrl.do", "\x89PNG\r\n\x1a\nsecond", "")->message(), "缺少参数：url");
-    EXPECT_EQ(upload("/1/upload/replaceImageUrl.do", "\x89PNG\r\n\x1a\nsecond", "https://elsewhere.example/a.png")
-                  ->message(),
+    EXPECT_EQ(
+        upload("/1/upload/replaceImageUrl.do", "\x89PNG\r\n\x1a\nsecond", "https://elsewhere.example/a.png")->message(),
         "图片不存在");
     auto replaced = upload("/1/upload/replaceImageUrl.do", "\x89PNG\r\n\x1a\nsecond", first);
     ASSERT_FALSE(replaced->hasError()) << replaced->message();

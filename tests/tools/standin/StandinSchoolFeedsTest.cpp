@@ -18,8 +18,8 @@ TEST_F(StandinSchoolFeedsTest, PraiseCountsOnceAUserAndMarksOnlyThatUser)
         const char* id;
         const char* detailPath;
     };
-    for (const Case& c : { Case { "3", "6001", "activity/getActivcityInfo" },
-             Case { "2", "7201", "recipe/getRecipeMsgById" } }) {
+    for (const Case& c :
+        { Case { "3", "6001", "activity/getActivcityInfo" }, Case { "2", "7201", "recipe/getRecipeMsgById" } }) {
         auto wang = login(kTeacherWangPhone);
         auto chen = login(kTeacherChenPhone);
         auto before = call(c.detailPath, withPair(wang, { { "id", c.id } }))->detailinfo()->getInt("praiseCount");

@@ -55,9 +55,10 @@ TEST_F(StandinSquareTest, PraiseOnceAndCommentsShowInThePost)
     EXPECT_EQ(again->message(), "您已经赞过了");
     EXPECT_TRUE(call("square/clickPraise", withPair(chen, { { "id", "1" } }))->hasError());
 
-    EXPECT_TRUE(call("square/saveSquareComment", withPair(chen, { { "id", "9813" }, { "content", "  " } }))->hasError());
-    EXPECT_FALSE(
-        call("square/saveSquareComment", withPair(chen, { { "id", "9813" }, { "content", "<b>好美</b>" } }))->hasError());
+    EXPECT_TRUE(
+        call("square/saveSquareComment", withPair(chen, { { "id", "9813" }, { "content", "  " } }))->hasError());
+    EXPECT_FALSE(call("square/saveSquareComment", withPair(chen, { { "id", "9813" }, { "content", "<b>好美</b>" } }))
+                     ->hasError());
     auto post = call("square/getSquareMsg", withPair(chen, { { "id", "9813" } }));
     ASSERT_FALSE(post->hasError());
     EXPECT_EQ(post->detailinfo()->getInt("praiseCount"), 3);
@@ -78,8 +79,8 @@ TEST_F(StandinSquareTest, PraiseOnceAndCommentsShowInThePost)
 TEST_F(StandinSquareTest, PublishedPostsGoOnTopAndIntoTheUsersHome)
 {
     auto chen = login(kTeacherChenPhone);
-    EXPECT_TRUE(call("square/saveSquare", withPair(chen, place({ { "messageContent", " " }, { "imgUrls", "" } })))
-                    ->hasError());
+    EXPECT_TRUE(
+        call("square/saveSquare", withPair(chen, place({ { "messageContent", " " }, { "imgUrls", "" } })))->hasError());
     auto saved = call("square/saveSquare",
         withPair(chen, place({ { "messageContent", "<script>alert(1)</script>雪人" }, { "imgUrls", "" } })));
     ASSERT_FALSE(saved->hasError()) << saved->message();
@@ -88,7 +89,8 @@ TEST_F(StandinSquareTest, PublishedPostsGoOnTopAndIntoTheUsersHome)
     EXPECT_EQ(list->getItem(0)->getString("id"), id);
     EXPECT_EQ(list->getItem(0)->getString("coverPicture"), "");
 
-    auto home = call("square/getSquareByUser", withPair(chen, { { "id", "10003" }, { "pageno", "1" }, { "pagesize", "10" } }));
+    auto home = call(
+        "square/getSquareByUser", withPair(chen, { { "id", "10003" }, { "pageno", "1" }, { "pagesize", "10" } }));
     ASSERT_FALSE(home->hasError());
     EXPECT_EQ(home->detailinfo()->getString("nickName"), "陈老师");
     EXPECT_EQ(home->totalCount(), 3u);
@@ -99,9 +101,11 @@ TEST_F(StandinSquareTest, PublishedPostsGoOnTopAndIntoTheUsersHome)
     EXPECT_EQ(page->body.find("<script>alert"), std::string::npos) << "the text is escaped";
     EXPECT_NE(page->body.find("&lt;script&gt;"), std::string::npos);
 
-    auto parent = call("square/getSquareByUser", withPair(chen, { { "id", "20005" }, { "pageno", "1" }, { "pagesize", "10" } }));
+    auto parent = call(
+        "square/getSquareByUser", withPair(chen, { { "id", "20005" }, { "pageno", "1" }, { "pagesize", "10" } }));
     EXPECT_EQ(parent->detailinfo()->getString("nickName"), "陈浩然爸爸") << "a parent is named from the posts";
-    auto nobody = call("square/getSquareByUser", withPair(chen, { { "id", "424242" }, { "pageno", "1" }, { "pagesize", "10" } }));
+    auto nobody = call(
+        "square/getSquareByUser", withPair(chen, { { "id", "424242" }, { "pageno", "1" }, { "pagesize", "10" } }));
     EXPECT_FALSE(nobody->hasError());
     EXPECT_EQ(nobody->getItemsCount(), 0u);
 }

@@ -194,7 +194,8 @@ void DataDocument::fillRecord(std::uint32_t at, DataItem& into) const
             key = &shape[field];
         }
         ++field;
-        documentValueInto(*this, value, surelyNew ? DataItemBuilder::append(into, *key) : DataItemBuilder::slot(into, *key));
+        documentValueInto(
+            *this, value, surelyNew ? DataItemBuilder::append(into, *key) : DataItemBuilder::slot(into, *key));
     });
     DataItemBuilder::indexIfLarge(into);
 }

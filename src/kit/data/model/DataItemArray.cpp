@@ -105,7 +105,8 @@ public:
     // Notes the key of every held row that holds it (isUniqueItem's rule).
     void noteHeld()
     {
-        addRows(held_.size(), [](std::size_t k) { return k; }, [](std::size_t, bool) {});
+        addRows(
+            held_.size(), [](std::size_t k) { return k; }, [](std::size_t, bool) {});
     }
 
     // For each incoming row, in the order `indexOf(k)` gives for k = 0, 1,
@@ -116,7 +117,8 @@ public:
     template <class IndexOf, class Done> void addIncoming(std::size_t count, IndexOf indexOf, Done done)
     {
         std::size_t first = held_.size();
-        addRows(count, [&](std::size_t k) { return first + indexOf(k); },
+        addRows(
+            count, [&](std::size_t k) { return first + indexOf(k); },
             [&](std::size_t row, bool added) { done(row - first, added); });
     }
 

@@ -40,10 +40,7 @@ public:
     bool empty() const { return str().empty(); }
     const char* c_str() const { return str().c_str(); }
 
-    friend bool operator==(const DataKey& a, const DataKey& b)
-    {
-        return a.bits_ == b.bits_ || a.str() == b.str();
-    }
+    friend bool operator==(const DataKey& a, const DataKey& b) { return a.bits_ == b.bits_ || a.str() == b.str(); }
     friend bool operator==(const DataKey& a, std::string_view b) { return std::string_view(a.str()) == b; }
     friend bool operator==(const DataKey& a, const std::string& b) { return a.str() == b; }
     friend bool operator==(const DataKey& a, const char* b) { return a.str() == b; }

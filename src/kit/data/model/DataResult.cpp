@@ -36,8 +36,17 @@ std::optional<std::int64_t> integer(const DataValue& value)
 }
 
 // The keys an envelope reads, in the order it applies them.
-enum EnvelopeKey { kResultKey, kHasErrorKey, kLocalErrorKey, kStatusKey, kTotalcountKey, kMessageKey,
-    kDetailinfoKey, kItemsKey, kEnvelopeKeys };
+enum EnvelopeKey {
+    kResultKey,
+    kHasErrorKey,
+    kLocalErrorKey,
+    kStatusKey,
+    kTotalcountKey,
+    kMessageKey,
+    kDetailinfoKey,
+    kItemsKey,
+    kEnvelopeKeys
+};
 constexpr std::array<std::string_view, kEnvelopeKeys> envelopeKeyNames
     = { "result", "hasError", "localError", "status", "totalcount", "message", "detailinfo", "items" };
 

@@ -41,7 +41,8 @@ void FSImageLoader::loadImageForURL(const std::string& url, Completion completio
     // The completion may come at once; the token is known only afterwards.
     auto token = std::make_shared<std::uint64_t>(0);
     auto done = std::make_shared<bool>(false);
-    *token = manager->loadImage(url,
+    *token = manager->loadImage(
+        url,
         [weak, token, done, completion = std::move(completion)](
             ui::ImagePtr image, const std::optional<HttpError>& error, ImageCacheType, const std::string&) {
             *done = true;

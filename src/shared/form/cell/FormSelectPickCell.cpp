@@ -3,7 +3,8 @@
 std::shared_ptr<ui::View> FormSelectPickCell::makePicker()
 {
     selectPickView_ = SelectPickView::init();
-    selectPickView_->setDelegate(std::weak_ptr<SelectPickViewDelegate>(std::static_pointer_cast<FormSelectPickCell>(sharedFromThis())));
+    selectPickView_->setDelegate(
+        std::weak_ptr<SelectPickViewDelegate>(std::static_pointer_cast<FormSelectPickCell>(sharedFromThis())));
     return selectPickView_;
 }
 

@@ -3,7 +3,8 @@
 std::shared_ptr<ui::View> FormSexPickCell::makePicker()
 {
     sexPickView_ = SexPickView::init();
-    sexPickView_->setDelegate(std::weak_ptr<SexPickViewDelegate>(std::static_pointer_cast<FormSexPickCell>(sharedFromThis())));
+    sexPickView_->setDelegate(
+        std::weak_ptr<SexPickViewDelegate>(std::static_pointer_cast<FormSexPickCell>(sharedFromThis())));
     return sexPickView_;
 }
 

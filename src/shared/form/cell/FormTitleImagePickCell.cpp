@@ -143,7 +143,8 @@ void FormTitleImagePickCell::layoutSubviews()
     image_->setFrame({ listW - 10 - kPictureSide, picture.y(), kPictureSide, kPictureSide });
     if (!roundBgLabelView_->isHidden()) {
         ui::Rect note = roundBgLabelView_->frame();
-        roundBgLabelView_->setFrame({ listW - 10 - note.width(), image_->frame().maxY() + 5, note.width(), note.height() });
+        roundBgLabelView_->setFrame(
+            { listW - 10 - note.width(), image_->frame().maxY() + 5, note.width(), note.height() });
     }
     UIViewAdjustPosition::makeSubviewsVerticalCenter(contentView(), { image_, roundBgLabelView_ });
     UIViewAdjustPosition::verticalCenterInView(*title_, contentView());

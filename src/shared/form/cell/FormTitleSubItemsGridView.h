@@ -21,7 +21,8 @@ public:
     const DataResultPtr& gridData() const { return gridData_; }
 
     int numberOfItemsInSection(ui::CollectionView&, int section) override;
-    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView&, ui::IndexPath indexPath) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
+        ui::CollectionView&, ui::IndexPath indexPath) override;
 
 private:
     DataResultPtr gridData_;

@@ -39,7 +39,8 @@ double FormTitleValueCell::heightForCell(ListView& listView, ui::IndexPath index
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row)
         return kValueMinHeight;
-    return heightForRow(*row, listView.frame().width(), FormCellViews::textWidth(DataItemFormData::cellTitle(*row), 14));
+    return heightForRow(
+        *row, listView.frame().width(), FormCellViews::textWidth(DataItemFormData::cellTitle(*row), 14));
 }
 
 void FormTitleValueCell::bindCellView()

@@ -3,7 +3,8 @@
 std::shared_ptr<ui::View> VacateSelectorCell::makePicker()
 {
     vacateSelectPickView_ = ::VacateSelectPickView::init();
-    vacateSelectPickView_->setDelegate(std::weak_ptr<VacateSelectPickViewDelegate>(std::static_pointer_cast<VacateSelectorCell>(sharedFromThis())));
+    vacateSelectPickView_->setDelegate(
+        std::weak_ptr<VacateSelectPickViewDelegate>(std::static_pointer_cast<VacateSelectorCell>(sharedFromThis())));
     return vacateSelectPickView_;
 }
 

@@ -193,5 +193,4 @@ void setCellImages(DataItem& row, const DataItemArrayPtr& value);
 DataItemArrayPtr subItems(const DataItem& row);
 void setSubItems(DataItem& row, const DataItemArrayPtr& value);
 
-
 } // namespace DataItemFormData

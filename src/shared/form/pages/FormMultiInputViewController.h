@@ -22,9 +22,7 @@ class BarButtonItem;
 // closes the page; a required page refuses an empty text. The character
 // limit only shows on the keyboard toolbar's counter; the text is handed
 // back whole.
-class FormMultiInputViewController : public BaseViewController,
-                                     public ListViewDelegate,
-                                     public FormDataCellDelegate {
+class FormMultiInputViewController : public BaseViewController, public ListViewDelegate, public FormDataCellDelegate {
 public:
     static std::shared_ptr<FormMultiInputViewController> showMultiInput(const std::string& text,
         const std::string& placeholder, const std::string& title, bool isRequired, std::int32_t maxCnWords,

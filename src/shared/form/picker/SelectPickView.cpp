@@ -11,7 +11,8 @@ std::shared_ptr<SelectPickView> SelectPickView::initWithFrame(const ui::Rect& fr
 {
     auto picker = std::make_shared<SelectPickView>();
     picker->setFrame(frame);
-    picker->setUpChoices({ "是", "1", ImageBtn::checkbox_unchecked(), ImageBtn::checkbox_checked() }, { "否", "0", ImageBtn::checkbox_unchecked(), ImageBtn::checkbox_checked() }, 14, "#333333");
+    picker->setUpChoices({ "是", "1", ImageBtn::checkbox_unchecked(), ImageBtn::checkbox_checked() },
+        { "否", "0", ImageBtn::checkbox_unchecked(), ImageBtn::checkbox_checked() }, 14, "#333333");
     return picker;
 }
 

@@ -11,7 +11,8 @@ std::shared_ptr<SexPickView> SexPickView::initWithFrame(const ui::Rect& frame)
 {
     auto picker = std::make_shared<SexPickView>();
     picker->setFrame(frame);
-    picker->setUpChoices({ "男", "1", ImageBtn::icon_male_normal(), ImageBtn::icon_male_selected() }, { "女", "2", ImageBtn::icon_female_normal(), ImageBtn::icon_female_selected() }, 14, "#333333");
+    picker->setUpChoices({ "男", "1", ImageBtn::icon_male_normal(), ImageBtn::icon_male_selected() },
+        { "女", "2", ImageBtn::icon_female_normal(), ImageBtn::icon_female_selected() }, 14, "#333333");
     return picker;
 }
 

@@ -47,8 +47,8 @@ protected:
     virtual void tellPicked(const std::string& code) = 0;
 
 private:
-    void buildChoice(const Choice& choice, double x, std::shared_ptr<ui::View>& view, std::shared_ptr<ui::ImageView>& icon,
-        std::shared_ptr<ui::Label>& label, void (TwoChoicePickView::*tap)());
+    void buildChoice(const Choice& choice, double x, std::shared_ptr<ui::View>& view,
+        std::shared_ptr<ui::ImageView>& icon, std::shared_ptr<ui::Label>& label, void (TwoChoicePickView::*tap)());
 
     Choice firstChoice_;
     Choice secondChoice_;

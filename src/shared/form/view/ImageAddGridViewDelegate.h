@@ -20,8 +20,8 @@ public:
     // The pictures changed through an add, a replace or a delete; `list` is a
     // copy of them, each with "cellType" 0.
     virtual void onChangedData(ImageAddGridView& grid, const DataItemArrayPtr& list) = 0;
-    virtual bool replaceItem(ImageAddGridView& /*grid*/, const DataItemPtr& /*item*/, const DataBytes& /*imageData*/,
-        Callback /*callback*/)
+    virtual bool replaceItem(
+        ImageAddGridView& /*grid*/, const DataItemPtr& /*item*/, const DataBytes& /*imageData*/, Callback /*callback*/)
     {
         return false;
     }

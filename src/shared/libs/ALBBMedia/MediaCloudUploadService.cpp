@@ -45,8 +45,7 @@ bool isInside(const std::filesystem::path& path, const std::string& folder)
 }
 
 // Told on a later turn of the loop, as a transfer's failure would be.
-void failLater(const std::shared_ptr<CloudTask>& task, services::MediaUploadNotification notification,
-    std::string text)
+void failLater(const std::shared_ptr<CloudTask>& task, services::MediaUploadNotification notification, std::string text)
 {
     os::Environment::current().runLoop().post([task, n = std::move(notification), text = std::move(text)] {
         if (!task->isCancelled() && n.failure)

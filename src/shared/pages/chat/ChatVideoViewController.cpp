@@ -30,9 +30,8 @@ void ChatVideoViewController::viewDidLoad()
     view()->setBackgroundColor(ui::Color::black());
     initUI();
     play();
-    UIViewMisc::setTapGesture(*view(), {}, os::bindWeak(this, [](ChatVideoViewController& page, ui::GestureRecognizer&) {
-        page.onTouch();
-    }));
+    UIViewMisc::setTapGesture(
+        *view(), {}, os::bindWeak(this, [](ChatVideoViewController& page, ui::GestureRecognizer&) { page.onTouch(); }));
 }
 
 void ChatVideoViewController::initUI()

@@ -29,8 +29,8 @@
 #include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -48,9 +48,8 @@ constexpr double kAtBottomSlack = 4;
 // Pages a chat was reached through; closing the chat leaves them too.
 const std::set<std::string>& chatTrailClasses()
 {
-    static const std::set<std::string> names {
-        "MessageChatViewController", "ChatGroupHomeViewController", "CreateMessageGroupViewController"
-    };
+    static const std::set<std::string> names { "MessageChatViewController", "ChatGroupHomeViewController",
+        "CreateMessageGroupViewController" };
     return names;
 }
 
@@ -156,8 +155,8 @@ void MessageChatViewController::viewDidLoad()
     titleView_ = ArrowTitleView::create(std::static_pointer_cast<ArrowTitleViewDelegate>(self));
     navigationItem().setTitleView(titleView_);
 
-    inputView_ = AutoHeightInputView::create(
-        std::static_pointer_cast<AutoHeightInputViewDelegate>(self), chatId_, chatName_);
+    inputView_
+        = AutoHeightInputView::create(std::static_pointer_cast<AutoHeightInputViewDelegate>(self), chatId_, chatName_);
 
     listView_ = ListView::create<ChatListView>({ 0, 0, width, height - inputView_->endHeight() });
     listView_->setBackgroundColor(ui::Color::white());
@@ -169,9 +168,10 @@ void MessageChatViewController::viewDidLoad()
     section_->setLoadingCellClass(DataTableCell::cls<ClearTableCell>());
     section_->setEmptyCellClass(DataTableCell::cls<ClearTableCell>());
     section_->setErrorCellClass(DataTableCell::cls<ClearTableCell>());
-    UIViewMisc::setTapGesture(*listView_, {}, os::bindWeak(this, [](MessageChatViewController& page, ui::GestureRecognizer&) {
-        page.hiddenBottomKeyBoard();
-    }))->setCancelsTouchesInView(false);
+    UIViewMisc::setTapGesture(*listView_, {},
+        os::bindWeak(
+            this, [](MessageChatViewController& page, ui::GestureRecognizer&) { page.hiddenBottomKeyBoard(); }))
+        ->setCancelsTouchesInView(false);
     root.addSubview(listView_);
 
     laceBand_ = ui::View::create({ 0, 0, width, kLaceBandHeight });
@@ -731,11 +731,10 @@ void MessageChatViewController::setupNavigationRightButton()
         return;
     }
     std::string title = flag_ != 0 && !onlySeeTeacher_ ? "只看老师" : "查看全部";
-    navigationItem().setRightBarButtonItem(ViewUtil::barButton(title,
-        [weak = os::weakSelf(this)] {
-            if (auto page = weak.lock())
-                page->toggleSeeAllMessage();
-        }));
+    navigationItem().setRightBarButtonItem(ViewUtil::barButton(title, [weak = os::weakSelf(this)] {
+        if (auto page = weak.lock())
+            page->toggleSeeAllMessage();
+    }));
 }
 
 void MessageChatViewController::resetChatMsgListApiParams()

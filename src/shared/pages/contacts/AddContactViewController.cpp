@@ -71,7 +71,8 @@ void AddContactViewController::createFooterView()
 {
     const double width = view()->bounds().size.width;
     auto footer = ui::View::create({ 0, 0, width, 50 });
-    inviteButton_ = ViewUtil::buttonOrange("马上邀请", { width - 20, 40 }, os::bindWeak(this, &AddContactViewController::submitData));
+    inviteButton_ = ViewUtil::buttonOrange(
+        "马上邀请", { width - 20, 40 }, os::bindWeak(this, &AddContactViewController::submitData));
     inviteButton_->setFrame({ 10, 10, width - 20, 40 });
     footer->addSubview(inviteButton_);
     listView_->setTableFooterView(footer);
@@ -103,7 +104,8 @@ void AddContactViewController::submitData()
         });
 }
 
-void AddContactViewController::onReply(const DataResultPtr& result, const std::string& nickName, const std::string& phone)
+void AddContactViewController::onReply(
+    const DataResultPtr& result, const std::string& nickName, const std::string& phone)
 {
     request_.reset();
     if (!result)

@@ -78,7 +78,8 @@ void AddUserToGroupCell::bindCellData()
     if (DataItemFormData::disabled(*person))
         nameLabel_->setTextColor(NSStringConversion::toColor("#AAAAAA"));
     else
-        nameLabel_->setTextColor(DataItemFormData::titleColor(*person).value_or(NSStringConversion::toColor("#333333")));
+        nameLabel_->setTextColor(
+            DataItemFormData::titleColor(*person).value_or(NSStringConversion::toColor("#333333")));
     setNeedsLayout();
 }
 

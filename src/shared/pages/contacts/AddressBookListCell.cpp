@@ -122,8 +122,8 @@ void AddressBookListCell::layoutSubviews()
     const double lineHeight = ui::Font::systemFont(14).lineHeight();
     name_->setFrame({ head_->frame().maxX() + 10, head_->frame().minY(), kBookLabelWidth, lineHeight });
     phone_->setFrame({ name_->frame().minX(), name_->frame().maxY() + 5, kBookLabelWidth, lineHeight });
-    status_->setFrame({ bounds.size.width - 10 - kBookButtonWidth, (bounds.size.height - kBookButtonHeight) / 2, kBookButtonWidth,
-        kBookButtonHeight });
+    status_->setFrame({ bounds.size.width - 10 - kBookButtonWidth, (bounds.size.height - kBookButtonHeight) / 2,
+        kBookButtonWidth, kBookButtonHeight });
 }
 
 void AddressBookListCell::onClick()

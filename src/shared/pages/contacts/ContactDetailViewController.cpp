@@ -10,12 +10,12 @@
 #include "kit/tips/Tips.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
-#include "shared/pages/point/pointdetail/PointDetailViewController.h"
 #include "shared/api/ApiGroup.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormDataCellSelector.h"
 #include "shared/image/ImageMine.h"
 #include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/pages/point/pointdetail/PointDetailViewController.h"
 #include "shared/pages/square/PersonalHomeViewController.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/InputPopupView.h"
@@ -117,7 +117,8 @@ void ContactDetailViewController::buildHeader()
 {
     const double width = view()->bounds().size.width;
     headerView_ = ui::View::create({ 0, 0, width, kHeaderHeight });
-    headImageView_ = ui::ImageView::create({ kProfileHeadInset, kProfileHeadInset, kProfileHeadSide, kProfileHeadSide });
+    headImageView_
+        = ui::ImageView::create({ kProfileHeadInset, kProfileHeadInset, kProfileHeadSide, kProfileHeadSide });
     headImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
     headImageView_->setClipsToBounds(true);
     const std::string headImgUrl = NSStringMisc::trim(profile()->getString("headImgUrl"));
@@ -125,7 +126,11 @@ void ContactDetailViewController::buildHeader()
     if (headImgUrl.empty()) {
         headImageView_->setImage(fallback);
     } else {
-        ImageMaxInnerSquareLoader::loader()->load(headImgUrl).placeholder(fallback).error(fallback).into(headImageView_);
+        ImageMaxInnerSquareLoader::loader()
+            ->load(headImgUrl)
+            .placeholder(fallback)
+            .error(fallback)
+            .into(headImageView_);
     }
     headerView_->addSubview(headImageView_);
 
@@ -146,9 +151,11 @@ void ContactDetailViewController::buildFooter()
     const double width = view()->bounds().size.width;
     footerView_ = ui::View::create({ 0, 0, width, kFooterHeight });
     if (isFriend())
-        footerButton_ = ViewUtil::buttonOrange("进入私聊", { width - 20, 40 }, os::bindWeak(this, &ContactDetailViewController::openChatPage));
+        footerButton_ = ViewUtil::buttonOrange(
+            "进入私聊", { width - 20, 40 }, os::bindWeak(this, &ContactDetailViewController::openChatPage));
     else
-        footerButton_ = ViewUtil::buttonOrange("添加好友", { width - 20, 40 }, os::bindWeak(this, &ContactDetailViewController::addFriend));
+        footerButton_ = ViewUtil::buttonOrange(
+            "添加好友", { width - 20, 40 }, os::bindWeak(this, &ContactDetailViewController::addFriend));
     footerButton_->setFrame({ 10, 10, width - 20, 40 });
     footerView_->addSubview(footerButton_);
     listView_->setTableFooterView(footerView_);
@@ -213,8 +220,8 @@ void ContactDetailViewController::modifyNickName()
     auto record = profile();
     if (!record)
         return;
-    remarkPopup_ = InputPopupView::create(
-        std::static_pointer_cast<InputPopupViewDelegate>(std::static_pointer_cast<ContactDetailViewController>(sharedController())));
+    remarkPopup_ = InputPopupView::create(std::static_pointer_cast<InputPopupViewDelegate>(
+        std::static_pointer_cast<ContactDetailViewController>(sharedController())));
     remarkPopup_->setTitle("修改好友备注");
     remarkPopup_->setInputPlaceholder("请输入好友备注");
     remarkPopup_->setInputText(record->getString("remark"));

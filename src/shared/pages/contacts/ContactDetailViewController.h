@@ -22,9 +22,7 @@ class Label;
 // One user's profile ("好友资料"): head picture and nickname, the remark for a
 // friend, links to the user's points and personal home page, and one action:
 // a private chat with a friend, a friend request to anyone else.
-class ContactDetailViewController : public BaseViewController,
-                                    public ListViewDelegate,
-                                    public InputPopupViewDelegate {
+class ContactDetailViewController : public BaseViewController, public ListViewDelegate, public InputPopupViewDelegate {
 public:
     static constexpr const char* kNotify = "ContactDetailViewControllerNotify";
     // Posted after a friend request was sent; the contacts home reloads on it.

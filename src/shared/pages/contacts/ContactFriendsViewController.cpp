@@ -33,11 +33,10 @@ void ContactFriendsViewController::viewDidLoad()
 void ContactFriendsViewController::getPhoneContacts()
 {
     addressBook_ = services::AddressBook::create();
-    addressBook_->requestAccess(
-        [weak = os::weakSelf(this)](services::AddressBook::Access access, const std::string&) {
-            if (auto self = weak.lock())
-                self->onAccess(int(access));
-        });
+    addressBook_->requestAccess([weak = os::weakSelf(this)](services::AddressBook::Access access, const std::string&) {
+        if (auto self = weak.lock())
+            self->onAccess(int(access));
+    });
 }
 
 void ContactFriendsViewController::onAccess(int access)

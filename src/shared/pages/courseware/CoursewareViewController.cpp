@@ -56,7 +56,8 @@ void CoursewareViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("课件");
-    std::weak_ptr<CoursewareViewController> weak = std::static_pointer_cast<CoursewareViewController>(sharedController());
+    std::weak_ptr<CoursewareViewController> weak
+        = std::static_pointer_cast<CoursewareViewController>(sharedController());
     navigationItem().setRightBarButtonItem(ViewUtil::barButtonSearch([weak] {
         if (auto self = weak.lock())
             self->onSearch();
@@ -133,17 +134,19 @@ void CoursewareViewController::onSearch()
 
 void CoursewareViewController::loadCoursewareData()
 {
-    std::weak_ptr<CoursewareViewController> weak = std::static_pointer_cast<CoursewareViewController>(sharedController());
-    bannerLoader_ = ApiCourseware::getCoursewareHomePage([weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self || !result)
-            return;
-        if (result->hasError()) {
-            Tips::showTipsAutoHidden(result->message());
-            return;
-        }
-        self->banner_->setupData(result->items());
-    });
+    std::weak_ptr<CoursewareViewController> weak
+        = std::static_pointer_cast<CoursewareViewController>(sharedController());
+    bannerLoader_
+        = ApiCourseware::getCoursewareHomePage([weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+              auto self = weak.lock();
+              if (!self || !result)
+                  return;
+              if (result->hasError()) {
+                  Tips::showTipsAutoHidden(result->message());
+                  return;
+              }
+              self->banner_->setupData(result->items());
+          });
 }
 
 void CoursewareViewController::setTransparent()
@@ -241,8 +244,8 @@ void CoursewareViewController::onTapPageControlView(PhotoPageControlView&, int, 
 std::shared_ptr<DataCenter> CoursewareViewController::dataCenterForSection(SectionData& section)
 {
     const std::optional<std::string>& id = type_ == kTypeRank ? rankId_ : catagoryId_;
-    return ApiCourseware::getCoursewareList(id, rangeId_, type_, std::int32_t(section.pageSize()), std::int32_t(section.pageAt()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiCourseware::getCoursewareList(id, rangeId_, type_, std::int32_t(section.pageSize()),
+        std::int32_t(section.pageAt()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
 }
 
 bool CoursewareViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

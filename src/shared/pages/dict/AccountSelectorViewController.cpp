@@ -45,12 +45,13 @@ void AccountSelectorViewController::loadAccountData()
 {
     std::weak_ptr<AccountSelectorViewController> weak
         = std::static_pointer_cast<AccountSelectorViewController>(sharedController());
-    loader_ = ApiDict::getDataWithLevel(kHouseholdType, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self || !result || result->hasError())
-            return;
-        self->showEntries(result->items());
-    });
+    loader_
+        = ApiDict::getDataWithLevel(kHouseholdType, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+              auto self = weak.lock();
+              if (!self || !result || result->hasError())
+                  return;
+              self->showEntries(result->items());
+          });
 }
 
 void AccountSelectorViewController::showEntries(const DataItemArrayPtr& entries)

@@ -43,9 +43,8 @@ constexpr std::int32_t kAddProviderKind = 3;
 
 } // namespace
 
-std::shared_ptr<AddAssociateDictViewController> AddAssociateDictViewController::openAssociateDict(
-    std::int32_t dictType, const std::string& placeholder, const std::string& inputValue,
-    std::weak_ptr<AssociateDictDelegate> delegate)
+std::shared_ptr<AddAssociateDictViewController> AddAssociateDictViewController::openAssociateDict(std::int32_t dictType,
+    const std::string& placeholder, const std::string& inputValue, std::weak_ptr<AssociateDictDelegate> delegate)
 {
     auto from = AppControllers::mostRecentController();
     auto page = create<AddAssociateDictViewController>();
@@ -64,7 +63,8 @@ void AddAssociateDictViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(dictTitle_);
     auto self = std::static_pointer_cast<AddAssociateDictViewController>(sharedController());
-    submitButton_ = ViewUtil::barButton("提交", os::bindWeak(this, &AddAssociateDictViewController::submitAssociateData));
+    submitButton_
+        = ViewUtil::barButton("提交", os::bindWeak(this, &AddAssociateDictViewController::submitAssociateData));
     submitButton_->setEnabled(!NSStringMisc::trim(dictInputValue_).empty());
     navigationItem().setRightBarButtonItem(submitButton_);
 
@@ -79,9 +79,8 @@ void AddAssociateDictViewController::viewDidLoad()
     input_->setText(dictInputValue_);
     view()->addSubview(input_);
     observe(ui::kTextFieldTextDidChangeNotification,
-        os::bindWeak(this, [](AddAssociateDictViewController& page, const os::Notification&) {
-            page.textFieldDidChanged();
-        }),
+        os::bindWeak(
+            this, [](AddAssociateDictViewController& page, const os::Notification&) { page.textFieldDidChanged(); }),
         input_.get());
 
     const double mapTop = input_->frame().maxY() + kAddGap;
@@ -96,7 +95,8 @@ void AddAssociateDictViewController::viewDidLoad()
         { (width - kAddPinWidth) / 2, mapView_->frame().midY() - kAddPinHeight / 2, kAddPinWidth, kAddPinHeight });
     view()->addSubview(coordIndicatorView_);
 
-    roundBgView_ = RoundBgLabelView::create({ 0, 0, width - 15 - coordIndicatorView_->frame().maxX(), kAddBubbleHeight });
+    roundBgView_
+        = RoundBgLabelView::create({ 0, 0, width - 15 - coordIndicatorView_->frame().maxX(), kAddBubbleHeight });
     roundBgView_->setTextColor(ui::Color::white());
     roundBgView_->setFont(ui::Font::systemFont(14));
     roundBgView_->setTextMargin(8);

@@ -19,7 +19,7 @@ class BarButtonItem;
 class Control;
 class ImageView;
 class Label;
-}
+} // namespace ui
 
 // Adds a community or an institution that the associative picker did not
 // find: the user names it and moves the map until the fixed pin lies on it.

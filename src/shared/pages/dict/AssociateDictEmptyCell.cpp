@@ -49,7 +49,8 @@ void AssociateDictEmptyCell::bindCellView()
     messageLabel_ = ViewUtil::labelBlack(kEmptyMessageFont);
     messageLabel_->setNumberOfLines(0);
     contentView().addSubview(messageLabel_);
-    addButton_ = ViewUtil::buttonOrange("添加", { 100, kEmptyButtonHeight }, os::bindWeak(this, &AssociateDictEmptyCell::onAdd));
+    addButton_ = ViewUtil::buttonOrange(
+        "添加", { 100, kEmptyButtonHeight }, os::bindWeak(this, &AssociateDictEmptyCell::onAdd));
     contentView().addSubview(addButton_);
 }
 

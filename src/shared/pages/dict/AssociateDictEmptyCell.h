@@ -10,7 +10,7 @@ namespace ui {
 class Button;
 class Control;
 class Label;
-}
+} // namespace ui
 
 // The row of a closed list (communities, institutions) that found nothing:
 // the picker's message and a button that adds the typed place on the map.

@@ -139,9 +139,8 @@ void AssociateDictViewController::viewDidLoad()
     view()->addSubview(maskView_);
 
     observe(ui::kTextFieldTextDidChangeNotification,
-        os::bindWeak(this, [](AssociateDictViewController& page, const os::Notification&) {
-            page.textFieldDidChanged();
-        }),
+        os::bindWeak(
+            this, [](AssociateDictViewController& page, const os::Notification&) { page.textFieldDidChanged(); }),
         input_.get());
     registerForKeyboardNotifications();
     loadAssociateDictData();

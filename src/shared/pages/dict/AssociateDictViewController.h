@@ -18,7 +18,7 @@ class ListView;
 namespace ui {
 class BarButtonItem;
 class Control;
-}
+} // namespace ui
 
 // Names a place by part of its name or pinyin, from the server's suggestions
 // near the last known position. Communities (1) and institutions (3) are

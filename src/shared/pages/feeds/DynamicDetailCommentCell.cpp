@@ -109,5 +109,6 @@ void DynamicDetailCommentCell::bindCellData()
 
     const std::string text = feed_comment_cell::orDash(item->getString("content"));
     content_->setText(text);
-    content_->setFrame({ left, name_->frame().maxY() + 5, width - feed_comment_cell::kTextInset, feed_comment_cell::contentHeight(text, width) });
+    content_->setFrame({ left, name_->frame().maxY() + 5, width - feed_comment_cell::kTextInset,
+        feed_comment_cell::contentHeight(text, width) });
 }

@@ -69,7 +69,9 @@ void DynamicDetailView::build()
     gridView_ = RecipeGridView::create();
     addSubview(gridView_);
 
-    addjoin_ = ui::Button::create(ui::ButtonType::Custom, { width - 10 - dynamic_detail_view::kJoinWidth, 11, dynamic_detail_view::kJoinWidth, dynamic_detail_view::kJoinHeight });
+    addjoin_ = ui::Button::create(ui::ButtonType::Custom,
+        { width - 10 - dynamic_detail_view::kJoinWidth, 11, dynamic_detail_view::kJoinWidth,
+            dynamic_detail_view::kJoinHeight });
     addjoin_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &DynamicDetailView::onJoin));
     addSubview(addjoin_);
 

@@ -75,17 +75,18 @@ void FeedDetailViewController::loadDetailData()
 {
     if (dataSilentLoader_)
         dataSilentLoader_->stopLoading();
-    dataSilentLoader_ = requestDetail([weak = std::weak_ptr(self())](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-        auto page = weak.lock();
-        if (!page || !reply)
-            return;
-        if (reply->hasError()) {
-            page->eventLoadingView_->showErrorText(reply->message());
-            return;
-        }
-        page->dataResult_ = reply;
-        page->setupDetail();
-    });
+    dataSilentLoader_
+        = requestDetail([weak = std::weak_ptr(self())](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+              auto page = weak.lock();
+              if (!page || !reply)
+                  return;
+              if (reply->hasError()) {
+                  page->eventLoadingView_->showErrorText(reply->message());
+                  return;
+              }
+              page->dataResult_ = reply;
+              page->setupDetail();
+          });
 }
 
 void FeedDetailViewController::reloadByEventLoadingView(EventLoadingView&)
@@ -149,39 +150,40 @@ void FeedDetailViewController::refreshDetailData()
 {
     if (dataSilentLoader_)
         dataSilentLoader_->stopLoading();
-    dataSilentLoader_ = requestDetail([weak = std::weak_ptr(self())](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-        auto page = weak.lock();
-        if (!page || !reply || reply->hasError() || !page->header_)
-            return;
-        page->dataResult_ = reply;
-        page->commentList_->clear();
-        const double headerBottom = page->header_->frame().maxY();
-        const ui::Rect frame = page->commentList_->frame();
-        page->commentList_->setFrame({ frame.x(), headerBottom, frame.width(), frame.height() });
-        if (reply->items() && reply->items()->size() > 0) {
-            page->addCommentSection(*reply);
-            if (!page->commentList_->superview())
-                page->globalView_->addSubview(page->commentList_);
-            page->fitCommentList();
-        } else {
-            page->commentList_->reloadData();
-        }
-        page->updateContentSize();
-        if (page->refrashCommentListView_) {
-            const double listTop = page->commentList_->frame().y();
-            if (page->globalView_->contentSize().height > listTop + page->globalView_->bounds().height())
-                page->globalView_->setContentOffset({ 0, listTop - feed_detail::kCommentsScrollGap });
-            page->refrashCommentListView_ = false;
-        }
-        page->fillHeader(reply->detailinfo());
-        // The header may have grown or shrunk: the comments follow it.
-        const double newBottom = page->header_->frame().maxY();
-        if (newBottom != headerBottom) {
-            const ui::Rect list = page->commentList_->frame();
-            page->commentList_->setFrame({ list.x(), newBottom, list.width(), list.height() });
-            page->updateContentSize();
-        }
-    });
+    dataSilentLoader_
+        = requestDetail([weak = std::weak_ptr(self())](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+              auto page = weak.lock();
+              if (!page || !reply || reply->hasError() || !page->header_)
+                  return;
+              page->dataResult_ = reply;
+              page->commentList_->clear();
+              const double headerBottom = page->header_->frame().maxY();
+              const ui::Rect frame = page->commentList_->frame();
+              page->commentList_->setFrame({ frame.x(), headerBottom, frame.width(), frame.height() });
+              if (reply->items() && reply->items()->size() > 0) {
+                  page->addCommentSection(*reply);
+                  if (!page->commentList_->superview())
+                      page->globalView_->addSubview(page->commentList_);
+                  page->fitCommentList();
+              } else {
+                  page->commentList_->reloadData();
+              }
+              page->updateContentSize();
+              if (page->refrashCommentListView_) {
+                  const double listTop = page->commentList_->frame().y();
+                  if (page->globalView_->contentSize().height > listTop + page->globalView_->bounds().height())
+                      page->globalView_->setContentOffset({ 0, listTop - feed_detail::kCommentsScrollGap });
+                  page->refrashCommentListView_ = false;
+              }
+              page->fillHeader(reply->detailinfo());
+              // The header may have grown or shrunk: the comments follow it.
+              const double newBottom = page->header_->frame().maxY();
+              if (newBottom != headerBottom) {
+                  const ui::Rect list = page->commentList_->frame();
+                  page->commentList_->setFrame({ list.x(), newBottom, list.width(), list.height() });
+                  page->updateContentSize();
+              }
+          });
 }
 
 void FeedDetailViewController::showCommentInputBox()

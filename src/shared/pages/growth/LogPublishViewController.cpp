@@ -136,9 +136,8 @@ std::shared_ptr<ui::View> LogPublishViewController::buildFootView()
     rightBtn_->setText(GrowthRecordTypes::kOtherTitle);
     rightBtn_->setUserInteractionEnabled(false);
     foot->addSubview(rightBtn_);
-    UIViewMisc::setTapGesture(*foot, {}, os::bindWeak(this, [](LogPublishViewController& page, ui::GestureRecognizer&) {
-        page.onTap();
-    }));
+    UIViewMisc::setTapGesture(
+        *foot, {}, os::bindWeak(this, [](LogPublishViewController& page, ui::GestureRecognizer&) { page.onTap(); }));
     return foot;
 }
 
@@ -222,19 +221,20 @@ void LogPublishViewController::onPublished()
     Tips::showTips("处理中，请稍等...");
     const std::int32_t type = std::atoi(type_.c_str());
     publishing_ = true;
-    auto done = os::bindWeak(this, [](LogPublishViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-        page.publishing_ = false;
-        if (!reply)
-            return;
-        if (reply->message().empty())
-            Tips::hiddenTips();
-        else
-            Tips::showTipsAutoHidden(reply->message());
-        if (reply->hasError())
-            return;
-        os::Environment::current().notificationCenter().post(LogViewController::kPublishNotify);
-        page.closeViewController(true);
-    });
+    auto done = os::bindWeak(
+        this, [](LogPublishViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+            page.publishing_ = false;
+            if (!reply)
+                return;
+            if (reply->message().empty())
+                Tips::hiddenTips();
+            else
+                Tips::showTipsAutoHidden(reply->message());
+            if (reply->hasError())
+                return;
+            os::Environment::current().notificationCenter().post(LogViewController::kPublishNotify);
+            page.closeViewController(true);
+        });
     if (UserInfo::isProviderApp()) {
         ApiText ids = studentIds_.empty() ? ApiText() : ApiText(studentIds_);
         ApiGrowth::sendGrowthRecord(type, ids, text, pictures, done);

@@ -18,8 +18,8 @@
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiDict.h"
 #include "shared/api/ApiGrowth.h"
-#include "shared/view/TabSliderView.h"
 #include "shared/util/ViewUtil.h"
+#include "shared/view/TabSliderView.h"
 
 #include "GrowthCellBase.h"
 
@@ -49,7 +49,8 @@ void LogViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("成长记录");
-    navigationItem().setRightBarButtonItem(ViewUtil::barButton("发布", os::bindWeak(this, &LogViewController::onPublished)));
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButton("发布", os::bindWeak(this, &LogViewController::onPublished)));
     const auto size = view()->bounds().size;
     bgImage_ = ui::ImageView::create({ 0, 0, size.width, size.height });
     bgImage_->setImage(UIImageORV::imageResource("growth/Growth_Record_bg.png"));
@@ -115,7 +116,8 @@ void LogViewController::logListViewAtIndex(std::size_t index)
 void LogViewController::createListView(std::size_t index)
 {
     const auto size = view()->bounds().size;
-    auto list = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<LogViewController>(sharedController())));
+    auto list = ListView::listViewForDelegate(
+        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<LogViewController>(sharedController())));
     list->setFrame({ 0, TabSliderView::kHeight, size.width, size.height - TabSliderView::kHeight });
     list->setBackgroundColor(ui::Color::clear());
     list->setTag(int(index));
@@ -130,7 +132,8 @@ std::shared_ptr<DataCenter> LogViewController::dataCenterForSection(SectionData&
     auto list = section.listView();
     const std::size_t index = list ? std::size_t(std::max(list->tag(), 0)) : 0;
     return ApiGrowth::getGrowthList(std::int32_t(section.pageAt()), std::int32_t(section.pageSize()), studentId_,
-        GrowthRecordTypes::typeForTab(types_, index), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        GrowthRecordTypes::typeForTab(types_, index),
+        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
 }
 
 bool LogViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)
@@ -164,8 +167,8 @@ bool LogViewController::dataLoadedForSection(SectionData& section, const DataRes
         record->setString(studentId_, "studentId");
         timeline.atLeft = !timeline.atLeft;
     }
-    const bool nothing = section.pageAt() <= 1 ? items->size() == 0
-                                               : section.listData()->getItemsCount() == 0 && items->size() == 0;
+    const bool nothing
+        = section.pageAt() <= 1 ? items->size() == 0 : section.listData()->getItemsCount() == 0 && items->size() == 0;
     timeline.lineHidden = nothing;
     if (index == currentIndex_)
         centerLine_->setHidden(timeline.lineHidden);

@@ -279,8 +279,8 @@ void AddMediaGridView::showMultiTake()
     remainingQuantity_ = std::max<long>(0, maxCount_ - long(mediaItems_->getItemsCount()));
     const std::string tips = type_ == 1 ? "首张照片将作为新闻封面哟！" : "首张照片将作为活动封面哟！";
     auto weak = os::weakSelf(this);
-    ImageMultiTake::showMultiTakeWithItems(mediaItems_, remainingQuantity_, tips,
-        [weak](DataItemArrayPtr items, bool hasWebImage) {
+    ImageMultiTake::showMultiTakeWithItems(
+        mediaItems_, remainingQuantity_, tips, [weak](DataItemArrayPtr items, bool hasWebImage) {
             auto self = weak.lock();
             if (!self)
                 return;

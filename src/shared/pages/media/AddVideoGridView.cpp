@@ -60,8 +60,8 @@ void AddVideoGridView::mediaCellOperate(int operate, long index)
 void AddVideoGridView::videoRecording()
 {
     recorder_ = media::ShortVideoRecorder::create();
-    recorder_->setDelegate(std::weak_ptr<media::ShortVideoRecorderDelegate>(
-        std::static_pointer_cast<AddVideoGridView>(sharedFromThis())));
+    recorder_->setDelegate(
+        std::weak_ptr<media::ShortVideoRecorderDelegate>(std::static_pointer_cast<AddVideoGridView>(sharedFromThis())));
     auto page = recorder_->createRecordViewController({ kMinDuration, kMaxDuration, kBitRate });
     if (!page)
         return;
@@ -94,7 +94,7 @@ void AddVideoGridView::recorderDidFinish(
     if (!thumbnailPath.empty()) {
         if (auto thumbnail = ui::Image::contentsOfFile(thumbnailPath)) {
             MediaItem::setPicture(record, thumbnail, MediaItem::kImgObj);
-            album->writeImage(thumbnail, [](const std::string&, const std::string&) { });
+            album->writeImage(thumbnail, [](const std::string&, const std::string&) {});
         }
     }
     mediaItems_->clearItems();
@@ -124,7 +124,7 @@ void AddVideoGridView::uploadFile(const std::string& path)
     uploadingVideo_ = true;
     auto weak = os::weakSelf(this);
     services::MediaUploadNotification notification;
-    notification.progress = [](std::uint64_t, std::uint64_t) { };
+    notification.progress = [](std::uint64_t, std::uint64_t) {};
     notification.success = [weak, path](const services::MediaUploadResult& result) {
         auto self = weak.lock();
         if (!self)

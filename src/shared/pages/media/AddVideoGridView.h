@@ -26,8 +26,8 @@ public:
     void requestUrls() override;
     void deliverUrl() override;
     void videoRecording();
-    void recorderDidFinish(media::ShortVideoRecorder& recorder, const std::string& videoPath,
-        const std::string& thumbnailPath) override;
+    void recorderDidFinish(
+        media::ShortVideoRecorder& recorder, const std::string& videoPath, const std::string& thumbnailPath) override;
     void uploadFile(const std::string& path);
     // Moves the recorded file into the inline player's cache under the name
     // the address will have, so the clip is never downloaded again.

@@ -57,7 +57,8 @@ std::shared_ptr<BigPhotoViewController> BigPhotoViewController::showImagesWithTa
     const long index = imageIndex >= 0 && imageIndex < long(images.size()) ? imageIndex : 0;
     // Taken before the viewer records itself as the most recent page.
     auto from = AppControllers::mostRecentController();
-    auto viewer = std::make_shared<BigPhotoViewController>(FSBasicImageSource::initWithImages(std::move(images)), index);
+    auto viewer
+        = std::make_shared<BigPhotoViewController>(FSBasicImageSource::initWithImages(std::move(images)), index);
     AppControllers::addController(viewer);
     viewer->setShowTitle(showTitle);
     if (!showTitle) {

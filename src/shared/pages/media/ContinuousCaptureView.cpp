@@ -45,8 +45,9 @@ void ContinuousCaptureView::build()
     flash_ = ui::Button::create(ui::ButtonType::Custom, { w - 40, 3, 32, 32 });
     flash_->setImage(UIImageORV::imageResource("Camera/flashing_off.png"));
     flash_->setShowsTouchWhenHighlighted(true);
-    flash_->addTarget(ui::ControlEvent::TouchUpInside,
-        os::bindWeak(this, [](ContinuousCaptureView& view) { view.captureManager_->switchFlashMode(view.flash_.get()); }));
+    flash_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](ContinuousCaptureView& view) {
+        view.captureManager_->switchFlashMode(view.flash_.get());
+    }));
     addSubview(flash_);
 }
 
@@ -85,7 +86,6 @@ void ContinuousCaptureView::handle(ui::ImagePtr picture)
         spinner_.reset();
     }
     // A failed still gives the shutter back too, so the user can try again.
-    os::Environment::current().runLoop().schedule(0.1, os::bindWeak(this, [](ContinuousCaptureView& view) {
-        view.shutter_->setUserInteractionEnabled(true);
-    }));
+    os::Environment::current().runLoop().schedule(
+        0.1, os::bindWeak(this, [](ContinuousCaptureView& view) { view.shutter_->setUserInteractionEnabled(true); }));
 }

@@ -54,9 +54,10 @@ void CurrentTakePhotoView::build()
         return button;
     };
     backBtn_ = barButton(ImageToolbar::bar_icon_prev(), H / 50, &CurrentTakePhotoView::onBack);
-    lampBtn_ = barButton(ImageClassGroup::classring_cutting_photo_flash_icon(), (W - buttonW) / 2, &CurrentTakePhotoView::onLamp);
-    changeCameraBtn_ = barButton(
-        ImageClassGroup::classring_cutting_photo_camera_icon(), W - H / 45 - buttonW, &CurrentTakePhotoView::onChangeCamera);
+    lampBtn_ = barButton(
+        ImageClassGroup::classring_cutting_photo_flash_icon(), (W - buttonW) / 2, &CurrentTakePhotoView::onLamp);
+    changeCameraBtn_ = barButton(ImageClassGroup::classring_cutting_photo_camera_icon(), W - H / 45 - buttonW,
+        &CurrentTakePhotoView::onChangeCamera);
 
     cameraView_ = ui::View::create({ 0, bar, W, W });
     cameraView_->setBackgroundColor(ui::Color::black());
@@ -70,12 +71,14 @@ void CurrentTakePhotoView::build()
         fontSize = 16;
         nextRight = W - W / 12;
     }
-    localAlbumBtn_ = ui::Button::create(ui::ButtonType::Custom, { W / 10, top + (h - albumSide) / 2, albumSide, albumSide });
+    localAlbumBtn_
+        = ui::Button::create(ui::ButtonType::Custom, { W / 10, top + (h - albumSide) / 2, albumSide, albumSide });
     localAlbumBtn_->setImage(ImageClassGroup::classring_cutting_photo_local_album_icon());
     localAlbumBtn_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &CurrentTakePhotoView::onLocalAlbum));
     addSubview(localAlbumBtn_);
 
-    shootBtn_ = ui::Button::create(ui::ButtonType::Custom, { (W - shootSide) / 2, top + (h - shootSide) / 2, shootSide, shootSide });
+    shootBtn_ = ui::Button::create(
+        ui::ButtonType::Custom, { (W - shootSide) / 2, top + (h - shootSide) / 2, shootSide, shootSide });
     shootBtn_->setImage(ImageClassGroup::classring_cutting_photo_shoot_icon());
     shootBtn_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &CurrentTakePhotoView::onShoot));
     addSubview(shootBtn_);
@@ -182,9 +185,8 @@ void CurrentTakePhotoView::handle(ui::ImagePtr picture)
         spinner_.reset();
     }
     // A failed shot gives the shutter back as well, so the user can try again.
-    os::Environment::current().runLoop().schedule(0.1, os::bindWeak(this, [](CurrentTakePhotoView& view) {
-        view.shootBtn_->setUserInteractionEnabled(true);
-    }));
+    os::Environment::current().runLoop().schedule(
+        0.1, os::bindWeak(this, [](CurrentTakePhotoView& view) { view.shootBtn_->setUserInteractionEnabled(true); }));
 }
 
 void CurrentTakePhotoView::onNext()

@@ -65,7 +65,8 @@ void ImageGridView::onTouch(std::size_t index)
     }
     if (onSelected_)
         onSelected_(long(selectedItems_.size()));
-    if (auto cell = std::dynamic_pointer_cast<ImageGridCell>(ui::CollectionView::cellForItemAtIndexPath({ 0, int(index) })))
+    if (auto cell
+        = std::dynamic_pointer_cast<ImageGridCell>(ui::CollectionView::cellForItemAtIndexPath({ 0, int(index) })))
         cell->bindCellData(item);
 }
 
@@ -86,7 +87,8 @@ int ImageGridView::numberOfItemsInSection(ui::CollectionView&, int)
 std::shared_ptr<ui::CollectionViewCell> ImageGridView::cellForItemAtIndexPath(
     ui::CollectionView& view, ui::IndexPath indexPath)
 {
-    auto cell = std::static_pointer_cast<ImageGridCell>(view.dequeueReusableCell(ImageGridCell::kReuseIdentifier, indexPath));
+    auto cell
+        = std::static_pointer_cast<ImageGridCell>(view.dequeueReusableCell(ImageGridCell::kReuseIdentifier, indexPath));
     std::size_t row = std::size_t(indexPath.row);
     if (row < allItems_.size())
         cell->bindCellData(allItems_[row]);

@@ -66,8 +66,8 @@ std::shared_ptr<ui::CollectionViewCell> ImageMultiGridView::cellForItemAtIndexPa
     auto item = mediaItems_->getItem(std::size_t(indexPath.row));
     if (item)
         item->setBool(indexPath.row == 0 && !hasWebImage_, MediaItem::kShowTips);
-    cell->setDelegate(std::weak_ptr<ImageTakeGridCellDelegate>(
-        std::static_pointer_cast<ImageMultiGridView>(sharedFromThis())));
+    cell->setDelegate(
+        std::weak_ptr<ImageTakeGridCellDelegate>(std::static_pointer_cast<ImageMultiGridView>(sharedFromThis())));
     cell->bindCellData(item, indexPath.row);
     return cell;
 }

@@ -30,7 +30,10 @@ public:
     const DataResultPtr& mediaItems() const { return mediaItems_; }
     bool hasWebImage() const { return hasWebImage_; }
     void setHasWebImage(bool on) { hasWebImage_ = on; }
-    void setSelectDelegate(std::weak_ptr<ImageMultiGridViewSelectDelegate> delegate) { selectDelegate_ = std::move(delegate); }
+    void setSelectDelegate(std::weak_ptr<ImageMultiGridViewSelectDelegate> delegate)
+    {
+        selectDelegate_ = std::move(delegate);
+    }
     // Scrolls to the last tile when the tiles are wider than the strip.
     void scrollToEndIfNeeded();
 

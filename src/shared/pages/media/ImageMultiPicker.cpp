@@ -57,8 +57,8 @@ void ImageMultiPicker::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(countTitle(0, max_));
-    navigationItem().setLeftBarButtonItem(
-        ViewUtil::barButton("取消", os::bindWeak(this, [](ImageMultiPicker& page) { page.closeViewController(true); })));
+    navigationItem().setLeftBarButtonItem(ViewUtil::barButton(
+        "取消", os::bindWeak(this, [](ImageMultiPicker& page) { page.closeViewController(true); })));
     doneItem_ = ViewUtil::barButton("完成", os::bindWeak(this, &ImageMultiPicker::onSave));
     doneItem_->setEnabled(false);
     navigationItem().setRightBarButtonItem(doneItem_);
@@ -120,9 +120,8 @@ void ImageMultiPicker::onCamera()
         Tips::showAlert("未获取相机权限，请在设置中打开", openSettings);
         return;
     }
-    TakePhoto::takePhotoAsset(os::bindWeak(this, [](ImageMultiPicker& page, const services::PhotoAlbum::Asset& asset) {
-        page.gridView_->addPhoto(asset);
-    }));
+    TakePhoto::takePhotoAsset(os::bindWeak(this,
+        [](ImageMultiPicker& page, const services::PhotoAlbum::Asset& asset) { page.gridView_->addPhoto(asset); }));
 }
 
 void ImageMultiPicker::onSave()

@@ -60,14 +60,14 @@ void ImageMultiTake::viewDidLoad()
     BaseViewController::viewDidLoad();
     const double W = view()->frame().width(), H = ui::Screen::kHeight;
     takePhotoView_ = CurrentTakePhotoView::create({ 0, 0, W, H - H / 6 });
-    takePhotoView_->setDelegate(std::weak_ptr<CurrentTakePhotoViewDelegate>(
-        std::static_pointer_cast<ImageMultiTake>(shared_from_this())));
+    takePhotoView_->setDelegate(
+        std::weak_ptr<CurrentTakePhotoViewDelegate>(std::static_pointer_cast<ImageMultiTake>(shared_from_this())));
     takePhotoView_->setRemainderNumber(double(remainder()));
     view()->addSubview(takePhotoView_);
 
     gridView_ = ImageMultiGridView::create({ 0, takePhotoView_->frame().maxY(), W, H / 6 });
-    gridView_->setSelectDelegate(std::weak_ptr<ImageMultiGridViewSelectDelegate>(
-        std::static_pointer_cast<ImageMultiTake>(shared_from_this())));
+    gridView_->setSelectDelegate(
+        std::weak_ptr<ImageMultiGridViewSelectDelegate>(std::static_pointer_cast<ImageMultiTake>(shared_from_this())));
     gridView_->setHasWebImage(hasWebImage_);
     gridView_->setupWithItems(mediaItems_);
     view()->addSubview(gridView_);
@@ -134,16 +134,17 @@ bool ImageMultiTake::didTakePicture(CurrentTakePhotoView&, const ui::ImagePtr& p
 
 bool ImageMultiTake::localAlbumBtn(CurrentTakePhotoView&, ui::Button&)
 {
-    ImageMultiPicker::showMultiPickerWithMax(maxPhotos_, true, os::bindWeak(this, [](ImageMultiTake& page, DataItemArrayPtr items) {
-        if (!items)
-            return;
-        // The picker never hands over more than it was allowed; the strip's
-        // room is checked again all the same.
-        for (std::size_t i = 0; i < items->size() && page.remainder() > 0; ++i)
-            if (auto item = items->getItem(i))
-                page.mediaItems_->items()->addObject(item);
-        page.stripChanged();
-    }));
+    ImageMultiPicker::showMultiPickerWithMax(
+        maxPhotos_, true, os::bindWeak(this, [](ImageMultiTake& page, DataItemArrayPtr items) {
+            if (!items)
+                return;
+            // The picker never hands over more than it was allowed; the strip's
+            // room is checked again all the same.
+            for (std::size_t i = 0; i < items->size() && page.remainder() > 0; ++i)
+                if (auto item = items->getItem(i))
+                    page.mediaItems_->items()->addObject(item);
+            page.stripChanged();
+        }));
     return true;
 }
 
@@ -153,7 +154,8 @@ bool ImageMultiTake::nextBtn(CurrentTakePhotoView&, ui::Button&)
         Tips::showTipsAutoHidden("还未添加照片");
         return true;
     }
-    auto editor = NewImageCropperViewController::openNewImageCropperViewController(mediaItems_, hasWebImage_, callback_);
+    auto editor
+        = NewImageCropperViewController::openNewImageCropperViewController(mediaItems_, hasWebImage_, callback_);
     if (editor)
         editor->setReturnTo(opener_.lock());
     return true;

@@ -92,8 +92,8 @@ void ImagePicker::showActionSheet()
         finishPick();
         return;
     }
-    auto sheet = ui::ActionSheet::create(std::weak_ptr<ui::ActionSheetDelegate>(shared_from_this()), "取消",
-        std::nullopt, { "拍照", "从相册中选取" });
+    auto sheet = ui::ActionSheet::create(
+        std::weak_ptr<ui::ActionSheetDelegate>(shared_from_this()), "取消", std::nullopt, { "拍照", "从相册中选取" });
     sheet_ = sheet;
     sheet->showInView(*window);
 }

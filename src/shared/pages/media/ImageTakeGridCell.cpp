@@ -31,7 +31,8 @@ ImageTakeGridCell::ImageTakeGridCell()
     contentView().insertSubviewAbove(titleLabel_, imageView().get());
 
     tapImage_ = ui::Button::create(ui::ButtonType::Custom);
-    tapImage_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](ImageTakeGridCell& cell) { cell.send(0); }));
+    tapImage_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](ImageTakeGridCell& cell) { cell.send(0); }));
     contentView().addSubview(tapImage_);
 
     imageView()->setUserInteractionEnabled(true);
@@ -71,7 +72,8 @@ void ImageTakeGridCell::bindCellData(const DataItemPtr& item, long)
             // Shown as its centred square; the record keeps the whole photo.
             const double pw = picture->pixelWidth(), ph = picture->pixelHeight();
             const double side = std::min(pw, ph);
-            picture = UIImageResize::croppedImage(picture, { std::floor((pw - side) / 2), std::floor((ph - side) / 2), side, side });
+            picture = UIImageResize::croppedImage(
+                picture, { std::floor((pw - side) / 2), std::floor((ph - side) / 2), side, side });
         }
         imageView()->setImage(picture);
         return;

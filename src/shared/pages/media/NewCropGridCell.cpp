@@ -45,7 +45,8 @@ void NewCropGridCell::bindCellData(const DataItemPtr& item, long)
     item_ = item;
     titleLabel_->setHidden(!(item && item->getBool(MediaItem::kShowTips)));
     selectIcon()->setHidden(false);
-    selectIcon()->setImage(item && item->getBool(MediaItem::kChecked) ? ImageBtn::icon_comment_round_selected() : nullptr);
+    selectIcon()->setImage(
+        item && item->getBool(MediaItem::kChecked) ? ImageBtn::icon_comment_round_selected() : nullptr);
     imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
     auto picture = MediaItem::picture(item, MediaItem::kCutImage);
     if (!picture)

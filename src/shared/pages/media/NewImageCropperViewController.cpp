@@ -32,7 +32,8 @@ ui::ImagePtr centredSquare(const ui::ImagePtr& picture)
     if (pw == ph)
         return nullptr;
     const double side = std::min(pw, ph);
-    return UIImageResize::croppedImage(upright, { std::floor((pw - side) / 2), std::floor((ph - side) / 2), side, side });
+    return UIImageResize::croppedImage(
+        upright, { std::floor((pw - side) / 2), std::floor((ph - side) / 2), side, side });
 }
 
 } // namespace

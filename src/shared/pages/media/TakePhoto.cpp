@@ -33,7 +33,8 @@ void TakePhoto::takePhotoAsset(Callback callback)
 void TakePhoto::showCamera()
 {
     auto from = AppControllers::mostRecentController();
-    if (!from || !media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerController::SourceType::Camera)) {
+    if (!from
+        || !media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerController::SourceType::Camera)) {
         Tips::showTipsAutoHidden("当前设备不支持拍照");
         finish();
         return;

@@ -132,7 +132,8 @@ ui::ImagePtr rotatedByDegrees(const ui::ImagePtr& image, double degrees)
     auto canvas = ui::ImageCanvas::create(integral(box), 1, false);
     if (!canvas)
         return nullptr;
-    canvas->concat(ui::AffineTransform::rotation(angle).concat(ui::AffineTransform::translation(box.width / 2, box.height / 2)));
+    canvas->concat(
+        ui::AffineTransform::rotation(angle).concat(ui::AffineTransform::translation(box.width / 2, box.height / 2)));
     canvas->drawImage(*stored, { -size.width / 2, -size.height / 2, size.width, size.height });
     return canvas->takeImage();
 }

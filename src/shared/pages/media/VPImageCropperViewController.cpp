@@ -58,8 +58,8 @@ void VPImageCropperViewController::initView()
         height = cropFrame_.height();
         width = picture.width * (height / picture.height);
     }
-    oldFrame_ = { cropFrame_.x() + (cropFrame_.width() - width) / 2, cropFrame_.y() + (cropFrame_.height() - height) / 2,
-        width, height };
+    oldFrame_ = { cropFrame_.x() + (cropFrame_.width() - width) / 2,
+        cropFrame_.y() + (cropFrame_.height() - height) / 2, width, height };
     latestFrame_ = oldFrame_;
     largeFrame_ = { 0, 0, limitRatio_ * width, limitRatio_ * height };
 
@@ -68,8 +68,8 @@ void VPImageCropperViewController::initView()
     showImgView_->setContentMode(ui::ContentMode::ScaleToFill);
     view()->addSubview(showImgView_);
 
-    auto pinch = std::make_shared<ui::PinchGestureRecognizer>(os::bindWeak(this,
-        [](VPImageCropperViewController& page, ui::GestureRecognizer& g) {
+    auto pinch = std::make_shared<ui::PinchGestureRecognizer>(
+        os::bindWeak(this, [](VPImageCropperViewController& page, ui::GestureRecognizer& g) {
             auto& p = static_cast<ui::PinchGestureRecognizer&>(g);
             if (p.state() == ui::GestureState::Began || p.state() == ui::GestureState::Changed) {
                 page.pinchBy(p.scale());
@@ -79,8 +79,8 @@ void VPImageCropperViewController::initView()
             }
         }));
     view()->addGestureRecognizer(pinch);
-    auto pan = std::make_shared<ui::PanGestureRecognizer>(os::bindWeak(this,
-        [](VPImageCropperViewController& page, ui::GestureRecognizer& g) {
+    auto pan = std::make_shared<ui::PanGestureRecognizer>(
+        os::bindWeak(this, [](VPImageCropperViewController& page, ui::GestureRecognizer& g) {
             auto& p = static_cast<ui::PanGestureRecognizer&>(g);
             if (p.state() == ui::GestureState::Began || p.state() == ui::GestureState::Changed) {
                 page.panBy(p.translationInView(page.view().get()));
@@ -97,9 +97,9 @@ void VPImageCropperViewController::initView()
     overlayView_ = ui::View::create(b);
     overlayView_->setUserInteractionEnabled(false);
     overlayView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    for (ui::Rect part : { ui::Rect { 0, 0, c.x(), b.height() },
-             ui::Rect { c.maxX(), 0, b.width() - c.maxX(), b.height() }, ui::Rect { c.x(), 0, c.width(), c.y() },
-             ui::Rect { c.x(), c.maxY(), c.width(), b.height() - c.maxY() } }) {
+    for (ui::Rect part :
+        { ui::Rect { 0, 0, c.x(), b.height() }, ui::Rect { c.maxX(), 0, b.width() - c.maxX(), b.height() },
+            ui::Rect { c.x(), 0, c.width(), c.y() }, ui::Rect { c.x(), c.maxY(), c.width(), b.height() - c.maxY() } }) {
         if (part.width() <= 0 || part.height() <= 0)
             continue;
         auto dim = ui::View::create(part);
@@ -130,7 +130,8 @@ void VPImageCropperViewController::initControlBtn()
         return button;
     };
     cancelButton_ = make("Cancel", 0);
-    cancelButton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &VPImageCropperViewController::cancel));
+    cancelButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, &VPImageCropperViewController::cancel));
     okButton_ = make("OK", view()->frame().width() - 100);
     okButton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &VPImageCropperViewController::confirm));
 }

@@ -37,8 +37,8 @@ void AppShareViewController::viewDidLoad()
     caption_->setFrame(frame);
     view()->addSubview(caption_);
 
-    qrCode_ = ui::ImageView::create(
-        { (width - kQRCodeSide) / 2, caption_->frame().maxY() + 10, kQRCodeSide, kQRCodeSide });
+    qrCode_
+        = ui::ImageView::create({ (width - kQRCodeSide) / 2, caption_->frame().maxY() + 10, kQRCodeSide, kQRCodeSide });
     // Drawn at the screen's scale, so the code stays sharp.
     qrCode_->setImage(media::QRCode::imageForText(downloadAddress(), kQRCodeSide, ui::Screen::kScale));
     view()->addSubview(qrCode_);

@@ -99,8 +99,8 @@ void PersonalHomeViewController::setupHeaderView()
     const std::uint64_t count = userData_ ? userData_->totalCount() : 0;
     tipsMessage_ = ViewUtil::labelBlack(10);
     tipsMessage_->setTextColor(NSStringConversion::toColor("#bbbbbb"));
-    tipsMessage_->setText(count != 0 ? "TA发表过 " + std::to_string(count) + " 条广场信息。"
-                                     : std::string("TA还没有发表过广场信息。"));
+    tipsMessage_->setText(
+        count != 0 ? "TA发表过 " + std::to_string(count) + " 条广场信息。" : std::string("TA还没有发表过广场信息。"));
     tipsMessage_->setFrame(
         { name_->frame().minX(), name_->frame().maxY() + 20, textWidth, StringLinesUtil::heightForLineNum(1, 10) });
     headerView_->addSubview(tipsMessage_);

@@ -5,9 +5,8 @@
 #include "platform/ui/Screen.h"
 
 SquareButtonView::SquareButtonView()
-    : IconToggleButtonView({ .startWidth = ui::Screen::kWidth * 0.5,
-          .centreIconBothWays = false,
-          .lookRestoresButtonAlpha = true })
+    : IconToggleButtonView(
+        { .startWidth = ui::Screen::kWidth * 0.5, .centreIconBothWays = false, .lookRestoresButtonAlpha = true })
 {
 }
 

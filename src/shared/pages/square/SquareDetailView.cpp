@@ -73,7 +73,8 @@ void SquareDetailView::build()
 
     shareButton_ = SquarePostActions::makeButton(SquarePostActions::Button::share, self);
     const double shareWidth = shareButton_->frame().width();
-    shareButton_->setFrame({ 1.25 * width - 45 - shareWidth, headImage_->frame().minY(), shareWidth, kSquareHeaderButtons });
+    shareButton_->setFrame(
+        { 1.25 * width - 45 - shareWidth, headImage_->frame().minY(), shareWidth, kSquareHeaderButtons });
     panel_->addSubview(shareButton_);
 
     textLabel_ = ViewUtil::labelBlack(12);

@@ -78,8 +78,8 @@ void SquareDetailViewController::viewDidLoad()
     view()->addSubview(globalView_);
 
     setTitle("广场详情");
-    eventLoadingView_ = EventLoadingView::viewForDelegate(
-        std::static_pointer_cast<EventLoadingViewDelegate>(self()), bounds.width());
+    eventLoadingView_
+        = EventLoadingView::viewForDelegate(std::static_pointer_cast<EventLoadingViewDelegate>(self()), bounds.width());
     view()->addSubview(eventLoadingView_);
     loadSquareData();
 }
@@ -133,8 +133,8 @@ void SquareDetailViewController::setupSquareDetail()
     commentBackground_->addSubview(ViewUtil::lineGrayHorizontal(width));
     view()->addSubview(commentBackground_);
 
-    commentSubmitButton_ = ViewUtil::buttonOrange("发送", { kSquareSendWidth, kSquareSendHeight },
-        os::bindWeak(this, &SquareDetailViewController::onSubmit));
+    commentSubmitButton_ = ViewUtil::buttonOrange(
+        "发送", { kSquareSendWidth, kSquareSendHeight }, os::bindWeak(this, &SquareDetailViewController::onSubmit));
     commentSubmitButton_->setFrame({ width - 10 - kSquareSendWidth, (kCommentBarHeight - kSquareSendHeight) / 2,
         kSquareSendWidth, kSquareSendHeight });
     commentSubmitButton_->setEnabled(false);

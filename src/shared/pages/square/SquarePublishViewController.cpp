@@ -88,8 +88,8 @@ void SquarePublishViewController::submitData()
         return;
     Tips::showTips("处理中，请稍等...");
     publishing_ = true;
-    ApiSquare::saveSquare(post,
-        os::bindWeak(this, [](SquarePublishViewController& page, const auto&, const DataResultPtr& reply) {
+    ApiSquare::saveSquare(
+        post, os::bindWeak(this, [](SquarePublishViewController& page, const auto&, const DataResultPtr& reply) {
             page.publishing_ = false;
             if (!reply || reply->message().empty())
                 Tips::hiddenTips();

@@ -157,8 +157,8 @@ void TeacherManageCell::onClick(ui::Control&)
     }
     // The reply changes the note it was sent for, whatever the reused row shows by then.
     std::weak_ptr<ListView> list = listView();
-    ApiLeave::approvalLeave(note->getString("id"), std::string("2"),
-        [note, list](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+    ApiLeave::approvalLeave(
+        note->getString("id"), std::string("2"), [note, list](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
             if (!reply)
                 return;
             if (reply->hasError()) {

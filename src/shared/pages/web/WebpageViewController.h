@@ -18,9 +18,7 @@ class UIWebViewEx;
 // instead of being shown, and only web (http and https) addresses load.
 // Action addresses the page itself navigates to are run by the kit's web
 // view, and only for trusted pages.
-class WebpageViewController : public BaseViewController,
-                              public ui::WebViewDelegate,
-                              public EventLoadingViewDelegate {
+class WebpageViewController : public BaseViewController, public ui::WebViewDelegate, public EventLoadingViewDelegate {
 public:
     static constexpr double kLoadingBarHeight = 44;
     static constexpr double kSlideSeconds = 0.5;

@@ -72,7 +72,7 @@ void GUIPlayerView::setup(const ui::Rect& frame)
     };
     on(media::StreamPlayer::kPreparedNotification,
         [](GUIPlayerView& self, const os::Notification&) { self.onPreparedListener(); });
-    on(media::StreamPlayer::kSeekCompleteNotification, [](GUIPlayerView&, const os::Notification&) { });
+    on(media::StreamPlayer::kSeekCompleteNotification, [](GUIPlayerView&, const os::Notification&) {});
     on(media::StreamPlayer::kNetworkBitrateNotification,
         [](GUIPlayerView& self, const os::Notification& n) { self.showNetworkStatus(intObject(n)); });
     on(media::StreamPlayer::kBufferedPercentNotification,
@@ -286,7 +286,8 @@ void GUIPlayerView::toggleFullscreen()
         const double H = ui::Screen::kHeight;
         if (auto d = delegate())
             d->playerWillEnterFullscreen();
-        ui::View::animate(kFullscreenAnimation,
+        ui::View::animate(
+            kFullscreenAnimation,
             [&] {
                 setFrame({ (W - H) / 2, (H - W) / 2, H, W });
                 controller_->setFrame({ 0, W - kBarHeight, H, kBarHeight });
@@ -308,7 +309,8 @@ void GUIPlayerView::toggleFullscreen()
             d->playerWillLeaveFullscreen();
         const double w = defaultFrame_.size.width;
         const double h = defaultFrame_.size.height;
-        ui::View::animate(kFullscreenAnimation,
+        ui::View::animate(
+            kFullscreenAnimation,
             [&] {
                 setTransform(ui::AffineTransform::identity());
                 activityIndicator_->setTransform(ui::AffineTransform::identity());

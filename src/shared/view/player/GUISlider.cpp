@@ -89,11 +89,17 @@ ui::Color GUISlider::desaturated(const ui::Color& color, double factor)
     const double q = brightness * (1 - saturation * f);
     const double t = brightness * (1 - saturation * (1 - f));
     switch (sector) {
-    case 0: return { brightness, t, p, 1 };
-    case 1: return { q, brightness, p, 1 };
-    case 2: return { p, brightness, t, 1 };
-    case 3: return { p, q, brightness, 1 };
-    case 4: return { t, p, brightness, 1 };
-    default: return { brightness, p, q, 1 };
+    case 0:
+        return { brightness, t, p, 1 };
+    case 1:
+        return { q, brightness, p, 1 };
+    case 2:
+        return { p, brightness, t, 1 };
+    case 3:
+        return { p, q, brightness, 1 };
+    case 4:
+        return { t, p, brightness, 1 };
+    default:
+        return { brightness, p, q, 1 };
     }
 }

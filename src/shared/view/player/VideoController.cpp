@@ -150,7 +150,8 @@ void VideoController::setStatus(int status)
 void VideoController::showController()
 {
     auto weak = os::weakSelf(this);
-    ui::View::animate(0.2, [this] { setAlpha(1); },
+    ui::View::animate(
+        0.2, [this] { setAlpha(1); },
         [weak](bool) {
             auto self = weak.lock();
             if (!self)
@@ -160,8 +161,8 @@ void VideoController::showController()
             self->controllersTimer_.reset();
             if (self->controllersTimeoutPeriod_ > 0) {
                 auto again = std::weak_ptr<VideoController>(self);
-                self->controllersTimer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(),
-                    self->controllersTimeoutPeriod_, false, [again](os::Timer&) {
+                self->controllersTimer_ = os::Timer::scheduledTimer(
+                    os::Environment::current().runLoop(), self->controllersTimeoutPeriod_, false, [again](os::Timer&) {
                         if (auto bar = again.lock())
                             bar->hideControllers();
                     });

@@ -11,7 +11,7 @@ class Timer;
 namespace ui {
 class Button;
 class Label;
-}
+} // namespace ui
 class GUISlider;
 class VideoControllerDelegate;
 

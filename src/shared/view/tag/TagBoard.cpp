@@ -58,8 +58,8 @@ double TagBoard::calcHeight(const DataItemArrayPtr& items, double width)
     std::vector<ui::Size> sizes;
     for (std::size_t i = 0; i < items->size(); ++i) {
         auto record = items->getItem(i);
-        sizes.push_back(
-            SKTagButton::buttonWithTag(makeTag(record ? record->getString("value") : std::string(), false))->naturalSize());
+        sizes.push_back(SKTagButton::buttonWithTag(makeTag(record ? record->getString("value") : std::string(), false))
+                            ->naturalSize());
     }
     SKTagView::Settings settings;
     settings.padding = { 12, 12, 12, 12 };

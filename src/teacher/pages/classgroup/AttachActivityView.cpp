@@ -5,7 +5,6 @@
 #include "kit/data/model/DataItem.h"
 #include "shared/image/ImageClassGroup.h"
 
-
 std::shared_ptr<AttachActivityView> AttachActivityView::create(const ui::Rect& frame)
 {
     auto view = std::make_shared<AttachActivityView>(frame);

@@ -93,10 +93,8 @@ void CircleCommentCell::bindCellView()
     line_->setBackgroundColor(*UIColorORV::fromString("dfdfdf"));
     contentView().addSubview(line_);
 
-    auto press = std::make_shared<ui::LongPressGestureRecognizer>(
-        os::bindWeak(this, [](CircleCommentCell& cell, ui::GestureRecognizer& recognizer) {
-            cell.longPressGestureUpdated(recognizer);
-        }));
+    auto press = std::make_shared<ui::LongPressGestureRecognizer>(os::bindWeak(this,
+        [](CircleCommentCell& cell, ui::GestureRecognizer& recognizer) { cell.longPressGestureUpdated(recognizer); }));
     press->setCancelsTouchesInView(false);
     contentView().addGestureRecognizer(press);
 }
@@ -132,7 +130,8 @@ void CircleCommentCell::layoutSubviews()
 {
     DataTableCell::layoutSubviews();
     const double thickness = ViewUtil::lineThicknessForScale(ui::Screen::scale());
-    line_->setFrame({ -kCommentAreaColumn, bounds().height() - thickness, listWidth() + kCommentAreaColumn, thickness });
+    line_->setFrame(
+        { -kCommentAreaColumn, bounds().height() - thickness, listWidth() + kCommentAreaColumn, thickness });
 }
 
 void CircleCommentCell::longPressGestureUpdated(ui::GestureRecognizer& recognizer)

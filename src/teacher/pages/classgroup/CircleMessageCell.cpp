@@ -387,7 +387,8 @@ void CircleMessageCell::layoutSubviews()
     lineFrame.size.width = listWidth();
     lineFrame.origin.y = bounds().height() - lineFrame.height();
     line_->setFrame(lineFrame);
-    for (AttachView* attach : { static_cast<AttachView*>(newsAttach_.get()), static_cast<AttachView*>(activityAttach_.get()) }) {
+    for (AttachView* attach :
+        { static_cast<AttachView*>(newsAttach_.get()), static_cast<AttachView*>(activityAttach_.get()) }) {
         auto f = attach->frame();
         f.origin.x = faceIcon_->frame().maxX() + 10;
         attach->setFrame(f);
@@ -457,7 +458,8 @@ void CircleMessageCell::sendPraise(bool on)
         auto praises = postEntries(*post, "praises");
         const std::string me = UserInfo::userId();
         if (on) {
-            praises->addObject(DataItem::fromDictionary({ { "userId", me }, { "headImgUrl", UserInfo::headImgUrl() } }));
+            praises->addObject(
+                DataItem::fromDictionary({ { "userId", me }, { "headImgUrl", UserInfo::headImgUrl() } }));
         } else {
             for (std::size_t i = 0; i < praises->size(); ++i) {
                 auto entry = praises->getItem(i);
@@ -482,8 +484,8 @@ void CircleMessageCell::selectedComment()
     if (!post)
         return;
     if (auto list = listView()) {
-        const ui::View& anchor
-            = commentView_->isHidden() ? static_cast<ui::View&>(*interactiveBar_) : static_cast<ui::View&>(*commentView_);
+        const ui::View& anchor = commentView_->isHidden() ? static_cast<ui::View&>(*interactiveBar_)
+                                                          : static_cast<ui::View&>(*commentView_);
         const double bottom = anchor.convertRectTo(anchor.bounds(), nullptr).maxY();
         const double limit = ui::Screen::kHeight / 3;
         if (bottom > limit) {
@@ -537,8 +539,8 @@ void CircleMessageCell::deleteMessage(ui::Control&)
     std::weak_ptr<ListView> list = listView();
     Tips::showConfirm("确认删除吗？", [weak, list, post] {
         Tips::showTips("处理中...");
-        ApiClassGroup::deleteClassMsg(post->getString("id"),
-            [weak, list, post](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+        ApiClassGroup::deleteClassMsg(
+            post->getString("id"), [weak, list, post](const DataSilentLoaderPtr&, const DataResultPtr& result) {
                 if (!result || result->hasError()) {
                     Tips::showTipsAutoHidden(result ? result->message() : std::string());
                     return;

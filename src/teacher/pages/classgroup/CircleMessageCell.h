@@ -31,9 +31,7 @@ class View;
 // comment button with its pop-up bar, and the praises and comments below.
 // The row height is measured once per record and kept in its "cellHeight";
 // praise, a comment, a deleted comment or unfolding removes it.
-class CircleMessageCell : public DataTableCell,
-                          public InteractiveViewDelegate,
-                          public FullScreenCommentDelegate {
+class CircleMessageCell : public DataTableCell, public InteractiveViewDelegate, public FullScreenCommentDelegate {
 public:
     // At most one praise bar of the post cells is open: the cell that opens
     // its bar posts this with itself as sender; every other cell closes its bar.

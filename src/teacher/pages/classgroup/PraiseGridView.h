@@ -8,7 +8,9 @@
 
 // The head pictures of the members who praised a post, in rows of 41-point
 // tiles as many as fit the width. Its own data source.
-class PraiseGridView : public ui::CollectionView, public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+class PraiseGridView : public ui::CollectionView,
+                       public ui::CollectionViewDataSource,
+                       public ui::CollectionViewDelegate {
 public:
     static std::shared_ptr<PraiseGridView> create(const ui::Rect& frame);
     explicit PraiseGridView(const ui::Rect& frame);
@@ -28,7 +30,8 @@ public:
     using ui::CollectionView::cellForItemAtIndexPath;
     using ui::CollectionView::numberOfItemsInSection;
     int numberOfItemsInSection(ui::CollectionView&, int section) override;
-    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView&, ui::IndexPath indexPath) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
+        ui::CollectionView&, ui::IndexPath indexPath) override;
     std::optional<ui::Size> sizeForItemAtIndexPath(ui::CollectionView&, ui::IndexPath) override;
 
 private:

@@ -75,9 +75,8 @@ void CourseCopyViewController::submitData()
         return;
     Tips::showTips("处理中...");
     copyLoader_ = ApiRecruit::copyCourse(courseId_, form->getFormValue("title"),
-        os::bindWeak(this, [](CourseCopyViewController& page, const auto&, const DataResultPtr& reply) {
-            page.onCopied(reply);
-        }));
+        os::bindWeak(this,
+            [](CourseCopyViewController& page, const auto&, const DataResultPtr& reply) { page.onCopied(reply); }));
 }
 
 void CourseCopyViewController::onCopied(const DataResultPtr& reply)

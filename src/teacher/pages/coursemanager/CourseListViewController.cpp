@@ -18,7 +18,8 @@
 void CourseListViewController::init()
 {
     BCTabSubViewController::init();
-    std::weak_ptr<CourseListViewController> weak = std::static_pointer_cast<CourseListViewController>(sharedController());
+    std::weak_ptr<CourseListViewController> weak
+        = std::static_pointer_cast<CourseListViewController>(sharedController());
     responseNotify({ "CourseCopyViewControllerNotify", "CourseControlPanelViewControllerNotify",
                        "CourseModifyViewControllerNotify" },
         [weak](const os::Notification&) {

@@ -71,7 +71,8 @@ double DynamicListViewCell::heightForCell(ListView& listView, ui::IndexPath inde
 
 double DynamicListViewCell::heightForDetail(const DataItem& detail, double listWidth)
 {
-    double height = StringLinesUtil::heightForLineNum(1, 18) + dynamic_list_cell::kTop + 10 + dynamic_list_cell::rowTimeHeight(detail.getString("postTime"), listWidth) + 10;
+    double height = StringLinesUtil::heightForLineNum(1, 18) + dynamic_list_cell::kTop + 10
+        + dynamic_list_cell::rowTimeHeight(detail.getString("postTime"), listWidth) + 10;
     const std::string text = detail.getString("messageContent");
     if (!text.empty())
         height += dynamic_list_cell::rowTextHeight(text, listWidth);
@@ -94,7 +95,9 @@ void DynamicListViewCell::bindCellView()
     title_->setTextColor(NSStringConversion::toColor("#222222"));
     contentView().addSubview(title_);
 
-    addjoin_ = ui::Button::create(ui::ButtonType::Custom, { width - 10 - dynamic_list_cell::kJoinWidth, 0, dynamic_list_cell::kJoinWidth, dynamic_list_cell::kJoinHeight });
+    addjoin_ = ui::Button::create(ui::ButtonType::Custom,
+        { width - 10 - dynamic_list_cell::kJoinWidth, 0, dynamic_list_cell::kJoinWidth,
+            dynamic_list_cell::kJoinHeight });
     addjoin_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &DynamicListViewCell::onJoin));
     contentView().addSubview(addjoin_);
 
@@ -114,8 +117,8 @@ void DynamicListViewCell::bindCellView()
     delete_ = ViewUtil::labelBlack(12);
     delete_->setClipsToBounds(true);
     delete_->setUserInteractionEnabled(true);
-    delete_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
-        [weak = os::weakSelf(this)](ui::GestureRecognizer&) {
+    delete_->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>([weak = os::weakSelf(this)](ui::GestureRecognizer&) {
             if (auto cell = weak.lock())
                 cell->onDelete();
         }));
@@ -147,8 +150,8 @@ void DynamicListViewCell::bindCellData()
     postTime_->setFrame({ dynamic_list_cell::kLeft, dynamic_list_cell::kTop + titleHeight + 10,
         dynamic_list_cell::rowTimeWidth(width), timeHeight });
     const ui::Rect join = addjoin_->frame();
-    addjoin_->setFrame({ width - 10 - dynamic_list_cell::kJoinWidth, postTime_->frame().y() + (timeHeight - dynamic_list_cell::kJoinHeight) / 2,
-        join.width(), join.height() });
+    addjoin_->setFrame({ width - 10 - dynamic_list_cell::kJoinWidth,
+        postTime_->frame().y() + (timeHeight - dynamic_list_cell::kJoinHeight) / 2, join.width(), join.height() });
     addjoin_->setHidden(!DynamicEnrolment::showsButton(post));
 
     double y = dynamic_list_cell::kTop + titleHeight + 10 + timeHeight + 10;
@@ -215,7 +218,8 @@ void DynamicListViewCell::onJoin()
     const std::string status = record->getString("status");
     if (status == "1") {
         auto weak = os::weakSelf(this);
-        Tips::showConfirm("确认参加吗？", "是", "否",
+        Tips::showConfirm(
+            "确认参加吗？", "是", "否",
             [weak, record] {
                 if (auto cell = weak.lock())
                     cell->join(record);

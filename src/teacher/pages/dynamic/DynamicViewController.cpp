@@ -44,8 +44,8 @@ void DynamicViewController::init()
 {
     BCTabSubViewController::init();
     std::weak_ptr<DynamicViewController> weakSelf = std::static_pointer_cast<DynamicViewController>(sharedController());
-    responseNotify({ "DynamicDetailViewAddNiceNotify", "DynamicDetailViewControllerNotify" },
-        [weakSelf](const os::Notification&) {
+    responseNotify(
+        { "DynamicDetailViewAddNiceNotify", "DynamicDetailViewControllerNotify" }, [weakSelf](const os::Notification&) {
             if (auto self = weakSelf.lock())
                 self->markRefreshListView();
         });
@@ -148,8 +148,8 @@ void DynamicViewController::needRefreshListView()
 void DynamicViewController::onPublished()
 {
     auto self = std::static_pointer_cast<DynamicViewController>(sharedController());
-    alertView_ = AlertView::create(
-        "", "", std::static_pointer_cast<ui::AlertViewDelegate>(self), std::nullopt, { "发布新闻", "发布活动", "取消" });
+    alertView_ = AlertView::create("", "", std::static_pointer_cast<ui::AlertViewDelegate>(self), std::nullopt,
+        { "发布新闻", "发布活动", "取消" });
     alertView_->show();
 }
 

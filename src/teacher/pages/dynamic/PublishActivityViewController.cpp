@@ -166,12 +166,13 @@ std::shared_ptr<ui::View> PublishActivityViewController::createFooter(double wid
 {
     auto footer = ui::View::create({ 0, 0, width, publish_activity::kFooterHeight });
     footer->setBackgroundColor(ui::Color::white());
-    submitButton_ = ui::Button::create(
-        ui::ButtonType::Custom, { (width - 289) * 0.5, 12, publish_activity::kButtonWidth, publish_activity::kButtonHeight });
+    submitButton_ = ui::Button::create(ui::ButtonType::Custom,
+        { (width - 289) * 0.5, 12, publish_activity::kButtonWidth, publish_activity::kButtonHeight });
     submitButton_->setTitle("确认发布", ui::ControlState::Normal);
     submitButton_->setBackgroundColor(NSStringConversion::toColor("#00D186"));
     submitButton_->layer().cornerRadius = publish_activity::kButtonHeight / 2;
-    submitButton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &PublishActivityViewController::onSubmit));
+    submitButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, &PublishActivityViewController::onSubmit));
     footer->addSubview(submitButton_);
     return footer;
 }

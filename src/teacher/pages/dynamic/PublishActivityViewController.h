@@ -2,8 +2,8 @@
 
 #include "kit/listview/ListViewDelegate.h"
 #include "shared/form/view/FormDataCellDelegate.h"
-#include "shared/view/classselector/ClassSelectorDelegate.h"
 #include "shared/view/BaseViewController.h"
+#include "shared/view/classselector/ClassSelectorDelegate.h"
 
 #include <cstdint>
 #include <memory>

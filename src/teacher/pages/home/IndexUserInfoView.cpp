@@ -6,9 +6,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "shared/image/ImageIndex.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
-#include "shared/image/ImageIndex.h"
 
 namespace {
 

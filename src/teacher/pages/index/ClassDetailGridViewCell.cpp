@@ -85,5 +85,6 @@ void ClassDetailGridViewCell::showMark()
         return;
     }
     selectIcon_->setHidden(false);
-    selectIcon_->setImage(item->getBool(kTileSelectedKey) ? ImageBtn::checkbox_checked() : ImageBtn::checkbox_unchecked());
+    selectIcon_->setImage(
+        item->getBool(kTileSelectedKey) ? ImageBtn::checkbox_checked() : ImageBtn::checkbox_unchecked());
 }

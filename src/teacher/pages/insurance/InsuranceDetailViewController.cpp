@@ -8,7 +8,6 @@
 #include "shared/form/view/FormView.h"
 #include "shared/util/SysUtil.h"
 
-
 namespace insurance_detail_page {
 
 constexpr std::int32_t kValueRow = 10;

@@ -46,7 +46,8 @@ void InsuranceEmptyCell::bindCellView()
     messageLabel_->setNumberOfLines(0);
     messageLabel_->setBackgroundColor(ui::Color::clear());
     contentView().addSubview(messageLabel_);
-    inviteButton_ = ViewUtil::buttonOrange("马上邀请", { 100, 40 }, os::bindWeak(this, &InsuranceEmptyCell::onInviteParents));
+    inviteButton_
+        = ViewUtil::buttonOrange("马上邀请", { 100, 40 }, os::bindWeak(this, &InsuranceEmptyCell::onInviteParents));
     contentView().addSubview(inviteButton_);
 }
 

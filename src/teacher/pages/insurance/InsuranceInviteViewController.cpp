@@ -50,8 +50,8 @@ void InsuranceInviteViewController::viewDidLoad()
 
     const double width = view()->bounds().size.width;
     auto footer = ui::View::create({ 0, 0, width, 60 });
-    inviteButton_
-        = ViewUtil::buttonOrange("马上邀请", { width - 20, 40 }, os::bindWeak(this, &InsuranceInviteViewController::submitData));
+    inviteButton_ = ViewUtil::buttonOrange(
+        "马上邀请", { width - 20, 40 }, os::bindWeak(this, &InsuranceInviteViewController::submitData));
     inviteButton_->setFrame({ 10, 10, width - 20, 40 });
     footer->addSubview(inviteButton_);
     formView_->setTableFooterView(footer);

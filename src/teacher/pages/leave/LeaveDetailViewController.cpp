@@ -96,8 +96,8 @@ void LeaveDetailViewController::setupFormData()
     section->setShowHeader(true);
     auto rows = DataItemArray::create();
     for (const auto& row : kRows)
-        rows->addObject(DataItem::fromDictionary({ { "key", row.key }, { "title", row.title },
-            { "value", formData_->getString(row.key) } }));
+        rows->addObject(DataItem::fromDictionary(
+            { { "key", row.key }, { "title", row.title }, { "value", formData_->getString(row.key) } }));
     section->listData()->appendDataItemArray(rows);
     section->listData()->setTotalCount(rows->size());
     formView_->setTableFooterView(footerView());
@@ -151,16 +151,17 @@ void LeaveDetailViewController::decide(const char* status)
 {
     std::weak_ptr<LeaveDetailViewController> weak
         = std::static_pointer_cast<LeaveDetailViewController>(sharedController());
-    loader_ = ApiLeave::approvalLeave(leaveId_, status, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!result || result->hasError()) {
-            // Approving and refusing alike say why the service turned them down.
-            Tips::showTipsAutoHidden(result ? result->message() : "");
-            return;
-        }
-        Tips::showTipsAutoHidden("操作完成");
-        self->closeViewController();
-    });
+    loader_
+        = ApiLeave::approvalLeave(leaveId_, status, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+              auto self = weak.lock();
+              if (!self)
+                  return;
+              if (!result || result->hasError()) {
+                  // Approving and refusing alike say why the service turned them down.
+                  Tips::showTipsAutoHidden(result ? result->message() : "");
+                  return;
+              }
+              Tips::showTipsAutoHidden("操作完成");
+              self->closeViewController();
+          });
 }

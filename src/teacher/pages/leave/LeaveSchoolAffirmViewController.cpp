@@ -20,8 +20,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "shared/image/ImageMine.h"
-#include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/image/ImageMorningCheck.h"
+#include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/util/SysUtil.h"
 #include "shared/view/TwoTitleView.h"
 
@@ -102,7 +102,8 @@ void LeaveSchoolAffirmViewController::viewDidLoad()
 
     using Self = LeaveSchoolAffirmViewController;
     const double right = listView_->frame().width();
-    phoneImageView1_ = icon({ right - 10 - 35, 100, 35, 35 }, ImageMorningCheck::morning_check_icon_phone(), &Self::callPhone1);
+    phoneImageView1_
+        = icon({ right - 10 - 35, 100, 35, 35 }, ImageMorningCheck::morning_check_icon_phone(), &Self::callPhone1);
     chatImageView1_ = icon({ phoneImageView1_->frame().x() - 10 - 35, 100, 35, 35 },
         ImageMorningCheck::morning_check_icon_chat(), &Self::sendMessage1);
     contactInfo1_ = label({ chatImageView1_->frame().x() - 10 - 100, 100, 100, 30 }, "", "#333333");
@@ -121,7 +122,8 @@ void LeaveSchoolAffirmViewController::viewDidLoad()
     signOutTips_->setTextAlignment(ui::TextAlignment::Center);
     listView_->addSubview(signOutTips_);
 
-    ensureBtn_ = ui::Button::create(ui::ButtonType::Custom, { (W - 120) / 2, signOutTips_->frame().maxY() + 77, 120, 40 });
+    ensureBtn_
+        = ui::Button::create(ui::ButtonType::Custom, { (W - 120) / 2, signOutTips_->frame().maxY() + 77, 120, 40 });
     ensureBtn_->setBackgroundColor(*UIColorORV::fromString("#00d186"));
     ensureBtn_->setTitle("确定");
     ensureBtn_->setTitleColor(ui::Color::white());
@@ -145,13 +147,13 @@ void LeaveSchoolAffirmViewController::viewDidLoad()
     // A count that does not start above zero never reaches zero: the page
     // waits for "确定" instead.
     if (secondsCountDown_ > 0) {
-        countDownTimer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 1.0, true,
-            [weak](os::Timer& timer) {
-                if (auto self = weak.lock())
-                    self->timeFireMethod();
-                else
-                    timer.invalidate();
-            });
+        countDownTimer_
+            = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 1.0, true, [weak](os::Timer& timer) {
+                  if (auto self = weak.lock())
+                      self->timeFireMethod();
+                  else
+                      timer.invalidate();
+              });
     }
 
     twoTitle_->setSubTitle(detail->getString("dateStr") + " " + detail->getString("weekDay"));
@@ -162,22 +164,23 @@ void LeaveSchoolAffirmViewController::viewDidLoad()
 
     auto contacts = detail->getDataItemArray("contacts");
     const std::size_t count = contacts ? contacts->size() : 0;
-    auto fill = [&](std::size_t index, const std::shared_ptr<ui::Label>& name, const std::shared_ptr<ui::ImageView>& phone,
-                    const std::shared_ptr<ui::ImageView>& chat, std::string& number, std::string& userId) {
-        auto contact = index < count ? contacts->getItem(index) : nullptr;
-        if (!contact) {
-            name->setHidden(true);
-            phone->setHidden(true);
-            chat->setHidden(true);
-            return;
-        }
-        number = contact->getString("phone");
-        userId = contact->getString("userId");
-        const std::string shown = contact->getString("name");
-        name->setText(shown.empty() && !userId.empty() ? "联系人" : shown);
-        phone->setHidden(userId.empty());
-        chat->setHidden(userId.empty());
-    };
+    auto fill
+        = [&](std::size_t index, const std::shared_ptr<ui::Label>& name, const std::shared_ptr<ui::ImageView>& phone,
+              const std::shared_ptr<ui::ImageView>& chat, std::string& number, std::string& userId) {
+              auto contact = index < count ? contacts->getItem(index) : nullptr;
+              if (!contact) {
+                  name->setHidden(true);
+                  phone->setHidden(true);
+                  chat->setHidden(true);
+                  return;
+              }
+              number = contact->getString("phone");
+              userId = contact->getString("userId");
+              const std::string shown = contact->getString("name");
+              name->setText(shown.empty() && !userId.empty() ? "联系人" : shown);
+              phone->setHidden(userId.empty());
+              chat->setHidden(userId.empty());
+          };
     fill(0, contactInfo1_, phoneImageView1_, chatImageView1_, phoneCall1_, contact1UserId_);
     fill(1, contactInfo2_, phoneImageView2_, chatImageView2_, phoneCall2_, contact2UserId_);
 
@@ -216,8 +219,14 @@ void LeaveSchoolAffirmViewController::onClick()
     closeViewController();
 }
 
-void LeaveSchoolAffirmViewController::callPhone1() { SysUtil::callPhone(phoneCall1_); }
-void LeaveSchoolAffirmViewController::callPhone2() { SysUtil::callPhone(phoneCall2_); }
+void LeaveSchoolAffirmViewController::callPhone1()
+{
+    SysUtil::callPhone(phoneCall1_);
+}
+void LeaveSchoolAffirmViewController::callPhone2()
+{
+    SysUtil::callPhone(phoneCall2_);
+}
 
 void LeaveSchoolAffirmViewController::sendMessage1()
 {

@@ -60,7 +60,8 @@ protected:
 
 private:
     std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text, const char* colour);
-    std::shared_ptr<ui::ImageView> icon(const ui::Rect& frame, ui::ImagePtr picture, void (LeaveSchoolAffirmViewController::*action)());
+    std::shared_ptr<ui::ImageView> icon(
+        const ui::Rect& frame, ui::ImagePtr picture, void (LeaveSchoolAffirmViewController::*action)());
     void stopCountDown();
 
     DataResultPtr dataResult_;

@@ -68,8 +68,8 @@ void LeaveViewController::viewDidLoad()
     uncheckIds_.clear();
     tabSliderView_ = TabSliderView::create();
     tabSliderView_->setBackgroundColor(ui::Color::white());
-    tabSliderView_->setDelegate(
-        std::static_pointer_cast<TabSliderViewDelegate>(std::static_pointer_cast<LeaveViewController>(sharedController())));
+    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(
+        std::static_pointer_cast<LeaveViewController>(sharedController())));
     tabSliderView_->setTitleArr({ "未处理", "已处理" });
     view()->addSubview(tabSliderView_);
     activeListViewIndex(0);
@@ -117,8 +117,8 @@ std::shared_ptr<ListView> LeaveViewController::createListView(const SectionData:
     const double top = tabSliderView_->frame().size.height + 10;
     ui::Rect bounds = view()->bounds();
     auto list = ListView::create<UIPullDownListView>({ 0, top, bounds.size.width, bounds.size.height - top });
-    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<LeaveViewController>(sharedController())));
+    list->setCtrl(
+        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<LeaveViewController>(sharedController())));
     SectionData::sectionWithListView(list, cellClass);
     list->setBackgroundColor(ui::Color::white());
     view()->addSubview(list);
@@ -224,17 +224,18 @@ void LeaveViewController::decide(const char* status)
         return;
     const bool approving = std::string(status) == kStatusApprove;
     std::weak_ptr<LeaveViewController> weak = std::static_pointer_cast<LeaveViewController>(sharedController());
-    approvalLoader_ = ApiLeave::approvalLeave(leaveIds_, status, [weak, approving](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        // A refused decision changes nothing: the requests stay pending and
-        // ticked for another try.
-        if (!result || result->hasError())
-            return;
-        self->reLoad();
-        Tips::showTipsAutoHidden(approving ? "已批准请假" : "操作完成");
-    });
+    approvalLoader_ = ApiLeave::approvalLeave(
+        leaveIds_, status, [weak, approving](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            // A refused decision changes nothing: the requests stay pending and
+            // ticked for another try.
+            if (!result || result->hasError())
+                return;
+            self->reLoad();
+            Tips::showTipsAutoHidden(approving ? "已批准请假" : "操作完成");
+        });
 }
 
 void LeaveViewController::reLoad()

@@ -50,8 +50,7 @@ double MessageListCell::heightForCell(ListView& listView, ui::IndexPath indexPat
     auto item = listView.dataOfIndexPath(indexPath);
     std::string content = item ? item->getString("content") : std::string();
     double nameLine = StringLinesUtil::heightForLineNum(1, kNameFont);
-    double contentHeight
-        = NSStringMisc::sizeWithFontSize(content, kTextFont, listView.bounds().size.width - 80).height;
+    double contentHeight = NSStringMisc::sizeWithFontSize(content, kTextFont, listView.bounds().size.width - 80).height;
     double twoLines = StringLinesUtil::heightForLineNum(2, kTextFont);
     return std::ceil(std::max(nameLine + 25 + std::min(contentHeight, twoLines), kMinHeight));
 }
@@ -101,8 +100,11 @@ void MessageListCell::bindCellData()
     if (headImgUrl.empty()) {
         headImageView_->setImage(placeholder);
     } else {
-        ImageMaxInnerSquareLoader::loader()->load(headImgUrl).placeholder(placeholder).error(placeholder).into(
-            headImageView_);
+        ImageMaxInnerSquareLoader::loader()
+            ->load(headImgUrl)
+            .placeholder(placeholder)
+            .error(placeholder)
+            .into(headImageView_);
     }
 
     nameLabel_->setText(item->getString("name"));

@@ -61,9 +61,9 @@ void MessageViewController::init()
 {
     BCTabSubViewController::init();
     std::weak_ptr<MessageViewController> weakSelf = std::static_pointer_cast<MessageViewController>(sharedController());
-    responseNotify({ "ShortCutSendMsgViewControllerNotify", "MessageChatViewControllerNotify",
-                       "ChatGroupHomeViewControllerNotify", "ChatSendMultiPhotoViewControllerNotify",
-                       "RefreshMessageNotify", "ChangeGroupNameNotify" },
+    responseNotify(
+        { "ShortCutSendMsgViewControllerNotify", "MessageChatViewControllerNotify", "ChatGroupHomeViewControllerNotify",
+            "ChatSendMultiPhotoViewControllerNotify", "RefreshMessageNotify", "ChangeGroupNameNotify" },
         [weakSelf](const os::Notification&) {
             if (auto self = weakSelf.lock())
                 self->markListViewAsNeedRefresh();
@@ -213,7 +213,8 @@ void MessageViewController::openSystemMessage(const DataItem& item)
     // Only web addresses from the server leave the application.
     if (!ui::WebView::isLoadableURL(linkUrl)) {
         if (!linkUrl.empty())
-            os::Environment::current().log().warning("messages tab: a system message link that is not a web address was not opened");
+            os::Environment::current().log().warning(
+                "messages tab: a system message link that is not a web address was not opened");
         return;
     }
     services::URLOpener::shared().openURL(linkUrl);

@@ -5,8 +5,8 @@
 #include "MineTopUserInfoView.h"
 
 #include "kit/data/model/DataItem.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 #include "kit/listview/ListView.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/pages/share/AppShareViewController.h"
 #include "shared/util/SysUtil.h"
 #include "teacher/pages/mine/settings/SettingsViewController.h"

@@ -11,8 +11,8 @@
 
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 #include "kit/listview/ListView.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/pages/share/AppShareViewController.h"
 #include "shared/pages/web/WebpageViewController.h"
 #include "shared/util/SysUtil.h"
@@ -22,7 +22,8 @@
 void NewMineViewController::init()
 {
     MinePageBase::init();
-    auto weak = std::weak_ptr<NewMineViewController>(std::static_pointer_cast<NewMineViewController>(sharedController()));
+    auto weak
+        = std::weak_ptr<NewMineViewController>(std::static_pointer_cast<NewMineViewController>(sharedController()));
     responseNotify({ "ReFreshPersonalDataView", "UserProfileViewControllerNotify" }, [weak](const os::Notification&) {
         if (auto self = weak.lock())
             self->markDataAsNeedRefresh();
@@ -32,7 +33,8 @@ void NewMineViewController::init()
 std::shared_ptr<MineTopUserInfoView> NewMineViewController::makeTopView()
 {
     auto header = NewMineTopUserInfoView::create();
-    auto weak = std::weak_ptr<NewMineViewController>(std::static_pointer_cast<NewMineViewController>(sharedController()));
+    auto weak
+        = std::weak_ptr<NewMineViewController>(std::static_pointer_cast<NewMineViewController>(sharedController()));
     UIViewMisc::setTapGesture(*header, {}, [weak](ui::GestureRecognizer&) {
         if (auto self = weak.lock())
             self->openUserInfo();

@@ -66,7 +66,8 @@ void ChangePasswordViewController::viewDidLoad()
     noteFrame.origin = { 10, 10 };
     noteLabel_->setFrame(noteFrame);
     footerView_->addSubview(noteLabel_);
-    submitButton_ = ViewUtil::buttonOrange("确定", { w - 20, 40 }, os::bindWeak(this, &ChangePasswordViewController::submitData));
+    submitButton_
+        = ViewUtil::buttonOrange("确定", { w - 20, 40 }, os::bindWeak(this, &ChangePasswordViewController::submitData));
     submitButton_->setFrame({ 10, noteLabel_->frame().maxY() + 10, w - 20, 40 });
     submitButton_->setEnabled(false);
     footerView_->addSubview(submitButton_);

@@ -39,11 +39,12 @@ void ChangedPassowViewController::viewDidLoad()
     newPasswordView_ = AccountSession::labelledRow(10, w, "新密码 :", 60, newPasswordInputView_, w - 82);
     root.addSubview(newPasswordView_);
     ensurePasswordInputView_ = ViewUtil::inputPassword("请确认密码", { w - 88, 49 }, delegate);
-    ensurePasswordView_
-        = AccountSession::labelledRow(newPasswordView_->frame().maxY() + 1, w, "确认密码 :", 70, ensurePasswordInputView_, w - 88);
+    ensurePasswordView_ = AccountSession::labelledRow(
+        newPasswordView_->frame().maxY() + 1, w, "确认密码 :", 70, ensurePasswordInputView_, w - 88);
     root.addSubview(ensurePasswordView_);
     ensureBtton_ = AccountSession::greenButton("确认", ensurePasswordView_->frame().maxY() + 20, w, 45, 20);
-    ensureBtton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &ChangedPassowViewController::submitPassword));
+    ensureBtton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, &ChangedPassowViewController::submitPassword));
     root.addSubview(ensureBtton_);
 
     textObserver_ = os::Environment::current().notificationCenter().addObserver(ui::kTextFieldTextDidChangeNotification,
@@ -77,18 +78,19 @@ void ChangedPassowViewController::submitPassword()
     Tips::showTips(AccountSession::kWaitTip);
     ApiUser::resetPassword(phone_, codePage ? codePage->userId() : std::string(),
         codePage ? codePage->userToken() : std::string(), password,
-        os::bindWeak(this, [](ChangedPassowViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            if (auto error = AccountSession::replyError(*reply)) {
-                Tips::showTipsAutoHidden(*error);
-                return;
-            }
-            Tips::showTipsAutoHidden(reply->message());
-            AccountSession::takeSession(reply->detailinfo());
-            // The stored credentials still hold the old password: a fresh
-            // start-up login page lets the user sign in with the new one.
-            AccountSession::leaveLoginFlow(
-                page, [] { BaseViewController::showBaseViewController<HomeLoginViewController>(); });
-        }));
+        os::bindWeak(
+            this, [](ChangedPassowViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+                if (!reply)
+                    return;
+                if (auto error = AccountSession::replyError(*reply)) {
+                    Tips::showTipsAutoHidden(*error);
+                    return;
+                }
+                Tips::showTipsAutoHidden(reply->message());
+                AccountSession::takeSession(reply->detailinfo());
+                // The stored credentials still hold the old password: a fresh
+                // start-up login page lets the user sign in with the new one.
+                AccountSession::leaveLoginFlow(
+                    page, [] { BaseViewController::showBaseViewController<HomeLoginViewController>(); });
+            }));
 }

@@ -2,16 +2,16 @@
 
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-#include "kit/data/model/DataResult.h"
 #include "shared/util/UserInfo.h"
-#include "shared/view/BaseViewController.h"
 #include "shared/util/ViewUtil.h"
+#include "shared/view/BaseViewController.h"
 #include "teacher/pages/login/LoginForm.h"
 
 namespace AccountSession {

@@ -66,9 +66,11 @@ void ChooseIdentityViewController::viewDidLoad()
     nextButton_->titleLabel().setFont(ui::Font::systemFont(15));
     // The button's backgrounds are rounded squares whose middle stretches.
     nextButton_->setBackgroundImage(ImageBtn::affirm_button_bg_normal()->stretchable(14, 14));
-    nextButton_->setBackgroundImage(ImageBtn::affirm_button_bg_selected()->stretchable(14, 14), ui::ControlState::Highlighted);
+    nextButton_->setBackgroundImage(
+        ImageBtn::affirm_button_bg_selected()->stretchable(14, 14), ui::ControlState::Highlighted);
     nextButton_->setEnabled(false);
-    nextButton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &ChooseIdentityViewController::jumpToData));
+    nextButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, &ChooseIdentityViewController::jumpToData));
     root.addSubview(nextButton_);
 }
 

@@ -31,9 +31,8 @@ std::shared_ptr<CommonAgreementView> CommonAgreementView::create()
 {
     auto view = std::make_shared<CommonAgreementView>();
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
-    tap->addTarget(os::bindWeak(view.get(), [](CommonAgreementView& self, ui::GestureRecognizer&) {
-        self.onToggleCheckStatus();
-    }));
+    tap->addTarget(os::bindWeak(
+        view.get(), [](CommonAgreementView& self, ui::GestureRecognizer&) { self.onToggleCheckStatus(); }));
     view->checkBox_->addGestureRecognizer(tap);
     return view;
 }

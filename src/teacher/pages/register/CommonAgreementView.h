@@ -30,7 +30,11 @@ public:
     void onToggleCheckStatus();
 
     bool horizontalCenter() const { return horizontalCenter_; }
-    void setHorizontalCenter(bool on) { horizontalCenter_ = on; setNeedsLayout(); }
+    void setHorizontalCenter(bool on)
+    {
+        horizontalCenter_ = on;
+        setNeedsLayout();
+    }
     double fontSize() const { return fontSize_; }
     void setFontSize(double size) { fontSize_ = size; }
     void setAgreementPrefix(std::string text) { agreementPrefix_ = std::move(text); }

@@ -150,18 +150,19 @@ void PerfectDataViewController::onCellImageChanged(const DataItemPtr& row)
     const std::string jpeg = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(picture));
     uploading_.insert(key);
     ApiUpload::getImageUrl(key == kHeadKey ? kHeadUploadType : kLicenceUploadType, DataBytes(jpeg.begin(), jpeg.end()),
-        os::bindWeak(this, [key, row](PerfectDataViewController& page, const MultiPartRequestPtr&, const DataResultPtr& reply) {
-            page.uploadFinished(key, row, reply);
-        }));
+        os::bindWeak(
+            this, [key, row](PerfectDataViewController& page, const MultiPartRequestPtr&, const DataResultPtr& reply) {
+                page.uploadFinished(key, row, reply);
+            }));
 }
 
-void PerfectDataViewController::uploadFinished(const std::string& formKey, const DataItemPtr& row, const DataResultPtr& reply)
+void PerfectDataViewController::uploadFinished(
+    const std::string& formKey, const DataItemPtr& row, const DataResultPtr& reply)
 {
     uploading_.erase(formKey);
     std::string& address = formKey == kHeadKey ? headImageUrl_ : businessImageUrl_;
-    const std::string uploaded = reply && !reply->hasError() && reply->detailinfo()
-        ? reply->detailinfo()->getString("imgUrl")
-        : std::string();
+    const std::string uploaded
+        = reply && !reply->hasError() && reply->detailinfo() ? reply->detailinfo()->getString("imgUrl") : std::string();
     if (uploaded.empty()) {
         Tips::showTipsAutoHidden(reply && !reply->message().empty() ? reply->message() : std::string("图片上传失败"));
         // A picture the service does not hold is no picture: the row is

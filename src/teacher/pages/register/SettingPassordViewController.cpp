@@ -37,10 +37,12 @@ void SettingPassordViewController::viewDidLoad()
     passwordRow_ = AccountSession::labelledRow(10, w, "新密码 :", 60, passwordField_, w - 80);
     root.addSubview(passwordRow_);
     confirmField_ = ViewUtil::inputPassword("请确认密码", { w - 88, 49 }, delegate);
-    confirmRow_ = AccountSession::labelledRow(passwordRow_->frame().maxY() + 1, w, "确认密码 :", 70, confirmField_, w - 88);
+    confirmRow_
+        = AccountSession::labelledRow(passwordRow_->frame().maxY() + 1, w, "确认密码 :", 70, confirmField_, w - 88);
     root.addSubview(confirmRow_);
     confirmButton_ = AccountSession::greenButton("确认", confirmRow_->frame().maxY() + 20, w, 44, 22);
-    confirmButton_->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &SettingPassordViewController::submitPassword));
+    confirmButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, &SettingPassordViewController::submitPassword));
     root.addSubview(confirmButton_);
 
     textObserver_ = os::Environment::current().notificationCenter().addObserver(ui::kTextFieldTextDidChangeNotification,
@@ -49,8 +51,8 @@ void SettingPassordViewController::viewDidLoad()
 
 void SettingPassordViewController::textFieldDidChanged(const os::Notification&)
 {
-    confirmButton_->setEnabled(!NSStringMisc::trim(passwordField_->text()).empty()
-        && !NSStringMisc::trim(confirmField_->text()).empty());
+    confirmButton_->setEnabled(
+        !NSStringMisc::trim(passwordField_->text()).empty() && !NSStringMisc::trim(confirmField_->text()).empty());
 }
 
 bool SettingPassordViewController::textFieldShouldReturn(ui::TextField&)
@@ -77,17 +79,18 @@ void SettingPassordViewController::submitPassword()
     Tips::showTips(AccountSession::kWaitTip);
     postItem_->setString(password, "password");
     ApiUser::registerUserInfo(postItem_,
-        os::bindWeak(this, [](SettingPassordViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            if (auto error = AccountSession::replyError(*reply)) {
-                Tips::showTipsAutoHidden(*error);
-                return;
-            }
-            Tips::showTipsAutoHidden(reply->message());
-            AccountSession::takeSession(reply->detailinfo());
-            AccountSession::leaveLoginFlow(page);
-        }));
+        os::bindWeak(
+            this, [](SettingPassordViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+                if (!reply)
+                    return;
+                if (auto error = AccountSession::replyError(*reply)) {
+                    Tips::showTipsAutoHidden(*error);
+                    return;
+                }
+                Tips::showTipsAutoHidden(reply->message());
+                AccountSession::takeSession(reply->detailinfo());
+                AccountSession::leaveLoginFlow(page);
+            }));
 }
 
 void SettingPassordViewController::closeViewController(bool animated)

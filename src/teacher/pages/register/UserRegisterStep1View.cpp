@@ -47,7 +47,8 @@ void UserRegisterStep1View::build()
     line->setFrame(lineFrame);
     addSubview(line);
 
-    sendButton_ = ViewUtil::buttonOrange("发送验证码", { w - 20, 40 }, os::bindWeak(this, &UserRegisterStep1View::onSendRegisterCode));
+    sendButton_ = ViewUtil::buttonOrange(
+        "发送验证码", { w - 20, 40 }, os::bindWeak(this, &UserRegisterStep1View::onSendRegisterCode));
     sendButton_->setFrame({ 10, line->frame().maxY() + 10, w - 20, 40 });
     sendButton_->setEnabled(false);
     addSubview(sendButton_);
@@ -92,15 +93,16 @@ void UserRegisterStep1View::onSendRegisterCode()
     }
     Tips::showTips(AccountSession::kBusyTip);
     ApiUser::sendRegisterCode(phone,
-        os::bindWeak(this, [phone](UserRegisterStep1View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            Tips::showTipsAutoHidden(reply->message());
-            if (reply->hasError())
-                return;
-            if (auto page = self.viewController_.lock()) {
-                page->setPhone(phone);
-                page->setStepIndex(1);
-            }
-        }));
+        os::bindWeak(
+            this, [phone](UserRegisterStep1View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+                if (!reply)
+                    return;
+                Tips::showTipsAutoHidden(reply->message());
+                if (reply->hasError())
+                    return;
+                if (auto page = self.viewController_.lock()) {
+                    page->setPhone(phone);
+                    page->setStepIndex(1);
+                }
+            }));
 }

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 } // namespace
 
 std::shared_ptr<UserRegisterStep3View> UserRegisterStep3View::create()
@@ -48,7 +47,8 @@ void UserRegisterStep3View::build()
     auto second = AccountSession::blueLine(w, 0, confirmField_->frame().maxY());
     addSubview(second);
 
-    submitButton_ = ViewUtil::buttonOrange("提交", { w - 20, 40 }, os::bindWeak(this, &UserRegisterStep3View::submitPassword));
+    submitButton_
+        = ViewUtil::buttonOrange("提交", { w - 20, 40 }, os::bindWeak(this, &UserRegisterStep3View::submitPassword));
     submitButton_->setFrame({ 10, second->frame().maxY() + 10, w - 20, 40 });
     submitButton_->setEnabled(false);
     addSubview(submitButton_);
@@ -60,8 +60,8 @@ void UserRegisterStep3View::build()
 
 void UserRegisterStep3View::textFieldDidChanged(const os::Notification&)
 {
-    submitButton_->setEnabled(!NSStringMisc::trim(passwordField_->text()).empty()
-        && !NSStringMisc::trim(confirmField_->text()).empty());
+    submitButton_->setEnabled(
+        !NSStringMisc::trim(passwordField_->text()).empty() && !NSStringMisc::trim(confirmField_->text()).empty());
 }
 
 bool UserRegisterStep3View::textFieldShouldReturn(ui::TextField&)

@@ -30,7 +30,8 @@ void RetrievePasswordStep1View::build()
     const double w = ui::Screen::kWidth;
     setFrame({ 0, 0, w, 20 });
     setBackgroundColor(ui::Color::white());
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<RetrievePasswordStep1View>(shared_from_this());
+    std::weak_ptr<ui::TextFieldDelegate> delegate
+        = std::static_pointer_cast<RetrievePasswordStep1View>(shared_from_this());
 
     mobileInput_ = ViewUtil::inputNumber("请输入账户手机号", { w - 20, 50 }, delegate);
     mobileInput_->setFrame({ 10, 0, w - 20, 50 });
@@ -54,7 +55,8 @@ void RetrievePasswordStep1View::build()
     auto second = AccountSession::blueLine(w, 0, verifyCodeInput_->frame().maxY());
     addSubview(second);
 
-    submitButton_ = ViewUtil::buttonOrange("下一步", { w - 20, 40 }, os::bindWeak(this, &RetrievePasswordStep1View::submitData));
+    submitButton_
+        = ViewUtil::buttonOrange("下一步", { w - 20, 40 }, os::bindWeak(this, &RetrievePasswordStep1View::submitData));
     submitButton_->setFrame({ 10, second->frame().maxY() + 10, w - 20, 40 });
     submitButton_->setEnabled(false);
     addSubview(submitButton_);
@@ -98,8 +100,8 @@ void RetrievePasswordStep1View::changeVerifyCodeImage()
     }
     const unsigned request = ++verifyImageRequest_;
     loadingVerifyImage_ = true;
-    validateImgLoader_ = ApiUser::getValidateImg(
-        os::bindWeak(this, [request](RetrievePasswordStep1View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+    validateImgLoader_ = ApiUser::getValidateImg(os::bindWeak(
+        this, [request](RetrievePasswordStep1View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
             // A reply of a request that was replaced is not this view's any more.
             if (request != self.verifyImageRequest_)
                 return;
@@ -147,15 +149,16 @@ void RetrievePasswordStep1View::submitData()
     }
     Tips::showTips(AccountSession::kBusyTip);
     ApiUser::validateImgCode(phone, code, imgVerifyString_,
-        os::bindWeak(this, [phone](RetrievePasswordStep1View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            Tips::showTipsAutoHidden(reply->message());
-            if (reply->hasError())
-                return;
-            if (auto page = self.viewController_.lock()) {
-                page->setPhone(phone);
-                page->setStepIndex(1);
-            }
-        }));
+        os::bindWeak(
+            this, [phone](RetrievePasswordStep1View& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+                if (!reply)
+                    return;
+                Tips::showTipsAutoHidden(reply->message());
+                if (reply->hasError())
+                    return;
+                if (auto page = self.viewController_.lock()) {
+                    page->setPhone(phone);
+                    page->setStepIndex(1);
+                }
+            }));
 }

@@ -26,7 +26,8 @@ void RetrievePasswordStep3View::build()
     const double w = ui::Screen::kWidth;
     setFrame({ 0, 0, w, 20 });
     setBackgroundColor(ui::Color::white());
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<RetrievePasswordStep3View>(shared_from_this());
+    std::weak_ptr<ui::TextFieldDelegate> delegate
+        = std::static_pointer_cast<RetrievePasswordStep3View>(shared_from_this());
 
     password1_ = ViewUtil::inputPassword("重设密码", { w - 20, 50 }, delegate);
     password1_->setFrame({ 10, 0, w - 20, 50 });
@@ -41,7 +42,8 @@ void RetrievePasswordStep3View::build()
     auto second = AccountSession::blueLine(w, 0, password2_->frame().maxY());
     addSubview(second);
 
-    submitButton_ = ViewUtil::buttonOrange("确定", { w - 20, 40 }, os::bindWeak(this, &RetrievePasswordStep3View::submitPassword));
+    submitButton_ = ViewUtil::buttonOrange(
+        "确定", { w - 20, 40 }, os::bindWeak(this, &RetrievePasswordStep3View::submitPassword));
     submitButton_->setFrame({ 10, second->frame().maxY() + 10, w - 20, 40 });
     submitButton_->setEnabled(false);
     addSubview(submitButton_);

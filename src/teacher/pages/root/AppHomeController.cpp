@@ -44,14 +44,14 @@ void AppHomeController::init()
     setTabItems({
         BCTabItemInfo::createItemTitle("消息", BaseViewController::pageClass<MessageViewController>(),
             ImageHome::tab_icon_message(), ImageHome::tab_icon_message_focus(), self),
-        BCTabItemInfo::createItemTitle(
-            "课程", BaseViewController::pageClass<CourseListViewController>(), ImageHome::tab_icon_course(), ImageHome::tab_icon_course_focus(), self),
+        BCTabItemInfo::createItemTitle("课程", BaseViewController::pageClass<CourseListViewController>(),
+            ImageHome::tab_icon_course(), ImageHome::tab_icon_course_focus(), self),
         BCTabItemInfo::createItemTitle(
             std::nullopt, nullptr, ImageHome::tab_icon_camera(), ImageHome::tab_icon_camera_focus(), self),
-        BCTabItemInfo::createItemTitle(
-            "保险", BaseViewController::pageClass<InsuranceListViewController>(), ImageHome::tab_icon_insurance(), ImageHome::tab_icon_insurance_focus(), self),
-        BCTabItemInfo::createItemTitle(
-            "我", BaseViewController::pageClass<MineViewController>(), ImageHome::tab_icon_mine(), ImageHome::tab_icon_mine_focus(), self),
+        BCTabItemInfo::createItemTitle("保险", BaseViewController::pageClass<InsuranceListViewController>(),
+            ImageHome::tab_icon_insurance(), ImageHome::tab_icon_insurance_focus(), self),
+        BCTabItemInfo::createItemTitle("我", BaseViewController::pageClass<MineViewController>(),
+            ImageHome::tab_icon_mine(), ImageHome::tab_icon_mine_focus(), self),
     });
     view()->setBackgroundColor(ui::Color::hex(0xF5F5F5));
     bindMessageNotify();

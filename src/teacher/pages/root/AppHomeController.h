@@ -6,8 +6,8 @@
 #include "platform/ui/Image.h"
 
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 class DataResult;

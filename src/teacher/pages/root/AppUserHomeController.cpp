@@ -28,8 +28,7 @@ void AppUserHomeController::init()
         BCTabItemInfo::createItemTitle("消息", BaseViewController::pageClass<MessageViewController>(),
             ImageUserHome::tab_icon_news_normal(), ImageUserHome::tab_icon_news_select(), self),
         BCTabItemInfo::createItemTitle("我的", BaseViewController::pageClass<NewMineViewController>(),
-            ImageUserHome::tab_icon_log_normal(),
-            ImageUserHome::tab_icon_log_select(), self),
+            ImageUserHome::tab_icon_log_normal(), ImageUserHome::tab_icon_log_select(), self),
     });
     view()->setBackgroundColor(ui::Color::hex(0xF5F5F5));
     bindMessageNotify();

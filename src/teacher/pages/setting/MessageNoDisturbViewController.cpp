@@ -92,8 +92,8 @@ std::optional<bool> MessageNoDisturbViewController::removeCell(ListView&, DataTa
 
 void MessageNoDisturbViewController::delNoDisturbTime()
 {
-    ApiUtil::delNoDisturbTime(
-        relateId_, os::bindWeak(this, [](MessageNoDisturbViewController& page, const auto&, const DataResultPtr& reply) {
+    ApiUtil::delNoDisturbTime(relateId_,
+        os::bindWeak(this, [](MessageNoDisturbViewController& page, const auto&, const DataResultPtr& reply) {
             Tips::showTipsAutoHidden(reply->message());
             if (!reply->hasError()) {
                 Setting::updateFreeTime();

@@ -28,9 +28,8 @@ void NoDisturbCell::bindCellView()
     timeLabel_->setTextAlignment(ui::TextAlignment::Right);
     contentView().addSubview(timeLabel_);
     switch_ = std::make_shared<ui::Switch>();
-    switch_->addTarget(ui::ControlEvent::ValueChanged, os::bindWeak(this, [](NoDisturbCell& cell) {
-        cell.switchChanged(cell.switch_->isOn());
-    }));
+    switch_->addTarget(ui::ControlEvent::ValueChanged,
+        os::bindWeak(this, [](NoDisturbCell& cell) { cell.switchChanged(cell.switch_->isOn()); }));
     contentView().addSubview(switch_);
 }
 
@@ -69,8 +68,9 @@ void NoDisturbCell::switchChanged(bool on)
     row->setString(effect, "effect");
     std::weak_ptr<DataItem> weakRow = row;
     ApiUtil::setNoDisturbTime(row->getString("startTime"), row->getString("endTime"), row->getString("id"), effect,
-        [weakRow, before, weakCell = std::weak_ptr<NoDisturbCell>(std::static_pointer_cast<NoDisturbCell>(
-                                         sharedFromThis()))](const auto&, const DataResultPtr& reply) {
+        [weakRow, before,
+            weakCell = std::weak_ptr<NoDisturbCell>(std::static_pointer_cast<NoDisturbCell>(sharedFromThis()))](
+            const auto&, const DataResultPtr& reply) {
             if (!reply->hasError()) {
                 Setting::updateFreeTime();
                 Tips::showTipsAutoHidden(reply->message());

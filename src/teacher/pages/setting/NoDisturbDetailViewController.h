@@ -11,9 +11,7 @@ class FormData;
 class FormView;
 
 // Changes one do-not-disturb period: its start, its end and its switch.
-class NoDisturbDetailViewController : public BaseViewController,
-                                      public ListViewDelegate,
-                                      public FormDataCellDelegate {
+class NoDisturbDetailViewController : public BaseViewController, public ListViewDelegate, public FormDataCellDelegate {
 public:
     static constexpr const char* kRefreshNotify = "ReFreshNoDisturbDetailViewController";
     static constexpr const char* kEffectKey = "effect";

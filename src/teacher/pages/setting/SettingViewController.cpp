@@ -12,7 +12,6 @@
 #include "kit/category/NSString+Formatting.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 #include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
@@ -21,8 +20,9 @@
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
 #include "platform/os/RunLoop.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 
@@ -87,7 +87,8 @@ std::int64_t SettingViewController::cacheSize()
 void SettingViewController::init()
 {
     BaseViewController::init();
-    auto weak = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
+    auto weak
+        = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
     observe(AppVersionCheck::AppVersionCheckFinishedNotification, [weak](const os::Notification&) {
         if (auto self = weak.lock())
             self->setupListViewData();
@@ -140,7 +141,8 @@ void SettingViewController::setupBottomView()
 {
     const double width = view()->bounds().size.width;
     bottomView_ = ui::View::create({ 0, 0, width, 60 });
-    auto weak = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
+    auto weak
+        = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
     auto button = ViewUtil::buttonRed("退出登录", { width - 20, 40 }, [weak] {
         if (auto self = weak.lock())
             self->logout();
@@ -192,7 +194,8 @@ void SettingViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::isSection(*row))
         return;
-    auto weak = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
+    auto weak
+        = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
     switch (row->getInt("cellType")) {
     case 0:
         showBaseViewController<ChangePasswordViewController>();

@@ -5,9 +5,9 @@
 #include "kit/listview/SectionData.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "shared/util/ViewUtil.h"
 #include "shared/form/cell/ClearEmptyCell.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/util/ViewUtil.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ void SettingsListCell::layoutSubviews()
     value_->setFrame(value);
 }
 
-ui::Class<DataTableCell> SettingsCellSelector::getCellClassForIndexPath(ui::IndexPath indexPath, SectionData& sectionData)
+ui::Class<DataTableCell> SettingsCellSelector::getCellClassForIndexPath(
+    ui::IndexPath indexPath, SectionData& sectionData)
 {
     auto row = sectionData.getItem(std::size_t(indexPath.row));
     if (row && DataItemFormData::isSection(*row))

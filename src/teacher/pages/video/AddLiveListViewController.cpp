@@ -210,7 +210,8 @@ void AddLiveListViewController::submitData()
             Tips::hiddenAllTips();
             auto record = result->detailinfo() ? result->detailinfo() : std::make_shared<DataItem>();
             record->append(*post);
-            os::Environment::current().notificationCenter().post(LiveListViewController::kRefreshLiveListViewController);
+            os::Environment::current().notificationCenter().post(
+                LiveListViewController::kRefreshLiveListViewController);
             page->gotoLive(record);
         });
 }

@@ -68,7 +68,8 @@ void LiveListViewCell::bindCellView()
     end_->setFrame({ 12, start_->frame().maxY() + 10, width - 24, line12 });
     cover_->addSubview(end_);
 
-    startButton_ = ui::View::create({ (width - kLiveStartSide) / 2, (height - kLiveStartSide) / 2, kLiveStartSide, kLiveStartSide });
+    startButton_ = ui::View::create(
+        { (width - kLiveStartSide) / 2, (height - kLiveStartSide) / 2, kLiveStartSide, kLiveStartSide });
     startButton_->layer().cornerRadius = kLiveStartSide / 2;
     startButton_->setClipsToBounds(true);
     startButton_->setBackgroundColor(ui::Color::black().withAlpha(0.3));

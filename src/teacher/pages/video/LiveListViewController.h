@@ -13,9 +13,7 @@ class ListView;
 // user starts streaming one of their own ("开播") or swipes one of their own
 // away to delete it; "新建" opens the form that creates one, unless the
 // school already holds as many as the server allows.
-class LiveListViewController : public BaseViewController,
-                               public ListViewDelegate,
-                               public UIPullDownListViewDelegate {
+class LiveListViewController : public BaseViewController, public ListViewDelegate, public UIPullDownListViewDelegate {
 public:
     static constexpr const char* kRefreshLiveListViewController = "RefreshLiveListViewController";
 

@@ -244,7 +244,8 @@ void LiveSourceViewController::checkNetwork()
 
 void LiveSourceViewController::closeViewController(bool animated)
 {
-    Tips::showConfirm("确认结束本次直播吗？", os::bindWeak(this, [](LiveSourceViewController& page) { page.closeLive(); }));
+    Tips::showConfirm(
+        "确认结束本次直播吗？", os::bindWeak(this, [](LiveSourceViewController& page) { page.closeLive(); }));
 }
 
 void LiveSourceViewController::closeLive()

@@ -18,7 +18,7 @@ namespace ui {
 class Button;
 class Label;
 class View;
-}
+} // namespace ui
 
 // The page a teacher streams one live broadcast from: the camera's picture,
 // a state line, the start/stop button, the broadcast's times and title.

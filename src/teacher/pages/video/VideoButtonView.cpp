@@ -91,7 +91,8 @@ void VideoButtonView::layoutContent()
     const ui::Rect b = bounds();
     const double iconTop = (b.height() - kVideoButtonIconSide) / 2;
     if (textView_->isHidden()) {
-        imageView_->setFrame({ (b.width() - kVideoButtonIconSide) / 2, iconTop, kVideoButtonIconSide, kVideoButtonIconSide });
+        imageView_->setFrame(
+            { (b.width() - kVideoButtonIconSide) / 2, iconTop, kVideoButtonIconSide, kVideoButtonIconSide });
         return;
     }
     imageView_->setFrame({ 6, iconTop, kVideoButtonIconSide, kVideoButtonIconSide });

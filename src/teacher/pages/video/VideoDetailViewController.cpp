@@ -129,7 +129,8 @@ void VideoDetailViewController::viewDidLoad()
     backImageView_->setUserInteractionEnabled(true);
     videoView_->addSubview(backImageView_);
 
-    imageView_ = ui::ImageView::create({ (width - kDetailPlaySide) / 2, (videoHeight - kDetailPlaySide) / 2, kDetailPlaySide, kDetailPlaySide });
+    imageView_ = ui::ImageView::create(
+        { (width - kDetailPlaySide) / 2, (videoHeight - kDetailPlaySide) / 2, kDetailPlaySide, kDetailPlaySide });
     imageView_->setImage(ImageCommon::common_live_play_icon());
     // The icon is drawn for 40 points: it sits whole in the middle of the round 60-point button.
     imageView_->setContentMode(ui::ContentMode::Center);
@@ -184,7 +185,8 @@ std::shared_ptr<ui::View> VideoDetailViewController::createHeadView(const DataIt
     const double titleWidth = width - (ui::Screen::kWidth - 20) / 3 - 30;
     const double fourLines = ui::TextMetrics::lineHeight(titleFont) * 4;
     const std::string title = item ? item->getString("title") : std::string();
-    const double titleHeight = std::min(ui::TextMetrics::boundingSize(title, titleFont, titleWidth, 4).height, fourLines);
+    const double titleHeight
+        = std::min(ui::TextMetrics::boundingSize(title, titleFont, titleWidth, 4).height, fourLines);
     content_ = ui::Label::create({ 10, visitCount_->frame().maxY() + 10, titleWidth, std::max(titleHeight, 0.0) });
     content_->setFont(titleFont);
     content_->setNumberOfLines(4);
@@ -196,10 +198,11 @@ std::shared_ptr<ui::View> VideoDetailViewController::createHeadView(const DataIt
     addnice_ = createButtonNice();
     const double centreY = content_->frame().y() + content_->frame().height() / 2;
     const ui::Size shareSize = addshare_->frame().size;
-    addshare_->setFrame({ width - 10 - shareSize.width, centreY - shareSize.height / 2, shareSize.width, shareSize.height });
+    addshare_->setFrame(
+        { width - 10 - shareSize.width, centreY - shareSize.height / 2, shareSize.width, shareSize.height });
     const ui::Size niceSize = addnice_->frame().size;
-    addnice_->setFrame(
-        { addshare_->frame().x() - 10 - niceSize.width, centreY - niceSize.height / 2, niceSize.width, niceSize.height });
+    addnice_->setFrame({ addshare_->frame().x() - 10 - niceSize.width, centreY - niceSize.height / 2, niceSize.width,
+        niceSize.height });
     head->addSubview(addshare_);
     head->addSubview(addnice_);
 
@@ -375,29 +378,30 @@ void VideoDetailViewController::onAddNice()
         addnice_->setEnabled(false);
     }
     auto weak = std::weak_ptr<VideoDetailViewController>(self());
-    ApiPraise::addPraise(item_->getString("id"), type_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto page = weak.lock();
-        if (!page)
-            return;
-        if (!result || result->hasError()) {
-            Tips::showTipsAutoHidden(result ? result->message() : std::string());
-            // Not praised after all: the user may try again.
-            page->addnice_->setEnabled(true);
-            return;
-        }
-        Tips::hiddenAllTips();
-        auto info = result->detailinfo();
-        const std::int32_t count = info ? info->getInt("praiseCount") : 0;
-        page->item_->setBool(true, "praiseStatus");
-        page->item_->setInt(count, "praiseCount");
-        if (page->recordResult_) {
-            if (auto detail = page->recordResult_->detailinfo()) {
-                detail->setBool(true, "praiseStatus");
-                detail->setInt(count, "praiseCount");
+    ApiPraise::addPraise(
+        item_->getString("id"), type_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            if (!result || result->hasError()) {
+                Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                // Not praised after all: the user may try again.
+                page->addnice_->setEnabled(true);
+                return;
             }
-        }
-        page->processDetailData(page->recordResult_);
-    });
+            Tips::hiddenAllTips();
+            auto info = result->detailinfo();
+            const std::int32_t count = info ? info->getInt("praiseCount") : 0;
+            page->item_->setBool(true, "praiseStatus");
+            page->item_->setInt(count, "praiseCount");
+            if (page->recordResult_) {
+                if (auto detail = page->recordResult_->detailinfo()) {
+                    detail->setBool(true, "praiseStatus");
+                    detail->setInt(count, "praiseCount");
+                }
+            }
+            page->processDetailData(page->recordResult_);
+        });
 }
 
 void VideoDetailViewController::onAddShare()

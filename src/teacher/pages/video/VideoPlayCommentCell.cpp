@@ -35,7 +35,8 @@ double VideoPlayCommentCell::heightForCell(ListView& listView, ui::IndexPath ind
     auto record = commentRecordAt(listView, indexPath);
     const std::string content = record ? record->getString("content") : std::string();
     const double h14 = ui::TextMetrics::lineHeight(ui::Font::systemFont(14));
-    const double hc = content.empty() ? 0 : ui::TextMetrics::boundingSize(content, ui::Font::systemFont(12), width - 72).height;
+    const double hc
+        = content.empty() ? 0 : ui::TextMetrics::boundingSize(content, ui::Font::systemFont(12), width - 72).height;
     return std::max(h14 + 10 + 5 + hc + 10, 56.0);
 }
 

@@ -175,14 +175,14 @@ void VideoPlayViewCell::layoutStrip()
     const double countWidth = visitCount_->frame().width();
     const double countHeight = visitCount_->frame().height();
     visitCount_->setFrame({ width - 10 - countWidth, (kRowStripHeight - countHeight) / 2, countWidth, countHeight });
-    userIcon_->setFrame(
-        { visitCount_->frame().x() - kRowGap - kRowIconSide, (kRowStripHeight - kRowIconSide) / 2, kRowIconSide, kRowIconSide });
+    userIcon_->setFrame({ visitCount_->frame().x() - kRowGap - kRowIconSide, (kRowStripHeight - kRowIconSide) / 2,
+        kRowIconSide, kRowIconSide });
     praiseCount_->sizeToFit();
     const double praiseWidth = praiseCount_->frame().width();
     praiseCount_->setFrame({ userIcon_->frame().x() - kRowGap - praiseWidth,
         (kRowStripHeight - praiseCount_->frame().height()) / 2, praiseWidth, praiseCount_->frame().height() });
-    likeIcon_->setFrame(
-        { praiseCount_->frame().x() - kRowGap - kRowIconSide, (kRowStripHeight - kRowIconSide) / 2, kRowIconSide, kRowIconSide });
+    likeIcon_->setFrame({ praiseCount_->frame().x() - kRowGap - kRowIconSide, (kRowStripHeight - kRowIconSide) / 2,
+        kRowIconSide, kRowIconSide });
 }
 
 void VideoPlayViewCell::openLiveDetail()

@@ -83,8 +83,7 @@ void VideoPlayViewController::viewDidLoad()
 std::shared_ptr<ListView> VideoPlayViewController::createListView(const SectionData::CellClass& cellClass, int page)
 {
     const ui::Rect bounds = view()->bounds();
-    auto list = ListView::create<UIPullDownListView>(
-        { page * bounds.width(), 0, bounds.width(), bounds.height() });
+    auto list = ListView::create<UIPullDownListView>({ page * bounds.width(), 0, bounds.width(), bounds.height() });
     SectionData::sectionWithListView(list, cellClass);
     list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
         std::static_pointer_cast<VideoPlayViewController>(sharedController())));

@@ -14,11 +14,11 @@ std::string WeekPlanViewController::weeklyPlanUrl(const std::string& classId)
     using NSStringMisc::urlEncoding;
     // The values come from the session, the server and the device: each is
     // encoded so that none can add or change a key of the query.
-    return AppSettings::current().weeklyPlanHost + "/1/plan/getWeeklyPlanFtl.do?SchoolId="
-        + urlEncoding(UserInfo::schoolId()) + "&studentId=" + urlEncoding(UserInfo::studentId())
-        + "&classId=" + urlEncoding(classId) + "&productname=" + urlEncoding(APP_PRODUCT_NAME())
-        + "&partner=" + urlEncoding(AppUtil::getPartnerInfo()) + "&uuid=" + urlEncoding(UUID::getUUID())
-        + "&version=" + std::to_string(AppUtil::getVersionCode());
+    return AppSettings::current().weeklyPlanHost
+        + "/1/plan/getWeeklyPlanFtl.do?SchoolId=" + urlEncoding(UserInfo::schoolId())
+        + "&studentId=" + urlEncoding(UserInfo::studentId()) + "&classId=" + urlEncoding(classId)
+        + "&productname=" + urlEncoding(APP_PRODUCT_NAME()) + "&partner=" + urlEncoding(AppUtil::getPartnerInfo())
+        + "&uuid=" + urlEncoding(UUID::getUUID()) + "&version=" + std::to_string(AppUtil::getVersionCode());
 }
 
 void WeekPlanViewController::viewDidLoad()

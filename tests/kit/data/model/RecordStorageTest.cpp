@@ -76,9 +76,8 @@ TEST_F(RecordStorageTest, RowsOfAListReadTheirOwnKeysInTheirOwnOrder)
         {"a":{"x":1,"y":[{"x":2},{"z":3}]},"b":11}
     ])");
     ASSERT_EQ(list->size(), 6u);
-    std::vector<std::vector<std::string>> keys = {
-        { "a", "b" }, { "b", "a" }, { "a", "c", "b" }, {}, { "a", "b" }, { "a", "b" }
-    };
+    std::vector<std::vector<std::string>> keys
+        = { { "a", "b" }, { "b", "a" }, { "a", "c", "b" }, {}, { "a", "b" }, { "a", "b" } };
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(list->getItem(i)->allKeys(), keys[i]) << i;
     EXPECT_EQ(list->getItem(1)->getInt("a"), 4);

@@ -211,8 +211,8 @@ TEST_F(RecordViewTest, NumbersThatLookLikeTextsLeaveTheTextsWhole)
     const std::string longText(200, 't');
     // 0x22... looks like a text, 0x6C... like an integer, 0x75... and 0x64...
     // like the other numbers.
-    std::string numbers[] = { "2459565876494606882", "7782220156096217088", "8430738502437568512",
-        "7205759403792793600" };
+    std::string numbers[]
+        = { "2459565876494606882", "7782220156096217088", "8430738502437568512", "7205759403792793600" };
     std::vector<std::string> jsons = {
         R"({"a":")" + longText + R"(","n":)" + numbers[0] + "}",
         R"({"a":")" + longText + R"(","n":[)" + numbers[1] + "," + numbers[0] + "]}",
@@ -346,9 +346,9 @@ TEST_F(RecordViewTest, CopyEqualsAndWritingOfRecordsNotYetBuilt)
     auto listCopy = list->copy();
     EXPECT_FALSE(listCopy->isBuilt());
     EXPECT_TRUE(listCopy->equals(list));
-    EXPECT_EQ(list->toJSONString(), DataItemArray::fromArray({ DataItem::fromDictionary({ { "a", 1 } }),
-                                         DataItemArray::fromArray({ 2 }) })
-                                         ->toJSONString());
+    EXPECT_EQ(list->toJSONString(),
+        DataItemArray::fromArray({ DataItem::fromDictionary({ { "a", 1 } }), DataItemArray::fromArray({ 2 }) })
+            ->toJSONString());
 
     auto result = DataResult::fromJSONString(R"({"result":true,"items":[{"id":1}],"detailinfo":{"p":2}})");
     auto resultCopy = result->copy();

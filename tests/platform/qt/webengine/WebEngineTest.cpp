@@ -124,7 +124,8 @@ protected:
     {
         ui::testing::useQtText();
         qtbackend::installWebEngine();
-        DataHttpUri::setTrustedDomainsSource([] { return std::string("www.quillmere.example:plan.quillmere.example"); });
+        DataHttpUri::setTrustedDomainsSource(
+            [] { return std::string("www.quillmere.example:plan.quillmere.example"); });
         AppSettings::current().webHost = kWebHost;
         AppSettings::current().weeklyPlanHost = kPlanHost;
     }
@@ -392,8 +393,8 @@ TEST_F(WebEngineTest, ScriptDialogsWaitForTheAppsAnswer)
         for (const auto& w : ui::Application::shared().windows())
             for (const auto& v : w->subviews())
                 if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(v); alert && alert->isVisible()) {
-                    shown.push_back(alert->title() + "|" + alert->message() + "|"
-                        + std::to_string(alert->numberOfButtons()));
+                    shown.push_back(
+                        alert->title() + "|" + alert->message() + "|" + std::to_string(alert->numberOfButtons()));
                     ui::testing::tap(*alert->buttonAtIndex(alert->numberOfButtons() - 1));
                     return;
                 }
@@ -404,8 +405,7 @@ TEST_F(WebEngineTest, ScriptDialogsWaitForTheAppsAnswer)
         << view->stringByEvaluatingJavaScript("document.title") << " shown " << shown.size();
     person.stop();
     EXPECT_EQ(shown,
-        (std::vector<std::string> {
-            "www.quillmere.example|保存这份周计划吗？|2", "www.quillmere.example|已保存|1" }));
+        (std::vector<std::string> { "www.quillmere.example|保存这份周计划吗？|2", "www.quillmere.example|已保存|1" }));
 
     // A page closed while its script waits on a dialog takes the dialog with
     // it, and the engine goes on.
@@ -468,8 +468,9 @@ TEST_F(WebEngineTest, PicturesOfTheAgreementAndTheWeeklyPlan)
         const char* name;
     } shots[] = {
         { std::string(kWebHost) + "/1/html?htmlType=agreement", "用户协议", "webengine-agreement" },
-        { std::string(kPlanHost) + "/1/plan/getWeeklyPlanFtl.do?SchoolId=5&studentId=7&classId=12&productname="
-                "quillmere&partner=quillmere-desktop&uuid=0&version=100",
+        { std::string(kPlanHost)
+                + "/1/plan/getWeeklyPlanFtl.do?SchoolId=5&studentId=7&classId=12&productname="
+                  "quillmere&partner=quillmere-desktop&uuid=0&version=100",
             "学生课表", "webengine-weekly-plan" },
     };
     for (const auto& shot : shots) {
@@ -481,7 +482,8 @@ TEST_F(WebEngineTest, PicturesOfTheAgreementAndTheWeeklyPlan)
         ASSERT_TRUE(pump([&] {
             auto picture = engine->snapshot();
             return picture && picture->colorAt(20, 20) == ui::Color::hex(0x00D186);
-        })) << shot.name << ": the page was never drawn";
+        })) << shot.name
+            << ": the page was never drawn";
         std::string path = ui::testing::renderPng(*window, shot.name);
         EXPECT_FALSE(path.empty()) << shot.name;
     }

@@ -16,7 +16,10 @@ namespace {
 using namespace testing_support::demo;
 
 const std::string kMp3 = std::string("ID3\x04\0\0\0\0\0\0", 10) + std::string(300, '\x55');
-const std::string kMp4 = std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(300, '\x11');
+const std::string kMp4 = std::string("\0\0\0\x18"
+                                     "ftypmp42",
+                             12)
+    + std::string(300, '\x11');
 
 struct Outcome {
     std::vector<services::MediaUploadResult> successes;
@@ -24,7 +27,7 @@ struct Outcome {
 
     services::MediaUploadNotification notification()
     {
-        return { [](std::uint64_t, std::uint64_t) { },
+        return { [](std::uint64_t, std::uint64_t) {},
             [this](const services::MediaUploadResult& r) { successes.push_back(r); },
             [this](const std::string& text) { failures.push_back(text); } };
     }

@@ -14,9 +14,9 @@
 #include "shared/view/ChatVoiceMessageButton.h"
 
 #include "platform/media/ScriptedAudioInput.h"
-#include "platform/os/WorkQueue.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
+#include "platform/os/WorkQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"

@@ -21,9 +21,9 @@
 #include "shared/view/LittleVideoView.h"
 
 #include "platform/ui/ActionSheet.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
@@ -63,8 +63,8 @@ protected:
     {
         auto page = openWith([] { return MessageChatViewController::openGroupChat("9101", "一年级(1)班家长群"); });
         EXPECT_TRUE(service().answerLatest("sns/getMsgList",
-            DataResult::fromJSONString(R"({"result":true,"detailinfo":{"firstId":"","lastId":"9"},"items":)"
-                + itemsJson + "}")));
+            DataResult::fromJSONString(
+                R"({"result":true,"detailinfo":{"firstId":"","lastId":"9"},"items":)" + itemsJson + "}")));
         settle();
         page->listView()->layoutIfNeeded();
         return page;
@@ -97,7 +97,8 @@ TEST_F(ChatDetailCellsTest, RowHeightsOnATableOfMessages)
             R"({"type":1,"content":"好","createDateStr":"1","nickName":"n","pic":[{"imgUrl":"a"}]})",
             12 + 145 + 10 + textHeight("好", kWidth - 135) + 26 },
         { "voice", R"({"type":4,"content":"http://127.0.0.1:9/v.mp3","seconds":"5"})", 51 },
-        { "voice with time and nickname", R"({"type":4,"content":"x","createDateStr":"1","nickName":"n"})", 51 + 12 + 26 },
+        { "voice with time and nickname", R"({"type":4,"content":"x","createDateStr":"1","nickName":"n"})",
+            51 + 12 + 26 },
         // The video row holds its whole bubble (top 10, square + 20, margin 10).
         { "video", R"({"type":3,"content":"http://127.0.0.1:9/v.mp4"})", 10 + (kWidth - 118) + 20 + 10 },
         { "video with nickname", R"({"type":3,"content":"x","nickName":"n"})", 10 + 15 + (kWidth - 118) + 20 + 10 },

@@ -66,8 +66,7 @@ protected:
 
     std::shared_ptr<MessageChatViewController> openClassChat()
     {
-        auto page = openWith(
-            [] { return MessageChatViewController::openClassGroupChat("9101", "一年级(1)班家长群"); });
+        auto page = openWith([] { return MessageChatViewController::openClassGroupChat("9101", "一年级(1)班家长群"); });
         EXPECT_TRUE(waitFor([&] { return page->section()->listData()->getItemsCount() > 5; }, 10.0));
         EXPECT_TRUE(waitFor([&] { return headsArrived(*page->listView()); }, 20.0));
         return page;
@@ -81,9 +80,13 @@ TEST_F(ChatGalleryTest, ConversationWithEveryKindOfMessageAndAFailedOne)
     page->autoHeightInputView(*page->inputView(),
         DataItem::fromDictionary({ { "contentType", std::int64_t(MessageChatViewController::kContentTypeVoice) },
             { "contentUrl", "file:///tmp/clip.mp3" }, { "seconds", "4" } }));
-    ASSERT_TRUE(waitFor([&] {
-        return page->section()->listData()->countItemsWithBooleanValue(true, MessageChatViewController::kSendFailedKey) == 1;
-    }, 2.0));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return page->section()->listData()->countItemsWithBooleanValue(
+                       true, MessageChatViewController::kSendFailedKey)
+                == 1;
+        },
+        2.0));
     advance(2.0);
     page->listView()->layoutIfNeeded();
     picture(*window(), "conversation");
@@ -123,7 +126,8 @@ TEST_F(ChatGalleryTest, RecordingOverlay)
 
 TEST_F(ChatGalleryTest, ChatVideoPage)
 {
-    auto page = openWith([] { return ChatVideoViewController::openChatVideoViewController("http://127.0.0.1/clip.mp4"); });
+    auto page
+        = openWith([] { return ChatVideoViewController::openChatVideoViewController("http://127.0.0.1/clip.mp4"); });
     picture(*window(), "chat_video");
     EXPECT_TRUE(navigation()->isNavigationBarHidden());
     ASSERT_TRUE(ui::testing::tap(*page->view()));

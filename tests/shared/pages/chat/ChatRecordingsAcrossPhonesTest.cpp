@@ -56,12 +56,13 @@ struct Players {
 
     void install()
     {
-        media::StreamPlayer::setFactory([] { return std::make_shared<media::MpvStreamPlayer>(media::MpvStreamPlayer::Options { false }); });
+        media::StreamPlayer::setFactory(
+            [] { return std::make_shared<media::MpvStreamPlayer>(media::MpvStreamPlayer::Options { false }); });
         auto& centre = os::Environment::current().notificationCenter();
-        observers.push_back(centre.addObserver(media::StreamPlayer::kPreparedNotification, nullptr,
-            [this](const os::Notification&) { ++prepared; }));
-        observers.push_back(centre.addObserver(media::StreamPlayer::kFinishedNotification, nullptr,
-            [this](const os::Notification&) { ++finished; }));
+        observers.push_back(centre.addObserver(
+            media::StreamPlayer::kPreparedNotification, nullptr, [this](const os::Notification&) { ++prepared; }));
+        observers.push_back(centre.addObserver(
+            media::StreamPlayer::kFinishedNotification, nullptr, [this](const os::Notification&) { ++finished; }));
     }
 };
 

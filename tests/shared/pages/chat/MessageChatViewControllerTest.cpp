@@ -2,8 +2,8 @@
 // the poll and its merge by id, the free-time rule, sending every kind of
 // message (and again after a failure), the chat kinds and closing.
 
-#include "shared/pages/chat/ChatListView.h"
 #include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/pages/chat/ChatListView.h"
 #include "shared/pages/chat/chatdetail/ChatDetailCellSelector.h"
 #include "shared/pages/chat/chatdetail/ChatDetailMineCell.h"
 #include "shared/pages/chat/chatinput/AutoHeightInputView.h"
@@ -24,12 +24,12 @@
 #include "platform/os/FileUtil.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/ActionSheet.h"
-#include "platform/ui/ViewController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -96,10 +96,7 @@ protected:
         setLocalTime(10, 0);
     }
 
-    ~MessageChatViewControllerTest() override
-    {
-        closeAll();
-    }
+    ~MessageChatViewControllerTest() override { closeAll(); }
 
     // Moves the wall clock so the local time of day reads hour:minute:second.
     void setLocalTime(int hour, int minute, int second = 0)
@@ -112,7 +109,8 @@ protected:
     static void freeTime(const char* start, const char* end)
     {
         auto periods = DataItemArray::create();
-        periods->addObject(DataItem::fromDictionary({ { "startTime", start }, { "endTime", end }, { "effect", true } }));
+        periods->addObject(
+            DataItem::fromDictionary({ { "startTime", start }, { "endTime", end }, { "effect", true } }));
         Setting::setFreeTime(periods);
     }
 
@@ -462,7 +460,8 @@ TEST_F(MessageChatViewControllerTest, PictureIsUploadedAsTypeFourThenSentWithIts
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(field(uploads[0], "type"), "4");
     ASSERT_TRUE(service().answerLatest("upload/getImageUrl",
-        DataResult::fromJSONString(R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/p.png","thumbnailUrl":"t"}})")));
+        DataResult::fromJSONString(
+            R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/p.png","thumbnailUrl":"t"}})")));
     settle();
     auto sent = service().sent(kSend);
     ASSERT_EQ(sent.size(), 1u);
@@ -691,7 +690,8 @@ TEST_F(MessageChatViewControllerTest, ClassChatTeacherFilterButton)
 TEST_F(MessageChatViewControllerTest, GroupNameOfTheServerNeverRetitlesAChatInsideAClassGroup)
 {
     auto page = openWith([] { return MessageChatViewController::openChatInClassGroup("9201", "教研组"); });
-    ASSERT_TRUE(service().answerLatest(kHistory, answer({ 1 }, R"("firstId":"","lastId":"1","groupName":"服务器的名字")")));
+    ASSERT_TRUE(
+        service().answerLatest(kHistory, answer({ 1 }, R"("firstId":"","lastId":"1","groupName":"服务器的名字")")));
     settle();
     EXPECT_EQ(page->titleView()->title(), "教研组");
 }
@@ -814,7 +814,8 @@ protected:
     {
         int last = list.numberOfRowsInSection(0) - 1;
         ASSERT_TRUE(list.cellForRowAtIndexPath({ 0, last }));
-        EXPECT_NEAR(list.rectForRowAtIndexPath({ 0, last }).maxY(), list.contentOffset().y + list.bounds().height(), 0.01);
+        EXPECT_NEAR(
+            list.rectForRowAtIndexPath({ 0, last }).maxY(), list.contentOffset().y + list.bounds().height(), 0.01);
         EXPECT_NEAR(list.contentOffsetBottom(), 0, 0.01);
     }
 };

@@ -40,8 +40,8 @@ constexpr const char* kFriendInfo = "group/getFriendInfo";
 constexpr const char* kAddFriend = "group/addFriend";
 constexpr const char* kUpdateFriendInfo = "group/updateFriendInfo";
 
-std::string profileReply(bool isFriend, const std::string& nickName = "李小雨妈妈", const std::string& remark = "小雨妈妈",
-    const std::string& headImgUrl = "")
+std::string profileReply(bool isFriend, const std::string& nickName = "李小雨妈妈",
+    const std::string& remark = "小雨妈妈", const std::string& headImgUrl = "")
 {
     return std::string(R"({"result":true,"detailinfo":{"nickName":")") + nickName + R"(","headImgUrl":")" + headImgUrl
         + R"(","remark":")" + remark + R"(","isFriend":)" + (isFriend ? "1" : "0") + "}}";
@@ -237,7 +237,8 @@ TEST_F(ContactDetailViewControllerTest, TheRemarkPopupRefusesEmptyTextSendsBlank
     ASSERT_TRUE(ui::testing::tap(*popup->okButton()));
     settle();
     ASSERT_EQ(service().sent(kUpdateFriendInfo).size(), 1u);
-    EXPECT_EQ(ScriptedService::field(service().sent(kUpdateFriendInfo)[0], "remark"), "  ") << "blanks are sent as typed";
+    EXPECT_EQ(ScriptedService::field(service().sent(kUpdateFriendInfo)[0], "remark"), "  ")
+        << "blanks are sent as typed";
     EXPECT_EQ(ScriptedService::field(service().sent(kUpdateFriendInfo)[0], "id"), "20001");
     EXPECT_EQ(testing_support::shownTip(), "备注修改失败");
     EXPECT_FALSE(popup->hasClose());

@@ -2,11 +2,11 @@
 // letter groups, numbers normalised on both sides, the status buttons and
 // their replies, refused access, and the form's checks and replies.
 
+#include "shared/pages/contacts/ContactFriendsViewController.h"
 #include "shared/pages/contacts/AddContactViewController.h"
 #include "shared/pages/contacts/AddressBookListCell.h"
 #include "shared/pages/contacts/Contact.h"
 #include "shared/pages/contacts/ContactDetailViewController.h"
-#include "shared/pages/contacts/ContactFriendsViewController.h"
 #include "shared/pages/contacts/ContactManager.h"
 
 #include "kit/data/model/DataItem.h"
@@ -99,7 +99,8 @@ protected:
     {
         signIn(kTeacherWangPhone);
         tokens.push_back(os::Environment::current().notificationCenter().addObserver(
-            ContactDetailViewController::kAddressBookAddListNotify, nullptr, [this](const os::Notification&) { ++added; }));
+            ContactDetailViewController::kAddressBookAddListNotify, nullptr,
+            [this](const os::Notification&) { ++added; }));
     }
 
     ~ContactFriendsViewControllerTest() override
@@ -174,12 +175,13 @@ TEST_F(ContactFriendsViewControllerTest, ContactsAreMatchedWithTheFriendsNumbers
         R"({"result":true,"items":[{"id":"10002","phone":"13800000002"},{"id":"20001","phone":"+86 13700005001"}]})");
     auto page = openPage();
     EXPECT_EQ(page->title(), "通讯录朋友");
-    EXPECT_EQ(rows(*page), (std::vector<std::string> {
-                               "李雷 13700005001 0",
-                               "SmithAnna 13912345678 1",
-                               "王思雨 13800000002 0",
-                               " 13912340000 1",
-                           }));
+    EXPECT_EQ(rows(*page),
+        (std::vector<std::string> {
+            "李雷 13700005001 0",
+            "SmithAnna 13912345678 1",
+            "王思雨 13800000002 0",
+            " 13912340000 1",
+        }));
     auto first = cellAt(*page, 0);
     ASSERT_TRUE(first);
     EXPECT_EQ(ui::testing::text(first->statusButton().get()), "已添加");

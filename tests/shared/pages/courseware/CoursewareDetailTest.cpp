@@ -191,8 +191,8 @@ TEST_F(CoursewareDetailTest, TheAudioBarRefreshesUntilItClosesAndLeavesADraggedT
     // While the thumb is held the refresh leaves it where the user put it.
     auto& slider = *bar->slider();
     const ui::Point thumb = slider.convertPointTo(slider.thumbRect().center(), nullptr);
-    const ui::Point target = slider.convertPointTo(
-        { slider.bounds().size.width * 0.8, slider.bounds().center().y }, nullptr);
+    const ui::Point target
+        = slider.convertPointTo({ slider.bounds().size.width * 0.8, slider.bounds().center().y }, nullptr);
     ui::TouchDispatcher finger(window());
     const int id = finger.touchDown(thumb);
     ASSERT_GE(id, 0);
@@ -401,7 +401,8 @@ TEST_F(CoursewareCommentTest, AFailedSendKeepsTheTextForAnotherTry)
     auto page = openComments();
     page->inputView()->setText("很实用");
     page->onSubmit();
-    ASSERT_TRUE(service().answerLatest(ApiPath::comment::addComment, DataResult::fromJSONString(R"({"result":false})")));
+    ASSERT_TRUE(
+        service().answerLatest(ApiPath::comment::addComment, DataResult::fromJSONString(R"({"result":false})")));
     settle();
     EXPECT_EQ(testing_support::shownTip(), "发布失败");
     EXPECT_EQ(page->inputView()->text(), "很实用");

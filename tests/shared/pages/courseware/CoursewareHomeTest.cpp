@@ -32,8 +32,9 @@ DataResultPtr coursewareRows(int count)
 {
     auto result = DataResult::create();
     for (int i = 0; i < count; ++i)
-        result->addItem(DataItem::fromDictionary({ { "id", std::to_string(9600 + i) }, { "title", "课件" + std::to_string(i) },
-            { "star", 4 }, { "praiseCount", "3" }, { "downloadCount", "120" }, { "commentCount", "1" } }));
+        result->addItem(
+            DataItem::fromDictionary({ { "id", std::to_string(9600 + i) }, { "title", "课件" + std::to_string(i) },
+                { "star", 4 }, { "praiseCount", "3" }, { "downloadCount", "120" }, { "commentCount", "1" } }));
     result->setTotalCount(std::uint64_t(count));
     return result;
 }
@@ -107,7 +108,8 @@ TEST_F(CoursewareHomeTest, PicksDecideTheListTypeAndIds)
         { { { 1, "2601", "语言" } }, "1", "2601", "<none>", { "适用范围", "语言", "排行榜" } },
         { { { 0, "2402", "中班" }, { 1, "2601", "语言" } }, "1", "2601", "2402", { "中班", "语言", "排行榜" } },
         // A rank forgets the range and subject its menus no longer show.
-        { { { 0, "2402", "中班" }, { 2, "2501", "下载最多" } }, "4", "2501", "<none>", { "适用范围", "学科", "下载最多" } },
+        { { { 0, "2402", "中班" }, { 2, "2501", "下载最多" } }, "4", "2501", "<none>",
+            { "适用范围", "学科", "下载最多" } },
         // A range after a rank forgets the rank.
         { { { 1, "2601", "语言" }, { 2, "2502", "评分最高" }, { 0, "2403", "大班" } }, "1", "<none>", "2403",
             { "大班", "学科", "排行榜" } },
@@ -167,13 +169,14 @@ TEST_F(CoursewareHomeTest, TheDropDownShowsOnlyTheDictionaryOfItsMenu)
     page->menuBar()->onTouch(*page->menuBar()->getMenu(0));
     EXPECT_EQ(ScriptedService::field(service().sent(ApiPath::dict::getDict).back(), "type"), "24");
     // The rank reply arrives late and is dropped; the range reply is shown.
-    ScriptedService::answer(rankRequest,
-        DataResult::fromJSONString(R"({"result":true,"items":[{"id":"2501","value":"下载最多"}]})"));
+    ScriptedService::answer(
+        rankRequest, DataResult::fromJSONString(R"({"result":true,"items":[{"id":"2501","value":"下载最多"}]})"));
     settle();
     auto rows = page->rankView()->listView()->dataOfSection(0)->listData();
     EXPECT_EQ(rows->getItemsCount(), 0u);
     ASSERT_TRUE(service().answerLatest(ApiPath::dict::getDict,
-        DataResult::fromJSONString(R"({"result":true,"items":[{"id":"2401","value":"小班"},{"id":"2402","value":"中班"}]})")));
+        DataResult::fromJSONString(
+            R"({"result":true,"items":[{"id":"2401","value":"小班"},{"id":"2402","value":"中班"}]})")));
     settle();
     advance(0.5);
     ASSERT_EQ(rows->getItemsCount(), 2u);
@@ -188,7 +191,8 @@ TEST_F(CoursewareHomeTest, TheDropDownIsNeverTallerThanTheMaskLessSixty)
     page->menuBar()->onTouch(*page->menuBar()->getMenu(0));
     std::string json = R"({"result":true,"items":[)";
     for (int i = 0; i < 30; ++i)
-        json += std::string(i ? "," : "") + R"({"id":")" + std::to_string(i) + R"(","value":"第)" + std::to_string(i) + R"("})";
+        json += std::string(i ? "," : "") + R"({"id":")" + std::to_string(i) + R"(","value":"第)" + std::to_string(i)
+            + R"("})";
     json += "]}";
     ASSERT_TRUE(service().answerLatest(ApiPath::dict::getDict, DataResult::fromJSONString(json)));
     settle();

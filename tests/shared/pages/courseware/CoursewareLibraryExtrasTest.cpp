@@ -37,7 +37,10 @@ using testing_support::ScriptedService;
 
 class PickRecorder : public CoursewareCatagoryViewDelegate {
 public:
-    void onCoursewareCatagoryView(CoursewareCatagoryView&, const DataItemPtr& pickedItem) override { picked = pickedItem; }
+    void onCoursewareCatagoryView(CoursewareCatagoryView&, const DataItemPtr& pickedItem) override
+    {
+        picked = pickedItem;
+    }
     void onCancelCoursewareCatagoryView() override { ++cancels; }
     DataItemPtr picked;
     int cancels = 0;
@@ -61,7 +64,10 @@ protected:
         settle();
         return picker;
     }
-    template <class T> std::shared_ptr<T> top() { return std::dynamic_pointer_cast<T>(navigation()->topViewController()); }
+    template <class T> std::shared_ptr<T> top()
+    {
+        return std::dynamic_pointer_cast<T>(navigation()->topViewController());
+    }
 
     std::shared_ptr<PickRecorder> recorder_ = std::make_shared<PickRecorder>();
 };
@@ -123,8 +129,8 @@ TEST_F(CoursewareLibraryExtrasTest, AFailedOrEmptyTreeShowsItsTextAndATapAsksAga
     auto picker = showPicker();
     auto request = service().sent(ApiPath::dict::getDataWithLevel).back();
     EXPECT_EQ(ScriptedService::field(request, "type"), "3");
-    ASSERT_TRUE(service().answerLatest(ApiPath::dict::getDataWithLevel,
-        DataResult::fromJSONString(R"({"result":false,"message":"网络不给力"})")));
+    ASSERT_TRUE(service().answerLatest(
+        ApiPath::dict::getDataWithLevel, DataResult::fromJSONString(R"({"result":false,"message":"网络不给力"})")));
     settle();
     EXPECT_FALSE(picker->leftListView());
     EXPECT_EQ(picker->loadingView()->errorLabel()->text(), "网络不给力");
@@ -200,7 +206,8 @@ TEST_F(CoursewareLibraryExtrasTest, TheMaterialTilesOpenTheUnderConstructionPage
         EXPECT_TRUE(page->view()->bounds().contains(tile->frame())) << ui::toString(tile->frame());
     EXPECT_FALSE(ui::testing::renderPng(*window(), "courseware/material").empty());
 
-    const std::pair<int, const char*> cases[] = { { 0, "我的视频" }, { 1, "我的音频" }, { 2, "我的图片" }, { 3, "我的故事" } };
+    const std::pair<int, const char*> cases[]
+        = { { 0, "我的视频" }, { 1, "我的音频" }, { 2, "我的图片" }, { 3, "我的故事" } };
     for (const auto& [index, title] : cases) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(ui::testing::tap(*page->tiles()[std::size_t(index)]));

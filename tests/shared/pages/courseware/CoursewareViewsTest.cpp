@@ -13,12 +13,12 @@
 #include "shared/pages/courseware/view/CoursewareLook.h"
 #include "shared/pages/courseware/view/CousewareCell.h"
 
+#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/util/StringLinesUtil.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/view/tag/TagBoard.h"
@@ -59,7 +59,8 @@ DataItemArrayPtr records(std::size_t count, const char* key = "value")
 {
     auto list = DataItemArray::create();
     for (std::size_t i = 0; i < count; ++i)
-        list->addObject(DataItem::fromDictionary({ { "id", std::to_string(i + 1) }, { key, "第" + std::to_string(i + 1) } }));
+        list->addObject(
+            DataItem::fromDictionary({ { "id", std::to_string(i + 1) }, { key, "第" + std::to_string(i + 1) } }));
     return list;
 }
 
@@ -173,8 +174,8 @@ TEST_F(CoursewareViewsTest, ACardWithoutTagsHidesItsLineAndKeepsItsBaseHeight)
     list->reloadData();
     const double base = StringLinesUtil::heightForLineNum(1, 16) + 2 * StringLinesUtil::heightForLineNum(1, 12) + 115;
     EXPECT_DOUBLE_EQ(CousewareCell::heightForCell(*list, { 0, 0 }), base);
-    EXPECT_DOUBLE_EQ(
-        CousewareCell::heightForCell(*list, { 0, 1 }), base + TagBoard::calcHeight(tagged->getDataItemArray("tagList"), 375));
+    EXPECT_DOUBLE_EQ(CousewareCell::heightForCell(*list, { 0, 1 }),
+        base + TagBoard::calcHeight(tagged->getDataItemArray("tagList"), 375));
 
     auto plain = std::dynamic_pointer_cast<CousewareCell>(list->cellForRowAtIndexPath(*list, { 0, 0 }));
     ASSERT_TRUE(plain);

@@ -49,8 +49,8 @@ DataResultPtr rows(std::initializer_list<const char*> names)
     std::string items;
     int id = 1;
     for (const char* name : names)
-        items += std::string(items.empty() ? "" : ",") + R"({"id":"90)" + std::to_string(id++) + R"(","value":")"
-            + name + R"(","distance":"120"})";
+        items += std::string(items.empty() ? "" : ",") + R"({"id":"90)" + std::to_string(id++) + R"(","value":")" + name
+            + R"(","distance":"120"})";
     return DataResult::fromJSONString(R"({"result":true,"items":[)" + items + "]}");
 }
 
@@ -94,7 +94,10 @@ protected:
         geocoder = std::make_shared<RecordingGeocoder>();
         services::Geocoder::setFactory([this] { return geocoder; });
     }
-    ~AssociateDictTest() override { waitFor([] { return false; }, 2.0); }
+    ~AssociateDictTest() override
+    {
+        waitFor([] { return false; }, 2.0);
+    }
 
     std::shared_ptr<AssociateDictViewController> openPicker(int kind)
     {
@@ -282,7 +285,8 @@ TEST_F(AssociateDictTest, TheNameShowsBesideThePinAndEnablesSubmit)
         bool enabled;
         std::string bubble;
     };
-    for (const Case& c : { Case { "", false, "" }, Case { "   ", false, "" }, Case { " 新月小区 ", true, "新月小区" } }) {
+    for (const Case& c :
+        { Case { "", false, "" }, Case { "   ", false, "" }, Case { " 新月小区 ", true, "新月小区" } }) {
         auto page = openMap(3, c.name);
         EXPECT_EQ(page->title(), "新增机构");
         EXPECT_EQ(page->submitButton()->isEnabled(), c.enabled) << c.name;

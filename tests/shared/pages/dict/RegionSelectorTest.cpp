@@ -37,8 +37,8 @@ struct Picks : AddressSelectorDelegate, AccountSelectorViewControllerDelegate {
     }
     void AccountSelectorViewController(::AccountSelectorViewController&, const DataItemPtr& item) override
     {
-        natures.push_back(DataItem::fromDictionary(
-            { { "value", item->getString("value") }, { "level", item->getInt("level") } }));
+        natures.push_back(
+            DataItem::fromDictionary({ { "value", item->getString("value") }, { "level", item->getInt("level") } }));
     }
 };
 
@@ -51,7 +51,10 @@ protected:
         picks = std::make_shared<Picks>();
     }
     // Lets closing pages and tips finish before the environment goes.
-    ~RegionSelectorTest() override { waitFor([] { return false; }, 2.0); }
+    ~RegionSelectorTest() override
+    {
+        waitFor([] { return false; }, 2.0);
+    }
 
     std::shared_ptr<AddressSelectorViewController> openRegions(int maxLevel)
     {
@@ -60,7 +63,6 @@ protected:
                 std::static_pointer_cast<AddressSelectorDelegate>(picks), "regCityStr", maxLevel);
         });
     }
-
 
     std::shared_ptr<Picks> picks;
 };
@@ -75,8 +77,8 @@ TEST_F(RegionSelectorTest, GoesDownWhileEntriesHaveChildrenAndCollectsEveryLevel
         std::string sentLevel;
         std::string sentId;
     };
-    const std::vector<Step> steps { { "P", true, "0", "<none>" }, { "C", true, "1", "P1" },
-        { "D", true, "2", "C1" }, { "S", true, "3", "D1" }, { "M", true, "4", "S1" }, { "X", false, "5", "M1" } };
+    const std::vector<Step> steps { { "P", true, "0", "<none>" }, { "C", true, "1", "P1" }, { "D", true, "2", "C1" },
+        { "S", true, "3", "D1" }, { "M", true, "4", "S1" }, { "X", false, "5", "M1" } };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
         auto sent = service().sent(kRegions);

@@ -72,14 +72,16 @@ protected:
         record = DataItem::fromDictionary({ { "id", "6004" }, { "type", 2 }, { "title", "亲子阅读周报名" },
             { "praiseCount", 12 }, { "commentCount", 3 }, { "praiseStatus", false }, { "commentStatus", true } });
     }
-    ~DynamicDetailTest() override { waitFor([] { return false; }, 2.0); }
+    ~DynamicDetailTest() override
+    {
+        waitFor([] { return false; }, 2.0);
+    }
 
     std::shared_ptr<DynamicDetailViewController> openDetail(int type)
     {
         auto item = record;
-        return openWith([type, item] {
-            return DynamicDetailViewController::openDynamicDetailViewControllerWithType(type, item);
-        });
+        return openWith(
+            [type, item] { return DynamicDetailViewController::openDynamicDetailViewControllerWithType(type, item); });
     }
     std::vector<ApiRequest> infos() { return service().sent(kInfoPath); }
 

@@ -2,9 +2,9 @@
 // arrives, the comment rows, writing a comment and the layout of a post
 // without text or with too many pictures.
 
+#include "shared/pages/feeds/RecipeDetailViewController.h"
 #include "shared/pages/feeds/RecipeDetailCommentCell.h"
 #include "shared/pages/feeds/RecipeDetailView.h"
-#include "shared/pages/feeds/RecipeDetailViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -58,12 +58,15 @@ protected:
     RecipeDetailTest()
     {
         signIn(testing_support::demo::kNursePhone);
-        record = DataItem::fromDictionary({ { "id", "7201" }, { "messageContent", "周一午餐：番茄炒蛋、米饭。" },
-            { "postTime", "2026-12-14 07:30" }, { "praiseCount", 6 }, { "commentCount", 1 },
-            { "praiseStatus", false }, { "commentStatus", false } });
+        record = DataItem::fromDictionary(
+            { { "id", "7201" }, { "messageContent", "周一午餐：番茄炒蛋、米饭。" }, { "postTime", "2026-12-14 07:30" },
+                { "praiseCount", 6 }, { "commentCount", 1 }, { "praiseStatus", false }, { "commentStatus", false } });
         record->setDataItemArray(recipePictures(3), "pic");
     }
-    ~RecipeDetailTest() override { waitFor([] { return false; }, 2.0); }
+    ~RecipeDetailTest() override
+    {
+        waitFor([] { return false; }, 2.0);
+    }
 
     std::shared_ptr<RecipeDetailViewController> openRecipe()
     {

@@ -2,9 +2,9 @@
 #include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/ImageMultiTake.h"
+#include "shared/pages/media/MediaItem.h"
 #include "shared/pages/media/NewCropperTopView.h"
 #include "shared/pages/media/NewImageCropperViewController.h"
-#include "shared/pages/media/MediaItem.h"
 
 #include "MediaTestSupport.h"
 
@@ -69,7 +69,8 @@ protected:
     std::shared_ptr<AddMediaGridCell> tile(int index)
     {
         grid->layoutIfNeeded();
-        return std::dynamic_pointer_cast<AddMediaGridCell>(grid->ui::CollectionView::cellForItemAtIndexPath({ 0, index }));
+        return std::dynamic_pointer_cast<AddMediaGridCell>(
+            grid->ui::CollectionView::cellForItemAtIndexPath({ 0, index }));
     }
 
     std::shared_ptr<GridHostPage> page;

@@ -1,5 +1,5 @@
-#include "shared/pages/media/AddVideoGridCell.h"
 #include "shared/pages/media/AddVideoGridView.h"
+#include "shared/pages/media/AddVideoGridCell.h"
 #include "shared/pages/media/MediaItem.h"
 
 #include "MediaTestSupport.h"
@@ -9,8 +9,8 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/FileUtil.h"
-#include "platform/services/PhotoAlbum.h"
 #include "platform/os/Paths.h"
+#include "platform/services/PhotoAlbum.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "shared/pages/chat/ChatVideoViewController.h"
@@ -66,7 +66,8 @@ protected:
     std::shared_ptr<AddVideoGridCell> tile(int index)
     {
         grid->layoutIfNeeded();
-        return std::dynamic_pointer_cast<AddVideoGridCell>(grid->ui::CollectionView::cellForItemAtIndexPath({ 0, index }));
+        return std::dynamic_pointer_cast<AddVideoGridCell>(
+            grid->ui::CollectionView::cellForItemAtIndexPath({ 0, index }));
     }
     // Opens the recorder from the add tile and records a clip of `bytes`.
     void record(const std::string& bytes)

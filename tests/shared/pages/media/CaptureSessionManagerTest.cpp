@@ -59,13 +59,13 @@ TEST_F(CaptureSessionManagerTest, StillIsTurnedUprightForTheDevice)
              Case { media::DeviceOrientation::LandscapeRight, 1013, 10 },
              Case { media::DeviceOrientation::LandscapeLeft, 10, 1013 },
              Case { media::DeviceOrientation::FaceUp, 10, 10 } }) {
-        auto picture
-            = CaptureSessionManager::processStill({ jpeg, ui::Image::Orientation::Up }, c.orientation, ui::Screen::kWidth);
+        auto picture = CaptureSessionManager::processStill(
+            { jpeg, ui::Image::Orientation::Up }, c.orientation, ui::Screen::kWidth);
         ASSERT_TRUE(picture);
         EXPECT_GT(picture->colorAt(c.redX, c.redY).r(), 0.8) << int(c.orientation);
     }
-    EXPECT_FALSE(CaptureSessionManager::processStill({ "not a jpeg", ui::Image::Orientation::Up },
-        media::DeviceOrientation::Portrait, ui::Screen::kWidth));
+    EXPECT_FALSE(CaptureSessionManager::processStill(
+        { "not a jpeg", ui::Image::Orientation::Up }, media::DeviceOrientation::Portrait, ui::Screen::kWidth));
 }
 
 TEST_F(CaptureSessionManagerTest, FlashStepsOffOnAutoOff)
@@ -80,7 +80,8 @@ TEST_F(CaptureSessionManagerTest, FlashStepsOffOnAutoOff)
         manager.switchFlashMode(button.get());
         modes.push_back(manager.session()->flashMode());
     }
-    EXPECT_EQ(modes, (std::vector<media::FlashMode> { media::FlashMode::On, media::FlashMode::Auto, media::FlashMode::Off }));
+    EXPECT_EQ(
+        modes, (std::vector<media::FlashMode> { media::FlashMode::On, media::FlashMode::Auto, media::FlashMode::Off }));
     EXPECT_TRUE(button->image(0));
     EXPECT_TRUE(shownAlerts().empty());
 

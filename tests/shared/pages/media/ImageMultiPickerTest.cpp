@@ -42,9 +42,8 @@ protected:
     }
     std::shared_ptr<ImageMultiPicker> openPicker(long max, bool cannotTakePhotos = false)
     {
-        ImageMultiPicker::showMultiPickerWithMax(max, cannotTakePhotos, [this](DataItemArrayPtr items) {
-            results.push_back(items);
-        });
+        ImageMultiPicker::showMultiPickerWithMax(
+            max, cannotTakePhotos, [this](DataItemArrayPtr items) { results.push_back(items); });
         settle();
         advance(kAnimationSeconds);
         auto page = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());

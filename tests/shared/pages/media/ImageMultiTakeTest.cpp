@@ -1,8 +1,8 @@
+#include "shared/pages/media/ImageMultiTake.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/CaptureSessionManager.h"
 #include "shared/pages/media/ImageMultiPicker.h"
-#include "shared/pages/media/ImageMultiTake.h"
 #include "shared/pages/media/MediaItem.h"
 #include "shared/pages/media/NewCropGridCell.h"
 #include "shared/pages/media/NewCropGridView.h"
@@ -47,7 +47,8 @@ protected:
         camera = media_testing::installCamera(photo(640, 480));
     }
 
-    std::shared_ptr<ImageMultiTake> openTake(const DataResultPtr& items, long count, const std::string& tips = "首张照片将作为新闻封面哟！")
+    std::shared_ptr<ImageMultiTake> openTake(
+        const DataResultPtr& items, long count, const std::string& tips = "首张照片将作为新闻封面哟！")
     {
         ImageMultiTake::showMultiTakeWithItems(items, count, tips, [this](DataItemArrayPtr list, bool web) {
             returned.push_back(list);
@@ -133,7 +134,8 @@ TEST_F(ImageMultiTakeTest, UploadedPicturesStayOutOfTheStripAndTheCoverLabelGoes
     ASSERT_EQ(page->mediaItems()->getItemsCount(), 1u);
     EXPECT_EQ(page->mediaItems()->getItem(0), local) << "the caller's own record";
     page->gridView()->layoutIfNeeded();
-    auto tile = std::dynamic_pointer_cast<ImageTakeGridCell>(page->gridView()->ui::CollectionView::cellForItemAtIndexPath({ 0, 0 }));
+    auto tile = std::dynamic_pointer_cast<ImageTakeGridCell>(
+        page->gridView()->ui::CollectionView::cellForItemAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(tile);
     EXPECT_TRUE(tile->titleLabel()->isHidden());
     EXPECT_FALSE(local->getBool("showTips"));
@@ -304,8 +306,8 @@ protected:
     std::shared_ptr<NewImageCropperViewController> openEditor(const DataResultPtr& items, bool web)
     {
         open<PlainHostPage>();
-        auto editor = NewImageCropperViewController::openNewImageCropperViewController(items, web,
-            [this](DataItemArrayPtr list, bool w) {
+        auto editor = NewImageCropperViewController::openNewImageCropperViewController(
+            items, web, [this](DataItemArrayPtr list, bool w) {
                 returned.push_back(list);
                 returnedWeb = w;
             });
@@ -316,7 +318,8 @@ protected:
     std::shared_ptr<NewCropGridCell> tile(NewImageCropperViewController& editor, int index)
     {
         editor.gridView()->layoutIfNeeded();
-        return std::dynamic_pointer_cast<NewCropGridCell>(editor.gridView()->ui::CollectionView::cellForItemAtIndexPath({ 0, index }));
+        return std::dynamic_pointer_cast<NewCropGridCell>(
+            editor.gridView()->ui::CollectionView::cellForItemAtIndexPath({ 0, index }));
     }
 };
 

@@ -23,7 +23,6 @@ using media_testing::scene;
 
 using media_testing::photo;
 
-
 class GalleryHostPage : public BaseViewController { };
 
 class MediaGalleryTest : public testing_support::PageTest {
@@ -45,7 +44,7 @@ TEST_F(MediaGalleryTest, AlbumPicker)
         os::file::writeAtomically(root() + name, *scene(320, 240, i)->pngData());
     }
     open<GalleryHostPage>();
-    ImageMultiPicker::showMultiPickerWithMax(9, false, [](DataItemArrayPtr) { });
+    ImageMultiPicker::showMultiPickerWithMax(9, false, [](DataItemArrayPtr) {});
     settle();
     advance(kAnimationSeconds);
     auto page = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());
@@ -67,14 +66,15 @@ TEST_F(MediaGalleryTest, CameraPageWithItsControls)
 {
     media_testing::installCamera(scene(2560, 1440, 3));
     open<GalleryHostPage>();
-    ImagePicker::showPhotoCameraPicker([](ui::ImagePtr) { });
+    ImagePicker::showPhotoCameraPicker([](ui::ImagePtr) {});
     settle();
     advance(kAnimationSeconds);
     settle();
     EXPECT_FALSE(ui::testing::renderPng(*window(), "media/camera_page").empty());
     EXPECT_TRUE(
         ui::testing::matchesGolden(ui::testing::maskClock(ui::testing::outline(*window())), "media/camera_page"));
-    auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(ImagePicker::sharedImagePicker()->presented());
+    auto picker
+        = std::dynamic_pointer_cast<media::ImagePickerController>(ImagePicker::sharedImagePicker()->presented());
     ASSERT_TRUE(picker);
     picker->cancel();
     settle();

@@ -25,8 +25,10 @@ inline ui::ImagePtr scene(int w, int h, int seed)
     std::vector<std::uint32_t> px(std::size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            int r = (x * 255 / w + seed * 40) % 256, g = (y * 255 / h + seed * 70) % 256, b = ((x + y) / 8 % 2) ? 200 : 120;
-            px[std::size_t(y) * w + x] = 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+            int r = (x * 255 / w + seed * 40) % 256, g = (y * 255 / h + seed * 70) % 256,
+                b = ((x + y) / 8 % 2) ? 200 : 120;
+            px[std::size_t(y) * w + x]
+                = 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
         }
     return ui::Image::create(w, h, 1, std::move(px));
 }

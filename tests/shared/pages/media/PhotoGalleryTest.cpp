@@ -20,15 +20,14 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "shared/image/ImageCommon.h"
-#include "support/PageTest.h"
 #include "standin/StandinServer.h"
+#include "support/PageTest.h"
 
 #include <filesystem>
 
 namespace {
 
 using media_testing::scene;
-
 
 class PhotoHostPage : public BaseViewController { };
 
@@ -52,7 +51,8 @@ protected:
     // Every shown picture view of `root` holds something other than a placeholder.
     static bool picturesArrived(ui::View& root)
     {
-        auto views = ui::testing::findAll<ui::ImageView>(root, [](ui::ImageView& v) { return ui::testing::isVisible(v); });
+        auto views
+            = ui::testing::findAll<ui::ImageView>(root, [](ui::ImageView& v) { return ui::testing::isVisible(v); });
         for (auto& view : views)
             if (!view->image() || view->image() == ImageCommon::placeholder_rectangle())
                 return false;
@@ -103,7 +103,7 @@ TEST_F(PhotoGalleryTest, MultiShotCamera)
     media_testing::installCamera(scene(1280, 960, 4));
     open<PhotoHostPage>();
     auto items = DataResult::create();
-    ImageMultiTake::showMultiTakeWithItems(items, 15, "首张照片将作为新闻封面哟！", [](DataItemArrayPtr, bool) { });
+    ImageMultiTake::showMultiTakeWithItems(items, 15, "首张照片将作为新闻封面哟！", [](DataItemArrayPtr, bool) {});
     settle();
     advance(kAnimationSeconds);
     auto page = std::dynamic_pointer_cast<ImageMultiTake>(AppControllers::mostRecentController());
@@ -121,7 +121,8 @@ TEST_F(PhotoGalleryTest, PhotoEditor)
     items->items()->addObject(MediaItem::withPicture(scene(1200, 800, 1)));
     items->items()->addObject(MediaItem::withPicture(scene(800, 800, 3)));
     items->items()->addObject(MediaItem::withPicture(scene(700, 1000, 5)));
-    auto editor = NewImageCropperViewController::openNewImageCropperViewController(items, false, [](DataItemArrayPtr, bool) { });
+    auto editor
+        = NewImageCropperViewController::openNewImageCropperViewController(items, false, [](DataItemArrayPtr, bool) {});
     ASSERT_TRUE(editor);
     draw("photo_editor");
 }
@@ -137,7 +138,8 @@ TEST_F(PhotoGalleryTest, Mosaics)
     std::vector<DataItemPtr> records;
     double y = 10;
     for (auto names : { std::vector<const char*> { "news-6001-1.png", "news-6001-2.png", "news-6001-3.png" },
-             std::vector<const char*> { "activity-6004-1.png", "activity-6005-1.png", "activity-6005-2.png", "news-6002-1.png" } }) {
+             std::vector<const char*> {
+                 "activity-6004-1.png", "activity-6005-1.png", "activity-6005-2.png", "news-6002-1.png" } }) {
         auto pictures = DataItemArray::create();
         for (auto name : names)
             pictures->addObject(DataItem::fromDictionary({ { "imgUrl", base + name } }));

@@ -47,7 +47,8 @@ TEST_F(UIImageResizeTest, ResizeToABoxFillsOrFits)
         ui::ContentMode mode;
         int w, h;
     };
-    for (auto c : { Case { ui::ContentMode::ScaleAspectFill, 200, 100 }, Case { ui::ContentMode::ScaleAspectFit, 100, 50 } }) {
+    for (auto c :
+        { Case { ui::ContentMode::ScaleAspectFill, 200, 100 }, Case { ui::ContentMode::ScaleAspectFit, 100, 50 } }) {
         auto out = resizedImageWithContentMode(marked(400, 200), c.mode, { 100, 100 }, InterpolationQuality::High);
         ASSERT_TRUE(out);
         EXPECT_EQ(out->pixelWidth(), c.w);
@@ -55,7 +56,8 @@ TEST_F(UIImageResizeTest, ResizeToABoxFillsOrFits)
     }
     // A portrait still of 2448 x 3264 fills 1024 x 1024 as 1024 x 1366 (rounded outward).
     auto still = ui::Image::create(2448, 3264, 1, std::vector<std::uint32_t>(2448u * 3264u, 0xFF808080));
-    auto scaled = resizedImageWithContentMode(still, ui::ContentMode::ScaleAspectFill, { 1024, 1024 }, InterpolationQuality::High);
+    auto scaled = resizedImageWithContentMode(
+        still, ui::ContentMode::ScaleAspectFill, { 1024, 1024 }, InterpolationQuality::High);
     ASSERT_TRUE(scaled);
     EXPECT_EQ(scaled->pixelWidth(), 1024);
     EXPECT_EQ(scaled->pixelHeight(), 1366);
@@ -63,7 +65,8 @@ TEST_F(UIImageResizeTest, ResizeToABoxFillsOrFits)
 
 TEST_F(UIImageResizeTest, ResizeDrawsTurnedPicturesUpright)
 {
-    auto out = resizedImage(marked(40, 20)->withOrientation(Orientation::Right), { 20, 40 }, InterpolationQuality::High);
+    auto out
+        = resizedImage(marked(40, 20)->withOrientation(Orientation::Right), { 20, 40 }, InterpolationQuality::High);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->orientation(), Orientation::Up);
     EXPECT_EQ(out->pixelWidth(), 20);

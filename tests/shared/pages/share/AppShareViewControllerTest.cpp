@@ -1,8 +1,8 @@
 // The invitation page: its channels, the download QR code and a tap's road
 // through the service to the share channel.
+#include "shared/pages/share/AppShareViewController.h"
 #include "shared/pages/share/AppShareGridCell.h"
 #include "shared/pages/share/AppShareGridView.h"
-#include "shared/pages/share/AppShareViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -24,8 +24,9 @@ namespace uit = ui::testing;
 using services::ShareClients;
 using testing_support::shownTip;
 
-constexpr const char* kInvitation = R"({"result":true,"detailinfo":{"shareSubject":"推荐你使用Orvalis",)"
-                                    R"("shareContent":"晨检、班级群、家校沟通","shareUrl":"https://www.quillmere.example/download"}})";
+constexpr const char* kInvitation
+    = R"({"result":true,"detailinfo":{"shareSubject":"推荐你使用Orvalis",)"
+      R"("shareContent":"晨检、班级群、家校沟通","shareUrl":"https://www.quillmere.example/download"}})";
 
 class AppShareViewControllerTest : public testing_support::PageTest {
 protected:
@@ -64,7 +65,8 @@ TEST_F(AppShareViewControllerTest, PageShowsThreeChannelsAndADecodableQRCode)
     // An entry whose picture is missing shows the error placeholder.
     auto grid = page->gridView();
     AppShareGridCell probe;
-    probe.gridView(*grid, DataItem::fromDictionary({ { "cellImage", "share/no_such_picture" }, { "cellTitle", "x" } }), 0);
+    probe.gridView(
+        *grid, DataItem::fromDictionary({ { "cellImage", "share/no_such_picture" }, { "cellTitle", "x" } }), 0);
     EXPECT_EQ(probe.iconView()->image(), ImageCommon::placeholder_square_error());
 }
 

@@ -89,8 +89,13 @@ TEST_F(GUIPlayerViewTest, PreparesThenRefreshesTheBarEveryThirdOfASecond)
 TEST_F(GUIPlayerViewTest, TimeTexts)
 {
     const std::pair<double, const char*> cases[] = {
-        { 0, "00:00" }, { 59.9, "00:59" }, { 125, "02:05" }, { 3599, "59:59" }, { 3600, "1:00:00" },
-        { 3725, "1:02:05" }, { 36000 + 61, "10:01:01" },
+        { 0, "00:00" },
+        { 59.9, "00:59" },
+        { 125, "02:05" },
+        { 3599, "59:59" },
+        { 3600, "1:00:00" },
+        { 3725, "1:02:05" },
+        { 36000 + 61, "10:01:01" },
     };
     for (auto [seconds, shown] : cases)
         EXPECT_EQ(VideoController::time(seconds), shown) << seconds;
@@ -174,9 +179,9 @@ TEST_F(GUIPlayerViewTest, EndingInFullScreenLeavesItFirst)
     view->toggleFullscreen();
     EXPECT_EQ(owner->calls, (std::vector<std::string> { "willEnter" }));
     // A landscape rectangle centred on the screen, turned upright.
-    EXPECT_EQ(view->bounds().size, (ui::Size{667, 375}));
-    EXPECT_EQ(view->center(), (ui::Point{375 / 2.0, 667 / 2.0}));
-    EXPECT_EQ(view->frame().size, (ui::Size{375, 667}));
+    EXPECT_EQ(view->bounds().size, (ui::Size { 667, 375 }));
+    EXPECT_EQ(view->center(), (ui::Point { 375 / 2.0, 667 / 2.0 }));
+    EXPECT_EQ(view->frame().size, (ui::Size { 375, 667 }));
     EXPECT_EQ(bar().frame(), ui::Rect(0, 375 - 40, 667, 40));
     advance(0.2);
     EXPECT_TRUE(bar().fullScreen());
@@ -290,8 +295,9 @@ class GUIPlayerViewPlaybackTest : public EnvironmentTest {
 protected:
     GUIPlayerViewPlaybackTest()
     {
-        media::StreamPlayer::setFactory(
-            [] { return std::make_shared<media::MpvStreamPlayer>(media::MpvStreamPlayer::Options { .audio = false }); });
+        media::StreamPlayer::setFactory([] {
+            return std::make_shared<media::MpvStreamPlayer>(media::MpvStreamPlayer::Options { .audio = false });
+        });
         view = GUIPlayerView::initWithFrame({ 0, 0, 375, 210.9375 });
         view->setDelegate(owner);
     }
@@ -308,8 +314,8 @@ TEST_F(GUIPlayerViewPlaybackTest, AFinishedRecordingShowsItsTimeAndPlaysAgain)
     ASSERT_TRUE(media::writeTestClip(clip, 2.0, 320, 180, 20, true));
     auto& bar = *view->controller();
     auto prepared = 0;
-    auto token = os::Environment::current().notificationCenter().addObserver(media::StreamPlayer::kPreparedNotification,
-        view->player().get(), [&](const os::Notification&) { ++prepared; });
+    auto token = os::Environment::current().notificationCenter().addObserver(
+        media::StreamPlayer::kPreparedNotification, view->player().get(), [&](const os::Notification&) { ++prepared; });
 
     view->playUrl(clip);
     ASSERT_TRUE(runUntil([&] { return prepared == 1; }, 20));

@@ -15,8 +15,8 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Log.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 
 #include "platform/ui/Window.h"
 #include "support/PageTest.h"
@@ -54,8 +54,7 @@ TEST(SKTagLayout, HeightForAWidthOnATableOfWidths)
         int lines;
     } cases[] = {
         // Everything on one line needs 12 + 60 + 15 + 60 + 15 + 60 + 15 + 100 + 12 = 349.
-        { 349, 48, 349, 1 },
-        { 348, 82, 234, 2 }, // one point less: the last tag wraps
+        { 349, 48, 349, 1 }, { 348, 82, 234, 2 }, // one point less: the last tag wraps
         { 234, 82, 234, 2 }, // exactly three tags: "at most" keeps the third
         { 233, 82, 199, 2 }, // 2 + 2
         { 159, 116, 159, 3 }, // 2 + 1 + 1

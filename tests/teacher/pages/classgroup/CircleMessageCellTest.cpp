@@ -2,12 +2,12 @@
 // with what it lays out, the fold, the praise bar and its writes, comments,
 // replies and deletions.
 
+#include "teacher/pages/classgroup/CircleMessageCell.h"
 #include "teacher/pages/classgroup/AttachActivityView.h"
 #include "teacher/pages/classgroup/AttachNewsView.h"
 #include "teacher/pages/classgroup/CircleCommentCell.h"
 #include "teacher/pages/classgroup/CircleCommentList.h"
 #include "teacher/pages/classgroup/CircleCommentView.h"
-#include "teacher/pages/classgroup/CircleMessageCell.h"
 #include "teacher/pages/classgroup/InteractiveView.h"
 #include "teacher/pages/classgroup/MessageImageView.h"
 #include "teacher/pages/classgroup/PraiseGridView.h"
@@ -76,7 +76,8 @@ DataItemArrayPtr pictures(int count)
 {
     auto list = DataItemArray::create();
     for (int i = 0; i < count; ++i)
-        list->addObject(DataItem::fromDictionary({ { "imgUrl", "http://127.0.0.1:1/p" + std::to_string(i) + ".png" } }));
+        list->addObject(
+            DataItem::fromDictionary({ { "imgUrl", "http://127.0.0.1:1/p" + std::to_string(i) + ".png" } }));
     return list;
 }
 
@@ -105,10 +106,10 @@ std::string longText(int sentences)
 
 DataItemPtr post(const std::string& id, int type, const std::string& content)
 {
-    return DataItem::fromDictionary({ { "id", id }, { "userId", "10003" }, { "nickName", "陈老师" },
-        { "headImgUrl", "" }, { "userType", 6 }, { "readOnly", false }, { "type", type }, { "content", content },
-        { "postTime", "12-14 09:30" }, { "praises", DataItemArray::create() },
-        { "comments", DataItemArray::create() } });
+    return DataItem::fromDictionary(
+        { { "id", id }, { "userId", "10003" }, { "nickName", "陈老师" }, { "headImgUrl", "" }, { "userType", 6 },
+            { "readOnly", false }, { "type", type }, { "content", content }, { "postTime", "12-14 09:30" },
+            { "praises", DataItemArray::create() }, { "comments", DataItemArray::create() } });
 }
 
 class CircleMessageCellTest : public testing_support::PageTest {
@@ -143,9 +144,9 @@ protected:
     static double contentBottom(CircleMessageCell& cell)
     {
         double bottom = 0;
-        const std::vector<std::shared_ptr<ui::View>> parts = { cell.nickName(), cell.content(), cell.showFullContent(),
-            cell.imageView(), cell.video(), cell.newsAttach(), cell.activityAttach(), cell.createTime(),
-            cell.commentView() };
+        const std::vector<std::shared_ptr<ui::View>> parts
+            = { cell.nickName(), cell.content(), cell.showFullContent(), cell.imageView(), cell.video(),
+                  cell.newsAttach(), cell.activityAttach(), cell.createTime(), cell.commentView() };
         for (const auto& part : parts) {
             if (!part->isHidden())
                 bottom = std::max(bottom, part->frame().maxY());
@@ -178,10 +179,11 @@ TEST_F(CircleMessageCellTest, HeightsAgreeWithTheLayoutForEachKindOfPost)
         const char* what;
         DataItemPtr record;
     };
-    const std::vector<Case> cases = { { "no text", post("1", 0, "") }, { "long text folded", post("2", 1, longText(8)) },
-        { "long text unfolded", unfolded }, { "one picture", withPictures("4", 1) },
-        { "four pictures", withPictures("5", 4) }, { "nine pictures", withPictures("6", 9) }, { "video", video },
-        { "news", news }, { "many praise names", many }, { "comments", talk } };
+    const std::vector<Case> cases
+        = { { "no text", post("1", 0, "") }, { "long text folded", post("2", 1, longText(8)) },
+              { "long text unfolded", unfolded }, { "one picture", withPictures("4", 1) },
+              { "four pictures", withPictures("5", 4) }, { "nine pictures", withPictures("6", 9) }, { "video", video },
+              { "news", news }, { "many praise names", many }, { "comments", talk } };
     std::vector<DataItemPtr> records;
     for (auto& c : cases)
         records.push_back(c.record);
@@ -251,7 +253,9 @@ TEST_F(CircleMessageCellTest, HeightsAgreeWithTheLayoutForEachKindOfPost)
     EXPECT_TRUE(bare->commentView()->isHidden());
     EXPECT_TRUE(bare->commentBG()->isHidden());
     EXPECT_DOUBLE_EQ(records[0]->getDouble("cellHeight"),
-        std::max(80.0, double(StringLinesUtil::heightForLineNum(1, 15)) + 30 + StringLinesUtil::heightForLineNum(1, 12) + 10 + 15));
+        std::max(80.0,
+            double(StringLinesUtil::heightForLineNum(1, 15)) + 30 + StringLinesUtil::heightForLineNum(1, 12) + 10
+                + 15));
 }
 
 TEST_F(CircleMessageCellTest, AKeptHeightIsUsedAndAChangeMeasuresAgain)
@@ -471,10 +475,8 @@ TEST_F(CircleMessageCellTest, OwnPostIsDeletedAfterConfirmationAndTheDeletionAnn
     mine->setString("10002", "userId");
     auto page = show({ mine, post("72", 0, "别人的") });
     DataItemPtr announced;
-    auto token = os::Environment::current().notificationCenter().addObserver(
-        CircleMessageCell::kDeleteNotify, nullptr, [&](const os::Notification& n) {
-            announced = std::any_cast<DataItemPtr>(n.object);
-        });
+    auto token = os::Environment::current().notificationCenter().addObserver(CircleMessageCell::kDeleteNotify, nullptr,
+        [&](const os::Notification& n) { announced = std::any_cast<DataItemPtr>(n.object); });
 
     ASSERT_TRUE(uit::tap(*cellAt(*page, 0)->deleteMessageButton()));
     confirm(false);

@@ -14,12 +14,12 @@
 #include "teacher/pages/classgroup/CircleCommentList.h"
 #include "teacher/pages/classgroup/CircleCommentView.h"
 #include "teacher/pages/classgroup/CircleMessageCell.h"
+#include "teacher/pages/classgroup/HomePage/ClassGroupTeacherHomePage.h"
 #include "teacher/pages/classgroup/InteractiveView.h"
 #include "teacher/pages/classgroup/MessageImageView.h"
-#include "teacher/pages/classgroup/PraiseGridView.h"
-#include "teacher/pages/classgroup/HomePage/ClassGroupTeacherHomePage.h"
 #include "teacher/pages/classgroup/NewMessage/CircleMessageDetailViewController.h"
 #include "teacher/pages/classgroup/NewMessage/NewMessageViewController.h"
+#include "teacher/pages/classgroup/PraiseGridView.h"
 #include "teacher/pages/classgroup/SendMessage/SendPhotoViewController.h"
 #include "teacher/pages/classgroup/headmaster/HeadMasterCircleViewController.h"
 #include "teacher/pages/classgroup/headmaster/HomeHeaderMasterViewController.h"
@@ -36,9 +36,9 @@
 #include "kit/listview/SectionData.h"
 #include "kit/tips/UIConfirmView.h"
 #include "kit/view/UIPlaceHolderTextView.h"
+#include "shared/pages/contacts/AddUserListView.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/pages/media/MediaItem.h"
-#include "shared/pages/contacts/AddUserListView.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/BottomCommentView.h"
 #include "shared/view/FullScreenCommentView.h"
@@ -285,7 +285,8 @@ TEST_F(ClassCircleFlowTest, RightsToggledAndAParentPickedAreSavedAndComeBackFrom
     rights->listView()->layoutIfNeeded();
 
     // 李小雨妈妈 may now publish notices too.
-    auto first = std::dynamic_pointer_cast<AuthorizationManageListCell>(rights->listView()->cellForRowAtIndexPath({ 0, 0 }));
+    auto first
+        = std::dynamic_pointer_cast<AuthorizationManageListCell>(rights->listView()->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(first);
     const std::string toggled = first->detail()->getString("parentUserId");
     const int noticeBefore = first->detail()->getInt("noticeFlag");

@@ -71,7 +71,8 @@ TEST_F(ClassCirclePagesTest, TheDetailFetchesByMsgIdOrIdAndShowsThePostWithoutAL
         const char* record;
         const char* sentId;
     };
-    const Case cases[] = { { R"({"id":"n1","msgId":"8012","type":1})", "8012" }, { R"({"id":"8011","msgId":""})", "8011" } };
+    const Case cases[]
+        = { { R"({"id":"n1","msgId":"8012","type":1})", "8012" }, { R"({"id":"8011","msgId":""})", "8011" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentId);
         service().clear();
@@ -98,8 +99,10 @@ TEST_F(ClassCirclePagesTest, TheDetailFetchesByMsgIdOrIdAndShowsThePostWithoutAL
     // A failed fetch says why and leaves the page open and empty.
     service().unscript(kInfo);
     service().reply(kInfo, R"({"result":false,"message":"该动态不存在或已删除"})");
-    auto page = openWith(
-        [] { return CircleMessageDetailViewController::openCircleMessageDetailView(DataItem::fromDictionary({ { "id", "9" } })); });
+    auto page = openWith([] {
+        return CircleMessageDetailViewController::openCircleMessageDetailView(
+            DataItem::fromDictionary({ { "id", "9" } }));
+    });
     settle();
     EXPECT_EQ(testing_support::shownTip(), "该动态不存在或已删除");
     EXPECT_EQ(page->listView()->dataOfSection(0)->listData()->getItemsCount(), 0u);
@@ -165,17 +168,21 @@ TEST_F(ClassCirclePagesTest, AMembersPostsComeByDayAndPageOnAtTheBottom)
             std::string pic;
             for (int k = 0; k < pictures; ++k)
                 pic += std::string(k ? "," : "") + R"({"imgUrl":""})";
-            clist += std::string(i ? "," : "") + R"({"id":")" + date + std::to_string(i)
-                + R"(","type":)" + (pictures ? "1" : "2") + R"(,"content":"第)" + std::to_string(i)
-                + R"(条","pic":[)" + pic + "]}";
+            clist += std::string(i ? "," : "") + R"({"id":")" + date + std::to_string(i) + R"(","type":)"
+                + (pictures ? "1" : "2") + R"(,"content":"第)" + std::to_string(i) + R"(条","pic":[)" + pic + "]}";
         }
         return R"({"createDateStr":")" + date + R"(","clist":[)" + clist + "]}";
     };
     std::string first;
     for (int i = 0; i < 10; ++i)
-        first += std::string(i ? "," : "") + day(i == 0 ? "2026-03-05" : i == 1 ? "今天" : "2026-02-0" + std::to_string(i % 9 + 1), i == 0 ? 3 : 1, i == 0 ? 7 : 0);
+        first += std::string(i ? "," : "")
+            + day(i == 0     ? "2026-03-05"
+                    : i == 1 ? "今天"
+                             : "2026-02-0" + std::to_string(i % 9 + 1),
+                i == 0 ? 3 : 1, i == 0 ? 7 : 0);
     service().reply(kMine, R"({"result":true,"totalcount":12,"items":[)" + first + "]}");
-    auto member = DataItem::fromDictionary({ { "id", "8012" }, { "userId", "10003" }, { "nickName", "陈老师" }, { "headImgUrl", "" } });
+    auto member = DataItem::fromDictionary(
+        { { "id", "8012" }, { "userId", "10003" }, { "nickName", "陈老师" }, { "headImgUrl", "" } });
     auto page = openWith([&] { return ClassMsgViewController::openClassMsgViewController(member); });
     settle();
     EXPECT_EQ(page->title(), "圈内发言");
@@ -196,16 +203,19 @@ TEST_F(ClassCirclePagesTest, AMembersPostsComeByDayAndPageOnAtTheBottom)
     EXPECT_EQ(threePosts->dateLabel()->text(), "5三月");
     EXPECT_EQ(onePost->dateLabel()->text(), "今天");
     threePosts->msgList()->layoutIfNeeded();
-    auto pictures = std::dynamic_pointer_cast<ClassMsgInlayerListCell>(threePosts->msgList()->cellForRowAtIndexPath({ 0, 0 }));
+    auto pictures
+        = std::dynamic_pointer_cast<ClassMsgInlayerListCell>(threePosts->msgList()->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(pictures);
     EXPECT_EQ(pictures->countLabel()->text(), "共7张");
-    auto video = std::dynamic_pointer_cast<ClassMsgInlayerListCell>(onePost->msgList()->cellForRowAtIndexPath({ 0, 0 }));
+    auto video
+        = std::dynamic_pointer_cast<ClassMsgInlayerListCell>(onePost->msgList()->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(video);
     EXPECT_EQ(video->countLabel()->text(), "");
 
     // The bottom of the list asks for the next ten days.
     service().unscript(kMine);
-    service().reply(kMine, R"({"result":true,"totalcount":12,"items":[)" + day("2026-01-02", 1, 1) + "," + day("2026-01-01", 2, 1) + "]}");
+    service().reply(kMine,
+        R"({"result":true,"totalcount":12,"items":[)" + day("2026-01-02", 1, 1) + "," + day("2026-01-01", 2, 1) + "]}");
     list.setContentOffset({ 0, list.contentSize().height - list.bounds().height() });
     list.scrollViewDidEndDecelerating(list);
     // The second page's reply, not a stretch of time, ends the wait.
@@ -227,7 +237,8 @@ TEST_F(ClassCirclePagesTest, TheAuthorsPictureOpensTheMembersPosts)
     service().reply(kInfo, std::string(R"({"result":true,"detailinfo":)") + postJson("8103") + "}");
     service().reply(kMine, R"({"result":true,"totalcount":0,"items":[]})");
     auto detail = openWith([] {
-        return CircleMessageDetailViewController::openCircleMessageDetailView(DataItem::fromDictionary({ { "id", "8103" } }));
+        return CircleMessageDetailViewController::openCircleMessageDetailView(
+            DataItem::fromDictionary({ { "id", "8103" } }));
     });
     settle();
     detail->listView()->layoutIfNeeded();

@@ -52,7 +52,8 @@ protected:
 TEST_F(ClassCircleStandinTest, TheClassSeesItsOwnPostsNewestFirstInPages)
 {
     signIn(kTeacherWangPhone);
-    auto first = list([](auto catcher) { return ApiClassGroup::getClassMsgListWithclassId(std::string("301"), 3, 1, catcher); });
+    auto first = list(
+        [](auto catcher) { return ApiClassGroup::getClassMsgListWithclassId(std::string("301"), 3, 1, catcher); });
     ASSERT_FALSE(first->hasError()) << first->message();
     ASSERT_EQ(first->getItemsCount(), 3u);
     EXPECT_EQ(first->getItem(0)->getString("id"), "8012");
@@ -63,10 +64,12 @@ TEST_F(ClassCircleStandinTest, TheClassSeesItsOwnPostsNewestFirstInPages)
         EXPECT_TRUE(post->getDataItemArray("praises"));
         EXPECT_TRUE(post->getDataItemArray("comments"));
     }
-    auto other = list([](auto catcher) { return ApiClassGroup::getClassMsgListWithclassId(std::string("302"), 10, 1, catcher); });
+    auto other = list(
+        [](auto catcher) { return ApiClassGroup::getClassMsgListWithclassId(std::string("302"), 10, 1, catcher); });
     for (std::size_t i = 0; i < other->getItemsCount(); ++i)
         EXPECT_EQ(other->getItem(i)->getString("classId"), "302");
-    auto none = list([](auto catcher) { return ApiClassGroup::getClassMsgListWithclassId(std::string("999"), 10, 1, catcher); });
+    auto none = list(
+        [](auto catcher) { return ApiClassGroup::getClassMsgListWithclassId(std::string("999"), 10, 1, catcher); });
     EXPECT_TRUE(none->hasError());
 }
 
@@ -78,7 +81,8 @@ TEST_F(ClassCircleStandinTest, PraiseAndCommentsOfOthersBecomeTheAuthorsNewInter
     auto again = await([](ApiCallback cb) { ApiPraise::addPraise(std::string("8011"), 8, std::move(cb)); });
     EXPECT_TRUE(again->hasError()) << "a second praise by the same member";
     auto commented = await([](ApiCallback cb) {
-        ApiComment::addComment(DataItem::fromDictionary({ { "type", 8 }, { "relatedId", "8011" }, { "content", "律动跳得真整齐" } }),
+        ApiComment::addComment(
+            DataItem::fromDictionary({ { "type", 8 }, { "relatedId", "8011" }, { "content", "律动跳得真整齐" } }),
             std::move(cb));
     });
     ASSERT_FALSE(commented->hasError()) << commented->message();
@@ -117,16 +121,18 @@ TEST_F(ClassCircleStandinTest, PraiseAndCommentsOfOthersBecomeTheAuthorsNewInter
 
     // A reply names the member replied to; only the writer deletes a comment.
     auto reply = await([](ApiCallback cb) {
-        ApiComment::addComment(DataItem::fromDictionary({ { "type", 8 }, { "relatedId", "8011" }, { "content", "谢谢校长" },
-                                   { "replyUserId", "10001" }, { "replyName", "别人" } }),
+        ApiComment::addComment(DataItem::fromDictionary({ { "type", 8 }, { "relatedId", "8011" },
+                                   { "content", "谢谢校长" }, { "replyUserId", "10001" }, { "replyName", "别人" } }),
             std::move(cb));
     });
     ASSERT_FALSE(reply->hasError());
     EXPECT_EQ(reply->detailinfo()->getString("replyName"), "林校长");
-    auto refused = await([&](ApiCallback cb) { ApiComment::deleteComment(8, std::string("8011"), commentId, std::move(cb)); });
+    auto refused
+        = await([&](ApiCallback cb) { ApiComment::deleteComment(8, std::string("8011"), commentId, std::move(cb)); });
     EXPECT_TRUE(refused->hasError());
     const std::string mine = reply->detailinfo()->getString("id");
-    auto deleted = await([&](ApiCallback cb) { ApiComment::deleteComment(8, std::string("8011"), mine, std::move(cb)); });
+    auto deleted
+        = await([&](ApiCallback cb) { ApiComment::deleteComment(8, std::string("8011"), mine, std::move(cb)); });
     EXPECT_FALSE(deleted->hasError()) << deleted->message();
     EXPECT_FALSE(postInfo("8011")->getDataItemArray("comments")->firstItemMatchesValue(mine, "id"));
 }
@@ -138,7 +144,8 @@ TEST_F(ClassCircleStandinTest, OnlyTheAuthorOrTheHeadmasterDeletesAPostAndAMembe
     EXPECT_TRUE(refused->hasError());
 
     signIn(kTeacherWangPhone);
-    auto days = list([](auto catcher) { return ApiClassGroup::getMyClassMsgList(std::string("10002"), 1, 10, catcher); });
+    auto days
+        = list([](auto catcher) { return ApiClassGroup::getMyClassMsgList(std::string("10002"), 1, 10, catcher); });
     ASSERT_FALSE(days->hasError()) << days->message();
     ASSERT_GE(days->getItemsCount(), 3u);
     std::size_t posts = 0;
@@ -170,15 +177,19 @@ TEST_F(ClassCircleStandinTest, RightsGoOnlyToParentsOfTheClass)
         bool saved;
     };
     const Row rows[] = {
-        { "a parent of the class", R"([{"parentUserId":"20005","newsFlag":1,"activityFlag":0,"noticeFlag":1,"taskFlag":0}])", true },
-        { "a parent of another class", R"([{"parentUserId":"20004","newsFlag":1,"activityFlag":1,"noticeFlag":1,"taskFlag":1}])", false },
-        { "a teacher", R"([{"parentUserId":"10003","newsFlag":1,"activityFlag":1,"noticeFlag":1,"taskFlag":1}])", false },
+        { "a parent of the class",
+            R"([{"parentUserId":"20005","newsFlag":1,"activityFlag":0,"noticeFlag":1,"taskFlag":0}])", true },
+        { "a parent of another class",
+            R"([{"parentUserId":"20004","newsFlag":1,"activityFlag":1,"noticeFlag":1,"taskFlag":1}])", false },
+        { "a teacher", R"([{"parentUserId":"10003","newsFlag":1,"activityFlag":1,"noticeFlag":1,"taskFlag":1}])",
+            false },
         { "not a list", R"({"parentUserId":"20005"})", false },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string userList = row.userList;
-        auto reply = await([&](ApiCallback cb) { ApiClassGroup::saveAuthorize(std::string("301"), userList, std::move(cb)); });
+        auto reply
+            = await([&](ApiCallback cb) { ApiClassGroup::saveAuthorize(std::string("301"), userList, std::move(cb)); });
         EXPECT_EQ(reply->hasError(), !row.saved) << reply->message();
     }
     // A refused list leaves the saved rights as they were.

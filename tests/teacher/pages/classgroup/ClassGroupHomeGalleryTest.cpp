@@ -5,10 +5,10 @@
 
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorationManagerContactViewController.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
-#include "teacher/pages/classgroup/Message/ClassMsgViewController.h"
-#include "teacher/pages/classgroup/NewMessage/CircleMessageDetailViewController.h"
 #include "teacher/pages/classgroup/HomePage/ClassGroupTeacherHomePage.h"
+#include "teacher/pages/classgroup/Message/ClassMsgViewController.h"
 #include "teacher/pages/classgroup/NewManage/studentNews/StudentNewsListHeadView.h"
+#include "teacher/pages/classgroup/NewMessage/CircleMessageDetailViewController.h"
 #include "teacher/pages/classgroup/SendMessage/SendPhotoViewController.h"
 #include "teacher/pages/classgroup/headmaster/HomeHeaderMasterViewController.h"
 
@@ -20,9 +20,9 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/view/UIPlaceHolderTextView.h"
+#include "shared/pages/contacts/AddUserListView.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/pages/media/MediaItem.h"
-#include "shared/pages/contacts/AddUserListView.h"
 #include "shared/util/Setting.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
@@ -75,7 +75,8 @@ TEST_F(ClassGroupHomeGalleryTest, TeacherHomeWithBadgesAndTip)
     styleBar();
     SysUtil::setClassGroupNewMessage(
         DataItem::fromDictionary({ { "type", 8 }, { "headImgUrl", "" }, { "content", "2条新消息" } }), 8);
-    auto page = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(); });
+    auto page
+        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(); });
     ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0)->loadFinished(); }));
     page->updateIcon(1, 2);
     page->updateIcon(2, 1);
@@ -102,7 +103,8 @@ TEST_F(ClassGroupHomeGalleryTest, PostingPageWithPictures)
 {
     signIn(kTeacherWangPhone);
     styleBar();
-    auto page = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<SendPhotoViewController>(); });
+    auto page
+        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<SendPhotoViewController>(); });
     for (int i = 0; i < 5; ++i)
         page->mediaView()->mediaItems()->addItem(MediaItem::withPicture(media_testing::scene(600, 450, i)));
     page->mediaView()->show();
@@ -131,7 +133,8 @@ TEST_F(ClassGroupHomeGalleryTest, CircleWithPostsOfEachKind)
 {
     signIn(kTeacherWangPhone);
     styleBar();
-    auto page = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(); });
+    auto page
+        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(); });
     ASSERT_TRUE(waitFor([&] { return loaded(page->listView()); }));
     auto& list = *page->listView();
     // Pictures and a video; nine pictures and a news; four pictures, an
@@ -158,7 +161,8 @@ TEST_F(ClassGroupHomeGalleryTest, PostDetailAndAMembersPosts)
     signIn(kTeacherWangPhone);
     styleBar();
     auto detail = openWith([] {
-        return CircleMessageDetailViewController::openCircleMessageDetailView(DataItem::fromDictionary({ { "id", "8012" } }));
+        return CircleMessageDetailViewController::openCircleMessageDetailView(
+            DataItem::fromDictionary({ { "id", "8012" } }));
     });
     ASSERT_TRUE(waitFor([&] { return detail->listView()->dataOfSection(0)->listData()->getItemsCount() == 1; }));
     shot("circle_post_detail");

@@ -14,7 +14,8 @@ DataItemArrayPtr circlePictures(int count)
 {
     auto list = DataItemArray::create();
     for (int i = 0; i < count; ++i)
-        list->addObject(DataItem::fromDictionary({ { "imgUrl", "http://127.0.0.1:1/c" + std::to_string(i) + ".jpg" } }));
+        list->addObject(
+            DataItem::fromDictionary({ { "imgUrl", "http://127.0.0.1:1/c" + std::to_string(i) + ".jpg" } }));
     return list;
 }
 

@@ -3,13 +3,13 @@
 // orders and an order waiting for confirmation (build/dev/test-output/
 // coursemanager/*.png), and an order confirmed through the real stack.
 
-#include "teacher/pages/coursemanager/coursedisplay/CourseDisplayView.h"
-#include "teacher/pages/coursemanager/coursedisplay/CourseDisplayViewController.h"
 #include "teacher/pages/coursemanager/CourseListCell.h"
 #include "teacher/pages/coursemanager/CourseListViewController.h"
 #include "teacher/pages/coursemanager/coursecontrolpanel/CourseControlPanelCell.h"
 #include "teacher/pages/coursemanager/coursecontrolpanel/CourseControlPanelView.h"
 #include "teacher/pages/coursemanager/coursecontrolpanel/CourseControlPanelViewController.h"
+#include "teacher/pages/coursemanager/coursedisplay/CourseDisplayView.h"
+#include "teacher/pages/coursemanager/coursedisplay/CourseDisplayViewController.h"
 #include "teacher/pages/coursemanager/orders/MineOrdersViewController.h"
 #include "teacher/pages/coursemanager/orders/OrderDetailViewController.h"
 #include "teacher/pages/coursemanager/orders/OrdersListCell.h"
@@ -25,8 +25,8 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/view/UIPlaceHolderTextView.h"
-#include "shared/form/datamodel/FormData.h"
 #include "shared/form/cell/FormMultiEditCell.h"
+#include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/view/PhotoPageControlView.h"
 #include "standin/StandinServer.h"
@@ -175,8 +175,8 @@ TEST_F(CourseConsoleGalleryTest, AWaitingOrderIsConfirmedFromTheOrdersPage)
     auto panel = std::dynamic_pointer_cast<CourseControlPanelViewController>(top());
     ASSERT_TRUE(panel);
     panel->gridView()->layoutIfNeeded();
-    auto ordersEntry = ui::testing::find<CourseControlPanelCell>(*panel->gridView(),
-        [](CourseControlPanelCell& cell) { return cell.titleLabel().text() == "订单"; });
+    auto ordersEntry = ui::testing::find<CourseControlPanelCell>(
+        *panel->gridView(), [](CourseControlPanelCell& cell) { return cell.titleLabel().text() == "订单"; });
     ASSERT_TRUE(ordersEntry);
     ASSERT_TRUE(ui::testing::tap(*ordersEntry));
     advance(kAnimationSeconds);
@@ -196,8 +196,8 @@ TEST_F(CourseConsoleGalleryTest, AWaitingOrderIsConfirmedFromTheOrdersPage)
     const int rows = int(detail->formView()->formSection()->listData()->getItemsCount());
     detail->formView()->scrollToRowAtIndexPath({ 0, rows - 2 }, ui::TableViewScrollPosition::Bottom, false);
     detail->formView()->layoutIfNeeded();
-    auto remark = ui::testing::find<FormMultiEditCell>(*detail->formView(),
-        [](FormMultiEditCell& cell) { return cell.textView()->isEditable(); });
+    auto remark = ui::testing::find<FormMultiEditCell>(
+        *detail->formView(), [](FormMultiEditCell& cell) { return cell.textView()->isEditable(); });
     ASSERT_TRUE(remark);
     ASSERT_TRUE(ui::testing::typeText(*remark->textView(), "已安排周六上午班"));
     ASSERT_TRUE(ui::testing::tap(*ui::testing::find<ui::Button>(*detail->bottomButtonView(), "确认订单")));

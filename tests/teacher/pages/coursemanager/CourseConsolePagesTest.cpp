@@ -3,12 +3,12 @@
 // the copy page.
 
 #include "teacher/pages/coursemanager/CourseCopyViewController.h"
-#include "teacher/pages/coursemanager/coursedisplay/CourseDisplayViewController.h"
 #include "teacher/pages/coursemanager/CourseListCell.h"
 #include "teacher/pages/coursemanager/CourseListViewController.h"
 #include "teacher/pages/coursemanager/coursecontrolpanel/CourseControlPanelCell.h"
 #include "teacher/pages/coursemanager/coursecontrolpanel/CourseControlPanelView.h"
 #include "teacher/pages/coursemanager/coursecontrolpanel/CourseControlPanelViewController.h"
+#include "teacher/pages/coursemanager/coursedisplay/CourseDisplayViewController.h"
 #include "teacher/pages/coursemanager/orders/MineOrdersViewController.h"
 
 #include "kit/category/UIColor+ORV.h"
@@ -61,8 +61,8 @@ DataResultPtr consoleCourseListReply()
 
 DataItemPtr consoleCourse(int status, const std::string& statusStr)
 {
-    auto record = DataItem::fromDictionary({ { "id", "6501" }, { "title", "少儿创意美术（周末班）" },
-        { "statusStr", statusStr }, { "groupId", "9501" } });
+    auto record = DataItem::fromDictionary(
+        { { "id", "6501" }, { "title", "少儿创意美术（周末班）" }, { "statusStr", statusStr }, { "groupId", "9501" } });
     record->setInt(status, "status");
     return record;
 }
@@ -141,7 +141,8 @@ TEST_F(CourseConsolePagesTest, ListShowsEachCourseWithItsStateColour)
         std::string status;
         std::string colour;
     };
-    for (const Case& c : { Case { 0, "投放中", "#008000" }, Case { 1, "已暂停", "#990000" }, Case { 2, "已结束", "#797979" } }) {
+    for (const Case& c :
+        { Case { 0, "投放中", "#008000" }, Case { 1, "已暂停", "#990000" }, Case { 2, "已结束", "#797979" } }) {
         auto cell = std::dynamic_pointer_cast<CourseListCell>(page->listView()->cellForRowAtIndexPath({ 0, c.row }));
         ASSERT_TRUE(cell) << c.row;
         EXPECT_EQ(cell->statusLabel()->text(), c.status);
@@ -171,8 +172,8 @@ TEST_F(CourseConsolePagesTest, ListReloadsOnceWhenShownAfterAnyConsoleChange)
     auto page = open<CourseListViewController>(true);
     ASSERT_TRUE(service().answerLatest(consoleCourseListReply()));
     auto& centre = os::Environment::current().notificationCenter();
-    for (const char* name :
-        { "CourseCopyViewControllerNotify", "CourseControlPanelViewControllerNotify", "CourseModifyViewControllerNotify" }) {
+    for (const char* name : { "CourseCopyViewControllerNotify", "CourseControlPanelViewControllerNotify",
+             "CourseModifyViewControllerNotify" }) {
         const std::size_t before = service().sent(kConsoleCourseList).size();
         centre.post(name);
         // On screen, the list only marks itself stale.
@@ -206,7 +207,8 @@ TEST_F(CourseConsolePagesTest, PanelEntriesFollowTheCourseState)
         EXPECT_EQ(page->title(), "课程控制面板");
         EXPECT_EQ(page->courseNameLabel()->text(), "少儿创意美术（周末班）");
         EXPECT_EQ(page->courseStatusLabel()->textColor(), *UIColorORV::fromString(c.statusColour));
-        const std::vector<std::string> titles { "预览", "编辑", c.toggleTitle, "复制", "群聊消息", "订单", "学生", "家长", "老师" };
+        const std::vector<std::string> titles { "预览", "编辑", c.toggleTitle, "复制", "群聊消息", "订单", "学生",
+            "家长", "老师" };
         for (int i = 0; i < 9; ++i) {
             auto cell = entry(*page, i);
             ASSERT_TRUE(cell) << i;
@@ -242,7 +244,8 @@ TEST_F(CourseConsolePagesTest, PausingAndOpeningChangeOnlyThisPageAndMarkTheList
         std::string colourAfter;
         std::string toggleAfter;
     };
-    for (const Case& c : { Case { 2, "0", "已暂停", "#990000", "开启" }, Case { 3, "1", "投放中", "#008000", "暂停" } }) {
+    for (const Case& c :
+        { Case { 2, "0", "已暂停", "#990000", "开启" }, Case { 3, "1", "投放中", "#008000", "暂停" } }) {
         auto record = consoleCourse(c.status, c.status == 2 ? "投放中" : "已暂停");
         auto page = openPanel(record);
         const int noticesBefore = panelNotices;

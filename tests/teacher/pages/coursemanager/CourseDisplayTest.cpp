@@ -32,9 +32,11 @@ constexpr const char* kDisplayCourseInfo = "course/getCourseInfo";
 std::string displayCourseJson(const std::string& desc, const std::string& others, const std::string& comments)
 {
     return R"({"result":true,"detailinfo":{"title":"少儿创意美术（周末班）","address":"上海市浦东新区青桐路88号2楼",
-        "priceStr":"¥1280","courseDesc":")" + desc + R"(","providerName":"童画美术工作室",
+        "priceStr":"¥1280","courseDesc":")"
+        + desc + R"(","providerName":"童画美术工作室",
         "pic":[{"imgUrl":"http://127.0.0.1:9/img/a.png"},{"imgUrl":"http://127.0.0.1:9/img/b.png"}],
-        "otherCourse":)" + others + R"(},"items":)" + comments + "}";
+        "otherCourse":)"
+        + others + R"(},"items":)" + comments + "}";
 }
 
 constexpr const char* kDisplayOthers = R"([{"id":"6505","title":"幼儿手工黏土","priceStr":"¥680"}])";
@@ -85,7 +87,8 @@ TEST_F(CourseDisplayTest, PageLoadsTheCourseByItsId)
     EXPECT_EQ(ScriptedService::field(sent[0], "id"), "6501");
     ASSERT_TRUE(page->courseView());
     EXPECT_TRUE(page->courseView()->eventLoadingView()->isHidden());
-    for (const char* shown : { "少儿创意美术（周末班）", "¥1280", "课程介绍", "小班教学。", "童画美术工作室", "其他课程", "幼儿手工黏土", "课程评论", "老师很耐心。" })
+    for (const char* shown : { "少儿创意美术（周末班）", "¥1280", "课程介绍", "小班教学。", "童画美术工作室",
+             "其他课程", "幼儿手工黏土", "课程评论", "老师很耐心。" })
         EXPECT_TRUE(ui::testing::find<ui::Label>(*page->courseView(), shown)) << shown;
     // The bands stack 10 apart and the content ends 10 below the last.
     auto& v = *page->courseView();

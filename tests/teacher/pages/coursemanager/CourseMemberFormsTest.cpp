@@ -54,7 +54,8 @@ protected:
         auto& centre = os::Environment::current().notificationCenter();
         for (const char* name : { "StudentFormViewControllerNotify", "ImportStudentsViewControllerNotify",
                  "ParentAddViewControllerNotify", "TeacherAddViewControllerNotify" })
-            tokens_.push_back(centre.addObserver(name, nullptr, [this, name](const os::Notification&) { posted.push_back(name); }));
+            tokens_.push_back(
+                centre.addObserver(name, nullptr, [this, name](const os::Notification&) { posted.push_back(name); }));
     }
 
     ~CourseMemberFormsTest() override
@@ -155,8 +156,8 @@ TEST_F(CourseMemberFormsTest, TheDateRowStartsEightYearsBack)
     ASSERT_TRUE(birthday);
     auto start = DataItemFormData::cellDefaultDate(*birthday);
     ASSERT_TRUE(start);
-    const auto now = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+    const auto now
+        = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::duration<double>(os::Environment::current().runLoop().wallTime())));
     const double years = std::chrono::duration<double>(now - *start).count() / (365.2425 * 86400);
     EXPECT_NEAR(years, 8.0, 0.01);
@@ -176,7 +177,8 @@ TEST_F(CourseMemberFormsTest, AFailedSaveKeepsTheFormAndAPickedPictureTravelsAsA
     page->onCellImageChanged(image);
     ASSERT_TRUE(page->pickedHeadImage());
 
-    service().reply("provider/createChildrenInfo", R"({"result":false,"hasError":true,"status":-1,"message":"服务器忙"})");
+    service().reply(
+        "provider/createChildrenInfo", R"({"result":false,"hasError":true,"status":-1,"message":"服务器忙"})");
     ASSERT_TRUE(ui::testing::tap(*page->saveButton()));
     settle();
     auto sent = service().sent("provider/createChildrenInfo");
@@ -195,7 +197,8 @@ TEST_F(CourseMemberFormsTest, AFailedSaveKeepsTheFormAndAPickedPictureTravelsAsA
     EXPECT_EQ(form.formData()->getFormValue("realName"), "王小明");
 
     service().unscript("provider/createChildrenInfo");
-    service().reply("provider/createChildrenInfo", R"({"result":true,"message":"添加成功","detailinfo":{"id":"7001"}})");
+    service().reply(
+        "provider/createChildrenInfo", R"({"result":true,"message":"添加成功","detailinfo":{"id":"7001"}})");
     ASSERT_TRUE(ui::testing::tap(*page->saveButton()));
     settle();
     advance(kAnimationSeconds);
@@ -219,9 +222,8 @@ TEST_F(CourseMemberFormsTest, EditModeLoadsTheStudentAndSendsNoPictureUnlessANew
             std::string(R"({"result":true,"detailinfo":{"realName":"李小雨","birthdayStr":"2020-05-12","sex":2,
             "headImgUrl":"http://127.0.0.1/img/head-6701.png","community":"青桐花园","courses":)")
                 + wanted.courses + "}}");
-        auto page = openWith([] {
-            return StudentFormViewController::modifyWidthCourseId("6501", "少儿创意美术", "6701", "李小雨");
-        });
+        auto page = openWith(
+            [] { return StudentFormViewController::modifyWidthCourseId("6501", "少儿创意美术", "6701", "李小雨"); });
         settle();
         EXPECT_EQ(page->title(), "修改学生信息");
         auto& form = *page->formView();
@@ -260,7 +262,8 @@ TEST_F(CourseMemberFormsTest, PickersSetTheirOwnFieldsOnly)
     };
     const char* values[] = { "世纪花苑", "青禾实验小学", "世纪大道18号" };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        page->onPickedAssociateDict(DataItem::fromDictionary({ { "id", std::string("1") }, { "value", std::string(values[i]) } }),
+        page->onPickedAssociateDict(
+            DataItem::fromDictionary({ { "id", std::string("1") }, { "value", std::string(values[i]) } }),
             cases[i].type);
         EXPECT_EQ(form.formData()->getFormValue("community"), cases[i].community) << i;
         EXPECT_EQ(form.formData()->getFormValue("address"), cases[i].address) << i;
@@ -294,7 +297,8 @@ TEST_F(CourseMemberFormsTest, TheCoursePickerKeepsTheFormsCourseChosen)
         service().unscript("provider/getOtherCourseList");
         service().reply("provider/getOtherCourseList", wanted.reply);
         auto chosen = DataItemArray::create();
-        chosen->addObject(DataItem::fromDictionary({ { "id", std::string("6509") }, { "title", std::string("书法") } }));
+        chosen->addObject(
+            DataItem::fromDictionary({ { "id", std::string("6509") }, { "title", std::string("书法") } }));
         auto picker = openWith([&chosen] {
             return StudentPickCoursesViewController::showPickerWithCourseId("6501", "少儿创意美术", chosen, {});
         });
@@ -378,7 +382,8 @@ TEST_F(CourseMemberFormsTest, ImportChoosesACourseThenAConfirmedStudentAndReturn
     settle();
     EXPECT_TRUE(service().sent("provider/importChildren").empty()) << "cancelling sends nothing";
 
-    service().reply("provider/importChildren", R"({"result":false,"hasError":true,"status":-1,"message":"该学生已在本课程中"})");
+    service().reply(
+        "provider/importChildren", R"({"result":false,"hasError":true,"status":-1,"message":"该学生已在本课程中"})");
     students->selectedIndexPath(*students->formView(), { 0, 0 });
     UIConfirmView::currentConfirm()->clickedButtonAtIndex(0);
     settle();
@@ -403,7 +408,8 @@ TEST_F(CourseMemberFormsTest, ImportChoosesACourseThenAConfirmedStudentAndReturn
 
 TEST_F(CourseMemberFormsTest, AParentFormFromAStudentRowKeepsThatStudentChosen)
 {
-    auto page = openWith([] { return ParentAddViewController::openWidthCourseId("6501", "少儿创意美术", "6704", "陈乐乐"); });
+    auto page
+        = openWith([] { return ParentAddViewController::openWidthCourseId("6501", "少儿创意美术", "6704", "陈乐乐"); });
     EXPECT_EQ(page->title(), "添加家长");
     auto& form = *page->formView();
     EXPECT_EQ(DataItemFormData::cellValue(*rowOf(form, "childrenIds")), "陈乐乐");
@@ -463,7 +469,8 @@ TEST_F(CourseMemberFormsTest, AParentIsSavedWithNameMobileStudentsAndRelation)
     auto relation = std::dynamic_pointer_cast<DictViewController>(top());
     ASSERT_TRUE(relation);
     EXPECT_EQ(relation->title(), "与学生的关系");
-    page->dictType(*relation, 3, DataItem::fromDictionary({ { "id", std::string("302") }, { "value", std::string("妈妈") } }));
+    page->dictType(
+        *relation, 3, DataItem::fromDictionary({ { "id", std::string("302") }, { "value", std::string("妈妈") } }));
     EXPECT_EQ(form.formData()->getFormValue("relationshipId"), "302");
     EXPECT_EQ(form.formData()->getFormValue("relationshipValue"), "妈妈");
     navigation()->popToViewController(page.get(), false);
@@ -475,9 +482,9 @@ TEST_F(CourseMemberFormsTest, AParentIsSavedWithNameMobileStudentsAndRelation)
     advance(kAnimationSeconds);
     auto sent = service().sent("provider/createRelativeInfo");
     ASSERT_EQ(sent.size(), 1u);
-    const std::pair<const char*, const char*> wanted[] = { { "userId", "10005" }, { "realName", "陈红" },
-        { "phone", "13900000041" }, { "childrenIds", "6704" }, { "relationshipId", "302" },
-        { "relationshipValue", "妈妈" }, { "remark", "" }, { "courseId", "6501" } };
+    const std::pair<const char*, const char*> wanted[]
+        = { { "userId", "10005" }, { "realName", "陈红" }, { "phone", "13900000041" }, { "childrenIds", "6704" },
+              { "relationshipId", "302" }, { "relationshipValue", "妈妈" }, { "remark", "" }, { "courseId", "6501" } };
     for (const auto& [key, value] : wanted)
         EXPECT_EQ(formField(sent[0], key), value) << key;
     EXPECT_EQ(posted, (std::vector<std::string> { "ParentAddViewControllerNotify" }));

@@ -138,7 +138,8 @@ protected:
     static bool loaded(ListView& list)
     {
         auto section = list.dataOfSectionCount() > 0 ? list.dataOfSection(0) : nullptr;
-        return section && section->sectionStatus() == SectionDataStatusLoaded && section->listData()->getItemsCount() > 0;
+        return section && section->sectionStatus() == SectionDataStatusLoaded
+            && section->listData()->getItemsCount() > 0;
     }
 
     static DataItemPtr rowNamed(ListView& list, const std::string& name)

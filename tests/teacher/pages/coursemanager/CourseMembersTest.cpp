@@ -278,7 +278,8 @@ protected:
             auto row = rows->getItem(i);
             const auto type = DataItemFormData::cellType(*row);
             titles.push_back(std::to_string(type) + ":"
-                + (type == MemberDetailCellSelector::kParentRow ? row->getString("realName") : DataItemFormData::cellTitle(*row)));
+                + (type == MemberDetailCellSelector::kParentRow ? row->getString("realName")
+                                                                : DataItemFormData::cellTitle(*row)));
         }
         return titles;
     }
@@ -314,7 +315,8 @@ TEST_F(MemberDetailTest, StudentRowsFollowTheReply)
         service().unscript("provider/getChildrenInfo");
         service().reply("provider/getChildrenInfo",
             std::string(R"({"result":true,"detailinfo":)") + wanted.detail + R"(,"items":)" + wanted.items + "}");
-        auto page = openWith([] { return StudentDetailViewController::openWidthCourseId("6501", "少儿创意美术", "6701", "李小雨"); });
+        auto page = openWith(
+            [] { return StudentDetailViewController::openWidthCourseId("6501", "少儿创意美术", "6701", "李小雨"); });
         settle();
         EXPECT_EQ(page->title(), "查看学生");
         EXPECT_EQ(rowTitles(*page->formView()), wanted.rows) << wanted.name;
@@ -349,7 +351,8 @@ TEST_F(MemberDetailTest, StudentRowsFollowTheReply)
 TEST_F(MemberDetailTest, StudentPageReloadsOnceAfterASave)
 {
     service().reply("provider/getChildrenInfo", R"({"result":true,"detailinfo":{"realName":"李小雨","sex":1}})");
-    auto page = openWith([] { return StudentDetailViewController::openWidthCourseId("6501", "少儿创意美术", "6701", "李小雨"); });
+    auto page = openWith(
+        [] { return StudentDetailViewController::openWidthCourseId("6501", "少儿创意美术", "6701", "李小雨"); });
     settle();
     ASSERT_EQ(service().sent("provider/getChildrenInfo").size(), 1u);
     post("StudentFormViewControllerNotify");
@@ -376,10 +379,12 @@ TEST_F(MemberDetailTest, ParentAndTeacherPagesCallFromThePhoneRowAndInviteFromTh
 {
     service().reply("provider/getRelativeInfo", R"({"result":true,"detailinfo":{"realName":"张敏","type":false,
         "phone":"13900000013"},"items":[{"id":"6703","realName":"张一诺"}]})");
-    auto parent = openWith([] { return ParentDetailViewController::openWidthCourseId("6501", "少儿创意美术", "28003", "张敏"); });
+    auto parent = openWith(
+        [] { return ParentDetailViewController::openWidthCourseId("6501", "少儿创意美术", "28003", "张敏"); });
     settle();
     EXPECT_EQ(parent->title(), "查看家长");
-    EXPECT_EQ(rowTitles(*parent->formView()), (std::vector<std::string> { "103:", "101:手机", "1:TA的宝宝", "15:张一诺" }));
+    EXPECT_EQ(
+        rowTitles(*parent->formView()), (std::vector<std::string> { "103:", "101:手机", "1:TA的宝宝", "15:张一诺" }));
     parent->selectedIndexPath(*parent->formView(), { 0, 1 });
     auto confirm = UIConfirmView::currentConfirm();
     ASSERT_TRUE(confirm);
@@ -400,7 +405,8 @@ TEST_F(MemberDetailTest, ParentAndTeacherPagesCallFromThePhoneRowAndInviteFromTh
     EXPECT_EQ(memberField(service().sent("share/inviteUser")[0], "id"), "28003");
 
     // A teacher without a phone still has the phone row, empty; nothing calls.
-    service().reply("provider/getTeacherInfo", R"({"result":true,"detailinfo":{"id":"29003","realName":"郑晓彤","type":true}})");
+    service().reply(
+        "provider/getTeacherInfo", R"({"result":true,"detailinfo":{"id":"29003","realName":"郑晓彤","type":true}})");
     auto teacher = openWith([] { return TeacherDetailViewController::openWithTeacherId("29003"); });
     settle();
     EXPECT_EQ(teacher->title(), "查看老师");
@@ -417,7 +423,8 @@ TEST_F(MemberDetailTest, ParentAndTeacherPagesCallFromThePhoneRowAndInviteFromTh
 
 TEST_F(MemberDetailTest, AnErrorReplyLeavesOnlyTheErrorRow)
 {
-    service().reply("provider/getTeacherInfo", R"({"result":false,"hasError":true,"status":-1,"message":"老师不存在"})");
+    service().reply(
+        "provider/getTeacherInfo", R"({"result":false,"hasError":true,"status":-1,"message":"老师不存在"})");
     auto teacher = openWith([] { return TeacherDetailViewController::openWithTeacherId("1"); });
     settle();
     EXPECT_EQ(rowCount(*teacher->formView()), 0u);

@@ -51,13 +51,16 @@ DataResultPtr ordersListReply()
         {"id":"6605","orderStatus":3,"orderStatusStr":"已取消","userNickName":"刘爸爸","title":"少儿创意美术（周末班）","priceStr":"¥680.00","orderTypeStr":"购买课程","createDateStr":"2026-11-28 10:00"}]})");
 }
 
-DataResultPtr ordersDetailReply(int status, const std::string& statusStr, const std::string& times, const std::string& remark)
+DataResultPtr ordersDetailReply(
+    int status, const std::string& statusStr, const std::string& times, const std::string& remark)
 {
-    return DataResult::fromJSONString(R"({"result":true,"detailinfo":{"orderCode":"QM2026121000601","userPhone":"13900000011",
+    return DataResult::fromJSONString(
+        R"({"result":true,"detailinfo":{"orderCode":"QM2026121000601","userPhone":"13900000011",
         "orderTypeStr":"购买课程","orderStatus":)"
         + std::to_string(status) + R"(,"orderStatusStr":")" + statusStr + R"(","userNickName":"李妈妈","userId":"28001",
         "userRemark":"孩子6岁。","title":"少儿创意美术（周末班）","courseId":"6501","classHour":16,"priceStr":"¥1280.00",
-        "orderTime":)" + times + R"(,"orgRemark":")" + remark + R"("}})");
+        "orderTime":)"
+        + times + R"(,"orgRemark":")" + remark + R"("}})");
 }
 
 DataResultPtr orderOk(const std::string& message)
@@ -166,14 +169,16 @@ TEST_F(CourseOrdersTest, ListShowsOrdersWithStateColoursAndOpensTheDetail)
 
 TEST_F(CourseOrdersTest, ASettledOrderIsReadOnlyWithItsTimes)
 {
-    auto page = openOrder(ordersDetailReply(2, "已确认", R"({"1":"2026-12-03 21:10","2":"2026-12-04 09:00","3":"  "})", "周日班"));
+    auto page = openOrder(
+        ordersDetailReply(2, "已确认", R"({"1":"2026-12-03 21:10","2":"2026-12-04 09:00","3":"  "})", "周日班"));
     EXPECT_EQ(page->title(), "订单状态");
     EXPECT_TRUE(page->eventLoadingView()->isHidden());
     EXPECT_FALSE(page->bottomButtonView());
     EXPECT_DOUBLE_EQ(page->formView()->frame().size.height, page->view()->bounds().size.height);
     EXPECT_EQ(rowTitles(*page),
-        (std::vector<std::string> { "", "订单编号", "下单账号", "订单类型", "订单状态", "买家信息", "李妈妈", "电话", "买家备注",
-            "课程信息", "少儿创意美术（周末班）", "订单课时", "订单总价", "订单信息", "订单编号", "下单时间", "确认时间", "订单备注", "" }));
+        (std::vector<std::string> { "", "订单编号", "下单账号", "订单类型", "订单状态", "买家信息", "李妈妈", "电话",
+            "买家备注", "课程信息", "少儿创意美术（周末班）", "订单课时", "订单总价", "订单信息", "订单编号",
+            "下单时间", "确认时间", "订单备注", "" }));
     EXPECT_EQ(DataItemFormData::valueColor(*row(*page, "订单状态")), *UIColorORV::fromString("#008000"));
     EXPECT_EQ(DataItemFormData::cellValue(*row(*page, "订单课时")), "16");
     auto remark = row(*page, "订单备注");

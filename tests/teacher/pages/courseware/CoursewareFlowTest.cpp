@@ -89,7 +89,10 @@ protected:
         return points;
     }
 
-    void picture(const std::string& name) { EXPECT_FALSE(ui::testing::renderPng(*window(), "courseware/" + name).empty()); }
+    void picture(const std::string& name)
+    {
+        EXPECT_FALSE(ui::testing::renderPng(*window(), "courseware/" + name).empty());
+    }
 };
 
 TEST_F(CoursewareFlowTest, ATeacherFindsDownloadsPlaysRatesAndKeepsACourseware)
@@ -233,7 +236,8 @@ TEST_F(CoursewareFlowTest, CoursewarePictures)
     picture("home");
 
     home->menuBar()->onTouch(*home->menuBar()->getMenu(1));
-    ASSERT_TRUE(waitFor([&] { return home->rankView()->listView()->dataOfSection(0)->listData()->getItemsCount() == 6; }));
+    ASSERT_TRUE(
+        waitFor([&] { return home->rankView()->listView()->dataOfSection(0)->listData()->getItemsCount() == 6; }));
     advance(0.5);
     picture("home_filter_open");
     home->rankView()->selectedIndexPath(*home->rankView()->listView(), { 0, 0 });

@@ -177,8 +177,8 @@ TEST_F(DynamicViewControllerTest, PublishChooserOpensTheFormOfEachKindAndNothing
         std::string button; // "" taps outside the buttons
         std::string opened; // the publishing page's title, "" for none
     };
-    for (const Case& c : { Case { "发布新闻", "发布新闻" }, Case { "发布活动", "发布活动" }, Case { "取消", "" },
-             Case { "", "" } }) {
+    for (const Case& c :
+        { Case { "发布新闻", "发布新闻" }, Case { "发布活动", "发布活动" }, Case { "取消", "" }, Case { "", "" } }) {
         page->onPublished();
         advance(1);
         auto alert = page->alertView();

@@ -6,6 +6,9 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
+#include "platform/ui/ImageView.h"
+#include "shared/form/datamodel/FormData.h"
+#include "shared/form/view/FormView.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/pages/feeds/DynamicDetailCommentCell.h"
 #include "shared/pages/feeds/DynamicDetailView.h"
@@ -14,9 +17,6 @@
 #include "shared/pages/feeds/RecipeDetailViewController.h"
 #include "shared/view/RecipeGridCell.h"
 #include "shared/view/RecipeGridView.h"
-#include "platform/ui/ImageView.h"
-#include "shared/form/datamodel/FormData.h"
-#include "shared/form/view/FormView.h"
 
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -79,7 +79,8 @@ TEST_F(FeedsGalleryTest, PublishActivity)
             PublishActivityViewController::kTypeActivity);
     });
     page->formData()->setString("亲子阅读周报名", "title");
-    page->formData()->setString("12月16日至20日为亲子阅读周，欢迎家长报名进班为孩子们讲故事，每班限5位家长。", "messageContent");
+    page->formData()->setString(
+        "12月16日至20日为亲子阅读周，欢迎家长报名进班为孩子们讲故事，每班限5位家长。", "messageContent");
     page->formData()->setString("2026-12-16", "startDateStr");
     page->formData()->setString("2026-12-15", "enrollEndDateStr");
     page->formData()->setString("5", "headCount");
@@ -90,7 +91,8 @@ TEST_F(FeedsGalleryTest, PublishActivity)
 TEST_F(FeedsGalleryTest, PublishNews)
 {
     auto page = openWith([] {
-        return PublishActivityViewController::openPublishActivityViewController(PublishActivityViewController::kTypeNews);
+        return PublishActivityViewController::openPublishActivityViewController(
+            PublishActivityViewController::kTypeNews);
     });
     page->formData()->setString("秋季运动会圆满落幕", "title");
     page->formData()->setString("全校师生齐上阵，跳绳、接力、拔河精彩纷呈。", "messageContent");
@@ -101,7 +103,8 @@ TEST_F(FeedsGalleryTest, PublishNews)
 TEST_F(FeedsGalleryTest, DynamicDetail)
 {
     auto record = DataItem::fromDictionary({ { "id", "6004" }, { "type", 2 } });
-    auto page = openWith([&] { return DynamicDetailViewController::openDynamicDetailViewControllerWithType(2, record); });
+    auto page
+        = openWith([&] { return DynamicDetailViewController::openDynamicDetailViewControllerWithType(2, record); });
     ASSERT_TRUE(waitFor([&] { return page->detailView() != nullptr; }));
     ASSERT_TRUE(detailShown(*page, *page->detailView()->gridView(), 1));
     draw("dynamic_detail");

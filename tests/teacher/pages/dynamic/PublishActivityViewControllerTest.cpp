@@ -48,7 +48,10 @@ constexpr const char* kUploadPath = "upload/getImageUrl";
 class PublishActivityTest : public testing_support::PageTest {
 protected:
     PublishActivityTest() { signIn(testing_support::demo::kTeacherWangPhone); }
-    ~PublishActivityTest() override { waitFor([] { return false; }, 2.0); }
+    ~PublishActivityTest() override
+    {
+        waitFor([] { return false; }, 2.0);
+    }
 
     std::shared_ptr<PublishActivityViewController> openPublish(std::int32_t type)
     {
@@ -211,7 +214,8 @@ TEST_F(PublishActivityTest, ASecondTapBeforeTheReplySendsNothingMore)
     settle();
     ASSERT_EQ(saves().size(), 1u);
     EXPECT_TRUE(page->publishing());
-    ASSERT_TRUE(service().answerLatest(kActivitySavePath, DataResult::fromJSONString(R"({"result":false,"message":"网络不给力"})")));
+    ASSERT_TRUE(service().answerLatest(
+        kActivitySavePath, DataResult::fromJSONString(R"({"result":false,"message":"网络不给力"})")));
     settle();
     EXPECT_FALSE(page->publishing());
     page->onSubmit();
@@ -245,7 +249,8 @@ TEST_F(PublishActivityTest, PicturesUploadAsAddedAndAFailedUploadKeepsTheDraft)
     ASSERT_TRUE(waitFor([&] { return service().sent(kUploadPath).size() == 1; }, 2));
     EXPECT_EQ(publishField(service().sent(kUploadPath)[0], "type"), "5");
     ScriptedService::answer(service().sent(kUploadPath)[0],
-        DataResult::fromJSONString(R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/img/up-1.png","thumbnailUrl":"http://127.0.0.1/img/up-1.png?s"}})"));
+        DataResult::fromJSONString(
+            R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/img/up-1.png","thumbnailUrl":"http://127.0.0.1/img/up-1.png?s"}})"));
     settle();
     advance(3);
 

@@ -79,8 +79,8 @@ protected:
     void answerList(const std::string& items, int total)
     {
         ASSERT_TRUE(service().answerLatest(ApiPath::growth::getGrowthList,
-            DataResult::fromJSONString(R"({"result":true,"totalcount":)" + std::to_string(total) + R"(,"items":[)" + items
-                + "]}")));
+            DataResult::fromJSONString(
+                R"({"result":true,"totalcount":)" + std::to_string(total) + R"(,"items":[)" + items + "]}")));
         settle();
     }
 };
@@ -92,8 +92,7 @@ TEST_F(GrowthPagesTest, TabsFollowTheDictionaryAndEachSendsItsEntrysId)
     auto page = openTimeline("5001");
     EXPECT_EQ(page->title(), "成长记录");
     ASSERT_TRUE(page->tabSliderView());
-    EXPECT_EQ(page->mArray(),
-        (std::vector<std::string> { "全部", "运动", "学习", "生活", "游戏", "其他", "艺术" }))
+    EXPECT_EQ(page->mArray(), (std::vector<std::string> { "全部", "运动", "学习", "生活", "游戏", "其他", "艺术" }))
         << "every entry gets a tab";
     auto sent = service().sent(ApiPath::growth::getGrowthList);
     ASSERT_EQ(sent.size(), 1u);
@@ -282,7 +281,8 @@ TEST_F(GrowthPagesTest, TheBackgroundCoversThePageWithoutAnEdge)
     ui::Color above = shot->colorAt(2, int(area.minY()) + 50);
     for (int y = int(area.minY()) + 51; y < int(area.maxY()) - 1; ++y) {
         ui::Color c = shot->colorAt(2, y);
-        worst = std::max({ worst, std::abs(c.r() - above.r()), std::abs(c.g() - above.g()), std::abs(c.b() - above.b()) });
+        worst = std::max(
+            { worst, std::abs(c.r() - above.r()), std::abs(c.g() - above.g()), std::abs(c.b() - above.b()) });
         above = c;
     }
     EXPECT_LT(worst, 0.05) << "the background changes abruptly down the page's left edge";

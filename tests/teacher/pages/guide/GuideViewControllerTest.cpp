@@ -3,9 +3,9 @@
 #include "teacher/pages/root/AppUserHomeController.h"
 
 #include "platform/os/UserDefaults.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 

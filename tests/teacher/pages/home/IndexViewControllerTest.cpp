@@ -15,8 +15,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "shared/util/UserInfo.h"
 #include "shared/pages/feeds/DynamicDetailViewController.h"
+#include "shared/util/UserInfo.h"
 #include "shared/view/IndexNewsCell.h"
 #include "shared/view/PhotoPageControlView.h"
 #include "support/PageTest.h"
@@ -245,7 +245,8 @@ TEST_F(IndexViewControllerTest, AdvertsWithAnIdAndNewsRowsOpenTheirDetail)
     open();
     ScriptedService::answer(homeRequests()[0], homeReply(4, 2));
     auto adverts = page->adView()->dataItems();
-    auto openedDetail = [this]() { return std::dynamic_pointer_cast<DynamicDetailViewController>(nav->topViewController()); };
+    auto openedDetail
+        = [this]() { return std::dynamic_pointer_cast<DynamicDetailViewController>(nav->topViewController()); };
     auto back = [this] {
         nav->popViewController(false);
         runUntilIdle();

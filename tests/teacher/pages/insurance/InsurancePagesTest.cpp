@@ -156,7 +156,8 @@ TEST_F(InsurancePagesTest, TheGiftInvitationSendsTypeThreeAndThePageStays)
     EXPECT_TRUE(service().sent("share/inviteUser").empty());
 
     form.setString("1390000", "phone");
-    service().reply("share/inviteUser", R"({"result":false,"hasError":true,"status":-1,"message":"参数格式错误：phone"})");
+    service().reply(
+        "share/inviteUser", R"({"result":false,"hasError":true,"status":-1,"message":"参数格式错误：phone"})");
     ASSERT_TRUE(ui::testing::tap(*page->inviteButton()));
     settle();
     ASSERT_EQ(service().sent("share/inviteUser").size(), 1u) << "the number is not checked beyond being given";

@@ -3,9 +3,9 @@
 // listed as processed; the pages drawn for people to look at
 // (build/dev/test-output/leave/).
 
+#include "shared/pages/dict/AddressSelectorViewController.h"
 #include "teacher/pages/leave/LeaveDetailViewController.h"
 #include "teacher/pages/leave/LeaveViewController.h"
-#include "shared/pages/dict/AddressSelectorViewController.h"
 #include "teacher/pages/weekplan/WeekPlanViewController.h"
 
 #include "kit/data/model/DataItem.h"

@@ -1,9 +1,9 @@
 // Leave approvals: the two lists, ticking, bulk decisions, and the detail page.
 
+#include "teacher/pages/leave/LeaveViewController.h"
 #include "teacher/pages/leave/DisDealLeaveCell.h"
 #include "teacher/pages/leave/LeaveDetailRowCell.h"
 #include "teacher/pages/leave/LeaveDetailViewController.h"
-#include "teacher/pages/leave/LeaveViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"

@@ -1,10 +1,10 @@
 // The messages tab: what it asks the service, its filter menu, its rows and
 // what a tap on a row does.
 
-#include "teacher/pages/coursemanager/orders/MineOrdersViewController.h"
 #include "teacher/pages/message/MessageViewController.h"
-#include "teacher/pages/message/square/SquareViewController.h"
+#include "teacher/pages/coursemanager/orders/MineOrdersViewController.h"
 #include "teacher/pages/message/MessageListCell.h"
+#include "teacher/pages/message/square/SquareViewController.h"
 
 #include "shared/pages/chat/MessageChatViewController.h"
 

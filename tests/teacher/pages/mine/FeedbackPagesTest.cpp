@@ -93,8 +93,8 @@ protected:
     }
     static void storeMarker(const std::string& content)
     {
-        SysUtil::setClassGroupNewMessage(DataItem::fromDictionary({ { "type", 9 }, { "headImgUrl", "" },
-                                             { "content", content } }),
+        SysUtil::setClassGroupNewMessage(
+            DataItem::fromDictionary({ { "type", 9 }, { "headImgUrl", "" }, { "content", content } }),
             FeedbackViewController::kFeedbackType);
     }
     std::shared_ptr<FeedbackListCell> cellOf(ListView& list, int row)
@@ -120,8 +120,9 @@ TEST_F(FeedbackPagesTest, TheTipFollowsTheMarkerThePushAndTheFeedsSummary)
     EXPECT_EQ(ScriptedService::field(sent[0], "pagesize"), "10");
 
     service().answerLatest(ApiPath::user::getFeedbackList,
-        DataResult::fromJSONString(R"({"result":true,"totalcount":1,"items":[{"id":"1","userId":"10003","nickName":"陈老师",)"
-                                   R"("content":"好用","praises":[],"comments":[]}],"detailinfo":{}})"));
+        DataResult::fromJSONString(
+            R"({"result":true,"totalcount":1,"items":[{"id":"1","userId":"10003","nickName":"陈老师",)"
+            R"("content":"好用","praises":[],"comments":[]}],"detailinfo":{}})"));
     settle();
     EXPECT_FALSE(feed->isShowingTips()) << "an empty summary closes the tip";
     EXPECT_FALSE(SysUtil::getClassGroupNewMessage(9)) << "a load without error clears the marker";
@@ -138,7 +139,8 @@ TEST_F(FeedbackPagesTest, TheTipFollowsTheMarkerThePushAndTheFeedsSummary)
     // A refresh whose summary names a replier shows the tip without a push.
     feed->onRefreshFeedback();
     service().answerLatest(ApiPath::user::getFeedbackList,
-        DataResult::fromJSONString(R"({"result":true,"totalcount":0,"items":[],"detailinfo":{"headImgUrl":"","content":"2条新消息"}})"));
+        DataResult::fromJSONString(
+            R"({"result":true,"totalcount":0,"items":[],"detailinfo":{"headImgUrl":"","content":"2条新消息"}})"));
     settle();
     EXPECT_TRUE(feed->isShowingTips());
     EXPECT_EQ(feed->tipsLabel()->text(), "2条新消息");
@@ -330,7 +332,8 @@ TEST_F(FeedbackPagesTest, RepliesPraiseAndDeletionAgainstTheService)
     EXPECT_EQ(rowsOf(*replies->listView()), 0u);
     ASSERT_TRUE(waitFor([&] { return rowsOf(*feed->listView()) == 2; }, 5));
     auto left = standin().recordsForTesting("feedbacks");
-    EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const DataItemPtr& p) { return p->getString("id") == "9012"; }));
+    EXPECT_TRUE(
+        std::none_of(left.begin(), left.end(), [](const DataItemPtr& p) { return p->getString("id") == "9012"; }));
     advance(2);
 }
 
@@ -339,7 +342,8 @@ TEST_F(FeedbackPagesTest, MyFeedbackListsOnlyMyPostsAndLeavesTheMarker)
     useStandin();
     signIn(kTeacherWangPhone);
     storeMarker("1条新消息");
-    auto mine = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>(); });
+    auto mine
+        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>(); });
     EXPECT_EQ(mine->title(), "我的反馈");
     EXPECT_TRUE(mine->hoverBtn()->isHidden());
     EXPECT_EQ(mine->navigationItem().rightBarButtonItem(), nullptr);
@@ -373,7 +377,8 @@ TEST_F(FeedbackPagesTest, Pictures)
     auto feed = openFeed();
     ASSERT_TRUE(waitFor([&] { return rowsOf(*feed->listView()) == 3; }, 5));
     draw("feedback");
-    auto mine = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>(); });
+    auto mine
+        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>(); });
     ASSERT_TRUE(waitFor([&] { return rowsOf(*mine->listView()) == 1; }, 5));
     draw("feedback_mine");
     navigation()->popToViewController(feed.get(), false);
@@ -390,7 +395,8 @@ TEST_F(FeedbackPagesTest, Pictures)
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(waitFor([&] { return rowsOf(*detail->listView()) == 1; }, 5));
     draw("feedback_post");
-    auto write = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<FeedbackPhotosViewController>(); });
+    auto write
+        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<FeedbackPhotosViewController>(); });
     uit::typeText(*write->textView(), "希望成长记录可以导出成相册。");
     for (int i = 0; i < 2; ++i)
         write->mediaView()->mediaItems()->addItem(MediaItem::withPicture(media_testing::scene(600, 450, i)));

@@ -148,7 +148,8 @@ TEST_F(PersonalPagesTest, HeaderShowsTheReplyOrTheDefaultLook)
         EXPECT_EQ(!header->phoneLabel()->isHidden(), c.phoneShown) << c.name;
         if (c.phoneShown) {
             EXPECT_EQ(header->phoneLabel()->text(), "手机: 13800000002");
-            EXPECT_EQ(header->headImageView()->image(), ImageMine::mine_mom_circle_headpic()) << "spaces: the default picture";
+            EXPECT_EQ(header->headImageView()->image(), ImageMine::mine_mom_circle_headpic())
+                << "spaces: the default picture";
         }
         EXPECT_EQ(page->userInfoLoadSuccess(), c.success);
     }

@@ -27,8 +27,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
 #include "shared/api/ApiPaths.h"
 #include "shared/form/cell/FormTitleImagePickCell.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
@@ -36,8 +36,8 @@
 #include "shared/form/view/FormView.h"
 #include "shared/pages/dict/DictViewController.h"
 #include "shared/util/UserInfo.h"
-#include "teacher/pages/register/UserTypePickViewController.h"
 #include "standin/StandinServer.h"
+#include "teacher/pages/register/UserTypePickViewController.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -99,10 +99,7 @@ protected:
         auto alert = UIConfirmView::currentConfirm();
         return alert ? alert->message() : std::string();
     }
-    static void closeAlert()
-    {
-        UIConfirmView::hideConfirm();
-    }
+    static void closeAlert() { UIConfirmView::hideConfirm(); }
     static bool sendsPart(const ApiRequest& request, const std::string& key)
     {
         return ScriptedService::field(request, key) != "<none>";
@@ -178,8 +175,8 @@ TEST_F(ProfilePagesTest, BasicInformationChecksItsFieldsInOrderAndSendsAPickedHe
     ASSERT_TRUE(page->formView());
     EXPECT_TRUE(page->saveButton()->isEnabled());
     EXPECT_TRUE(page->eventLoadingView()->isHidden());
-    auto note = uit::find<ui::Label>(*page->formView()->tableFooterView(),
-        std::string("*注意：") + BasicInfoViewController::kBuiltInNote);
+    auto note = uit::find<ui::Label>(
+        *page->formView()->tableFooterView(), std::string("*注意：") + BasicInfoViewController::kBuiltInNote);
     ASSERT_TRUE(note) << "an empty message gives the built-in note";
     EXPECT_EQ(note->textColor(), NSStringConversion::toColor("#ff9933")) << "basicFlag 2 turns the note orange";
 
@@ -322,8 +319,9 @@ TEST_F(ProfilePagesTest, TheVerificationHubShowsReviewStatesAndOnlyTheIdentityCa
         bool required;
         const char* status;
     };
-    for (const Expected& e : { Expected { 1, "身份证认证", true, "已认证" }, Expected { 2, "教师证认证", false, "认证中" },
-             Expected { 3, "专业资质认证", false, "未认证" }, Expected { 4, "机构资质认证", false, "未认证" } }) {
+    for (const Expected& e :
+        { Expected { 1, "身份证认证", true, "已认证" }, Expected { 2, "教师证认证", false, "认证中" },
+            Expected { 3, "专业资质认证", false, "未认证" }, Expected { 4, "机构资质认证", false, "未认证" } }) {
         auto cell = cellOf<UserIdentityHomeListCell>(*hub->formView(), e.row);
         ASSERT_TRUE(cell) << e.row;
         EXPECT_EQ(cell->title()->text(), e.title);
@@ -390,8 +388,8 @@ TEST_F(ProfilePagesTest, TheOrganisationFormSavesOnlyAfterItsLoadAndSendsBothPho
     page->formView()->formSection()->loadData();
     ASSERT_TRUE(waitFor([&] { return rowsOf(*page->formView()) == 6; }, 5));
     EXPECT_TRUE(page->saveButton()->isEnabled());
-    auto note = uit::find<ui::Label>(*page->formView()->tableFooterView(),
-        std::string("*注意：") + ProviderIdentifyViewController::kBuiltInNote);
+    auto note = uit::find<ui::Label>(
+        *page->formView()->tableFooterView(), std::string("*注意：") + ProviderIdentifyViewController::kBuiltInNote);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->textColor(), NSStringConversion::toColor("#ff9933"));
     tapSave(*page);
@@ -437,10 +435,13 @@ TEST_F(ProfilePagesTest, ACertificatePhotoGoesToTheStandinForReview)
     ASSERT_TRUE(uit::tap(*view->submitButton()));
     ASSERT_TRUE(waitFor([&] { return top() == hub; }, 5));
     // Back on the verification hub it reloads at once; the profile hub waits for its turn.
-    EXPECT_TRUE(waitFor([&] {
-        auto row = hub->formView()->dataOfIndexPath({ 0, 2 });
-        return row && row->getInt("cellStatus") == 2;
-    }, 5)) << "the teacher certificate is in review";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            auto row = hub->formView()->dataOfIndexPath({ 0, 2 });
+            return row && row->getInt("cellStatus") == 2;
+        },
+        5))
+        << "the teacher certificate is in review";
     EXPECT_TRUE(profile->needRefreshListViewData());
     auto identity = standin().recordsForTesting("users");
     bool inReview = false;

@@ -78,8 +78,8 @@ protected:
     {
         auto confirm = UIConfirmView::currentConfirm();
         ASSERT_TRUE(confirm);
-        ASSERT_TRUE(uit::tap(*uit::find<ui::Button>(*confirm->alertWindow(),
-            ok ? LibStrings::get_common_text_ok() : LibStrings::get_common_text_cancel())));
+        ASSERT_TRUE(uit::tap(*uit::find<ui::Button>(
+            *confirm->alertWindow(), ok ? LibStrings::get_common_text_ok() : LibStrings::get_common_text_cancel())));
     }
 };
 

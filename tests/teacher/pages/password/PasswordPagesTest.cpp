@@ -92,7 +92,8 @@ TEST_F(PasswordPagesTest, ChangePasswordReplacesTheTokenAndStoredPassword)
     EXPECT_EQ(front<ChangePasswordViewController>(), page);
 
     ASSERT_TRUE(tap(*page->submitButton()));
-    answer("user/changePassword", R"({"result":true,"message":"密码修改成功","detailinfo":{"userId":"7","userToken":"new-tok"}})");
+    answer("user/changePassword",
+        R"({"result":true,"message":"密码修改成功","detailinfo":{"userId":"7","userToken":"new-tok"}})");
     EXPECT_EQ(UserInfo::userPass(), "fresh123");
     EXPECT_EQ(UserInfo::userToken(), "new-tok");
     EXPECT_NE(front<ChangePasswordViewController>(), page) << "closed";
@@ -100,8 +101,8 @@ TEST_F(PasswordPagesTest, ChangePasswordReplacesTheTokenAndStoredPassword)
 
 TEST_F(PasswordPagesTest, ResetOpenerKeepsOnlyAnAllDigitPhone)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        { "13800000003", "13800000003" }, { "abc", "" }, { "138 0000", "" }, { "", "" } };
+    const std::pair<const char*, const char*> cases[]
+        = { { "13800000003", "13800000003" }, { "abc", "" }, { "138 0000", "" }, { "", "" } };
     for (const auto& [phone, kept] : cases) {
         const char* given = phone;
         openWith([&] {
@@ -170,8 +171,8 @@ TEST_F(PasswordPagesTest, ResetBySmsCodeAgainstTheService)
     EXPECT_EQ(next->viewController(), page);
     EXPECT_TRUE(next->ensureBtton()->isEnabled()) << "enabled before typing";
 
-    const std::tuple<const char*, const char*, const char*> checks[] = {
-        { "", "", "新密码不能为空" }, { "newpass88", "", "确认密码不能为空" }, { "newpass88", "newpass89", "两次密码输入不一致" } };
+    const std::tuple<const char*, const char*, const char*> checks[] = { { "", "", "新密码不能为空" },
+        { "newpass88", "", "确认密码不能为空" }, { "newpass88", "newpass89", "两次密码输入不一致" } };
     for (const auto& [password, confirm, tip] : checks) {
         next->newPasswordInputView()->setText(password);
         next->ensurePasswordInputView()->setText(confirm);
@@ -185,7 +186,8 @@ TEST_F(PasswordPagesTest, ResetBySmsCodeAgainstTheService)
     EXPECT_EQ(UserInfo::userId(), "10003");
     EXPECT_FALSE(UserInfo::userToken().empty());
     auto users = standin().recordsForTesting("users");
-    auto chen = std::find_if(users.begin(), users.end(), [](const DataItemPtr& u) { return u->getString("userId") == "10003"; });
+    auto chen = std::find_if(
+        users.begin(), users.end(), [](const DataItemPtr& u) { return u->getString("userId") == "10003"; });
     ASSERT_NE(chen, users.end());
     EXPECT_EQ((*chen)->getString("password"), "newpass88") << "the trimmed password was set";
     advance(1);

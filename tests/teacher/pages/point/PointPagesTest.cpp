@@ -64,10 +64,10 @@ protected:
 TEST_F(PointPagesTest, TheTotalShowsEvenZeroAndAFailureLeavesItBlank)
 {
     signIn(kTeacherWangPhone);
-    const std::tuple<const char*, const char*, const char*> replies[] = {
-        { R"({"result":true,"detailinfo":{"totalPoint":0}})", "积分:0", "" },
-        { R"({"result":true,"detailinfo":{"totalPoint":1520}})", "积分:1520", "" },
-        { R"({"result":false,"hasError":true,"message":"网络繁忙"})", " ", "网络繁忙" } };
+    const std::tuple<const char*, const char*, const char*> replies[]
+        = { { R"({"result":true,"detailinfo":{"totalPoint":0}})", "积分:0", "" },
+              { R"({"result":true,"detailinfo":{"totalPoint":1520}})", "积分:1520", "" },
+              { R"({"result":false,"hasError":true,"message":"网络繁忙"})", " ", "网络繁忙" } };
     for (const auto& [json, shown, tip] : replies) {
         auto page = openPoints();
         ASSERT_NE(page, nullptr);
@@ -162,7 +162,8 @@ TEST_F(PointPagesTest, Pictures)
     auto page = openPoints();
     ASSERT_TRUE(waitFor([&] { return page->totalPoint()->text() == "积分:120"; }, 5));
     draw("mine_point");
-    auto history = openWith([] { return PointDetailViewController::openPointDetailViewController(UserInfo::userId()); });
+    auto history
+        = openWith([] { return PointDetailViewController::openPointDetailViewController(UserInfo::userId()); });
     ASSERT_TRUE(waitFor([&] { return pointRows(*history->listView()) > 0; }, 5));
     draw("point_detail");
     openWith([] { return PointStoreViewController::openPointStoreViewController(); });

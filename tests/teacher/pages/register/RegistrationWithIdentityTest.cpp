@@ -13,18 +13,18 @@
 #include "kit/tips/UIConfirmView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageCanvas.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMetrics.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/image/ImageBtn.h"
 #include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
+#include "shared/image/ImageBtn.h"
 
 #include "../ShellPageTest.h"
 
@@ -62,7 +62,8 @@ protected:
         fill(*page->phoneField(), " 13912345678 ");
         fill(*page->codeField(), "123456");
         EXPECT_TRUE(tap(*page->registerButton()));
-        answer("user/validateCode", R"({"result":true,"message":"验证成功","detailinfo":{"userId":"90001","userToken":"p"}})");
+        answer("user/validateCode",
+            R"({"result":true,"message":"验证成功","detailinfo":{"userId":"90001","userToken":"p"}})");
         return front<ChooseIdentityViewController>();
     }
 
@@ -200,11 +201,13 @@ TEST_F(RegistrationWithIdentityTest, EachIdentityHasItsRowsAndRecord)
             auto licence = service().sent("upload/getImageUrl").back();
             EXPECT_EQ(ScriptedService::field(licence, "type"), "3");
             ScriptedService::answer(licence,
-                DataResult::fromJSONString(R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/img/lic.png"}})"));
+                DataResult::fromJSONString(
+                    R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/img/lic.png"}})"));
         }
         profile->formData()->setString(std::string("周老师"), "nickName");
         if (c.role == 2) {
-            profile->onPickedProviderDict(DataItem::fromDictionary({ { "id", "8001" }, { "value", "童画美术工作室" } }));
+            profile->onPickedProviderDict(
+                DataItem::fromDictionary({ { "id", "8001" }, { "value", "童画美术工作室" } }));
             EXPECT_EQ(rowKeys(*profile), c.rows) << "rebuilt rows";
         } else {
             profile->formData()->setString(std::string("小橡树托管"), "providerName");
@@ -320,7 +323,8 @@ TEST_F(UserTypePickTest, TicksOneTypeAndHandsItBack)
     service().reply("dict/getUserIdentity",
         R"({"result":true,"items":[{"id":"1","value":"机构负责人","desc":"培训机构的创办人或校长，可发布课程、管理老师和学员，也可以查看机构的订单和学员的出勤情况"},{"id":"2","value":"机构老师","desc":""}]})");
     auto holder = std::make_shared<int>(0);
-    std::shared_ptr<UserTypePickViewControllerDelegate> alive(holder, static_cast<UserTypePickViewControllerDelegate*>(this));
+    std::shared_ptr<UserTypePickViewControllerDelegate> alive(
+        holder, static_cast<UserTypePickViewControllerDelegate*>(this));
     auto page = openWith([&] { return UserTypePickViewController::openWidthDelegate(alive, "9"); });
     settle();
     advance(kAnimationSeconds);

@@ -1,10 +1,10 @@
+#include "teacher/pages/register/UserRegisterViewController.h"
 #include "teacher/pages/login/UserLoginViewController.h"
 #include "teacher/pages/register/CommonAgreementView.h"
 #include "teacher/pages/register/SmsCodeCountdown.h"
 #include "teacher/pages/register/UserRegisterStep1View.h"
 #include "teacher/pages/register/UserRegisterStep2View.h"
 #include "teacher/pages/register/UserRegisterStep3View.h"
-#include "teacher/pages/register/UserRegisterViewController.h"
 
 #include "kit/app/AppControllers.h"
 #include "kit/controller/BCTabBarController.h"
@@ -106,7 +106,8 @@ TEST_F(UserRegisterViewControllerTest, ThreeStepsRegisterAndLogTheNewUserIn)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(ScriptedService::fields(sent[0]),
         (std::vector<ScriptedService::Field> { { "phone", "13912345678" }, { "code", "123456" } }));
-    answer("user/validateCode", R"({"result":true,"message":"验证成功","detailinfo":{"userId":"90001","userToken":"proof"}})");
+    answer("user/validateCode",
+        R"({"result":true,"message":"验证成功","detailinfo":{"userId":"90001","userToken":"proof"}})");
     EXPECT_FALSE(step2->countdown()->isRunning()) << "an accepted code stops the countdown";
     EXPECT_EQ(wizard->stepIndex(), 2u);
     EXPECT_EQ(wizard->userId(), "90001");

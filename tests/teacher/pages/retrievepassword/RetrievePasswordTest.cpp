@@ -96,8 +96,8 @@ TEST_F(RetrievePasswordTest, TheLoginPageOpensItWithTheTypedPhoneAndOnlyDigitsAr
     // The pages popped are gone (nothing holds them, as in the app): the next
     // opener pushes from the login page.
 
-    const std::pair<const char*, const char*> cases[] = {
-        { "13800000003", "13800000003" }, { "abc13800", "" }, { "138 0000", "" }, { "", "" } };
+    const std::pair<const char*, const char*> cases[]
+        = { { "13800000003", "13800000003" }, { "abc13800", "" }, { "138 0000", "" }, { "", "" } };
     for (const auto& [given, kept] : cases) {
         const std::string phone = given;
         auto opened = openPage(phone);
@@ -128,7 +128,8 @@ TEST_F(RetrievePasswordTest, APictureCodeIsTakenOnlyWhenItDecodesAndButtonsWaitF
 
     ASSERT_TRUE(tap(*step.changeVerifyCodeButton()));
     EXPECT_FALSE(step.submitButton()->isEnabled());
-    answerLast(ApiPath::user::getValidateImg, R"({"result":true,"detailinfo":{"code":"!!not base64!!","verify":"t2"}})");
+    answerLast(
+        ApiPath::user::getValidateImg, R"({"result":true,"detailinfo":{"code":"!!not base64!!","verify":"t2"}})");
     EXPECT_FALSE(step.imgVerifyString());
 
     ASSERT_TRUE(tap(*step.changeVerifyCodeButton()));
@@ -152,7 +153,8 @@ TEST_F(RetrievePasswordTest, APictureCodeIsTakenOnlyWhenItDecodesAndButtonsWaitF
     EXPECT_EQ(ScriptedService::field(sent[0], "code"), "ab12");
     for (const auto& [key, value] : ScriptedService::fields(sent[0]))
         EXPECT_NE(key, "verify");
-    answerLast(ApiPath::user::validateImgCode, R"({"result":false,"hasError":true,"message":"图片验证码错误，请换一张"})");
+    answerLast(
+        ApiPath::user::validateImgCode, R"({"result":false,"hasError":true,"message":"图片验证码错误，请换一张"})");
     EXPECT_EQ(page->stepIndex(), 0u);
     EXPECT_EQ(service().sent(ApiPath::user::getValidateImg).size(), 4u) << "a refused check loads no new picture";
 }
@@ -161,8 +163,8 @@ TEST_F(RetrievePasswordTest, StepOneChecksThePhoneThenTheCode)
 {
     auto page = openPage("");
     auto& step = *page->step1View();
-    const std::tuple<const char*, const char*, const char*> checks[] = {
-        { " ", "ab", "手机号不能为空" }, { "13800000003", "  ", "验证码不能为空" } };
+    const std::tuple<const char*, const char*, const char*> checks[]
+        = { { " ", "ab", "手机号不能为空" }, { "13800000003", "  ", "验证码不能为空" } };
     for (const auto& [phone, code, tip] : checks) {
         step.mobileInput()->setText(phone);
         step.verifyCodeInput()->setText(code);
@@ -174,8 +176,8 @@ TEST_F(RetrievePasswordTest, StepOneChecksThePhoneThenTheCode)
 
 TEST_F(RetrievePasswordTest, StepTwoMasksThePhone)
 {
-    const std::pair<const char*, const char*> cases[] = { { "1380000", "1380000" }, { "13800000003", "138****0003" },
-        { "12345678", "123****8" }, { "", "" } };
+    const std::pair<const char*, const char*> cases[]
+        = { { "1380000", "1380000" }, { "13800000003", "138****0003" }, { "12345678", "123****8" }, { "", "" } };
     for (const auto& [phone, shown] : cases)
         EXPECT_EQ(RetrievePasswordStep2View::maskedPhone(phone), shown) << phone;
 }
@@ -245,8 +247,8 @@ TEST_F(RetrievePasswordTest, TheWholeResetAgainstTheService)
     // The new password: the checks, then the trimmed password is set.
     auto& step3 = *page->step3View();
     EXPECT_FALSE(step3.submitButton()->isEnabled());
-    const std::tuple<const char*, const char*, const char*> checks[] = {
-        { " ", "x", "重设密码不能为空" }, { "reset777", "", "确认密码不能为空" }, { "reset777", "reset778", "两次密码输入不一致" } };
+    const std::tuple<const char*, const char*, const char*> checks[] = { { " ", "x", "重设密码不能为空" },
+        { "reset777", "", "确认密码不能为空" }, { "reset777", "reset778", "两次密码输入不一致" } };
     for (const auto& [password, confirm, tip] : checks) {
         step3.password1()->setText(password);
         step3.password2()->setText(confirm);
@@ -261,7 +263,8 @@ TEST_F(RetrievePasswordTest, TheWholeResetAgainstTheService)
     EXPECT_EQ(shownTip(), "密码重置成功");
     EXPECT_FALSE(UserInfo::hasLogined()) << "the reset signs nobody in";
     auto users = standin().recordsForTesting("users");
-    auto chen = std::find_if(users.begin(), users.end(), [](const DataItemPtr& u) { return u->getString("userId") == "10003"; });
+    auto chen = std::find_if(
+        users.begin(), users.end(), [](const DataItemPtr& u) { return u->getString("userId") == "10003"; });
     ASSERT_NE(chen, users.end());
     EXPECT_EQ((*chen)->getString("password"), "reset777");
     advance(2);

@@ -1,8 +1,8 @@
-#include "teacher/pages/login/HomeLoginViewController.h"
-#include "teacher/pages/root/AppHomeController.h"
-#include "teacher/pages/message/sendmsg/ShortCutSendMsgViewController.h"
 #include "kit/app/AppControllers.h"
 #include "kit/data/model/DataItemArray.h"
+#include "teacher/pages/login/HomeLoginViewController.h"
+#include "teacher/pages/message/sendmsg/ShortCutSendMsgViewController.h"
+#include "teacher/pages/root/AppHomeController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 #include "teacher/pages/root/AppUserHomeController.h"
 
@@ -11,9 +11,9 @@
 #include "kit/controller/BCTabBarBadge.h"
 #include "kit/controller/BCTabItem.h"
 #include "kit/controller/BCTabItemInfo.h"
-#include "platform/ui/ActionSheet.h"
 #include "platform/media/FrameSourceCamera.h"
 #include "platform/media/ImagePickerController.h"
+#include "platform/ui/ActionSheet.h"
 #include "shared/pages/media/ImagePicker.h"
 
 #include "../ShellPageTest.h"
@@ -227,7 +227,8 @@ TEST_F(RootPageTest, CentreButtonCameraAndAlbumOpenTheSystemPickerAndUploadThePi
         ASSERT_TRUE(tap(*sheet->buttonAtIndex(button)));
         settle();
         advance(1);
-        auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(ImagePicker::sharedImagePicker()->presented());
+        auto picker
+            = std::dynamic_pointer_cast<media::ImagePickerController>(ImagePicker::sharedImagePicker()->presented());
         ASSERT_NE(picker, nullptr) << button;
         EXPECT_EQ(picker->sourceType(), source);
         ImagePicker::sharedImagePicker()->didFinishPickingImage(

@@ -1,9 +1,9 @@
 // The school-mode settings page: its rows by login state, clearing the caches
 // and logging out to the login page.
-#include "teacher/pages/setting/SettingViewController.h"
-#include "teacher/pages/setting/SettingsCellSelector.h"
 #include "teacher/pages/mine/aboutus/AboutUsViewController.h"
 #include "teacher/pages/setting/MessageNoDisturbViewController.h"
+#include "teacher/pages/setting/SettingViewController.h"
+#include "teacher/pages/setting/SettingsCellSelector.h"
 
 #include "kit/app/AppCoreInfo.h"
 #include "kit/category/NSString+Formatting.h"

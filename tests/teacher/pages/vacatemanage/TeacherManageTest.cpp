@@ -77,7 +77,8 @@ TEST_F(TeacherManageTest, WaitingAndAnsweredNotesAndAnAcknowledgement)
     EXPECT_EQ(waiting->userName()->text(), "李小雨");
     EXPECT_EQ(waiting->date()->text(), "2026-12-15--2026-12-16");
     EXPECT_EQ(waiting->respond()->currentTitle(), "知道了");
-    EXPECT_EQ(waiting->userIcon()->image(), ImageMine::mine_mom_circle_headpic()) << "an empty address shows the default";
+    EXPECT_EQ(waiting->userIcon()->image(), ImageMine::mine_mom_circle_headpic())
+        << "an empty address shows the default";
     EXPECT_EQ(answered->respond()->currentTitle(), "已回复");
     EXPECT_EQ(waiting->frame().height(), answered->frame().height()) << "a long reason takes one line";
     EXPECT_EQ(waiting->content()->frame().height(), answered->content()->frame().height());
@@ -93,7 +94,8 @@ TEST_F(TeacherManageTest, WaitingAndAnsweredNotesAndAnAcknowledgement)
     ASSERT_EQ(approvals.size(), 1u);
     EXPECT_EQ(ScriptedService::field(approvals[0], "ids"), "71");
     EXPECT_EQ(ScriptedService::field(approvals[0], "status"), "2");
-    ScriptedService::answer(approvals[0], DataResult::fromJSONString(R"({"result":false,"hasError":true,"message":"网络繁忙"})"));
+    ScriptedService::answer(
+        approvals[0], DataResult::fromJSONString(R"({"result":false,"hasError":true,"message":"网络繁忙"})"));
     settle();
     EXPECT_EQ(shownTip(), "网络繁忙");
     EXPECT_EQ(cellAt(*page->listView(), 0)->respond()->currentTitle(), "知道了");
@@ -130,7 +132,8 @@ TEST_F(TeacherManageTest, TheClassGroupHomeOpensTheClassNotesAndTheyCanBeAcknowl
     ASSERT_TRUE(uit::tap(*cellAt(*page->listView(), 0)->respond()));
     ASSERT_TRUE(waitFor([&] { return first->getInt("status") == 2; }, 5));
     auto leaves = standin().recordsForTesting("leaves");
-    auto kept = std::find_if(leaves.begin(), leaves.end(), [](const DataItemPtr& l) { return l->getString("id") == "8101"; });
+    auto kept
+        = std::find_if(leaves.begin(), leaves.end(), [](const DataItemPtr& l) { return l->getString("id") == "8101"; });
     ASSERT_NE(kept, leaves.end());
     EXPECT_EQ((*kept)->getInt("status"), 2);
     advance(2);

@@ -77,7 +77,8 @@ TEST_F(LiveSourceTest, ShowsTheBroadcastAndAnErrorWhenTheServerCannotBeReached)
     EXPECT_TRUE(ui::Application::shared().isIdleTimerDisabled());
     EXPECT_EQ(ui::Application::shared().screenBrightness(), 0.5);
 
-    ASSERT_TRUE(runUntil([&] { return page->stateTips()->text() == "直播未开启" && page->btnConnect()->isEnabled(); }, 20));
+    ASSERT_TRUE(
+        runUntil([&] { return page->stateTips()->text() == "直播未开启" && page->btnConnect()->isEnabled(); }, 20));
     EXPECT_EQ(page->state(), media::LivePublisher::kError);
     EXPECT_EQ(testing_support::shownTip(), "直播错误...");
     EXPECT_FALSE(page->canEndSession());

@@ -10,15 +10,15 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "platform/media/MpvStreamPlayer.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/image/ImageMine.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/Label.h"
 #include "shared/view/player/GUIPlayerView.h"
 #include "teacher/pages/video/AddLiveListViewController.h"
 #include "teacher/pages/video/LiveListViewCell.h"
@@ -89,7 +89,8 @@ TEST_F(VideoGalleryTest, VideoDetailPlaying)
     auto home = open<VideoPlayViewController>(true);
     ASSERT_TRUE(waitFor([&] { return rowsOf(home->recordedList()) == 2; }));
     auto item = home->recordedList()->dataOfIndexPath({ 0, 0 });
-    auto page = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
+    auto page
+        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
     ASSERT_TRUE(waitFor([&] { return page->recordResult() && rowsOf(page->listView()) >= 2; }));
     page->onPlayer();
     ASSERT_TRUE(page->playerView());
@@ -111,7 +112,8 @@ TEST_F(VideoGalleryTest, LiveDetailSaysWhenNoBroadcastComes)
     auto home = open<VideoPlayViewController>(true);
     ASSERT_TRUE(waitFor([&] { return rowsOf(home->liveList()) == 2; }));
     auto item = home->liveList()->dataOfIndexPath({ 0, 0 });
-    auto page = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("直播", item); });
+    auto page
+        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("直播", item); });
     ASSERT_TRUE(waitFor([&] { return page->recordResult() != nullptr; }));
     page->onPlayer();
     ASSERT_TRUE(page->playerView());

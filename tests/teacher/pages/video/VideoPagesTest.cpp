@@ -7,11 +7,11 @@
 #include "support/UiTesting.h"
 
 #include "kit/data/model/DataItem.h"
-#include "kit/data/model/DataResult.h"
 #include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
-#include "kit/tips/UIConfirmView.h"
 #include "kit/listview/SectionData.h"
+#include "kit/tips/UIConfirmView.h"
 #include "platform/media/ScriptedStreamPlayer.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
@@ -28,6 +28,7 @@
 #include "shared/view/BottomCommentView.h"
 #include "shared/view/CCSegmentedControl.h"
 #include "shared/view/player/GUIPlayerView.h"
+#include "standin/StandinServer.h"
 #include "teacher/pages/video/AddLiveListViewController.h"
 #include "teacher/pages/video/LiveListViewCell.h"
 #include "teacher/pages/video/LiveListViewController.h"
@@ -37,7 +38,6 @@
 #include "teacher/pages/video/VideoPlayCommentCell.h"
 #include "teacher/pages/video/VideoPlayViewCell.h"
 #include "teacher/pages/video/VideoPlayViewController.h"
-#include "standin/StandinServer.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST_F(VideoPagesTest, HomeListsLiveAndRecordedVideosAndKeepsTheSegmentInStep)
     EXPECT_EQ(page->navigationItem().titleView(), page->segmentedControl());
     EXPECT_EQ(page->segmentedControl()->titleForSegmentAtIndex(0), "  直播  ");
     EXPECT_EQ(page->segmentedControl()->selectedSegmentIndex(), 0);
-    EXPECT_EQ(page->scrollView()->contentSize(), (ui::Size{375 * 2, 667}));
+    EXPECT_EQ(page->scrollView()->contentSize(), (ui::Size { 375 * 2, 667 }));
 
     auto live = cellOf<VideoPlayViewCell>(*page->liveList(), 0);
     ASSERT_TRUE(live);
@@ -162,8 +162,8 @@ TEST_F(VideoPagesTest, RowStatusFollowsTheBroadcastAndAnUnknownOneShowsNothing)
     EXPECT_EQ(cell->statusLabel()->text(), "直播中");
     EXPECT_TRUE(cell->likeIcon()->isHighlighted());
 
-    const std::pair<int, const char*> states[] = { { 1, "准备好" }, { 2, "直播中" }, { 3, "直播暂停" }, { 4, "直播结束" },
-        { 0, "" }, { 9, "" } };
+    const std::pair<int, const char*> states[]
+        = { { 1, "准备好" }, { 2, "直播中" }, { 3, "直播暂停" }, { 4, "直播结束" }, { 0, "" }, { 9, "" } };
     for (const auto& [status, text] : states) {
         cell->setupStatus(2);
         cell->setupStatus(status);
@@ -217,7 +217,8 @@ TEST_F(VideoPagesTest, CommentReloadsTheListAndEmptiesTheBar)
     useStandin();
     signIn(testing_support::demo::kTeacherWangPhone);
     auto item = stored("videos", "7501");
-    auto page = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
+    auto page
+        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
     ASSERT_TRUE(loaded(*page->listView(), 2));
 
     ASSERT_TRUE(ui::testing::typeText(*page->commentView()->commentInputBox(), "  开幕式很精彩  "));
@@ -226,7 +227,8 @@ TEST_F(VideoPagesTest, CommentReloadsTheListAndEmptiesTheBar)
     // (the tap's handler runs before the loop can hand over the reply).
     ASSERT_TRUE(ui::testing::tap(*page->commentView()->sendButton()));
     const bool reloaded = waitFor([&] { return rowsOf(*page->listView()) == 3; }, 10);
-    ASSERT_TRUE(reloaded) << rowsOf(*page->listView()) << " sent " << standin().recordsForTesting("comments").size() << " tip " << testing_support::shownTip();
+    ASSERT_TRUE(reloaded) << rowsOf(*page->listView()) << " sent " << standin().recordsForTesting("comments").size()
+                          << " tip " << testing_support::shownTip();
     auto first = cellOf<VideoPlayCommentCell>(*page->listView(), 0);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->contentLabel()->text(), "开幕式很精彩");
@@ -256,10 +258,12 @@ TEST_F(VideoPagesTest, PlayWaitsForTheDetailAndPrefersTheStreamAddress)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.played);
         auto item = DataItem::fromDictionary({ { "id", "1" }, { "title", "t" } });
-        auto page = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle(c.title, item); });
+        auto page = openWith(
+            [&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle(c.title, item); });
         page->onPlayer();
         EXPECT_FALSE(page->playerView());
-        service().answerLatest(c.operation, DataResult::fromJSONString(std::string(R"({"result":true,"detailinfo":)") + c.detail + "}"));
+        service().answerLatest(
+            c.operation, DataResult::fromJSONString(std::string(R"({"result":true,"detailinfo":)") + c.detail + "}"));
         settle();
         ASSERT_TRUE(ui::testing::tap(*page->imageView()));
         if (!*c.played) {
@@ -282,10 +286,12 @@ TEST_F(VideoPagesTest, PraiseErrorSaysWhyAndLetsTheUserTryAgain)
 {
     signIn(testing_support::demo::kTeacherWangPhone);
     service().reply("comment/getCommentList", R"({"result":true,"totalcount":0,"items":[]})");
-    service().reply("video/getVideoinfo", R"({"result":true,"detailinfo":{"title":"t","praiseCount":0,"praiseStatus":false}})");
+    service().reply(
+        "video/getVideoinfo", R"({"result":true,"detailinfo":{"title":"t","praiseCount":0,"praiseStatus":false}})");
     service().reply("praise/addPraise", R"({"result":false,"hasError":true,"message":"点赞失败"})");
     auto item = DataItem::fromDictionary({ { "id", "1" } });
-    auto page = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
+    auto page
+        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
     settle();
     EXPECT_EQ(page->addnice()->text(), "赞");
     EXPECT_EQ(page->visitCount()->text(), "录播:0次播放");
@@ -303,7 +309,8 @@ TEST_F(VideoPagesTest, DetailOfAnotherTitleLoadsNothingAndCommentsWithTypeZero)
 {
     signIn(testing_support::demo::kTeacherWangPhone);
     auto item = DataItem::fromDictionary({ { "id", "1" } });
-    auto page = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("视频", item); });
+    auto page
+        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("视频", item); });
     settle();
     EXPECT_EQ(page->type(), 0);
     EXPECT_TRUE(service().sent("video/getVideoinfo").empty());
@@ -317,7 +324,8 @@ TEST_F(VideoPagesTest, KeyboardShrinksTheCommentsAndLiftsTheBar)
 {
     signIn(testing_support::demo::kTeacherWangPhone);
     auto item = DataItem::fromDictionary({ { "id", "1" } });
-    auto page = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
+    auto page
+        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
     const double height = page->view()->bounds().height();
     const double video = 375.0 * 9 / 16;
     EXPECT_DOUBLE_EQ(page->listView()->frame().height(), height - video - 55);
@@ -407,10 +415,7 @@ protected:
         settle();
         return text;
     }
-    std::shared_ptr<AddLiveListViewController> openForm()
-    {
-        return open<AddLiveListViewController>(true);
-    }
+    std::shared_ptr<AddLiveListViewController> openForm() { return open<AddLiveListViewController>(true); }
     DataItemPtr row(AddLiveListViewController& page, const std::string& key)
     {
         auto rows = page.formView()->formSection()->listData();
@@ -440,7 +445,8 @@ protected:
 TEST_F(AddLiveFormTest, FormChecksEveryFieldAndTheTimeOrderBeforeSending)
 {
     signIn(testing_support::demo::kTeacherWangPhone);
-    service().reply("upload/getImageUrl", R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/img/cover.png"}})");
+    service().reply(
+        "upload/getImageUrl", R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/img/cover.png"}})");
     auto page = openForm();
     EXPECT_EQ(page->title(), "直播单");
     EXPECT_EQ(page->submitBtn()->title(0), "发表");
@@ -469,7 +475,8 @@ TEST_F(AddLiveFormTest, FormChecksEveryFieldAndTheTimeOrderBeforeSending)
     EXPECT_TRUE(service().sent("video/createLssVideo").empty());
 
     // The same minute is accepted; an error lets the user send again.
-    service().reply("video/createLssVideo", R"({"result":false,"hasError":true,"message":"当前直播已达到最大直播量!"})");
+    service().reply(
+        "video/createLssVideo", R"({"result":false,"hasError":true,"message":"当前直播已达到最大直播量!"})");
     fill(*page, "2026-12-20 09:00", "2026-12-20 09:00");
     page->submitData();
     EXPECT_FALSE(page->submitBtn()->isEnabled());

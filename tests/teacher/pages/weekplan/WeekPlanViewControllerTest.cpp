@@ -1,9 +1,9 @@
 // The weekly plan and growth log entries: the plan's address, the class
 // level reached by a single-school user, and the growth log's publish button.
 
+#include "teacher/pages/weekplan/WeekPlanViewController.h"
 #include "shared/pages/growth/LogPublishViewController.h"
 #include "teacher/pages/log/GrowthRecordTabViewController.h"
-#include "teacher/pages/weekplan/WeekPlanViewController.h"
 
 #include "kit/app/AppUtil.h"
 #include "kit/category/UIDevice+UUID.h"

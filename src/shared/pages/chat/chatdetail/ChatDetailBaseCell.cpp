@@ -2,8 +2,8 @@
 
 #include "ChatImageView.h"
 #include "shared/pages/chat/ChatVideoViewController.h"
-#include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/pages/chat/MessageChatViewController.h"
+#include "shared/pages/contacts/ContactDetailViewController.h"
 
 #include "kit/app/AppUtil.h"
 #include "kit/category/NSString+Misc.h"
@@ -88,8 +88,7 @@ namespace {
 
 // The row height of a message record; `textHeight` gives the height of the
 // bubble's text wrapped at a width.
-template <class TextHeight>
-double chatRowHeight(const DataItem& item, double w, const TextHeight& textHeight)
+template <class TextHeight> double chatRowHeight(const DataItem& item, double w, const TextHeight& textHeight)
 {
     bool hasTime = !item.getString("createDateStr").empty();
     bool hasNick = !item.getString("nickName").empty();
@@ -196,9 +195,8 @@ void ChatDetailBaseCell::bindCellView()
 
     headFrame_ = ui::ImageView::create({ kCellSide, timeLabel_->frame().maxY() + 5, kHeadFrameSize, kHeadFrameSize });
     headFrame_->setImage(ImageSns::classring_chat_address_book_headpic());
-    UIViewMisc::setTapGesture(*headFrame_, {}, os::bindWeak(this, [](ChatDetailBaseCell& self, ui::GestureRecognizer&) {
-        self.onIconTap();
-    }));
+    UIViewMisc::setTapGesture(*headFrame_, {},
+        os::bindWeak(this, [](ChatDetailBaseCell& self, ui::GestureRecognizer&) { self.onIconTap(); }));
     contentView().addSubview(headFrame_);
     headImageView_ = ui::ImageView::create({ 4, 4, kHeadSize, kHeadSize });
     headImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
@@ -225,9 +223,8 @@ void ChatDetailBaseCell::bindCellView()
     double side = chatVideoSide(width);
     videoView_ = LittleVideoView::initWithFrame({ 17, 10, side, side });
     videoView_->setHidden(true);
-    UIViewMisc::setTapGesture(*videoView_, {}, os::bindWeak(this, [](ChatDetailBaseCell& self, ui::GestureRecognizer&) {
-        self.onPlayerTap();
-    }));
+    UIViewMisc::setTapGesture(*videoView_, {},
+        os::bindWeak(this, [](ChatDetailBaseCell& self, ui::GestureRecognizer&) { self.onPlayerTap(); }));
     contentBg_->addSubview(videoView_);
 
     voiceButton_ = ChatVoiceMessageButton::initWithFrame({ 0, 0, kVoiceWidth, 26 });

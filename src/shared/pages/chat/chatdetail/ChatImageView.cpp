@@ -39,7 +39,8 @@ void ChatImageView::build()
     setContentMode(ui::ContentMode::ScaleAspectFill);
     setClipsToBounds(true);
     auto purple = *UIColorORV::fromString("#6600FF");
-    cornerLabel_ = ui::Label::create({ kSize - kGroupMarkWidth, kSize - kGroupMarkHeight, kGroupMarkWidth, kGroupMarkHeight });
+    cornerLabel_
+        = ui::Label::create({ kSize - kGroupMarkWidth, kSize - kGroupMarkHeight, kGroupMarkWidth, kGroupMarkHeight });
     cornerLabel_->setFont(ui::Font::systemFont(13));
     cornerLabel_->setText("组图");
     cornerLabel_->setTextColor(purple);
@@ -50,9 +51,8 @@ void ChatImageView::build()
     cornerLabel_->setUserInteractionEnabled(false);
     cornerLabel_->setHidden(true);
     addSubview(cornerLabel_);
-    UIViewMisc::setTapGesture(*this, {}, os::bindWeak(this, [](ChatImageView& self, ui::GestureRecognizer&) {
-        self.onTap();
-    }));
+    UIViewMisc::setTapGesture(
+        *this, {}, os::bindWeak(this, [](ChatImageView& self, ui::GestureRecognizer&) { self.onTap(); }));
     setUserInteractionEnabled(false);
 }
 
@@ -91,5 +91,6 @@ void ChatImageView::layoutSubviews()
 {
     ui::ImageView::layoutSubviews();
     auto size = bounds().size;
-    cornerLabel_->setFrame({ size.width - kGroupMarkWidth, size.height - kGroupMarkHeight, kGroupMarkWidth, kGroupMarkHeight });
+    cornerLabel_->setFrame(
+        { size.width - kGroupMarkWidth, size.height - kGroupMarkHeight, kGroupMarkWidth, kGroupMarkHeight });
 }

@@ -87,9 +87,8 @@ void ChatGroupHomeViewController::init()
     BaseViewController::init();
     groupData_ = DataResult::create();
     observe(AddUserToGroupViewController::kNotify,
-        os::bindWeak(this, [](ChatGroupHomeViewController& page, const os::Notification&) {
-            page.markListDataRequireRefresh();
-        }));
+        os::bindWeak(this,
+            [](ChatGroupHomeViewController& page, const os::Notification&) { page.markListDataRequireRefresh(); }));
 }
 
 void ChatGroupHomeViewController::viewDidLoad()
@@ -131,8 +130,8 @@ void ChatGroupHomeViewController::loadChatGroupData()
         eventLoadingView_->setHidden(false);
         eventLoadingView_->showLoadingText(std::nullopt);
     }
-    ApiGroup::getGroupUserList(groupId_,
-        os::bindWeak(this, [](ChatGroupHomeViewController& page, const auto&, const DataResultPtr& reply) {
+    ApiGroup::getGroupUserList(
+        groupId_, os::bindWeak(this, [](ChatGroupHomeViewController& page, const auto&, const DataResultPtr& reply) {
             if (!reply)
                 return;
             if (reply->hasError()) {
@@ -303,10 +302,11 @@ std::optional<bool> ChatGroupHomeViewController::inputPopupViewOnOK(InputPopupVi
     if (tag != kTagGroupName && tag != kTagNickName)
         return false;
     Tips::showTips(kWorkingTip);
-    auto answer = os::bindWeak(this, [tag, text](ChatGroupHomeViewController& page, const auto&, const DataResultPtr& reply) {
-        if (reply)
-            page.onPopupAnswer(tag, text, reply);
-    });
+    auto answer
+        = os::bindWeak(this, [tag, text](ChatGroupHomeViewController& page, const auto&, const DataResultPtr& reply) {
+              if (reply)
+                  page.onPopupAnswer(tag, text, reply);
+          });
     if (tag == kTagGroupName)
         ApiGroup::updateGroup(groupId_, text, answer);
     else

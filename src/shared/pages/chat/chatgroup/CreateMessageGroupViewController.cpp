@@ -118,8 +118,7 @@ void CreateMessageGroupViewController::showNoFriendsText(SectionData& section, c
     section.listData()->setMessage(kNoFriendsText);
 }
 
-bool CreateMessageGroupViewController::dataLoadedForSection(
-    SectionData& section, const DataResultPtr& result, bool)
+bool CreateMessageGroupViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)
 {
     if (!result || result->hasError())
         return false;

@@ -61,8 +61,11 @@ void GroupManagerUserCell::bindTile(const DataItemPtr& tile, bool isDeleteMode)
         if (address.empty())
             pictureView_->setImage(placeholder);
         else
-            ImageMaxInnerSquareLoader::loader()->load(address).placeholder(placeholder).error(placeholder).into(
-                pictureView_);
+            ImageMaxInnerSquareLoader::loader()
+                ->load(address)
+                .placeholder(placeholder)
+                .error(placeholder)
+                .into(pictureView_);
     }
     nameLabel_->setText(tile ? tile->getString("nickName") : std::string());
     std::string userId = tile ? tile->getString("userId") : std::string();

@@ -1,9 +1,9 @@
 #include "GroupManagerUserView.h"
 
+#include "AddUserToGroupViewController.h"
 #include "ChatGroupHomeViewController.h"
 #include "GroupManagerUserCell.h"
 #include "GroupManagerUserViewDelegate.h"
-#include "AddUserToGroupViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -35,8 +35,7 @@ std::shared_ptr<GroupManagerUserView> GroupManagerUserView::create(double width)
     std::weak_ptr<GroupManagerUserView> self = grid;
     grid->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     grid->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
-    grid->registerCell(
-        GroupManagerUserCell::kReuseIdentifier, [] { return std::make_shared<GroupManagerUserCell>(); });
+    grid->registerCell(GroupManagerUserCell::kReuseIdentifier, [] { return std::make_shared<GroupManagerUserCell>(); });
     return grid;
 }
 

@@ -34,8 +34,8 @@ void GroupUserListCell::bindCellView()
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBgColor(ui::Color::white());
     gridView_ = GroupManagerUserView::create(listWidth());
-    gridView_->setGroupUserEventDelegate(std::weak_ptr<GroupManagerUserViewDelegate>(
-        std::static_pointer_cast<GroupUserListCell>(sharedFromThis())));
+    gridView_->setGroupUserEventDelegate(
+        std::weak_ptr<GroupManagerUserViewDelegate>(std::static_pointer_cast<GroupUserListCell>(sharedFromThis())));
     contentView().addSubview(gridView_);
 }
 

@@ -5,11 +5,11 @@
 
 #include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
-#include "kit/controller/AppNavigationController.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+Misc.h"
+#include "kit/controller/AppNavigationController.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/tips/Tips.h"
 #include "kit/util/StringLinesUtil.h"
@@ -23,8 +23,8 @@
 #include "shared/view/LittleVideoView.h"
 
 #include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/FileUtil.h"
+#include "platform/os/Log.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
@@ -34,8 +34,8 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -119,8 +119,8 @@ void AutoHeightInputView::build()
     };
     talkButton_->addTarget(ui::ControlEvent::TouchDown, bind(&AutoHeightInputView::beginRecordVoice));
     talkButton_->addTarget(ui::ControlEvent::TouchUpInside, bind(&AutoHeightInputView::endRecordVoice));
-    talkButton_->addTarget(
-        ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchCancel, bind(&AutoHeightInputView::cancelRecordVoice));
+    talkButton_->addTarget(ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchCancel,
+        bind(&AutoHeightInputView::cancelRecordVoice));
     talkButton_->addTarget(ui::ControlEvent::TouchDragExit, bind(&AutoHeightInputView::RemindDragExit));
     talkButton_->addTarget(ui::ControlEvent::TouchDragEnter, bind(&AutoHeightInputView::RemindDragEnter));
     addSubview(talkButton_);
@@ -132,7 +132,8 @@ void AutoHeightInputView::build()
     sendButton_->setHidden(true);
     addSubview(sendButton_);
 
-    photoButton_ = ui::Button::create(ui::ButtonType::Custom, { sideLeft, kBarTop, kBarSideButtonWidth, kBarButtonSize });
+    photoButton_
+        = ui::Button::create(ui::ButtonType::Custom, { sideLeft, kBarTop, kBarSideButtonWidth, kBarButtonSize });
     photoButton_->setImage(ImageSns::chat_add_icon());
     photoButton_->addTarget(ui::ControlEvent::TouchUpInside, bind(&AutoHeightInputView::sendPhoto));
     addSubview(photoButton_);
@@ -170,20 +171,25 @@ void AutoHeightInputView::onTextChanged()
 {
     std::string shown = textView_->text().empty() ? std::string("a") : textView_->text();
     double h = NSStringMisc::sizeWithFontSize(shown, kTextFont, textView_->bounds().size.width).height + 10;
-    double target = h < kBarButtonSize ? kBarButtonSize : std::min(h, double(StringLinesUtil::heightForLineNum(int(kMaxLines), kTextFont)));
+    double target = h < kBarButtonSize
+        ? kBarButtonSize
+        : std::min(h, double(StringLinesUtil::heightForLineNum(int(kMaxLines), kTextFont)));
     if (std::abs(textView_->frame().size.height - target) > 0.01) {
         endHeight_ = target + 20;
         if (auto owner = delegate())
             owner->autoHeightInputViewOnHeight(*this, endHeight_);
-        ui::View::animate(0.1, [this, target] {
-            UIViewMisc::setHeight(*textView_, target);
-            UIViewMisc::setHeight(*this, endHeight_);
-            UIViewMisc::setBottom(*sendButton_, endHeight_ - 10);
-            UIViewMisc::setBottom(*photoButton_, endHeight_ - 10);
-        }, [weak = os::weakSelf(this)](bool) {
-            if (auto bar = weak.lock())
-                bar->textView_->setContentInset({});
-        });
+        ui::View::animate(
+            0.1,
+            [this, target] {
+                UIViewMisc::setHeight(*textView_, target);
+                UIViewMisc::setHeight(*this, endHeight_);
+                UIViewMisc::setBottom(*sendButton_, endHeight_ - 10);
+                UIViewMisc::setBottom(*photoButton_, endHeight_ - 10);
+            },
+            [weak = os::weakSelf(this)](bool) {
+                if (auto bar = weak.lock())
+                    bar->textView_->setContentInset({});
+            });
     }
     bool empty = text().empty();
     sendButton_->setHidden(empty);

@@ -60,10 +60,10 @@ void ChatSendMultiPhotoViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("发送图片");
-    eventLoadingView_ = EventLoadingView::create(
-        std::static_pointer_cast<EventLoadingViewDelegate>(
-            std::static_pointer_cast<ChatSendMultiPhotoViewController>(sharedController())),
-        view()->bounds().width(), view()->bounds().height());
+    eventLoadingView_
+        = EventLoadingView::create(std::static_pointer_cast<EventLoadingViewDelegate>(
+                                       std::static_pointer_cast<ChatSendMultiPhotoViewController>(sharedController())),
+            view()->bounds().width(), view()->bounds().height());
     view()->addSubview(eventLoadingView_);
     loadMultiUserChatPermission();
 }
@@ -219,14 +219,16 @@ void ChatSendMultiPhotoViewController::submitData()
         return;
     }
     Tips::showTips("发送中...");
-    auto answer = os::bindWeak(this, [](ChatSendMultiPhotoViewController& page, const auto&, const DataResultPtr& reply) {
-        if (reply)
-            page.onSendAnswer(reply);
-    });
+    auto answer
+        = os::bindWeak(this, [](ChatSendMultiPhotoViewController& page, const auto&, const DataResultPtr& reply) {
+              if (reply)
+                  page.onSendAnswer(reply);
+          });
     if (!ids.empty())
         ApiSns::sendMsgToUser(ids, content, imgUrls, answer);
     else
-        ApiSns::sendMsg(groupId_, std::nullopt, false, std::nullopt, content, nonEmptyText(imgUrls), 1, std::nullopt, answer);
+        ApiSns::sendMsg(
+            groupId_, std::nullopt, false, std::nullopt, content, nonEmptyText(imgUrls), 1, std::nullopt, answer);
 }
 
 void ChatSendMultiPhotoViewController::onSendAnswer(const DataResultPtr& reply)

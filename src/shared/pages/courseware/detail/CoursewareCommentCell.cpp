@@ -81,6 +81,6 @@ void CoursewareCommentCell::bindCellData()
 
     const std::string content = item->getString("content");
     contentLabel_->setText(content);
-    contentLabel_->setFrame(
-        { 10, avatar_->frame().maxY() + 5, width - 22, NSStringMisc::sizeWithFontSize(content, 15, width - 22).height });
+    contentLabel_->setFrame({ 10, avatar_->frame().maxY() + 5, width - 22,
+        NSStringMisc::sizeWithFontSize(content, 15, width - 22).height });
 }

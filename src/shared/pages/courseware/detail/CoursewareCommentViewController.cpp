@@ -110,8 +110,8 @@ void CoursewareCommentViewController::buildHeader(const DataItemArrayPtr& tags)
     question->setTextColor(CoursewareLook::colour("#666666"));
     question->setText("你觉得这个课件怎么样");
     question->sizeToFit();
-    question->setFrame({ (w - question->frame().size.width) / 2, 28, question->frame().size.width,
-        question->frame().size.height });
+    question->setFrame(
+        { (w - question->frame().size.width) / 2, 28, question->frame().size.width, question->frame().size.height });
     header_->addSubview(question);
 
     static const char* const rows[] = { "实       用", "完       整", "新       颖", "速       评" };

@@ -120,8 +120,8 @@ void CoursewareDetailTopView::build(double width)
     addSubview(bar_);
     const double buttonWidth = (width - 80) / 3;
     likeButton_ = barButton(30, likePicture_, likeLabel_, &CoursewareDetailViewController::onClickPrise);
-    downloadButton_
-        = barButton(30 + buttonWidth + 10, downloadPicture_, downloadLabel_, &CoursewareDetailViewController::onClickDownload);
+    downloadButton_ = barButton(
+        30 + buttonWidth + 10, downloadPicture_, downloadLabel_, &CoursewareDetailViewController::onClickDownload);
     commentButton_ = barButton(
         30 + 2 * (buttonWidth + 10), commentPicture_, commentLabel_, &CoursewareDetailViewController::onClickComment);
     downloadPicture_->setImage(imageNewCourseware::courseware_icon_download_normal());

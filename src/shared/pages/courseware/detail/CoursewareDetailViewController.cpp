@@ -6,8 +6,8 @@
 #include "CoursewareFileList.h"
 #include "FileGridView.h"
 
-#include "shared/pages/courseware/view/CousewareCell.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
+#include "shared/pages/courseware/view/CousewareCell.h"
 
 #include "kit/app/AppControllers.h"
 #include "kit/category/NSString+Misc.h"
@@ -73,9 +73,8 @@ void CoursewareDetailViewController::init()
 {
     BaseViewController::init();
     observe(CoursewareCommentViewController::kCommentSuccessNotify,
-        os::bindWeak(this, [](CoursewareDetailViewController& self, const os::Notification&) {
-            self.loadCoursewareDetailData();
-        }));
+        os::bindWeak(this,
+            [](CoursewareDetailViewController& self, const os::Notification&) { self.loadCoursewareDetailData(); }));
 }
 
 DataItemPtr CoursewareDetailViewController::detail() const
@@ -103,17 +102,18 @@ void CoursewareDetailViewController::loadCoursewareDetailData()
     const std::string key = item_->getString(UserInfo::isProviderApp() ? "id" : "coursewareId");
     std::weak_ptr<CoursewareDetailViewController> weak
         = std::static_pointer_cast<CoursewareDetailViewController>(sharedController());
-    detailLoader_ = ApiCourseware::getCoursewareInfo(key, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self || !result)
-            return;
-        if (result->hasError() || !result->detailinfo()) {
-            Tips::showTips(result->message(), 1.5);
-            return;
-        }
-        self->reply_ = result;
-        self->buildContent();
-    });
+    detailLoader_
+        = ApiCourseware::getCoursewareInfo(key, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+              auto self = weak.lock();
+              if (!self || !result)
+                  return;
+              if (result->hasError() || !result->detailinfo()) {
+                  Tips::showTips(result->message(), 1.5);
+                  return;
+              }
+              self->reply_ = result;
+              self->buildContent();
+          });
 }
 
 double CoursewareDetailViewController::addSection(
@@ -220,7 +220,8 @@ void CoursewareDetailViewController::buildContent()
         picture->setClipsToBounds(true);
         CoursewareLook::loadCover(picture, record->getString("imgUrl"), 16.0 / 9.0);
         previewSection_->addSubview(picture);
-        playPicture_ = ui::ImageView::create({ picture->frame().center().x - 30, picture->frame().center().y - 30, 60, 60 });
+        playPicture_
+            = ui::ImageView::create({ picture->frame().center().x - 30, picture->frame().center().y - 30, 60, 60 });
         playPicture_->setImage(ImageCommon::common_live_play_icon());
         playPicture_->layer().cornerRadius = 30;
         playPicture_->setClipsToBounds(true);
@@ -299,8 +300,8 @@ void CoursewareDetailViewController::onClickPrise()
     std::weak_ptr<CoursewareDetailViewController> weak
         = std::static_pointer_cast<CoursewareDetailViewController>(sharedController());
     std::weak_ptr<DataItem> weakRecord = record;
-    praiseLoader_ = ApiPraise::addPraise(
-        record->getString("id"), kPraiseType, [weak, weakRecord](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+    praiseLoader_ = ApiPraise::addPraise(record->getString("id"), kPraiseType,
+        [weak, weakRecord](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto self = weak.lock();
             auto liked = weakRecord.lock();
             if (!self)

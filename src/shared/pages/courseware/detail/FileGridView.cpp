@@ -46,9 +46,8 @@ double FileGridView::setItems(const DataItemArrayPtr& records)
     for (std::size_t i = 0; i < count; ++i) {
         const double row = double(i / 2);
         const double column = double(i % 2);
-        auto cell = FileGridCell::init(
-            { kFileGap + column * (size.width + kFileGap), kFileGap + row * (size.height + kFileGap), size.width,
-                size.height });
+        auto cell = FileGridCell::init({ kFileGap + column * (size.width + kFileGap),
+            kFileGap + row * (size.height + kFileGap), size.width, size.height });
         cell->bindCellData(records->getItem(i), int(i));
         const int index = int(i);
         cell->addTarget(ui::ControlEvent::TouchUpInside, [weak, index] {
@@ -80,9 +79,8 @@ void FileGridView::didSelectItemAtIndex(int index)
     }
     if (record->getInt("fileType") == 3) {
         if (!progressView_)
-            progressView_ = CustomProgressView::create(
-                std::static_pointer_cast<CustomProgressViewDelegate>(
-                    std::static_pointer_cast<FileGridView>(sharedFromThis())),
+            progressView_ = CustomProgressView::create(std::static_pointer_cast<CustomProgressViewDelegate>(
+                                                           std::static_pointer_cast<FileGridView>(sharedFromThis())),
                 url);
         progressView_->show(url);
         return;

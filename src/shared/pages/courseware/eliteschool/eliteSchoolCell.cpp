@@ -149,11 +149,10 @@ void eliteSchoolCell::bindCellView()
     coursewareTitle_ = ViewUtil::labelBlack(15);
     coursewareTitle_->setTextColor(CoursewareLook::colour("#333333"));
     coursewareTitle_->setUserInteractionEnabled(true);
-    coursewareTitle_->addGestureRecognizer(
-        std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-            if (auto self = weak.lock())
-                self->onCoursewareTitle();
-        }));
+    coursewareTitle_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->onCoursewareTitle();
+    }));
     content.addSubview(coursewareTitle_);
     tagBoard_ = TagBoard::initWithFrame({ 0, 0, 0, 0 });
     tagBoard_->setBackgroundColor(ui::Color::clear());
@@ -205,12 +204,11 @@ void eliteSchoolCell::bindCellData()
     belowLabel_->setHidden(beside == text.size());
     textView_->setFrame({ kEliteMargin, nameBottom + 10, width - 24, introductionHeight(text, width) });
 
-    line_->setFrame(
-        { 0, std::max(textView_->frame().maxY(), pictureView_->frame().maxY()) + 10, width, 1 });
+    line_->setFrame({ 0, std::max(textView_->frame().maxY(), pictureView_->frame().maxY()) + 10, width, 1 });
 
     auto first = firstCourseware(record);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>> {
-             mark_, moreIcon_, moreLabel_, coursewareTitle_, tagBoard_ })
+    for (const auto& view :
+        std::initializer_list<std::shared_ptr<ui::View>> { mark_, moreIcon_, moreLabel_, coursewareTitle_, tagBoard_ })
         view->setHidden(!first);
     if (!first) {
         divider_->setFrame({ 0, line_->frame().minY(), width, 15 });

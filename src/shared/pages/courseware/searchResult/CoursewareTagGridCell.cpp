@@ -35,8 +35,8 @@ std::shared_ptr<CoursewareTagGridCell> CoursewareTagGridCell::create(const ui::R
         if (auto self = weak.lock())
             self->showPressed(true);
     });
-    cell->addTarget(ui::ControlEvent::TouchUpInside | ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchCancel,
-        [weak] {
+    cell->addTarget(
+        ui::ControlEvent::TouchUpInside | ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchCancel, [weak] {
             if (auto self = weak.lock())
                 self->showPressed(false);
         });

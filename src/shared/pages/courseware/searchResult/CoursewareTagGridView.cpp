@@ -41,9 +41,8 @@ void CoursewareTagGridView::setupData(const DataItemArrayPtr& records)
         for (std::size_t i = 0; i < records->size(); ++i) {
             const double row = double(i / kTagsPerRow);
             const double column = double(i % kTagsPerRow);
-            auto cell = CoursewareTagGridCell::create(
-                { kTagGap + column * (size.width + kTagGap), kTagGap + row * (size.height + kTagGap), size.width,
-                    size.height });
+            auto cell = CoursewareTagGridCell::create({ kTagGap + column * (size.width + kTagGap),
+                kTagGap + row * (size.height + kTagGap), size.width, size.height });
             cell->bindCellData(records->getItem(i), int(i));
             const int index = int(i);
             cell->addTarget(ui::ControlEvent::TouchUpInside, [weak, index] {

@@ -101,25 +101,26 @@ void CoursewareCatagoryView::loadCoursewareCatagoryData()
     loadingView_->setHidden(false);
     loadingView_->showLoadingText(std::nullopt);
     std::weak_ptr<CoursewareCatagoryView> weak = std::static_pointer_cast<CoursewareCatagoryView>(sharedFromThis());
-    loader_ = ApiDict::getDataWithLevel(kSubjectTreeType, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->loader_.reset();
-        if (!result || result->hasError()) {
-            self->loadingView_->showErrorText(result ? result->message() : std::string());
-            return;
-        }
-        auto items = result->items();
-        if (!items || items->size() == 0) {
-            self->loadingView_->showErrorText(std::string(kEmptyTreeText));
-            return;
-        }
-        self->loadingView_->setHidden(true);
-        self->tree_ = items;
-        self->setupListView();
-        self->layout();
-    });
+    loader_
+        = ApiDict::getDataWithLevel(kSubjectTreeType, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+              auto self = weak.lock();
+              if (!self)
+                  return;
+              self->loader_.reset();
+              if (!result || result->hasError()) {
+                  self->loadingView_->showErrorText(result ? result->message() : std::string());
+                  return;
+              }
+              auto items = result->items();
+              if (!items || items->size() == 0) {
+                  self->loadingView_->showErrorText(std::string(kEmptyTreeText));
+                  return;
+              }
+              self->loadingView_->setHidden(true);
+              self->tree_ = items;
+              self->setupListView();
+              self->layout();
+          });
 }
 
 std::shared_ptr<ListView> CoursewareCatagoryView::makeList(const ui::Rect& frame, bool left)
@@ -128,8 +129,8 @@ std::shared_ptr<ListView> CoursewareCatagoryView::makeList(const ui::Rect& frame
     list->setBackgroundColor(ui::Color::white());
     list->setBounces(false);
     list->setShowsVerticalScrollIndicator(false);
-    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<CoursewareCatagoryView>(sharedFromThis())));
+    list->setCtrl(
+        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<CoursewareCatagoryView>(sharedFromThis())));
     if (left)
         SectionData::sectionWithListView(list, DataTableCell::cls<CoursewareCatagoryLeftCell>());
     else
@@ -194,8 +195,8 @@ void CoursewareCatagoryView::layout()
     const double maskHeight = maskView_->frame().size.height;
     const double gap = std::min(maskHeight / 3, 120.0);
     // Only the left rows decide the height; the right list scrolls within it.
-    const double height = std::min(
-        { leftListView_->frame().size.height, maskHeight - gap, leftListView_->contentSize().height });
+    const double height
+        = std::min({ leftListView_->frame().size.height, maskHeight - gap, leftListView_->contentSize().height });
     for (const auto& view : { listBackground_, std::static_pointer_cast<ui::View>(leftListView_),
              std::static_pointer_cast<ui::View>(rightListView_) }) {
         auto frame = view->frame();

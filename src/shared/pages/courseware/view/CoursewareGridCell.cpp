@@ -22,8 +22,8 @@ std::shared_ptr<CoursewareGridCell> CoursewareGridCell::create(const ui::Rect& f
         if (auto view = picture.lock())
             view->setAlpha(0.8);
     });
-    cell->addTarget(ui::ControlEvent::TouchUpInside | ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchCancel,
-        [picture] {
+    cell->addTarget(
+        ui::ControlEvent::TouchUpInside | ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchCancel, [picture] {
             if (auto view = picture.lock())
                 view->setAlpha(1);
         });

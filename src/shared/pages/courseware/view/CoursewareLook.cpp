@@ -52,7 +52,11 @@ void loadCover(const std::shared_ptr<ui::ImageView>& view, const std::string& ur
         view->setImage(placeholder);
         return;
     }
-    ImageMaxInnerRectangleLoader::loaderWithRatio(ratio)->load(url).placeholder(placeholder).error(placeholder).into(view);
+    ImageMaxInnerRectangleLoader::loaderWithRatio(ratio)
+        ->load(url)
+        .placeholder(placeholder)
+        .error(placeholder)
+        .into(view);
 }
 
 namespace {

@@ -69,8 +69,8 @@ void CoursewareRankView::build()
     listView_ = ListView::create({ 0, kMaskTop, width, 0 });
     listView_->setBackgroundColor(ui::Color::white());
     listView_->setBounces(false);
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<CoursewareRankView>(sharedFromThis())));
+    listView_->setCtrl(
+        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<CoursewareRankView>(sharedFromThis())));
     SectionData::sectionWithListView(listView_, DataTableCell::cls<CoursewareRankCell>());
     addSubview(listView_);
 }

@@ -25,7 +25,8 @@ std::shared_ptr<ui::Label> coursewareType(const ui::Font& font, const ui::Color&
     return titleLabel(font, textColor, { 10, 10, 100, 30 });
 }
 
-std::shared_ptr<ui::Label> coursewareTitle(const ui::Font& font, const ui::Color& textColor, double width, double height)
+std::shared_ptr<ui::Label> coursewareTitle(
+    const ui::Font& font, const ui::Color& textColor, double width, double height)
 {
     return titleLabel(font, textColor, { 10, 10, width, height });
 }

@@ -18,7 +18,8 @@ namespace CoursewareType {
 // "标题:" at (10, 10, 100, 30).
 std::shared_ptr<ui::Label> coursewareType(const ui::Font& font, const ui::Color& textColor);
 // "标题:" at (10, 10, width, height).
-std::shared_ptr<ui::Label> coursewareTitle(const ui::Font& font, const ui::Color& textColor, double width, double height);
+std::shared_ptr<ui::Label> coursewareTitle(
+    const ui::Font& font, const ui::Color& textColor, double width, double height);
 // The picture at (10, 10, 100, 100), corners rounded by 20.
 std::shared_ptr<ui::ImageView> coursewareIcon(const ui::ImagePtr& image);
 // "<number>. <type> - <title>" at (10, 5, 200, 30) in "#666666".

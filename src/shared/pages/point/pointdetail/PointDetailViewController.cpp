@@ -26,7 +26,8 @@ void PointDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("积分明细");
-    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<PointDetailViewController>(sharedController())));
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<PointDetailViewController>(sharedController())));
     listView_->setFrame(view()->bounds());
     listView_->setBackgroundColor(ui::Color::white());
     listView_->setBounces(false);

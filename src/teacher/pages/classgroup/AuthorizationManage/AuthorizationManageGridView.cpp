@@ -45,8 +45,8 @@ void AuthorizationManageGridView::setUp()
     auto self = std::static_pointer_cast<AuthorizationManageGridView>(sharedFromThis());
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
-    registerCell(AuthorizationManageGridCell::kReuseIdentifier,
-        [] { return std::make_shared<AuthorizationManageGridCell>(); });
+    registerCell(
+        AuthorizationManageGridCell::kReuseIdentifier, [] { return std::make_shared<AuthorizationManageGridCell>(); });
 }
 
 void AuthorizationManageGridView::setupData(const DataItemPtr& record)
@@ -54,9 +54,9 @@ void AuthorizationManageGridView::setupData(const DataItemPtr& record)
     record_ = record;
     tiles_ = DataItemArray::create();
     for (const auto& right : kRights) {
-        tiles_->addObject(DataItem::fromDictionary({ { "checked", record && record->getBool(right.flag) },
-            { "title", right.title }, { "flag", right.flag }, { "icon", right.icon },
-            { "iconLight", right.iconLight } }));
+        tiles_->addObject(
+            DataItem::fromDictionary({ { "checked", record && record->getBool(right.flag) }, { "title", right.title },
+                { "flag", right.flag }, { "icon", right.icon }, { "iconLight", right.iconLight } }));
     }
     reloadData();
     auto f = frame();

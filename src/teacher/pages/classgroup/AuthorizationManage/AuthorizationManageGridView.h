@@ -10,8 +10,8 @@
 // toggles. A tap flips the right in the parent's record itself, records its
 // position there and posts "AuthorizationManagePositionChange" with it.
 class AuthorizationManageGridView : public ui::CollectionView,
-                                   public ui::CollectionViewDataSource,
-                                   public ui::CollectionViewDelegate {
+                                    public ui::CollectionViewDataSource,
+                                    public ui::CollectionViewDelegate {
 public:
     static constexpr const char* kPositionChange = "AuthorizationManagePositionChange";
 

@@ -114,8 +114,8 @@ void AuthorizationManageViewController::viewDidLoad()
     view()->addSubview(listView_);
     section->loadData();
 
-    bottomButton_ = ui::Button::create(
-        ui::ButtonType::Custom, { 0, size.height - kButtonHeight, size.width, kButtonHeight });
+    bottomButton_
+        = ui::Button::create(ui::ButtonType::Custom, { 0, size.height - kButtonHeight, size.width, kButtonHeight });
     bottomButton_->setTitle("确认授权", ui::ControlState::Normal);
     bottomButton_->titleLabel().setFont(ui::Font::systemFont(18));
     bottomButton_->setBackgroundColor(ui::Color::hex(0x00d186));
@@ -162,7 +162,8 @@ void AuthorizationManageViewController::updataTopTips(const DataItemPtr& record)
     const auto& right = AuthorizationManageGridView::kRights[position];
     const std::string name = record->getString("nickName");
     const bool granted = record->getBool(right.flag);
-    const std::string text = std::string(granted ? "您已经授予 " : "您已经取消 ") + name + "发布班级" + right.title + "权利";
+    const std::string text
+        = std::string(granted ? "您已经授予 " : "您已经取消 ") + name + "发布班级" + right.title + "权利";
 
     const auto chars = characters(text);
     std::vector<std::optional<ui::Color>> colours(chars.size());

@@ -49,7 +49,8 @@ void ChatMessgeListViewController::viewDidLoad()
     auto massButton = ui::Button::create(ui::ButtonType::Custom, { 0, 0, 40, 20 });
     massButton->setTitle("群发");
     massButton->titleLabel().setFont(ui::Font::systemFont(kParentsChatButtonFont));
-    massButton->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, &ChatMessgeListViewController::sendToAll));
+    massButton->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, &ChatMessgeListViewController::sendToAll));
     navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(massButton));
 
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));

@@ -32,9 +32,10 @@ void ContactViewController::viewDidLoad()
 
     listView_->setAutoresizingMask(ui::FlexibleWidth);
     UIViewMisc::setHeight(*listView_, height - kInputRoom);
-    UIViewMisc::setTapGesture(*listView_, {}, os::bindWeak(this, [](ContactViewController& page, ui::GestureRecognizer&) {
-        page.commentTableViewTouchInSide();
-    }))->setCancelsTouchesInView(false);
+    UIViewMisc::setTapGesture(*listView_, {},
+        os::bindWeak(
+            this, [](ContactViewController& page, ui::GestureRecognizer&) { page.commentTableViewTouchInSide(); }))
+        ->setCancelsTouchesInView(false);
 
     auto lace = ui::ImageView::create({ 0, 0, width, kLaceHeight });
     lace->setImage(ImageCommon::classring_commom_lace_bg());

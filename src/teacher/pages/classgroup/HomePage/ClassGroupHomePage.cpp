@@ -96,11 +96,11 @@ void ClassGroupHomePage::init()
     });
     if (masterEnter_)
         return;
-    timerUpdate_ = os::Timer::scheduledTimer(
-        os::Environment::current().runLoop(), kPollInterval, true, [weak](os::Timer&) {
-            if (auto self = weak.lock())
-                self->updateUnreadMark();
-        });
+    timerUpdate_
+        = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kPollInterval, true, [weak](os::Timer&) {
+              if (auto self = weak.lock())
+                  self->updateUnreadMark();
+          });
 }
 
 void ClassGroupHomePage::viewDidLoad()
@@ -234,8 +234,8 @@ std::shared_ptr<ui::View> ClassGroupHomePage::createIcon(int row, int column, in
             self->onTouch(tag);
     });
 
-    auto picture = ui::ImageView::create(
-        { (iconSize_.width - kIconPicture) / 2, kIconPictureTop, kIconPicture, kIconPicture });
+    auto picture
+        = ui::ImageView::create({ (iconSize_.width - kIconPicture) / 2, kIconPictureTop, kIconPicture, kIconPicture });
     if (item)
         picture->setImage(UIImageORV::imageResource(item->getString("icon")));
     cell->addSubview(picture);
@@ -246,8 +246,7 @@ std::shared_ptr<ui::View> ClassGroupHomePage::createIcon(int row, int column, in
     title->setText(item ? item->getString("title") : std::string());
     title->sizeToFit();
     auto titleFrame = title->frame();
-    titleFrame.origin = { (iconSize_.width - titleFrame.size.width) / 2,
-        picture->frame().origin.y + kIconPicture + 3 };
+    titleFrame.origin = { (iconSize_.width - titleFrame.size.width) / 2, picture->frame().origin.y + kIconPicture + 3 };
     title->setFrame(titleFrame);
     cell->addSubview(title);
 

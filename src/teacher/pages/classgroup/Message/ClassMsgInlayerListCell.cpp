@@ -72,5 +72,6 @@ void ClassMsgInlayerListCell::bindCellData()
     count_->setText(count);
     count_->sizeToFit();
     const double lineHeight = StringLinesUtil::heightForLineNum(1, 12);
-    count_->setFrame({ kInlayerTextLeft, media_->frame().maxY() - lineHeight, listW - kInlayerMediaSide - 20, lineHeight });
+    count_->setFrame(
+        { kInlayerTextLeft, media_->frame().maxY() - lineHeight, listW - kInlayerMediaSide - 20, lineHeight });
 }

@@ -45,7 +45,8 @@ double NewMessageListCell::heightForRecord(DataItem& record, double listWidth)
     if (cached >= kInteractionMinHeight)
         return cached;
     const std::string text = record.getString("content");
-    const double t = text.empty() ? 0 : NSStringMisc::sizeWithFontSize(text, 14, listWidth - kInteractionBesideComment).height;
+    const double t
+        = text.empty() ? 0 : NSStringMisc::sizeWithFontSize(text, 14, listWidth - kInteractionBesideComment).height;
     const double h = std::max(kInteractionMinHeight,
         StringLinesUtil::heightForLineNum(1, 15) + 20 + 10 + t + 10 + StringLinesUtil::heightForLineNum(1, 12) + 15);
     record.setDouble(h, "cellHeight");
@@ -113,8 +114,8 @@ void NewMessageListCell::bindCellData()
     if (type == kInteractionComment) {
         const double width = listWidth() - kInteractionBesideComment;
         commentLabel_->setText(record->getString("content"));
-        commentLabel_->setFrame({ 0, 0, width,
-            NSStringMisc::sizeWithFontSize(commentLabel_->text(), 14, width).height });
+        commentLabel_->setFrame(
+            { 0, 0, width, NSStringMisc::sizeWithFontSize(commentLabel_->text(), 14, width).height });
     }
     timeLabel_->setText(record->getString("createDateStr"));
     timeLabel_->sizeToFit();
@@ -137,8 +138,8 @@ void NewMessageListCell::layoutSubviews()
         view.setFrame({ left, top, f.width(), f.height() });
     };
     place(*nameLabel_, headImage_->frame().y() + 5);
-    const ui::View& above = praiseIcon_->isHidden() ? static_cast<ui::View&>(*commentLabel_)
-                                                    : static_cast<ui::View&>(*praiseIcon_);
+    const ui::View& above
+        = praiseIcon_->isHidden() ? static_cast<ui::View&>(*commentLabel_) : static_cast<ui::View&>(*praiseIcon_);
     if (!praiseIcon_->isHidden())
         place(*praiseIcon_, nameLabel_->frame().maxY() + 8);
     else

@@ -79,8 +79,8 @@ void SendMessageViewController::onResizeAddMediaGridView(AddMediaGridView& grid)
     if (!contentArea_ || !textView_ || !laceView_)
         return;
     auto area = contentArea_->frame();
-    area.size.height = textView_->frame().size.height + grid.frame().size.height + laceView_->frame().size.height
-        + kContentGaps;
+    area.size.height
+        = textView_->frame().size.height + grid.frame().size.height + laceView_->frame().size.height + kContentGaps;
     contentArea_->setFrame(area);
     auto lace = laceView_->frame();
     lace.origin.y = area.size.height - lace.size.height;

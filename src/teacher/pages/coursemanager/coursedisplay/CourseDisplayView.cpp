@@ -2,8 +2,8 @@
 
 #include "CourseDisplayViewDelegate.h"
 
-#include "kit/category/UILabel+ORV.h"
 #include "kit/category/UIColor+ORV.h"
+#include "kit/category/UILabel+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -76,8 +76,8 @@ void CourseDisplayView::setUp()
 {
     setBackgroundColor(*UIColorORV::fromString("#ECECEC"));
     auto self = std::static_pointer_cast<CourseDisplayView>(sharedFromThis());
-    eventLoadingView_
-        = EventLoadingView::viewForDelegate(std::static_pointer_cast<EventLoadingViewDelegate>(self), frame().size.width);
+    eventLoadingView_ = EventLoadingView::viewForDelegate(
+        std::static_pointer_cast<EventLoadingViewDelegate>(self), frame().size.width);
     addSubview(eventLoadingView_);
 }
 
@@ -172,7 +172,8 @@ void CourseDisplayView::setupCourseNameView()
     courseNameBackground_->addSubview(price);
 
     auto address = ViewUtil::labelBlack(14);
-    address->setFrame({ kDisplayMargin, name->frame().maxY() + 5, width - priceFrame.size.width - 2 * kDisplayMargin, 0 });
+    address->setFrame(
+        { kDisplayMargin, name->frame().maxY() + 5, width - priceFrame.size.width - 2 * kDisplayMargin, 0 });
     address->setText(orDash(detail->getString("address")));
     UILabelORV::autoFitHeightForSingleLine(*address);
     courseNameBackground_->addSubview(address);
@@ -200,8 +201,8 @@ void CourseDisplayView::setupCourseDesc()
     courseDescBackground_ = band(bottom_ + 10);
     auto heading = fittedLabel(17, "课程介绍", 10, width - 2 * kDisplayMargin);
     courseDescBackground_->addSubview(heading);
-    auto text = fittedLabel(12, orDash(detail->getString("courseDesc")), heading->frame().maxY() + 10,
-        width - 2 * kDisplayMargin);
+    auto text = fittedLabel(
+        12, orDash(detail->getString("courseDesc")), heading->frame().maxY() + 10, width - 2 * kDisplayMargin);
     text->setTextColor(*UIColorORV::fromString("#434343"));
     courseDescBackground_->addSubview(text);
     auto line = greyLine(width, text->frame().maxY() + 10);
@@ -242,8 +243,8 @@ std::shared_ptr<ui::View> CourseDisplayView::listBand(double top, const std::str
     list = ListView::listViewForDelegate(
         std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<CourseDisplayView>(sharedFromThis())));
     list->setScrollEnabled(false);
-    auto section = SectionData::sectionWithListView(list,
-        comments ? DataTableCell::cls<CourseDetailCommentCell>() : DataTableCell::cls<CourseDetailRelatedCell>());
+    auto section = SectionData::sectionWithListView(
+        list, comments ? DataTableCell::cls<CourseDetailCommentCell>() : DataTableCell::cls<CourseDetailRelatedCell>());
     section->listData()->appendDataItemArray(rows);
     section->setSectionStatus(SectionDataStatusLoaded);
     list->setFrame({ 0, title->frame().maxY() + 10, width, 0 });
@@ -265,7 +266,8 @@ std::shared_ptr<ui::View> CourseDisplayView::listBand(double top, const std::str
 void CourseDisplayView::setupCourseRelated()
 {
     auto detail = courseData_->detailinfo();
-    courseRelatedBackground_ = listBand(bottom_, "其他课程", detail->getDataItemArray("otherCourse"), false, relatedList_);
+    courseRelatedBackground_
+        = listBand(bottom_, "其他课程", detail->getDataItemArray("otherCourse"), false, relatedList_);
     if (courseRelatedBackground_)
         bottom_ = courseRelatedBackground_->frame().maxY();
 }

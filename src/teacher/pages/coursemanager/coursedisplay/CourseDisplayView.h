@@ -3,8 +3,8 @@
 #include "kit/data/model/DataValue.h"
 #include "kit/listview/ListViewDelegate.h"
 #include "kit/view/EventLoadingView.h"
-#include "shared/view/PhotoPageControlViewDelegate.h"
 #include "platform/ui/ScrollView.h"
+#include "shared/view/PhotoPageControlViewDelegate.h"
 
 #include <memory>
 #include <string>

@@ -56,7 +56,8 @@ void add(const DataItemPtr& row, SectionData& section)
 
 bool isPhoneRow(const DataItem& row)
 {
-    return DataItemFormData::cellType(row) == MemberDetailCellSelector::kComment && DataItemFormData::cellTitle(row) == "手机";
+    return DataItemFormData::cellType(row) == MemberDetailCellSelector::kComment
+        && DataItemFormData::cellTitle(row) == "手机";
 }
 
 } // namespace MemberDetailRows

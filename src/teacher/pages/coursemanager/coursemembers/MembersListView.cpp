@@ -15,10 +15,8 @@ void MembersListView::responseNotify(const std::vector<std::string>& names)
 {
     auto& centre = os::Environment::current().notificationCenter();
     for (const auto& name : names) {
-        observers_.push_back(centre.addObserver(
-            name, nullptr, os::bindWeak(this, [](MembersListView& list, const os::Notification&) {
-                list.markDataAsNeedRefresh();
-            })));
+        observers_.push_back(centre.addObserver(name, nullptr,
+            os::bindWeak(this, [](MembersListView& list, const os::Notification&) { list.markDataAsNeedRefresh(); })));
     }
 }
 

@@ -106,9 +106,8 @@ void CourseModifyViewController::setupSteps()
     const double top = guideView_->frame().maxY();
     const ui::Rect frame { 0, top, page.width, page.height - top };
     auto self = std::static_pointer_cast<CourseModifyViewController>(sharedController());
-    const std::vector<std::shared_ptr<CourseModifyStepView>> made
-        = { CourseModifyStep1View::create(frame), CourseModifyStep2View::create(frame),
-              CourseModifyStep3View::create(frame) };
+    const std::vector<std::shared_ptr<CourseModifyStepView>> made = { CourseModifyStep1View::create(frame),
+        CourseModifyStep2View::create(frame), CourseModifyStep3View::create(frame) };
     for (const auto& step : made) {
         step->setViewController(self);
         view()->addSubview(step);

@@ -21,7 +21,8 @@ std::shared_ptr<MineOrdersViewController> MineOrdersViewController::showCourseOr
 void MineOrdersViewController::init()
 {
     BaseViewController::init();
-    std::weak_ptr<MineOrdersViewController> weak = std::static_pointer_cast<MineOrdersViewController>(sharedController());
+    std::weak_ptr<MineOrdersViewController> weak
+        = std::static_pointer_cast<MineOrdersViewController>(sharedController());
     observe(OrderDetailViewController::kOrderDetailNotify, [weak](const os::Notification&) {
         if (auto self = weak.lock())
             self->markListViewAsNeedRefresh();
@@ -37,8 +38,8 @@ void MineOrdersViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("课程订单");
-    listView_ = ListView::listViewForDelegate(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<MineOrdersViewController>(sharedController())));
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<MineOrdersViewController>(sharedController())));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(listView_);

@@ -11,11 +11,11 @@
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiOrder.h"
-#include "shared/pages/square/PersonalHomeViewController.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/form/view/UIORVEditToolbar.h"
+#include "shared/pages/square/PersonalHomeViewController.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/ViewUtil.h"
 
@@ -142,14 +142,16 @@ void OrderDetailViewController::setupBottomButtonView()
     if (currentStatus() != kOrderStatusNew)
         return;
     const ui::Rect bounds = view()->bounds();
-    bottomButtonView_ = ui::View::create({ 0, bounds.size.height - kBottomBarHeight, bounds.size.width, kBottomBarHeight });
+    bottomButtonView_
+        = ui::View::create({ 0, bounds.size.height - kBottomBarHeight, bounds.size.width, kBottomBarHeight });
     bottomButtonView_->setBackgroundColor(*UIColorORV::fromString("#E5E5E5"));
     const double width = (bounds.size.width - 10) * 0.5 - 10;
-    auto cancel = ViewUtil::buttonOrange("取消订单", { width, 40 }, os::bindWeak(this, &OrderDetailViewController::cancelOrder));
+    auto cancel = ViewUtil::buttonOrange(
+        "取消订单", { width, 40 }, os::bindWeak(this, &OrderDetailViewController::cancelOrder));
     cancel->setFrame({ 10, 10, width, 40 });
     bottomButtonView_->addSubview(cancel);
-    auto confirm
-        = ViewUtil::buttonOrange("确认订单", { width, 40 }, os::bindWeak(this, &OrderDetailViewController::confirmOrder));
+    auto confirm = ViewUtil::buttonOrange(
+        "确认订单", { width, 40 }, os::bindWeak(this, &OrderDetailViewController::confirmOrder));
     confirm->setFrame({ cancel->frame().maxX() + 10, 10, width, 40 });
     bottomButtonView_->addSubview(confirm);
     view()->addSubview(bottomButtonView_);
@@ -227,7 +229,8 @@ void OrderDetailViewController::setupFormData()
     add(titledSection("订单信息"));
     add(valueRow("订单编号", order.getString("orderCode"), grey));
     auto times = order.getDataItem("orderTime");
-    const std::pair<const char*, const char*> timeRows[] = { { "1", "下单时间" }, { "2", "确认时间" }, { "3", "取消时间" } };
+    const std::pair<const char*, const char*> timeRows[]
+        = { { "1", "下单时间" }, { "2", "确认时间" }, { "3", "取消时间" } };
     for (const auto& [key, title] : timeRows) {
         const std::string text = times ? times->getString(key) : std::string();
         if (!NSStringMisc::trim(text).empty())

@@ -13,9 +13,7 @@ class UIORVEditToolbar;
 
 // One order as a read-only form. While the order is new, the provider's
 // remark can be edited and a bar at the bottom cancels or confirms it.
-class OrderDetailViewController : public BaseViewController,
-                                  public ListViewDelegate,
-                                  public EventLoadingViewDelegate {
+class OrderDetailViewController : public BaseViewController, public ListViewDelegate, public EventLoadingViewDelegate {
 public:
     static constexpr const char* kOrderDetailNotify = "OrderDetailViewControllerNotify";
     // Order states.

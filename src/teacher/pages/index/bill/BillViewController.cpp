@@ -51,8 +51,8 @@ void BillViewController::viewDidLoad()
     setTitle("餐费账单");
     tabSliderView_ = TabSliderView::create();
     tabSliderView_->setBackgroundColor(ui::Color::white());
-    tabSliderView_->setDelegate(
-        std::static_pointer_cast<TabSliderViewDelegate>(std::static_pointer_cast<BillViewController>(sharedController())));
+    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(
+        std::static_pointer_cast<BillViewController>(sharedController())));
     tabSliderView_->setTitleArr({ kMealTitles.begin(), kMealTitles.end() });
     view()->addSubview(tabSliderView_);
     setupBottomView();
@@ -102,9 +102,18 @@ void BillViewController::setupListView(int meal)
     list->dataOfSection(0)->loadData();
 }
 
-void BillViewController::setupListView1() { setupListView(0); }
-void BillViewController::setupListView2() { setupListView(1); }
-void BillViewController::setupListView3() { setupListView(2); }
+void BillViewController::setupListView1()
+{
+    setupListView(0);
+}
+void BillViewController::setupListView2()
+{
+    setupListView(1);
+}
+void BillViewController::setupListView3()
+{
+    setupListView(2);
+}
 
 std::shared_ptr<ListView> BillViewController::createListView()
 {
@@ -202,7 +211,8 @@ std::string BillViewController::getNotEat(const DataItemArrayPtr& children, cons
     return ids;
 }
 
-BillViewController::Baseline BillViewController::getOriginStatus(const DataItemArrayPtr& children, const std::string& key)
+BillViewController::Baseline BillViewController::getOriginStatus(
+    const DataItemArrayPtr& children, const std::string& key)
 {
     Baseline base;
     for (std::size_t i = 0; children && i < children->size(); ++i) {

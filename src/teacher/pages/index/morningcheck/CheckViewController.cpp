@@ -226,8 +226,8 @@ void CheckViewController::viewWillDisappear(bool animated)
     shown_ = false;
 }
 
-void CheckViewController::addBottomItem(double x, ui::ImagePtr normal, ui::ImagePtr highlighted,
-    const std::string& caption, std::function<void()> action)
+void CheckViewController::addBottomItem(
+    double x, ui::ImagePtr normal, ui::ImagePtr highlighted, const std::string& caption, std::function<void()> action)
 {
     auto icon = ui::Button::create(ui::ButtonType::Custom, { x, 5, 20, 20 });
     icon->setBackgroundImage(std::move(normal));

@@ -37,8 +37,7 @@ std::int64_t toInt64(const std::string& text)
 
 bool sameChildAndDay(const MorningCheck& a, const MorningCheck& b)
 {
-    return a.schoolId == b.schoolId && a.classId == b.classId && a.studentId == b.studentId
-        && a.dateStr == b.dateStr;
+    return a.schoolId == b.schoolId && a.classId == b.classId && a.studentId == b.studentId && a.dateStr == b.dateStr;
 }
 
 } // namespace outbox_sql
@@ -282,11 +281,12 @@ void MorningCheckOutbox::sendNext(
     const std::int64_t key = keys.front();
     keys.erase(keys.begin());
     std::weak_ptr<MorningCheckOutbox> weak = weak_from_this();
-    send(key, [weak, keys = std::move(keys), sent, failed, done = std::move(done)](const DataResultPtr& result) mutable {
-        const bool ok = result && !result->hasError();
-        if (auto self = weak.lock())
-            self->sendNext(std::move(keys), sent + (ok ? 1 : 0), failed + (ok ? 0 : 1), std::move(done));
-    });
+    send(
+        key, [weak, keys = std::move(keys), sent, failed, done = std::move(done)](const DataResultPtr& result) mutable {
+            const bool ok = result && !result->hasError();
+            if (auto self = weak.lock())
+                self->sendNext(std::move(keys), sent + (ok ? 1 : 0), failed + (ok ? 0 : 1), std::move(done));
+        });
 }
 
 std::vector<MorningCheck> MorningCheckOutbox::pending() const

@@ -34,8 +34,8 @@ void RecipePickerViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("校园食谱");
-    navigationItem().setRightBarButtonItem(ViewUtil::barButton(
-        "发布", [] { RecipePublishViewController::openRecipePublishViewController(); }));
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButton("发布", [] { RecipePublishViewController::openRecipePublishViewController(); }));
     listView_ = ListView::create<UIPullDownListView>(view()->bounds());
     listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
         std::static_pointer_cast<RecipePickerViewController>(sharedController())));

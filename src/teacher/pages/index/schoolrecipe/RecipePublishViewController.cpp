@@ -99,7 +99,8 @@ void RecipePublishViewController::onPublish()
                 Tips::showTipsAutoHidden(reply->message());
             if (reply->hasError())
                 return;
-            os::Environment::current().notificationCenter().post(RecipePickerViewController::kRecipePublishSuccessNotify);
+            os::Environment::current().notificationCenter().post(
+                RecipePickerViewController::kRecipePublishSuccessNotify);
             page.closeViewController(true);
         }));
 }

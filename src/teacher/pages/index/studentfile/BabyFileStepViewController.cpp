@@ -52,8 +52,8 @@ void BabyFileStepViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("学生档案");
-    navigationItem().setRightBarButtonItem(ViewUtil::barButton("保存",
-        os::bindWeak(this, [](BabyFileStepViewController& page) { page.save(SaveCaller::BarButton); })));
+    navigationItem().setRightBarButtonItem(ViewUtil::barButton(
+        "保存", os::bindWeak(this, [](BabyFileStepViewController& page) { page.save(SaveCaller::BarButton); })));
 
     auto self = std::static_pointer_cast<BabyFileStepViewController>(sharedController());
     const double width = view()->bounds().size.width;
@@ -63,8 +63,8 @@ void BabyFileStepViewController::viewDidLoad()
     loadStepData();
 
     footerView_ = ui::View::create({ 0, view()->bounds().size.height - kFooterHeight, width, kFooterHeight });
-    footerButton_ = ui::Button::create(
-        ui::ButtonType::Custom, { kFooterButtonInset, kFooterButtonInset, width - 2 * kFooterButtonInset, kFooterButtonHeight });
+    footerButton_ = ui::Button::create(ui::ButtonType::Custom,
+        { kFooterButtonInset, kFooterButtonInset, width - 2 * kFooterButtonInset, kFooterButtonHeight });
     footerButton_->layer().cornerRadius = kFooterButtonRadius;
     footerButton_->setClipsToBounds(true);
     footerButton_->setBackgroundColor(*UIColorORV::fromString(kFooterButtonColour));
@@ -196,8 +196,8 @@ void BabyFileStepViewController::sendItem(const DataItemPtr& item, SaveCaller ca
             page.onSaved(*item);
             if (caller != SaveCaller::FooterButton)
                 return;
-            os::Environment::current().runLoop().schedule(kReplyTipSeconds,
-                os::bindWeak(&page, [](BabyFileStepViewController& p) { p.goNext(); }));
+            os::Environment::current().runLoop().schedule(
+                kReplyTipSeconds, os::bindWeak(&page, [](BabyFileStepViewController& p) { p.goNext(); }));
         }));
 }
 

@@ -16,8 +16,8 @@
 #include "shared/pages/dict/GetClassViewController.h"
 #include "shared/util/UserInfo.h"
 
-#include "platform/os/Environment.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Environment.h"
 #include "platform/os/WeakSelf.h"
 
 #include <chrono>

@@ -161,7 +161,8 @@ void BabyFileViewControllerStep2::dictType(DictionaryViewController&, std::int32
     setupFormData();
 }
 
-void BabyFileViewControllerStep2::AddressSelectorViewController(::AddressSelectorViewController&, const DataItemPtr& item)
+void BabyFileViewControllerStep2::AddressSelectorViewController(
+    ::AddressSelectorViewController&, const DataItemPtr& item)
 {
     if (!item) {
         setupFormData();
@@ -179,7 +180,8 @@ void BabyFileViewControllerStep2::AddressSelectorViewController(::AddressSelecto
     setupFormData();
 }
 
-void BabyFileViewControllerStep2::AccountSelectorViewController(::AccountSelectorViewController&, const DataItemPtr& item)
+void BabyFileViewControllerStep2::AccountSelectorViewController(
+    ::AccountSelectorViewController&, const DataItemPtr& item)
 {
     if (item) {
         if (item->getInt("level") == 0)

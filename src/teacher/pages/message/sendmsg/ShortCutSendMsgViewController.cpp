@@ -188,7 +188,8 @@ void ShortCutSendMsgViewController::submitData()
     if (!ids.empty())
         ApiSns::sendMsgToUser(ids, content, imgUrls, answer);
     else
-        ApiSns::sendMsg(groupId_, std::nullopt, false, std::nullopt, content, nonEmptyText(imgUrls), 1, std::nullopt, answer);
+        ApiSns::sendMsg(
+            groupId_, std::nullopt, false, std::nullopt, content, nonEmptyText(imgUrls), 1, std::nullopt, answer);
 }
 
 void ShortCutSendMsgViewController::onSendAnswer(const DataResultPtr& reply)

@@ -74,9 +74,8 @@ void SquareListCell::bindCellView()
 
     const double textLeft = headImage_->frame().maxX() + 10;
     nameLabel_ = ViewUtil::labelBlack(18);
-    nameLabel_->setFrame(
-        { textLeft, headImage_->frame().minY() + 5, width - headImage_->frame().maxX() - 20,
-            StringLinesUtil::heightForLineNum(1, 18) });
+    nameLabel_->setFrame({ textLeft, headImage_->frame().minY() + 5, width - headImage_->frame().maxX() - 20,
+        StringLinesUtil::heightForLineNum(1, 18) });
     panel_->addSubview(nameLabel_);
     timeLabel_ = ViewUtil::labelBlack(10);
     timeLabel_->setTextColor(NSStringConversion::toColor("#bbbbbb"));
@@ -85,7 +84,8 @@ void SquareListCell::bindCellView()
 
     shareButton_ = createButtonShare();
     const double shareWidth = shareButton_->frame().width();
-    shareButton_->setFrame({ 1.25 * width - 45 - shareWidth, headImage_->frame().minY(), shareWidth, kSquareRowButtons });
+    shareButton_->setFrame(
+        { 1.25 * width - 45 - shareWidth, headImage_->frame().minY(), shareWidth, kSquareRowButtons });
     panel_->addSubview(shareButton_);
 
     textLabel_ = ViewUtil::labelBlack(12);
@@ -111,20 +111,20 @@ void SquareListCell::bindCellView()
 
 std::shared_ptr<SquareButtonView> SquareListCell::createButtonNice()
 {
-    return SquarePostActions::makeButton(SquarePostActions::Button::nice,
-        std::static_pointer_cast<SquareListCell>(sharedFromThis()));
+    return SquarePostActions::makeButton(
+        SquarePostActions::Button::nice, std::static_pointer_cast<SquareListCell>(sharedFromThis()));
 }
 
 std::shared_ptr<SquareButtonView> SquareListCell::createButtonComment()
 {
-    return SquarePostActions::makeButton(SquarePostActions::Button::comment,
-        std::static_pointer_cast<SquareListCell>(sharedFromThis()));
+    return SquarePostActions::makeButton(
+        SquarePostActions::Button::comment, std::static_pointer_cast<SquareListCell>(sharedFromThis()));
 }
 
 std::shared_ptr<SquareButtonView> SquareListCell::createButtonShare()
 {
-    return SquarePostActions::makeButton(SquarePostActions::Button::share,
-        std::static_pointer_cast<SquareListCell>(sharedFromThis()));
+    return SquarePostActions::makeButton(
+        SquarePostActions::Button::share, std::static_pointer_cast<SquareListCell>(sharedFromThis()));
 }
 
 void SquareListCell::bindCellData()
@@ -149,8 +149,8 @@ void SquareListCell::bindCellData()
     timeLabel_->setText(post.getString("postTime"));
     timeLabel_->setTextColor(NSStringConversion::toColor("#999999"));
     timeLabel_->sizeToFit();
-    shareButton_->setFrame({ shareButton_->frame().minX(), headImage_->frame().minY(), shareButton_->frame().width(),
-        kSquareRowButtons });
+    shareButton_->setFrame(
+        { shareButton_->frame().minX(), headImage_->frame().minY(), shareButton_->frame().width(), kSquareRowButtons });
 
     double y = 80;
     const std::string text = post.getString("messageContent");

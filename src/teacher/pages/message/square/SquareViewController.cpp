@@ -46,8 +46,8 @@ void SquareViewController::viewDidLoad()
 
     squareListView_ = ListView::create<UIPullDownListView>(view()->bounds());
     squareListView_->setBackgroundColor(ui::Color::white());
-    squareListView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<SquareViewController>(sharedController())));
+    squareListView_->setCtrl(
+        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<SquareViewController>(sharedController())));
     auto section = SectionData::sectionWithListView(squareListView_, DataTableCell::cls<SquareListCell>());
     view()->addSubview(squareListView_);
     section->loadData();

@@ -14,9 +14,7 @@ class ListView;
 // opens the post. A new post refreshes the list at once; praise, comments, a
 // changed profile or a trip to the background mark it stale, and it loads
 // page 1 again the next time it shows.
-class SquareViewController : public BaseViewController,
-                             public ListViewDelegate,
-                             public UIPullDownListViewDelegate {
+class SquareViewController : public BaseViewController, public ListViewDelegate, public UIPullDownListViewDelegate {
 public:
     static constexpr const char* kUserProfileViewControllerNotify = "UserProfileViewControllerNotify";
     static constexpr const char* kDidEnterBackgroundNotify = ui::Application::kDidEnterBackgroundNotification;

@@ -133,7 +133,8 @@ void AboutUsViewController::buildHeader()
     aboutCentreHorizontally(*version_, page.width);
     headerView_->addSubview(version_);
 
-    auto rule = ui::View::create({ 20, headerView_->bounds().size.height - kAboutRuleHeight, page.width - 40, kAboutRuleHeight });
+    auto rule = ui::View::create(
+        { 20, headerView_->bounds().size.height - kAboutRuleHeight, page.width - 40, kAboutRuleHeight });
     rule->setBackgroundColor(NSStringConversion::toColor(kAboutRuleColour));
     headerView_->addSubview(rule);
 

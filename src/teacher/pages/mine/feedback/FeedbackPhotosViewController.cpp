@@ -12,8 +12,11 @@ void FeedbackPhotosViewController::onRightBar()
 {
     std::weak_ptr<FeedbackPhotosViewController> weak
         = std::static_pointer_cast<FeedbackPhotosViewController>(sharedController());
-    FeedbackSender::onRightBar(*this, kSuccessNotify, [weak](bool on) {
-        if (auto self = weak.lock())
-            self->setSending(on);
-    }, urlsMatchMedia());
+    FeedbackSender::onRightBar(
+        *this, kSuccessNotify,
+        [weak](bool on) {
+            if (auto self = weak.lock())
+                self->setSending(on);
+        },
+        urlsMatchMedia());
 }

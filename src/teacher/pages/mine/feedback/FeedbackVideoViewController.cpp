@@ -12,8 +12,11 @@ void FeedbackVideoViewController::onRightBar()
 {
     std::weak_ptr<FeedbackVideoViewController> weak
         = std::static_pointer_cast<FeedbackVideoViewController>(sharedController());
-    FeedbackSender::onRightBar(*this, kSuccessNotify, [weak](bool on) {
-        if (auto self = weak.lock())
-            self->setSending(on);
-    }, urlsMatchMedia());
+    FeedbackSender::onRightBar(
+        *this, kSuccessNotify,
+        [weak](bool on) {
+            if (auto self = weak.lock())
+                self->setSending(on);
+        },
+        urlsMatchMedia());
 }

@@ -77,7 +77,8 @@ void FeedbackViewController::init()
 {
     BaseViewController::init();
     std::weak_ptr<FeedbackViewController> weak = std::static_pointer_cast<FeedbackViewController>(sharedController());
-    responseNotify({ "SendFeedbackPhotosSuccessNotify", "SendFeedbackVideoSuccessNotify", CircleMessageCell::kDeleteNotify },
+    responseNotify(
+        { "SendFeedbackPhotosSuccessNotify", "SendFeedbackVideoSuccessNotify", CircleMessageCell::kDeleteNotify },
         [weak](const os::Notification&) {
             if (auto self = weak.lock())
                 self->onRefreshFeedback();
@@ -103,7 +104,8 @@ void FeedbackViewController::setupListView()
 {
     auto bounds = view()->bounds();
     listView_ = ListView::create<UIPullDownListView>({ 0, 0, bounds.size.width, bounds.size.height });
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<FeedbackViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
+        std::static_pointer_cast<FeedbackViewController>(sharedController())));
     listView_->setBackgroundColor(ui::Color::white());
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<FeedbackListCell>());
     view()->addSubview(listView_);

@@ -93,7 +93,8 @@ void SettingsViewController::viewDidLoad()
         bottomView_ = ui::View::create({ 0, 0, width, kSettingsFooterHeight });
         auto button = ViewUtil::buttonRed("退出登录", { width - 2 * kSettingsButtonInset, kSettingsButtonHeight },
             os::bindWeak(this, [](SettingsViewController& page) { page.logout(); }));
-        button->setFrame({ kSettingsButtonInset, kSettingsButtonInset, width - 2 * kSettingsButtonInset, kSettingsButtonHeight });
+        button->setFrame(
+            { kSettingsButtonInset, kSettingsButtonInset, width - 2 * kSettingsButtonInset, kSettingsButtonHeight });
         bottomView_->addSubview(button);
         listView_->setTableFooterView(bottomView_);
     }
@@ -116,7 +117,8 @@ void SettingsViewController::setupListViewData()
         rows.addItem(DataItemFormData::sectionItem());
     }
     const auto size = cacheSize();
-    rows.addItem(providerSettingsRow("清除缓存", kSettingsCacheRow, size >= 1 ? NSStringFormatting::fromFileSize(size) : std::string()));
+    rows.addItem(providerSettingsRow(
+        "清除缓存", kSettingsCacheRow, size >= 1 ? NSStringFormatting::fromFileSize(size) : std::string()));
     rows.addItem(providerSettingsRow("客服电话", kSettingsPhoneRow, AppSettings::current().servicePhone));
     rows.addItem(providerSettingsRow("关于我们", kSettingsAboutRow));
     rows.addItem(providerSettingsRow("当前版本", kSettingsVersionRow, AppUtil::getVersionName()));

@@ -121,8 +121,8 @@ void ProviderAdViewController::setupFormData()
     DataItemFormData::setInputNumeric(*add("phone", 7, "联系方式"), true);
     auto desc = add("desc", 17, "机构介绍");
     DataItemFormData::setSubTitle(*desc, "输入宣传文字");
-    DataItemFormData::setSubPlaceholder(*desc,
-        "请输入一段文字介绍你的教育机构、办学理念或核心价值，以让家长产生信心；字数要求在1000个中文以内。");
+    DataItemFormData::setSubPlaceholder(
+        *desc, "请输入一段文字介绍你的教育机构、办学理念或核心价值，以让家长产生信心；字数要求在1000个中文以内。");
     DataItemFormData::setInputChinese(*desc, true);
     DataItemFormData::setInputMaxCnWordsCount(*desc, kAdMaxIntroduction);
     formView_->reloadData();
@@ -166,14 +166,15 @@ bool ProviderAdViewController::addImageData(ImageAddGridView&, const DataBytes& 
 bool ProviderAdViewController::replaceItem(
     ImageAddGridView&, const DataItemPtr& item, const DataBytes& imageData, Callback callback)
 {
-    ApiUser::replaceImage(
-        item ? item->getString("id") : std::string(), imageData, adAnswerGrid<MultiPartRequestPtr>(std::move(callback)));
+    ApiUser::replaceImage(item ? item->getString("id") : std::string(), imageData,
+        adAnswerGrid<MultiPartRequestPtr>(std::move(callback)));
     return true;
 }
 
 bool ProviderAdViewController::removeItem(ImageAddGridView&, const DataItemPtr& item, Callback callback)
 {
-    ApiUser::delImage(item ? item->getString("id") : std::string(), adAnswerGrid<DataSilentLoaderPtr>(std::move(callback)));
+    ApiUser::delImage(
+        item ? item->getString("id") : std::string(), adAnswerGrid<DataSilentLoaderPtr>(std::move(callback)));
     return true;
 }
 
@@ -187,8 +188,8 @@ void ProviderAdViewController::submitData()
     Tips::showTips("处理中,请稍等...", true);
     auto record = DataItemFormData::itemWithUserInfo();
     record->append(form->getPostItem());
-    ApiUser::saveOrganAdInfo(record,
-        os::bindWeak(this, [](ProviderAdViewController& page, const auto&, const DataResultPtr& reply) {
+    ApiUser::saveOrganAdInfo(
+        record, os::bindWeak(this, [](ProviderAdViewController& page, const auto&, const DataResultPtr& reply) {
             Tips::showTipsAutoHidden(reply->message());
             if (reply->hasError())
                 return;

@@ -26,8 +26,8 @@ class ProviderAdViewController : public BaseViewController,
                                  public ImageAddGridViewDelegate {
 public:
     static constexpr const char* kSavedNotify = "ProviderAdViewControllerNotify";
-    static constexpr const char* kBuiltInNote =
-        "自我宣传信息一旦保存，认证通过以后将不能随意修改，如有特殊情况需更改基本信息请联系Orvalis客服。";
+    static constexpr const char* kBuiltInNote
+        = "自我宣传信息一旦保存，认证通过以后将不能随意修改，如有特殊情况需更改基本信息请联系Orvalis客服。";
 
     std::string className() const override { return "ProviderAdViewController"; }
 

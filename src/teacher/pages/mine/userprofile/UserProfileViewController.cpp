@@ -37,9 +37,8 @@ void UserProfileViewController::init()
 {
     BaseViewController::init();
     responseNotify({ kBasicInfoNotify, kIdentityNotify, kAdvertNotify },
-        os::bindWeak(this, [](UserProfileViewController& page, const os::Notification&) {
-            page.markListViewAsNeedRefresh();
-        }));
+        os::bindWeak(
+            this, [](UserProfileViewController& page, const os::Notification&) { page.markListViewAsNeedRefresh(); }));
 }
 
 void UserProfileViewController::markListViewAsNeedRefresh()

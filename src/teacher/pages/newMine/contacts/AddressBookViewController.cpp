@@ -39,7 +39,8 @@ void AddressBookViewController::init()
 {
     BaseViewController::init();
     responseNotify({ ContactDetailViewController::kAddressBookAddListNotify, ContactDetailViewController::kNotify },
-        os::bindWeak(this, [](AddressBookViewController& page, const os::Notification&) { page.markRefreshListViewFlag(); }));
+        os::bindWeak(
+            this, [](AddressBookViewController& page, const os::Notification&) { page.markRefreshListViewFlag(); }));
 }
 
 void AddressBookViewController::viewDidLoad()

@@ -8,7 +8,8 @@
 #include "kit/listview/SectionData.h"
 #include "shared/form/cell/ClearEmptyCell.h"
 
-ui::Class<DataTableCell> ContactsCellSelector::getCellClassForIndexPath(ui::IndexPath indexPath, SectionData& sectionData)
+ui::Class<DataTableCell> ContactsCellSelector::getCellClassForIndexPath(
+    ui::IndexPath indexPath, SectionData& sectionData)
 {
     auto row = sectionData.listData()->getItem(std::size_t(indexPath.row));
     if (row && row->hasKey("isSection"))

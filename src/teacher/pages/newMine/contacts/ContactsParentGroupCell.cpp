@@ -38,6 +38,6 @@ void ContactsParentGroupCell::layoutSubviews()
     auto size = title_->frame().size;
     title_->setFrame({ 10, (bounds.size.height - size.height) / 2, size.width, size.height });
     auto arrow = arrow_->frame().size;
-    arrow_->setFrame({ bounds.size.width - 10 - arrow.width, (bounds.size.height - arrow.height) / 2, arrow.width,
-        arrow.height });
+    arrow_->setFrame(
+        { bounds.size.width - 10 - arrow.width, (bounds.size.height - arrow.height) / 2, arrow.width, arrow.height });
 }

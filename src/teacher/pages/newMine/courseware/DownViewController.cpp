@@ -29,8 +29,8 @@ void DownViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(type_ == kTypeDownloaded ? "我的下载" : "我的上传");
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<DownViewController>(sharedController())));
+    listView_->setCtrl(
+        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<DownViewController>(sharedController())));
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<DownOrUploadListViewCell>());
     view()->addSubview(listView_);
     section->loadData();

@@ -2,9 +2,9 @@
 // (tiles, height, delete mode, removal), renaming and the nickname through
 // the input popup, and the class-group rule.
 
+#include "shared/pages/chat/chatgroup/ChatGroupHomeViewController.h"
 #include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/chat/chatgroup/AddUserToGroupViewController.h"
-#include "shared/pages/chat/chatgroup/ChatGroupHomeViewController.h"
 #include "shared/pages/chat/chatgroup/GroupManagerUserCell.h"
 #include "shared/pages/chat/chatgroup/GroupManagerUserView.h"
 #include "shared/pages/chat/chatgroup/GroupUserListCell.h"
@@ -111,10 +111,7 @@ protected:
         return grid.gridData()->getItem(std::size_t(index))->getInt("cellType");
     }
 
-    std::shared_ptr<InputPopupView> popup()
-    {
-        return uit::find<InputPopupView>(*window());
-    }
+    std::shared_ptr<InputPopupView> popup() { return uit::find<InputPopupView>(*window()); }
 };
 
 TEST_F(ChatGroupHomeViewControllerTest, SevenMembersWithAddAndRemoveTiles)

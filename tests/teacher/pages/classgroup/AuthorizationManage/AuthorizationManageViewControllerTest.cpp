@@ -1,8 +1,8 @@
+#include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorationManagerContactViewController.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageGridCell.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageGridView.h"
 #include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageListCell.h"
-#include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -13,9 +13,9 @@
 #include "kit/util/StringLinesUtil.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Label.h"
 #include "shared/pages/contacts/AddUserListView.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/LaceView.h"
@@ -34,16 +34,17 @@ constexpr const char* kLoadRightsPath = "classgroup/getAuthorizeForOrg";
 constexpr const char* kSaveRightsPath = "classgroup/saveAuthorize";
 constexpr const char* kClassFriendsPath = "classgroup/getClassFriend";
 
-constexpr const char* kClassFriends = R"({"result":true,"items":[)"
-                                R"({"friendUserId":"20001","nickName":"李小雨妈妈","name":"李娜","headImgUrl":""},)"
-                                R"({"friendUserId":"20003","nickName":"刘思琪妈妈","name":"刘敏","headImgUrl":"http://img/h3.jpg"},)"
-                                R"({"friendUserId":"20004","nickName":"张子涵爸爸","name":"张伟","headImgUrl":""}]})";
+constexpr const char* kClassFriends
+    = R"({"result":true,"items":[)"
+      R"({"friendUserId":"20001","nickName":"李小雨妈妈","name":"李娜","headImgUrl":""},)"
+      R"({"friendUserId":"20003","nickName":"刘思琪妈妈","name":"刘敏","headImgUrl":"http://img/h3.jpg"},)"
+      R"({"friendUserId":"20004","nickName":"张子涵爸爸","name":"张伟","headImgUrl":""}]})";
 
 constexpr const char* kRightsRows = R"({"result":true,"items":[)"
-                              R"({"parentUserId":"20001","nickName":"李小雨妈妈","imgUrl":"","newsFlag":1,)"
-                              R"("activityFlag":"true","noticeFlag":1,"taskFlag":0},)"
-                              R"({"parentUserId":"20002","nickName":"","imgUrl":"","newsFlag":0,)"
-                              R"("activityFlag":0,"noticeFlag":0,"taskFlag":"0"}]})";
+                                    R"({"parentUserId":"20001","nickName":"李小雨妈妈","imgUrl":"","newsFlag":1,)"
+                                    R"("activityFlag":"true","noticeFlag":1,"taskFlag":0},)"
+                                    R"({"parentUserId":"20002","nickName":"","imgUrl":"","newsFlag":0,)"
+                                    R"("activityFlag":0,"noticeFlag":0,"taskFlag":"0"}]})";
 
 class AuthorizationManageTest : public testing_support::PageTest {
 protected:
@@ -171,8 +172,8 @@ protected:
         EXPECT_TRUE(ui::testing::tap(*add->customView()));
         settle();
         advance(kAnimationSeconds);
-        auto picker = std::dynamic_pointer_cast<AuthorationManagerContactViewController>(
-            navigation()->topViewController());
+        auto picker
+            = std::dynamic_pointer_cast<AuthorationManagerContactViewController>(navigation()->topViewController());
         if (picker)
             picker->listView()->layoutIfNeeded();
         return picker;

@@ -104,7 +104,8 @@ TEST_F(ChatWithParentsTest, RowsShowTheUnreadBadgeOnlyWithACount)
     rescript("sns/getChatGroupsMsg", kConversations);
     auto page = openWith([] { return ChatMessgeListViewController::openManageListViewController(); });
     settle();
-    ASSERT_EQ(page->navigationItem().titleView() ? uit::text(page->navigationItem().titleView().get()) : "", "对话家长");
+    ASSERT_EQ(
+        page->navigationItem().titleView() ? uit::text(page->navigationItem().titleView().get()) : "", "对话家长");
     auto& list = *page->listView();
     ASSERT_EQ(list.dataOfSection(0)->listData()->getItemsCount(), 2u);
     EXPECT_EQ(page->listHeader()->backgroundColor(), ui::Color::white());

@@ -1,11 +1,11 @@
 #include "teacher/pages/classgroup/HomePage/ClassGroupHomePage.h"
+#include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
 #include "teacher/pages/classgroup/HomePage/ClassGroupTeacherHomePage.h"
 #include "teacher/pages/classgroup/NewManage/studentNews/StudentNewsListHeadView.h"
 #include "teacher/pages/classgroup/SendMessage/SendPhotoViewController.h"
 #include "teacher/pages/classgroup/SendMessage/SendVideoViewController.h"
 #include "teacher/pages/classgroup/headmaster/HeadMasterCircleViewController.h"
 #include "teacher/pages/classgroup/headmaster/HomeHeaderMasterViewController.h"
-#include "teacher/pages/classgroup/AuthorizationManage/AuthorizationManageViewController.h"
 
 #include "kit/app/AppControllers.h"
 #include "kit/data/model/DataItem.h"
@@ -119,9 +119,8 @@ TEST_F(ClassGroupHomePageTest, HeaderPlacesIconsInTwoRowsOverTheLace)
             ASSERT_TRUE(cell);
             EXPECT_EQ(cell->frame(), c.cells[std::size_t(i)]);
         }
-        auto lace = ui::testing::find<ui::ImageView>(*header, [](ui::ImageView& v) {
-            return v.frame().origin.y == 156 && v.frame().size.height == 34;
-        });
+        auto lace = ui::testing::find<ui::ImageView>(
+            *header, [](ui::ImageView& v) { return v.frame().origin.y == 156 && v.frame().size.height == 34; });
         EXPECT_TRUE(lace);
         EXPECT_EQ(page->tipsView()->frame(), (ui::Rect { 115, 192, 145, 40 }));
         page->closeViewController(false);
@@ -338,8 +337,9 @@ protected:
 
 TEST_F(HeadMasterCircleTest, PickedClassBecomesTheSessionClassAndItsViewNeverPolls)
 {
-    service().reply(kLeaderPath, R"({"result":true,"items":[{"id":"61","title":"亲子运动会","imgUrl":""},)"
-                             R"({"id":"62","title":"冬至包饺子","imgUrl":""}]})");
+    service().reply(kLeaderPath,
+        R"({"result":true,"items":[{"id":"61","title":"亲子运动会","imgUrl":""},)"
+        R"({"id":"62","title":"冬至包饺子","imgUrl":""}]})");
     auto picker = open<HeadMasterCircleViewController>(true);
     EXPECT_EQ(picker->title(), "班级圈");
     EXPECT_EQ(picker->maxLevel(), MultiLayerSelector::kLevelClass);

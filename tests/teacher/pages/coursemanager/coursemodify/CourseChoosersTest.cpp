@@ -95,10 +95,7 @@ protected:
         return out;
     }
 
-    static bool isTop(const ui::ViewController& page)
-    {
-        return AppControllers::mostRecentController().get() == &page;
-    }
+    static bool isTop(const ui::ViewController& page) { return AppControllers::mostRecentController().get() == &page; }
 
     std::shared_ptr<PickRecorder> recorder = std::make_shared<PickRecorder>();
 };
@@ -129,7 +126,8 @@ TEST_F(CourseChoosersTest, CategoryColumnsShowTheFirstGroupAndDoneFollowsThePick
     tapRow(*page->rightListView(), 1);
     EXPECT_EQ(values(*page->rightListView()), (std::vector<std::string> { "美术", "舞蹈*", "钢琴" }));
     EXPECT_TRUE(page->doneButton()->isEnabled());
-    auto cell = std::dynamic_pointer_cast<ChooseCategoryRightCell>(page->rightListView()->cellForRowAtIndexPath({ 0, 1 }));
+    auto cell
+        = std::dynamic_pointer_cast<ChooseCategoryRightCell>(page->rightListView()->cellForRowAtIndexPath({ 0, 1 }));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->checkMark()->image(), ImageBtn::checkbox_checked());
     EXPECT_EQ(cell->label()->textColor(), *ui::Color::fromHexString("#ff9900"));
@@ -139,7 +137,8 @@ TEST_F(CourseChoosersTest, CategoryColumnsShowTheFirstGroupAndDoneFollowsThePick
     EXPECT_EQ(values(*page->leftListView()), (std::vector<std::string> { "艺术", "语言*", "体育" }));
     EXPECT_EQ(values(*page->rightListView()), (std::vector<std::string> { "英语", "口才" }));
     EXPECT_FALSE(page->doneButton()->isEnabled());
-    auto left = std::dynamic_pointer_cast<ChooseCategoryLeftCell>(page->leftListView()->cellForRowAtIndexPath({ 0, 1 }));
+    auto left
+        = std::dynamic_pointer_cast<ChooseCategoryLeftCell>(page->leftListView()->cellForRowAtIndexPath({ 0, 1 }));
     ASSERT_TRUE(left);
     EXPECT_EQ(left->label()->textColor(), *ui::Color::fromHexString("#ff9900"));
 

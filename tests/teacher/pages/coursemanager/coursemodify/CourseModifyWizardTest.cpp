@@ -395,8 +395,8 @@ TEST_F(CourseModifyWizardTest, Step1RowsOpenThePickersAndThePicksAreSaved)
 {
     auto page = openEdit();
     auto step = step1(*page);
-    service().reply("dict/getCategoryList",
-        R"({"result":true,"items":[{"value":"语言","list":[{"id":"201","value":"英语"}]}]})");
+    service().reply(
+        "dict/getCategoryList", R"({"result":true,"items":[{"value":"语言","list":[{"id":"201","value":"英语"}]}]})");
     service().reply("dict/getBusinessList",
         R"({"result":true,"items":[{"value":"徐汇区","list":[{"id":"41","value":"徐家汇"}]}]})");
 

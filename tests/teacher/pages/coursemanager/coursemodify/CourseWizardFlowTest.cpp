@@ -243,7 +243,8 @@ TEST_F(CourseWizardFlowTest, ACourseIsCreatedWithTwoPicturesPublishedListedAndIt
 
     // A parent orders the course.
     httplib::Client client("127.0.0.1", standin().port());
-    auto parent = client.Post("/1/user/login.do", httplib::Params { { "phone", kHeadmasterPhone }, { "password", kDemoPassword } });
+    auto parent = client.Post(
+        "/1/user/login.do", httplib::Params { { "phone", kHeadmasterPhone }, { "password", kDemoPassword } });
     ASSERT_TRUE(parent);
     auto parentUser = DataResult::fromJSONString(parent->body)->detailinfo();
     auto ordered = client.Post("/1/order/saveOrder.do",
@@ -267,7 +268,8 @@ TEST_F(CourseWizardFlowTest, ACourseIsCreatedWithTwoPicturesPublishedListedAndIt
     auto orders = std::dynamic_pointer_cast<MineOrdersViewController>(top());
     ASSERT_TRUE(orders);
     std::shared_ptr<OrdersListCell> order;
-    ASSERT_TRUE(waitFor([&] { return (order = rowWithText<OrdersListCell>(*orders->listView(), "王妈妈")) != nullptr; }));
+    ASSERT_TRUE(
+        waitFor([&] { return (order = rowWithText<OrdersListCell>(*orders->listView(), "王妈妈")) != nullptr; }));
     ASSERT_TRUE(uit::tap(*order));
     advance(kAnimationSeconds);
     auto detail = std::dynamic_pointer_cast<OrderDetailViewController>(top());

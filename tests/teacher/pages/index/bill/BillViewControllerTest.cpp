@@ -1,8 +1,8 @@
 // The meal check: one tab a meal loaded when first shown, the children's
 // selection from their meal flags, and the chain of meal requests.
 
-#include "teacher/pages/index/bill/BillListCell.h"
 #include "teacher/pages/index/bill/BillViewController.h"
+#include "teacher/pages/index/bill/BillListCell.h"
 #include "teacher/pages/index/bill/EatBillViewController.h"
 #include "teacher/pages/index/morningcheck/classteacher/gridView/TeacherCheckGridCell.h"
 #include "teacher/pages/index/morningcheck/classteacher/gridView/TeacherCheckGridView.h"
@@ -91,8 +91,8 @@ TEST_F(BillViewControllerTest, EachMealLoadsWhenItsTabIsFirstShownAndSelectsFrom
     auto cell = ui::testing::find<BillListCell>(list);
     ASSERT_TRUE(cell);
     cell->gridView()->layoutIfNeeded();
-    auto tile = ui::testing::find<TeacherCheckGridCell>(
-        *cell->gridView(), [](TeacherCheckGridCell& c) { return c.record() && c.record()->getString("studentId") == "5003"; });
+    auto tile = ui::testing::find<TeacherCheckGridCell>(*cell->gridView(),
+        [](TeacherCheckGridCell& c) { return c.record() && c.record()->getString("studentId") == "5003"; });
     ASSERT_TRUE(tile);
     ASSERT_TRUE(ui::testing::tap(*tile->button()));
     EXPECT_TRUE(DataItemFormData::checked(*childOf(*page, 0, 2)));
@@ -179,7 +179,8 @@ TEST_F(BillViewControllerTest, AClassTooBigForTheListGrowsItsRow)
 {
     std::string items;
     for (int i = 0; i < 40; ++i)
-        items += (i ? "," : "") + std::string(R"({"studentId":")") + std::to_string(6000 + i) + R"(","studentName":"孩子"})";
+        items += (i ? "," : "") + std::string(R"({"studentId":")") + std::to_string(6000 + i)
+            + R"(","studentName":"孩子"})";
     service().reply(kInfo, R"({"result":true,"items":[)" + items + "]}");
     page = openWith([] { return BillViewController::openBillViewController("301"); });
     settle();

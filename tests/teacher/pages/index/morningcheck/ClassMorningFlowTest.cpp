@@ -78,11 +78,13 @@ protected:
     template <class T> std::shared_ptr<T> waitForTop(ui::NavigationController& nav)
     {
         std::shared_ptr<T> page;
-        waitFor([&] {
-            os::WorkQueue::global()->waitUntilIdle();
-            page = std::dynamic_pointer_cast<T>(nav.topViewController());
-            return page != nullptr;
-        }, 3);
+        waitFor(
+            [&] {
+                os::WorkQueue::global()->waitUntilIdle();
+                page = std::dynamic_pointer_cast<T>(nav.topViewController());
+                return page != nullptr;
+            },
+            3);
         return page;
     }
     static std::vector<std::string> ids(const DataItemArrayPtr& group)

@@ -17,10 +17,10 @@
 #include "platform/os/FileUtil.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "shared/view/TabSliderView.h"
 #include "shared/api/Apimorncheck.h"
 #include "shared/api/Apimornexamina.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/view/TabSliderView.h"
 
 #include "platform/ui/Window.h"
 #include "support/PageTest.h"
@@ -39,16 +39,16 @@ protected:
         os::file::makeDirectories(std::string(QM_TEST_OUTPUT_DIR) + "/morningcheck");
         signIn(testing_support::demo::kNursePhone);
         // A morning at the gate: healthy, medicine, observed, sent back and on leave.
-        const std::pair<const char*, int> checks[]
-            = { { "5001", 1 }, { "5002", 2 }, { "5003", 3 }, { "5004", 1 }, { "5006", 1 }, { "5007", 4 }, { "5008", 5 } };
+        const std::pair<const char*, int> checks[] = { { "5001", 1 }, { "5002", 2 }, { "5003", 3 }, { "5004", 1 },
+            { "5006", 1 }, { "5007", 4 }, { "5008", 5 } };
         for (const auto& check : checks) {
             const char* id = check.first;
             const int status = check.second;
             const std::string classId = std::string(id) <= "5005" ? "301" : "302";
             send([&](ApiCallback cb) {
                 Apimornexamina::updateMornByHealth(std::string(id), classId, std::string("2001"),
-                    std::string("2026-12-14"), status, status == 3 ? std::optional<std::string>("清洁卫生") : std::nullopt,
-                    std::move(cb));
+                    std::string("2026-12-14"), status,
+                    status == 3 ? std::optional<std::string>("清洁卫生") : std::nullopt, std::move(cb));
             });
         }
         send([&](ApiCallback cb) {
@@ -77,7 +77,10 @@ protected:
         ASSERT_FALSE(reply->hasError()) << reply->message();
     }
     // Lets replies and the pictures they name arrive.
-    void letArrive() { waitFor([] { return false; }, 1.0); }
+    void letArrive()
+    {
+        waitFor([] { return false; }, 1.0);
+    }
     // The picture's path; the outline of what it shows is compared with its golden file.
     std::string draw(const std::string& name)
     {

@@ -98,8 +98,8 @@ TEST_F(ClassMorningStandinTest, MarksAndMealsAreKeptForTheDay)
 {
     auto tag = [&](const char* ids, const char* tagText, const char* type) {
         return await([&](ApiCallback cb) {
-            Apimornexamina::updateMornInfoTag(std::nullopt, std::nullopt, std::string(ids), std::string(tagText),
-                std::string(type), std::move(cb));
+            Apimornexamina::updateMornInfoTag(
+                std::nullopt, std::nullopt, std::string(ids), std::string(tagText), std::string(type), std::move(cb));
         });
     };
     EXPECT_FALSE(tag("5001", "1", "1")->hasError());

@@ -135,15 +135,16 @@ TEST_F(HeadmasterStatisticsTest, LegendsOfTheAttendanceChartsAndTheirZeroSlice)
     const char* rates[6] = { "12%", "88%", "0%", "0%", "0%", "0%" };
     service().reply(kData,
         reply(grade("一年级",
-            statusChart(rates, "1") + "," + chartRow("缺勤率-迟到", entry("出勤", "100%") + "," + entry("迟到", "0%")) + ","
-                + chartRow("缺勤率-早退", entry("出勤", "75%") + "," + entry("早退", "25%")) + ","
+            statusChart(rates, "1") + "," + chartRow("缺勤率-迟到", entry("出勤", "100%") + "," + entry("迟到", "0%"))
+                + "," + chartRow("缺勤率-早退", entry("出勤", "75%") + "," + entry("早退", "25%")) + ","
                 + chartRow("其他", entry("出勤", "60%") + "," + entry("外出", "40%")) + ","
                 + chartRow("缺勤率-迟到", entry("出勤", "90%")))));
     auto page = openStatistics();
 
     auto status = chartAt(*page, 0, 0);
     EXPECT_EQ(status->legendTexts(),
-        (std::vector<std::string> { "未到12%", "健康88%", "给药0%", "观察0%", "劝回0%", "请假0%", "已检80%", "晨检率100%" }));
+        (std::vector<std::string> {
+            "未到12%", "健康88%", "给药0%", "观察0%", "劝回0%", "请假0%", "已检80%", "晨检率100%" }));
     // Summary rates with a flag other than "0" are drawn like any other.
     EXPECT_EQ(titles(*status->pieView()), (std::vector<std::string> { "未到12%", "健康88%", "已检80%", "晨检率100%" }));
 

@@ -18,13 +18,13 @@
 #include "kit/tips/UIConfirmView.h"
 #include "platform/media/FrameSourceCamera.h"
 #include "platform/services/PhotoAlbum.h"
-#include "shared/pages/media/ContinuousCaptureView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shared/api/Apimorncheck.h"
 #include "shared/api/Apimornexamina.h"
+#include "shared/pages/media/ContinuousCaptureView.h"
 #include "shared/view/TwoTitleView.h"
 
 #include "shared/pages/media/MediaTestSupport.h"
@@ -152,7 +152,8 @@ TEST_F(MedicinePagesTest, ThePhotoStripNumbersNineSlots)
     auto bare = MedicinePhotos::initWithFrame({ 0, 0, 321, 70 });
     auto twelve = DataItemArray::create();
     for (int i = 0; i < 12; ++i)
-        twelve->addObject(DataItem::fromDictionary({ { "imgUrl", "http://127.0.0.1:1/img/" + std::to_string(i) + ".png" } }));
+        twelve->addObject(
+            DataItem::fromDictionary({ { "imgUrl", "http://127.0.0.1:1/img/" + std::to_string(i) + ".png" } }));
     bare->setupPhotos(twelve, false);
     EXPECT_EQ(bare->photoItems()->size(), 12u);
     EXPECT_EQ(bare->realCount(), 9);
@@ -256,9 +257,8 @@ TEST_F(MedicinePagesTest, TheStillCameraTakesUprightSquaresAndKeepsThemInTheAlbu
 {
     services::PhotoAlbum::shared()->setFolder(root() + "/album");
     auto child = childRecord("QM-CHILD-5004");
-    auto shoot = openWith([&] {
-        return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child);
-    });
+    auto shoot = openWith(
+        [&] { return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child); });
     const double W = shoot->view()->frame().width();
     ASSERT_TRUE(shoot->capture());
     EXPECT_EQ(shoot->capture()->frame().size, (ui::Size { W, W + 72 }));
@@ -287,9 +287,8 @@ TEST_F(MedicinePagesTest, WithoutACameraTheShutterSaysSo)
 {
     media_testing::installNoCamera();
     auto child = childRecord("QM-CHILD-5004");
-    auto shoot = openWith([&] {
-        return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child);
-    });
+    auto shoot = openWith(
+        [&] { return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child); });
     ASSERT_TRUE(ui::testing::tap(*shoot->shutter()));
     EXPECT_EQ(media_testing::shownAlerts(), (std::vector<std::string> { "提示信息|您的设备没有拍照功能" }));
     settle();
@@ -300,9 +299,8 @@ TEST_F(MedicinePagesTest, WithoutACameraTheShutterSaysSo)
 TEST_F(MedicinePagesTest, NoMoreThanNinePhotosEvenWhileUploadsRun)
 {
     auto child = childRecord("QM-CHILD-5004");
-    auto shoot = openWith([&] {
-        return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child);
-    });
+    auto shoot = openWith(
+        [&] { return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child); });
     auto picture = testing_support::frameWithCodes(320, 240, {});
     for (int i = 0; i < 11; ++i)
         shoot->didTakePicture(picture);

@@ -34,8 +34,8 @@ protected:
     DataResultPtr update(const std::string& studentId, const std::string& classId, int status, ApiText remark)
     {
         return await([&](ApiCallback cb) {
-            Apimornexamina::updateMornByHealth(studentId, classId, std::string("2001"), std::string("2026-12-14"),
-                status, remark, std::move(cb));
+            Apimornexamina::updateMornByHealth(
+                studentId, classId, std::string("2001"), std::string("2026-12-14"), status, remark, std::move(cb));
         });
     }
     DataResultPtr today()

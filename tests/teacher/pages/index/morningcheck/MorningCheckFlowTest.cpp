@@ -63,13 +63,16 @@ TEST_F(MorningCheckFlowTest, TheGateWorkerChecksThreeChildrenFromTheHomeGrid)
 
     for (const char* child : { "QM-CHILD-5001", "QM-CHILD-5002", "QM-CHILD-5004" }) {
         SCOPED_TRACE(child);
-        camera->pushFrame(testing_support::frameWithCodes(1280, 720, { { child, media::CodeType::QR, 520, 240, 240 } }));
+        camera->pushFrame(
+            testing_support::frameWithCodes(1280, 720, { { child, media::CodeType::QR, 520, 240, 240 } }));
         std::shared_ptr<MorningCheckDetailViewController> check;
-        ASSERT_TRUE(waitFor([&] {
-            os::WorkQueue::global()->waitUntilIdle();
-            check = std::dynamic_pointer_cast<MorningCheckDetailViewController>(nav->topViewController());
-            return check != nullptr;
-        }, 2));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                os::WorkQueue::global()->waitUntilIdle();
+                check = std::dynamic_pointer_cast<MorningCheckDetailViewController>(nav->topViewController());
+                return check != nullptr;
+            },
+            2));
         EXPECT_EQ(check->labelText()->text(), "5s");
         // The count runs out and the child is recorded healthy; the scanner comes back.
         ASSERT_TRUE(waitFor([&] { return nav->topViewController() == scanner; }, 8));

@@ -4,11 +4,11 @@
 #include "teacher/pages/index/morningcheck/CheckViewController.h"
 #include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
 #include "teacher/pages/index/morningcheck/detail/MorningCheckDetailViewController.h"
-#include "teacher/pages/index/morningcheck/healthCare/ORVMorningCheckController.h"
-#include "teacher/pages/index/morningcheck/healthCare/ORVMorningCheckGirdView.h"
 #include "teacher/pages/index/morningcheck/detail/dose/DoseViewController.h"
 #include "teacher/pages/index/morningcheck/detail/dose/ShootMedicineViewController.h"
 #include "teacher/pages/index/morningcheck/detail/medicine/MedicineListViewController.h"
+#include "teacher/pages/index/morningcheck/healthCare/ORVMorningCheckController.h"
+#include "teacher/pages/index/morningcheck/healthCare/ORVMorningCheckGirdView.h"
 #include "teacher/pages/leave/LeaveSchoolAffirmViewController.h"
 #include "teacher/pages/leave/LeaveSchoolViewController.h"
 
@@ -55,10 +55,12 @@ protected:
     template <class T> std::shared_ptr<T> waitForTop()
     {
         std::shared_ptr<T> page;
-        waitFor([&] {
-            page = std::dynamic_pointer_cast<T>(navigation()->topViewController());
-            return page != nullptr;
-        }, 3);
+        waitFor(
+            [&] {
+                page = std::dynamic_pointer_cast<T>(navigation()->topViewController());
+                return page != nullptr;
+            },
+            3);
         // Pictures of the page arrive from the service.
         waitFor([] { return false; }, 1.0);
         return page;
@@ -75,9 +77,11 @@ protected:
 
 TEST_F(MorningCheckGalleryTest, TheGatePages)
 {
-    auto scanner = openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
+    auto scanner
+        = openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
     ASSERT_TRUE(scanner);
-    camera->pushFrame(testing_support::frameWithCodes(1280, 720, { { "QM-CHILD-5002", media::CodeType::QR, 900, 500, 160 } }));
+    camera->pushFrame(
+        testing_support::frameWithCodes(1280, 720, { { "QM-CHILD-5002", media::CodeType::QR, 900, 500, 160 } }));
     settle();
     EXPECT_FALSE(draw("scanner").empty());
 
@@ -115,7 +119,8 @@ TEST_F(MorningCheckGalleryTest, LeavingSchool)
     DataResultPtr signedIn;
     Apimorncheck::signInByQR(std::string("QM-CHILD-5003"), [&](const auto&, const DataResultPtr& r) { signedIn = r; });
     ASSERT_TRUE(waitFor([&] { return signedIn != nullptr; }));
-    auto scanner = openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<LeaveSchoolViewController>(); });
+    auto scanner
+        = openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<LeaveSchoolViewController>(); });
     ASSERT_TRUE(scanner);
     EXPECT_FALSE(draw("leave_scanner").empty());
     showCard("QM-CHILD-5003");
@@ -127,7 +132,8 @@ TEST_F(MorningCheckGalleryTest, LeavingSchool)
 
 TEST_F(MorningCheckGalleryTest, TheMedicineRoad)
 {
-    auto scanner = openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
+    auto scanner
+        = openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
     ASSERT_TRUE(scanner);
     showCard("QM-CHILD-5003");
     auto entrusts = waitForTop<MedicineListViewController>();
@@ -140,7 +146,8 @@ TEST_F(MorningCheckGalleryTest, TheMedicineRoad)
     dose->onAdd();
     auto shoot = waitForTop<ShootMedicineViewController>();
     ASSERT_TRUE(shoot);
-    camera->pushFrame(testing_support::frameWithCodes(1280, 960, { { "小儿感冒颗粒", media::CodeType::QR, 520, 360, 240 } }));
+    camera->pushFrame(
+        testing_support::frameWithCodes(1280, 960, { { "小儿感冒颗粒", media::CodeType::QR, 520, 360, 240 } }));
     shoot->takePicture();
     waitFor([&] { return shoot->items()->size() == 1; }, 3);
     shoot->takePicture();

@@ -207,13 +207,12 @@ TEST_F(MorningCheckOutboxTest, ADamagedFileIsSetAsideAndNewChecksAreKept)
 
 TEST(MorningCheckStatusTest, LabelsReasonsAndStatusTexts)
 {
-    const std::pair<int, const char*> labels[]
-        = { { 0, "未到" }, { 1, "健康" }, { 2, "给药" }, { 3, "观察" }, { 4, "劝回" }, { 5, "请假" }, { 6, "劝回" },
-              { 7, "其他" }, { -1, "其他" } };
+    const std::pair<int, const char*> labels[] = { { 0, "未到" }, { 1, "健康" }, { 2, "给药" }, { 3, "观察" },
+        { 4, "劝回" }, { 5, "请假" }, { 6, "劝回" }, { 7, "其他" }, { -1, "其他" } };
     for (const auto& [code, text] : labels)
         EXPECT_EQ(MorningCheckStatus::label(code), text) << code;
-    EXPECT_EQ(MorningCheckStatus::remarks(3),
-        (std::vector<std::string> { "心情不好", "清洁卫生", "大病初愈", "其他原因" }));
+    EXPECT_EQ(
+        MorningCheckStatus::remarks(3), (std::vector<std::string> { "心情不好", "清洁卫生", "大病初愈", "其他原因" }));
     EXPECT_EQ(MorningCheckStatus::remarks(4),
         (std::vector<std::string> { "感冒症状严重", "手足口疫严重", "疑似传染病源", "其他原因" }));
     EXPECT_TRUE(MorningCheckStatus::remarks(1).empty());

@@ -1,7 +1,7 @@
 // Today's overview: its tiles and counts, marking a tile, and re-checking.
 
-#include "teacher/pages/index/morningcheck/detail/MorningCheckDetailViewController.h"
 #include "teacher/pages/index/morningcheck/healthCare/ORVMorningCheckController.h"
+#include "teacher/pages/index/morningcheck/detail/MorningCheckDetailViewController.h"
 #include "teacher/pages/index/morningcheck/healthCare/ORVMorningCheckGirdView.h"
 #include "teacher/pages/index/morningcheck/healthCare/ORVMorningCheckGirdViewCell.h"
 
@@ -120,8 +120,9 @@ TEST_F(ORVMorningCheckControllerTest, AMarkedChildIsCheckedAgainAfterTheConfirma
     confirm->clickedButtonAtIndex(1); // 否
     EXPECT_TRUE(service().sent(kSignIn).empty());
 
-    service().reply(kSignIn, R"({"result":true,"detailinfo":{"studentId":"5001","classId":"301",)"
-                             R"("studentName":"李小雨","dateStr":"2026-12-14","signOutRuntime":5}})");
+    service().reply(kSignIn,
+        R"({"result":true,"detailinfo":{"studentId":"5001","classId":"301",)"
+        R"("studentName":"李小雨","dateStr":"2026-12-14","signOutRuntime":5}})");
     ASSERT_TRUE(ui::testing::tap(*page->statusButton()));
     UIConfirmView::currentConfirm()->clickedButtonAtIndex(0); // 是
     ASSERT_EQ(service().sent(kSignIn).size(), 1u);

@@ -42,8 +42,9 @@ constexpr const char* kSignIn = "mornexamina/signInByQR";
 constexpr const char* kUpdate = "mornexamina/updateMornByHealth";
 constexpr const char* kLeave = "mornexamina/qrcodeLeaveSchool";
 
-const char* const kChildReply = R"({"result":true,"detailinfo":{"studentId":"5001","classId":"301",)"
-                                R"("studentName":"李小雨","dateStr":"2025-12-14","weekDay":"星期日","signOutRuntime":3}})";
+const char* const kChildReply
+    = R"({"result":true,"detailinfo":{"studentId":"5001","classId":"301",)"
+      R"("studentName":"李小雨","dateStr":"2025-12-14","weekDay":"星期日","signOutRuntime":3}})";
 
 // A demo card (a picture with transparent corners) held up in the middle of
 // a 1280 x 720 camera frame, over a grey desk.
@@ -413,9 +414,10 @@ TEST_F(ScannerPagesTest, TheScanLineSweepsAndTheTorchFollowsTheButton)
 
 TEST_F(ScannerPagesTest, LeavingSchoolConfirmsAndClosesAfterItsCountdown)
 {
-    service().reply(kLeave, R"({"result":true,"detailinfo":{"studentName":"黄一诺","dateStr":"2026-12-14",)"
-                            R"("weekDay":"星期一","admissionTimeStr":"07:52","leaveTimeStr":"16:30","signInRuntime":3,)"
-                            R"("contacts":[{"name":"","phone":"13900005006","userId":"25006"}]}})");
+    service().reply(kLeave,
+        R"({"result":true,"detailinfo":{"studentName":"黄一诺","dateStr":"2026-12-14",)"
+        R"("weekDay":"星期一","admissionTimeStr":"07:52","leaveTimeStr":"16:30","signInRuntime":3,)"
+        R"("contacts":[{"name":"","phone":"13900005006","userId":"25006"}]}})");
     auto scanner = openScanner<LeaveSchoolViewController>();
     EXPECT_EQ(scanner->twoTitle()->mainTitle(), "放学");
     EXPECT_EQ(scanner->labIntroudction()->text(), "提醒家长排队扫描二维码，完成放学签出");
@@ -452,8 +454,8 @@ TEST_F(ScannerPagesTest, TheConfirmationWithoutContactsAndItsButton)
     advance(0.5);
     auto affirm = std::dynamic_pointer_cast<LeaveSchoolAffirmViewController>(top());
     ASSERT_TRUE(affirm);
-    for (const auto& icon : { affirm->phoneImageView1(), affirm->chatImageView1(), affirm->phoneImageView2(),
-             affirm->chatImageView2() })
+    for (const auto& icon :
+        { affirm->phoneImageView1(), affirm->chatImageView1(), affirm->phoneImageView2(), affirm->chatImageView2() })
         EXPECT_TRUE(icon->isHidden());
     ASSERT_TRUE(ui::testing::tap(*affirm->ensureBtn()));
     ASSERT_TRUE(waitFor([&] { return top() == scanner; }, 2));

@@ -46,7 +46,10 @@ DataResultPtr recipeRows()
 class RecipePagesTest : public testing_support::PageTest {
 protected:
     RecipePagesTest() { signIn(testing_support::demo::kNursePhone); }
-    ~RecipePagesTest() override { waitFor([] { return false; }, 2.0); }
+    ~RecipePagesTest() override
+    {
+        waitFor([] { return false; }, 2.0);
+    }
 
     std::vector<ApiRequest> lists() { return service().sent(kRecipeListPath); }
     std::vector<ApiRequest> saves() { return service().sent(kRecipeSavePath); }
@@ -125,7 +128,8 @@ TEST_F(RecipePagesTest, PicturesOnlyOrTextOnlyAreSentAndASuccessClosesAndAnnounc
         ASSERT_FALSE(saves().empty());
         EXPECT_EQ(recipeField(saves().back(), "messageContent"), c.text);
         EXPECT_EQ(recipeField(saves().back(), "imgUrls"), c.pictures);
-        EXPECT_EQ(recipeField(saves().back(), "schoolId"), UserInfo::schoolId().empty() ? "<none>" : UserInfo::schoolId());
+        EXPECT_EQ(
+            recipeField(saves().back(), "schoolId"), UserInfo::schoolId().empty() ? "<none>" : UserInfo::schoolId());
         EXPECT_EQ(shownTip(), "发布成功");
         advance(1);
         EXPECT_EQ(navigation()->topViewController(), list);

@@ -24,12 +24,12 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/PickerView.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 
 #include "support/PageTest.h"
@@ -93,8 +93,8 @@ protected:
 
     template <class Page> std::shared_ptr<Page> openStep(const std::string& fields)
     {
-                service().unscript(kGetPath);
-                service().reply(kGetPath, detailReply(fields));
+        service().unscript(kGetPath);
+        service().reply(kGetPath, detailReply(fields));
         auto page = openWith([] {
             if constexpr (std::is_same_v<Page, BabyFileViewControllerStep1>)
                 return BabyFileViewControllerStep1::openChildDetailViewControllerStep1();
@@ -207,9 +207,9 @@ TEST_F(BabyFileWizardTest, AFailedLoadShowsTheMessageAndATapLoadsAgain)
     EXPECT_FALSE(page->formView()->superview());
     EXPECT_NE(ui::testing::dump(*page->eventLoadingView()).find("学生信息有误"), std::string::npos);
 
-        service().unscript(kGetPath);
+    service().unscript(kGetPath);
 
-        service().reply(kGetPath, detailReply(kStep1Full));
+    service().reply(kGetPath, detailReply(kStep1Full));
     page->reloadByEventLoadingView(*page->eventLoadingView());
     settle();
     EXPECT_EQ(service().sent(kGetPath).size(), 2u);
@@ -287,9 +287,8 @@ TEST_F(BabyFileWizardTest, BackFromTheNextStepKeepsTheEnteredValues)
 {
     auto page = openStep<BabyFileViewControllerStep1>(kStep1Full);
     page->formView()->layoutIfNeeded();
-    auto input = ui::testing::find<ui::TextField>(*page->formView(), [](ui::TextField& field) {
-        return field.placeholder() == "请输入曾用名";
-    });
+    auto input = ui::testing::find<ui::TextField>(
+        *page->formView(), [](ui::TextField& field) { return field.placeholder() == "请输入曾用名"; });
     ASSERT_TRUE(input);
     ASSERT_TRUE(ui::testing::typeText(*input, "李雨"));
     page->view()->endEditing(true);
@@ -331,8 +330,8 @@ TEST_F(BabyFileWizardTest, TheDateRulesStopTheSave)
     };
     const double now = os::Environment::current().clock().wallTime();
     auto daysAgo = [now](int days) {
-        const auto when = std::chrono::system_clock::time_point(
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        const auto when
+            = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
                 std::chrono::duration<double>(now - days * 86400.0 + 3600)));
         const std::time_t t = std::chrono::system_clock::to_time_t(when);
         std::tm local {};
@@ -465,7 +464,8 @@ TEST_F(BabyFileWizardTest, AnUploadedHeadPictureIsSentWithEverySaveOfThePage)
 {
     auto page = openStep<BabyFileViewControllerStep1>(kStep1Full);
     auto row = page->formData()->itemWithFormKey("headImgUrl");
-    DataItemFormData::setCellImage(*row, ui::Image::create(40, 40, 1, std::vector<std::uint32_t>(40 * 40, 0xFFFFFFFFu)));
+    DataItemFormData::setCellImage(
+        *row, ui::Image::create(40, 40, 1, std::vector<std::uint32_t>(40 * 40, 0xFFFFFFFFu)));
 
     // A save before the upload has answered sends no picture.
     page->onCellImageChanged(row);

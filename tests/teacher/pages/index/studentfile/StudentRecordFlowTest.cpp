@@ -69,7 +69,10 @@ protected:
         ServiceGeocoder::install();
         std::filesystem::create_directories(std::string(QM_TEST_OUTPUT_DIR) + "/records");
     }
-    ~StudentRecordFlowTest() override { waitFor([] { return false; }, 2.0); }
+    ~StudentRecordFlowTest() override
+    {
+        waitFor([] { return false; }, 2.0);
+    }
 
     void picture(const std::string& name)
     {
@@ -87,7 +90,8 @@ protected:
         return step;
     }
 
-    static void fill(BabyFileStepViewController& step, std::initializer_list<std::pair<const char*, const char*>> values)
+    static void fill(
+        BabyFileStepViewController& step, std::initializer_list<std::pair<const char*, const char*>> values)
     {
         for (const auto& [key, value] : values)
             step.formData()->setString(value, key);
@@ -106,7 +110,8 @@ protected:
 TEST_F(StudentRecordFlowTest, TheClassTeacherFillsTheFourStepsWithAPhoto)
 {
     signIn(kTeacherWangPhone);
-    auto detail = openWith([] { return ClassDetailViewController::openClassDetailViewController("301", "一年级(1)班"); });
+    auto detail
+        = openWith([] { return ClassDetailViewController::openClassDetailViewController("301", "一年级(1)班"); });
     std::shared_ptr<ClassDetailGridViewCell> tile;
     ASSERT_TRUE(waitFor([&] { return (tile = childTile(*detail, "李小雨")) != nullptr; }));
     ASSERT_TRUE(ui::testing::tap(*tile));
@@ -125,7 +130,8 @@ TEST_F(StudentRecordFlowTest, TheClassTeacherFillsTheFourStepsWithAPhoto)
             { "birthdayStr", "2019-01-01" }, { "admissionDateStr", "2022-09-01" }, { "studyMode", "走读" },
             { "bloodType", "A型" }, { "health", "健康" }, { "height", "121" }, { "weight", "23" } });
     auto headRow = step1->formData()->itemWithFormKey("headImgUrl");
-    DataItemFormData::setCellImage(*headRow, ui::Image::create(64, 64, 1, std::vector<std::uint32_t>(64 * 64, 0xFF4A90E2u)));
+    DataItemFormData::setCellImage(
+        *headRow, ui::Image::create(64, 64, 1, std::vector<std::uint32_t>(64 * 64, 0xFF4A90E2u)));
     step1->onCellImageChanged(headRow);
     ASSERT_TRUE(waitFor([&] { return !step1->headImgUrl().empty(); })) << "the head picture is uploaded";
     advance(1);
@@ -135,10 +141,10 @@ TEST_F(StudentRecordFlowTest, TheClassTeacherFillsTheFourStepsWithAPhoto)
     auto step2 = loadedStep<BabyFileViewControllerStep2>();
     ASSERT_TRUE(step2);
     fill(*step2,
-        { { "accountNature", "非农业户口" }, { "nation", "汉族" }, { "nationality", "中国" }, { "nativePlace", "上海市" },
-            { "homeplace", "上海市" }, { "overseas", "否" }, { "censusRegister", "本地" }, { "regCityStr", "上海市" },
-            { "regAddress", "浦东新区青桐路23号" }, { "nowCityStr", "上海市" }, { "nowAddress", "浦东新区青桐路23号" },
-            { "zipcode", "201203" }, { "personHouseholds", "1" } });
+        { { "accountNature", "非农业户口" }, { "nation", "汉族" }, { "nationality", "中国" },
+            { "nativePlace", "上海市" }, { "homeplace", "上海市" }, { "overseas", "否" }, { "censusRegister", "本地" },
+            { "regCityStr", "上海市" }, { "regAddress", "浦东新区青桐路23号" }, { "nowCityStr", "上海市" },
+            { "nowAddress", "浦东新区青桐路23号" }, { "zipcode", "201203" }, { "personHouseholds", "1" } });
     // Stands for the household nature selector's second tap; a new page
     // counts as the most recent one, so the step is made so again.
     auto nature = BaseViewController::create<AccountSelectorViewController>();
@@ -146,7 +152,6 @@ TEST_F(StudentRecordFlowTest, TheClassTeacherFillsTheFourStepsWithAPhoto)
     step2->AccountSelectorViewController(*nature, DataItem::fromDictionary({ { "value", "城镇" }, { "level", 1 } }));
     picture("student_file_step2");
     ASSERT_TRUE(ui::testing::tap(*step2->footerButton()));
-
 
     auto step3 = loadedStep<BabyFileViewControllerStep3>();
     ASSERT_TRUE(step3);
@@ -182,7 +187,8 @@ TEST_F(StudentRecordFlowTest, ACommunityUnknownToThePickerIsAddedOnTheMap)
     signIn(kTeacherWangPhone);
     auto opener = open<FlowOpenerPage>(true);
     auto picker = openWith([&] {
-        return AssociateDictViewController::showCommunityPicker(std::static_pointer_cast<AssociateDictDelegate>(opener));
+        return AssociateDictViewController::showCommunityPicker(
+            std::static_pointer_cast<AssociateDictDelegate>(opener));
     });
     ASSERT_TRUE(waitFor([&] { return !picker->listView()->isHidden(); }));
     ASSERT_TRUE(ui::testing::typeText(*picker->input(), "新月"));
@@ -218,7 +224,8 @@ TEST_F(StudentRecordFlowTest, ACommunityUnknownToThePickerIsAddedOnTheMap)
 
     // The picker finds it from now on.
     auto again = openWith([&] {
-        return AssociateDictViewController::showCommunityPicker(std::static_pointer_cast<AssociateDictDelegate>(opener));
+        return AssociateDictViewController::showCommunityPicker(
+            std::static_pointer_cast<AssociateDictDelegate>(opener));
     });
     ASSERT_TRUE(ui::testing::typeText(*again->input(), "新月"));
     ASSERT_TRUE(waitFor([&] {
@@ -230,7 +237,8 @@ TEST_F(StudentRecordFlowTest, ACommunityUnknownToThePickerIsAddedOnTheMap)
 TEST_F(StudentRecordFlowTest, MealPlansAndTheirForm)
 {
     signIn(kNursePhone);
-    auto list = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<RecipePickerViewController>(); });
+    auto list
+        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<RecipePickerViewController>(); });
     ASSERT_TRUE(waitFor([&] { return list->listView()->dataOfSection(0)->listData()->getItemsCount() >= 2; }));
     waitFor([] { return false; }, 2.0);
     picture("meal_plans");

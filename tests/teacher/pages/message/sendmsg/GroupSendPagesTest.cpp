@@ -83,9 +83,8 @@ TEST_F(GroupSendPagesTest, PickerSendToAllRule)
     rescript("group/getGroupUserList", kMembers);
     auto picked = DataItemArray::create();
     picked->addObject(DataItem::fromDictionary({ { "id", "20002" } }));
-    auto picker = openWith([&] {
-        return ChatMultiSendTargetViewController::openWithGroupId("9301", "钢琴初级班", picked, {});
-    });
+    auto picker = openWith(
+        [&] { return ChatMultiSendTargetViewController::openWithGroupId("9301", "钢琴初级班", picked, {}); });
     settle();
     EXPECT_EQ(picker->title(), "选择-钢琴初级班");
     auto& list = *picker->listView();

@@ -156,9 +156,8 @@ TEST_F(SquareFlowTest, PraiseAndCommentInThePostShowInTheList)
     uit::typeText(*input, "真漂亮！");
     ASSERT_TRUE(uit::tap(*detail->commentSubmitButton()));
     ASSERT_TRUE(waitFor([&] { return record->getInt("commentCount") == comments + 1; }));
-    ASSERT_TRUE(waitFor([&] {
-        return detail->data() && detail->data()->getItemsCount() == std::size_t(comments + 1);
-    }));
+    ASSERT_TRUE(
+        waitFor([&] { return detail->data() && detail->data()->getItemsCount() == std::size_t(comments + 1); }));
 
     detail->closeViewController(false);
     settle();

@@ -145,7 +145,8 @@ TEST_F(SquarePagesTest, RowsShowCountsMarksAndHeights)
 {
     auto page = openSquare();
     ASSERT_TRUE(service().answerLatest(DataResult::fromJSONString(R"({"result":true,"totalcount":2,"items":[)"
-        + squarePostJson(1, R"(,"messageContent":"","praiseCount":7,"praiseStatus":true,"commentCount":2,"commentStatus":true)")
+        + squarePostJson(
+            1, R"(,"messageContent":"","praiseCount":7,"praiseStatus":true,"commentCount":2,"commentStatus":true)")
         + "," + squarePostJson(2, R"(,"coverPicture":"http://127.0.0.1:1/c.png")") + "]}")));
     auto list = page->squareListView();
     auto bare = cellAt<SquareListCell>(*list, 0);
@@ -192,8 +193,8 @@ TEST_F(SquarePagesTest, PraiseFromARowMarksThatPostEvenAfterTheRowMovedOn)
     cell->setDetail(list->dataOfIndexPath({ 0, 1 }));
     cell->bindCellData();
     int notified = 0;
-    auto token = env().notificationCenter().addObserver(
-        SquareDetailViewController::kSquareDetailViewAddNiceNotify, nullptr, [&](const os::Notification&) { ++notified; });
+    auto token = env().notificationCenter().addObserver(SquareDetailViewController::kSquareDetailViewAddNiceNotify,
+        nullptr, [&](const os::Notification&) { ++notified; });
     ASSERT_TRUE(service().answerLatest(ApiPath::square::clickPraise, squareOk("点赞成功")));
     settle();
     EXPECT_TRUE(praised->getBool("praiseStatus"));
@@ -370,8 +371,8 @@ TEST_F(SquarePagesTest, AFailedCommentKeepsTheText)
 {
     auto record = DataItem::fromDictionary({ { "id", "77" } });
     auto detail = openWith([&] { return SquareDetailViewController::openSquareDetail(record); });
-    ASSERT_TRUE(service().answerLatest(ApiPath::square::getSquareMsg,
-        DataResult::fromJSONString(R"({"result":true,"detailinfo":{}})")));
+    ASSERT_TRUE(service().answerLatest(
+        ApiPath::square::getSquareMsg, DataResult::fromJSONString(R"({"result":true,"detailinfo":{}})")));
     settle();
     auto input = detail->commentInputBox();
     input->becomeFirstResponder();
@@ -427,7 +428,8 @@ TEST_F(SquarePagesTest, PublishingNeedsTextOrPicturesAndKeepsTheDraftOnFailure)
     EXPECT_EQ(shownTip(), "发布失败，请稍后再试");
     EXPECT_EQ(top(), form) << "the form stays open";
     EXPECT_EQ(form->formData()->getPostItem()->getString("messageContent"), "冬天的第一场雪");
-    EXPECT_EQ(form->formData()->getPostItem()->getString("imgUrls"), "http://127.0.0.1:1/a.png,http://127.0.0.1:1/b.png");
+    EXPECT_EQ(
+        form->formData()->getPostItem()->getString("imgUrls"), "http://127.0.0.1:1/a.png,http://127.0.0.1:1/b.png");
 
     int published = 0;
     auto token = env().notificationCenter().addObserver(SquarePublishViewController::kSquarePublishSuccessNotify,
@@ -484,7 +486,8 @@ TEST_F(SquarePagesTest, PersonalHomeRowsKeepTheirCommentMarkClosed)
     EXPECT_FALSE(row->commentButton()->isUserInteractionEnabled());
     EXPECT_TRUE(row->textLabel()->isHidden());
     EXPECT_TRUE(row->coverImage()->isHidden());
-    EXPECT_NEAR(PersonalHomeCell::heightForCell(*home->listView(), { 0, 0 }), row->niceButton()->frame().maxY() + 2.6, 0.01);
+    EXPECT_NEAR(
+        PersonalHomeCell::heightForCell(*home->listView(), { 0, 0 }), row->niceButton()->frame().maxY() + 2.6, 0.01);
 
     home->selectedIndexPath(*home->listView(), { 0, 0 });
     settle();

@@ -99,7 +99,8 @@ TEST_F(ContactsGalleryTest, FriendProfile)
 {
     auto page = openWith([] { return ContactDetailViewController::openContactDetail("20001"); });
     ASSERT_TRUE(waitFor([&] { return page->contactData() != nullptr; }, 10.0));
-    waitFor([&] { return picturesArrived(*page->listView(), 50, ImageMine::mine_baby_square_headpic_default()); }, 10.0);
+    waitFor(
+        [&] { return picturesArrived(*page->listView(), 50, ImageMine::mine_baby_square_headpic_default()); }, 10.0);
     picture("profile");
 }
 

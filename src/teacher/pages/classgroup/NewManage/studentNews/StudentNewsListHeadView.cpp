@@ -65,8 +65,8 @@ void StudentNewsListHeadView::setUp()
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setShowsVerticalScrollIndicator(false);
     scrollView_->setContentSize(size);
-    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(
-        std::static_pointer_cast<StudentNewsListHeadView>(sharedFromThis())));
+    scrollView_->setDelegate(
+        std::weak_ptr<ui::ScrollViewDelegate>(std::static_pointer_cast<StudentNewsListHeadView>(sharedFromThis())));
     addSubview(scrollView_);
 
     bottomView_ = ui::ImageView::create({ 0, size.height / 2, size.width, size.height / 2 });
@@ -76,8 +76,8 @@ void StudentNewsListHeadView::setUp()
     bottomView_->setHidden(hiddenBottom_);
     addSubview(bottomView_);
 
-    pageControl_ = std::make_shared<StudentPageControl>(ui::Rect {
-        (size.width - kDotsWidth) / 2, size.height - kDotsAboveBottom, kDotsWidth, kDotsHeight });
+    pageControl_ = std::make_shared<StudentPageControl>(
+        ui::Rect { (size.width - kDotsWidth) / 2, size.height - kDotsAboveBottom, kDotsWidth, kDotsHeight });
     std::weak_ptr<StudentNewsListHeadView> weak = std::static_pointer_cast<StudentNewsListHeadView>(sharedFromThis());
     pageControl_->addTarget(ui::ControlEvent::ValueChanged, [weak] {
         if (auto self = weak.lock()) {

@@ -34,8 +34,8 @@ void StudentPageControl::draw(ui::Painter& painter, const ui::Rect&)
         painter.fillEllipse(dots[i], ui::Color::white());
         if (int(i) == currentPage()) {
             const double inset = kRingWidth / 2;
-            const ui::Rect ring { dots[i].origin.x + inset, dots[i].origin.y + inset,
-                dots[i].size.width - kRingWidth, dots[i].size.height - kRingWidth };
+            const ui::Rect ring { dots[i].origin.x + inset, dots[i].origin.y + inset, dots[i].size.width - kRingWidth,
+                dots[i].size.height - kRingWidth };
             painter.strokeEllipse(ring, ui::Color::hex(0xF98E18), kRingWidth);
         }
     }

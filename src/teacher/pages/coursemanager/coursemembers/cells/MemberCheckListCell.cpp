@@ -46,6 +46,6 @@ void MemberCheckListCell::layoutSubviews()
     checkImageView_->setFrame({ 10, (height - 14) / 2, 14, 14 });
     const double left = checkImageView_->frame().maxX() + 10;
     const double lineHeight = StringLinesUtil::heightForLineNum(1, 14);
-    titleLabel_->setFrame(
-        { left, (height - lineHeight) / 2, std::max(0.0, listWidth() - checkImageView_->frame().maxX() - 20), lineHeight });
+    titleLabel_->setFrame({ left, (height - lineHeight) / 2,
+        std::max(0.0, listWidth() - checkImageView_->frame().maxX() - 20), lineHeight });
 }

@@ -40,7 +40,8 @@ void MembersListCell::bindCellView()
     detailLabel_ = ViewUtil::labelBlack(12);
     detailLabel_->setTextColor(*UIColorORV::fromString(kGrey));
     statusLabel_ = ViewUtil::labelBlack(12);
-    inviteButton_ = ViewUtil::buttonSmoothBlue("邀请", { 50, 25 }, os::bindWeak(this, &MembersListCell::onInviteButtonClick));
+    inviteButton_
+        = ViewUtil::buttonSmoothBlue("邀请", { 50, 25 }, os::bindWeak(this, &MembersListCell::onInviteButtonClick));
     inviteButton_->setFrame({ 0, 0, 50, 25 });
     inviteButton_->titleLabel().setFont(ui::Font::systemFont(12));
     arrowView_ = ViewUtil::arrowGray();
@@ -62,7 +63,8 @@ void MembersListCell::inviteMember(std::int32_t type)
     if (!member)
         return;
     Tips::showTips("处理中,请稍等...");
-    ContentShareUtil::inviteUser(type, member->getString("phone"), member->getString("realName"), member->getString("id"));
+    ContentShareUtil::inviteUser(
+        type, member->getString("phone"), member->getString("realName"), member->getString("id"));
 }
 
 void MembersListCell::bindCellData()

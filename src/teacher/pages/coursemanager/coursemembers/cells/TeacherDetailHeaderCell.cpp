@@ -76,8 +76,8 @@ void TeacherDetailHeaderCell::layoutSubviews()
     if (!nameLabel_)
         return;
     const double height = contentView().bounds().size.height;
-    for (const std::shared_ptr<ui::View>& view : std::initializer_list<std::shared_ptr<ui::View>> {
-             headImageView_, nameLabel_, statusLabel_, inviteButton_ })
+    for (const std::shared_ptr<ui::View>& view :
+        std::initializer_list<std::shared_ptr<ui::View>> { headImageView_, nameLabel_, statusLabel_, inviteButton_ })
         MemberDetailHeaderViews::centreVertically(*view, height);
 }
 

@@ -9,5 +9,6 @@ class ChooseChildrenViewControllerDelegate {
 public:
     virtual ~ChooseChildrenViewControllerDelegate() = default;
     virtual void onChooseChildrenViewController(
-        ChooseChildrenViewController& chooser, const DataItemArrayPtr& pickedUsers) = 0;
+        ChooseChildrenViewController& chooser, const DataItemArrayPtr& pickedUsers)
+        = 0;
 };

@@ -30,8 +30,8 @@ enum : std::int32_t { kInputRow = 7, kValueRow = 9, kRemarkRow = 17 };
 
 } // namespace parent_add_page
 
-std::shared_ptr<ParentAddViewController> ParentAddViewController::openWidthCourseId(
-    const std::string& courseId, const std::string& courseTitle, const std::string& childId, const std::string& childName)
+std::shared_ptr<ParentAddViewController> ParentAddViewController::openWidthCourseId(const std::string& courseId,
+    const std::string& courseTitle, const std::string& childId, const std::string& childName)
 {
     auto from = AppControllers::mostRecentController();
     auto page = create<ParentAddViewController>();
@@ -120,7 +120,8 @@ void ParentAddViewController::setupFormData()
         return;
     const double width = formView_->bounds().size.width;
     auto footer = ui::View::create({ 0, 0, width, 60 });
-    saveButton_ = ViewUtil::buttonOrange("保存", { width - 20, 40 }, os::bindWeak(this, &ParentAddViewController::submitData));
+    saveButton_
+        = ViewUtil::buttonOrange("保存", { width - 20, 40 }, os::bindWeak(this, &ParentAddViewController::submitData));
     saveButton_->setFrame({ 10, 10, width - 20, 40 });
     footer->addSubview(saveButton_);
     formView_->setTableFooterView(footer);
@@ -140,7 +141,8 @@ void ParentAddViewController::selectedIndexPath(ListView& listView, ui::IndexPat
         ChooseChildrenViewController::openWidthCourseId(courseId_, courseTitle_, childId_, childName_, pickedUsers_,
             std::static_pointer_cast<ChooseChildrenViewControllerDelegate>(self));
     } else if (key == "relationshipValue") {
-        if (auto picker = DictViewController::openRelationPicker(std::static_pointer_cast<DictViewControllerDelegate>(self)))
+        if (auto picker
+            = DictViewController::openRelationPicker(std::static_pointer_cast<DictViewControllerDelegate>(self)))
             picker->setTitle("与学生的关系");
     }
 }
@@ -155,7 +157,8 @@ void ParentAddViewController::dictType(DictViewController&, std::int32_t, const 
     formView_->reloadData();
 }
 
-void ParentAddViewController::onChooseChildrenViewController(ChooseChildrenViewController&, const DataItemArrayPtr& pickedUsers)
+void ParentAddViewController::onChooseChildrenViewController(
+    ChooseChildrenViewController&, const DataItemArrayPtr& pickedUsers)
 {
     pickedUsers_ = pickedUsers ? pickedUsers->copy() : DataItemArray::create();
     formView_->formData()->setString(pickedUsers_->getItemJoinedKeys("id"), "childrenIds");
@@ -174,10 +177,9 @@ void ParentAddViewController::submitData()
     for (const char* key : { "realName", "phone", "childrenIds", "relationshipId", "relationshipValue", "remark" })
         post->setString(form->getFormValue(key), key);
     post->setString(courseId_, "courseId");
-    request_ = ApiProvider::createRelativeInfo(
-        post, os::bindWeak(this, [](ParentAddViewController& page, const auto&, const DataResultPtr& reply) {
-            page.onSaved(reply);
-        }));
+    request_ = ApiProvider::createRelativeInfo(post,
+        os::bindWeak(
+            this, [](ParentAddViewController& page, const auto&, const DataResultPtr& reply) { page.onSaved(reply); }));
 }
 
 void ParentAddViewController::onSaved(const DataResultPtr& reply)

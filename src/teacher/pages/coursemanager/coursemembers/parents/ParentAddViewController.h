@@ -39,7 +39,8 @@ public:
 
     void selectedIndexPath(ListView& listView, ui::IndexPath indexPath) override;
     void dictType(DictViewController& picker, std::int32_t dictType, const DataItemPtr& dictItem) override;
-    void onChooseChildrenViewController(ChooseChildrenViewController& chooser, const DataItemArrayPtr& pickedUsers) override;
+    void onChooseChildrenViewController(
+        ChooseChildrenViewController& chooser, const DataItemArrayPtr& pickedUsers) override;
 
     const std::string& courseId() const { return courseId_; }
     const std::string& childId() const { return childId_; }

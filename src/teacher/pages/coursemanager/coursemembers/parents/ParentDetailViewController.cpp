@@ -22,8 +22,8 @@ constexpr std::int32_t kChildRow = 15;
 
 } // namespace parent_detail_page
 
-std::shared_ptr<ParentDetailViewController> ParentDetailViewController::openWidthCourseId(
-    const std::string& courseId, const std::string& courseTitle, const std::string& parentId, const std::string& parentName)
+std::shared_ptr<ParentDetailViewController> ParentDetailViewController::openWidthCourseId(const std::string& courseId,
+    const std::string& courseTitle, const std::string& parentId, const std::string& parentName)
 {
     auto from = AppControllers::mostRecentController();
     auto page = create<ParentDetailViewController>();
@@ -48,7 +48,8 @@ void ParentDetailViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> ParentDetailViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getRelativeInfo(parentId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getRelativeInfo(
+        parentId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
 }
 
 bool ParentDetailViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& reply, bool)
@@ -94,5 +95,6 @@ void ParentDetailViewController::selectedIndexPath(ListView& listView, ui::Index
     }
     if (DataItemFormData::cellType(*row) != parent_detail_page::kChildRow)
         return;
-    StudentDetailViewController::openWidthCourseId(courseId_, courseTitle_, row->getString("id"), row->getString("realName"));
+    StudentDetailViewController::openWidthCourseId(
+        courseId_, courseTitle_, row->getString("id"), row->getString("realName"));
 }

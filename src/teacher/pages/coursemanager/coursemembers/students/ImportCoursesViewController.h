@@ -13,8 +13,8 @@ class FormView;
 // cannot be chosen.
 class ImportCoursesViewController : public BaseViewController, public ListViewDelegate {
 public:
-    static std::shared_ptr<ImportCoursesViewController> openWithCourseId(const std::string& courseId,
-        const std::string& courseTitle, const std::weak_ptr<ui::ViewController>& backTo);
+    static std::shared_ptr<ImportCoursesViewController> openWithCourseId(
+        const std::string& courseId, const std::string& courseTitle, const std::weak_ptr<ui::ViewController>& backTo);
 
     std::string className() const override { return "ImportCoursesViewController"; }
 

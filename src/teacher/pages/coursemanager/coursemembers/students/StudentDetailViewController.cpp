@@ -16,8 +16,8 @@
 
 #include "platform/os/WeakSelf.h"
 
-std::shared_ptr<StudentDetailViewController> StudentDetailViewController::openWidthCourseId(
-    const std::string& courseId, const std::string& courseTitle, const std::string& childId, const std::string& childName)
+std::shared_ptr<StudentDetailViewController> StudentDetailViewController::openWidthCourseId(const std::string& courseId,
+    const std::string& courseTitle, const std::string& childId, const std::string& childName)
 {
     auto from = AppControllers::mostRecentController();
     auto page = create<StudentDetailViewController>();
@@ -33,9 +33,8 @@ void StudentDetailViewController::init()
 {
     BaseViewController::init();
     responseNotify({ "StudentFormViewControllerNotify", "ParentAddViewControllerNotify" },
-        os::bindWeak(this, [](StudentDetailViewController& page, const os::Notification&) {
-            page.markListViewAsNeedRefresh();
-        }));
+        os::bindWeak(this,
+            [](StudentDetailViewController& page, const os::Notification&) { page.markListViewAsNeedRefresh(); }));
 }
 
 void StudentDetailViewController::viewDidLoad()
@@ -104,5 +103,6 @@ void StudentDetailViewController::selectedIndexPath(ListView& listView, ui::Inde
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::cellType(*row) != MemberDetailCellSelector::kParentRow)
         return;
-    ParentDetailViewController::openWidthCourseId(courseId_, courseTitle_, row->getString("id"), row->getString("realName"));
+    ParentDetailViewController::openWidthCourseId(
+        courseId_, courseTitle_, row->getString("id"), row->getString("realName"));
 }

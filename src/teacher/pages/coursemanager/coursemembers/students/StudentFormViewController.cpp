@@ -57,8 +57,8 @@ std::shared_ptr<StudentFormViewController> StudentFormViewController::addWidthCo
     return page;
 }
 
-std::shared_ptr<StudentFormViewController> StudentFormViewController::modifyWidthCourseId(
-    const std::string& courseId, const std::string& courseTitle, const std::string& childId, const std::string& childName)
+std::shared_ptr<StudentFormViewController> StudentFormViewController::modifyWidthCourseId(const std::string& courseId,
+    const std::string& courseTitle, const std::string& childId, const std::string& childName)
 {
     auto from = AppControllers::mostRecentController();
     auto page = create<StudentFormViewController>();
@@ -158,7 +158,8 @@ void StudentFormViewController::setupFormData()
 
     auto birthday = row("birthdayStr", "出生日期", kDateRow);
     DataItemFormData::setPlaceholder(*birthday, "请选择");
-    DataItemFormData::setCellDefaultDate(*birthday, NSDateCustomInterval::dateWithYearIntervalSinceNow(-kDefaultAgeYears));
+    DataItemFormData::setCellDefaultDate(
+        *birthday, NSDateCustomInterval::dateWithYearIntervalSinceNow(-kDefaultAgeYears));
     add(birthday);
 
     add(row("sex", "性别", kSexRow));
@@ -194,7 +195,8 @@ void StudentFormViewController::setupFormData()
         return;
     const double width = formView_->bounds().size.width;
     auto footer = ui::View::create({ 0, 0, width, 60 });
-    saveButton_ = ViewUtil::buttonOrange("保存", { width - 20, 40 }, os::bindWeak(this, &StudentFormViewController::submitData));
+    saveButton_ = ViewUtil::buttonOrange(
+        "保存", { width - 20, 40 }, os::bindWeak(this, &StudentFormViewController::submitData));
     saveButton_->setFrame({ 10, 10, width - 20, 40 });
     footer->addSubview(saveButton_);
     formView_->setTableFooterView(footer);
@@ -296,9 +298,10 @@ void StudentFormViewController::submitData()
             photo = DataBytes(jpeg.begin(), jpeg.end());
     }
     saving_ = true;
-    auto done = os::bindWeak(this, [](StudentFormViewController& page, const MultiPartRequestPtr&, const DataResultPtr& reply) {
-        page.onSaved(reply);
-    });
+    auto done = os::bindWeak(
+        this, [](StudentFormViewController& page, const MultiPartRequestPtr&, const DataResultPtr& reply) {
+            page.onSaved(reply);
+        });
     if (isAddChild_) {
         ApiProvider::createChildrenInfo(post, photo, done);
     } else {

@@ -3,10 +3,10 @@
 #include "StudentPickCoursesViewControllerDelegate.h"
 
 #include "kit/listview/ListViewDelegate.h"
+#include "platform/ui/Image.h"
 #include "shared/form/view/FormDataCellDelegate.h"
 #include "shared/pages/dict/AssociateDictDelegate.h"
 #include "shared/view/BaseViewController.h"
-#include "platform/ui/Image.h"
 
 #include <memory>
 #include <string>

@@ -9,5 +9,6 @@ class StudentPickCoursesViewControllerDelegate {
 public:
     virtual ~StudentPickCoursesViewControllerDelegate() = default;
     virtual void onStudentPickCoursesViewController(
-        StudentPickCoursesViewController& picker, const DataItemArrayPtr& selectedCourses) = 0;
+        StudentPickCoursesViewController& picker, const DataItemArrayPtr& selectedCourses)
+        = 0;
 };

@@ -2,7 +2,8 @@
 
 #include "teacher/pages/coursemanager/coursemembers/MembersListView.h"
 
-// The students tab: a tap opens the student's page; reloads after a student is saved or imported and after a parent is added.
+// The students tab: a tap opens the student's page; reloads after a student is saved or imported and after a parent is
+// added.
 class StudentsListView : public MembersListView {
 public:
     using MembersListView::MembersListView;

@@ -78,7 +78,8 @@ void TeacherAddViewController::viewDidLoad()
 
     const double width = formView_->bounds().size.width;
     auto footer = ui::View::create({ 0, 0, width, 60 });
-    saveButton_ = ViewUtil::buttonOrange("保存", { width - 20, 40 }, os::bindWeak(this, &TeacherAddViewController::submitData));
+    saveButton_
+        = ViewUtil::buttonOrange("保存", { width - 20, 40 }, os::bindWeak(this, &TeacherAddViewController::submitData));
     saveButton_->setFrame({ 10, 10, width - 20, 40 });
     footer->addSubview(saveButton_);
     formView_->setTableFooterView(footer);
@@ -98,10 +99,9 @@ void TeacherAddViewController::submitData()
         post->setString(form->getFormValue(key), key);
     post->setString(courseId_, "courseId");
     Tips::showTips("处理中,请稍等...");
-    request_ = ApiProvider::createTeacherInfo(
-        post, os::bindWeak(this, [](TeacherAddViewController& page, const auto&, const DataResultPtr& reply) {
-            page.onSaved(reply);
-        }));
+    request_ = ApiProvider::createTeacherInfo(post,
+        os::bindWeak(this,
+            [](TeacherAddViewController& page, const auto&, const DataResultPtr& reply) { page.onSaved(reply); }));
 }
 
 void TeacherAddViewController::onSaved(const DataResultPtr& reply)

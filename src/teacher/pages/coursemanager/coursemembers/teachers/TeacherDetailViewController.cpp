@@ -14,7 +14,8 @@
 #include "shared/form/view/FormView.h"
 #include "shared/util/SysUtil.h"
 
-std::shared_ptr<TeacherDetailViewController> TeacherDetailViewController::openWithTeacherId(const std::string& teacherId)
+std::shared_ptr<TeacherDetailViewController> TeacherDetailViewController::openWithTeacherId(
+    const std::string& teacherId)
 {
     auto from = AppControllers::mostRecentController();
     auto page = create<TeacherDetailViewController>();
@@ -36,7 +37,8 @@ void TeacherDetailViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> TeacherDetailViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getTeacherInfo(teacherId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getTeacherInfo(
+        teacherId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
 }
 
 bool TeacherDetailViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& reply, bool)

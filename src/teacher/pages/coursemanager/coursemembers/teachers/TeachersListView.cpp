@@ -18,7 +18,8 @@ void TeachersListView::didCreate()
 
 std::shared_ptr<DataCenter> TeachersListView::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getTeacherList(courseId(), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getTeacherList(
+        courseId(), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
 }
 
 void TeachersListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

@@ -16,7 +16,8 @@ constexpr const char* kTabTitles[MorningCheckStatusViewController::kTabCount]
 
 } // namespace
 
-std::shared_ptr<MorningCheckStatusViewController> MorningCheckStatusViewController::openMorningCheckStatusViewController(
+std::shared_ptr<MorningCheckStatusViewController>
+MorningCheckStatusViewController::openMorningCheckStatusViewController(
     const std::string& classId, const std::string& className, const std::string& schoolId)
 {
     auto from = AppControllers::mostRecentController();
@@ -137,20 +138,37 @@ void MorningCheckStatusViewController::setupListView(int tab)
     slot->dataOfSection(0)->loadData();
 }
 
-void MorningCheckStatusViewController::setupNonArrivalListView() { setupListView(0); }
-void MorningCheckStatusViewController::setupObserveListView() { setupListView(1); }
-void MorningCheckStatusViewController::setupDoseListView() { setupListView(2); }
-void MorningCheckStatusViewController::setupLeaveListView() { setupListView(3); }
-void MorningCheckStatusViewController::setupBackListView() { setupListView(4); }
-void MorningCheckStatusViewController::setupHealthListView() { setupListView(5); }
+void MorningCheckStatusViewController::setupNonArrivalListView()
+{
+    setupListView(0);
+}
+void MorningCheckStatusViewController::setupObserveListView()
+{
+    setupListView(1);
+}
+void MorningCheckStatusViewController::setupDoseListView()
+{
+    setupListView(2);
+}
+void MorningCheckStatusViewController::setupLeaveListView()
+{
+    setupListView(3);
+}
+void MorningCheckStatusViewController::setupBackListView()
+{
+    setupListView(4);
+}
+void MorningCheckStatusViewController::setupHealthListView()
+{
+    setupListView(5);
+}
 
 std::shared_ptr<ListView> MorningCheckStatusViewController::createListView(const SectionData::CellClass& cellClass)
 {
     const double top = tabSliderView_->frame().size.height;
     const ui::Rect bounds = view()->bounds();
     // Ten points below the tabs, and ten shorter, so the list ends at the page's bottom.
-    auto list = ListView::create<UIPullDownListView>(
-        { 0, top + 10, bounds.size.width, bounds.size.height - top - 10 });
+    auto list = ListView::create<UIPullDownListView>({ 0, top + 10, bounds.size.width, bounds.size.height - top - 10 });
     list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
         std::static_pointer_cast<MorningCheckStatusViewController>(sharedController())));
     SectionData::sectionWithListView(list, cellClass);

@@ -55,7 +55,8 @@ std::optional<std::int64_t> idNumber(const std::string& text)
 
 } // namespace
 
-std::shared_ptr<TeacherCheckDetailViewController> TeacherCheckDetailViewController::openTeacherCheckDetailViewController(
+std::shared_ptr<TeacherCheckDetailViewController>
+TeacherCheckDetailViewController::openTeacherCheckDetailViewController(
     const std::string& classId, const std::string& className, const std::string& schoolId)
 {
     auto from = AppControllers::mostRecentController();
@@ -134,8 +135,8 @@ void TeacherCheckDetailViewController::viewDidLoad()
     bottomView_ = ui::View::create({ 0, panelTop, W, H - 20 - listHeight });
     bottomView_->setBackgroundColor(boardColour("#efeff4"));
     const double side = ui::Screen::kWidth * 2 / 7;
-    submitButton_ = ui::Button::create(
-        ui::ButtonType::Custom, { 20, (bottomView_->frame().size.height - side) / 2, side, side });
+    submitButton_
+        = ui::Button::create(ui::ButtonType::Custom, { 20, (bottomView_->frame().size.height - side) / 2, side, side });
     submitButton_->layer().cornerRadius = 10;
     submitButton_->setClipsToBounds(true);
     submitButton_->setShowsTouchWhenHighlighted(true);
@@ -171,10 +172,11 @@ void TeacherCheckDetailViewController::loadMorningCheckData()
 {
     std::weak_ptr<TeacherCheckDetailViewController> weak
         = std::static_pointer_cast<TeacherCheckDetailViewController>(sharedController());
-    loader_ = Apimorncheck::getMornExaminaInfo(classId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        if (auto self = weak.lock())
-            self->onReply(result);
-    });
+    loader_
+        = Apimorncheck::getMornExaminaInfo(classId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+              if (auto self = weak.lock())
+                  self->onReply(result);
+          });
 }
 
 void TeacherCheckDetailViewController::onReply(const DataResultPtr& result)
@@ -411,8 +413,8 @@ void TeacherCheckDetailViewController::onClick()
         auto self = weak.lock();
         if (!self)
             return;
-        self->sender_ = Apimorncheck::updateMornByAdviser(self->classId_, moved->toJSONString(),
-            [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+        self->sender_ = Apimorncheck::updateMornByAdviser(
+            self->classId_, moved->toJSONString(), [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
                 auto page = weak.lock();
                 if (!page)
                     return;

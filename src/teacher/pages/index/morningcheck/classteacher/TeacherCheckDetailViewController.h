@@ -31,7 +31,8 @@ public:
     static constexpr int kGroupCount = 6;
     // Labels and submitted keys of the groups, in group order (codes 0 to 4,
     // then every other code).
-    static constexpr std::array<const char*, kGroupCount> kGroupTitles { "未到", "健康", "给药", "观察", "劝回", "请假" };
+    static constexpr std::array<const char*, kGroupCount> kGroupTitles { "未到", "健康", "给药", "观察", "劝回",
+        "请假" };
     static constexpr std::array<const char*, kGroupCount> kGroupKeys { "nocome", "health", "dose", "watch", "back",
         "leave" };
     // The group each status of the picker moves children into.

@@ -34,8 +34,8 @@ constexpr double kPetalFade = 0.4;
 
 } // namespace
 
-std::shared_ptr<MorningCheckDetailViewController> MorningCheckDetailViewController::openMorningCheckDetailViewController(
-    const DataResultPtr& signInReply)
+std::shared_ptr<MorningCheckDetailViewController>
+MorningCheckDetailViewController::openMorningCheckDetailViewController(const DataResultPtr& signInReply)
 {
     auto from = AppControllers::mostRecentController();
     if (!from || std::dynamic_pointer_cast<IndexViewController>(from))
@@ -157,13 +157,13 @@ void MorningCheckDetailViewController::viewDidLoad()
     // A count that does not start above zero would never reach zero: the
     // worker chooses by hand.
     if (secondsCountDown_ > 0) {
-        countDownTimer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 1.0, true,
-            [weak](os::Timer& timer) {
-                if (auto self = weak.lock())
-                    self->timeFireMethod();
-                else
-                    timer.invalidate();
-            });
+        countDownTimer_
+            = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 1.0, true, [weak](os::Timer& timer) {
+                  if (auto self = weak.lock())
+                      self->timeFireMethod();
+                  else
+                      timer.invalidate();
+              });
     } else {
         labelText_->removeFromSuperview();
     }
@@ -242,8 +242,14 @@ void MorningCheckDetailViewController::showReasons(bool observe)
         });
 }
 
-void MorningCheckDetailViewController::onRemind() { showReasons(true); }
-void MorningCheckDetailViewController::onReject() { showReasons(false); }
+void MorningCheckDetailViewController::onRemind()
+{
+    showReasons(true);
+}
+void MorningCheckDetailViewController::onReject()
+{
+    showReasons(false);
+}
 
 void MorningCheckDetailViewController::onReset()
 {
@@ -269,14 +275,38 @@ void MorningCheckDetailViewController::onReset()
         });
 }
 
-void MorningCheckDetailViewController::onFeelDown() { updateStatus(MorningCheckStatus::Observe, "心情不好"); }
-void MorningCheckDetailViewController::onRemindOther() { updateStatus(MorningCheckStatus::Observe, "其他原因"); }
-void MorningCheckDetailViewController::onClean() { updateStatus(MorningCheckStatus::Observe, "清洁卫生"); }
-void MorningCheckDetailViewController::onRecovery() { updateStatus(MorningCheckStatus::Observe, "大病初愈"); }
-void MorningCheckDetailViewController::onBadCold() { updateStatus(MorningCheckStatus::SendBack, "感冒症状严重"); }
-void MorningCheckDetailViewController::onRejectOther() { updateStatus(MorningCheckStatus::SendBack, "其他原因"); }
-void MorningCheckDetailViewController::onSuspectedCase() { updateStatus(MorningCheckStatus::SendBack, "疑似传染病源"); }
-void MorningCheckDetailViewController::onHFMDisease() { updateStatus(MorningCheckStatus::SendBack, "手足口疫严重"); }
+void MorningCheckDetailViewController::onFeelDown()
+{
+    updateStatus(MorningCheckStatus::Observe, "心情不好");
+}
+void MorningCheckDetailViewController::onRemindOther()
+{
+    updateStatus(MorningCheckStatus::Observe, "其他原因");
+}
+void MorningCheckDetailViewController::onClean()
+{
+    updateStatus(MorningCheckStatus::Observe, "清洁卫生");
+}
+void MorningCheckDetailViewController::onRecovery()
+{
+    updateStatus(MorningCheckStatus::Observe, "大病初愈");
+}
+void MorningCheckDetailViewController::onBadCold()
+{
+    updateStatus(MorningCheckStatus::SendBack, "感冒症状严重");
+}
+void MorningCheckDetailViewController::onRejectOther()
+{
+    updateStatus(MorningCheckStatus::SendBack, "其他原因");
+}
+void MorningCheckDetailViewController::onSuspectedCase()
+{
+    updateStatus(MorningCheckStatus::SendBack, "疑似传染病源");
+}
+void MorningCheckDetailViewController::onHFMDisease()
+{
+    updateStatus(MorningCheckStatus::SendBack, "手足口疫严重");
+}
 
 void MorningCheckDetailViewController::updateStatus(int status, const std::optional<std::string>& remark)
 {
@@ -312,8 +342,8 @@ void MorningCheckDetailViewController::updateStatus(int status, const std::optio
         }
         // The check stays in the outbox; the worker may choose again.
         const std::string message = result && !result->message().empty() ? result->message() : "提交失败";
-        Tips::showTipsAutoHidden(message + "，晨检记录已保留，请重新提交"
-            + (storeError.empty() ? std::string() : "（" + storeError + "）"));
+        Tips::showTipsAutoHidden(
+            message + "，晨检记录已保留，请重新提交" + (storeError.empty() ? std::string() : "（" + storeError + "）"));
         self->onReset();
     });
 }

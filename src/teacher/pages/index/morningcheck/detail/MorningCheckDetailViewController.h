@@ -80,7 +80,8 @@ protected:
     void viewDidDisappear(bool animated) override;
 
 private:
-    std::shared_ptr<ui::Button> petal(const ui::Rect& frame, ui::ImagePtr picture, void (MorningCheckDetailViewController::*action)());
+    std::shared_ptr<ui::Button> petal(
+        const ui::Rect& frame, ui::ImagePtr picture, void (MorningCheckDetailViewController::*action)());
     std::shared_ptr<ui::Button> reason(const ui::Rect& frame, const std::string& picture, const std::string& remark,
         bool observe, void (MorningCheckDetailViewController::*action)());
     void showReasons(bool observe);

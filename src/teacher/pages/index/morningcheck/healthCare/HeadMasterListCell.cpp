@@ -36,10 +36,10 @@ double HeadMasterListCell::heightForCell(ListView& listView, ui::IndexPath)
 
 std::optional<ui::Color> HeadMasterListCell::colourOf(const std::string& status)
 {
-    static const std::pair<const char*, const char*> table[] = { { "未到", "#2baaf9" }, { "健康", "#ffd160" },
-        { "给药", "#8960ff" }, { "观察", "#12cbbc" }, { "劝回", "#2b74f9" }, { "请假", "#ff709c" },
-        { "出勤", "#f76c3e" }, { "迟到", "#2baaf9" }, { "早退", "#00d186" }, { "已检", "#f76c3e" },
-        { "晨检率", "#2baaf9" } };
+    static const std::pair<const char*, const char*> table[]
+        = { { "未到", "#2baaf9" }, { "健康", "#ffd160" }, { "给药", "#8960ff" }, { "观察", "#12cbbc" },
+              { "劝回", "#2b74f9" }, { "请假", "#ff709c" }, { "出勤", "#f76c3e" }, { "迟到", "#2baaf9" },
+              { "早退", "#00d186" }, { "已检", "#f76c3e" }, { "晨检率", "#2baaf9" } };
     for (const auto& [name, hex] : table) {
         if (status == name)
             return chartColour(hex);
@@ -137,9 +137,9 @@ void HeadMasterListCell::addLegend(
 
 void HeadMasterListCell::setupReferView(const std::vector<std::string>& rates, const std::string& flag)
 {
-    static const std::pair<const char*, const char*> rows[] = { { "#2baaf9", "未到" }, { "#ffd160", "健康" },
-        { "#8960ff", "给药" }, { "#12cbbc", "观察" }, { "#2b74f9", "劝回" }, { "#ff709c", "请假" },
-        { "#f76c3e", "已检" }, { "#2baaf9", "晨检率" } };
+    static const std::pair<const char*, const char*> rows[]
+        = { { "#2baaf9", "未到" }, { "#ffd160", "健康" }, { "#8960ff", "给药" }, { "#12cbbc", "观察" },
+              { "#2b74f9", "劝回" }, { "#ff709c", "请假" }, { "#f76c3e", "已检" }, { "#2baaf9", "晨检率" } };
     // Without the summary rates (the last entry not drawn) the legend stops at "请假".
     const int shown = flag == "0" ? 6 : 8;
     for (int k = 0; k < shown; ++k)

@@ -41,7 +41,8 @@ public:
     const std::vector<std::string>& mAry() const { return mAry_; }
 
 private:
-    void addLegend(int position, const std::string& colour, const std::string& label, const std::vector<std::string>& rates);
+    void addLegend(
+        int position, const std::string& colour, const std::string& label, const std::vector<std::string>& rates);
     void addSlice(double value);
 
     std::shared_ptr<ui::View> bgView_;

@@ -32,8 +32,8 @@ void ORVMorningCheckGirdView::setUp()
     auto self = std::static_pointer_cast<ORVMorningCheckGirdView>(sharedFromThis());
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
-    registerCell(ORVMorningCheckGirdViewCell::kReuseIdentifier,
-        [] { return std::make_shared<ORVMorningCheckGirdViewCell>(); });
+    registerCell(
+        ORVMorningCheckGirdViewCell::kReuseIdentifier, [] { return std::make_shared<ORVMorningCheckGirdViewCell>(); });
 }
 
 void ORVMorningCheckGirdView::setupData(const DataItemArrayPtr& list)

@@ -42,7 +42,8 @@ ORVMorningCheckGirdViewCell::ORVMorningCheckGirdViewCell()
     cover_->setClipsToBounds(true);
     cover_->setBackgroundColor(UIColorORV::fromString("#EFEFF4")->withAlpha(0.5));
     cover_->setUserInteractionEnabled(false);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>> { imgIcon_, name_, checkResult_, class_, cover_ })
+    for (const auto& view :
+        std::initializer_list<std::shared_ptr<ui::View>> { imgIcon_, name_, checkResult_, class_, cover_ })
         content.addSubview(view);
 }
 
@@ -94,8 +95,8 @@ void ORVMorningCheckGirdViewCell::gridView(ORVMorningCheckGirdView&, const DataI
     checkResult_->setText(label);
     const double resultWidth = S - name_->frame().width();
     auto resultSize = checkResult_->sizeThatFits({ resultWidth, 1000 });
-    checkResult_->setFrame({ name_->frame().maxX() + 5, name_->frame().midY() - resultSize.height / 2,
-        resultWidth, resultSize.height });
+    checkResult_->setFrame(
+        { name_->frame().maxX() + 5, name_->frame().midY() - resultSize.height / 2, resultWidth, resultSize.height });
 
     class_->setTextColor(ui::Color::white());
     class_->setTextAlignment(ui::TextAlignment::Center);

@@ -15,19 +15,22 @@ void ChooseTypeViewController::viewDidLoad()
     if (auto background = ImageCommon::common_check_background())
         view()->setBackgroundColor(ui::Color::fromPatternImage(background));
     const double width = view()->bounds().size.width;
-    std::weak_ptr<ChooseTypeViewController> weak = std::static_pointer_cast<ChooseTypeViewController>(sharedController());
+    std::weak_ptr<ChooseTypeViewController> weak
+        = std::static_pointer_cast<ChooseTypeViewController>(sharedController());
     auto tappable = [&](ui::ImagePtr image, double top, void (ChooseTypeViewController::*action)()) {
         auto picture = ui::ImageView::create({ (width - 300) / 2, top, 300, 150 });
         picture->setImage(std::move(image));
         picture->setUserInteractionEnabled(true);
-        picture->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak, action](ui::GestureRecognizer&) {
-            if (auto self = weak.lock())
-                ((*self).*action)();
-        }));
+        picture->addGestureRecognizer(
+            std::make_shared<ui::TapGestureRecognizer>([weak, action](ui::GestureRecognizer&) {
+                if (auto self = weak.lock())
+                    ((*self).*action)();
+            }));
         view()->addSubview(picture);
         return picture;
     };
-    momingCheckButton_ = tappable(ImageCommon::common_momingcheck_btn(), 64, &ChooseTypeViewController::openmomingCheck);
+    momingCheckButton_
+        = tappable(ImageCommon::common_momingcheck_btn(), 64, &ChooseTypeViewController::openmomingCheck);
     leaveButton_ = tappable(ImageCommon::common_leave_btn(), 64 + 150 + 33, &ChooseTypeViewController::openLeave);
 }
 

@@ -34,7 +34,8 @@ ui::Color registerColour(const char* hex)
     return *UIColorORV::fromString(std::string(hex));
 }
 
-std::shared_ptr<ui::Button> markButton(const char* title, const char* background, double x, std::function<void()> action)
+std::shared_ptr<ui::Button> markButton(
+    const char* title, const char* background, double x, std::function<void()> action)
 {
     auto button = ui::Button::create(ui::ButtonType::Custom, { x, (kTopHeight - 30) / 2, 60, 30 });
     button->setTitle(std::string(title));
@@ -90,7 +91,8 @@ void MomingCheckViewController::viewDidLoad()
 
     headerView_ = setupHeadView();
 
-    eventLoadingView_ = EventLoadingView::viewForDelegate(std::static_pointer_cast<EventLoadingViewDelegate>(self), bounds.size.width);
+    eventLoadingView_ = EventLoadingView::viewForDelegate(
+        std::static_pointer_cast<EventLoadingViewDelegate>(self), bounds.size.width);
     view()->addSubview(eventLoadingView_);
 
     setupTopView();
@@ -113,8 +115,8 @@ void MomingCheckViewController::setupTopView()
     topView_->addSubview(dateLabel_);
 
     // The legend, laid from the right edge: square, label; pairs 10 apart.
-    const std::pair<const char*, const char*> legend[] = { { "#FE0000", "未检" }, { "#84CCC9", "已到" },
-        { "#F9B552", "未到" } };
+    const std::pair<const char*, const char*> legend[]
+        = { { "#FE0000", "未检" }, { "#84CCC9", "已到" }, { "#F9B552", "未到" } };
     double right = width - 10;
     for (int i = 2; i >= 0; --i) {
         auto label = ViewUtil::labelBlack(14);
@@ -135,7 +137,8 @@ void MomingCheckViewController::setupTopView()
 std::shared_ptr<ui::View> MomingCheckViewController::setupHeadView()
 {
     const double width = view()->bounds().size.width;
-    std::weak_ptr<MomingCheckViewController> weak = std::static_pointer_cast<MomingCheckViewController>(sharedController());
+    std::weak_ptr<MomingCheckViewController> weak
+        = std::static_pointer_cast<MomingCheckViewController>(sharedController());
     auto selectAll = [weak](ui::GestureRecognizer&) {
         if (auto self = weak.lock())
             self->onSelectAll();
@@ -185,29 +188,31 @@ void MomingCheckViewController::showCheckIcon()
 
 void MomingCheckViewController::loadMomingCheckData()
 {
-    std::weak_ptr<MomingCheckViewController> weak = std::static_pointer_cast<MomingCheckViewController>(sharedController());
-    loader_ = Apimorncheck::getMornCheckInfo(classId_, schoolId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        // A refused load leaves the register as it was.
-        if (!self || !result || result->hasError())
-            return;
-        self->dataResult_ = result;
-        self->selectAll_ = true;
-        for (std::size_t i = 0; i < result->getItemsCount(); ++i) {
-            auto child = result->getItem(i);
-            if (!child)
-                continue;
-            const int status = child->getInt("status");
-            const bool checked = status == 2 || status == 3;
-            child->setBool(!checked, kSelectedKey);
-            if (checked)
-                self->selectAll_ = false;
-        }
-        self->showCheckIcon();
-        if (result->items())
-            self->studentInfoGridView_->setupData(result->items());
-        self->dateLabel_->setText(result->detailinfo()->getString("dateStr"));
-    });
+    std::weak_ptr<MomingCheckViewController> weak
+        = std::static_pointer_cast<MomingCheckViewController>(sharedController());
+    loader_ = Apimorncheck::getMornCheckInfo(
+        classId_, schoolId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            auto self = weak.lock();
+            // A refused load leaves the register as it was.
+            if (!self || !result || result->hasError())
+                return;
+            self->dataResult_ = result;
+            self->selectAll_ = true;
+            for (std::size_t i = 0; i < result->getItemsCount(); ++i) {
+                auto child = result->getItem(i);
+                if (!child)
+                    continue;
+                const int status = child->getInt("status");
+                const bool checked = status == 2 || status == 3;
+                child->setBool(!checked, kSelectedKey);
+                if (checked)
+                    self->selectAll_ = false;
+            }
+            self->showCheckIcon();
+            if (result->items())
+                self->studentInfoGridView_->setupData(result->items());
+            self->dateLabel_->setText(result->detailinfo()->getString("dateStr"));
+        });
 }
 
 void MomingCheckViewController::onEdit()
@@ -255,7 +260,8 @@ void MomingCheckViewController::mark(const char* operType)
 {
     if (!checkSelected())
         return;
-    std::weak_ptr<MomingCheckViewController> weak = std::static_pointer_cast<MomingCheckViewController>(sharedController());
+    std::weak_ptr<MomingCheckViewController> weak
+        = std::static_pointer_cast<MomingCheckViewController>(sharedController());
     sender_ = Apimorncheck::updateMornCheckInfo(studentIds_, std::string(operType), classId_, schoolId_,
         [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto self = weak.lock();

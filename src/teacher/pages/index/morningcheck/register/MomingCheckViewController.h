@@ -21,9 +21,7 @@ class Label;
 // The arrival register of one class: the children coloured by whether they
 // arrived, did not arrive or are not checked yet. In edit mode the teacher
 // selects children and marks them arrived or not arrived in one request.
-class MomingCheckViewController : public BaseViewController,
-                                  public ListViewDelegate,
-                                  public EventLoadingViewDelegate {
+class MomingCheckViewController : public BaseViewController, public ListViewDelegate, public EventLoadingViewDelegate {
 public:
     static std::shared_ptr<MomingCheckViewController> openMomingCheckViewController(
         const std::string& classId, const std::string& schoolId);

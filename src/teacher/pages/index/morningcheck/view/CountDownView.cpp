@@ -139,9 +139,27 @@ std::shared_ptr<ui::Label> CZCountDownView::centredLabel(std::shared_ptr<ui::Lab
     return slot;
 }
 
-std::shared_ptr<ui::Label> CZCountDownView::dayLabel() { return centredLabel(dayLabel_); }
-std::shared_ptr<ui::Label> CZCountDownView::hourLabel() { return centredLabel(hourLabel_); }
-std::shared_ptr<ui::Label> CZCountDownView::minuesLabel() { return centredLabel(minuesLabel_); }
-std::shared_ptr<ui::Label> CZCountDownView::secondsLabel() { return centredLabel(secondsLabel_); }
-std::vector<std::shared_ptr<ui::Label>>& CZCountDownView::timeLabelArrM() { return timeLabelArrM_; }
-std::vector<std::shared_ptr<ui::Label>>& CZCountDownView::separateLabelArrM() { return separateLabelArrM_; }
+std::shared_ptr<ui::Label> CZCountDownView::dayLabel()
+{
+    return centredLabel(dayLabel_);
+}
+std::shared_ptr<ui::Label> CZCountDownView::hourLabel()
+{
+    return centredLabel(hourLabel_);
+}
+std::shared_ptr<ui::Label> CZCountDownView::minuesLabel()
+{
+    return centredLabel(minuesLabel_);
+}
+std::shared_ptr<ui::Label> CZCountDownView::secondsLabel()
+{
+    return centredLabel(secondsLabel_);
+}
+std::vector<std::shared_ptr<ui::Label>>& CZCountDownView::timeLabelArrM()
+{
+    return timeLabelArrM_;
+}
+std::vector<std::shared_ptr<ui::Label>>& CZCountDownView::separateLabelArrM()
+{
+    return separateLabelArrM_;
+}

@@ -34,8 +34,8 @@ void MorningCheckResultView::setDate(const std::optional<std::string>& date)
 {
     date_ = date.value_or(MorningCheckStatus::today());
     auto tally = Apimornexamina::getStatistic(MorningCheckStatus::today());
-    label_->setText("已检:" + std::to_string(tally->getInt("Total")) + "人, 劝回:"
-        + std::to_string(tally->getInt("Reject")) + "人, 观察:" + std::to_string(tally->getInt("Remind"))
+    label_->setText("已检:" + std::to_string(tally->getInt("Total"))
+        + "人, 劝回:" + std::to_string(tally->getInt("Reject")) + "人, 观察:" + std::to_string(tally->getInt("Remind"))
         + "人, 给药:" + std::to_string(tally->getInt("Dose")) + "人");
     label_->sizeToFit();
 }

@@ -54,7 +54,8 @@ void BasicInfoViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("个人基本信息");
-    saveButton_ = ViewUtil::barButton("保存", os::bindWeak(this, [](BasicInfoViewController& page) { page.submitData(); }));
+    saveButton_
+        = ViewUtil::barButton("保存", os::bindWeak(this, [](BasicInfoViewController& page) { page.submitData(); }));
     saveButton_->setEnabled(false);
     navigationItem().setRightBarButtonItem(saveButton_);
     auto self = std::static_pointer_cast<BasicInfoViewController>(sharedController());

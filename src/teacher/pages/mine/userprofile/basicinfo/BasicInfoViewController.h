@@ -27,8 +27,8 @@ class BasicInfoViewController : public BaseViewController,
                                 public UserTypePickViewControllerDelegate {
 public:
     static constexpr const char* kSavedNotify = "BasicInfoViewControllerNotify";
-    static constexpr const char* kBuiltInNote =
-        "基本信息一旦保存，认证通过以后将不能随意修改，如有特殊情况需更改基本信息请联系Orvalis客服。";
+    static constexpr const char* kBuiltInNote
+        = "基本信息一旦保存，认证通过以后将不能随意修改，如有特殊情况需更改基本信息请联系Orvalis客服。";
 
     ~BasicInfoViewController() override;
     std::string className() const override { return "BasicInfoViewController"; }

@@ -22,7 +22,8 @@ constexpr double kProfileRowExtraHeight = 30;
 
 double UserProfileListCell::heightForCell(ListView&, ui::IndexPath)
 {
-    return std::ceil(ui::Font::systemFont(14).lineHeight() + ui::Font::systemFont(10).lineHeight() + kProfileRowExtraHeight);
+    return std::ceil(
+        ui::Font::systemFont(14).lineHeight() + ui::Font::systemFont(10).lineHeight() + kProfileRowExtraHeight);
 }
 
 void UserProfileListCell::bindCellView()

@@ -67,8 +67,7 @@ bool IDIdentifyViewController::dataLoadedForSection(SectionData&, const DataResu
     if (!result || result->hasError())
         return false;
     userInfo_ = result->copy();
-    formView_->formData()->setupSourceData(
-        userInfo_->detailinfo() ? userInfo_->detailinfo() : DataItem::create());
+    formView_->formData()->setupSourceData(userInfo_->detailinfo() ? userInfo_->detailinfo() : DataItem::create());
     setupFormData();
     formView_->setTableFooterView(buildTableFooterView());
     view()->addSubview(UIORVEditToolbar::initWithListView(formView_));

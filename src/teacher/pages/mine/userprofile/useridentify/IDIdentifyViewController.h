@@ -22,8 +22,8 @@ class IDIdentifyViewController : public BaseViewController,
 public:
     static constexpr std::int32_t kVerifyType = 1;
     static constexpr const char* kSavedNotify = "IDIdentifyViewControllerNotify";
-    static constexpr const char* kBuiltInNote =
-        "身份认证信息一旦保存，认证通过以后将不能随意修改，如有特殊情况需更改基本信息请联系Orvalis客服。";
+    static constexpr const char* kBuiltInNote
+        = "身份认证信息一旦保存，认证通过以后将不能随意修改，如有特殊情况需更改基本信息请联系Orvalis客服。";
 
     std::string className() const override { return "IDIdentifyViewController"; }
 

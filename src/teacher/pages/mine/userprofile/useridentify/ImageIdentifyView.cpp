@@ -79,8 +79,9 @@ void ImageIdentifyView::build()
 
     auto picture = ImageUser::upload_image();
     const double tipHeight = kBoxHeight / 3;
-    const double tipWidth
-        = picture && picture->size().height > 0 ? tipHeight * picture->size().width / picture->size().height : tipHeight;
+    const double tipWidth = picture && picture->size().height > 0
+        ? tipHeight * picture->size().width / picture->size().height
+        : tipHeight;
     tipImageView_ = ui::ImageView::create(
         { (boxWidth - tipWidth) / 2, (kBoxHeight - kPhotoTipsHeight - tipHeight) / 2, tipWidth, tipHeight });
     tipImageView_->setImage(picture);
@@ -90,8 +91,8 @@ void ImageIdentifyView::build()
     bottomLabel_ = photoTipLabel(width);
     addSubview(bottomLabel_);
 
-    submitButton_ = ViewUtil::buttonOrange(
-        "确认提交", { boxWidth, kPhotoButtonHeight }, os::bindWeak(this, [](ImageIdentifyView& view) { view.submitImage(); }));
+    submitButton_ = ViewUtil::buttonOrange("确认提交", { boxWidth, kPhotoButtonHeight },
+        os::bindWeak(this, [](ImageIdentifyView& view) { view.submitImage(); }));
     submitButton_->setFrame({ kPhotoInset, 0, boxWidth, kPhotoButtonHeight });
     submitButton_->setEnabled(false);
     addSubview(submitButton_);

@@ -89,11 +89,11 @@ bool ProviderIdentifyViewController::dataLoadedForSection(SectionData& section, 
         const char* desc;
         bool chinese;
     };
-    for (const Row& wanted : { Row { "organName", 7, "企业名称", nullptr, true },
-             Row { "organCode", 7, "组织机构代码", nullptr, false },
-             Row { "organImg", 11, "组织机构证图片", "请正面拍摄：组织机构证", false },
-             Row { "businessCode", 7, "营业执照注册号", nullptr, false },
-             Row { "busImg", 11, "营业执照图片", "请正面拍摄：企业营业执照", false } }) {
+    for (const Row& wanted :
+        { Row { "organName", 7, "企业名称", nullptr, true }, Row { "organCode", 7, "组织机构代码", nullptr, false },
+            Row { "organImg", 11, "组织机构证图片", "请正面拍摄：组织机构证", false },
+            Row { "businessCode", 7, "营业执照注册号", nullptr, false },
+            Row { "busImg", 11, "营业执照图片", "请正面拍摄：企业营业执照", false } }) {
         auto row = formView_->itemWithFormKey(wanted.key);
         DataItemFormData::setCellType(*row, wanted.type);
         DataItemFormData::setCellTitle(*row, wanted.title);
@@ -145,7 +145,8 @@ void ProviderIdentifyViewController::submitData()
     Tips::showTips("处理中,请稍等...", true);
     auto record = DataItemFormData::itemWithUserInfo();
     record->append(form->getPostItem());
-    ApiUser::saveUserIdentityInfo(kVerifyType, record, organUploadData(pickedOrganImage_), organUploadData(pickedBusinessImage_),
+    ApiUser::saveUserIdentityInfo(kVerifyType, record, organUploadData(pickedOrganImage_),
+        organUploadData(pickedBusinessImage_),
         os::bindWeak(this, [](ProviderIdentifyViewController& page, const auto&, const DataResultPtr& reply) {
             Tips::showTipsAutoHidden(reply->message());
             if (reply->hasError())

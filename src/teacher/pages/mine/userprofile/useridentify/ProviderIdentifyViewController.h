@@ -18,14 +18,12 @@ class BarButtonItem;
 // "机构资质认证": the organisation's name and code with a photo of its code
 // certificate, and its business licence number with a photo of the licence,
 // sent for review (verify type 4); photos picked here go as files.
-class ProviderIdentifyViewController : public BaseViewController,
-                                       public ListViewDelegate,
-                                       public FormDataCellDelegate {
+class ProviderIdentifyViewController : public BaseViewController, public ListViewDelegate, public FormDataCellDelegate {
 public:
     static constexpr std::int32_t kVerifyType = 4;
     static constexpr const char* kSavedNotify = "ProviderIdentifyViewControllerNotify";
-    static constexpr const char* kBuiltInNote =
-        "机构认证信息一旦保存，认证通过以后将不能随意修改，如有特殊情况需更改基本信息请联系Orvalis客服。";
+    static constexpr const char* kBuiltInNote
+        = "机构认证信息一旦保存，认证通过以后将不能随意修改，如有特殊情况需更改基本信息请联系Orvalis客服。";
 
     std::string className() const override { return "ProviderIdentifyViewController"; }
 

@@ -40,9 +40,8 @@ void UserIdentityHomeViewController::init()
     BaseViewController::init();
     responseNotify({ IDIdentifyViewController::kSavedNotify, TeacherIdentifyViewController::kSavedNotify,
                        ProfessionalIdentifyViewController::kSavedNotify, ProviderIdentifyViewController::kSavedNotify },
-        os::bindWeak(this, [](UserIdentityHomeViewController& page, const os::Notification&) {
-            page.markListViewAsNeedRefresh();
-        }));
+        os::bindWeak(this,
+            [](UserIdentityHomeViewController& page, const os::Notification&) { page.markListViewAsNeedRefresh(); }));
 }
 
 void UserIdentityHomeViewController::markListViewAsNeedRefresh()

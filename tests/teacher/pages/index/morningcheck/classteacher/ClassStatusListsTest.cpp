@@ -54,7 +54,10 @@ protected:
         list.layoutIfNeeded();
         return std::dynamic_pointer_cast<MorningCheckStatusCell>(list.cellForRowAtIndexPath({ 0, index }));
     }
-    static std::string hex(const ui::Color& colour) { return colour == *UIColorORV::fromString(std::string(MorningCheckStatusCell::kMarked)) ? "red" : "grey"; }
+    static std::string hex(const ui::Color& colour)
+    {
+        return colour == *UIColorORV::fromString(std::string(MorningCheckStatusCell::kMarked)) ? "red" : "grey";
+    }
 };
 
 TEST_F(ClassStatusListsTest, EachTabLoadsItsStatusOnceWhenFirstChosen)
@@ -143,7 +146,8 @@ TEST_F(ClassStatusListsTest, ARowShowsWhatItsStatusOffers)
     // Rebinding a reused row never adds a second pair of marks.
     list.reloadData();
     auto again = rowAt(list, 1);
-    EXPECT_EQ(ui::testing::findAll<ui::Button>(*again, [](ui::Button& b) { return b.currentTitle() == "迟到"; }).size(), 1u);
+    EXPECT_EQ(
+        ui::testing::findAll<ui::Button>(*again, [](ui::Button& b) { return b.currentTitle() == "迟到"; }).size(), 1u);
 }
 
 TEST_F(ClassStatusListsTest, ReasonLinksShowTheirTextOrOpenTheMedicineList)

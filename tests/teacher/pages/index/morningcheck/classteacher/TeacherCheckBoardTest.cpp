@@ -97,8 +97,9 @@ protected:
 TEST_F(TeacherCheckBoardTest, GroupsChildrenByStatusAndShowsTheCounts)
 {
     service().reply(kInfo,
-        info(eightChildren(), R"({"status":"劝回","content":"1人"},{"status":"健康","content":"1人"},)"
-                              R"({"status":"迟到","content":"9人"})"));
+        info(eightChildren(),
+            R"({"status":"劝回","content":"1人"},{"status":"健康","content":"1人"},)"
+            R"({"status":"迟到","content":"9人"})"));
     auto page = openBoard();
     EXPECT_EQ(field(service().sent(kInfo).at(0), "classId"), "301");
     EXPECT_EQ(page->twoTitle()->mainTitle(), "晨检概况");
@@ -116,7 +117,8 @@ TEST_F(TeacherCheckBoardTest, GroupsChildrenByStatusAndShowsTheCounts)
     auto rows = ui::testing::findAll<TeacherCheckCell>(list);
     ASSERT_FALSE(rows.empty());
     EXPECT_TRUE(ui::testing::find<ui::Label>(list, "未到"));
-    EXPECT_DOUBLE_EQ(TeacherCheckCell::heightForCell(list, { 5, 0 }), 30 + TeacherCheckGridView::heightForData(page->itemArray(5)));
+    EXPECT_DOUBLE_EQ(
+        TeacherCheckCell::heightForCell(list, { 5, 0 }), 30 + TeacherCheckGridView::heightForData(page->itemArray(5)));
 }
 
 TEST_F(TeacherCheckBoardTest, GridHeightsAndCellSizes)
@@ -220,8 +222,10 @@ TEST_F(TeacherCheckBoardTest, KeysFollowTheFixedOrderAndAReloadIsTheNewBaseline)
 
 TEST_F(TeacherCheckBoardTest, IdsThatAreNotNumbersAreLeftOut)
 {
-    service().reply(kInfo, info(child("5001", "李小雨", "0") + "," + child("x-7", "无名", "0") + ","
-                                   + child("9007199254740993", "大号", "0"), ""));
+    service().reply(kInfo,
+        info(child("5001", "李小雨", "0") + "," + child("x-7", "无名", "0") + ","
+                + child("9007199254740993", "大号", "0"),
+            ""));
     auto page = openBoard();
     for (std::size_t i = 0; i < 3; ++i)
         select(*page, 0, i);
@@ -304,7 +308,8 @@ TEST_F(TeacherCheckBoardTest, ThePickerOpensTheBoardOfTheChosenClass)
     EXPECT_EQ(board->classId(), "301");
     EXPECT_EQ(board->schoolId(), "2001");
     EXPECT_EQ(board->classNameText(), "一年级(1)班");
-    ASSERT_TRUE(waitFor([&] { return board->listView()->dataOfSectionCount() == 1 && board->itemArray(0)->size() == 5; }));
+    ASSERT_TRUE(
+        waitFor([&] { return board->listView()->dataOfSectionCount() == 1 && board->itemArray(0)->size() == 5; }));
 }
 
 } // namespace teacher_check_board_test

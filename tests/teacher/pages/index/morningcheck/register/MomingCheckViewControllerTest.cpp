@@ -1,8 +1,8 @@
 // The simple arrival register: preselection of unchecked children, select
 // all, marking arrived or not arrived, and a refused update.
 
-#include "teacher/pages/index/morningcheck/register/ChooseTypeViewController.h"
 #include "teacher/pages/index/morningcheck/register/MomingCheckViewController.h"
+#include "teacher/pages/index/morningcheck/register/ChooseTypeViewController.h"
 #include "teacher/pages/index/morningcheck/register/MomingChooseViewController.h"
 #include "teacher/pages/index/morningcheck/register/MomingGridViewCell.h"
 #include "teacher/pages/index/morningcheck/register/StudentInfoGridView.h"

@@ -9,7 +9,9 @@
 
 // The board's status picker: six fixed statuses, three to a row. A tap
 // tells the owner the index of the status.
-class CheckGridView : public ui::CollectionView, public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+class CheckGridView : public ui::CollectionView,
+                      public ui::CollectionViewDataSource,
+                      public ui::CollectionViewDelegate {
 public:
     static constexpr std::array<const char*, 6> kTitles { "劝回", "给药", "未到", "观察", "请假", "健康" };
 

@@ -146,8 +146,8 @@ void DoseViewController::onOK()
         // A check the service did not take stays in the outbox and goes out
         // again when the scanner comes up.
         if (!result || result->hasError())
-            Tips::showTipsAutoHidden((result && !result->message().empty() ? result->message() : "提交失败")
-                + "，晨检记录已保留");
+            Tips::showTipsAutoHidden(
+                (result && !result->message().empty() ? result->message() : "提交失败") + "，晨检记录已保留");
         self->backToScanner();
     });
 }

@@ -39,9 +39,8 @@ void MedicinePhotoCell::bindCellData(const DataItemPtr& record, const ui::Size& 
     // A photo shot on the device keeps its encoded picture under "imgObj".
     const DataValue shot = item.getObject("imgObj");
     const DataBytes* bytes = shot.bytes();
-    ui::ImagePtr image = bytes && !bytes->empty()
-        ? ui::Image::decode(std::string(bytes->begin(), bytes->end()), 2)
-        : nullptr;
+    ui::ImagePtr image
+        = bytes && !bytes->empty() ? ui::Image::decode(std::string(bytes->begin(), bytes->end()), 2) : nullptr;
     const std::string url = item.getString("imgUrl");
     if (image) {
         tips_->setHidden(true);

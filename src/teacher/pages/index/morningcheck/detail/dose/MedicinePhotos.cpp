@@ -98,8 +98,8 @@ void MedicinePhotos::setupPhotos(const DataItemArrayPtr& list, bool clear)
     realCount_ = n;
     if (showTips_) {
         for (int i = int(photoItems_->size()); i < kSlots; ++i)
-            photoItems_->addObject(DataItem::fromDictionary(
-                { { "tips", tips[std::size_t(i)] }, { "number", std::to_string(i + 1) } }));
+            photoItems_->addObject(
+                DataItem::fromDictionary({ { "tips", tips[std::size_t(i)] }, { "number", std::to_string(i + 1) } }));
     }
     std::weak_ptr<MedicinePhotos> weak = std::static_pointer_cast<MedicinePhotos>(sharedFromThis());
     ui::View::animate(0.2, [weak, n] {

@@ -107,8 +107,14 @@ std::shared_ptr<DataCenter> MedicineListViewController::dataCenterForSection(Sec
         detail_->getString("studentId"), std::weak_ptr<DataCenterDelegate>(section.shared_from_this()));
 }
 
-void MedicineListViewController::onAccept() { decide(MorningCheckStatus::Dose); }
-void MedicineListViewController::onRefused() { decide(MorningCheckStatus::RefusedSentBack); }
+void MedicineListViewController::onAccept()
+{
+    decide(MorningCheckStatus::Dose);
+}
+void MedicineListViewController::onRefused()
+{
+    decide(MorningCheckStatus::RefusedSentBack);
+}
 
 void MedicineListViewController::decide(int status)
 {
