@@ -146,7 +146,7 @@ void ImagePickerController::buildAlbum()
     grid_ = ui::CollectionView::create({ 0, 64, w, h - 64 }, layout);
     grid_->setBackgroundColor(ui::Color::white());
     grid_->registerCell(kThumbCell, [] { return std::make_shared<ThumbCell>(); });
-    auto self = std::static_pointer_cast<ImagePickerController>(shared_from_this());
+    auto self = os::sharedSelf(this);
     grid_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     grid_->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     view()->addSubview(grid_);

@@ -4,6 +4,8 @@
 #include "GestureRecognizer.h"
 #include "Label.h"
 
+#include "platform/os/WeakSelf.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -866,9 +868,9 @@ void TableView::showDeleteButton(IndexPath ip)
     deleteButton_->setTitleColor(Color::white());
     deleteButton_->setBackgroundColor(Color::rgb(255, 59, 48));
     deleteButton_->titleLabel().setFont(Font::systemFont(15));
-    std::weak_ptr<View> weak = weakFromThis();
+    auto weak = os::weakSelf(this);
     deleteButton_->addTarget(ControlEvent::TouchUpInside, [weak, ip] {
-        auto self = std::static_pointer_cast<TableView>(weak.lock());
+        auto self = weak.lock();
         if (!self)
             return;
         self->hideDeleteButton();
