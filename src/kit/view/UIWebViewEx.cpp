@@ -8,6 +8,7 @@
 #include "kit/constant/LibStrings.h"
 #include "kit/net/DataHttpUri.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,7 +76,7 @@ void UIWebViewEx::setDelegate(const std::shared_ptr<ui::WebViewDelegate>& delega
         ui::WebView::setDelegate({});
         return;
     }
-    auto self = std::static_pointer_cast<UIWebViewEx>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     eventDelegate_.reset();
     if (delegate.get() != static_cast<ui::WebViewDelegate*>(this))
         eventDelegate_ = delegate;
@@ -121,7 +122,7 @@ void UIWebViewEx::callJavascriptFunc(const std::string& name, const DataItemPtr&
 
 bool UIWebViewEx::handOnWebView(AppUrlSchemeCall& call)
 {
-    call.webView = std::static_pointer_cast<UIWebViewEx>(sharedFromThis());
+    call.webView = os::sharedSelf(this);
     return false;
 }
 

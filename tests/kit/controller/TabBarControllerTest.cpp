@@ -7,6 +7,7 @@
 #include "kit/controller/BCTabItem.h"
 #include "kit/controller/BCTabItemInfo.h"
 
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -43,7 +44,7 @@ class HomeTabs : public BCTabBarController {
 public:
     void build()
     {
-        auto self = std::static_pointer_cast<BCTabBarController>(sharedController());
+        std::shared_ptr<BCTabBarController> self = os::sharedSelf(this);
         auto page = BCTabItemInfo::controllerClass<RootPage>();
         auto icon = [](const std::string& name) { return UIImageORV::imageResource("home/" + name + ".png"); };
         auto item = [&](std::optional<std::string> title, const BCTabItemInfo::ControllerClass& cls,
