@@ -3,6 +3,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/net/DataSilentLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiRequest.h"
 
 ServiceGeocoder::~ServiceGeocoder()
@@ -15,7 +16,7 @@ bool ServiceGeocoder::reverseGeoCode(const services::MapCoordinate& coordinate)
 {
     if (loader_)
         loader_->stopLoading();
-    std::weak_ptr<ServiceGeocoder> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     loader_ = ApiRequest::post(kPath, { { "lat", coordinate.latitude }, { "lng", coordinate.longitude } },
         [weak, coordinate](const auto&, const DataResultPtr& reply) {
             auto self = weak.lock();

@@ -47,7 +47,7 @@ void FormMultiInputCell::openInput()
     if (!row)
         return;
     editingRow_ = row;
-    auto self = std::static_pointer_cast<FormMultiInputCell>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     FormMultiInputViewController::showMultiInput(DataItemFormData::formValue(*row),
         DataItemFormData::subPlaceholder(*row), DataItemFormData::subTitle(*row), DataItemFormData::isRequired(*row),
         DataItemFormData::inputMaxCnWordsCount(*row), std::weak_ptr<FormMultiInputViewControllerDelegate>(self));

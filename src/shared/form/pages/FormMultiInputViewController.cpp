@@ -56,7 +56,7 @@ void FormMultiInputViewController::viewDidLoad()
     inputText_ = srcText_;
 
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(std::static_pointer_cast<FormMultiInputViewController>(shared_from_this()));
+    listView_->setCtrl(os::sharedSelf(this));
     listView_->setScrollEnabled(false);
     auto section = listView_->addSectionWithDataCellClass(DataTableCell::cls<FormMultiInputViewCell>());
     auto row = DataItemFormData::itemWithCellTitle("", 18);

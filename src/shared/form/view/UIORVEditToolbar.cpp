@@ -11,6 +11,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Text.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -83,7 +84,7 @@ void UIORVEditToolbar::build()
 {
     ui::Size screen = ui::Screen::bounds().size;
     setFrame({ 0, screen.height, screen.width, kToolbarHeight });
-    std::weak_ptr<UIORVEditToolbar> weakSelf = std::static_pointer_cast<UIORVEditToolbar>(sharedFromThis());
+    auto weakSelf = os::weakSelf(this);
     auto on = [weakSelf](void (UIORVEditToolbar::*action)()) {
         return [weakSelf, action] {
             if (auto self = weakSelf.lock())
@@ -161,7 +162,7 @@ void UIORVEditToolbar::registerForKeyboardNotifications()
     KeyboardNotificationsDelegate::registerForKeyboardNotifications();
     editObservers_.clear();
     auto& centre = os::Environment::current().notificationCenter();
-    std::weak_ptr<UIORVEditToolbar> weakSelf = std::static_pointer_cast<UIORVEditToolbar>(sharedFromThis());
+    auto weakSelf = os::weakSelf(this);
     auto observe = [&](const char* name, void (UIORVEditToolbar::*handler)(ui::View&)) {
         editObservers_.push_back(centre.addObserver(name, nullptr, [weakSelf, handler](const os::Notification& n) {
             auto self = weakSelf.lock();
@@ -200,7 +201,7 @@ void UIORVEditToolbar::makeCurrent(std::size_t index)
 
 void UIORVEditToolbar::focusCurrentLater()
 {
-    std::weak_ptr<UIORVEditToolbar> weakSelf = std::static_pointer_cast<UIORVEditToolbar>(sharedFromThis());
+    auto weakSelf = os::weakSelf(this);
     os::Environment::current().runLoop().schedule(0.1, [weakSelf] {
         auto self = weakSelf.lock();
         auto list = self ? self->listView() : nullptr;
@@ -328,7 +329,7 @@ void UIORVEditToolbar::keyboardWillShow(const os::Notification& notification)
     double duration = info && info->animationDuration > 0 ? info->animationDuration : 0.2;
     if (!UIViewMisc::parentsVisible(*this))
         return;
-    auto self = std::static_pointer_cast<UIORVEditToolbar>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     ui::View::animate(duration, [self, parentHeight, keyboardHeight] {
         ui::Rect f = self->frame();
         self->setFrame({ f.x(), parentHeight - keyboardHeight - kToolbarHeight, f.width(), f.height() });
@@ -356,7 +357,7 @@ void UIORVEditToolbar::keyboardWillHidden(const os::Notification&)
     if (!parent)
         return;
     double parentHeight = parent->bounds().height();
-    auto self = std::static_pointer_cast<UIORVEditToolbar>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     ui::View::animate(0.25, [self, parentHeight] {
         ui::Rect f = self->frame();
         self->setFrame({ f.x(), parentHeight, f.width(), f.height() });

@@ -49,7 +49,7 @@ void ProviderDictViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("选择机构");
-    auto self = std::static_pointer_cast<ProviderDictViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     const double width = view()->bounds().size.width;
     const double height = view()->bounds().size.height;
 

@@ -9,6 +9,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiDict.h"
 
 namespace {
@@ -33,8 +34,7 @@ void AccountSelectorViewController::viewDidLoad()
     accountItem_ = DataItem::create();
     listView_ = ListView::create<ListView>(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<AccountSelectorViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(listView_);
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<AddressSelectorCell>());
     section->setSectionStatus(SectionDataStatusLoaded);
@@ -43,15 +43,13 @@ void AccountSelectorViewController::viewDidLoad()
 
 void AccountSelectorViewController::loadAccountData()
 {
-    std::weak_ptr<AccountSelectorViewController> weak
-        = std::static_pointer_cast<AccountSelectorViewController>(sharedController());
-    loader_
-        = ApiDict::getDataWithLevel(kHouseholdType, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-              auto self = weak.lock();
-              if (!self || !result || result->hasError())
-                  return;
-              self->showEntries(result->items());
-          });
+    loader_ = ApiDict::getDataWithLevel(kHouseholdType,
+        os::bindWeak(
+            this, [](AccountSelectorViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result || result->hasError())
+                    return;
+                self.showEntries(result->items());
+            }));
 }
 
 void AccountSelectorViewController::showEntries(const DataItemArrayPtr& entries)
@@ -72,7 +70,7 @@ void AccountSelectorViewController::selectedIndexPath(ListView& listView, ui::In
     if (!entry)
         return;
     entry->setInt(level_, "level");
-    auto self = std::static_pointer_cast<AccountSelectorViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     if (entry->getString("hasNode") != "1") {
         ++level_;
         if (auto delegate = delegate_.lock())
@@ -80,7 +78,7 @@ void AccountSelectorViewController::selectedIndexPath(ListView& listView, ui::In
         closeViewController();
         return;
     }
-    std::weak_ptr<AccountSelectorViewController> weak = self;
+    auto weak = os::weakSelf(this);
     loader_ = ApiDict::getDataWithLevel(
         kHouseholdType, [weak, entry](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto page = weak.lock();

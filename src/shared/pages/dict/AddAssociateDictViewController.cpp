@@ -62,7 +62,7 @@ void AddAssociateDictViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(dictTitle_);
-    auto self = std::static_pointer_cast<AddAssociateDictViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     submitButton_
         = ViewUtil::barButton("提交", os::bindWeak(this, &AddAssociateDictViewController::submitAssociateData));
     submitButton_->setEnabled(!NSStringMisc::trim(dictInputValue_).empty());
@@ -132,7 +132,7 @@ void AddAssociateDictViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     // Answers reach the page only while it is on screen.
-    auto self = std::static_pointer_cast<AddAssociateDictViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     mapView_->setDelegate(std::static_pointer_cast<services::MapViewDelegate>(self));
     geoCodeSearch_->setDelegate(std::static_pointer_cast<services::GeocoderDelegate>(self));
 }

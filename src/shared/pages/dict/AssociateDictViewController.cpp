@@ -93,7 +93,7 @@ void AssociateDictViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(dictTitle_);
-    auto self = std::static_pointer_cast<AssociateDictViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     if (isOpenKind()) {
         doneButton_ = ViewUtil::barButton("完成", os::bindWeak(this, &AssociateDictViewController::onDone));
         doneButton_->setEnabled(false);

@@ -6,6 +6,7 @@
 #include "kit/app/AppControllers.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiComment.h"
 #include "shared/api/ApiDynamic.h"
 
@@ -67,7 +68,7 @@ DataSilentLoaderPtr DynamicDetailViewController::requestAddComment(const std::st
 std::shared_ptr<ui::View> DynamicDetailViewController::createHeader()
 {
     auto header = DynamicDetailView::init();
-    header->setViewController(std::static_pointer_cast<DynamicDetailViewController>(sharedController()));
+    header->setViewController(os::sharedSelf(this));
     return header;
 }
 

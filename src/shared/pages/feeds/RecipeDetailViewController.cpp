@@ -6,6 +6,7 @@
 #include "kit/app/AppControllers.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiRecipe.h"
 
 std::shared_ptr<RecipeDetailViewController> RecipeDetailViewController::openRecipeDetailViewController(
@@ -43,7 +44,7 @@ DataSilentLoaderPtr RecipeDetailViewController::requestAddComment(const std::str
 std::shared_ptr<ui::View> RecipeDetailViewController::createHeader()
 {
     auto header = RecipeDetailView::init();
-    header->setViewController(std::static_pointer_cast<RecipeDetailViewController>(sharedController()));
+    header->setViewController(os::sharedSelf(this));
     return header;
 }
 

@@ -10,6 +10,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -129,11 +130,8 @@ void GrowthCellBase::bindCellView()
     contentView().addSubview(niceImage_);
 
     deleteBtn_->setUserInteractionEnabled(true);
-    std::weak_ptr<GrowthCellBase> weak = std::static_pointer_cast<GrowthCellBase>(sharedFromThis());
-    UIViewMisc::setTapGesture(*deleteBtn_, {}, [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onDeleted();
-    });
+    UIViewMisc::setTapGesture(
+        *deleteBtn_, {}, os::bindWeak(this, [](GrowthCellBase& self, ui::GestureRecognizer&) { self.onDeleted(); }));
 }
 
 void GrowthCellBase::bindCellData()

@@ -67,7 +67,7 @@ void TakePhoto::didFinishPickingImage(media::ImagePickerController& picker, ui::
     }
     saving_ = true;
     auto weakPicker = os::weakSelf(&picker);
-    std::weak_ptr<TakePhoto> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     library_->writeImage(image, [weak, weakPicker](const std::string& assetId, const std::string&) {
         auto self = weak.lock();
         if (!self)
@@ -95,11 +95,7 @@ void TakePhoto::didFinishPickingImage(media::ImagePickerController& picker, ui::
 
 void TakePhoto::didCancel(media::ImagePickerController& picker)
 {
-    std::weak_ptr<TakePhoto> weak = weak_from_this();
-    picker.dismissViewController(true, [weak] {
-        if (auto self = weak.lock())
-            self->finish();
-    });
+    picker.dismissViewController(true, os::bindWeak(this, [](TakePhoto& self) { self.finish(); }));
 }
 
 void TakePhoto::finish()

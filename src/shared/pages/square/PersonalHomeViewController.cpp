@@ -13,6 +13,7 @@
 #include "kit/util/StringLinesUtil.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/api/ApiSquare.h"
@@ -40,8 +41,7 @@ void PersonalHomeViewController::viewDidLoad()
     setTitle("个人主页");
     const ui::Rect bounds = view()->bounds();
     listView_ = ListView::create({ 0, 10, bounds.width(), bounds.height() - 10 });
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<PersonalHomeViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<PersonalHomeCell>());
     section->setEmptyCellClass(DataTableCell::cls<ClearTableCell>());
     view()->addSubview(listView_);

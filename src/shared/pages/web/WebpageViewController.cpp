@@ -10,6 +10,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -55,7 +56,7 @@ void WebpageViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(pageTitle_.empty() ? LibStrings::get_common_text_loading() : pageTitle_);
     ui::Rect bounds = view()->bounds();
-    auto self = std::static_pointer_cast<WebpageViewController>(sharedController());
+    auto self = os::sharedSelf(this);
 
     webView_ = UIWebViewEx::create(bounds);
     webView_->setClipsToBounds(true);

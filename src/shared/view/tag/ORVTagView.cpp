@@ -5,6 +5,7 @@
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "platform/os/WeakSelf.h"
 
 ORVTagView::ORVTagView(const ui::Rect& frame)
     : SKTagView(frame)
@@ -44,7 +45,7 @@ void ORVTagView::setItems(const DataItemArrayPtr& items)
         auto record = items->getItem(i);
         addTag(makeTag(record ? record->getString("value") : std::string()));
     }
-    std::weak_ptr<ORVTagView> weak = std::static_pointer_cast<ORVTagView>(sharedFromThis());
+    auto weak = os::weakSelf(this);
     DataItemArrayPtr held = items;
     setDidClickTagAtIndex([weak, held](std::size_t index) {
         auto self = weak.lock();

@@ -1,5 +1,6 @@
 #include "CoursewareListViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/detail/CoursewareDetailViewController.h"
 #include "shared/pages/courseware/view/CousewareCell.h"
 
@@ -53,8 +54,7 @@ void CoursewareListViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<CoursewareListViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     SectionData::sectionWithListView(listView_, DataTableCell::cls<CousewareCell>());
     view()->addSubview(listView_);
     searchCourseware(nullptr);

@@ -7,6 +7,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiPoint.h"
 
 #include "kit/app/AppControllers.h"
@@ -26,8 +27,7 @@ void PointDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("积分明细");
-    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<PointDetailViewController>(sharedController())));
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setFrame(view()->bounds());
     listView_->setBackgroundColor(ui::Color::white());
     listView_->setBounces(false);
