@@ -12,6 +12,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CloudPushClient.h"
 #include "platform/services/MiPushClient.h"
@@ -147,11 +148,11 @@ void AppDelegate::startOutsideClients(const DataItemPtr& launchOptions)
     services::OutsideClients::shared().createQQLink(settings.qqAppId,
         { [] { writeLog("QQ: logged in"); }, [](bool) { writeLog("QQ: not logged in"); },
             [] { writeLog("QQ: no network"); } });
-    std::weak_ptr<AppDelegate> self = std::static_pointer_cast<AppDelegate>(shared_from_this());
-    services::RemoteNotifications::shared().setTokenHandler([self](const std::string& token) {
-        if (auto delegate = self.lock())
-            delegate->didRegisterForRemoteNotificationsWithDeviceToken(token);
-    });
+    auto self = os::weakSelf(this);
+    services::RemoteNotifications::shared().setTokenHandler(
+        os::bindWeak(this, [](AppDelegate& delegate, const std::string& token) {
+            delegate.didRegisterForRemoteNotificationsWithDeviceToken(token);
+        }));
     ApplePushManager::requestRemoteNotification();
     services::MiPushClient::shared().registerMiPush(
         self, kNotificationTypes, true, settings.pushAppId, settings.pushAppKey);

@@ -55,11 +55,6 @@ std::shared_ptr<PublishActivityViewController> PublishActivityViewController::op
     return page;
 }
 
-std::shared_ptr<PublishActivityViewController> PublishActivityViewController::self()
-{
-    return std::static_pointer_cast<PublishActivityViewController>(sharedController());
-}
-
 void PublishActivityViewController::init()
 {
     BaseViewController::init();
@@ -85,7 +80,7 @@ void PublishActivityViewController::viewDidLoad()
 
     listView_->setFrame(view()->bounds());
     listView_->setBackgroundColor(ui::Color::white());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(self()));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(listView_);
     addRows();
     listView_->setTableFooterView(createFooter(view()->bounds().width()));
@@ -182,7 +177,7 @@ void PublishActivityViewController::selectedIndexPath(ListView& listView, ui::In
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != "classFlag")
         return;
-    ClassSelector::showClassSelector(std::static_pointer_cast<ClassSelectorDelegate>(self()));
+    ClassSelector::showClassSelector(std::static_pointer_cast<ClassSelectorDelegate>(os::sharedSelf(this)));
 }
 
 void PublishActivityViewController::selector(ClassSelector&, const std::string& ids)

@@ -14,6 +14,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -71,7 +72,7 @@ void IndexViewController::viewDidLoad()
     userInfoView_ = IndexUserInfoView::create();
     navigationItem().setTitleView(userInfoView_);
 
-    auto self = std::static_pointer_cast<IndexViewController>(shared_from_this());
+    auto self = os::sharedSelf(this);
     const ui::Rect bounds = view()->bounds();
     bgView_ = ui::ImageView::create(bounds);
     bgView_->setBackgroundColor(NSStringConversion::toColor("#EEEEEE"));
@@ -152,11 +153,10 @@ void IndexViewController::markIndexViewRefreshData()
 
 void IndexViewController::loadUserHomePageData()
 {
-    std::weak_ptr<IndexViewController> weak = std::static_pointer_cast<IndexViewController>(shared_from_this());
-    indexDataLoader_ = ApiIndex::getProviderHomePage([weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        if (auto self = weak.lock())
-            self->onHomePageReply(result);
-    });
+    indexDataLoader_ = ApiIndex::getProviderHomePage(
+        os::bindWeak(this, [](IndexViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            self.onHomePageReply(result);
+        }));
 }
 
 void IndexViewController::onHomePageReply(const DataResultPtr& result)

@@ -4,6 +4,7 @@
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/SysUtil.h"
@@ -33,8 +34,7 @@ void InsuranceDetailViewController::viewDidLoad()
         insuranceDetail_ = DataItem::create();
     formView_ = FormView::create(view()->bounds());
     formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<InsuranceDetailViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     auto section = formView_->formSection();
     section->setSectionStatus(SectionDataStatusLoaded);

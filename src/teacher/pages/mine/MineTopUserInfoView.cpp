@@ -1,5 +1,6 @@
 #include "MineTopUserInfoView.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/mine/userprofile/UserProfileViewController.h"
 
 #include "kit/category/NSString+Conversion.h"
@@ -84,11 +85,8 @@ void MineTopUserInfoView::build()
     addSubview(line);
 
     if (tapsOnCard()) {
-        std::weak_ptr<MineTopUserInfoView> weak = std::static_pointer_cast<MineTopUserInfoView>(sharedFromThis());
-        UIViewMisc::setTapGesture(*card_, {}, [weak](ui::GestureRecognizer&) {
-            if (auto self = weak.lock())
-                self->onTap();
-        });
+        UIViewMisc::setTapGesture(
+            *card_, {}, os::bindWeak(this, [](MineTopUserInfoView& self, ui::GestureRecognizer&) { self.onTap(); }));
     }
     setupData(DataResult::create());
 }

@@ -78,8 +78,7 @@ void PerfectDataViewController::viewDidLoad()
         formData_->bindKey("desc", std::string("请输入机构介绍"));
 
     formView_->setFrame(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<PerfectDataViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     buildRows();
 }
@@ -182,8 +181,7 @@ void PerfectDataViewController::selectedIndexPath(ListView& listView, ui::IndexP
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != kProviderNameKey)
         return;
-    ProviderDictViewController::openProviderDictViewController(
-        std::static_pointer_cast<PerfectDataViewController>(sharedController()));
+    ProviderDictViewController::openProviderDictViewController(os::sharedSelf(this));
 }
 
 void PerfectDataViewController::onPickedProviderDict(const DataItemPtr& item)

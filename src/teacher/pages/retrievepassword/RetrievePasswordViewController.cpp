@@ -5,6 +5,7 @@
 #include "RetrievePasswordStep3View.h"
 
 #include "kit/app/AppControllers.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/view/TopGuideView.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ void RetrievePasswordViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("找回密码");
-    auto self = std::static_pointer_cast<RetrievePasswordViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     topGuideView_ = TopGuideView::create();
     topGuideView_->setTitleArr({ "1验证账号", "2验证手机", "3重设密码" });
     topGuideView_->setStepIndex(0);

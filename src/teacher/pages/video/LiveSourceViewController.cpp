@@ -146,10 +146,8 @@ void LiveSourceViewController::rtmpSessionStateChanged(int state)
     if (pageExisting_)
         return;
     state_ = state;
-    os::Environment::current().runLoop().post([weak = os::weakSelf(this)] {
-        if (auto page = weak.lock())
-            page->processStatusChanged();
-    });
+    os::Environment::current().runLoop().post(
+        os::bindWeak(this, [](LiveSourceViewController& page) { page.processStatusChanged(); }));
 }
 
 void LiveSourceViewController::processStatusChanged()

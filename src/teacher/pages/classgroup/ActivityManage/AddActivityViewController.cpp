@@ -111,7 +111,7 @@ void AddActivityViewController::buildAddressBox()
     line->setBackgroundColor(ui::Color::hex(0xCCCCCC));
     box->addSubview(line);
 
-    auto weak = std::static_pointer_cast<AddActivityViewController>(sharedController());
+    auto weak = os::sharedSelf(this);
     std::weak_ptr<AddActivityViewController> weakPage = weak;
     const double buttonsTop = kFieldHeight + 1;
     auto makeButton = [&](const std::string& title, double x, std::function<void()> action) {

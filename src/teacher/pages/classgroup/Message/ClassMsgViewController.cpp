@@ -41,7 +41,7 @@ void ClassMsgViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("圈内发言");
-    auto self = std::static_pointer_cast<ClassMsgViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame({ 0, 0, view()->bounds().width(), view()->bounds().height() });
     listView_->setBackgroundColor(ui::Color::white());

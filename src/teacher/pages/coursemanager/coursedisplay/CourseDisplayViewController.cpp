@@ -2,6 +2,8 @@
 
 #include "CourseDisplayView.h"
 
+#include "platform/os/WeakSelf.h"
+
 std::shared_ptr<CourseDisplayViewController> CourseDisplayViewController::openCourse(const std::string& courseId)
 {
     auto from = AppControllers::mostRecentController();
@@ -15,9 +17,8 @@ void CourseDisplayViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("课程预览");
-    courseView_ = CourseDisplayView::createWithCourseId(courseId_, view()->bounds(),
-        std::static_pointer_cast<CourseDisplayViewDelegate>(
-            std::static_pointer_cast<CourseDisplayViewController>(sharedController())));
+    courseView_ = CourseDisplayView::createWithCourseId(
+        courseId_, view()->bounds(), std::static_pointer_cast<CourseDisplayViewDelegate>(os::sharedSelf(this)));
     courseView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(courseView_);
 }

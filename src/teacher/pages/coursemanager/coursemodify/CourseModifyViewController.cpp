@@ -46,7 +46,7 @@ void CourseModifyViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(isAddCourse_ ? "添加课程" : "编辑课程");
-    auto self = std::static_pointer_cast<CourseModifyViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     eventLoadingView_ = EventLoadingView::viewForDelegate(
         std::static_pointer_cast<EventLoadingViewDelegate>(self), view()->bounds().size.width);
     view()->addSubview(eventLoadingView_);
@@ -105,7 +105,7 @@ void CourseModifyViewController::setupSteps()
     stepIndex_ = 0;
     const double top = guideView_->frame().maxY();
     const ui::Rect frame { 0, top, page.width, page.height - top };
-    auto self = std::static_pointer_cast<CourseModifyViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     const std::vector<std::shared_ptr<CourseModifyStepView>> made = { CourseModifyStep1View::create(frame),
         CourseModifyStep2View::create(frame), CourseModifyStep3View::create(frame) };
     for (const auto& step : made) {

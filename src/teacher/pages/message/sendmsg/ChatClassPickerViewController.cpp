@@ -1,5 +1,6 @@
 #include "ChatClassPickerViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/chat/chatmultiphoto/ChatMultiSendTargetViewController.h"
 
 #include "kit/app/AppControllers.h"
@@ -29,8 +30,7 @@ void ChatClassPickerViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("发送给...");
-    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ChatClassPickerViewController>(sharedController())));
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(listView_);

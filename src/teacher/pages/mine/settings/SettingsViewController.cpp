@@ -83,7 +83,7 @@ void SettingsViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("设置");
-    auto self = std::static_pointer_cast<SettingsViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);

@@ -6,6 +6,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiCourseware.h"
 #include "shared/pages/courseware/detail/CoursewareDetailViewController.h"
 
@@ -29,8 +30,7 @@ void DownViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(type_ == kTypeDownloaded ? "我的下载" : "我的上传");
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<DownViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<DownOrUploadListViewCell>());
     view()->addSubview(listView_);
     section->loadData();

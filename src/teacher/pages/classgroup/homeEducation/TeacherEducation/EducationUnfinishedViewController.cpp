@@ -40,7 +40,7 @@ void EducationUnfinishedViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(item_->getString("name"));
     const auto bounds = view()->bounds();
-    auto self = std::static_pointer_cast<EducationUnfinishedViewController>(sharedController());
+    auto self = os::sharedSelf(this);
 
     listView_ = ListView::listViewForDelegate(std::weak_ptr<ListViewDelegate>(self));
     listView_->setFrame({ 0, 0, bounds.size.width, bounds.size.height });
@@ -114,8 +114,7 @@ bool EducationUnfinishedViewController::dataLoadedForSection(SectionData&, const
 
 void EducationUnfinishedViewController::againPushed()
 {
-    std::weak_ptr<EducationUnfinishedViewController> weak
-        = std::static_pointer_cast<EducationUnfinishedViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     Tips::showConfirm(
         "确认再次推送吗？",
         [weak] {

@@ -57,8 +57,7 @@ void ParentAddViewController::viewDidLoad()
     setTitle("添加家长");
     MemberPicks::checkPickedUsers(*pickedUsers_, childId_, childName_);
     formView_->setFrame(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ParentAddViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     auto form = formView_->formData();
     form->bindKey("realName", std::string("请输入家长姓名"));
@@ -135,7 +134,7 @@ void ParentAddViewController::selectedIndexPath(ListView& listView, ui::IndexPat
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row)
         return;
-    auto self = std::static_pointer_cast<ParentAddViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     const std::string key = DataItemFormData::formKey(*row);
     if (key == "childrenIds") {
         ChooseChildrenViewController::openWidthCourseId(courseId_, courseTitle_, childId_, childName_, pickedUsers_,

@@ -1,5 +1,6 @@
 #include "ParentDetailViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemembers/MemberDetailRows.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/MemberDetailCellSelector.h"
 #include "teacher/pages/coursemanager/coursemembers/students/StudentDetailViewController.h"
@@ -39,9 +40,8 @@ void ParentDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("查看家长");
-    formView_ = MemberDetailRows::formView(view()->bounds(),
-        std::static_pointer_cast<ListViewDelegate>(
-            std::static_pointer_cast<ParentDetailViewController>(sharedController())));
+    formView_ = MemberDetailRows::formView(
+        view()->bounds(), std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     formView_->formSection()->loadData();
 }

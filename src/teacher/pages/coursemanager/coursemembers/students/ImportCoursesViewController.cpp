@@ -9,6 +9,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataCenterDelegate.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiProvider.h"
 #include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormView.h"
@@ -39,8 +40,7 @@ void ImportCoursesViewController::viewDidLoad()
     setTitle("从课程导入学生");
     formView_ = FormView::create(view()->bounds());
     formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ImportCoursesViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     formView_->formSection()->loadData();
 }

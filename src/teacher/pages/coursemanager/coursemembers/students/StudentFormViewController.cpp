@@ -85,8 +85,7 @@ void StudentFormViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(isAddChild_ ? "添加学生" : "修改学生信息");
     formView_->setFrame(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<StudentFormViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     setupSelectedCourses();
     setupFormSettings();
@@ -233,7 +232,7 @@ void StudentFormViewController::selectedIndexPath(ListView& listView, ui::IndexP
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row)
         return;
-    auto self = std::static_pointer_cast<StudentFormViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     const std::string key = DataItemFormData::formKey(*row);
     if (key == "community") {
         AssociateDictViewController::showCommunityPicker(std::static_pointer_cast<AssociateDictDelegate>(self));

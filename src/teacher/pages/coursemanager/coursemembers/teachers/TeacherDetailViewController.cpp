@@ -1,5 +1,6 @@
 #include "TeacherDetailViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemembers/MemberDetailRows.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/MemberDetailCellSelector.h"
 
@@ -28,9 +29,8 @@ void TeacherDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("查看老师");
-    formView_ = MemberDetailRows::formView(view()->bounds(),
-        std::static_pointer_cast<ListViewDelegate>(
-            std::static_pointer_cast<TeacherDetailViewController>(sharedController())));
+    formView_ = MemberDetailRows::formView(
+        view()->bounds(), std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     formView_->formSection()->loadData();
 }

@@ -3,6 +3,7 @@
 #include "DoseTableCell.h"
 #include "ShootMedicineViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/index/morningcheck/CheckViewController.h"
 #include "teacher/pages/index/morningcheck/MorningCheckOutbox.h"
 #include "teacher/pages/index/morningcheck/MorningCheckStatus.h"
@@ -55,7 +56,7 @@ void DoseViewController::initList()
     checkCard_->setupItem(detail_);
     v->addSubview(checkCard_);
     list_ = ListView::create<ListView>({ 3, 163, W - 6, H - 163 - 64 });
-    list_->setCtrl(std::static_pointer_cast<DoseViewController>(shared_from_this()));
+    list_->setCtrl(os::sharedSelf(this));
     list_->setBounces(false);
     list_->setBackgroundColor(*UIColorORV::fromString("#ececec"));
     section_ = SectionData::sectionWithListView(list_, DataTableCell::cls<DoseTableCell>());
@@ -73,11 +74,8 @@ std::shared_ptr<ui::Button> DoseViewController::createButton(
     button->setClipsToBounds(true);
     button->setBackgroundColor(*UIColorORV::fromString("#00D186"));
     button->setTitle(title);
-    std::weak_ptr<DoseViewController> weak = std::static_pointer_cast<DoseViewController>(shared_from_this());
-    button->addTarget(ui::ControlEvent::TouchUpInside, [weak, action] {
-        if (auto self = weak.lock())
-            ((*self).*action)();
-    });
+    button->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [action](DoseViewController& self) { (self.*action)(); }));
     view()->addSubview(button);
     return button;
 }
@@ -112,8 +110,7 @@ void DoseViewController::onShootMedicine(const DataItemArrayPtr& photos)
 
 void DoseViewController::onAdd()
 {
-    ShootMedicineViewController::showShootMedicine(
-        std::static_pointer_cast<DoseViewController>(shared_from_this()), detail_);
+    ShootMedicineViewController::showShootMedicine(os::sharedSelf(this), detail_);
 }
 
 void DoseViewController::onOK()
@@ -136,7 +133,7 @@ void DoseViewController::onOK()
     check.studentName = detail_->getString("studentName");
     auto outbox = MorningCheckOutbox::shared();
     const auto key = outbox->add(std::move(check));
-    std::weak_ptr<DoseViewController> weak = std::static_pointer_cast<DoseViewController>(shared_from_this());
+    auto weak = os::weakSelf(this);
     outbox->send(key, [weak](const DataResultPtr& result) {
         Tips::hiddenAllTips();
         auto self = weak.lock();
@@ -158,11 +155,7 @@ void DoseViewController::closeViewController(bool animated)
         backToScanner();
         return;
     }
-    std::weak_ptr<DoseViewController> weak = std::static_pointer_cast<DoseViewController>(shared_from_this());
-    Tips::showConfirm("取消本次给药吗？", [weak] {
-        if (auto self = weak.lock())
-            self->backToScanner();
-    });
+    Tips::showConfirm("取消本次给药吗？", os::bindWeak(this, [](DoseViewController& self) { self.backToScanner(); }));
 }
 
 void DoseViewController::backToScanner()
