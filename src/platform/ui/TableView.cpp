@@ -868,15 +868,11 @@ void TableView::showDeleteButton(IndexPath ip)
     deleteButton_->setTitleColor(Color::white());
     deleteButton_->setBackgroundColor(Color::rgb(255, 59, 48));
     deleteButton_->titleLabel().setFont(Font::systemFont(15));
-    auto weak = os::weakSelf(this);
-    deleteButton_->addTarget(ControlEvent::TouchUpInside, [weak, ip] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->hideDeleteButton();
-        if (auto ds = self->dataSource())
-            ds->commitEditingStyle(*self, TableViewCellEditingStyle::Delete, ip);
-    });
+    deleteButton_->addTarget(ControlEvent::TouchUpInside, os::bindWeak(this, [ip](TableView& self) {
+        self.hideDeleteButton();
+        if (auto ds = self.dataSource())
+            ds->commitEditingStyle(self, TableViewCellEditingStyle::Delete, ip);
+    }));
     swiped_ = ip;
     Rect r = rectForRowAtIndexPath(ip);
     deleteButton_->setFrame({ r.maxX() - kDeleteButtonWidth, r.y(), kDeleteButtonWidth, r.height() });

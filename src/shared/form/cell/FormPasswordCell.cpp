@@ -26,11 +26,8 @@ void FormPasswordCell::bindCellView()
     setBgColor(ui::Color::white());
     auto self = os::sharedSelf(this);
     input_ = ViewUtil::inputPassword("", { 0, kPasswordRowHeight }, std::weak_ptr<ui::TextFieldDelegate>(self));
-    auto weakSelf = os::weakSelf(this);
-    input_->addTarget(ui::ControlEvent::EditingChanged, [weakSelf] {
-        if (auto cell = weakSelf.lock())
-            FormCellViews::fieldDidChange(*cell, *cell->input_);
-    });
+    input_->addTarget(ui::ControlEvent::EditingChanged,
+        os::bindWeak(this, [](FormPasswordCell& cell) { FormCellViews::fieldDidChange(cell, *cell.input_); }));
     contentView().addSubview(input_);
 }
 

@@ -84,13 +84,7 @@ void UIORVEditToolbar::build()
 {
     ui::Size screen = ui::Screen::bounds().size;
     setFrame({ 0, screen.height, screen.width, kToolbarHeight });
-    auto weakSelf = os::weakSelf(this);
-    auto on = [weakSelf](void (UIORVEditToolbar::*action)()) {
-        return [weakSelf, action] {
-            if (auto self = weakSelf.lock())
-                (self.get()->*action)();
-        };
-    };
+    auto on = [this](void (UIORVEditToolbar::*action)()) { return os::bindWeak(this, action); };
     backButton_ = toolbarButton(ImageToolbar::bar_icon_prev(), ImageToolbar::bar_icon_prev_disabled(), 40, -22);
     backButton_->addTarget(ui::ControlEvent::TouchUpInside, on(&UIORVEditToolbar::backItem));
     nextButton_ = toolbarButton(ImageToolbar::bar_icon_next(), ImageToolbar::bar_icon_next_disabled(), 40, -22);
@@ -162,14 +156,12 @@ void UIORVEditToolbar::registerForKeyboardNotifications()
     KeyboardNotificationsDelegate::registerForKeyboardNotifications();
     editObservers_.clear();
     auto& centre = os::Environment::current().notificationCenter();
-    auto weakSelf = os::weakSelf(this);
     auto observe = [&](const char* name, void (UIORVEditToolbar::*handler)(ui::View&)) {
-        editObservers_.push_back(centre.addObserver(name, nullptr, [weakSelf, handler](const os::Notification& n) {
-            auto self = weakSelf.lock();
-            ui::View* input = inputOf(n);
-            if (self && input)
-                (self.get()->*handler)(*input);
-        }));
+        editObservers_.push_back(centre.addObserver(
+            name, nullptr, os::bindWeak(this, [handler](UIORVEditToolbar& self, const os::Notification& n) {
+                if (ui::View* input = inputOf(n))
+                    (self.*handler)(*input);
+            })));
     };
     observe(ui::kTextFieldTextDidBeginEditingNotification, &UIORVEditToolbar::toolbarEditBegin);
     observe(ui::kTextViewTextDidBeginEditingNotification, &UIORVEditToolbar::toolbarEditBegin);

@@ -90,14 +90,13 @@ void MultiLayerSelector::startLoad(const Send& send, Reply onReply)
 {
     dropLoad();
     const std::uint64_t generation = loadGeneration_;
-    auto weakSelf = os::weakSelf(this);
-    dataLoader_ = send([weakSelf, generation, onReply = std::move(onReply)](const DataResultPtr& reply) {
-        auto self = weakSelf.lock();
-        if (!self || self->loadGeneration_ != generation)
-            return;
-        self->dataLoader_.reset();
-        onReply(*self, reply);
-    });
+    dataLoader_ = send(os::bindWeak(
+        this, [generation, onReply = std::move(onReply)](MultiLayerSelector& self, const DataResultPtr& reply) {
+            if (self.loadGeneration_ != generation)
+                return;
+            self.dataLoader_.reset();
+            onReply(self, reply);
+        }));
 }
 
 void MultiLayerSelector::dropLoad()

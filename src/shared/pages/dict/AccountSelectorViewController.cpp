@@ -78,21 +78,18 @@ void AccountSelectorViewController::selectedIndexPath(ListView& listView, ui::In
         closeViewController();
         return;
     }
-    auto weak = os::weakSelf(this);
-    loader_ = ApiDict::getDataWithLevel(
-        kHouseholdType, [weak, entry](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (!result || result->hasError()) {
-                // The first level stays on show, and so does its count: a
-                // nature tapped next is still reported as a nature.
-                Tips::showTipsAutoHidden(result ? result->message() : "");
-                return;
-            }
-            ++page->level_;
-            page->showEntries(entry->getDataItemArray("list"));
-            if (auto delegate = page->delegate_.lock())
-                delegate->AccountSelectorViewController(*page, entry);
-        });
+    loader_ = ApiDict::getDataWithLevel(kHouseholdType,
+        os::bindWeak(this,
+            [entry](AccountSelectorViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result || result->hasError()) {
+                    // The first level stays on show, and so does its count: a
+                    // nature tapped next is still reported as a nature.
+                    Tips::showTipsAutoHidden(result ? result->message() : "");
+                    return;
+                }
+                ++page.level_;
+                page.showEntries(entry->getDataItemArray("list"));
+                if (auto delegate = page.delegate_.lock())
+                    delegate->AccountSelectorViewController(page, entry);
+            }));
 }

@@ -71,7 +71,6 @@ std::shared_ptr<TagSelector> TagSelector::showTagSelector(
 
 void TagSelector::build()
 {
-    auto weak = os::weakSelf(this);
     mask_ = ui::View::create(bounds());
     mask_->setBackgroundColor(ui::Color::white());
     mask_->setAlpha(0);
@@ -92,16 +91,13 @@ void TagSelector::build()
     tagView_->setPadding({ 12, 12, 12, 12 });
     tagView_->setInsets(15);
     tagView_->setLineSpace(10);
-    tagView_->setDidClickTagAtIndex([weak](std::size_t index) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (auto delegate = self->delegate_.lock()) {
-            auto record = self->items_ ? self->items_->getItem(index) : nullptr;
-            delegate->tagIndex(*self, record ? record->getString("tagValue") : std::string(), int(index));
+    tagView_->setDidClickTagAtIndex(os::bindWeak(this, [](TagSelector& self, std::size_t index) {
+        if (auto delegate = self.delegate_.lock()) {
+            auto record = self.items_ ? self.items_->getItem(index) : nullptr;
+            delegate->tagIndex(self, record ? record->getString("tagValue") : std::string(), int(index));
         }
-        self->onClose();
-    });
+        self.onClose();
+    }));
     scrollView_->addSubview(tagView_);
 }
 

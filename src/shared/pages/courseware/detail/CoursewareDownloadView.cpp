@@ -62,12 +62,9 @@ void CoursewareDownloadView::build()
 {
     const double w = ui::Screen::kWidth;
     const double h = ui::Screen::kHeight;
-    auto weak = os::weakSelf(this);
-    auto tap = [weak](void (CoursewareDownloadView::*action)()) {
-        return std::make_shared<ui::TapGestureRecognizer>([weak, action](ui::GestureRecognizer&) {
-            if (auto self = weak.lock())
-                ((*self).*action)();
-        });
+    auto tap = [this](void (CoursewareDownloadView::*action)()) {
+        return std::make_shared<ui::TapGestureRecognizer>(
+            os::bindWeak(this, [action](CoursewareDownloadView& self, ui::GestureRecognizer&) { (self.*action)(); }));
     };
 
     mask_ = ui::View::create(ui::Screen::bounds());
