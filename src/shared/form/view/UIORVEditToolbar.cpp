@@ -193,13 +193,11 @@ void UIORVEditToolbar::makeCurrent(std::size_t index)
 
 void UIORVEditToolbar::focusCurrentLater()
 {
-    auto weakSelf = os::weakSelf(this);
-    os::Environment::current().runLoop().schedule(0.1, [weakSelf] {
-        auto self = weakSelf.lock();
-        auto list = self ? self->listView() : nullptr;
-        if (list && self->currentIndexPath_)
-            UITableViewInputBox::focusInputBoxAtIndexPath(*list, self->currentIndexPath_);
-    });
+    os::Environment::current().runLoop().schedule(0.1, os::bindWeak(this, [](UIORVEditToolbar& self) {
+        auto list = self.listView();
+        if (list && self.currentIndexPath_)
+            UITableViewInputBox::focusInputBoxAtIndexPath(*list, self.currentIndexPath_);
+    }));
 }
 
 void UIORVEditToolbar::backItem()
