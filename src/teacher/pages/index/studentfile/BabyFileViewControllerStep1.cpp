@@ -104,7 +104,7 @@ void BabyFileViewControllerStep1::dressRow(DataItem& row)
 
 void BabyFileViewControllerStep1::onRowTapped(const std::string& formKey)
 {
-    auto self = std::static_pointer_cast<BabyFileViewControllerStep1>(sharedController());
+    auto self = os::sharedSelf(this);
     std::weak_ptr<DictionaryViewControllerDelegate> delegate = self;
     if (formKey == "identifyType")
         DictionaryViewController::openCertificatePicker(delegate);
