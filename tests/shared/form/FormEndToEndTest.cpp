@@ -29,7 +29,7 @@
 #include "shared/form/pages/FormMultiInputViewController.h"
 #include "shared/form/picker/SelectPickView.h"
 #include "shared/form/view/ImageAddGridView.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/BaseViewController.h"
 #include "standin/StandinServer.h"

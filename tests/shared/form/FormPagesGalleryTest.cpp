@@ -17,7 +17,7 @@
 #include "shared/form/cell/FormMultiInputCell.h"
 #include "shared/form/pages/FormMultiInputViewController.h"
 #include "shared/form/view/ImageAddGridView.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "support/PageTest.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/ImagePicker.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/RoundBgLabelView.h"
 #include "standin/StandinServer.h"

@@ -5,7 +5,7 @@
 #include "shared/view/RecipeGridView.h"
 #include "shared/view/ShareNiceCommentButtonView.h"
 #include "shared/view/ShareNiceCommentButtonViewDelegate.h"
-#include "shared/view/ShareView.h"
+#include "shared/util/ShareView.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"

@@ -5,7 +5,7 @@
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/pages/FormMultiInputViewController.h"
 
 double FormMultiInputCell::heightForCell(ListView&, ui::IndexPath)

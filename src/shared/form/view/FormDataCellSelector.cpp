@@ -25,7 +25,7 @@
 #include "shared/form/cell/FormTitleValueCell.h"
 #include "shared/form/cell/FormTitleValueLeftAlignCell.h"
 #include "shared/form/cell/VacateSelectorCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 
 #include <array>
 

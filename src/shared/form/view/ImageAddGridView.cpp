@@ -17,7 +17,7 @@
 #include "platform/ui/Window.h"
 #include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/ImagePicker.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/util/LoginGate.h"
 #include "shared/util/Navigator.h"
 

@@ -1,7 +1,6 @@
 #include "AddVideoGridView.h"
 
 #include "AddVideoGridCell.h"
-#include "MediaItem.h"
 
 #include "kit/app/AppControllers.h"
 #include "kit/controller/AppNavigationController.h"
@@ -18,6 +17,7 @@
 #include "shared/libs/ALBBMedia/ALBBMedia.h"
 #include "shared/pages/chat/ChatVideoViewController.h"
 #include "shared/view/LittleVideoView.h"
+#include "shared/datamodel/MediaItem.h"
 
 #include <filesystem>
 #include <system_error>

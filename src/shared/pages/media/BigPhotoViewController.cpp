@@ -1,7 +1,5 @@
 #include "BigPhotoViewController.h"
 
-#include "MediaItem.h"
-
 #include "kit/app/AppControllers.h"
 #include "kit/controller/AppNavigationController.h"
 #include "kit/data/model/DataItem.h"
@@ -16,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shared/image/ImageCommon.h"
+#include "shared/datamodel/MediaItem.h"
 
 BigPhotoViewController::BigPhotoViewController(std::shared_ptr<FSImageSource> imageSource, long imageIndex)
     : FSImageViewerViewController(std::move(imageSource), imageIndex)

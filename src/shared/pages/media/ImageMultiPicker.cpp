@@ -1,6 +1,5 @@
 #include "ImageMultiPicker.h"
 
-#include "MediaItem.h"
 #include "TakePhoto.h"
 #include "UIImage+Resize.h"
 
@@ -18,6 +17,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "shared/util/ViewUtil.h"
+#include "shared/datamodel/MediaItem.h"
 
 #include <cstdio>
 

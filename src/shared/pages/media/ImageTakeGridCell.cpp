@@ -1,6 +1,5 @@
 #include "ImageTakeGridCell.h"
 
-#include "MediaItem.h"
 #include "UIImage+Resize.h"
 
 #include "kit/data/model/DataItem.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "shared/image/ImageClassGroup.h"
 #include "shared/image/ImageCommon.h"
+#include "shared/datamodel/MediaItem.h"
 
 #include <algorithm>
 

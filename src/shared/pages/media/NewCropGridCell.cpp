@@ -1,6 +1,5 @@
 #include "NewCropGridCell.h"
 
-#include "MediaItem.h"
 #include "UIImage+Resize.h"
 
 #include "kit/data/model/DataItem.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "shared/image/ImageBtn.h"
 #include "shared/image/ImageCommon.h"
+#include "shared/datamodel/MediaItem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "shared/api/ApiDict.h"
 #include "shared/form/cell/ClearEmptyCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
 
 namespace {

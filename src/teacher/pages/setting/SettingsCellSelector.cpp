@@ -6,7 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/form/cell/ClearEmptyCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
 
 namespace {

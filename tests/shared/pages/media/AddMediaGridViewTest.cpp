@@ -2,7 +2,7 @@
 #include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/ImageMultiTake.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/NewCropperTopView.h"
 #include "shared/pages/media/NewImageCropperViewController.h"
 

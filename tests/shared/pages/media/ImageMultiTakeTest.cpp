@@ -3,7 +3,7 @@
 #include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/CaptureSessionManager.h"
 #include "shared/pages/media/ImageMultiPicker.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/NewCropGridCell.h"
 #include "shared/pages/media/NewCropGridView.h"
 #include "shared/pages/media/NewCropperTopView.h"

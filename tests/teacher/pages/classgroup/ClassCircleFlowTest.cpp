@@ -38,7 +38,7 @@
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/pages/contacts/AddUserListView.h"
 #include "shared/pages/media/AddMediaGridView.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/BottomCommentView.h"
 #include "shared/view/FullScreenCommentView.h"

@@ -22,7 +22,7 @@
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/pages/contacts/AddUserListView.h"
 #include "shared/pages/media/AddMediaGridView.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/util/Setting.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"

@@ -26,7 +26,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/form/cell/FormMultiEditCell.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/view/PhotoPageControlView.h"
 #include "standin/StandinServer.h"

@@ -16,8 +16,8 @@
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/form/cell/FormMultiEditCell.h"
 #include "shared/form/cell/FormTitleValueCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/UserInfo.h"
 

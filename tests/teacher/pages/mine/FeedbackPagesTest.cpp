@@ -37,7 +37,7 @@
 #include "platform/ui/Window.h"
 #include "shared/api/ApiPaths.h"
 #include "shared/pages/media/AddMediaGridView.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/util/EditionPages.h"
 #include "shared/util/Setting.h"
 #include "shared/util/SysUtil.h"

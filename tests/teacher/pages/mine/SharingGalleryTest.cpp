@@ -23,7 +23,7 @@
 #include "shared/util/Setting.h"
 #include "shared/view/BottomCommentView.h"
 #include "shared/view/FullScreenCommentView.h"
-#include "shared/view/ShareView.h"
+#include "shared/util/ShareView.h"
 #include "shared/view/tag/SKTagView.h"
 #include "shared/view/tag/TagLabel.h"
 #include "shared/view/tag/TagSelector.h"

@@ -22,7 +22,7 @@
 #include "shared/api/ApiPaths.h"
 #include "shared/form/cell/FormSwitchCell.h"
 #include "shared/form/cell/FormTitleTimeInputCell.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/Setting.h"
 #include "shared/util/UserInfo.h"

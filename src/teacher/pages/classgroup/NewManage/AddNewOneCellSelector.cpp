@@ -8,7 +8,7 @@
 #include "shared/form/cell/FormTitleImagePickCell.h"
 #include "shared/form/cell/FormTitleInputCell.h"
 #include "shared/form/cell/FormTitleValueCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 
 ui::Class<DataTableCell> AddNewOneCellSelector::getCellClassForIndexPath(
     ui::IndexPath indexPath, SectionData& sectionData)

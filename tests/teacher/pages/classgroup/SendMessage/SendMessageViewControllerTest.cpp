@@ -20,7 +20,7 @@
 #include "platform/ui/ScrollView.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/pages/media/AddVideoGridView.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/LaceView.h"
 #include "support/PageTest.h"

@@ -27,7 +27,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "shared/form/cell/FormMultiImageCell.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/form/view/ImageAddGridView.h"
 #include "shared/util/Setting.h"
