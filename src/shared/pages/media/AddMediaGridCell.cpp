@@ -12,8 +12,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "shared/image/ImageCommon.h"
 #include "shared/datamodel/MediaItem.h"
+#include "shared/image/ImageCommon.h"
 
 ui::Size AddMediaGridCell::CellClass::sizeForCell() const
 {

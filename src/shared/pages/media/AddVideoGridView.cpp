@@ -14,10 +14,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "shared/libs/ALBBMedia/ALBBMedia.h"
-#include "shared/pages/chat/ChatVideoViewController.h"
-#include "shared/view/LittleVideoView.h"
 #include "shared/datamodel/MediaItem.h"
+#include "shared/libs/ALBBMedia/ALBBMedia.h"
+#include "shared/util/Navigator.h"
+#include "shared/view/LittleVideoView.h"
 
 #include <filesystem>
 #include <system_error>
@@ -104,7 +104,7 @@ void AddVideoGridView::recorderDidFinish(
 
 void AddVideoGridView::playVideo(const DataItemPtr& record)
 {
-    ChatVideoViewController::openChatVideoViewController(record->getString(MediaItem::kOriginVideoPath));
+    Navigator::playVideo(record->getString(MediaItem::kOriginVideoPath));
 }
 
 void AddVideoGridView::requestUrls()

@@ -13,8 +13,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "shared/image/ImageCommon.h"
 #include "shared/datamodel/MediaItem.h"
+#include "shared/image/ImageCommon.h"
 
 BigPhotoViewController::BigPhotoViewController(std::shared_ptr<FSImageSource> imageSource, long imageIndex)
     : FSImageViewerViewController(std::move(imageSource), imageIndex)

@@ -16,8 +16,8 @@
 #include "platform/services/URLOpener.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "shared/util/ViewUtil.h"
 #include "shared/datamodel/MediaItem.h"
+#include "shared/util/ViewUtil.h"
 
 #include <cstdio>
 

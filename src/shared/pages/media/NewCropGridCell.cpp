@@ -8,9 +8,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/image/ImageBtn.h"
 #include "shared/image/ImageCommon.h"
-#include "shared/datamodel/MediaItem.h"
 
 #include <algorithm>
 #include <cmath>

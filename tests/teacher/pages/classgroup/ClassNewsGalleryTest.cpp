@@ -22,8 +22,8 @@
 #include "kit/listview/SectionData.h"
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/datamodel/FormData.h"
-#include "shared/pages/media/AddMediaGridView.h"
 #include "shared/datamodel/MediaItem.h"
+#include "shared/pages/media/AddMediaGridView.h"
 #include "shared/util/Setting.h"
 #include "shared/util/UserInfo.h"
 

@@ -12,8 +12,8 @@
 #include "shared/api/ApiClassGroup.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/datamodel/FormData.h"
-#include "shared/pages/media/AddMediaGridView.h"
 #include "shared/datamodel/MediaItem.h"
+#include "shared/pages/media/AddMediaGridView.h"
 #include "shared/util/UserInfo.h"
 
 #include "platform/os/Environment.h"
