@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 #include "shared/datamodel/FormData.h"
 #include "shared/util/Setting.h"
 #include "shared/view/classselector/ClassSelector.h"

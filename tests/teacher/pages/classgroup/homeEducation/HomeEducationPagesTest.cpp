@@ -33,6 +33,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/datamodel/FormData.h"
 #include "shared/form/cell/ClearEmptyCell.h"

@@ -31,6 +31,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
