@@ -43,8 +43,8 @@ class MessageChatViewController : public BaseViewController,
 public:
     static constexpr const char* kNotify = "MessageChatViewControllerNotify";
     static constexpr const char* kEmptyText = "可以开始聊天啦";
-    // The failed-row key and the message kinds ("type") are the cells'
-    // (ChatDetailCellDelegate); the sending codes ("contentType"):
+    // Sending codes ("contentType"); the message kinds ("type") and the
+    // failed-row key come from ChatDetailCellDelegate.
     enum : std::int32_t { kContentTypeText = 1, kContentTypeVideo = 3, kContentTypeVoice = 4 };
     // What the request in progress is.
     enum : std::int32_t { kMessageSend = 0, kMessageNew = 1, kMessageHistory = 2 };
