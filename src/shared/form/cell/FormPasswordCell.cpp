@@ -4,7 +4,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "platform/os/WeakSelf.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormDataCellDelegate.h"
 
 #include <algorithm>

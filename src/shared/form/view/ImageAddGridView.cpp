@@ -15,9 +15,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "shared/pages/media/ImageMultiPicker.h"
-#include "shared/pages/media/ImagePicker.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/util/LoginGate.h"
 #include "shared/util/Navigator.h"
 
@@ -225,7 +223,7 @@ void ImageAddGridView::showMultiPicker()
     const long allowed = remainingQuantity_ - addsInFlight_;
     if (allowed <= 0)
         return;
-    ImageMultiPicker::showMultiPickerWithMax(allowed, false,
+    Navigator::pickPictures(allowed,
         os::bindWeak(this, [](ImageAddGridView& self, DataItemArrayPtr items) { self.precessMultiImage(items); }));
 }
 
@@ -308,7 +306,7 @@ void ImageAddGridView::addFinished(const DataResultPtr& result)
 
 void ImageAddGridView::showImagePicker()
 {
-    ImagePicker::showNormalPicker(
+    Navigator::pickPicture(
         os::bindWeak(this, [](ImageAddGridView& self, ui::ImagePtr picture) { self.onPickedReplacement(picture); }));
 }
 

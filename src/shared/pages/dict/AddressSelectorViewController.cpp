@@ -9,7 +9,7 @@
 #include "kit/listview/SectionData.h"
 #include "platform/os/WeakSelf.h"
 #include "shared/api/ApiDict.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 
 #include <array>
 

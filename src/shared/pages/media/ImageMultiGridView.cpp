@@ -1,10 +1,9 @@
 #include "ImageMultiGridView.h"
 
-#include "MediaItem.h"
-
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/WeakSelf.h"
+#include "shared/datamodel/MediaItem.h"
 
 #include <algorithm>
 

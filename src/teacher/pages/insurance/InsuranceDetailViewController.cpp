@@ -5,7 +5,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
 #include "platform/os/WeakSelf.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/SysUtil.h"
 

@@ -7,8 +7,8 @@
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "platform/os/WeakSelf.h"
 #include "shared/api/ApiClassGroup.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/AddMediaGridView.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/view/LaceView.h"
 
 #include "platform/os/Environment.h"

@@ -9,8 +9,8 @@
 #include "kit/listview/SectionData.h"
 #include "platform/os/WeakSelf.h"
 #include "shared/api/ApiUpload.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 
 namespace {

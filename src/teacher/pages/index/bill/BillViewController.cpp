@@ -14,7 +14,7 @@
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "shared/api/Apimorncheck.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/view/TabSliderView.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/tips/Tips.h"
 #include "platform/os/WeakSelf.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/pages/dict/DictionaryViewController.h"
 
 #include <algorithm>
