@@ -331,25 +331,25 @@ bool MessageChatViewController::fetchHistoryMessage(bool giveUpWhenBusy)
     std::uint64_t request = historyRequest_ = ++nextRequest_;
     historyLoader_ = ApiSns::getMsgList(chatId_, keyUnlessEmpty(msgFirstId_), isChatTypeGroup(), onlySeeTeacher_,
         keyUnlessEmpty(onlySeeUserId_),
-        [weak = os::weakSelf(this), request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto page = weak.lock();
-            // An answer to a request given up (a filter change, the page closed) is dropped.
-            if (!page || page->closed_ || page->historyRequest_ != request)
-                return;
-            page->historyRequest_ = 0;
-            page->historyLoader_.reset();
-            if (!result || result->hasError()) {
-                Tips::showTipsAutoHidden(result ? result->message() : std::string());
-                page->setRightButtonEnabled(true);
-                page->setSectionLoading(false);
-                if (page->listView_)
-                    page->listView_->reloadData();
-                return;
-            }
-            page->flag_ = result->detailinfo() ? result->detailinfo()->getInt("flag") : 0;
-            page->setupNavigationRightButton();
-            page->handleMsgResult(result, kMessageHistory);
-        });
+        os::bindWeak(
+            this, [request](MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                // An answer to a request given up (a filter change, the page closed) is dropped.
+                if (page.closed_ || page.historyRequest_ != request)
+                    return;
+                page.historyRequest_ = 0;
+                page.historyLoader_.reset();
+                if (!result || result->hasError()) {
+                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                    page.setRightButtonEnabled(true);
+                    page.setSectionLoading(false);
+                    if (page.listView_)
+                        page.listView_->reloadData();
+                    return;
+                }
+                page.flag_ = result->detailinfo() ? result->detailinfo()->getInt("flag") : 0;
+                page.setupNavigationRightButton();
+                page.handleMsgResult(result, kMessageHistory);
+            }));
     return true;
 }
 

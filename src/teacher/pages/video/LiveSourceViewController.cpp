@@ -249,27 +249,24 @@ void LiveSourceViewController::closeViewController(bool animated)
 void LiveSourceViewController::closeLive()
 {
     Tips::showTips("处理中...");
-    auto weak = os::weakSelf(this);
-    ApiVideo::deleteLssVideo(detail_->getString("id"), [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto page = weak.lock();
-        if (!page)
-            return;
-        if (!result || result->hasError())
-            Tips::showTipsAutoHidden(result ? result->message() : std::string());
-        else
-            Tips::hiddenAllTips();
-        page->pageExisting_ = true;
-        auto& app = ui::Application::shared();
-        app.setIdleTimerDisabled(false);
-        // The screen goes back to the brightness the user had before the
-        // stream: the setting is the whole phone's, not this page's.
-        if (page->brightnessBefore_)
-            app.setScreenBrightness(*page->brightnessBefore_);
-        page->publisherObservers_.clear();
-        page->session_->setStateHandler({});
-        page->session_->endRtmpSession();
-        os::Environment::current().notificationCenter().post("RefreshLiveListViewController");
-        // Back to the live schedule, past the form that created the broadcast.
-        page->goBackto<LiveListViewController>(true);
-    });
+    ApiVideo::deleteLssVideo(detail_->getString("id"),
+        os::bindWeak(this, [](LiveSourceViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            if (!result || result->hasError())
+                Tips::showTipsAutoHidden(result ? result->message() : std::string());
+            else
+                Tips::hiddenAllTips();
+            page.pageExisting_ = true;
+            auto& app = ui::Application::shared();
+            app.setIdleTimerDisabled(false);
+            // The screen goes back to the brightness the user had before the
+            // stream: the setting is the whole phone's, not this page's.
+            if (page.brightnessBefore_)
+                app.setScreenBrightness(*page.brightnessBefore_);
+            page.publisherObservers_.clear();
+            page.session_->setStateHandler({});
+            page.session_->endRtmpSession();
+            os::Environment::current().notificationCenter().post("RefreshLiveListViewController");
+            // Back to the live schedule, past the form that created the broadcast.
+            page.goBackto<LiveListViewController>(true);
+        }));
 }
