@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 #include "shared/api/ApiSender.h"
 #include "shared/view/BaseViewController.h"
+#include "teacher/pages/TeacherPageOpeners.h"
 
 namespace testing_support {
 
@@ -25,6 +26,8 @@ OtherPhone::OtherPhone(const std::string& apiBase)
     AppSettings::current().APP_PRODUCT_NAME = "quillmere";
     AppSettings::current().apiBase = apiBase;
     env_->setSingleton<ApiSender>(std::make_shared<ApiSender>());
+    // Its views open the edition's pages as the first phone's do.
+    TeacherPageOpeners::install();
     window_ = ui::Window::create();
     window_->makeKeyAndVisible();
     // The app's own navigation stack, its opaque bar above the pages.

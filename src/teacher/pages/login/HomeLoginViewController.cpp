@@ -1,6 +1,6 @@
 #include "HomeLoginViewController.h"
 
-#include "LoginForm.h"
+#include "teacher/pages/account/LoginForm.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataResult.h"
@@ -19,8 +19,7 @@
 #include "shared/image/ImageLogin.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/password/UserMyPassordViewController.h"
-#include "teacher/pages/register/UserMyRegisterViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 namespace {
 
@@ -217,12 +216,12 @@ void HomeLoginViewController::loginFinished(
 
 void HomeLoginViewController::onRegister()
 {
-    showBaseViewControllerWithNavBar<UserMyRegisterViewController>();
+    TeacherPages::openMyRegister();
 }
 
 void HomeLoginViewController::onRetrievePassword()
 {
-    UserMyPassordViewController::openWithPhone(NSStringMisc::trim(phoneField_->text()));
+    TeacherPages::openMyPassword(NSStringMisc::trim(phoneField_->text()));
 }
 
 void HomeLoginViewController::setOffset(double offset)

@@ -1,6 +1,6 @@
 #include "UserLoginViewController.h"
 
-#include "LoginForm.h"
+#include "teacher/pages/account/LoginForm.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataResult.h"
@@ -13,8 +13,7 @@
 #include "shared/api/ApiUser.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/register/UserRegisterViewController.h"
-#include "teacher/pages/retrievepassword/RetrievePasswordViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 namespace {
 
@@ -150,10 +149,10 @@ void UserLoginViewController::loginFinished(
 
 void UserLoginViewController::onRegister()
 {
-    showBaseViewController<UserRegisterViewController>();
+    TeacherPages::openRegister();
 }
 
 void UserLoginViewController::onRetrievePassword()
 {
-    RetrievePasswordViewController::openWithPhone(NSStringMisc::trim(phoneField_->text()));
+    TeacherPages::openRetrievePassword(NSStringMisc::trim(phoneField_->text()));
 }

@@ -21,7 +21,7 @@
 #include "shared/api/ApiSns.h"
 #include "shared/api/ApiUser.h"
 #include "standin/StandinServer.h"
-#include "teacher/pages/login/LoginForm.h"
+#include "teacher/pages/account/LoginForm.h"
 
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
