@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kNeedLoginAlert = "该功能需要登录后才能使用！";
 ui::Color linkColor()
 {
     return ui::Color::hex(0x72E4BD);
@@ -44,7 +43,7 @@ bool HomeLoginViewController::checkLogin()
 {
     if (UserInfo::hasLogined())
         return true;
-    Tips::showAlert(kNeedLoginAlert);
+    Tips::showAlert(LoginForm::kNeedLoginAlert);
     return false;
 }
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kNeedLoginAlert = "该功能需要登录后才能使用！";
 constexpr const char* kLoggingInTip = "正在登录...";
 
 } // namespace
@@ -26,7 +25,7 @@ bool UserLoginViewController::checkLogin()
 {
     if (UserInfo::hasLogined())
         return true;
-    Tips::showAlert(kNeedLoginAlert, [] { showBaseViewController<UserLoginViewController>(); });
+    Tips::showAlert(LoginForm::kNeedLoginAlert, [] { showBaseViewController<UserLoginViewController>(); });
     return false;
 }
 

@@ -34,6 +34,7 @@
 
 #include <filesystem>
 
+// Named: the chat page's test in this folder has a ScriptedVideoRecorder of its own.
 namespace chat_recordings_test {
 
 using namespace testing_support::demo;

@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 
-namespace message_chat_test {
+namespace {
 
 using testing_support::ScriptedService;
 constexpr auto field = &ScriptedService::field;
@@ -920,4 +920,4 @@ TEST_F(MessageChatViewControllerTest, PollPutsNewMessagesBeforeTheFailedRow)
     EXPECT_EQ(cell->indexPath().row, last);
 }
 
-} // namespace message_chat_test
+} // namespace

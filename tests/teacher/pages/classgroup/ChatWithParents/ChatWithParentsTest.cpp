@@ -24,7 +24,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace chat_with_parents_test {
+namespace {
 
 using testing_support::ScriptedService;
 namespace uit = ui::testing;
@@ -227,4 +227,4 @@ TEST_F(ChatWithParentsTest, AFailedMassTextKeepsTheTicksAndAFailedLoadItsErrorRo
     EXPECT_EQ(failed->listView()->allUserCount(), 3);
 }
 
-} // namespace chat_with_parents_test
+} // namespace

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 
+// Named: other tests of this folder have a `field`, a kUpdate and a kSignIn of their own.
 namespace scanner_pages_test {
 
 using testing_support::frameWithCodes;

@@ -39,7 +39,7 @@
 #include <algorithm>
 #include <fstream>
 
-namespace contacts_flow_test {
+namespace {
 
 using namespace testing_support::demo;
 namespace uit = ui::testing;
@@ -183,4 +183,4 @@ TEST_F(ContactsFlowTest, AnAddressBookParentJoinsANewGroupChatWhoseNewNameBothCo
     EXPECT_TRUE(contains(conversationNames(), "运动会筹备组")) << "陈老师's list shows the group " << groupId;
 }
 
-} // namespace contacts_flow_test
+} // namespace
