@@ -20,6 +20,7 @@
 #include "shared/api/ApiSender.h"
 #include "shared/api/ApiSns.h"
 #include "shared/api/ApiUser.h"
+#include "shared/view/ArrowTitleView.h"
 #include "standin/StandinServer.h"
 #include "teacher/pages/account/LoginForm.h"
 
@@ -27,8 +28,10 @@
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "support/PageTest.h"
 #include "support/UiTesting.h"

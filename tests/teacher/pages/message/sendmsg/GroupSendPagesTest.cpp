@@ -18,6 +18,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
