@@ -7,7 +7,6 @@
 #include "shared/pages/point/MinePointViewController.h"
 #include "shared/pages/square/PersonalHomeViewController.h"
 #include "shared/pages/square/SquareDetailViewController.h"
-#include "shared/pages/web/WebpageViewController.h"
 #include "shared/util/Navigator.h"
 #include "teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityDetailViewController.h"
 #include "teacher/pages/classgroup/HomePage/ClassGroupTeacherHomePage.h"
@@ -115,9 +114,6 @@ void installSharedPages(Navigator& navigator)
     navigator.registerOpener(TeacherPages::kCommentOnSquarePost, [](const DataItemPtr& request) {
         if (auto page = SquareDetailViewController::openSquareDetail(request->getDataItem("record")))
             page->setOpenCommentInputBox(true);
-    });
-    navigator.registerOpener(TeacherPages::kOpenWebpage, [](const DataItemPtr& request) {
-        WebpageViewController::openUrl(request->getString("url"), request->getString("title"));
     });
 }
 

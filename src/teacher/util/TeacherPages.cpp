@@ -129,11 +129,6 @@ bool commentOnSquarePost(const DataItemPtr& record)
     return openWithRecord(kCommentOnSquarePost, record);
 }
 
-bool openWebpage(const std::string& url, const std::string& title)
-{
-    return openWithTexts(kOpenWebpage, { { "url", url }, { "title", title } });
-}
-
 bool openModulePage(const std::string& pageClass)
 {
     auto navigator = Navigator::sharedNavigator();

@@ -48,8 +48,6 @@ inline constexpr std::string_view kCommentOnDynamic = "teacher.commentOnDynamic"
 inline constexpr std::string_view kOpenPersonalHome = "teacher.openPersonalHome";
 // "record": the square post whose page opens with the comment box open.
 inline constexpr std::string_view kCommentOnSquarePost = "teacher.commentOnSquarePost";
-// "url", "title": the in-app web page.
-inline constexpr std::string_view kOpenWebpage = "teacher.openWebpage";
 
 bool openMyRegister();
 bool openMyPassword(const std::string& phone);
@@ -71,7 +69,6 @@ bool addParent(const std::string& courseId, const std::string& courseTitle, cons
 bool commentOnDynamic(std::int32_t type, const DataItemPtr& record);
 bool openPersonalHome(const std::string& userId);
 bool commentOnSquarePost(const DataItemPtr& record);
-bool openWebpage(const std::string& url, const std::string& title);
 
 // A page of the home grid's module table, asked for by its class name;
 // false, without a log line, when no opener is registered under the name.

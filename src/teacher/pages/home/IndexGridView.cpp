@@ -10,6 +10,7 @@
 #include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/UserInfo.h"
 #include "teacher/util/TeacherPages.h"
 
@@ -187,7 +188,7 @@ void IndexGridView::openModuleAtIndex(int index)
     if (action.opener == Opener::None)
         return;
     if (action.opener == Opener::Webpage) {
-        TeacherPages::openWebpage(constructingUrl(), record->getString("value"));
+        Navigator::showWebpage(constructingUrl(), record->getString("value"));
         return;
     }
     if (TeacherPages::openModulePage(action.page))

@@ -8,7 +8,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/image/ImageMine.h"
 #include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/chat/chatinput/AutoHeightInputView.h"

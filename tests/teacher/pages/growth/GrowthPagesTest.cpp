@@ -31,7 +31,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiPaths.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/util/Setting.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/TabSliderView.h"

@@ -5,8 +5,8 @@
 #include "kit/app/AppUtil.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/BDLocation.h"
 

@@ -15,7 +15,7 @@
 #include "kit/tips/UIConfirmView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/view/TabSliderView.h"
 #include "shared/view/TwoTitleView.h"
 

@@ -19,7 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shared/api/Apimorncheck.h"
 #include "shared/api/Apimornexamina.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/view/TabSliderView.h"
 
 #include "platform/ui/Window.h"
