@@ -3,7 +3,7 @@
 #include "platform/os/WeakSelf.h"
 #include "teacher/pages/mine/feedback/FeedbackViewController.h"
 
-#include "MineTopUserInfoView.h"
+#include "teacher/pages/minecommon/MineTopUserInfoView.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"

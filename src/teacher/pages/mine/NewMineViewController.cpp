@@ -8,7 +8,7 @@
 #include "teacher/pages/newMine/contacts/AddressBookViewController.h"
 #include "teacher/pages/newMine/courseware/CoursewareDownorUploadViewController.h"
 
-#include "MineTopUserInfoView.h"
+#include "teacher/pages/minecommon/MineTopUserInfoView.h"
 
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"

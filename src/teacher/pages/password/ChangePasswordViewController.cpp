@@ -13,7 +13,7 @@
 #include "shared/form/view/UIORVEditToolbar.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/register/AccountSession.h"
+#include "teacher/pages/account/AccountSession.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "PerfectDataViewController.h"
 
-#include "AccountSession.h"
 #include "SettingPassordViewController.h"
+#include "teacher/pages/account/AccountSession.h"
 
 #include "kit/app/AppControllers.h"
 #include "kit/category/UIImage+ORV.h"

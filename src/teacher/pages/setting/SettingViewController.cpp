@@ -4,8 +4,8 @@
 #include "SettingsCellSelector.h"
 
 #include "platform/os/WeakSelf.h"
-#include "teacher/pages/mine/aboutus/AboutUsViewController.h"
 #include "teacher/pages/password/ChangePasswordViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppUtil.h"
@@ -208,7 +208,7 @@ void SettingViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         });
         break;
     case 4:
-        BaseViewController::showBaseViewController<AboutUsViewController>();
+        TeacherPages::openAboutUs();
         break;
     case 6:
         BaseViewController::showBaseViewControllerWithNavBar<MessageNoDisturbViewController>();

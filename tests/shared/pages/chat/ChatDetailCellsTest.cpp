@@ -30,7 +30,7 @@
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 
-namespace chat_cells_test {
+namespace {
 
 using testing_support::ScriptedService;
 
@@ -267,4 +267,4 @@ TEST_F(ChatDetailCellsTest, SystemLineIsCentredWithItsTime)
     EXPECT_GE(line->contentLabel()->frame().y(), line->timeLabel()->frame().maxY() - 0.01);
 }
 
-} // namespace chat_cells_test
+} // namespace

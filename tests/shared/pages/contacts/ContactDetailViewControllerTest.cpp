@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-namespace contact_detail_test {
+namespace {
 
 using testing_support::ScriptedService;
 using namespace testing_support::demo;
@@ -275,4 +275,4 @@ TEST_F(ContactDetailViewControllerTest, ALoadErrorShowsTheErrorRowAndATapAsksAga
     EXPECT_EQ(rowTitles(*page), (std::vector<std::string> { "我的积分", "个人主页" }));
 }
 
-} // namespace contact_detail_test
+} // namespace

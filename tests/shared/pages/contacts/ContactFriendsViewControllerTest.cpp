@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+// Named: the contact detail's test in this folder has a kAddFriend of its own.
 namespace contact_friends_test {
 
 using services::AddressBook;

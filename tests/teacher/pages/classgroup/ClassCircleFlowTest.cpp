@@ -58,7 +58,7 @@
 
 #include <map>
 
-namespace class_circle_flow_test {
+namespace {
 
 namespace uit = ui::testing;
 using namespace testing_support::demo;
@@ -338,4 +338,4 @@ TEST_F(ClassCircleFlowTest, RightsToggledAndAParentPickedAreSavedAndComeBackFrom
     waitFor([] { return false; }, 2.0); // the tips hide themselves
 }
 
-} // namespace class_circle_flow_test
+} // namespace

@@ -27,7 +27,7 @@
 
 #include <algorithm>
 
-namespace growth_flow_test {
+namespace {
 
 using namespace testing_support::demo;
 
@@ -99,4 +99,4 @@ TEST_F(GrowthFlowTest, ATeacherWritesAChildsRecordWithTwoPicturesAndTheTimelineH
     settle();
 }
 
-} // namespace growth_flow_test
+} // namespace

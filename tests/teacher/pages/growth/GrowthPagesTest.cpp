@@ -44,7 +44,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace growth_pages_test {
+namespace {
 
 namespace uit = ui::testing;
 using testing_support::ScriptedService;
@@ -305,4 +305,4 @@ TEST_F(GrowthPagesTest, Pictures)
     EXPECT_FALSE(uit::renderPng(*window(), "growth/growth_publish").empty());
 }
 
-} // namespace growth_pages_test
+} // namespace

@@ -50,7 +50,7 @@
 
 #include <algorithm>
 
-namespace feedback_pages_test {
+namespace {
 
 namespace uit = ui::testing;
 using testing_support::ScriptedService;
@@ -404,4 +404,4 @@ TEST_F(FeedbackPagesTest, Pictures)
     draw("feedback_write");
 }
 
-} // namespace feedback_pages_test
+} // namespace

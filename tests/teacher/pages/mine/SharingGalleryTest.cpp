@@ -1,8 +1,8 @@
 // Pictures of the sharing pieces, the personal page and the settings page,
 // with the stand-in's demo data, for people to look at
 // (build/dev/test-output/share/, mine/ and setting/).
-#include "teacher/pages/mine/MineTopUserInfoView.h"
 #include "teacher/pages/mine/NewMineViewController.h"
+#include "teacher/pages/minecommon/MineTopUserInfoView.h"
 #include "teacher/pages/setting/SettingViewController.h"
 
 #include "kit/data/model/DataItem.h"

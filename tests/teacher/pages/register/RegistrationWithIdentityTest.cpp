@@ -1,7 +1,7 @@
+#include "teacher/pages/account/SmsCodeCountdown.h"
 #include "teacher/pages/register/ChooseIdentityViewController.h"
 #include "teacher/pages/register/PerfectDataViewController.h"
 #include "teacher/pages/register/SettingPassordViewController.h"
-#include "teacher/pages/register/SmsCodeCountdown.h"
 #include "teacher/pages/register/UserMyRegisterViewController.h"
 #include "teacher/pages/register/UserTypePickListCell.h"
 #include "teacher/pages/register/UserTypePickViewController.h"

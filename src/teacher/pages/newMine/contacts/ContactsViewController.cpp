@@ -1,7 +1,7 @@
 #include "ContactsViewController.h"
 
 #include "platform/os/WeakSelf.h"
-#include "teacher/pages/mine/MineListCell.h"
+#include "teacher/pages/minecommon/MineListCell.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"

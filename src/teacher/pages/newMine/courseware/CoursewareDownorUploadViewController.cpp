@@ -3,8 +3,8 @@
 #include "DownViewController.h"
 
 #include "platform/os/WeakSelf.h"
-#include "teacher/pages/mine/CommonCellSelector.h"
-#include "teacher/pages/mine/MinePageBase.h"
+#include "teacher/pages/minecommon/CommonCellSelector.h"
+#include "teacher/pages/minecommon/MinePageBase.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"

@@ -35,7 +35,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace add_news_test {
+namespace {
 
 using testing_support::ScriptedService;
 using testing_support::shownTip;
@@ -357,4 +357,4 @@ TEST_F(AddNewsViewControllerTest, TheCameraTellsThatTheFirstPhotoBecomesTheCover
     }
 }
 
-} // namespace add_news_test
+} // namespace

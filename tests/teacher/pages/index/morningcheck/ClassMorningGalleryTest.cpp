@@ -26,7 +26,7 @@
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 
-namespace class_morning_gallery_test {
+namespace {
 
 using namespace ui::testing;
 
@@ -150,4 +150,4 @@ TEST_F(ClassMorningGalleryTest, TheSimpleArrivalRegister)
     advance(3);
 }
 
-} // namespace class_morning_gallery_test
+} // namespace

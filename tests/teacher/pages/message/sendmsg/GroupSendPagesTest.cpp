@@ -28,7 +28,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace group_send_pages_test {
+namespace {
 
 using testing_support::ScriptedService;
 namespace uit = ui::testing;
@@ -215,4 +215,4 @@ TEST_F(GroupSendPagesTest, QuickSendThroughTheCoursePickerReturnsToTheQuickSendP
     EXPECT_EQ(ScriptedService::field(sent[0], "imgUrls"), "http://img/p.jpg");
 }
 
-} // namespace group_send_pages_test
+} // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/os/WeakSelf.h"
 #include "shared/util/Navigator.h"
-#include "teacher/pages/index/morningcheck/detail/medicine/MedicineListViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
@@ -268,7 +268,7 @@ void MorningCheckStatusCell::onReasonTapped()
 
 void MorningCheckStatusCell::jumpToMedicine()
 {
-    MedicineListViewController::showDMedicineListViewController(detail(), true);
+    TeacherPages::openMedicineList(detail(), true);
 }
 
 void MorningCheckStatusCell::showObserveReason()

@@ -25,6 +25,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
+// Named: the class status lists' test in this folder has a `field` of its own.
 namespace teacher_check_board_test {
 
 using testing_support::ScriptedService;

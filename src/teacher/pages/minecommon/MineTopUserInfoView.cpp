@@ -1,8 +1,5 @@
 #include "MineTopUserInfoView.h"
 
-#include "platform/os/WeakSelf.h"
-#include "teacher/pages/mine/userprofile/UserProfileViewController.h"
-
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+Misc.h"
@@ -13,12 +10,13 @@
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "shared/image/ImageMine.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/login/UserLoginViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include <algorithm>
 
@@ -153,9 +151,7 @@ void MineTopUserInfoView::showPressed(bool pressed)
 
 void MineTopUserInfoView::onTap()
 {
-    if (!UserLoginViewController::checkLogin())
-        return;
-    BaseViewController::showBaseViewController<UserProfileViewController>();
+    TeacherPages::openUserProfile();
 }
 
 void MineTopUserInfoView::touchesBegan(const ui::TouchList&, const ui::Event&)
