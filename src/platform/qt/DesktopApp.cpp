@@ -189,8 +189,15 @@ int runDesktop(
         if (o.screenshotPath.empty())
             o.screenshotPath = env.paths().temporary() + "/screenshot.png";
     }
+    // The window paints in software and so does the web engine (it runs
+    // without GPU): without OpenGL on X the system's OpenGL driver, a large
+    // library, is never loaded into the app, and the engine draws as it
+    // does offscreen.
+    if (!std::getenv("QT_XCB_GL_INTEGRATION"))
+        setenv("QT_XCB_GL_INTEGRATION", "none", 1);
     // A widget application, so the web engine can start in it at the first
-    // web page; the engine shares OpenGL contexts when it uses them.
+    // web page; the engine asks for the shared OpenGL context, which then
+    // exists without OpenGL behind it.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(o.title));
