@@ -517,12 +517,11 @@ public:
         if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         // The fewest processes the engine can do with: the app shows one web
-        // page at a time, so one renderer serves every page, and none is
-        // started ahead for the next page. Without a sandbox the zygote
-        // processes (kept only to start sandboxed renderers) are not needed
-        // either: the renderer is started directly and ends with its pages.
+        // page at a time, so one renderer serves every page (at the limit
+        // none is started ahead for the next page either). Without a sandbox
+        // the zygote processes, kept to start sandboxed renderers, are not
+        // needed: the renderer is started directly and ends with its pages.
         addChromiumFlag("--renderer-process-limit=1");
-        addChromiumFlag("--disable-features=SpareRendererForSitePerProcess");
         if (sandboxDisabled())
             addChromiumFlag("--no-zygote");
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
