@@ -196,8 +196,9 @@ int runDesktop(
     if (!std::getenv("QT_XCB_GL_INTEGRATION"))
         setenv("QT_XCB_GL_INTEGRATION", "none", 1);
     // A widget application, so the web engine can start in it at the first
-    // web page; the engine asks for the shared OpenGL context, which then
-    // exists without OpenGL behind it.
+    // web page. On X the engine reads the shared OpenGL context even when it
+    // draws in software, so the context is asked for; without OpenGL it
+    // exists with no driver behind it (Qt says once that it cannot make one).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(o.title));
