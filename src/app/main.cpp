@@ -266,7 +266,13 @@ void runDemoWebPage(
                     if (!screenshot(options, besidePath(options.screenshotPath, "-web")))
                         return qtbackend::quitDesktop(1);
                     page->closeViewController(false);
-                    when([page] { return shownPage() && shownPage() != page; },
+                    // Only a weak hold: the closed page must be free to go.
+                    std::weak_ptr<WebpageViewController> closed = page;
+                    when(
+                        [closed] {
+                            auto shown = shownPage();
+                            return shown && shown != closed.lock();
+                        },
                         [=, &options] {
                             demoStep(name + " closed");
                             if (round < rounds)
