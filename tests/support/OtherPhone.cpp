@@ -1,5 +1,6 @@
 #include "OtherPhone.h"
 
+#include "kit/app/AppControllers.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/controller/AppNavigationController.h"
 #include "platform/ui/NavigationController.h"
@@ -25,6 +26,7 @@ OtherPhone::OtherPhone(const std::string& apiBase)
     AppSettings::current().APP_PRODUCT_NAME = "quillmere";
     AppSettings::current().apiBase = apiBase;
     env_->setSingleton<ApiSender>(std::make_shared<ApiSender>());
+    AppControllers::installAsPresenter();
     window_ = ui::Window::create();
     window_->makeKeyAndVisible();
     // The app's own navigation stack, its opaque bar above the pages.

@@ -9,12 +9,12 @@
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiPoint.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 
 std::shared_ptr<PointDetailViewController> PointDetailViewController::openPointDetailViewController(
     const std::string& relateId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<PointDetailViewController>();
     page->relateId_ = relateId;
     page->setShowNavBar(true);
