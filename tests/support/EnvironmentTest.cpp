@@ -2,6 +2,7 @@
 
 #include "kit/app/AppControllers.h"
 #include "shared/pages/SharedPageOpeners.h"
+#include "teacher/pages/TeacherPageOpeners.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,7 @@ EnvironmentTest::EnvironmentTest()
     // Views open the pages they ask for, and the page in front is found
     // through the presenter, as in the application.
     SharedPageOpeners::install();
+    TeacherPageOpeners::install();
     AppControllers::installAsPresenter();
 }
 

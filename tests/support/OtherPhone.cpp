@@ -6,7 +6,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiSender.h"
+#include "shared/pages/SharedPageOpeners.h"
 #include "shared/view/BaseViewController.h"
+#include "teacher/pages/TeacherPageOpeners.h"
 
 namespace testing_support {
 
@@ -26,6 +28,10 @@ OtherPhone::OtherPhone(const std::string& apiBase)
     AppSettings::current().APP_PRODUCT_NAME = "quillmere";
     AppSettings::current().apiBase = apiBase;
     env_->setSingleton<ApiSender>(std::make_shared<ApiSender>());
+    // Its views open the pages they ask for, and find the page in front, as
+    // on the first phone.
+    SharedPageOpeners::install();
+    TeacherPageOpeners::install();
     AppControllers::installAsPresenter();
     window_ = ui::Window::create();
     window_->makeKeyAndVisible();
