@@ -2,12 +2,12 @@
 
 #include "AppConfig.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppOpenTrace.h"
 #include "kit/app/AppUtil.h"
 #include "kit/category/NSData+Hex.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/message/ApplePushManager.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"

@@ -6,7 +6,7 @@
 #include "kit/constant/AppGlobals.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/encrypt/CQEncrypt.h"
-#include "kit/util/ClientIdentity.h"
+#include "kit/net/ClientIdentity.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"

@@ -8,7 +8,7 @@
 #include "kit/constant/AppSettings.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataResult.h"
-#include "kit/util/ClientIdentity.h"
+#include "kit/net/ClientIdentity.h"
 #include "kit/util/FSManager.h"
 #include "platform/os/Environment.h"
 #include "platform/os/MainThread.h"

@@ -1,6 +1,6 @@
 #include "kit/tips/AlertController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -47,7 +47,7 @@ void AlertController::selectActionAtIndex(int index)
 
 bool AlertController::show()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from) {
         os::Environment::current().log().warning("alert: no page to present from");
         return false;

@@ -1,8 +1,8 @@
 #include "UIWebViewEx.h"
 
 #include "kit/app/AppClosableController.h"
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUrlScheme.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIViewController+ORV.h"
 #include "kit/constant/LibStrings.h"
@@ -139,7 +139,7 @@ bool UIWebViewEx::webview_login_and_callback(AppUrlSchemeCall& call)
 bool UIWebViewEx::webview_exit_and_runcmd(AppUrlSchemeCall& call)
 {
     std::string cmd = call.param ? call.param->getString("cmd") : std::string();
-    if (auto page = AppControllers::mostRecentController()) {
+    if (auto page = ControllerPresenter::topController()) {
         if (auto* closable = dynamic_cast<AppClosableController*>(page.get()))
             closable->closeViewController(false);
         else

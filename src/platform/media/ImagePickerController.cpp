@@ -2,11 +2,11 @@
 
 #include "Camera.h"
 #include "CameraPreviewView.h"
-#include "JpegOrientation.h"
 
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/JpegOrientation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 

@@ -1,12 +1,12 @@
 #include "PhotoAlbum.h"
 
-#include "platform/media/JpegOrientation.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/os/WorkQueue.h"
 #include "platform/ui/ImageCanvas.h"
+#include "platform/ui/JpegOrientation.h"
 
 #include <algorithm>
 #include <cstdio>

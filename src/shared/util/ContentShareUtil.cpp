@@ -3,8 +3,8 @@
 #include "EditionPages.h"
 #include "UserInfo.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
@@ -255,7 +255,7 @@ void ContentShareUtil::shareQZone()
 
 void ContentShareUtil::shareSms()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto* navigation = from ? from->navigationController() : nullptr;
     if (!navigation)
         return;

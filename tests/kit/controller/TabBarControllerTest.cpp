@@ -1,4 +1,3 @@
-#include "kit/category/UIImage+ORV.h"
 #include "kit/controller/BCNavigationController.h"
 #include "kit/controller/BCTabBar.h"
 #include "kit/controller/BCTabBarBadge.h"
@@ -6,6 +5,7 @@
 #include "kit/controller/BCTabBarControllerView.h"
 #include "kit/controller/BCTabItem.h"
 #include "kit/controller/BCTabItemInfo.h"
+#include "kit/util/UIImage+ORV.h"
 
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Label.h"

@@ -3,11 +3,11 @@
 #include "FormCellViews.h"
 
 #include "kit/category/NSString+Misc.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+AdjustPosition.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "platform/os/WeakSelf.h"

@@ -1,6 +1,6 @@
 #include "FormMultiInputViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UITableView+InputBox.h"
 #include "kit/data/model/DataItem.h"
@@ -36,7 +36,7 @@ std::shared_ptr<FormMultiInputViewController> FormMultiInputViewController::show
     const std::string& placeholder, const std::string& title, bool isRequired, std::int32_t maxCnWords,
     std::weak_ptr<FormMultiInputViewControllerDelegate> delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<FormMultiInputViewController>();
     page->srcText_ = text;
     page->placeholder_ = placeholder;

@@ -6,6 +6,7 @@
 #include "chatdetail/ChatDetailCellSelector.h"
 #include "chatinput/AutoHeightInputView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+AdjustPosition.h"
 #include "kit/category/UIView+Misc.h"
@@ -70,7 +71,7 @@ ApiText keyUnlessEmpty(const std::string& text)
 std::shared_ptr<MessageChatViewController> MessageChatViewController::open(
     const std::string& chatId, const std::string& chatName, void (*kind)(MessageChatViewController&))
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = BaseViewController::create<MessageChatViewController>();
     page->chatId_ = chatId;
     page->chatName_ = chatName;

@@ -2,7 +2,7 @@
 
 #include "shared/pages/dict/DictViewCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -30,7 +30,7 @@ constexpr double kMaskHideSeconds = 0.25;
 std::shared_ptr<ProviderDictViewController> ProviderDictViewController::openProviderDictViewController(
     std::weak_ptr<ProviderDictDelagate> delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ProviderDictViewController>();
     page->setDictPlaceholder("输入机构的名称或拼音");
     page->setDelegate(std::move(delegate));

@@ -1,6 +1,6 @@
 #include "ContactDetailViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -46,7 +46,7 @@ DataItemPtr profileLinkRow(const char* title)
 
 std::shared_ptr<ContactDetailViewController> ContactDetailViewController::openContactDetail(const std::string& userId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ContactDetailViewController>();
     page->setFriendId(userId);
     page->setShowNavBar(true);

@@ -2,7 +2,7 @@
 
 #include "AddressSelectorCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -19,7 +19,7 @@ constexpr std::int32_t kHouseholdType = 1;
 std::shared_ptr<AccountSelectorViewController> AccountSelectorViewController::openAccountSelectorViewController(
     const std::weak_ptr<AccountSelectorViewControllerDelegate>& delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AccountSelectorViewController>();
     page->setDelegate(delegate);
     page->showBaseViewController(from);

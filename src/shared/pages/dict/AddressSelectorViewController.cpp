@@ -2,7 +2,7 @@
 
 #include "AddressSelectorCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -32,7 +32,7 @@ constexpr std::array<LevelKeys, 5> kLevelKeys { {
 std::shared_ptr<AddressSelectorViewController> AddressSelectorViewController::openAddressSelector(
     const std::weak_ptr<AddressSelectorDelegate>& delegate, const std::string& key, int maxLevel)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AddressSelectorViewController>();
     page->setKey(key);
     page->setMaxLevel(maxLevel);

@@ -2,7 +2,7 @@
 
 #include "DictCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -25,7 +25,7 @@ ApiText setOrNone(const std::string& id)
 std::shared_ptr<GetClassViewController> GetClassViewController::openGetClassViewController(
     const std::string& gradeId, const std::string& schoolId, std::weak_ptr<GetClassViewControllerDelegate> delagate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<GetClassViewController>();
     page->setGradeId(gradeId);
     page->setSchoolId(schoolId);

@@ -3,7 +3,7 @@
 #include "DynamicDetailCommentCell.h"
 #include "DynamicDetailView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/WeakSelf.h"
@@ -13,7 +13,7 @@
 std::shared_ptr<DynamicDetailViewController> DynamicDetailViewController::openDynamicDetailViewControllerWithType(
     std::int32_t type, const DataItemPtr& item)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<DynamicDetailViewController>();
     page->item_ = item ? item : DataItem::create();
     page->type_ = type;

@@ -3,7 +3,7 @@
 #include "RecipeDetailCommentCell.h"
 #include "RecipeDetailView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/WeakSelf.h"
@@ -12,7 +12,7 @@
 std::shared_ptr<RecipeDetailViewController> RecipeDetailViewController::openRecipeDetailViewController(
     const DataItemPtr& item)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<RecipeDetailViewController>();
     page->item_ = item ? item : DataItem::create();
     page->setShowNavBar(true);

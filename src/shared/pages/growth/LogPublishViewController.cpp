@@ -3,8 +3,8 @@
 #include "LogViewController.h"
 #include "PublishButtonView.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -45,7 +45,7 @@ constexpr std::int32_t kGrowthTitleValueCell = 9;
 std::shared_ptr<LogPublishViewController> LogPublishViewController::openLogPublishViewController(
     const std::string& studentId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<LogPublishViewController>();
     page->studentId_ = studentId;
     // The child whose timeline opened the form is the one it is written for,

@@ -3,15 +3,15 @@
 #include "GrowthCellSelector.h"
 #include "LogPublishViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSDate+CustomInterval.h"
 #include "kit/category/NSString+Conversion.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationItem.h"
@@ -27,7 +27,7 @@
 
 std::shared_ptr<LogViewController> LogViewController::openLogViewController(const std::string& studentId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<LogViewController>();
     page->studentId_ = studentId;
     page->setShowNavBar(true);

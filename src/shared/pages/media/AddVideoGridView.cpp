@@ -2,7 +2,7 @@
 
 #include "AddVideoGridCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/controller/AppNavigationController.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -66,14 +66,14 @@ void AddVideoGridView::videoRecording()
         return;
     auto navigation = AppNavigationController::create(page);
     navigation->setNavigationBarHidden(true, false);
-    if (auto from = AppControllers::mostRecentController())
+    if (auto from = ControllerPresenter::topController())
         from->presentViewController(navigation, true);
 }
 
 void AddVideoGridView::recorderDidFinish(
     media::ShortVideoRecorder&, const std::string& videoPath, const std::string& thumbnailPath)
 {
-    if (auto page = AppControllers::mostRecentController())
+    if (auto page = ControllerPresenter::topController())
         page->dismissViewController(true);
     ui::Application::shared().setStatusBarHidden(false, ui::StatusBarAnimation::None);
     recorder_.reset();

@@ -5,7 +5,7 @@
 #include "ImageMultiPicker.h"
 #include "NewImageCropperViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/controller/BCNavigationController.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -23,7 +23,7 @@
 void ImageMultiTake::showMultiTakeWithItems(
     const DataResultPtr& items, long count, const std::string& tips, Callback callback)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ImageMultiTake>();
     page->mediaItems_ = DataResult::create();
     page->hasWebImage_ = false;

@@ -2,10 +2,10 @@
 
 #include "VPImageCropperViewController.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
-#include "kit/category/UIImage+ORV.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Window.h"
@@ -86,7 +86,7 @@ std::shared_ptr<ImagePicker> ImagePicker::open(
 
 void ImagePicker::showActionSheet()
 {
-    if (auto page = AppControllers::mostRecentController(); page && page->isViewLoaded())
+    if (auto page = ControllerPresenter::topController(); page && page->isViewLoaded())
         page->view()->endEditing(true);
     auto window = AppUtil::getWindow();
     if (!window) {
@@ -127,7 +127,7 @@ void ImagePicker::showAlbum()
 
 void ImagePicker::presentPicker(media::ImagePickerController::SourceType source)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from) {
         finishPick();
         return;
@@ -169,7 +169,7 @@ void ImagePicker::usePicked(ui::ImagePtr image)
     transitioning_ = true;
     picker->dismissViewController(true, os::bindWeak(this, [image](ImagePicker& self) {
         self.transitioning_ = false;
-        auto from = AppControllers::mostRecentController();
+        auto from = ControllerPresenter::topController();
         if (!from) {
             self.finishPick();
             return;

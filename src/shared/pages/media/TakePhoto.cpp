@@ -1,8 +1,8 @@
 #include "TakePhoto.h"
 
-#include "kit/app/AppControllers.h"
-#include "kit/category/UIImage+ORV.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/WeakSelf.h"
 
@@ -32,7 +32,7 @@ void TakePhoto::takePhotoAsset(Callback callback)
 
 void TakePhoto::showCamera()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from
         || !media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerController::SourceType::Camera)) {
         Tips::showTipsAutoHidden("当前设备不支持拍照");

@@ -3,6 +3,7 @@
 #include "PersonalHomeCell.h"
 #include "SquareDetailViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/UIView+AdjustSize.h"
 #include "kit/data/model/DataItem.h"
@@ -22,7 +23,7 @@
 
 std::shared_ptr<PersonalHomeViewController> PersonalHomeViewController::openPersonalHome(const std::string& userId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<PersonalHomeViewController>();
     page->setUserId(userId);
     page->showBaseViewController(from);

@@ -3,6 +3,7 @@
 #include "SquareDetailCommentCell.h"
 #include "SquareDetailView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -34,7 +35,7 @@ std::shared_ptr<SquareDetailViewController> SquareDetailViewController::openSqua
 {
     if (!item)
         return nullptr;
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<SquareDetailViewController>();
     page->setItem(item);
     page->showBaseViewController(from);

@@ -1,7 +1,7 @@
 #include "WebpageViewController.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUrlScheme.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+NSError.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/constant/LibStrings.h"
@@ -34,7 +34,7 @@ std::shared_ptr<WebpageViewController> WebpageViewController::openUrl(const std:
         logRefused("not a web address, not opened");
         return nullptr;
     }
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = BaseViewController::create<WebpageViewController>();
     page->setShowNavBar(true);
     page->setPageTitle(title);

@@ -1,5 +1,6 @@
 #include "CourseCopyViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
@@ -27,7 +28,7 @@ constexpr std::int32_t kCopyTitleCell = 7;
 
 std::shared_ptr<CourseCopyViewController> CourseCopyViewController::openCopyCourse(const std::string& courseId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseCopyViewController>();
     page->setCourseId(courseId);
     page->showBaseViewController(from);

@@ -1,5 +1,6 @@
 #include "PublishActivityViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSDate+CustomInterval.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
@@ -47,7 +48,7 @@ constexpr const char* kTeacherSwitchTitle = "发给老师";
 std::shared_ptr<PublishActivityViewController> PublishActivityViewController::openPublishActivityViewController(
     std::int32_t type)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<PublishActivityViewController>();
     page->type_ = type;
     page->setShowNavBar(true);

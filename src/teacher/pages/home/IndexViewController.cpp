@@ -4,6 +4,7 @@
 #include "IndexNewsView.h"
 #include "IndexUserInfoView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -37,7 +38,7 @@ constexpr double kNavBackgroundHeight = 64;
 
 std::shared_ptr<IndexViewController> IndexViewController::openWithIndexViewController()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<IndexViewController>();
     if (from && from->navigationController())
         from->navigationController()->pushViewController(page, true);

@@ -7,7 +7,7 @@
 #include "classdetailbtn/AddChildViewController.h"
 #include "classdetailbtn/TransformClassView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -45,7 +45,7 @@ std::shared_ptr<ClassDetailViewController> ClassDetailViewController::openClassD
 std::shared_ptr<ClassDetailViewController> ClassDetailViewController::openClassDetailViewController(
     const std::string& classId, const std::string& name, const std::string& schoolId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ClassDetailViewController>();
     page->classId_ = classId;
     page->name_ = name;

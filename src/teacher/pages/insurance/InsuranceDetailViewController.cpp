@@ -1,6 +1,6 @@
 #include "InsuranceDetailViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
@@ -19,7 +19,7 @@ constexpr int kPhoneRow = 1;
 std::shared_ptr<InsuranceDetailViewController> InsuranceDetailViewController::openInsuranceDetail(
     const DataItemPtr& policy)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<InsuranceDetailViewController>();
     page->insuranceDetail_ = policy ? policy : DataItem::create();
     page->showBaseViewController(from);

@@ -3,7 +3,7 @@
 #include "LeaveDetailRowCell.h"
 #include "LeaveViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -36,7 +36,7 @@ const LeaveDetailViewController::Row LeaveDetailViewController::kRows[6] = {
 std::shared_ptr<LeaveDetailViewController> LeaveDetailViewController::openLeaveDetailViewController(
     const std::string& leaveId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<LeaveDetailViewController>();
     // The id is in place before the view is built: building it asks for the request.
     page->setLeaveId(leaveId);

@@ -3,7 +3,7 @@
 #include "platform/os/WeakSelf.h"
 #include "teacher/pages/home/IndexViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -29,7 +29,7 @@
 std::shared_ptr<LeaveSchoolAffirmViewController> LeaveSchoolAffirmViewController::openLeaveSchoolAffirmViewController(
     const DataResultPtr& reply)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from || std::dynamic_pointer_cast<IndexViewController>(from))
         return nullptr;
     auto page = create<LeaveSchoolAffirmViewController>();

@@ -2,7 +2,7 @@
 
 #include "UserTypePickListCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -37,7 +37,7 @@ public:
 std::shared_ptr<UserTypePickViewController> UserTypePickViewController::openWidthDelegate(
     std::weak_ptr<UserTypePickViewControllerDelegate> delegate, const std::string& pickedId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<UserTypePickViewController>();
     page->pickedId_ = pickedId;
     page->delegate_ = std::move(delegate);

@@ -4,7 +4,7 @@
 #include "RetrievePasswordStep2View.h"
 #include "RetrievePasswordStep3View.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "platform/os/WeakSelf.h"
 #include "shared/view/TopGuideView.h"
 
@@ -13,7 +13,7 @@
 
 void RetrievePasswordViewController::openWithPhone(const std::string& phone)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<RetrievePasswordViewController>();
     static const std::regex kRetrieveDigits("^\\d+$");
     if (std::regex_match(phone, kRetrieveDigits))

@@ -4,11 +4,11 @@
 #include "shared/pages/media/ImagePicker.h"
 
 #include "kit/app/AppUtil.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/controller/BCTabItemInfo.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"

@@ -2,7 +2,7 @@
 
 #include "ChooseTimeViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -36,7 +36,7 @@ bool editIsOn(const std::string& effect)
 std::shared_ptr<NoDisturbDetailViewController> NoDisturbDetailViewController::openChooseTimeViewController(
     const std::string& noDisturbId, const std::string& startTime, const std::string& endTime, const std::string& effect)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<NoDisturbDetailViewController>();
     page->noDisturbId_ = noDisturbId;
     page->startTime_ = startTime;

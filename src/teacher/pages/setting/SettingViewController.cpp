@@ -7,12 +7,12 @@
 #include "teacher/pages/password/ChangePasswordViewController.h"
 #include "teacher/util/TeacherPages.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppUtil.h"
 #include "kit/app/AppVersionCheck.h"
 #include "kit/category/NSString+Formatting.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"

@@ -4,12 +4,12 @@
 #include "LiveSourceViewController.h"
 
 #include "kit/category/NSString+Conversion.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/net/MultiPartRequest.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/WeakSelf.h"
 #include "shared/api/ApiUpload.h"
 #include "shared/api/ApiVideo.h"

@@ -3,7 +3,7 @@
 #include "AddLiveListViewController.h"
 #include "LiveListViewCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -30,7 +30,7 @@ bool isOwnBroadcast(const DataItemPtr& record)
 
 std::shared_ptr<LiveListViewController> LiveListViewController::openLiveListViewController()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<LiveListViewController>();
     page->setShowNavBar(true);
     page->showBaseViewController(from);

@@ -2,7 +2,7 @@
 
 #include "LiveListViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -40,7 +40,7 @@ std::shared_ptr<ui::Label> grayLabel(const ui::Rect& frame, const char* colour, 
 std::shared_ptr<LiveSourceViewController> LiveSourceViewController::openLiveSourceViewController(
     const DataItemPtr& detail)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<LiveSourceViewController>();
     page->detail_ = detail ? detail : std::make_shared<DataItem>();
     page->liveListTitle_ = page->detail_->getString("title");

@@ -3,7 +3,7 @@
 #include "VideoButtonView.h"
 #include "VideoPlayCommentCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -58,7 +58,7 @@ std::string detailMessageOr(const DataResultPtr& result, const std::string& fall
 std::shared_ptr<VideoDetailViewController> VideoDetailViewController::openVideoDetailViewControllerWithTitle(
     const std::string& title, const DataItemPtr& item)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<VideoDetailViewController>();
     page->item_ = item ? item : std::make_shared<DataItem>();
     page->setTitle(title);

@@ -8,7 +8,7 @@
 #include "shared/pages/contacts/AddUserToGroupCell.h"
 #include "shared/pages/contacts/AddUserToGroupEmptyCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -30,7 +30,7 @@
 std::shared_ptr<AddUserToGroupViewController> AddUserToGroupViewController::createWithParent(
     const std::shared_ptr<ChatGroupHomeViewController>& parent)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AddUserToGroupViewController>();
     page->parentController_ = parent;
     page->showBaseViewController(from);

@@ -5,7 +5,7 @@
 
 #include "shared/pages/chat/MessageChatViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -45,7 +45,7 @@ DataItemPtr titleValueRow(const std::string& title, std::int32_t tag, const std:
 std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::open(
     const std::string& groupId, const std::string& groupName, bool fromContacts, bool isClassGroup)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ChatGroupHomeViewController>();
     page->groupId_ = groupId;
     page->groupName_ = groupName;
@@ -58,7 +58,7 @@ std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::open(
 std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::openChatGroup(
     const std::string& groupId, const std::string& groupName)
 {
-    auto chat = std::dynamic_pointer_cast<MessageChatViewController>(AppControllers::mostRecentController());
+    auto chat = std::dynamic_pointer_cast<MessageChatViewController>(ControllerPresenter::topController());
     return open(groupId, groupName, false, chat && chat->isClassGroup());
 }
 

@@ -3,16 +3,16 @@
 #include "AutoHeightInputViewDelegate.h"
 #include "UUProgressHUD.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIColor+ORV.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/controller/AppNavigationController.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/tips/Tips.h"
 #include "kit/util/StringLinesUtil.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/image/ImageSns.h"
 #include "shared/libs/ALBBMedia/ALBBMedia.h"
@@ -397,14 +397,14 @@ void AutoHeightInputView::recordShortVideo()
         return;
     auto navigation = AppNavigationController::create(page);
     navigation->setNavigationBarHidden(true, false);
-    if (auto from = AppControllers::mostRecentController())
+    if (auto from = ControllerPresenter::topController())
         from->presentViewController(navigation, true);
 }
 
 void AutoHeightInputView::recorderDidFinish(
     media::ShortVideoRecorder&, const std::string& videoPath, const std::string& thumbnailPath)
 {
-    if (auto page = AppControllers::mostRecentController())
+    if (auto page = ControllerPresenter::topController())
         page->dismissViewController(true);
     videoRecorder_.reset();
     onShortVideoRecorded(videoPath, thumbnailPath);

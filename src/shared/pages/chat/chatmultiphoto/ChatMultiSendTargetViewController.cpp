@@ -2,7 +2,7 @@
 
 #include "shared/pages/contacts/AddUserListView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -20,7 +20,7 @@ std::shared_ptr<ChatMultiSendTargetViewController> ChatMultiSendTargetViewContro
     const std::string& groupId, const std::string& groupName, const DataItemArrayPtr& pickedUsers,
     const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ChatMultiSendTargetViewController>();
     page->groupId_ = groupId;
     page->groupName_ = groupName;

@@ -2,7 +2,7 @@
 
 #include "ChatMultiSendTargetViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -40,7 +40,7 @@ std::optional<std::string> nonEmptyText(const std::string& text)
 std::shared_ptr<ChatSendMultiPhotoViewController> ChatSendMultiPhotoViewController::openGroupSend(
     const std::string& groupId, const std::string& groupName)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ChatSendMultiPhotoViewController>();
     page->groupId_ = groupId;
     page->groupName_ = groupName;

@@ -6,7 +6,7 @@
 #include "shared/pages/courseware/view/CommonStarView.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -48,7 +48,7 @@ std::string trimmedComment(const std::string& text)
 std::shared_ptr<CoursewareCommentViewController> CoursewareCommentViewController::openCoursewareCommentViewController(
     const DataItemPtr& record)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CoursewareCommentViewController>();
     page->setItem(record);
     page->setShowNavBar(true);

@@ -9,7 +9,7 @@
 #include "shared/pages/courseware/view/CoursewareLook.h"
 #include "shared/pages/courseware/view/CousewareCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -54,7 +54,7 @@ std::shared_ptr<ui::Label> detailLabel(double size, const std::string& colourTex
 std::shared_ptr<CoursewareDetailViewController> CoursewareDetailViewController::openCoursewareDetailViewController(
     const DataItemPtr& row)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CoursewareDetailViewController>();
     page->setItem(row);
     page->showBaseViewController(from);

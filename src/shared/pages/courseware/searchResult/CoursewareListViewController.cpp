@@ -4,7 +4,7 @@
 #include "shared/pages/courseware/detail/CoursewareDetailViewController.h"
 #include "shared/pages/courseware/view/CousewareCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
@@ -24,7 +24,7 @@ bool isFamous(const DataItemPtr& record)
 std::shared_ptr<CoursewareListViewController> CoursewareListViewController::openCoursewareListViewController(
     const DataItemPtr& record)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CoursewareListViewController>();
     page->setShowNavBar(true);
     page->setItem(record);

@@ -10,12 +10,12 @@
 #include "platform/os/WeakSelf.h"
 #include "shared/api/ApiPoint.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 
 std::shared_ptr<PointDetailViewController> PointDetailViewController::openPointDetailViewController(
     const std::string& relateId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<PointDetailViewController>();
     page->relateId_ = relateId;
     page->setShowNavBar(true);

@@ -1,7 +1,6 @@
 #include "ClassGroupHomePage.h"
 
 #include "kit/app/AppUtil.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -9,6 +8,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/UIPullDownListView.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "platform/os/WeakSelf.h"

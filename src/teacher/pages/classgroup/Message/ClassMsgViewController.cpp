@@ -4,7 +4,7 @@
 
 #include "teacher/pages/classgroup/CircleMessageCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -29,7 +29,7 @@
 
 std::shared_ptr<ClassMsgViewController> ClassMsgViewController::openClassMsgViewController(const DataItemPtr& record)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ClassMsgViewController>();
     page->setItem(record);
     page->setShowNavBar(true);

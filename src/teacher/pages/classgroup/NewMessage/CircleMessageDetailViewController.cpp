@@ -2,7 +2,7 @@
 
 #include "teacher/pages/classgroup/CircleMessageCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -19,7 +19,7 @@
 std::shared_ptr<CircleMessageDetailViewController> CircleMessageDetailViewController::openCircleMessageDetailView(
     const DataItemPtr& record)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CircleMessageDetailViewController>();
     page->setDetail(record);
     page->setShowNavBar(true);

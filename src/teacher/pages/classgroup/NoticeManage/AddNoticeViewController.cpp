@@ -1,5 +1,6 @@
 #include "AddNoticeViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -31,7 +32,7 @@ using namespace add_notice_page;
 std::shared_ptr<AddNoticeViewController> AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(
     const std::optional<std::string>& noticeId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AddNoticeViewController>();
     page->setNoticeId(noticeId && !noticeId->empty() ? noticeId : std::nullopt);
     page->setShowNavBar(true);

@@ -1,5 +1,6 @@
 #include "CourseControlPanelViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemodify/CourseModifyViewController.h"
 
@@ -62,7 +63,7 @@ constexpr std::array<PanelEntry, CourseControlPanelViewController::kEntryCount> 
 
 std::shared_ptr<CourseControlPanelViewController> CourseControlPanelViewController::openCourse(const DataItem& course)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseControlPanelViewController>();
     page->setCourseData(course.copy());
     page->showBaseViewController(from);

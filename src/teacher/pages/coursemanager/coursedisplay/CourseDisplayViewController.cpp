@@ -2,11 +2,12 @@
 
 #include "CourseDisplayView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "platform/os/WeakSelf.h"
 
 std::shared_ptr<CourseDisplayViewController> CourseDisplayViewController::openCourse(const std::string& courseId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseDisplayViewController>();
     page->setCourseId(courseId);
     page->showBaseViewController(from);

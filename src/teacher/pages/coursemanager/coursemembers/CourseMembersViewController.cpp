@@ -7,7 +7,7 @@
 #include "teachers/TeacherAddViewController.h"
 #include "teachers/TeachersListView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/TabSliderView.h"
 
@@ -17,7 +17,7 @@
 std::shared_ptr<CourseMembersViewController> CourseMembersViewController::openCourse(
     const std::string& courseId, const std::string& courseTitle, std::int32_t memberType)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseMembersViewController>();
     page->setCourseId(courseId);
     page->setCourseTitle(courseTitle);

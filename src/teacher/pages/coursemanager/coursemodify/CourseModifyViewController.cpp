@@ -4,7 +4,7 @@
 #include "CourseModifyStep2View.h"
 #include "CourseModifyStep3View.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -21,7 +21,7 @@
 
 std::shared_ptr<CourseModifyViewController> CourseModifyViewController::openAddCourse()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseModifyViewController>();
     page->isAddCourse_ = true;
     page->showBaseViewController(from);
@@ -30,7 +30,7 @@ std::shared_ptr<CourseModifyViewController> CourseModifyViewController::openAddC
 
 std::shared_ptr<CourseModifyViewController> CourseModifyViewController::openModifyCourse(const std::string& courseId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseModifyViewController>();
     page->courseId_ = courseId;
     page->showBaseViewController(from);

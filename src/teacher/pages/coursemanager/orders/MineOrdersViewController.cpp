@@ -3,6 +3,7 @@
 #include "OrderDetailViewController.h"
 #include "OrdersListCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
@@ -12,7 +13,7 @@
 
 std::shared_ptr<MineOrdersViewController> MineOrdersViewController::showCourseOrder(const std::string& courseId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<MineOrdersViewController>();
     page->setCourseId(courseId);
     page->showBaseViewController(from);

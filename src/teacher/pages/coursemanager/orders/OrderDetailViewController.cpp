@@ -1,5 +1,6 @@
 #include "OrderDetailViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "teacher/pages/coursemanager/coursedisplay/CourseDisplayViewController.h"
 
 #include "kit/category/NSString+Misc.h"
@@ -69,7 +70,7 @@ DataItemPtr titledSection(const std::string& title)
 
 std::shared_ptr<OrderDetailViewController> OrderDetailViewController::openOrder(const std::string& orderId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<OrderDetailViewController>();
     page->setOrderId(orderId);
     page->showBaseViewController(from);

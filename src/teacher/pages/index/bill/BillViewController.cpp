@@ -2,7 +2,7 @@
 
 #include "BillListCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -30,7 +30,7 @@ std::string joined(const std::string& list, const std::string& id)
 
 std::shared_ptr<BillViewController> BillViewController::openBillViewController(const std::string& classId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<BillViewController>();
     page->setShowNavBar(true);
     page->classId_ = classId;

@@ -3,8 +3,8 @@
 #include "MorningCheckStatus.h"
 
 #include "kit/category/UIColor+ORV.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+Misc.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/media/CameraPreviewView.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"

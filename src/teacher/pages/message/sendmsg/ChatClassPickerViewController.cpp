@@ -3,7 +3,7 @@
 #include "platform/os/WeakSelf.h"
 #include "shared/pages/chat/chatmultiphoto/ChatMultiSendTargetViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIViewController+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -18,7 +18,7 @@
 std::shared_ptr<ChatClassPickerViewController> ChatClassPickerViewController::openWithPickedUsers(
     const DataItemArrayPtr& pickedUsers, const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ChatClassPickerViewController>();
     page->pickedUsers_ = pickedUsers;
     page->delegate_ = delegate;

@@ -4,7 +4,7 @@
 
 #include "shared/pages/chat/chatmultiphoto/ChatMultiSendTargetViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UITableView+InputBox.h"
@@ -42,7 +42,7 @@ std::optional<std::string> nonEmptyText(const std::string& text)
 std::shared_ptr<ShortCutSendMsgViewController> ShortCutSendMsgViewController::open(
     bool onlySendText, const DataItemPtr& imageItem)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ShortCutSendMsgViewController>();
     page->onlySendText_ = onlySendText;
     if (imageItem)

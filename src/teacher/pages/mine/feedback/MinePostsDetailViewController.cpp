@@ -2,7 +2,7 @@
 
 #include "FeedbackListCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -16,7 +16,7 @@
 std::shared_ptr<MinePostsDetailViewController> MinePostsDetailViewController::openMinePostsDetailView(
     const DataItemPtr& record)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<MinePostsDetailViewController>();
     page->setDetail(record);
     if (record) {

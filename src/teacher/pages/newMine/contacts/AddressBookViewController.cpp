@@ -3,7 +3,7 @@
 #include "ContactsCellSelector.h"
 #include "ContactsViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -28,7 +28,7 @@ constexpr int kHomeGroupsTab = 1;
 
 std::shared_ptr<AddressBookViewController> AddressBookViewController::openAddressBookViewController()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AddressBookViewController>();
     page->setShowNavBar(true);
     page->showBaseViewController(from);

@@ -2,7 +2,7 @@
 
 #include "DownOrUploadListViewCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
@@ -12,7 +12,7 @@
 
 std::shared_ptr<DownViewController> DownViewController::openDownViewController(std::int32_t type)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<DownViewController>();
     page->setType(type);
     page->showBaseViewController(from);

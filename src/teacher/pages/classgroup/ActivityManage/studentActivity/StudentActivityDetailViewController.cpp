@@ -1,5 +1,6 @@
 #include "StudentActivityDetailViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
@@ -17,7 +18,7 @@ StudentActivityDetailViewController::openStudentActivityDetailViewControllerWith
 std::shared_ptr<StudentActivityDetailViewController>
 StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithItem(const DataItemPtr& item)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<StudentActivityDetailViewController>();
     page->setShowNavBar(true);
     page->setDetailFromList(item);

@@ -3,6 +3,7 @@
 #include "HomeEducationViewController.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -66,7 +67,7 @@ EducationNewTaskViewController::~EducationNewTaskViewController()
 std::shared_ptr<EducationNewTaskViewController>
 EducationNewTaskViewController::openEducationNewTaskViewControllerWithItem(const DataItemPtr& item)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<EducationNewTaskViewController>();
     page->setItem(item);
     page->setShowNavBar(true);

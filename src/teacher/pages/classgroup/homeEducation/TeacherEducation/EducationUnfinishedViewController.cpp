@@ -4,7 +4,7 @@
 
 #include "teacher/pages/classgroup/CircleMessageCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -26,7 +26,7 @@ EducationUnfinishedViewController::~EducationUnfinishedViewController()
 std::shared_ptr<EducationUnfinishedViewController> EducationUnfinishedViewController::openEducationFinishedOrUnfinished(
     const DataItemPtr& item, int type)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<EducationUnfinishedViewController>();
     page->setItem(item ? item : DataItem::create());
     page->setType(type);

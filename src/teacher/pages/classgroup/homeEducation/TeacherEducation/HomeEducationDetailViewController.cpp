@@ -6,7 +6,7 @@
 #include "teacher/pages/classgroup/homeEducation/HomeEducationTask.h"
 #include "teacher/pages/classgroup/homeEducation/cellselector/EduacationCellSelector.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -48,7 +48,7 @@ HomeEducationDetailViewController::~HomeEducationDetailViewController()
 std::shared_ptr<HomeEducationDetailViewController> HomeEducationDetailViewController::openHomeEducationDetail(
     const DataItemPtr& task)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<HomeEducationDetailViewController>();
     page->setItem(task);
     page->setShowNavBar(true);

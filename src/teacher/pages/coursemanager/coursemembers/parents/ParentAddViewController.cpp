@@ -3,7 +3,7 @@
 #include "ChooseChildrenViewController.h"
 #include "MemberPicks.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -33,7 +33,7 @@ enum : std::int32_t { kInputRow = 7, kValueRow = 9, kRemarkRow = 17 };
 std::shared_ptr<ParentAddViewController> ParentAddViewController::openWidthCourseId(const std::string& courseId,
     const std::string& courseTitle, const std::string& childId, const std::string& childName)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ParentAddViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;

@@ -5,7 +5,7 @@
 #include "teacher/pages/coursemanager/coursemembers/cells/MemberDetailCellSelector.h"
 #include "teacher/pages/coursemanager/coursemembers/students/StudentDetailViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -26,7 +26,7 @@ constexpr std::int32_t kChildRow = 15;
 std::shared_ptr<ParentDetailViewController> ParentDetailViewController::openWidthCourseId(const std::string& courseId,
     const std::string& courseTitle, const std::string& parentId, const std::string& parentName)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ParentDetailViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;

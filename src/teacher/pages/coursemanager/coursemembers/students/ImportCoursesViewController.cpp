@@ -2,7 +2,7 @@
 
 #include "ImportStudentsViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -25,7 +25,7 @@ constexpr std::int32_t kCourseRow = 9;
 std::shared_ptr<ImportCoursesViewController> ImportCoursesViewController::openWithCourseId(
     const std::string& courseId, const std::string& courseTitle, const std::weak_ptr<ui::ViewController>& backTo)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ImportCoursesViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;

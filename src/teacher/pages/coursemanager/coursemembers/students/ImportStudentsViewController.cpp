@@ -1,6 +1,6 @@
 #include "ImportStudentsViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -26,7 +26,7 @@ std::shared_ptr<ImportStudentsViewController> ImportStudentsViewController::open
     const std::string& fromCourseId, const std::string& fromCourseTitle, const std::string& toCourseId,
     const std::string& toCourseTitle, const std::weak_ptr<ui::ViewController>& backTo)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ImportStudentsViewController>();
     page->fromCourseId_ = fromCourseId;
     page->fromCourseTitle_ = fromCourseTitle;

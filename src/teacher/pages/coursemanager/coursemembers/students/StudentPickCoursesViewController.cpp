@@ -2,7 +2,7 @@
 
 #include "teacher/pages/coursemanager/coursemembers/cells/StudentPickCoursesListCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -35,7 +35,7 @@ std::shared_ptr<StudentPickCoursesViewController> StudentPickCoursesViewControll
     const std::string& courseId, const std::string& courseTitle, const DataItemArrayPtr& selectedCourses,
     Delegate delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<StudentPickCoursesViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;

@@ -4,7 +4,7 @@
 #include "teacher/pages/coursemanager/coursemembers/MemberDetailRows.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/MemberDetailCellSelector.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -18,7 +18,7 @@
 std::shared_ptr<TeacherDetailViewController> TeacherDetailViewController::openWithTeacherId(
     const std::string& teacherId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<TeacherDetailViewController>();
     page->teacherId_ = teacherId;
     page->showBaseViewController(from);

@@ -2,7 +2,7 @@
 
 #include "MorningCheckStatusCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/UIPullDownListView.h"
@@ -21,7 +21,7 @@ std::shared_ptr<MorningCheckStatusViewController>
 MorningCheckStatusViewController::openMorningCheckStatusViewController(
     const std::string& classId, const std::string& className, const std::string& schoolId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<MorningCheckStatusViewController>();
     page->classId_ = classId;
     page->classNameText_ = className;

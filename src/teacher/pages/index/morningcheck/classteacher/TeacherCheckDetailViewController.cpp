@@ -7,7 +7,7 @@
 #include "platform/os/WeakSelf.h"
 #include "teacher/pages/index/morningcheck/MorningCheckStatus.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -60,7 +60,7 @@ std::shared_ptr<TeacherCheckDetailViewController>
 TeacherCheckDetailViewController::openTeacherCheckDetailViewController(
     const std::string& classId, const std::string& className, const std::string& schoolId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<TeacherCheckDetailViewController>();
     page->setShowNavBar(true);
     page->classId_ = classId;

@@ -9,13 +9,13 @@
 #include "teacher/pages/index/morningcheck/MorningCheckStatus.h"
 #include "teacher/pages/index/morningcheck/view/MorningCheckResultView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/Timer.h"
@@ -38,7 +38,7 @@ constexpr double kPetalFade = 0.4;
 std::shared_ptr<MorningCheckDetailViewController>
 MorningCheckDetailViewController::openMorningCheckDetailViewController(const DataResultPtr& signInReply)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from || std::dynamic_pointer_cast<IndexViewController>(from))
         return nullptr;
     auto page = create<MorningCheckDetailViewController>();

@@ -3,7 +3,7 @@
 #include "MomingGridViewCell.h"
 #include "StudentInfoGridView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -51,7 +51,7 @@ std::shared_ptr<ui::Button> markButton(
 std::shared_ptr<MomingCheckViewController> MomingCheckViewController::openMomingCheckViewController(
     const std::string& classId, const std::string& schoolId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<MomingCheckViewController>();
     page->setShowNavBar(true);
     page->classId_ = classId;

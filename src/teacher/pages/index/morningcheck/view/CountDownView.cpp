@@ -1,6 +1,6 @@
 #include "CountDownView.h"
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"

@@ -11,6 +11,7 @@
 #include "teacher/pages/index/morningcheck/detail/MorningCheckCard.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -25,7 +26,7 @@
 
 std::shared_ptr<DoseViewController> DoseViewController::showDoseViewController(const DataItemPtr& detail)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<DoseViewController>();
     page->setDetail(detail ? detail : DataItem::create());
     page->setShowNavBar(true);

@@ -2,12 +2,12 @@
 
 #include "MedicinePhotos.h"
 
-#include "kit/app/AppControllers.h"
-#include "kit/category/UIImage+ORV.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/media/Camera.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -32,7 +32,7 @@ constexpr std::int32_t kMedicinePhotoUploadType = 10;
 std::shared_ptr<ShootMedicineViewController> ShootMedicineViewController::showShootMedicine(
     const std::weak_ptr<ShootMedicineDelegate>& delegate, const DataItemPtr& detail)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ShootMedicineViewController>();
     page->detail_ = detail ? detail : DataItem::create();
     page->delegate_ = delegate;

@@ -9,7 +9,7 @@
 #include "teacher/pages/index/morningcheck/detail/MorningCheckCard.h"
 #include "teacher/pages/index/morningcheck/detail/dose/DoseViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -28,7 +28,7 @@
 std::shared_ptr<MedicineListViewController> MedicineListViewController::showDMedicineListViewController(
     const DataItemPtr& detail, bool readonly)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from || std::dynamic_pointer_cast<IndexViewController>(from))
         return nullptr;
     auto page = create<MedicineListViewController>();
