@@ -14,6 +14,8 @@
 #include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/ImagePicker.h"
+#include "shared/pages/square/PersonalHomeViewController.h"
+#include "shared/pages/square/SquareDetailViewController.h"
 #include "shared/pages/web/WebpageViewController.h"
 #include "shared/util/Navigator.h"
 
@@ -56,6 +58,20 @@ void SharedPageOpeners::install()
     });
     navigator->registerOpener(Navigator::kShowFamilyChat,
         [](const DataItemPtr& request) { MessageChatViewController::openFamilyChat(request->getString("groupId")); });
+    navigator->registerOpener(Navigator::kShowClassGroupChat, [](const DataItemPtr& request) {
+        MessageChatViewController::openClassGroupChat(request->getString("groupId"), request->getString("title"));
+    });
+    navigator->registerOpener(Navigator::kCommentOnDynamic, [](const DataItemPtr& request) {
+        if (auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(
+                request->getInt("type"), request->getDataItem("record")))
+            page->setOpenCommentInputBox(true);
+    });
+    navigator->registerOpener(Navigator::kShowPersonalHome,
+        [](const DataItemPtr& request) { PersonalHomeViewController::openPersonalHome(request->getString("userId")); });
+    navigator->registerOpener(Navigator::kCommentOnSquarePost, [](const DataItemPtr& request) {
+        if (auto page = SquareDetailViewController::openSquareDetail(request->getDataItem("record")))
+            page->setOpenCommentInputBox(true);
+    });
     navigator->registerOpener(Navigator::kPickPicture, [](const DataItemPtr& request) {
         auto picked = Navigator::attached<Navigator::PictureHandler>(request, "picked");
         ImagePicker::Callback callback = picked ? *picked : ImagePicker::Callback {};

@@ -115,6 +115,34 @@ bool Navigator::showFamilyChat(const std::string& groupId)
     return sharedNavigator()->open(kShowFamilyChat, request);
 }
 
+bool Navigator::showClassGroupChat(const std::string& groupId, const std::string& title)
+{
+    auto request = DataItem::create();
+    request->setString(groupId, "groupId");
+    request->setString(title, "title");
+    return sharedNavigator()->open(kShowClassGroupChat, request);
+}
+
+bool Navigator::commentOnDynamic(std::int32_t type, const DataItemPtr& record)
+{
+    auto request = DataItem::create();
+    request->setInt(type, "type");
+    request->setDataItem(record, "record");
+    return sharedNavigator()->open(kCommentOnDynamic, request);
+}
+
+bool Navigator::showPersonalHome(const std::string& userId)
+{
+    auto request = DataItem::create();
+    request->setString(userId, "userId");
+    return sharedNavigator()->open(kShowPersonalHome, request);
+}
+
+bool Navigator::commentOnSquarePost(const DataItemPtr& record)
+{
+    return openWithRecord(kCommentOnSquarePost, record);
+}
+
 bool Navigator::pickPicture(PictureHandler picked)
 {
     auto request = DataItem::create();

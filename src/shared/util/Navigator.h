@@ -41,6 +41,14 @@ public:
     static constexpr std::string_view kShowWebpage = "showWebpage";
     // "groupId": the family's conversation.
     static constexpr std::string_view kShowFamilyChat = "showFamilyChat";
+    // "groupId", "title": the class group whose chat opens.
+    static constexpr std::string_view kShowClassGroupChat = "showClassGroupChat";
+    // "type", "record": the post whose page opens with the comment box open.
+    static constexpr std::string_view kCommentOnDynamic = "commentOnDynamic";
+    // "userId": whose square home page.
+    static constexpr std::string_view kShowPersonalHome = "showPersonalHome";
+    // "record": the square post whose page opens with the comment box open.
+    static constexpr std::string_view kCommentOnSquarePost = "commentOnSquarePost";
 
     // Requests that answer their caller through an object attached to them.
     using PictureHandler = std::function<void(ui::ImagePtr picture)>;
@@ -77,6 +85,10 @@ public:
     static bool showCoursewareDetail(const DataItemPtr& record);
     static bool showWebpage(const std::string& url, const std::string& title);
     static bool showFamilyChat(const std::string& groupId);
+    static bool showClassGroupChat(const std::string& groupId, const std::string& title);
+    static bool commentOnDynamic(std::int32_t type, const DataItemPtr& record);
+    static bool showPersonalHome(const std::string& userId);
+    static bool commentOnSquarePost(const DataItemPtr& record);
     // A normal pick: camera or album, no crop.
     static bool pickPicture(PictureHandler picked);
     static bool pickCroppedPicture(double rate, PictureHandler picked);

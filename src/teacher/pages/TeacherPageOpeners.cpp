@@ -1,12 +1,8 @@
 #include "TeacherPageOpeners.h"
 
 #include "kit/data/model/DataItem.h"
-#include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/courseware/CoursewareViewController.h"
-#include "shared/pages/feeds/DynamicDetailViewController.h"
 #include "shared/pages/point/MinePointViewController.h"
-#include "shared/pages/square/PersonalHomeViewController.h"
-#include "shared/pages/square/SquareDetailViewController.h"
 #include "shared/util/Navigator.h"
 #include "teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityDetailViewController.h"
 #include "teacher/pages/classgroup/HomePage/ClassGroupTeacherHomePage.h"
@@ -99,24 +95,6 @@ void installSchoolPages(Navigator& navigator)
     });
 }
 
-void installSharedPages(Navigator& navigator)
-{
-    navigator.registerOpener(TeacherPages::kOpenClassGroupChat, [](const DataItemPtr& request) {
-        MessageChatViewController::openClassGroupChat(request->getString("groupId"), request->getString("title"));
-    });
-    navigator.registerOpener(TeacherPages::kCommentOnDynamic, [](const DataItemPtr& request) {
-        if (auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(
-                request->getInt("type"), request->getDataItem("record")))
-            page->setOpenCommentInputBox(true);
-    });
-    navigator.registerOpener(TeacherPages::kOpenPersonalHome,
-        [](const DataItemPtr& request) { PersonalHomeViewController::openPersonalHome(request->getString("userId")); });
-    navigator.registerOpener(TeacherPages::kCommentOnSquarePost, [](const DataItemPtr& request) {
-        if (auto page = SquareDetailViewController::openSquareDetail(request->getDataItem("record")))
-            page->setOpenCommentInputBox(true);
-    });
-}
-
 // The home grid's modules, each under the class name its table gives.
 void installModulePages(Navigator& navigator)
 {
@@ -145,6 +123,5 @@ void TeacherPageOpeners::install()
     auto navigator = Navigator::sharedNavigator();
     installAccountPages(*navigator);
     installSchoolPages(*navigator);
-    installSharedPages(*navigator);
     installModulePages(*navigator);
 }

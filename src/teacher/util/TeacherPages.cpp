@@ -70,11 +70,6 @@ bool openUserProfile()
     return Navigator::sharedNavigator()->open(kOpenUserProfile, nullptr);
 }
 
-bool openClassGroupChat(const std::string& groupId, const std::string& title)
-{
-    return openWithTexts(kOpenClassGroupChat, { { "groupId", groupId }, { "title", title } });
-}
-
 bool openStudentActivityDetail(const std::string& id)
 {
     return openWithTexts(kOpenStudentActivityDetail, { { "id", id } });
@@ -109,24 +104,6 @@ bool addParent(const std::string& courseId, const std::string& courseTitle, cons
     return openWithTexts(kAddParent,
         { { "courseId", courseId }, { "courseTitle", courseTitle }, { "childId", childId },
             { "childName", childName } });
-}
-
-bool commentOnDynamic(std::int32_t type, const DataItemPtr& record)
-{
-    auto request = DataItem::create();
-    request->setInt(type, "type");
-    request->setDataItem(record, "record");
-    return Navigator::sharedNavigator()->open(kCommentOnDynamic, request);
-}
-
-bool openPersonalHome(const std::string& userId)
-{
-    return openWithTexts(kOpenPersonalHome, { { "userId", userId } });
-}
-
-bool commentOnSquarePost(const DataItemPtr& record)
-{
-    return openWithRecord(kCommentOnSquarePost, record);
 }
 
 bool openModulePage(const std::string& pageClass)

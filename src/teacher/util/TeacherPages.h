@@ -29,8 +29,6 @@ inline constexpr std::string_view kOpenAboutUs = "teacher.openAboutUs";
 // The signed-in user's profile; the login gate comes first.
 inline constexpr std::string_view kOpenUserProfile = "teacher.openUserProfile";
 
-// "groupId", "title": the class group whose chat opens.
-inline constexpr std::string_view kOpenClassGroupChat = "teacher.openClassGroupChat";
 // "id": the activity or the news post.
 inline constexpr std::string_view kOpenStudentActivityDetail = "teacher.openStudentActivityDetail";
 inline constexpr std::string_view kOpenStudentNewsDetail = "teacher.openStudentNewsDetail";
@@ -42,13 +40,6 @@ inline constexpr std::string_view kOpenCircleMessageDetail = "teacher.openCircle
 inline constexpr std::string_view kModifyStudent = "teacher.modifyStudent";
 inline constexpr std::string_view kAddParent = "teacher.addParent";
 
-// "type", "record": the post whose page opens with the comment box open.
-inline constexpr std::string_view kCommentOnDynamic = "teacher.commentOnDynamic";
-// "userId": whose square home page.
-inline constexpr std::string_view kOpenPersonalHome = "teacher.openPersonalHome";
-// "record": the square post whose page opens with the comment box open.
-inline constexpr std::string_view kCommentOnSquarePost = "teacher.commentOnSquarePost";
-
 bool openMyRegister();
 bool openMyPassword(const std::string& phone);
 bool openRegister();
@@ -57,7 +48,6 @@ bool openLeave();
 bool openMedicineList(const DataItemPtr& record, bool readonly);
 bool openAboutUs();
 bool openUserProfile();
-bool openClassGroupChat(const std::string& groupId, const std::string& title);
 bool openStudentActivityDetail(const std::string& id);
 bool openStudentNewsDetail(const std::string& id);
 bool openClassMsg(const DataItemPtr& record);
@@ -66,9 +56,6 @@ bool modifyStudent(const std::string& courseId, const std::string& courseTitle, 
     const std::string& childName);
 bool addParent(const std::string& courseId, const std::string& courseTitle, const std::string& childId,
     const std::string& childName);
-bool commentOnDynamic(std::int32_t type, const DataItemPtr& record);
-bool openPersonalHome(const std::string& userId);
-bool commentOnSquarePost(const DataItemPtr& record);
 
 // A page of the home grid's module table, asked for by its class name;
 // false, without a log line, when no opener is registered under the name.

@@ -99,11 +99,12 @@ TEST_F(NavigatorTest, RequestsCarryTheirFieldsAndALaterOpenerReplacesTheFirst)
 TEST_F(NavigatorTest, TheTestEnvironmentOpensTheSharedPagesAsTheApplicationDoes)
 {
     auto navigator = Navigator::sharedNavigator();
-    for (auto name :
-        { Navigator::kShowPhotos, Navigator::kPlayVideo, Navigator::kShowUserProfile, Navigator::kCommentOnNews,
-            Navigator::kCommentOnRecipe, Navigator::kShowCoursewareOfTag, Navigator::kShowEliteSchools,
-            Navigator::kShowEredars, Navigator::kShowCoursewareDetail, Navigator::kShowWebpage,
-            Navigator::kShowFamilyChat, Navigator::kPickPicture, Navigator::kPickPictures, Navigator::kEditLongText })
+    for (auto name : { Navigator::kShowPhotos, Navigator::kPlayVideo, Navigator::kShowUserProfile,
+             Navigator::kCommentOnNews, Navigator::kCommentOnRecipe, Navigator::kShowCoursewareOfTag,
+             Navigator::kShowEliteSchools, Navigator::kShowEredars, Navigator::kShowCoursewareDetail,
+             Navigator::kShowWebpage, Navigator::kShowFamilyChat, Navigator::kShowClassGroupChat,
+             Navigator::kCommentOnDynamic, Navigator::kShowPersonalHome, Navigator::kCommentOnSquarePost,
+             Navigator::kPickPicture, Navigator::kPickPictures, Navigator::kEditLongText })
         EXPECT_TRUE(navigator->hasOpener(name)) << name;
 }
 

@@ -11,10 +11,10 @@
 #include "kit/util/StringLinesUtil.h"
 #include "shared/api/ApiDynamic.h"
 #include "shared/pages/feeds/DynamicEnrolment.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RecipeGridView.h"
 #include "shared/view/ShareNiceCommentButtonView.h"
-#include "teacher/util/TeacherPages.h"
 
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
@@ -215,7 +215,7 @@ void DynamicListViewCell::onJoin()
         Tips::showConfirm("确认参加吗？", "是", "否",
             os::bindWeak(this, [record](DynamicListViewCell& cell) { cell.join(record); }), [] {});
     } else if (status == "2") {
-        TeacherPages::openClassGroupChat(record->getString("groupId"), record->getString("title"));
+        Navigator::showClassGroupChat(record->getString("groupId"), record->getString("title"));
     } else if (status == "3") {
         Tips::showTipsAutoHidden("报名已满");
     } else {
@@ -249,5 +249,5 @@ void DynamicListViewCell::finishAddComment()
     auto record = detail();
     if (!record)
         return;
-    TeacherPages::commentOnDynamic(record->getInt("type"), record);
+    Navigator::commentOnDynamic(record->getInt("type"), record);
 }

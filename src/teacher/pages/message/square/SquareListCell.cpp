@@ -16,8 +16,8 @@
 #include "shared/pages/square/SquareButtonView.h"
 #include "shared/pages/square/SquarePostActions.h"
 #include "shared/util/ContentShareUtil.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/util/TeacherPages.h"
 
 namespace {
 
@@ -200,7 +200,7 @@ void SquareListCell::onTapSquareButtonView(SquareButtonView& button)
 void SquareListCell::onIconTap()
 {
     if (detail())
-        TeacherPages::openPersonalHome(detail()->getString("userId"));
+        Navigator::showPersonalHome(detail()->getString("userId"));
 }
 
 void SquareListCell::onAddNice()
@@ -223,7 +223,7 @@ void SquareListCell::onAddNice()
 
 void SquareListCell::onAddComment()
 {
-    TeacherPages::commentOnSquarePost(detail());
+    Navigator::commentOnSquarePost(detail());
 }
 
 void SquareListCell::onAddShare()
