@@ -27,6 +27,9 @@ QFont QtFonts::toQFont(const ui::Font& font)
 
 QtFonts::FontEntry& QtFonts::entry(const ui::Font& font)
 {
+    // Layout asks for one font many times in a row.
+    if (last_ && lastFont_ == font)
+        return *last_;
     key_.assign(font.name());
     key_ += '|';
     key_ += std::to_string(font.pointSize());
@@ -39,6 +42,8 @@ QtFonts::FontEntry& QtFonts::entry(const ui::Font& font)
         e.metrics = std::make_unique<QFontMetricsF>(e.font);
         it = cache_.emplace(key_, std::move(e)).first;
     }
+    lastFont_ = font;
+    last_ = &it->second;
     return it->second;
 }
 
@@ -65,6 +70,9 @@ void QtFonts::caretPositions(std::u16string_view text, const ui::Font& font, std
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
+    // Keeps the shaped glyphs after the line is laid out; without it the
+    // first caret position would shape the paragraph a second time.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();

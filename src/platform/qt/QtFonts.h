@@ -33,6 +33,8 @@ private:
     FontEntry& entry(const ui::Font& font);
     std::unordered_map<std::string, FontEntry> cache_;
     std::string key_;
+    ui::Font lastFont_;
+    FontEntry* last_ = nullptr;
 };
 
 } // namespace qtbackend
