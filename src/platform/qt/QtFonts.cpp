@@ -1,13 +1,108 @@
 #include "QtFonts.h"
 
+#include <QGlyphRun>
 #include <QString>
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextLine>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace qtbackend {
+
+namespace {
+
+// Characters that stand alone when shaped: each is a grapheme of its own,
+// takes one glyph left to right without marks, joiners, selectors or
+// modifiers, and never reorders (Latin, CJK, kana, punctuation, pictographs).
+bool standsAlone(char32_t c)
+{
+    if (c < 0x80)
+        return c >= 0x20 && c < 0x7F;
+    if (c < 0x250)
+        return c >= 0xA0 && c != 0xAD;
+    if (c >= 0x2010 && c <= 0x2027)
+        return true;
+    if (c >= 0x2030 && c <= 0x205E)
+        return true;
+    if (c >= 0x20A0 && c <= 0x20BF)
+        return true;
+    if (c >= 0x2100 && c <= 0x2BFF)
+        return true;
+    if (c >= 0x2E80 && c <= 0x2FDF)
+        return true;
+    if (c >= 0x3000 && c <= 0x30FF)
+        return !(c >= 0x302A && c <= 0x302F) && c != 0x3099 && c != 0x309A;
+    if (c >= 0x3100 && c <= 0x9FFF)
+        return !(c >= 0x3130 && c <= 0x318F) && !(c >= 0xA000 && c <= 0xA4CF);
+    if (c >= 0xFE30 && c <= 0xFE4F)
+        return true;
+    if (c >= 0xFF01 && c <= 0xFF9D)
+        return true;
+    if (c >= 0xFFE0 && c <= 0xFFEE)
+        return true;
+    if (c >= 0x1F300 && c <= 0x1F64F)
+        return !(c >= 0x1F3FB && c <= 0x1F3FF);
+    if (c >= 0x1F680 && c <= 0x1F6FF)
+        return true;
+    if (c >= 0x1F900 && c <= 0x1F9FF)
+        return true;
+    return c >= 0x20000 && c <= 0x2FA1F;
+}
+
+// The caret positions read off the shaped glyphs in one pass: when every
+// character stands alone and the line holds exactly one glyph for each, the
+// caret before a character is where its glyph starts. False when the text or
+// its glyphs do not allow that (the caller then asks Qt caret by caret).
+bool caretsFromGlyphs(std::u16string_view text, QTextLine& line, std::vector<double>& out)
+{
+    std::size_t characters = 0;
+    for (std::size_t k = 0; k < text.size(); ++characters) {
+        char32_t c = text[k];
+        if (QChar::isHighSurrogate(c) && k + 1 < text.size() && QChar::isLowSurrogate(text[k + 1])) {
+            c = QChar::surrogateToUcs4(char16_t(c), text[k + 1]);
+            k += 2;
+        } else {
+            ++k;
+        }
+        if (!standsAlone(c))
+            return false;
+    }
+    std::vector<double> starts;
+    starts.reserve(characters);
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        if (run.isRightToLeft())
+            return false;
+        for (const QPointF& p : run.positions())
+            starts.push_back(p.x());
+    }
+    if (starts.size() != characters || !std::is_sorted(starts.begin(), starts.end()))
+        return false;
+    std::size_t g = 0;
+    for (std::size_t k = 0; k < text.size(); ++g) {
+        const std::size_t units = QChar::isHighSurrogate(text[k]) && k + 1 < text.size() ? 2 : 1;
+        if (g > 0)
+            out[k] = starts[g];
+        if (units == 2)
+            out[k + 1] = g + 1 < starts.size() ? starts[g + 1] : -1;
+        k += units;
+    }
+    out[text.size()] = line.cursorToX(int(text.size()));
+    if (text.size() >= 2 && out[text.size() - 1] < 0)
+        out[text.size() - 1] = out[text.size()];
+    // One caret asked of Qt in the middle confirms the reading.
+    std::size_t mid = text.size() / 2;
+    if (mid > 0 && QChar::isLowSurrogate(text[mid]))
+        ++mid;
+    if (mid > 0 && mid < text.size() && line.cursorToX(int(mid)) != out[mid])
+        return false;
+    for (std::size_t k = 1; k <= text.size(); ++k)
+        out[k] = std::max(out[k - 1], out[k]);
+    return true;
+}
+
+} // namespace
 
 QFont QtFonts::toQFont(const ui::Font& font)
 {
@@ -78,6 +173,9 @@ void QtFonts::caretPositions(std::u16string_view text, const ui::Font& font, std
     layout.endLayout();
     if (!line.isValid())
         return;
+    if (readsGlyphRuns_ && caretsFromGlyphs(text, line, out))
+        return;
+    out.assign(text.size() + 1, 0.0);
     for (std::size_t k = 1; k <= text.size(); ++k)
         out[k] = std::max(out[k - 1], line.cursorToX(int(k)));
 }

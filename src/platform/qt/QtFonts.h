@@ -22,6 +22,8 @@ public:
     double ascender(const ui::Font& font) override;
     void caretPositions(std::u16string_view text, const ui::Font& font, std::vector<double>& out) override;
 
+    void setReadsGlyphRunsForTesting(bool on) { readsGlyphRuns_ = on; }
+
 private:
     struct FontEntry {
         QFont font;
@@ -35,6 +37,7 @@ private:
     std::string key_;
     ui::Font lastFont_;
     FontEntry* last_ = nullptr;
+    bool readsGlyphRuns_ = true;
 };
 
 } // namespace qtbackend

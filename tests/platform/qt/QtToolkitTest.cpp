@@ -1,7 +1,5 @@
 #include "platform/qt/QtToolkit.h"
 
-#include "platform/qt/QtFonts.h"
-
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -9,10 +7,6 @@
 #include "platform/ui/View.h"
 #include "support/EnvironmentTest.h"
 
-#include <QString>
-#include <QTextLayout>
-#include <QTextLine>
-#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -223,35 +217,8 @@ TEST_F(QtToolkitTest, WrappedLinesFitAndMeasureAsTheyDoAlone)
     }
 }
 
-// Qt's measurement with the caret positions read the plain way: one
-// unwrapped line, asked for the caret before every unit. Wrapping must give
-// exactly the lines and widths it gives.
-class CaretWalkMeasurer final : public TextMeasurer {
-public:
-    double width(const std::string& text, const Font& font) override { return fonts_.width(text, font); }
-    double lineHeight(const Font& font) override { return fonts_.lineHeight(font); }
-    double ascender(const Font& font) override { return fonts_.ascender(font); }
-    void caretPositions(std::u16string_view text, const Font& font, std::vector<double>& out) override
-    {
-        out.assign(text.size() + 1, 0.0);
-        if (text.empty())
-            return;
-        QTextLayout layout(QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())),
-            qtbackend::QtFonts::toQFont(font));
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        for (std::size_t k = 1; k <= text.size(); ++k)
-            out[k] = std::max(out[k - 1], line.cursorToX(int(k)));
-    }
-
-private:
-    qtbackend::QtFonts fonts_;
-};
-
+// Reading the caret positions off the shaped glyphs must give exactly the
+// lines and widths that asking Qt for every caret gives.
 TEST_F(QtToolkitTest, WrappedLinesAreThoseOfTheCaretWalk)
 {
     const char* const texts[] = {
@@ -290,8 +257,8 @@ TEST_F(QtToolkitTest, WrappedLinesAreThoseOfTheCaretWalk)
                     }
         return out;
     };
-    const auto expected = layOut(std::make_shared<CaretWalkMeasurer>());
-    const auto laid = layOut(std::make_shared<qtbackend::QtFonts>());
+    const auto expected = layOut(qtbackend::makeTextMeasurerForTesting(false));
+    const auto laid = layOut(qtbackend::makeTextMeasurerForTesting(true));
     ASSERT_EQ(laid.size(), expected.size());
     std::size_t at = 0;
     for (const char* text : texts)
@@ -325,7 +292,7 @@ TEST_F(QtToolkitTest, KeptLayoutsAnswerAsAFreshLayoutDoes)
     EXPECT_EQ(folded.lineCount, 1);
     const auto first = TextMetrics::layout(text, f, 200);
     const auto again = TextMetrics::layout(text, f, 200);
-    TextMetrics::setMeasurer(std::make_shared<qtbackend::QtFonts>());
+    TextMetrics::setMeasurer(qtbackend::makeTextMeasurerForTesting(true));
     const auto fresh = TextMetrics::layout(text, f, 200);
     ASSERT_GE(fresh.lineCount, 2);
     for (const auto* l : { &first, &again }) {
