@@ -55,7 +55,8 @@ bool standsAlone(char32_t c)
 // character stands alone and the line holds exactly one glyph for each, the
 // caret before a character is where its glyph starts. False when the text or
 // its glyphs do not allow that (the caller then asks Qt caret by caret).
-bool caretsFromGlyphs(std::u16string_view text, QTextLine& line, std::vector<double>& out)
+// The characters of `text` when each stands alone, else 0.
+std::size_t standaloneCharacters(std::u16string_view text)
 {
     std::size_t characters = 0;
     for (std::size_t k = 0; k < text.size(); ++characters) {
@@ -67,8 +68,16 @@ bool caretsFromGlyphs(std::u16string_view text, QTextLine& line, std::vector<dou
             ++k;
         }
         if (!standsAlone(c))
-            return false;
+            return 0;
     }
+    return characters;
+}
+
+bool caretsFromGlyphs(
+    std::u16string_view text, std::size_t characters, QTextLine& line, std::vector<double>& out, double& end)
+{
+    if (characters == 0)
+        return false;
     std::vector<double> starts;
     starts.reserve(characters);
     for (const QGlyphRun& run : line.glyphRuns()) {
@@ -88,7 +97,8 @@ bool caretsFromGlyphs(std::u16string_view text, QTextLine& line, std::vector<dou
             out[k + 1] = g + 1 < starts.size() ? starts[g + 1] : -1;
         k += units;
     }
-    out[text.size()] = line.cursorToX(int(text.size()));
+    end = line.cursorToX(int(text.size()));
+    out[text.size()] = end;
     if (text.size() >= 2 && out[text.size() - 1] < 0)
         out[text.size() - 1] = out[text.size()];
     // One caret asked of Qt in the middle confirms the reading.
@@ -151,17 +161,39 @@ double QtFonts::width(const std::string& text, const ui::Font& font)
     constexpr std::size_t kMaxWidths = 8192;
     if (e.widths.size() >= kMaxWidths)
         e.widths.clear();
-    const double w = e.metrics->horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    double w = 0;
+    // A text this long is likely wrapped next: it is shaped as a line whose
+    // caret positions are kept, so wrapping does not shape it again. Its
+    // last caret is the advance Qt's metrics give.
+    const std::u16string_view units = utf16(text);
+    if (units.size() >= kWrappedLength && shapeOnce(units, e, true, shaped_.carets, shaped_.end)) {
+        shaped_.font = &e;
+        shaped_.text.assign(units);
+        w = shaped_.end;
+    } else {
+        shaped_.font = nullptr;
+        w = e.metrics->horizontalAdvance(utf16_);
+    }
     e.widths.emplace(text, w);
     return w;
 }
 
-void QtFonts::caretPositions(std::u16string_view text, const ui::Font& font, std::vector<double>& out)
+std::u16string_view QtFonts::utf16(const std::string& text)
+{
+    utf16_ = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return { reinterpret_cast<const char16_t*>(utf16_.utf16()), std::size_t(utf16_.size()) };
+}
+
+bool QtFonts::shapeOnce(std::u16string_view text, FontEntry& e, bool glyphsOnly, std::vector<double>& out, double& end)
 {
     out.assign(text.size() + 1, 0.0);
+    end = 0;
     if (text.empty())
-        return;
-    QTextLayout layout(QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())), entry(font).font);
+        return true;
+    const std::size_t characters = readsGlyphRuns_ ? standaloneCharacters(text) : 0;
+    if (glyphsOnly && characters == 0)
+        return false;
+    QTextLayout layout(QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())), e.font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -172,12 +204,26 @@ void QtFonts::caretPositions(std::u16string_view text, const ui::Font& font, std
     QTextLine line = layout.createLine();
     layout.endLayout();
     if (!line.isValid())
-        return;
-    if (readsGlyphRuns_ && caretsFromGlyphs(text, line, out))
-        return;
+        return !glyphsOnly;
+    if (caretsFromGlyphs(text, characters, line, out, end))
+        return true;
+    if (glyphsOnly)
+        return false;
     out.assign(text.size() + 1, 0.0);
     for (std::size_t k = 1; k <= text.size(); ++k)
         out[k] = std::max(out[k - 1], line.cursorToX(int(k)));
+    return true;
+}
+
+void QtFonts::caretPositions(std::u16string_view text, const ui::Font& font, std::vector<double>& out)
+{
+    FontEntry& e = entry(font);
+    if (shaped_.font == &e && shaped_.text == text) {
+        out = shaped_.carets;
+        return;
+    }
+    double end = 0;
+    shapeOnce(text, e, false, out, end);
 }
 
 double QtFonts::lineHeight(const ui::Font& font)

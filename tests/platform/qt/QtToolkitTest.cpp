@@ -235,6 +235,9 @@ TEST_F(QtToolkitTest, WrappedLinesAreThoseOfTheCaretWalk)
         "trailing blanks   \t  \nand    runs     of     spaces",
         "𠀀𠀁𠀂𠀃𠀄𠀅𠀆𠀇𠀈𠀉 surrogate pairs beyond the basic plane 𠀊𠀋",
         "「引号」《书名》（括号）——破折号……省略号！？、，。；：",
+        "tab\tinside the text, then words enough to wrap",
+        "Kerning: AVAWAY Tokyo, LT, Te, Yo, Vo.",
+        "한국어 문장도 줄을 바꿉니다 ひらがなカタカナ",
     };
     const double widths[] = { 0, 1, 23, 60, 100, 282.5 };
     const Font fonts[] = { Font::systemFont(14), Font::boldSystemFont(17), Font::named("Helvetica", 12) };
