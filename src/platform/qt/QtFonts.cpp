@@ -35,7 +35,7 @@ bool standsAlone(char32_t c)
     if (c >= 0x3000 && c <= 0x30FF)
         return !(c >= 0x302A && c <= 0x302F) && c != 0x3099 && c != 0x309A;
     if (c >= 0x3100 && c <= 0x9FFF)
-        return !(c >= 0x3130 && c <= 0x318F) && !(c >= 0xA000 && c <= 0xA4CF);
+        return !(c >= 0x3130 && c <= 0x318F);
     if (c >= 0xFE30 && c <= 0xFE4F)
         return true;
     if (c >= 0xFF01 && c <= 0xFF9D)
