@@ -29,12 +29,13 @@ printf '\n%-18s %s\n' "benchmark" "figure (goal)"
 printf '%-18s %s\n' "---------" "-------------"
 for f in "$out"/*.txt; do
   name=$(basename "$f" .txt)
-  # A figure line names its goal; a table's rows follow its goal line.
+  # A figure line names its goal; the indented rows right after it (a
+  # table's rows, or the parts of one figure) belong to it.
   awk -v name="$name" '
-    /goal/ || /SLOW|FAILED/ { print_row($0); intable = ($0 ~ /\(goal/ && $0 !~ /[0-9]x *$/ && $0 ~ /\)$/); next }
-    intable && NF > 0 && $0 ~ /[0-9]x/ { print_row("  " $0); next }
+    !/^[ \t]/ && (/goal/ || /SLOW|FAILED/) { print_row($0); intable = 1; next }
+    intable && /^[ \t]+[^ \t]/ { print_row("  " $0); next }
     { intable = 0 }
-    function print_row(line) { sub(/^[ \t]+/, "", line); printf "%-18s %s\n", name, line; name = "" }
-  ' "$f"
+    function print_row(line) { sub(/^[ \t]+/, "", line); if (line ~ /^[^ ]/ && substr($0, 1, 1) ~ /[ \t]/) line = "  " line; printf "%-18s %s\n", name, line; name = "" }
+' "$f"
 done
 printf '\nload average: %s before, %s after (%d cores)\n' "$load_before" "$load_after" "$(nproc)"

@@ -13,8 +13,8 @@
 #include "platform/qt/QtToolkit.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 
 #include <QImage>

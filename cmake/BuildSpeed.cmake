@@ -26,11 +26,7 @@ set(QM_UNITY_ALONE
   src/kit/controller/BCTabItem.cpp
   src/kit/view/UIPlaceHolderTextView.cpp
   src/platform/ui/AlertView.cpp
-  src/teacher/pages/login/UserLoginViewController.cpp
-  # These bring their constants' namespaces in with a file-level `using
-  # namespace`, which would reach the files after them in a batch.
   tests/kit/view/UIWebViewExTest.cpp
-  tests/teacher/pages/dynamic/PublishActivityViewControllerTest.cpp
   tests/platform/os/WeakSelfTest.cpp
 )
 

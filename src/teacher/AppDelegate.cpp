@@ -26,6 +26,7 @@
 #include "shared/util/LoginGate.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
+#include "teacher/pages/TeacherPageOpeners.h"
 #include "teacher/pages/classgroup/homeEducation/TeacherEducation/EducationNewTaskViewController.h"
 #include "teacher/pages/guide/GuideViewController.h"
 #include "teacher/pages/login/UserLoginViewController.h"
@@ -100,6 +101,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const DataItemPtr& launchOptions
     EducationNewTaskViewController::installAsShareTarget();
     FeedbackViewController::installOpener();
     SharedPageOpeners::install();
+    TeacherPageOpeners::install();
     UserInfo::checkAutoLogin();
     services::OutsideClients::shared().startMapService();
     showFirstPage();

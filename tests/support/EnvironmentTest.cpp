@@ -1,6 +1,7 @@
 #include "EnvironmentTest.h"
 
 #include "shared/pages/SharedPageOpeners.h"
+#include "teacher/pages/TeacherPageOpeners.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,7 @@ EnvironmentTest::EnvironmentTest()
         os::Environment::Options { os::Paths::underRoot(root_.path(), QM_RESOURCES_DIR), clock_ });
     // Views open the pages they ask for, as in the application.
     SharedPageOpeners::install();
+    TeacherPageOpeners::install();
 }
 
 EnvironmentTest::~EnvironmentTest()

@@ -5,7 +5,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiSender.h"
+#include "shared/pages/SharedPageOpeners.h"
 #include "shared/view/BaseViewController.h"
+#include "teacher/pages/TeacherPageOpeners.h"
 
 namespace testing_support {
 
@@ -25,6 +27,9 @@ OtherPhone::OtherPhone(const std::string& apiBase)
     AppSettings::current().APP_PRODUCT_NAME = "quillmere";
     AppSettings::current().apiBase = apiBase;
     env_->setSingleton<ApiSender>(std::make_shared<ApiSender>());
+    // Its views open the pages they ask for, as on the first phone.
+    SharedPageOpeners::install();
+    TeacherPageOpeners::install();
     window_ = ui::Window::create();
     window_->makeKeyAndVisible();
     // The app's own navigation stack, its opaque bar above the pages.

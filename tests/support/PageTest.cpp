@@ -22,8 +22,8 @@
 #include "standin/StandinServer.h"
 #include "support/UiTesting.h"
 #include "teacher/AppDelegate.h"
+#include "teacher/pages/account/LoginForm.h"
 #include "teacher/pages/login/HomeLoginViewController.h"
-#include "teacher/pages/login/LoginForm.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 
 #include <chrono>

@@ -1,14 +1,20 @@
 #include "SharedPageOpeners.h"
 
 #include "kit/data/model/DataItem.h"
+#include "shared/form/pages/FormMultiInputViewController.h"
 #include "shared/pages/chat/ChatVideoViewController.h"
+#include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/contacts/ContactDetailViewController.h"
+#include "shared/pages/courseware/detail/CoursewareDetailViewController.h"
 #include "shared/pages/courseware/eliteschool/EliteSchoolViewController.h"
 #include "shared/pages/courseware/eredar/EredarViewController.h"
 #include "shared/pages/courseware/searchResult/CoursewareListViewController.h"
 #include "shared/pages/feeds/DynamicDetailViewController.h"
 #include "shared/pages/feeds/RecipeDetailViewController.h"
 #include "shared/pages/media/BigPhotoViewController.h"
+#include "shared/pages/media/ImageMultiPicker.h"
+#include "shared/pages/media/ImagePicker.h"
+#include "shared/pages/web/WebpageViewController.h"
 #include "shared/util/Navigator.h"
 
 void SharedPageOpeners::install()
@@ -41,4 +47,35 @@ void SharedPageOpeners::install()
         [](const DataItemPtr&) { BaseViewController::showBaseViewControllerWithNavBar<EliteSchoolViewController>(); });
     navigator->registerOpener(Navigator::kShowEredars,
         [](const DataItemPtr&) { BaseViewController::showBaseViewControllerWithNavBar<EredarViewController>(); });
+    navigator->registerOpener(Navigator::kShowCoursewareDetail, [](const DataItemPtr& request) {
+        if (auto record = request->getDataItem("record"))
+            CoursewareDetailViewController::openCoursewareDetailViewController(record);
+    });
+    navigator->registerOpener(Navigator::kShowWebpage, [](const DataItemPtr& request) {
+        WebpageViewController::openUrl(request->getString("url"), request->getString("title"));
+    });
+    navigator->registerOpener(Navigator::kShowFamilyChat,
+        [](const DataItemPtr& request) { MessageChatViewController::openFamilyChat(request->getString("groupId")); });
+    navigator->registerOpener(Navigator::kPickPicture, [](const DataItemPtr& request) {
+        auto picked = Navigator::attached<Navigator::PictureHandler>(request, "picked");
+        ImagePicker::Callback callback = picked ? *picked : ImagePicker::Callback {};
+        if (!request->getBool("crop")) {
+            ImagePicker::showNormalPicker(std::move(callback));
+            return;
+        }
+        const double rate = request->getDouble("rate");
+        if (auto picker = ImagePicker::showCropImagePicker(std::move(callback)))
+            picker->setCroppingRate(rate > 0 ? rate : 1);
+    });
+    navigator->registerOpener(Navigator::kPickPictures, [](const DataItemPtr& request) {
+        auto picked = Navigator::attached<Navigator::PicturesHandler>(request, "picked");
+        ImageMultiPicker::showMultiPickerWithMax(
+            long(request->getLong("max")), false, picked ? *picked : ImageMultiPicker::Callback {});
+    });
+    navigator->registerOpener(Navigator::kEditLongText, [](const DataItemPtr& request) {
+        auto delegate = Navigator::attached<std::weak_ptr<FormMultiInputViewControllerDelegate>>(request, "delegate");
+        FormMultiInputViewController::showMultiInput(request->getString("text"), request->getString("placeholder"),
+            request->getString("title"), request->getBool("isRequired"), std::int32_t(request->getInt("maxCnWords")),
+            delegate ? *delegate : std::weak_ptr<FormMultiInputViewControllerDelegate> {});
+    });
 }

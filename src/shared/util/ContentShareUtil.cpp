@@ -20,7 +20,7 @@
 #include "platform/ui/Window.h"
 #include "shared/api/ApiShare.h"
 #include "shared/image/ImageShare.h"
-#include "shared/view/ShareView.h"
+#include "shared/util/ShareView.h"
 
 #include <any>
 

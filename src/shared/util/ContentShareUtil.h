@@ -6,7 +6,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
-#include "shared/view/ShareViewDelegate.h"
+#include "shared/util/ShareViewDelegate.h"
 
 #include <cstdint>
 #include <functional>

@@ -94,3 +94,48 @@ bool Navigator::showEredars()
 {
     return sharedNavigator()->open(kShowEredars, nullptr);
 }
+
+bool Navigator::showCoursewareDetail(const DataItemPtr& record)
+{
+    return openWithRecord(kShowCoursewareDetail, record);
+}
+
+bool Navigator::showWebpage(const std::string& url, const std::string& title)
+{
+    auto request = DataItem::create();
+    request->setString(url, "url");
+    request->setString(title, "title");
+    return sharedNavigator()->open(kShowWebpage, request);
+}
+
+bool Navigator::showFamilyChat(const std::string& groupId)
+{
+    auto request = DataItem::create();
+    request->setString(groupId, "groupId");
+    return sharedNavigator()->open(kShowFamilyChat, request);
+}
+
+bool Navigator::pickPicture(PictureHandler picked)
+{
+    auto request = DataItem::create();
+    request->setBool(false, "crop");
+    attach(*request, "picked", std::move(picked));
+    return sharedNavigator()->open(kPickPicture, request);
+}
+
+bool Navigator::pickCroppedPicture(double rate, PictureHandler picked)
+{
+    auto request = DataItem::create();
+    request->setBool(true, "crop");
+    request->setDouble(rate, "rate");
+    attach(*request, "picked", std::move(picked));
+    return sharedNavigator()->open(kPickPicture, request);
+}
+
+bool Navigator::pickPictures(long max, PicturesHandler picked)
+{
+    auto request = DataItem::create();
+    request->setLong(max, "max");
+    attach(*request, "picked", std::move(picked));
+    return sharedNavigator()->open(kPickPictures, request);
+}

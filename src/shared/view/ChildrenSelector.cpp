@@ -11,7 +11,7 @@
 #include "kit/listview/ListView.h"
 #include "platform/ui/Button.h"
 #include "shared/api/ApiGrowth.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 
 #include <unordered_set>
 

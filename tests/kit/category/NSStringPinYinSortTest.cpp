@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pinyin_sort_test {
+namespace {
 
 struct LetterCase {
     const char* text;
@@ -92,4 +92,4 @@ TEST(NSStringPinYinSortTest, NamesOrderWithoutRegardToCase)
     EXPECT_TRUE(pinYinBefore(NSStringPinYinSort::pinYin("曾伟"), NSStringPinYinSort::pinYin("张伟")));
 }
 
-} // namespace pinyin_sort_test
+} // namespace

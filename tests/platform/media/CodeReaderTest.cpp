@@ -15,7 +15,7 @@
 #include <optional>
 #include <sstream>
 
-namespace code_reader_test {
+namespace {
 
 using media::CodeReader;
 using media::CodeType;
@@ -248,4 +248,4 @@ TEST_F(CodeReaderQueue, FramesArrivingDuringAReadKeepOnlyTheNewest)
     EXPECT_EQ(reader.framesRead(), 2);
 }
 
-} // namespace code_reader_test
+} // namespace

@@ -12,7 +12,7 @@
 #include "shared/api/ApiSquare.h"
 #include "shared/api/ApiUser.h"
 #include "shared/api/Apistudentinfo.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/UserInfo.h"
 
 #include "ApiTestRows.h"

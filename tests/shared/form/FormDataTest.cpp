@@ -1,12 +1,12 @@
 // The form model: binding, loading, editing, the required check with its
 // messages, the change check against the loaded values, and server texts.
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/tips/UIConfirmView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 
 #include "support/EnvironmentTest.h"
 

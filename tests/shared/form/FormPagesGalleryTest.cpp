@@ -13,11 +13,11 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextView.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/form/cell/FormMultiImageCell.h"
 #include "shared/form/cell/FormMultiInputCell.h"
 #include "shared/form/pages/FormMultiInputViewController.h"
 #include "shared/form/view/ImageAddGridView.h"
-#include "shared/pages/media/MediaItem.h"
 #include "support/PageTest.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/SectionData.h"
+#include "shared/datamodel/SectionData+FormData.h"
 #include "shared/form/cell/ClearEmptyCell.h"
-#include "shared/form/datamodel/SectionData+FormData.h"
 #include "shared/form/view/FormDataCellSelector.h"
 #include "shared/util/UserInfo.h"
 

@@ -99,9 +99,11 @@ TEST_F(NavigatorTest, RequestsCarryTheirFieldsAndALaterOpenerReplacesTheFirst)
 TEST_F(NavigatorTest, TheTestEnvironmentOpensTheSharedPagesAsTheApplicationDoes)
 {
     auto navigator = Navigator::sharedNavigator();
-    for (auto name : { Navigator::kShowPhotos, Navigator::kPlayVideo, Navigator::kShowUserProfile,
-             Navigator::kCommentOnNews, Navigator::kCommentOnRecipe, Navigator::kShowCoursewareOfTag,
-             Navigator::kShowEliteSchools, Navigator::kShowEredars })
+    for (auto name :
+        { Navigator::kShowPhotos, Navigator::kPlayVideo, Navigator::kShowUserProfile, Navigator::kCommentOnNews,
+            Navigator::kCommentOnRecipe, Navigator::kShowCoursewareOfTag, Navigator::kShowEliteSchools,
+            Navigator::kShowEredars, Navigator::kShowCoursewareDetail, Navigator::kShowWebpage,
+            Navigator::kShowFamilyChat, Navigator::kPickPicture, Navigator::kPickPictures, Navigator::kEditLongText })
         EXPECT_TRUE(navigator->hasOpener(name)) << name;
 }
 

@@ -1,8 +1,8 @@
 // Sharing: the share sheet and its channels, each channel's payload to the
 // outside clients, the SMS composer and invitations.
 #include "shared/util/ContentShareUtil.h"
-#include "shared/view/ShareGridCell.h"
-#include "shared/view/ShareView.h"
+#include "shared/util/ShareGridCell.h"
+#include "shared/util/ShareView.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/constant/AppSettings.h"

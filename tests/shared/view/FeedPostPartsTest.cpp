@@ -1,11 +1,11 @@
 // The parts every school feed post is drawn with: the picture grid and the
 // share, praise and comment bar.
+#include "shared/util/ShareView.h"
 #include "shared/view/RecipeButtonView.h"
 #include "shared/view/RecipeGridCell.h"
 #include "shared/view/RecipeGridView.h"
 #include "shared/view/ShareNiceCommentButtonView.h"
 #include "shared/view/ShareNiceCommentButtonViewDelegate.h"
-#include "shared/view/ShareView.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"

@@ -8,7 +8,7 @@
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 
 #include <algorithm>
 

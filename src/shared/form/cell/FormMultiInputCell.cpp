@@ -5,8 +5,8 @@
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/pages/FormMultiInputViewController.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/util/Navigator.h"
 
 double FormMultiInputCell::heightForCell(ListView&, ui::IndexPath)
 {
@@ -48,9 +48,15 @@ void FormMultiInputCell::openInput()
         return;
     editingRow_ = row;
     auto self = std::static_pointer_cast<FormMultiInputCell>(sharedFromThis());
-    FormMultiInputViewController::showMultiInput(DataItemFormData::formValue(*row),
-        DataItemFormData::subPlaceholder(*row), DataItemFormData::subTitle(*row), DataItemFormData::isRequired(*row),
-        DataItemFormData::inputMaxCnWordsCount(*row), std::weak_ptr<FormMultiInputViewControllerDelegate>(self));
+    // The full-page input lives with the form's pages; the navigator opens it.
+    auto request = DataItem::create();
+    request->setString(DataItemFormData::formValue(*row), "text");
+    request->setString(DataItemFormData::subPlaceholder(*row), "placeholder");
+    request->setString(DataItemFormData::subTitle(*row), "title");
+    request->setBool(DataItemFormData::isRequired(*row), "isRequired");
+    request->setInt(DataItemFormData::inputMaxCnWordsCount(*row), "maxCnWords");
+    Navigator::attach(*request, "delegate", std::weak_ptr<FormMultiInputViewControllerDelegate>(self));
+    Navigator::sharedNavigator()->open(Navigator::kEditLongText, request);
 }
 
 void FormMultiInputCell::onFormMultiInputViewController(FormMultiInputViewController&, const std::string& inputText)

@@ -3,7 +3,7 @@
 #include "FormCellViews.h"
 
 #include "kit/data/model/DataItem.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
 
 #include <algorithm>

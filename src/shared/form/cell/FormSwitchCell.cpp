@@ -5,7 +5,7 @@
 #include "kit/data/model/DataItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormDataCellDelegate.h"
 
 #include <algorithm>

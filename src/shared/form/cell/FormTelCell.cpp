@@ -5,7 +5,7 @@
 #include "kit/data/model/DataItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/image/ImageBtn.h"
 
 double FormTelCell::heightForCell(ListView&, ui::IndexPath)

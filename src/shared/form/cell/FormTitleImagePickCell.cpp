@@ -13,10 +13,10 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormDataCellDelegate.h"
 #include "shared/image/ImageIndex.h"
-#include "shared/pages/media/ImagePicker.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RoundBgLabelView.h"
 
@@ -163,13 +163,10 @@ void FormTitleImagePickCell::onPickImage()
             self->onPickedImage(picture);
     };
     if (DataItemFormData::cellImagePickerIsNormal(*row)) {
-        ImagePicker::showNormalPicker(picked);
+        Navigator::pickPicture(picked);
         return;
     }
-    auto picker = ImagePicker::showCropImagePicker(picked);
-    double rate = DataItemFormData::cellImageCropRate(*row);
-    if (picker)
-        picker->setCroppingRate(rate > 0 ? rate : 1);
+    Navigator::pickCroppedPicture(DataItemFormData::cellImageCropRate(*row), picked);
 }
 
 void FormTitleImagePickCell::onPickedImage(const ui::ImagePtr& picture)

@@ -5,7 +5,7 @@
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "platform/ui/DatePicker.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 
 #include <algorithm>
 #include <ctime>

@@ -10,8 +10,8 @@
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TextView.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/cell/FormMultiInputViewCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/form/view/UIORVEditToolbar.h"
 #include "shared/util/ViewUtil.h"
 

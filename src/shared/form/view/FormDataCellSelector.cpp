@@ -3,6 +3,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
 #include "platform/os/Environment.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/cell/ClearEmptyCell.h"
 #include "shared/form/cell/DateInputCell.h"
 #include "shared/form/cell/FormMultiEditCell.h"
@@ -25,7 +26,6 @@
 #include "shared/form/cell/FormTitleValueCell.h"
 #include "shared/form/cell/FormTitleValueLeftAlignCell.h"
 #include "shared/form/cell/VacateSelectorCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 
 FormView::FormView(const ui::Rect& frame, ui::TableViewStyle style)
     : ListView(frame, style)

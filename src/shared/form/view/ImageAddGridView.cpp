@@ -15,9 +15,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "shared/pages/media/ImageMultiPicker.h"
-#include "shared/pages/media/ImagePicker.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/util/LoginGate.h"
 #include "shared/util/Navigator.h"
 
@@ -228,7 +226,7 @@ void ImageAddGridView::showMultiPicker()
     if (allowed <= 0)
         return;
     auto weak = os::weakSelf(this);
-    ImageMultiPicker::showMultiPickerWithMax(allowed, false, [weak](DataItemArrayPtr items) {
+    Navigator::pickPictures(allowed, [weak](DataItemArrayPtr items) {
         if (auto self = weak.lock())
             self->precessMultiImage(items);
     });
@@ -316,7 +314,7 @@ void ImageAddGridView::addFinished(const DataResultPtr& result)
 void ImageAddGridView::showImagePicker()
 {
     auto weak = os::weakSelf(this);
-    ImagePicker::showNormalPicker([weak](ui::ImagePtr picture) {
+    Navigator::pickPicture([weak](ui::ImagePtr picture) {
         if (auto self = weak.lock())
             self->onPickedReplacement(picture);
     });

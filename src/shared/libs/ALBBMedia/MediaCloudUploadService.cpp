@@ -5,7 +5,7 @@
 #include "kit/net/MultiPartRequest.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
-#include "shared/util/UserInfo.h"
+#include "shared/api/ApiSession.h"
 
 #include <filesystem>
 
@@ -83,8 +83,8 @@ std::shared_ptr<services::MediaUploadTask> MediaCloudUploadService::upload(
 {
     auto task = std::make_shared<CloudTask>(request);
     auto sending = std::make_shared<MultiPartRequest>();
-    sending->addPostString(UserInfo::userId(), "userId");
-    sending->addPostString(UserInfo::userToken(), "userToken");
+    sending->addPostString(ApiSession::read(SessionKey::userId), "userId");
+    sending->addPostString(ApiSession::read(SessionKey::userToken), "userToken");
     sending->addPostString(request.space, "space");
     sending->addPostString(request.directory, "directory");
     sending->addPostString(request.name, "name");

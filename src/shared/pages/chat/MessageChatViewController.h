@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChatListViewDelegate.h"
+#include "chatdetail/ChatDetailCellDelegate.h"
 #include "chatinput/AutoHeightInputViewDelegate.h"
 
 #include "kit/listview/ListViewDelegate.h"
@@ -37,16 +38,13 @@ class MessageChatViewController : public BaseViewController,
                                   public ListViewDelegate,
                                   public ChatListViewDelegate,
                                   public AutoHeightInputViewDelegate,
-                                  public ArrowTitleViewDelegate {
+                                  public ArrowTitleViewDelegate,
+                                  public ChatDetailCellDelegate {
 public:
     static constexpr const char* kNotify = "MessageChatViewControllerNotify";
     static constexpr const char* kEmptyText = "可以开始聊天啦";
-    // A row of the user's own message that could not be sent; tapping its
-    // mark sends it again.
-    static constexpr const char* kSendFailedKey = "isSendFailed";
-
-    // Message kinds ("type") and sending codes ("contentType").
-    enum : std::int32_t { kTypeSystem = 2, kTypeVideo = 3, kTypeVoice = 4 };
+    // Sending codes ("contentType"); the message kinds ("type") and the
+    // failed-row key come from ChatDetailCellDelegate.
     enum : std::int32_t { kContentTypeText = 1, kContentTypeVideo = 3, kContentTypeVoice = 4 };
     // What the request in progress is.
     enum : std::int32_t { kMessageSend = 0, kMessageNew = 1, kMessageHistory = 2 };
@@ -77,7 +75,7 @@ public:
     bool fetchHistoryMessage(bool giveUpWhenBusy);
     void sendMsg(const DataItemPtr& item);
     // Sends a failed message's row again (the row goes until the answer).
-    void resendFailedMessage(const DataItemPtr& row);
+    void resendFailedMessage(const DataItemPtr& row) override;
     // Merges an answer of the kind in `messageType`.
     void handleMsgResult(const DataResultPtr& result, std::int32_t messageType);
     void setupRefreshTimer();
@@ -85,13 +83,13 @@ public:
     void resetChatMsgListApiParams();
     void setupNavigationRightButton();
     void toggleSeeAllMessage();
-    void hiddenBottomKeyBoard();
+    void hiddenBottomKeyBoard() override;
     void adjustInputViewAndListView();
     void markListDataRequireRefresh(const os::Notification& notification);
     void closeViewController(bool animated = true) override;
 
-    const std::string& onlySeeUserId() const { return onlySeeUserId_; }
-    void setOnlySeeUserId(const std::string& userId);
+    const std::string& onlySeeUserId() const override { return onlySeeUserId_; }
+    void setOnlySeeUserId(const std::string& userId) override;
     // The page title, the title view's text and the bar's group name together.
     void setTitle(const std::string& title);
 

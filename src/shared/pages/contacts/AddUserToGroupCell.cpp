@@ -6,7 +6,7 @@
 #include "kit/external/WebImageManager.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerCircleLoader.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/image/ImageMine.h"
 #include "shared/image/ImageSns.h"
 

@@ -11,7 +11,7 @@
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "shared/api/ApiGroup.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormDataCellSelector.h"
 #include "shared/image/ImageMine.h"
 #include "shared/pages/chat/MessageChatViewController.h"

@@ -1,7 +1,6 @@
 #include "AddMediaGridCell.h"
 
 #include "AddMediaGridView.h"
-#include "MediaItem.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/external/WebImageManager.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/image/ImageCommon.h"
 
 ui::Size AddMediaGridCell::CellClass::sizeForCell() const

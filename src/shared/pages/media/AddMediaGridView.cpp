@@ -3,7 +3,6 @@
 #include "BigPhotoViewController.h"
 #include "ImageMultiPicker.h"
 #include "ImageMultiTake.h"
-#include "MediaItem.h"
 
 #include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiUpload.h"
+#include "shared/datamodel/MediaItem.h"
 
 #include <algorithm>
 #include <cmath>

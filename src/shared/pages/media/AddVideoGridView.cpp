@@ -1,7 +1,6 @@
 #include "AddVideoGridView.h"
 
 #include "AddVideoGridCell.h"
-#include "MediaItem.h"
 
 #include "kit/app/AppControllers.h"
 #include "kit/controller/AppNavigationController.h"
@@ -15,8 +14,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/libs/ALBBMedia/ALBBMedia.h"
-#include "shared/pages/chat/ChatVideoViewController.h"
+#include "shared/util/Navigator.h"
 #include "shared/view/LittleVideoView.h"
 
 #include <filesystem>
@@ -104,7 +104,7 @@ void AddVideoGridView::recorderDidFinish(
 
 void AddVideoGridView::playVideo(const DataItemPtr& record)
 {
-    ChatVideoViewController::openChatVideoViewController(record->getString(MediaItem::kOriginVideoPath));
+    Navigator::playVideo(record->getString(MediaItem::kOriginVideoPath));
 }
 
 void AddVideoGridView::requestUrls()

@@ -1,7 +1,5 @@
 #include "BigPhotoViewController.h"
 
-#include "MediaItem.h"
-
 #include "kit/app/AppControllers.h"
 #include "kit/controller/AppNavigationController.h"
 #include "kit/data/model/DataItem.h"
@@ -15,6 +13,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/image/ImageCommon.h"
 
 BigPhotoViewController::BigPhotoViewController(std::shared_ptr<FSImageSource> imageSource, long imageIndex)

@@ -1,9 +1,8 @@
 #include "ImageMultiGridView.h"
 
-#include "MediaItem.h"
-
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "shared/datamodel/MediaItem.h"
 
 #include <algorithm>
 

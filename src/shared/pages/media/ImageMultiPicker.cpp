@@ -1,6 +1,5 @@
 #include "ImageMultiPicker.h"
 
-#include "MediaItem.h"
 #include "TakePhoto.h"
 #include "UIImage+Resize.h"
 
@@ -17,6 +16,7 @@
 #include "platform/services/URLOpener.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/util/ViewUtil.h"
 
 #include <cstdio>

@@ -3,7 +3,6 @@
 #include "BigPhotoViewController.h"
 #include "CaptureSessionManager.h"
 #include "ImageMultiPicker.h"
-#include "MediaItem.h"
 #include "NewImageCropperViewController.h"
 
 #include "kit/app/AppControllers.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shared/datamodel/MediaItem.h"
 
 #include <algorithm>
 

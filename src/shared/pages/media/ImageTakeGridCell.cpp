@@ -1,6 +1,5 @@
 #include "ImageTakeGridCell.h"
 
-#include "MediaItem.h"
 #include "UIImage+Resize.h"
 
 #include "kit/data/model/DataItem.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/image/ImageClassGroup.h"
 #include "shared/image/ImageCommon.h"
 

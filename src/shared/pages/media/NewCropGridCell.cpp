@@ -1,6 +1,5 @@
 #include "NewCropGridCell.h"
 
-#include "MediaItem.h"
 #include "UIImage+Resize.h"
 
 #include "kit/data/model/DataItem.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/image/ImageBtn.h"
 #include "shared/image/ImageCommon.h"
 

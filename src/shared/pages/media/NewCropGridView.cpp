@@ -1,10 +1,10 @@
 #include "NewCropGridView.h"
 
-#include "MediaItem.h"
 #include "NewCropGridCell.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "shared/datamodel/MediaItem.h"
 
 std::shared_ptr<NewCropGridView> NewCropGridView::create(const ui::Rect& frame)
 {

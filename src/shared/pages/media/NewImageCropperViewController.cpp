@@ -1,6 +1,5 @@
 #include "NewImageCropperViewController.h"
 
-#include "MediaItem.h"
 #include "NewCropGridView.h"
 #include "NewCropperTopView.h"
 #include "UIImage+Resize.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shared/datamodel/MediaItem.h"
 
 #include <algorithm>
 #include <cmath>

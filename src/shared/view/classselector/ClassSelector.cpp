@@ -11,7 +11,7 @@
 #include "kit/listview/SectionData.h"
 #include "platform/ui/Button.h"
 #include "shared/api/ApiDict.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/RecipeButtonView.h"
 

@@ -16,7 +16,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/view/RecipeButtonView.h"
 

@@ -1,9 +1,8 @@
 #include "AttachActivityView.h"
 
-#include "teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityDetailViewController.h"
-
 #include "kit/data/model/DataItem.h"
 #include "shared/image/ImageClassGroup.h"
+#include "teacher/util/TeacherPages.h"
 
 std::shared_ptr<AttachActivityView> AttachActivityView::create(const ui::Rect& frame)
 {
@@ -17,5 +16,5 @@ void AttachActivityView::onTouch()
     auto record = detail();
     if (!record)
         return;
-    StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(record->getString("relatedId"));
+    TeacherPages::openStudentActivityDetail(record->getString("relatedId"));
 }

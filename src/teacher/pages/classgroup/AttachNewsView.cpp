@@ -1,9 +1,8 @@
 #include "AttachNewsView.h"
 
-#include "teacher/pages/classgroup/NewManage/studentNews/StudentNewsDetailViewController.h"
-
 #include "kit/data/model/DataItem.h"
 #include "shared/image/ImageClassGroup.h"
+#include "teacher/util/TeacherPages.h"
 
 std::shared_ptr<AttachNewsView> AttachNewsView::create(const ui::Rect& frame)
 {
@@ -17,5 +16,5 @@ void AttachNewsView::onTouch()
     auto record = detail();
     if (!record)
         return;
-    StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(record->getString("relatedId"));
+    TeacherPages::openStudentNewsDetail(record->getString("relatedId"));
 }

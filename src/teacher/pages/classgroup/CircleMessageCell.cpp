@@ -4,7 +4,6 @@
 #include "AttachNewsView.h"
 #include "CircleCommentView.h"
 #include "InteractiveView.h"
-#include "Message/ClassMsgViewController.h"
 #include "MessageImageView.h"
 #include "PraiseGridCell.h"
 
@@ -29,6 +28,7 @@
 #include "shared/util/ViewUtil.h"
 #include "shared/view/FullScreenCommentView.h"
 #include "shared/view/LittleVideoView.h"
+#include "teacher/util/TeacherPages.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/WeakSelf.h"
@@ -586,5 +586,5 @@ void CircleMessageCell::onClickFaceIconTap()
     const DataItemPtr& post = detail();
     if (!post)
         return;
-    ClassMsgViewController::openClassMsgViewController(post);
+    TeacherPages::openClassMsg(post);
 }

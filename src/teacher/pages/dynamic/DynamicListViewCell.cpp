@@ -10,12 +10,11 @@
 #include "kit/tips/Tips.h"
 #include "kit/util/StringLinesUtil.h"
 #include "shared/api/ApiDynamic.h"
-#include "shared/pages/chat/MessageChatViewController.h"
-#include "shared/pages/feeds/DynamicDetailViewController.h"
 #include "shared/pages/feeds/DynamicEnrolment.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RecipeGridView.h"
 #include "shared/view/ShareNiceCommentButtonView.h"
+#include "teacher/util/TeacherPages.h"
 
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
@@ -226,7 +225,7 @@ void DynamicListViewCell::onJoin()
             },
             [] {});
     } else if (status == "2") {
-        MessageChatViewController::openClassGroupChat(record->getString("groupId"), record->getString("title"));
+        TeacherPages::openClassGroupChat(record->getString("groupId"), record->getString("title"));
     } else if (status == "3") {
         Tips::showTipsAutoHidden("报名已满");
     } else {
@@ -260,6 +259,5 @@ void DynamicListViewCell::finishAddComment()
     auto record = detail();
     if (!record)
         return;
-    auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(record->getInt("type"), record);
-    page->setOpenCommentInputBox(true);
+    TeacherPages::commentOnDynamic(record->getInt("type"), record);
 }

@@ -10,24 +10,9 @@
 #include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
-#include "shared/pages/courseware/CoursewareViewController.h"
-#include "shared/pages/point/MinePointViewController.h"
-#include "shared/pages/web/WebpageViewController.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/UserInfo.h"
-#include "shared/view/BaseViewController.h"
-#include "teacher/pages/classgroup/HomePage/ClassGroupTeacherHomePage.h"
-#include "teacher/pages/classgroup/headmaster/HeadMasterCircleViewController.h"
-#include "teacher/pages/index/ClassManagementViewController.h"
-#include "teacher/pages/index/bill/EatBillViewController.h"
-#include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
-#include "teacher/pages/index/morningcheck/classteacher/ClassTeacherCheckViewController.h"
-#include "teacher/pages/index/morningcheck/healthCare/HeadmasterMorningCheck.h"
-#include "teacher/pages/index/morningcheck/register/ChooseTypeViewController.h"
-#include "teacher/pages/index/schoolrecipe/RecipePickerViewController.h"
-#include "teacher/pages/leave/LeaveSchoolViewController.h"
-#include "teacher/pages/log/GrowthRecordTabViewController.h"
-#include "teacher/pages/video/VideoPlayViewController.h"
-#include "teacher/pages/weekplan/WeekPlanViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include <cmath>
 
@@ -203,69 +188,11 @@ void IndexGridView::openModuleAtIndex(int index)
     if (action.opener == Opener::None)
         return;
     if (action.opener == Opener::Webpage) {
-        WebpageViewController::openUrl(constructingUrl(), record->getString("value"));
+        Navigator::showWebpage(constructingUrl(), record->getString("value"));
         return;
     }
-    if (action.page == "WeekPlanViewController") {
-        BaseViewController::showBaseViewControllerWithNavBar<WeekPlanViewController>();
+    if (TeacherPages::openModulePage(action.page))
         return;
-    }
-    if (action.page == "GrowthRecordTabViewController") {
-        BaseViewController::showBaseViewControllerWithNavBar<GrowthRecordTabViewController>();
-        return;
-    }
-    if (action.page == "MorningCheckViewController") {
-        CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>();
-        return;
-    }
-    if (action.page == "LeaveSchoolViewController") {
-        CheckViewController::showCheckViewControllerWithNavBar<LeaveSchoolViewController>();
-        return;
-    }
-    if (action.page == "ChooseTypeViewController") {
-        BaseViewController::showBaseViewControllerWithNavBar<ChooseTypeViewController>();
-        return;
-    }
-    if (action.page == "ClassTeacherCheckViewController") {
-        BaseViewController::showBaseViewControllerWithNavBar<ClassTeacherCheckViewController>();
-        return;
-    }
-    if (action.page == "HeadmasterMorningCheck") {
-        BaseViewController::showBaseViewControllerWithNavBar<HeadmasterMorningCheck>();
-        return;
-    }
-    if (action.page == "EatBillViewController") {
-        BaseViewController::showBaseViewControllerWithNavBar<EatBillViewController>();
-        return;
-    }
-    if (action.page == "RecipePickerViewController") {
-        BaseViewController::showBaseViewControllerWithNavBar<RecipePickerViewController>();
-        return;
-    }
-    if (action.page == "CoursewareViewController") {
-        BaseViewController::showBaseViewControllerWithNavBar<CoursewareViewController>();
-        return;
-    }
-    if (action.page == "ClassManagementViewController") {
-        BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>();
-        return;
-    }
-    if (action.page == "ClassGroupTeacherHomePage") {
-        BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>();
-        return;
-    }
-    if (action.page == "HeadMasterCircleViewController") {
-        BaseViewController::showBaseViewControllerWithNavBar<HeadMasterCircleViewController>();
-        return;
-    }
-    if (action.page == "VideoPlayViewController") {
-        BaseViewController::showBaseViewControllerWithNavBar<VideoPlayViewController>();
-        return;
-    }
-    if (action.page == "MinePointViewController") {
-        MinePointViewController::openMinePointViewController();
-        return;
-    }
     os::Environment::current().log().info(
         "IndexGridView: " + action.page + " " + openerName(action.opener) + " is not built yet");
 }

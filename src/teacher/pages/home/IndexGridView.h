@@ -48,7 +48,8 @@ public:
     // A non-empty list replaces the grid and the cache; anything else is ignored.
     void setupData(const DataValue& modules);
     void autoAdjustGridHeight();
-    // Runs the module at the index as a tap would.
+    // Runs the module at the index as a tap would: the page the navigator
+    // answers under the module's class name opens.
     void openModuleAtIndex(int index);
 
     const DataResultPtr& gridData() const { return gridData_; }

@@ -4,7 +4,7 @@
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/SysUtil.h"
 

@@ -1,6 +1,6 @@
 #include "HomeLoginViewController.h"
 
-#include "LoginForm.h"
+#include "teacher/pages/account/LoginForm.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataResult.h"
@@ -19,12 +19,10 @@
 #include "shared/image/ImageLogin.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/password/UserMyPassordViewController.h"
-#include "teacher/pages/register/UserMyRegisterViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 namespace {
 
-constexpr const char* kNeedLoginAlert = "该功能需要登录后才能使用！";
 ui::Color linkColor()
 {
     return ui::Color::hex(0x72E4BD);
@@ -45,7 +43,7 @@ bool HomeLoginViewController::checkLogin()
 {
     if (UserInfo::hasLogined())
         return true;
-    Tips::showAlert(kNeedLoginAlert);
+    Tips::showAlert(LoginForm::kNeedLoginAlert);
     return false;
 }
 
@@ -217,12 +215,12 @@ void HomeLoginViewController::loginFinished(
 
 void HomeLoginViewController::onRegister()
 {
-    showBaseViewControllerWithNavBar<UserMyRegisterViewController>();
+    TeacherPages::openMyRegister();
 }
 
 void HomeLoginViewController::onRetrievePassword()
 {
-    UserMyPassordViewController::openWithPhone(NSStringMisc::trim(phoneField_->text()));
+    TeacherPages::openMyPassword(NSStringMisc::trim(phoneField_->text()));
 }
 
 void HomeLoginViewController::setOffset(double offset)

@@ -1,6 +1,6 @@
 #include "UserLoginViewController.h"
 
-#include "LoginForm.h"
+#include "teacher/pages/account/LoginForm.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataResult.h"
@@ -13,12 +13,10 @@
 #include "shared/api/ApiUser.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/register/UserRegisterViewController.h"
-#include "teacher/pages/retrievepassword/RetrievePasswordViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 namespace {
 
-constexpr const char* kNeedLoginAlert = "该功能需要登录后才能使用！";
 constexpr const char* kLoggingInTip = "正在登录...";
 
 } // namespace
@@ -27,7 +25,7 @@ bool UserLoginViewController::checkLogin()
 {
     if (UserInfo::hasLogined())
         return true;
-    Tips::showAlert(kNeedLoginAlert, [] { showBaseViewController<UserLoginViewController>(); });
+    Tips::showAlert(LoginForm::kNeedLoginAlert, [] { showBaseViewController<UserLoginViewController>(); });
     return false;
 }
 
@@ -150,10 +148,10 @@ void UserLoginViewController::loginFinished(
 
 void UserLoginViewController::onRegister()
 {
-    showBaseViewController<UserRegisterViewController>();
+    TeacherPages::openRegister();
 }
 
 void UserLoginViewController::onRetrievePassword()
 {
-    RetrievePasswordViewController::openWithPhone(NSStringMisc::trim(phoneField_->text()));
+    TeacherPages::openRetrievePassword(NSStringMisc::trim(phoneField_->text()));
 }

@@ -2,11 +2,11 @@
 
 #include "teacher/pages/mine/feedback/FeedbackViewController.h"
 
-#include "MineTopUserInfoView.h"
+#include "teacher/pages/minecommon/MineTopUserInfoView.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/pages/share/AppShareViewController.h"
 #include "shared/util/SysUtil.h"
 #include "teacher/pages/mine/settings/SettingsViewController.h"

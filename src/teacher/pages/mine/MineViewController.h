@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MinePageBase.h"
+#include "teacher/pages/minecommon/MinePageBase.h"
 
 // "我" of the course-provider tab bar: the header card opens the profile
 // behind the login gate; the menu reaches feedback, the invitation page,

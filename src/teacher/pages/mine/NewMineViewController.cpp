@@ -7,12 +7,12 @@
 #include "teacher/pages/newMine/contacts/AddressBookViewController.h"
 #include "teacher/pages/newMine/courseware/CoursewareDownorUploadViewController.h"
 
-#include "MineTopUserInfoView.h"
+#include "teacher/pages/minecommon/MineTopUserInfoView.h"
 
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/pages/share/AppShareViewController.h"
 #include "shared/pages/web/WebpageViewController.h"
 #include "shared/util/SysUtil.h"

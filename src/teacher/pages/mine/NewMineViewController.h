@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MinePageBase.h"
+#include "teacher/pages/minecommon/MinePageBase.h"
 
 // "我" of the school-mode tab bar: the header opens the personal data form;
 // the menu reaches contacts, favourites, courseware, feedback, the

@@ -7,13 +7,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "shared/api/ApiUser.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/form/view/UIORVEditToolbar.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/register/AccountSession.h"
+#include "teacher/pages/account/AccountSession.h"
 
 namespace {
 

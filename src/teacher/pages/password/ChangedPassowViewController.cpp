@@ -13,8 +13,8 @@
 #include "platform/ui/TextInputTraits.h"
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
+#include "teacher/pages/account/AccountSession.h"
 #include "teacher/pages/login/HomeLoginViewController.h"
-#include "teacher/pages/register/AccountSession.h"
 
 std::shared_ptr<ChangedPassowViewController> ChangedPassowViewController::openChangedPassowViewController(
     const std::string& phone)

@@ -5,7 +5,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "shared/image/ImageBtn.h"
-#include "shared/pages/web/WebpageViewController.h"
+#include "shared/util/Navigator.h"
 
 namespace {
 
@@ -93,5 +93,5 @@ void CommonAgreementView::didSelectLinkWithURL(ui::LinkLabel&, const std::string
         onToggleCheckStatus();
         return;
     }
-    WebpageViewController::openUrl(agreementContentUrl_, agreementContentTitle_);
+    Navigator::showWebpage(agreementContentUrl_, agreementContentTitle_);
 }

@@ -1,7 +1,7 @@
 #include "PerfectDataViewController.h"
 
-#include "AccountSession.h"
 #include "SettingPassordViewController.h"
+#include "teacher/pages/account/AccountSession.h"
 
 #include "kit/app/AppControllers.h"
 #include "kit/category/UIImage+ORV.h"
@@ -12,8 +12,8 @@
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "shared/api/ApiUpload.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/form/view/UIORVEditToolbar.h"
 #include "shared/image/ImageCommon.h"

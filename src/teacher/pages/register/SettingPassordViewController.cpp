@@ -1,6 +1,6 @@
 #include "SettingPassordViewController.h"
 
-#include "AccountSession.h"
+#include "teacher/pages/account/AccountSession.h"
 
 #include "kit/app/AppControllers.h"
 #include "kit/category/NSString+Misc.h"

@@ -1,9 +1,9 @@
 #include "UserMyRegisterViewController.h"
 
-#include "AccountSession.h"
 #include "ChooseIdentityViewController.h"
-#include "SmsCodeCountdown.h"
-#include "SmsCodeForm.h"
+#include "teacher/pages/account/AccountSession.h"
+#include "teacher/pages/account/SmsCodeCountdown.h"
+#include "teacher/pages/account/SmsCodeForm.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataResult.h"

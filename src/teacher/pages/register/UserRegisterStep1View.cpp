@@ -1,8 +1,8 @@
 #include "UserRegisterStep1View.h"
 
-#include "AccountSession.h"
 #include "CommonAgreementView.h"
 #include "UserRegisterViewController.h"
+#include "teacher/pages/account/AccountSession.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/constant/AppSettings.h"

@@ -1,9 +1,9 @@
 #include "UserRegisterStep2View.h"
 
-#include "AccountSession.h"
-#include "SmsCodeCountdown.h"
-#include "SmsCodeForm.h"
 #include "UserRegisterViewController.h"
+#include "teacher/pages/account/AccountSession.h"
+#include "teacher/pages/account/SmsCodeCountdown.h"
+#include "teacher/pages/account/SmsCodeForm.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"

@@ -1,7 +1,7 @@
 #include "UserRegisterStep3View.h"
 
-#include "AccountSession.h"
 #include "UserRegisterViewController.h"
+#include "teacher/pages/account/AccountSession.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/TextInputTraits.h"
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/login/LoginForm.h"
+#include "teacher/pages/account/LoginForm.h"
 
 namespace {
 

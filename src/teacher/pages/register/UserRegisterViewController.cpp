@@ -1,9 +1,9 @@
 #include "UserRegisterViewController.h"
 
-#include "AccountSession.h"
 #include "UserRegisterStep1View.h"
 #include "UserRegisterStep2View.h"
 #include "UserRegisterStep3View.h"
+#include "teacher/pages/account/AccountSession.h"
 
 #include "shared/view/TopGuideView.h"
 #include "teacher/pages/login/UserLoginViewController.h"

@@ -14,8 +14,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "shared/api/ApiDict.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/cell/ClearEmptyCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
 
 namespace {

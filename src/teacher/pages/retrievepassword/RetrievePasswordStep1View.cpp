@@ -16,7 +16,7 @@
 #include "platform/ui/TextInputTraits.h"
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/register/AccountSession.h"
+#include "teacher/pages/account/AccountSession.h"
 
 std::shared_ptr<RetrievePasswordStep1View> RetrievePasswordStep1View::create()
 {

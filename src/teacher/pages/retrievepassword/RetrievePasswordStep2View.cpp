@@ -13,9 +13,9 @@
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/register/AccountSession.h"
-#include "teacher/pages/register/SmsCodeCountdown.h"
-#include "teacher/pages/register/SmsCodeForm.h"
+#include "teacher/pages/account/AccountSession.h"
+#include "teacher/pages/account/SmsCodeCountdown.h"
+#include "teacher/pages/account/SmsCodeForm.h"
 
 std::shared_ptr<RetrievePasswordStep2View> RetrievePasswordStep2View::create()
 {

@@ -12,7 +12,7 @@
 #include "platform/ui/TextInputTraits.h"
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/register/AccountSession.h"
+#include "teacher/pages/account/AccountSession.h"
 
 std::shared_ptr<RetrievePasswordStep3View> RetrievePasswordStep3View::create()
 {

@@ -9,8 +9,8 @@
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/NavigationItem.h"
 #include "shared/api/ApiUtil.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/ViewUtil.h"
 

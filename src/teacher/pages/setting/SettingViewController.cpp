@@ -3,8 +3,8 @@
 #include "MessageNoDisturbViewController.h"
 #include "SettingsCellSelector.h"
 
-#include "teacher/pages/mine/aboutus/AboutUsViewController.h"
 #include "teacher/pages/password/ChangePasswordViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppUtil.h"
@@ -22,7 +22,7 @@
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 
@@ -210,7 +210,7 @@ void SettingViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         });
         break;
     case 4:
-        BaseViewController::showBaseViewController<AboutUsViewController>();
+        TeacherPages::openAboutUs();
         break;
     case 6:
         BaseViewController::showBaseViewControllerWithNavBar<MessageNoDisturbViewController>();

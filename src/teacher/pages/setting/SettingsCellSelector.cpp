@@ -5,8 +5,8 @@
 #include "kit/listview/SectionData.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/cell/ClearEmptyCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiUpload.h"
 #include "shared/api/ApiVideo.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/image/ImageMine.h"
 

@@ -28,7 +28,7 @@
 
 #include <filesystem>
 
-namespace input_bar_test {
+namespace {
 
 struct BarOwner : AutoHeightInputViewDelegate {
     std::vector<DataItemPtr> items;
@@ -259,4 +259,4 @@ TEST_F(AutoHeightInputViewTest, UnusablePhotoSaysSo)
     EXPECT_EQ(testing_support::shownTip(), "图片处理失败");
 }
 
-} // namespace input_bar_test
+} // namespace

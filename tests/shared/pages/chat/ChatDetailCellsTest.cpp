@@ -2,6 +2,7 @@
 // heights on a table of messages, the bubble sizes and the head picture's menu.
 
 #include "shared/pages/chat/ChatListView.h"
+#include "shared/pages/chat/ChatVideoViewController.h"
 #include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/chat/chatdetail/ChatDetailBaseCell.h"
 #include "shared/pages/chat/chatdetail/ChatDetailCellSelector.h"
@@ -9,6 +10,7 @@
 #include "shared/pages/chat/chatdetail/ChatDetailOtherCell.h"
 #include "shared/pages/chat/chatdetail/ChatDetailSystemCell.h"
 #include "shared/pages/chat/chatdetail/ChatImageView.h"
+#include "shared/pages/contacts/ContactDetailViewController.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -28,7 +30,7 @@
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 
-namespace chat_cells_test {
+namespace {
 
 using testing_support::ScriptedService;
 
@@ -225,6 +227,35 @@ TEST_F(ChatDetailCellsTest, HeadPictureMenuFiltersByTheSender)
     EXPECT_EQ(page->onlySeeUserId(), "");
 }
 
+TEST_F(ChatDetailCellsTest, TheHeadMenuOpensTheSendersProfileAndTheBubbleItsVideo)
+{
+    auto page = chatWith(R"([
+        {"id":"1","type":1,"content":"别人的","sendUserId":"20001"},
+        {"id":"2","type":3,"content":"http://127.0.0.1:9/v.mp4","sendUserId":"20001"}])");
+    auto other = cell<ChatDetailOtherCell>(*page, 0);
+    ASSERT_TRUE(other);
+    other->onIconTap();
+    ASSERT_TRUE(other->iconSheet());
+    other->clickedButtonAtIndex(*other->iconSheet(), 1);
+    other->iconSheet()->dismissWithClickedButtonIndex(1, false);
+    settle();
+    advance(kAnimationSeconds);
+    auto profile = std::dynamic_pointer_cast<ContactDetailViewController>(navigation()->topViewController());
+    ASSERT_TRUE(profile) << "the contacts' page answers the cell";
+    EXPECT_EQ(profile->friendId(), "20001");
+    navigation()->popToViewController(page.get(), false);
+    settle();
+
+    auto video = cell<ChatDetailOtherCell>(*page, 1);
+    ASSERT_TRUE(video);
+    video->onPlayerTap();
+    settle();
+    advance(kAnimationSeconds);
+    auto player = std::dynamic_pointer_cast<ChatVideoViewController>(navigation()->topViewController());
+    ASSERT_TRUE(player) << "the video page answers the cell";
+    EXPECT_EQ(player->url(), "http://127.0.0.1:9/v.mp4");
+}
+
 TEST_F(ChatDetailCellsTest, SystemLineIsCentredWithItsTime)
 {
     auto page = chatWith(R"([{"id":"1","type":2,"content":"王老师邀请了李小雨妈妈","createDateStr":"08:00"}])");
@@ -236,4 +267,4 @@ TEST_F(ChatDetailCellsTest, SystemLineIsCentredWithItsTime)
     EXPECT_GE(line->contentLabel()->frame().y(), line->timeLabel()->frame().maxY() - 0.01);
 }
 
-} // namespace chat_cells_test
+} // namespace

@@ -31,7 +31,7 @@
 #include <chrono>
 #include <filesystem>
 
-namespace chat_flow_test {
+namespace {
 
 using namespace testing_support::demo;
 
@@ -145,4 +145,4 @@ TEST_F(ChatFlowTest, TextAndPictureReachTheOtherSideOnItsNextPollAndAVoiceReplyP
     cell->voiceButton()->stop();
 }
 
-} // namespace chat_flow_test
+} // namespace

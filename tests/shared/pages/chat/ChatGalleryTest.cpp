@@ -25,7 +25,7 @@
 
 #include <filesystem>
 
-namespace chat_gallery_test {
+namespace {
 
 using namespace testing_support::demo;
 
@@ -135,4 +135,4 @@ TEST_F(ChatGalleryTest, ChatVideoPage)
     EXPECT_FALSE(navigation()->isNavigationBarHidden()) << "the bar is back on the page below";
 }
 
-} // namespace chat_gallery_test
+} // namespace

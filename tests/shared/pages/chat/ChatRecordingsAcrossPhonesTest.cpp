@@ -12,6 +12,7 @@
 #include "kit/app/AppControllers.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "shared/libs/VoiceLib/Mp3Recorder.h"
 #include "shared/view/ChatVoiceMessageButton.h"
@@ -34,6 +35,7 @@
 
 #include <filesystem>
 
+// Named: the chat page's test in this folder has a ScriptedVideoRecorder of its own.
 namespace chat_recordings_test {
 
 using namespace testing_support::demo;

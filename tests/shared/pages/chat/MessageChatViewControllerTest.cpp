@@ -30,6 +30,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -40,7 +41,7 @@
 #include <string>
 #include <vector>
 
-namespace message_chat_test {
+namespace {
 
 using testing_support::ScriptedService;
 constexpr auto field = &ScriptedService::field;
@@ -920,4 +921,4 @@ TEST_F(MessageChatViewControllerTest, PollPutsNewMessagesBeforeTheFailedRow)
     EXPECT_EQ(cell->indexPath().row, last);
 }
 
-} // namespace message_chat_test
+} // namespace

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace add_user_list_test {
+namespace {
 
 DataItemPtr person(const std::string& id, const std::string& name, const std::string& nickName = "")
 {
@@ -182,4 +182,4 @@ TEST_F(AddUserListViewTest, EmptyInputLeavesNoSections)
     EXPECT_EQ(list->dataOfSectionCount(), 0);
 }
 
-} // namespace add_user_list_test
+} // namespace

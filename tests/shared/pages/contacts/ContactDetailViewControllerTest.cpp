@@ -8,7 +8,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/image/ImageMine.h"
 #include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/chat/chatinput/AutoHeightInputView.h"
@@ -22,6 +22,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -31,7 +32,7 @@
 #include <string>
 #include <vector>
 
-namespace contact_detail_test {
+namespace {
 
 using testing_support::ScriptedService;
 using namespace testing_support::demo;
@@ -274,4 +275,4 @@ TEST_F(ContactDetailViewControllerTest, ALoadErrorShowsTheErrorRowAndATapAsksAga
     EXPECT_EQ(rowTitles(*page), (std::vector<std::string> { "我的积分", "个人主页" }));
 }
 
-} // namespace contact_detail_test
+} // namespace

@@ -14,7 +14,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 
 #include "platform/os/Environment.h"
@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+// Named: the contact detail's test in this folder has a kAddFriend of its own.
 namespace contact_friends_test {
 
 using services::AddressBook;

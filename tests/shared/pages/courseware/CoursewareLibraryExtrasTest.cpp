@@ -3,6 +3,9 @@
 // takes its height from its rows, the "名校"/"专家" tiles and the material
 // page's four libraries.
 
+#include "shared/pages/courseware/detail/CoursewareDetailViewController.h"
+#include "shared/pages/courseware/eliteschool/EliteSchoolViewController.h"
+#include "shared/pages/courseware/eliteschool/eliteSchoolCell.h"
 #include "shared/pages/courseware/material/MaterialViewController.h"
 #include "shared/pages/courseware/searchResult/CoursewareListViewController.h"
 #include "shared/pages/courseware/searchResult/CoursewareTypeGridView.h"
@@ -228,6 +231,40 @@ TEST_F(CoursewareLibraryExtrasTest, TheDetailLineJoinsNumberTypeAndTitle)
     EXPECT_EQ(label->text(), "3. 视频 - 认识颜色");
     EXPECT_EQ(CoursewareType::coursewareTitle(ui::Font::systemFont(14), ui::Color::black(), 80, 20)->frame(),
         (ui::Rect { 10, 10, 80, 20 }));
+}
+
+TEST_F(CoursewareLibraryExtrasTest, AFamousSchoolsRowOpensItsListAndItsFirstCourseware)
+{
+    useStandin();
+    signIn();
+    auto elite = open<EliteSchoolViewController>(true);
+    ASSERT_TRUE(waitFor([&] {
+        auto section = elite->listView()->dataOfSection(0);
+        return section && section->sectionStatus() == SectionDataStatusLoaded;
+    }));
+    auto row = std::dynamic_pointer_cast<eliteSchoolCell>(elite->listView()->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->detail());
+    auto first = row->detail()->getDataItemArray("list");
+    ASSERT_TRUE(first && !first->isEmpty()) << "the stand-in's first school shows its courseware";
+
+    row->showMore();
+    settle();
+    advance(kAnimationSeconds);
+    auto list = top<CoursewareListViewController>();
+    ASSERT_TRUE(list) << "the courseware list answers the row";
+    EXPECT_EQ(list->item()->getString("id"), row->detail()->getString("id"));
+    navigation()->popViewController(false);
+    settle();
+
+    row->onCoursewareTitle();
+    settle();
+    advance(kAnimationSeconds);
+    auto detail = top<CoursewareDetailViewController>();
+    ASSERT_TRUE(detail) << "the courseware detail answers the row";
+    EXPECT_EQ(detail->item()->getString("id"), first->getItem(0)->getString("id"));
+    navigation()->popViewController(false);
+    settle();
 }
 
 } // namespace

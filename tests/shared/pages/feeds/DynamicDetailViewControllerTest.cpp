@@ -13,6 +13,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/view/EventLoadingView.h"
+#include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/BottomCommentView.h"
 #include "shared/view/ShareNiceCommentButtonView.h"
@@ -208,6 +209,30 @@ TEST_F(DynamicDetailTest, EnrolmentFromTheHeaderFollowsTheServersAnswer)
         settle();
         advance(3);
     }
+}
+
+TEST_F(DynamicDetailTest, OnceEnrolledTheHeaderLeadsToTheActivitysFamilyChat)
+{
+    auto page = openDetail(2);
+    ASSERT_TRUE(service().answerLatest(kInfoPath, detailReply(2, "1", 0)));
+    settle();
+    auto header = page->detailView();
+    ASSERT_TRUE(ui::testing::tap(*header->addjoin()));
+    settle();
+    ASSERT_TRUE(service().answerLatest(kJoinPath,
+        DataResult::fromJSONString(R"({"result":true,"message":"报名成功","detailinfo":{"groupId":"9901"}})")));
+    settle();
+    ASSERT_EQ(header->dynamicData()->getString("status"), "2");
+
+    ASSERT_TRUE(ui::testing::tap(*header->addjoin()));
+    settle();
+    advance(kAnimationSeconds);
+    auto chat = std::dynamic_pointer_cast<MessageChatViewController>(navigation()->topViewController());
+    ASSERT_TRUE(chat) << "the conversation page answers the header";
+    EXPECT_EQ(chat->chatId(), "9901");
+    EXPECT_EQ(service().sent(kJoinPath).size(), 1u) << "no second enrolment";
+    navigation()->popToRootViewController(false);
+    settle();
 }
 
 TEST_F(DynamicDetailTest, ACommentCountsRefreshesAndEmptiesTheInput)

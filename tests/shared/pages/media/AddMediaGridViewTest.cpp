@@ -1,8 +1,8 @@
 #include "shared/pages/media/AddMediaGridView.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/ImageMultiTake.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/pages/media/NewCropperTopView.h"
 #include "shared/pages/media/NewImageCropperViewController.h"
 

@@ -1,6 +1,6 @@
 #include "shared/pages/media/AddVideoGridView.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/AddVideoGridCell.h"
-#include "shared/pages/media/MediaItem.h"
 
 #include "MediaTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "shared/pages/media/BigPhotoViewController.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 
 #include "MediaTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "shared/pages/media/ImageMultiPicker.h"
-#include "shared/pages/media/MediaItem.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/TakePhoto.h"
 
 #include "MediaTestSupport.h"

@@ -1,6 +1,6 @@
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/pages/media/ImageMultiPicker.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/pages/media/TakePhoto.h"
 #include "shared/pages/media/VPImageCropperViewController.h"
 

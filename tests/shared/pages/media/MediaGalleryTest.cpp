@@ -1,8 +1,8 @@
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/pages/media/ContinuousCaptureView.h"
 #include "shared/pages/media/ImageMultiPicker.h"
 #include "shared/pages/media/ImagePicker.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/pages/media/VPImageCropperViewController.h"
 
 #include "MediaTestSupport.h"

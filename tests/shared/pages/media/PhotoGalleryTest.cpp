@@ -1,7 +1,7 @@
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/AddVideoGridView.h"
 #include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/ImageMultiTake.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/pages/media/NewImageCropperViewController.h"
 #include "shared/view/BaseImageView.h"
 #include "shared/view/JigsawView.h"

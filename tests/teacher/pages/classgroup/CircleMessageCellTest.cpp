@@ -43,7 +43,7 @@
 
 #include <cmath>
 
-namespace circle_message_cell_test {
+namespace {
 
 namespace uit = ui::testing;
 using testing_support::ScriptedService;
@@ -501,4 +501,4 @@ TEST_F(CircleMessageCellTest, OwnPostIsDeletedAfterConfirmationAndTheDeletionAnn
     advance(2);
 }
 
-} // namespace circle_message_cell_test
+} // namespace

@@ -36,9 +36,9 @@
 #include "kit/listview/SectionData.h"
 #include "kit/tips/UIConfirmView.h"
 #include "kit/view/UIPlaceHolderTextView.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/contacts/AddUserListView.h"
 #include "shared/pages/media/AddMediaGridView.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/BottomCommentView.h"
 #include "shared/view/FullScreenCommentView.h"
@@ -58,7 +58,7 @@
 
 #include <map>
 
-namespace class_circle_flow_test {
+namespace {
 
 namespace uit = ui::testing;
 using namespace testing_support::demo;
@@ -338,4 +338,4 @@ TEST_F(ClassCircleFlowTest, RightsToggledAndAParentPickedAreSavedAndComeBackFrom
     waitFor([] { return false; }, 2.0); // the tips hide themselves
 }
 
-} // namespace class_circle_flow_test
+} // namespace

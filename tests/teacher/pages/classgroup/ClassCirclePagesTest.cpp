@@ -37,7 +37,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace class_circle_pages_test {
+namespace {
 
 namespace uit = ui::testing;
 using testing_support::ScriptedService;
@@ -262,4 +262,4 @@ TEST_F(ClassCirclePagesTest, TheAuthorsPictureOpensTheMembersPosts)
     EXPECT_EQ(contact->friendId(), "10003");
 }
 
-} // namespace class_circle_pages_test
+} // namespace

@@ -13,7 +13,7 @@
 
 #include "support/PageTest.h"
 
-namespace class_circle_standin_test {
+namespace {
 
 using namespace testing_support::demo;
 
@@ -200,4 +200,4 @@ TEST_F(ClassCircleStandinTest, RightsGoOnlyToParentsOfTheClass)
     EXPECT_EQ(kept->getItem(0)->getInt("noticeFlag"), 1);
 }
 
-} // namespace class_circle_standin_test
+} // namespace

@@ -21,9 +21,9 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/view/UIPlaceHolderTextView.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/AddMediaGridView.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/util/Setting.h"
 #include "shared/util/UserInfo.h"
 

@@ -14,10 +14,10 @@
 #include "kit/listview/SectionData.h"
 #include "kit/tips/UIConfirmView.h"
 #include "kit/view/UIPlaceHolderTextView.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/cell/FormMultiEditCell.h"
 #include "shared/form/cell/FormTitleValueCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/UserInfo.h"
 

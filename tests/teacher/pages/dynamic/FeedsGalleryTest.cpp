@@ -7,7 +7,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "platform/ui/ImageView.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/pages/feeds/DynamicDetailCommentCell.h"

@@ -2,12 +2,12 @@
 // a child's growth timeline, writes a record with two pictures from the album,
 // and the timeline heads with it; the stand-in keeps it for that child.
 
+#include "shared/datamodel/FormData.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/form/cell/FormMultiImageCell.h"
-#include "shared/form/datamodel/FormData.h"
 #include "shared/form/view/ImageAddGridView.h"
 #include "shared/pages/growth/LogPublishViewController.h"
 #include "shared/pages/growth/LogViewController.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/pages/media/MediaTestSupport.h"
 
 #include "kit/app/AppControllers.h"
@@ -27,7 +27,7 @@
 
 #include <algorithm>
 
-namespace growth_flow_test {
+namespace {
 
 using namespace testing_support::demo;
 
@@ -99,4 +99,4 @@ TEST_F(GrowthFlowTest, ATeacherWritesAChildsRecordWithTwoPicturesAndTheTimelineH
     settle();
 }
 
-} // namespace growth_flow_test
+} // namespace

@@ -31,7 +31,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiPaths.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/util/Setting.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/TabSliderView.h"
@@ -44,7 +44,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace growth_pages_test {
+namespace {
 
 namespace uit = ui::testing;
 using testing_support::ScriptedService;
@@ -305,4 +305,4 @@ TEST_F(GrowthPagesTest, Pictures)
     EXPECT_FALSE(uit::renderPng(*window(), "growth/growth_publish").empty());
 }
 
-} // namespace growth_pages_test
+} // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/pages/web/WebpageViewController.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/BaseViewController.h"
 #include "support/EnvironmentTest.h"
@@ -156,6 +157,18 @@ TEST(IndexGridModules, DispatchByModuleAndRole)
     }
     for (int none : { 0, 9, 11, 12, 14, 15, 19, 100, -1 })
         EXPECT_EQ(IndexGridView::actionForModule(none, 4).opener, Opener::None) << none;
+}
+
+// A tile whose page nobody answers would do nothing at all when tapped.
+TEST_F(IndexGridViewTest, EveryPageOfTheModuleTableHasAnOpener)
+{
+    auto navigator = Navigator::sharedNavigator();
+    for (int module = 0; module <= 20; ++module)
+        for (int role = 0; role <= 9; ++role) {
+            const auto action = IndexGridView::actionForModule(module, role);
+            if (action.opener != Opener::None && action.opener != Opener::Webpage)
+                EXPECT_TRUE(navigator->hasOpener(action.page)) << action.page;
+        }
 }
 
 TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)

@@ -13,8 +13,8 @@
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
 #include "kit/tips/UIConfirmView.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/UserInfo.h"
 

@@ -36,8 +36,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiPaths.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/AddMediaGridView.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/util/EditionPages.h"
 #include "shared/util/Setting.h"
 #include "shared/util/SysUtil.h"
@@ -50,7 +50,7 @@
 
 #include <algorithm>
 
-namespace feedback_pages_test {
+namespace {
 
 namespace uit = ui::testing;
 using testing_support::ScriptedService;
@@ -404,4 +404,4 @@ TEST_F(FeedbackPagesTest, Pictures)
     draw("feedback_write");
 }
 
-} // namespace feedback_pages_test
+} // namespace

@@ -1,9 +1,9 @@
 // The personal pages: the header loaded once per login, the menus and where
 // their rows lead.
-#include "teacher/pages/mine/MineListCell.h"
-#include "teacher/pages/mine/MineTopUserInfoView.h"
 #include "teacher/pages/mine/MineViewController.h"
 #include "teacher/pages/mine/NewMineViewController.h"
+#include "teacher/pages/minecommon/MineListCell.h"
+#include "teacher/pages/minecommon/MineTopUserInfoView.h"
 #include "teacher/pages/setting/SettingViewController.h"
 
 #include "kit/app/AppControllers.h"

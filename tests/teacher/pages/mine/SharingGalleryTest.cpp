@@ -1,8 +1,8 @@
 // Pictures of the sharing pieces, the personal page and the settings page,
 // with the stand-in's demo data, for people to look at
 // (build/dev/test-output/share/, mine/ and setting/).
-#include "teacher/pages/mine/MineTopUserInfoView.h"
 #include "teacher/pages/mine/NewMineViewController.h"
+#include "teacher/pages/minecommon/MineTopUserInfoView.h"
 #include "teacher/pages/setting/SettingViewController.h"
 
 #include "kit/data/model/DataItem.h"
@@ -21,9 +21,9 @@
 #include "shared/pages/share/AppShareViewController.h"
 #include "shared/util/ContentShareUtil.h"
 #include "shared/util/Setting.h"
+#include "shared/util/ShareView.h"
 #include "shared/view/BottomCommentView.h"
 #include "shared/view/FullScreenCommentView.h"
-#include "shared/view/ShareView.h"
 #include "shared/view/tag/SKTagView.h"
 #include "shared/view/tag/TagLabel.h"
 #include "shared/view/tag/TagSelector.h"

@@ -1,8 +1,8 @@
+#include "teacher/pages/account/SmsCodeCountdown.h"
 #include "teacher/pages/login/HomeLoginViewController.h"
 #include "teacher/pages/password/ChangePasswordViewController.h"
 #include "teacher/pages/password/ChangedPassowViewController.h"
 #include "teacher/pages/password/UserMyPassordViewController.h"
-#include "teacher/pages/register/SmsCodeCountdown.h"
 #include "teacher/pages/root/AppUserHomeController.h"
 
 #include "kit/app/AppControllers.h"

@@ -29,7 +29,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace point_pages_test {
+namespace {
 
 namespace uit = ui::testing;
 using testing_support::ScriptedService;
@@ -170,4 +170,4 @@ TEST_F(PointPagesTest, Pictures)
     draw("point_store");
 }
 
-} // namespace point_pages_test
+} // namespace

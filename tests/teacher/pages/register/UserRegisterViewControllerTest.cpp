@@ -1,7 +1,7 @@
 #include "teacher/pages/register/UserRegisterViewController.h"
+#include "teacher/pages/account/SmsCodeCountdown.h"
 #include "teacher/pages/login/UserLoginViewController.h"
 #include "teacher/pages/register/CommonAgreementView.h"
-#include "teacher/pages/register/SmsCodeCountdown.h"
 #include "teacher/pages/register/UserRegisterStep1View.h"
 #include "teacher/pages/register/UserRegisterStep2View.h"
 #include "teacher/pages/register/UserRegisterStep3View.h"

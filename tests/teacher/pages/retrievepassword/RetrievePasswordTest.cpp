@@ -1,7 +1,7 @@
 // The login gate's password recovery: the phone with a picture code, the
 // texted code with its resend countdown, the new password.
+#include "teacher/pages/account/SmsCodeCountdown.h"
 #include "teacher/pages/login/UserLoginViewController.h"
-#include "teacher/pages/register/SmsCodeCountdown.h"
 #include "teacher/pages/retrievepassword/RetrievePasswordStep1View.h"
 #include "teacher/pages/retrievepassword/RetrievePasswordStep2View.h"
 #include "teacher/pages/retrievepassword/RetrievePasswordStep3View.h"

@@ -28,7 +28,7 @@
 
 #include <algorithm>
 
-namespace teacher_manage_test {
+namespace {
 
 namespace uit = ui::testing;
 using testing_support::ScriptedService;
@@ -152,4 +152,4 @@ TEST_F(TeacherManageTest, Picture)
     EXPECT_FALSE(uit::renderPng(*window(), "classgroup/leave_notes").empty());
 }
 
-} // namespace teacher_manage_test
+} // namespace

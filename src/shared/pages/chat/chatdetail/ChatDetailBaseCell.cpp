@@ -1,9 +1,7 @@
 #include "ChatDetailBaseCell.h"
 
+#include "ChatDetailCellDelegate.h"
 #include "ChatImageView.h"
-#include "shared/pages/chat/ChatVideoViewController.h"
-#include "shared/pages/chat/MessageChatViewController.h"
-#include "shared/pages/contacts/ContactDetailViewController.h"
 
 #include "kit/app/AppUtil.h"
 #include "kit/category/NSString+Misc.h"
@@ -17,6 +15,7 @@
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "shared/image/ImageMine.h"
 #include "shared/image/ImageSns.h"
+#include "shared/util/Navigator.h"
 #include "shared/view/ChatVoiceMessageButton.h"
 #include "shared/view/LittleVideoView.h"
 
@@ -94,14 +93,14 @@ template <class TextHeight> double chatRowHeight(const DataItem& item, double w,
     bool hasNick = !item.getString("nickName").empty();
     double base = hasTime ? 12 : 0;
     switch (item.getInt("type")) {
-    case MessageChatViewController::kTypeVideo: {
+    case ChatDetailCellDelegate::kTypeVideo: {
         double height = base + w - 100 + (hasNick ? 36 : 0);
         // The bubble's own bottom and margin, which the row above must not
         // cut off when there is no nickname.
         double top = (hasTime ? kChatTimeTop + kChatTimeHeight + 5 : 10) + (hasNick ? kChatNickHeight : 0);
         return std::max(height, top + chatVideoSide(w) + 20 + 10);
     }
-    case MessageChatViewController::kTypeVoice:
+    case ChatDetailCellDelegate::kTypeVoice:
         return base + 51 + (hasNick ? 26 : 0);
     default:
         break;
@@ -169,10 +168,10 @@ double ChatDetailBaseCell::estimatedHeightForItem(const DataItem& item, double l
         [glyph](const std::string& text, double width) { return guessedTextHeight(text, width, glyph); });
 }
 
-std::shared_ptr<MessageChatViewController> ChatDetailBaseCell::chatController() const
+std::shared_ptr<ChatDetailCellDelegate> ChatDetailBaseCell::chatController() const
 {
     auto list = listView();
-    return list ? std::dynamic_pointer_cast<MessageChatViewController>(list->ctrl()) : nullptr;
+    return list ? std::dynamic_pointer_cast<ChatDetailCellDelegate>(list->ctrl()) : nullptr;
 }
 
 void ChatDetailBaseCell::bindCellView()
@@ -256,7 +255,7 @@ void ChatDetailBaseCell::bindCellData()
     layoutContent();
 
     switch (item->getInt("type")) {
-    case MessageChatViewController::kTypeVoice:
+    case ChatDetailCellDelegate::kTypeVoice:
         videoView_->clear();
         voiceButton_->setHidden(false);
         contentBg_->setHidden(false);
@@ -270,7 +269,7 @@ void ChatDetailBaseCell::bindCellData()
         voiceButton_->setSeconds(item->getString("seconds"));
         voiceButton_->setStyle(isMine_ ? 1 : 0);
         break;
-    case MessageChatViewController::kTypeVideo: {
+    case ChatDetailCellDelegate::kTypeVideo: {
         videoView_->setHidden(false);
         voiceButton_->setHidden(true);
         contentLabel_->setHidden(true);
@@ -367,11 +366,11 @@ void ChatDetailBaseCell::clickedButtonAtIndex(ui::ActionSheet& sheet, int button
     if (buttonIndex == 0) {
         chat->setOnlySeeUserId(chat->onlySeeUserId().empty() ? item->getString("sendUserId") : std::string());
     } else if (buttonIndex == 1 && iconSheetHasProfile_) {
-        ContactDetailViewController::openContactDetail(item->getString("sendUserId"));
+        Navigator::showUserProfile(item->getString("sendUserId"));
     }
 }
 
 void ChatDetailBaseCell::onPlayerTap()
 {
-    ChatVideoViewController::openChatVideoViewController(contentLabel_->text());
+    Navigator::playVideo(contentLabel_->text());
 }

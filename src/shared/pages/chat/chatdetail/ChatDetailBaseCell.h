@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+class ChatDetailCellDelegate;
 class ChatImageView;
 class ChatVoiceMessageButton;
 class LittleVideoView;
-class MessageChatViewController;
 
 namespace ui {
 class ImageView;
@@ -70,7 +70,7 @@ public:
 
 protected:
     // The conversation screen the list belongs to, or nullptr.
-    std::shared_ptr<MessageChatViewController> chatController() const;
+    std::shared_ptr<ChatDetailCellDelegate> chatController() const;
     // Where the bubble's top lies (below the time line and the nickname).
     double bubbleTop() const;
 

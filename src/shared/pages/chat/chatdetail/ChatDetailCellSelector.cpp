@@ -1,9 +1,9 @@
 #include "ChatDetailCellSelector.h"
 
+#include "ChatDetailCellDelegate.h"
 #include "ChatDetailMineCell.h"
 #include "ChatDetailOtherCell.h"
 #include "ChatDetailSystemCell.h"
-#include "shared/pages/chat/MessageChatViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/LoadingTableCell.h"
@@ -28,5 +28,5 @@ ui::Class<DataTableCell> ChatDetailCellSelector::getCellClassForIndexPath(
 
 bool ChatDetailCellSelector::isBubble(const DataItem& item)
 {
-    return !item.getBool("isLoadingCell") && item.getInt("type") != MessageChatViewController::kTypeSystem;
+    return !item.getBool("isLoadingCell") && item.getInt("type") != ChatDetailCellDelegate::kTypeSystem;
 }

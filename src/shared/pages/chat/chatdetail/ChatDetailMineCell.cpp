@@ -1,7 +1,7 @@
 #include "ChatDetailMineCell.h"
 
+#include "ChatDetailCellDelegate.h"
 #include "ChatImageView.h"
-#include "shared/pages/chat/MessageChatViewController.h"
 
 #include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+AdjustPosition.h"
@@ -56,7 +56,7 @@ void ChatDetailMineCell::bindCellData()
 {
     ChatDetailBaseCell::bindCellData();
     auto item = detail();
-    failedMark_->setHidden(!item || !item->getBool(MessageChatViewController::kSendFailedKey));
+    failedMark_->setHidden(!item || !item->getBool(ChatDetailCellDelegate::kSendFailedKey));
 }
 
 void ChatDetailMineCell::layoutSubviews()

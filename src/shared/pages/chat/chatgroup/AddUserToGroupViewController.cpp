@@ -16,7 +16,7 @@
 #include "kit/net/DataCenter.h"
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiGroup.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
 
 #include "platform/os/Environment.h"

@@ -13,7 +13,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiGroup.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/EditionPages.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"

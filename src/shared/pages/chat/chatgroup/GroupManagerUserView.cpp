@@ -10,7 +10,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiGroup.h"
-#include "shared/pages/contacts/ContactDetailViewController.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/UserInfo.h"
 
 #include "platform/os/WeakSelf.h"
@@ -174,7 +174,7 @@ void GroupManagerUserView::didSelectItemAtIndexPath(ui::CollectionView& view, ui
         break;
     default:
         if (!tile->getString("userId").empty())
-            ContactDetailViewController::openContactDetail(tile->getString("userId"));
+            Navigator::showUserProfile(tile->getString("userId"));
         break;
     }
 }

@@ -9,7 +9,7 @@
 #include "kit/net/DataSilentLoader.h"
 #include "shared/api/ApiCourseware.h"
 #include "shared/image/ImageCourseware.h"
-#include "shared/pages/web/WebpageViewController.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/Setting.h"
 
 #include "platform/ui/Font.h"
@@ -145,7 +145,7 @@ void CoursewareDownloadView::onAction()
     tipsLabel_->setHidden(true);
     if (actionId_ == kActionPointRules) {
         onClose();
-        WebpageViewController::openUrl(pointRulesUrl(), "积分规则");
+        Navigator::showWebpage(pointRulesUrl(), "积分规则");
         return;
     }
     onDownload();

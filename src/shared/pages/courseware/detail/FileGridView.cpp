@@ -9,9 +9,9 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/tips/Tips.h"
-#include "shared/pages/web/WebpageViewController.h"
 
 #include "platform/ui/Screen.h"
+#include "shared/util/Navigator.h"
 
 #include <cmath>
 
@@ -85,5 +85,5 @@ void FileGridView::didSelectItemAtIndex(int index)
         progressView_->show(url);
         return;
     }
-    WebpageViewController::openUrl(url, record->getString("fileName"));
+    Navigator::showWebpage(url, record->getString("fileName"));
 }

@@ -1,7 +1,5 @@
 #include "eliteSchoolCell.h"
 
-#include "shared/pages/courseware/detail/CoursewareDetailViewController.h"
-#include "shared/pages/courseware/searchResult/CoursewareListViewController.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
 #include "kit/category/NSString+Misc.h"
@@ -13,6 +11,7 @@
 #include "kit/view/ImageMaxInnerRectangleLoader.h"
 #include "shared/image/ImageCourseware.h"
 #include "shared/image/ImageMine.h"
+#include "shared/util/Navigator.h"
 #include "shared/util/Setting.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/tag/TagBoard.h"
@@ -249,11 +248,11 @@ ui::Rect eliteSchoolCell::exclusionPath() const
 void eliteSchoolCell::showMore()
 {
     if (detail())
-        CoursewareListViewController::openCoursewareListViewController(detail());
+        Navigator::showCoursewareOfTag(detail());
 }
 
 void eliteSchoolCell::onCoursewareTitle()
 {
     if (auto first = firstCourseware(detail()))
-        CoursewareDetailViewController::openCoursewareDetailViewController(first);
+        Navigator::showCoursewareDetail(first);
 }

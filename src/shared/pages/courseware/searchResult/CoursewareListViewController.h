@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/listview/ListViewDelegate.h"
+#include "shared/pages/courseware/view/CousewareCellDelegate.h"
 #include "shared/view/BaseViewController.h"
 
 #include <memory>
@@ -10,7 +11,7 @@ class ListView;
 // The courseware of one tag (list type 2), or of one famous school or expert
 // (type 3, the record's "KeyForFamousType" 1 or 2), as cards. Tags tapped on
 // its cards switch this page to that tag instead of opening another.
-class CoursewareListViewController : public BaseViewController, public ListViewDelegate {
+class CoursewareListViewController : public BaseViewController, public ListViewDelegate, public CousewareCellDelegate {
 public:
     static std::shared_ptr<CoursewareListViewController> openCoursewareListViewController(const DataItemPtr& record);
     ~CoursewareListViewController() override;
@@ -24,7 +25,7 @@ public:
 
     // Switches to the record (or reloads the current item with none): a load
     // still running is stopped, so the rows always follow the title.
-    void searchCourseware(const DataItemPtr& record);
+    void searchCourseware(const DataItemPtr& record) override;
 
     const DataItemPtr& item() const { return item_; }
     void setItem(DataItemPtr item) { item_ = std::move(item); }

@@ -1,9 +1,9 @@
 #include "CousewareCell.h"
 
 #include "CommonStarView.h"
+#include "CousewareCellDelegate.h"
 
 #include "shared/pages/courseware/detail/CoursewareDownloadView.h"
-#include "shared/pages/courseware/searchResult/CoursewareListViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
@@ -90,7 +90,7 @@ void CousewareCell::bindCellView()
     tagBoard_->clickTagAtIndex = [weak](const DataItemPtr& tag) {
         auto self = weak.lock();
         auto list = self ? self->listView() : nullptr;
-        auto page = list ? std::dynamic_pointer_cast<CoursewareListViewController>(list->ctrl()) : nullptr;
+        auto page = list ? std::dynamic_pointer_cast<CousewareCellDelegate>(list->ctrl()) : nullptr;
         if (!page)
             return false;
         page->searchCourseware(tag);

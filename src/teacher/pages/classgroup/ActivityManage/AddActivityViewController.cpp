@@ -3,9 +3,9 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/cell/FormTitleDateInputCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
 
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"

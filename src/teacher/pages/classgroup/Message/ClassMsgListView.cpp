@@ -2,7 +2,7 @@
 
 #include "ClassMsgInlayerListCell.h"
 
-#include "teacher/pages/classgroup/NewMessage/CircleMessageDetailViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -41,5 +41,5 @@ void ClassMsgListView::setClassMsg(const DataItemArrayPtr& posts)
 void ClassMsgListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto post = listView.dataOfIndexPath(indexPath))
-        CircleMessageDetailViewController::openCircleMessageDetailView(post);
+        TeacherPages::openCircleMessageDetail(post);
 }

@@ -2,13 +2,13 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/cell/ClearEmptyCell.h"
 #include "shared/form/cell/DateInputCell.h"
 #include "shared/form/cell/FormSwitchCell.h"
 #include "shared/form/cell/FormTitleImagePickCell.h"
 #include "shared/form/cell/FormTitleInputCell.h"
 #include "shared/form/cell/FormTitleValueCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 
 ui::Class<DataTableCell> AddNewOneCellSelector::getCellClassForIndexPath(
     ui::IndexPath indexPath, SectionData& sectionData)

@@ -10,10 +10,10 @@
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiClassGroup.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/AddMediaGridView.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/util/UserInfo.h"
 
 #include "platform/os/Environment.h"

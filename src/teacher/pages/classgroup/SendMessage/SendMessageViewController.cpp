@@ -6,8 +6,8 @@
 #include "kit/util/StringLinesUtil.h"
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/api/ApiClassGroup.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/AddMediaGridView.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/view/LaceView.h"
 
 #include "platform/os/Environment.h"

@@ -2,7 +2,7 @@
 
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"

@@ -18,7 +18,7 @@
 #include "kit/tips/Tips.h"
 #include "kit/util/StringLinesUtil.h"
 #include "shared/api/ApiRecruit.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/InputPopupView.h"

@@ -8,8 +8,8 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/SectionData.h"
 #include "shared/api/ApiUpload.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 
 namespace {

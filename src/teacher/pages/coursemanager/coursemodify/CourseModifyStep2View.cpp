@@ -5,10 +5,9 @@
 #include "kit/app/AppUtil.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
-#include "shared/pages/dict/AssociateDictViewController.h"
 #include "shared/util/BDLocation.h"
 
 #include "platform/os/WeakSelf.h"
@@ -127,10 +126,11 @@ void CourseModifyStep2View::selectedIndexPath(ListView& listView, ui::IndexPath 
     if (!row)
         return;
     const std::string key = DataItemFormData::formKey(*row);
-    if (key == "address")
-        AssociateDictViewController::showAddressPicker(
-            std::weak_ptr<AssociateDictDelegate>(std::static_pointer_cast<CourseModifyStep2View>(sharedFromThis())));
-    else if (key == "type")
+    if (key == "address") {
+        if (auto page = viewController())
+            page->showAddressPicker(std::weak_ptr<AssociateDictDelegate>(
+                std::static_pointer_cast<CourseModifyStep2View>(sharedFromThis())));
+    } else if (key == "type")
         typeSheet_ = showSheet({ "老师上门", "学生上门" });
     else if (key == "tryAudition")
         auditionSheet_ = showSheet({ "不允许免费试听", "允许免费试听" });

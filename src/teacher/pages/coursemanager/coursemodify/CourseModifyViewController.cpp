@@ -10,6 +10,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/net/DataSilentLoader.h"
 #include "shared/api/ApiRecruit.h"
+#include "shared/pages/dict/AssociateDictViewController.h"
 #include "shared/view/TopGuideView.h"
 
 #include "platform/os/Environment.h"
@@ -165,4 +166,9 @@ void CourseModifyViewController::notifyDataChanged()
     auto info = DataItem::create();
     info->setDataItem(courseData_, "data");
     os::Environment::current().notificationCenter().post(kNotify, nullptr, {}, info);
+}
+
+void CourseModifyViewController::showAddressPicker(std::weak_ptr<AssociateDictDelegate> delegate)
+{
+    AssociateDictViewController::showAddressPicker(std::move(delegate));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class AssociateDictDelegate;
 class CourseModifyStepView;
 class DataSilentLoader;
 class TopGuideView;
@@ -39,6 +40,8 @@ public:
     void setStepIndex(unsigned n);
     // Broadcasts the course record.
     void notifyDataChanged();
+    // The place picker of the steps; the step answers the pick.
+    void showAddressPicker(std::weak_ptr<AssociateDictDelegate> delegate);
 
     const std::vector<std::shared_ptr<CourseModifyStepView>>& steps() const { return steps_; }
     const std::shared_ptr<TopGuideView>& guideView() const { return guideView_; }

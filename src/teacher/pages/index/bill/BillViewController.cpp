@@ -13,7 +13,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/ui/Button.h"
 #include "shared/api/Apimorncheck.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/view/TabSliderView.h"
 
 namespace {

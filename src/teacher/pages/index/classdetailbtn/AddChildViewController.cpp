@@ -7,8 +7,8 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
 #include "shared/api/Apistudentinfo.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/ViewUtil.h"
 

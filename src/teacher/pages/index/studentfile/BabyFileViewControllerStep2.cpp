@@ -5,8 +5,8 @@
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/tips/Tips.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/pages/dict/DictionaryViewController.h"
 
 #include <algorithm>

@@ -11,8 +11,8 @@
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataCenter.h"
 #include "shared/api/ApiRecruit.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/cell/FormNameCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 
 std::shared_ptr<ChatClassPickerViewController> ChatClassPickerViewController::openWithPickedUsers(
     const DataItemArrayPtr& pickedUsers, const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate)

@@ -13,12 +13,11 @@
 #include "platform/ui/Label.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/image/ImageMine.h"
-#include "shared/pages/square/PersonalHomeViewController.h"
 #include "shared/pages/square/SquareButtonView.h"
-#include "shared/pages/square/SquareDetailViewController.h"
 #include "shared/pages/square/SquarePostActions.h"
 #include "shared/util/ContentShareUtil.h"
 #include "shared/util/ViewUtil.h"
+#include "teacher/util/TeacherPages.h"
 
 namespace {
 
@@ -204,7 +203,7 @@ void SquareListCell::onTapSquareButtonView(SquareButtonView& button)
 void SquareListCell::onIconTap()
 {
     if (detail())
-        PersonalHomeViewController::openPersonalHome(detail()->getString("userId"));
+        TeacherPages::openPersonalHome(detail()->getString("userId"));
 }
 
 void SquareListCell::onAddNice()
@@ -227,8 +226,7 @@ void SquareListCell::onAddNice()
 
 void SquareListCell::onAddComment()
 {
-    if (auto page = SquareDetailViewController::openSquareDetail(detail()))
-        page->setOpenCommentInputBox(true);
+    TeacherPages::commentOnSquarePost(detail());
 }
 
 void SquareListCell::onAddShare()

@@ -9,7 +9,7 @@
 #include "kit/listview/SectionData.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/image/ImageShare.h"
 #include "shared/pages/web/WebpageViewController.h"
 #include "shared/util/SysUtil.h"

@@ -21,7 +21,7 @@
 #include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"

@@ -14,7 +14,7 @@
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
 #include "shared/api/ApiUser.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 
 namespace {
 

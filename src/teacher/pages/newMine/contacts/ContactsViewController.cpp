@@ -1,6 +1,6 @@
 #include "ContactsViewController.h"
 
-#include "teacher/pages/mine/MineListCell.h"
+#include "teacher/pages/minecommon/MineListCell.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"

@@ -2,14 +2,14 @@
 
 #include "DownViewController.h"
 
-#include "teacher/pages/mine/CommonCellSelector.h"
-#include "teacher/pages/mine/MinePageBase.h"
+#include "teacher/pages/minecommon/CommonCellSelector.h"
+#include "teacher/pages/minecommon/MinePageBase.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 
 void CoursewareDownorUploadViewController::viewDidLoad()
 {

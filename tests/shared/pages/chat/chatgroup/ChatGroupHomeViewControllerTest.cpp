@@ -36,7 +36,7 @@
 #include <any>
 #include <string>
 
-namespace chat_group_home_test {
+namespace {
 
 using testing_support::ScriptedService;
 namespace uit = ui::testing;
@@ -326,4 +326,4 @@ TEST_F(ChatGroupHomeViewControllerTest, FromContactsOffersToEnterTheChat)
     EXPECT_EQ(chat->chatId(), "9201");
 }
 
-} // namespace chat_group_home_test
+} // namespace

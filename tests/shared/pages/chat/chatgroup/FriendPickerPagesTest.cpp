@@ -27,7 +27,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace friend_picker_pages_test {
+namespace {
 
 using testing_support::ScriptedService;
 namespace uit = ui::testing;
@@ -225,4 +225,4 @@ TEST_F(FriendPickerPagesTest, AddingMembersRefusesThoseAlreadyInTheGroup)
     EXPECT_EQ(service().sent("group/getGroupUserList").size(), 2u);
 }
 
-} // namespace friend_picker_pages_test
+} // namespace

@@ -37,7 +37,7 @@
 
 #include <map>
 
-namespace manage_list_test {
+namespace {
 
 using namespace testing_support::demo;
 using testing_support::ScriptedService;
@@ -343,4 +343,4 @@ TEST_F(ManageListViewControllerTest, TheNextPageIsAskedForAtTheBottomAndItsRowsO
     EXPECT_EQ(detail->uid(), "112");
 }
 
-} // namespace manage_list_test
+} // namespace

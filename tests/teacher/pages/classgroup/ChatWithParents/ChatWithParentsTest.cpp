@@ -15,6 +15,7 @@
 #include "shared/util/UserInfo.h"
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -24,7 +25,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace chat_with_parents_test {
+namespace {
 
 using testing_support::ScriptedService;
 namespace uit = ui::testing;
@@ -227,4 +228,4 @@ TEST_F(ChatWithParentsTest, AFailedMassTextKeepsTheTicksAndAFailedLoadItsErrorRo
     EXPECT_EQ(failed->listView()->allUserCount(), 3);
 }
 
-} // namespace chat_with_parents_test
+} // namespace

@@ -16,12 +16,12 @@
 #include "kit/listview/SectionData.h"
 #include "kit/tips/UIConfirmView.h"
 #include "kit/view/UIPlaceHolderTextView.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
+#include "shared/datamodel/MediaItem.h"
 #include "shared/form/cell/FormSwitchCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/pages/media/ImageMultiTake.h"
-#include "shared/pages/media/MediaItem.h"
 #include "shared/util/UserInfo.h"
 
 #include "platform/os/Environment.h"
@@ -35,7 +35,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace add_news_test {
+namespace {
 
 using testing_support::ScriptedService;
 using testing_support::shownTip;
@@ -357,4 +357,4 @@ TEST_F(AddNewsViewControllerTest, TheCameraTellsThatTheFirstPhotoBecomesTheCover
     }
 }
 
-} // namespace add_news_test
+} // namespace

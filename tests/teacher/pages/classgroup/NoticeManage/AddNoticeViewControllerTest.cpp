@@ -16,7 +16,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace add_notice_test {
+namespace {
 
 using testing_support::ScriptedService;
 using testing_support::shownTip;
@@ -181,4 +181,4 @@ TEST_F(AddNoticeViewControllerTest, TheKeyboardShrinksThePanelAndLiftsTheButton)
     EXPECT_DOUBLE_EQ(page->submit()->frame().origin.y, pageHeight - 40 - 40);
 }
 
-} // namespace add_notice_test
+} // namespace

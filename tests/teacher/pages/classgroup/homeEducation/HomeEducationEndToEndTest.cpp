@@ -30,7 +30,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextView.h"
-#include "shared/form/datamodel/FormData.h"
+#include "platform/ui/Window.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/util/UserInfo.h"
 
 #include "standin/StandinServer.h"

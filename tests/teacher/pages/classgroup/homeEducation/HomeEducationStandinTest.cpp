@@ -14,7 +14,7 @@
 #include "standin/StandinServer.h"
 #include "support/PageTest.h"
 
-namespace home_education_standin_test {
+namespace {
 
 using namespace testing_support::demo;
 
@@ -163,4 +163,4 @@ TEST_F(HomeEducationStandinTest, TheClassPickerGetsTheSchoolWithItsClasses)
     EXPECT_EQ(classes->getItem(0)->getString("value"), "一年级(1)班");
 }
 
-} // namespace home_education_standin_test
+} // namespace

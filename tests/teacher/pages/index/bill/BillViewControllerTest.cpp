@@ -15,7 +15,7 @@
 #include "kit/tips/UIConfirmView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/view/TabSliderView.h"
 #include "shared/view/TwoTitleView.h"
 
@@ -23,7 +23,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace bill_view_controller_test {
+namespace {
 
 using testing_support::ScriptedService;
 constexpr auto field = &ScriptedService::field;
@@ -220,4 +220,4 @@ TEST_F(BillViewControllerTest, ThePickerOpensTheMealsOfTheChosenClass)
     ASSERT_TRUE(waitFor([&] { return meals->childrenOf(0) && meals->childrenOf(0)->size() == 5; }));
 }
 
-} // namespace bill_view_controller_test
+} // namespace

@@ -42,7 +42,7 @@
 
 #include <algorithm>
 
-namespace class_morning_flow_test {
+namespace {
 
 class ClassMorningFlowTest : public testing_support::PageTest {
 protected:
@@ -183,4 +183,4 @@ TEST_F(ClassMorningFlowTest, TheBoardAndTheStatisticsShowTheGatesChecks)
     advance(3);
 }
 
-} // namespace class_morning_flow_test
+} // namespace

@@ -19,14 +19,14 @@
 #include "platform/ui/NavigationController.h"
 #include "shared/api/Apimorncheck.h"
 #include "shared/api/Apimornexamina.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/view/TabSliderView.h"
 
 #include "platform/ui/Window.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 
-namespace class_morning_gallery_test {
+namespace {
 
 using namespace ui::testing;
 
@@ -150,4 +150,4 @@ TEST_F(ClassMorningGalleryTest, TheSimpleArrivalRegister)
     advance(3);
 }
 
-} // namespace class_morning_gallery_test
+} // namespace

@@ -15,7 +15,7 @@
 
 #include <map>
 
-namespace class_morning_standin_test {
+namespace {
 
 // Keeps the reply of a list loader.
 class Catcher : public DataCenterDelegate {
@@ -193,4 +193,4 @@ TEST_F(ClassMorningStandinTest, TheArrivalRegisterKeepsItsOwnCodes)
     EXPECT_EQ(board()->getItem(0)->getInt("status"), 0);
 }
 
-} // namespace class_morning_standin_test
+} // namespace

@@ -6,7 +6,7 @@
 #include "platform/ui/Label.h"
 #include "support/EnvironmentTest.h"
 
-namespace count_down_view_test {
+namespace {
 
 class CountDownViewTest : public testing_support::EnvironmentTest { };
 
@@ -88,4 +88,4 @@ TEST_F(CountDownViewTest, AViewThatGoesStopsCounting)
     EXPECT_EQ(calls, 0);
 }
 
-} // namespace count_down_view_test
+} // namespace

@@ -19,7 +19,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace headmaster_statistics_test {
+namespace {
 
 constexpr const char* kData = "mornexamina/getMornExaminaData";
 
@@ -195,4 +195,4 @@ TEST_F(HeadmasterStatisticsTest, EmptyRepliesAndErrors)
     advance(3);
 }
 
-} // namespace headmaster_statistics_test
+} // namespace

@@ -33,7 +33,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace medicine_pages_test {
+namespace {
 
 class MedicinePagesTest : public testing_support::PageTest {
 protected:
@@ -311,4 +311,4 @@ TEST_F(MedicinePagesTest, NoMoreThanNinePhotosEvenWhileUploadsRun)
     advance(kAnimationSeconds);
 }
 
-} // namespace medicine_pages_test
+} // namespace

@@ -10,7 +10,7 @@
 
 #include "support/PageTest.h"
 
-namespace mornexamina_standin_test {
+namespace {
 
 class MornexaminaStandinTest : public testing_support::PageTest {
 protected:
@@ -110,4 +110,4 @@ TEST_F(MornexaminaStandinTest, LeavingNeedsASignInFirst)
     EXPECT_EQ(reply->detailinfo()->getDataItemArray("contacts")->size(), 1u);
 }
 
-} // namespace mornexamina_standin_test
+} // namespace

@@ -25,7 +25,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace morning_check_detail_test {
+namespace {
 
 using testing_support::ScriptedService;
 constexpr auto field = &ScriptedService::field;
@@ -260,4 +260,4 @@ TEST_F(MorningCheckDetailTest, NothingOpensOverTheSchoolHomePage)
     EXPECT_FALSE(MorningCheckDetailViewController::openMorningCheckDetailViewController(signInReply()));
 }
 
-} // namespace morning_check_detail_test
+} // namespace

@@ -26,7 +26,7 @@
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 
-namespace morning_check_flow_test {
+namespace {
 
 class MorningCheckFlowTest : public testing_support::PageTest {
 protected:
@@ -102,4 +102,4 @@ TEST_F(MorningCheckFlowTest, TheGateWorkerChecksThreeChildrenFromTheHomeGrid)
         EXPECT_EQ(today->getItem(i)->getInt("status"), 1) << today->getItem(i)->getString("studentName");
 }
 
-} // namespace morning_check_flow_test
+} // namespace

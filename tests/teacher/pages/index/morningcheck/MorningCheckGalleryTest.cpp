@@ -27,7 +27,7 @@
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 
-namespace morning_check_gallery_test {
+namespace {
 
 using namespace ui::testing;
 
@@ -161,4 +161,4 @@ TEST_F(MorningCheckGalleryTest, TheMedicineRoad)
     EXPECT_FALSE(draw("dose").empty());
 }
 
-} // namespace morning_check_gallery_test
+} // namespace

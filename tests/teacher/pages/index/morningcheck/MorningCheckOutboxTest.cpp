@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <sqlite3.h>
 
+// Named: other tests of this folder have a `field` and a kUpdate of their own.
 namespace morning_check_outbox_test {
 
 using testing_support::ScriptedService;

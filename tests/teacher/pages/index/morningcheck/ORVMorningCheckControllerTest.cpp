@@ -18,6 +18,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
+// Named: other tests of this folder have a `field` and a kSignIn of their own.
 namespace morning_check_overview_test {
 
 using testing_support::ScriptedService;

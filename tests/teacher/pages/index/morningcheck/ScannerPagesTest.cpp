@@ -21,6 +21,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "shared/view/TwoTitleView.h"
 
 #include "support/CodeFrames.h"
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 
+// Named: other tests of this folder have a `field`, a kUpdate and a kSignIn of their own.
 namespace scanner_pages_test {
 
 using testing_support::frameWithCodes;

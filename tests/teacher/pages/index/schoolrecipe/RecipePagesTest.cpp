@@ -9,7 +9,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/RecipeGridView.h"
 #include "shared/view/RecipeListViewCell.h"

@@ -13,8 +13,8 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/UIConfirmView.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/pages/dict/AccountSelectorViewController.h"
 #include "shared/pages/dict/AddressSelectorViewController.h"
@@ -31,6 +31,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"

@@ -26,7 +26,7 @@
 
 #include <filesystem>
 
-namespace group_send_gallery_test {
+namespace {
 
 using namespace testing_support::demo;
 namespace uit = ui::testing;
@@ -122,4 +122,4 @@ TEST_F(GroupSendGalleryTest, QuickSendToACourseGroup)
     picture("quick-send");
 }
 
-} // namespace group_send_gallery_test
+} // namespace

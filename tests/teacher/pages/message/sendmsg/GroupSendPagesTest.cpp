@@ -11,13 +11,14 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/UserInfo.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -27,7 +28,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace group_send_pages_test {
+namespace {
 
 using testing_support::ScriptedService;
 namespace uit = ui::testing;
@@ -214,4 +215,4 @@ TEST_F(GroupSendPagesTest, QuickSendThroughTheCoursePickerReturnsToTheQuickSendP
     EXPECT_EQ(ScriptedService::field(sent[0], "imgUrls"), "http://img/p.jpg");
 }
 
-} // namespace group_send_pages_test
+} // namespace

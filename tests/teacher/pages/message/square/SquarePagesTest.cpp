@@ -29,7 +29,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "shared/api/ApiPaths.h"
-#include "shared/form/datamodel/FormData.h"
+#include "shared/datamodel/FormData.h"
 #include "shared/image/ImageMine.h"
 
 #include "support/PageTest.h"

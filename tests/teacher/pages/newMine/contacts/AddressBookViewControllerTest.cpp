@@ -30,7 +30,7 @@
 
 #include <string>
 
-namespace address_book_home_test {
+namespace {
 
 using testing_support::ScriptedService;
 using namespace testing_support::demo;
@@ -192,4 +192,4 @@ TEST_F(AddressBookViewControllerTest, TheBarButtonOffersAGroupChatAddingFriendsA
     EXPECT_TRUE(std::dynamic_pointer_cast<ContactFriendsViewController>(navigation()->topViewController()));
 }
 
-} // namespace address_book_home_test
+} // namespace

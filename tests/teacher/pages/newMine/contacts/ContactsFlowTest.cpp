@@ -31,6 +31,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -39,7 +40,7 @@
 #include <algorithm>
 #include <fstream>
 
-namespace contacts_flow_test {
+namespace {
 
 using namespace testing_support::demo;
 namespace uit = ui::testing;
@@ -183,4 +184,4 @@ TEST_F(ContactsFlowTest, AnAddressBookParentJoinsANewGroupChatWhoseNewNameBothCo
     EXPECT_TRUE(contains(conversationNames(), "运动会筹备组")) << "陈老师's list shows the group " << groupId;
 }
 
-} // namespace contacts_flow_test
+} // namespace

@@ -33,7 +33,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace contacts_gallery_test {
+namespace {
 
 using namespace testing_support::demo;
 
@@ -176,4 +176,4 @@ TEST_F(ContactsGalleryTest, ChatWithParentsAndTheMassText)
     picture("mass-text-to-parents");
 }
 
-} // namespace contacts_gallery_test
+} // namespace

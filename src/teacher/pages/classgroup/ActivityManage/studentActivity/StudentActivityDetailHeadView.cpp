@@ -7,9 +7,9 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "shared/image/ImageClassGroup.h"
-#include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/view/DividingView.h"
 #include "shared/view/LaceView.h"
+#include "teacher/util/TeacherPages.h"
 
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
@@ -205,5 +205,5 @@ void StudentActivityDetailHeadView::joinGroupAction()
     const std::string groupId = detail() ? detail()->getString("groupId") : std::string();
     if (groupId.empty())
         return;
-    MessageChatViewController::openClassGroupChat(groupId, detail()->getString("title"));
+    TeacherPages::openClassGroupChat(groupId, detail()->getString("title"));
 }

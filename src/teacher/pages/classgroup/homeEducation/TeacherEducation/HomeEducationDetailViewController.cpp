@@ -18,7 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "shared/api/ApiClassGroup.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/view/LaceView.h"
 
 namespace taskdetail_detail {

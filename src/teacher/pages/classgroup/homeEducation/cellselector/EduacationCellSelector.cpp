@@ -6,8 +6,8 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/cell/ClearEmptyCell.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
 
 ui::Class<DataTableCell> EduacationCellSelector::getCellClassForIndexPath(
     ui::IndexPath indexPath, SectionData& sectionData)

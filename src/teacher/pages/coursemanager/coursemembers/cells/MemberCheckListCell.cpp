@@ -2,7 +2,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/util/StringLinesUtil.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/image/ImageBtn.h"
 #include "shared/util/ViewUtil.h"
 

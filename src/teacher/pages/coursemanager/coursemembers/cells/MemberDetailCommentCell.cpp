@@ -7,7 +7,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/util/StringLinesUtil.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
 
 #include "platform/ui/Label.h"

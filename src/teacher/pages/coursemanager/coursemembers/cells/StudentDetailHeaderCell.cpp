@@ -1,7 +1,7 @@
 #include "StudentDetailHeaderCell.h"
 
 #include "MemberDetailHeaderViews.h"
-#include "teacher/pages/coursemanager/coursemembers/students/StudentFormViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UILabel+ORV.h"
@@ -89,6 +89,6 @@ void StudentDetailHeaderCell::onModifyButtonClick()
     if (!detail())
         return;
     const DataItem& student = *detail();
-    StudentFormViewController::modifyWidthCourseId(student.getString("courseId"), student.getString("courseTitle"),
+    TeacherPages::modifyStudent(student.getString("courseId"), student.getString("courseTitle"),
         student.getString("id"), student.getString("realName"));
 }

@@ -1,7 +1,7 @@
 #include "StudentsListCell.h"
 
 #include "teacher/pages/coursemanager/coursemembers/MembersListView.h"
-#include "teacher/pages/coursemanager/coursemembers/parents/ParentAddViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
@@ -46,6 +46,6 @@ void StudentsListCell::onInviteButtonClick()
     auto list = std::dynamic_pointer_cast<MembersListView>(listView());
     if (!list || !detail())
         return;
-    ParentAddViewController::openWidthCourseId(
+    TeacherPages::addParent(
         list->courseId(), list->courseTitle(), detail()->getString("id"), detail()->getString("realName"));
 }

@@ -6,7 +6,7 @@
 #include "kit/category/UILabel+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/tips/Tips.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/ContentShareUtil.h"
 #include "shared/util/ViewUtil.h"
 

@@ -9,7 +9,7 @@
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiProvider.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormView.h"
 
 #include "platform/os/Environment.h"

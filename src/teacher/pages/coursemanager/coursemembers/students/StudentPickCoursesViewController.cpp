@@ -10,7 +10,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataCenterDelegate.h"
 #include "shared/api/ApiProvider.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
 
 #include "platform/os/WeakSelf.h"

@@ -1,7 +1,7 @@
 #include "MorningCheckStatusCell.h"
 
 #include "shared/util/Navigator.h"
-#include "teacher/pages/index/morningcheck/detail/medicine/MedicineListViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
@@ -273,7 +273,7 @@ void MorningCheckStatusCell::onReasonTapped()
 
 void MorningCheckStatusCell::jumpToMedicine()
 {
-    MedicineListViewController::showDMedicineListViewController(detail(), true);
+    TeacherPages::openMedicineList(detail(), true);
 }
 
 void MorningCheckStatusCell::showObserveReason()

@@ -25,7 +25,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "shared/api/Apimorncheck.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/TwoTitleView.h"
 

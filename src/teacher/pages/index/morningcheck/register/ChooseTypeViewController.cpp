@@ -2,7 +2,7 @@
 
 #include "MomingChooseViewController.h"
 
-#include "teacher/pages/leave/LeaveViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -41,5 +41,5 @@ void ChooseTypeViewController::openmomingCheck()
 
 void ChooseTypeViewController::openLeave()
 {
-    showBaseViewControllerWithNavBar<LeaveViewController>();
+    TeacherPages::openLeave();
 }

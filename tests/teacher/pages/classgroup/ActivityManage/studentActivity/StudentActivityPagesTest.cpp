@@ -28,7 +28,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace student_activity_test {
+namespace {
 
 using namespace testing_support::demo;
 using testing_support::ScriptedService;
@@ -257,4 +257,4 @@ TEST_F(StudentActivityPagesTest, StatusZeroHidesTheButtonOnThePage)
     EXPECT_FALSE(page->activityHeadView()->joinGroup()->isHidden());
 }
 
-} // namespace student_activity_test
+} // namespace

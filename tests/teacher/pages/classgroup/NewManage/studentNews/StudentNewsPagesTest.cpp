@@ -33,7 +33,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace student_news_test {
+namespace {
 
 using namespace testing_support::demo;
 using testing_support::ScriptedService;
@@ -268,4 +268,4 @@ TEST_F(StudentNewsPagesTest, LaterPagesOfCommentsAddToThoseShown)
     EXPECT_EQ(ScriptedService::field(service().sent(kInfo)[1], "pageno"), "2");
 }
 
-} // namespace student_news_test
+} // namespace

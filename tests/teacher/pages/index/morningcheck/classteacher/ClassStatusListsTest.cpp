@@ -23,7 +23,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace class_status_lists_test {
+namespace {
 
 using testing_support::ScriptedService;
 constexpr auto field = &ScriptedService::field;
@@ -254,4 +254,4 @@ TEST_F(ClassStatusListsTest, AFailedLoadShowsTheErrorRowAndATapLoadsAgain)
     EXPECT_EQ(section->listData()->getItemsCount(), 1u);
 }
 
-} // namespace class_status_lists_test
+} // namespace

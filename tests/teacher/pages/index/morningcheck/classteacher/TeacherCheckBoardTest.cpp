@@ -18,13 +18,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/view/TwoTitleView.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
+// Named: the class status lists' test in this folder has a `field` of its own.
 namespace teacher_check_board_test {
 
 using testing_support::ScriptedService;

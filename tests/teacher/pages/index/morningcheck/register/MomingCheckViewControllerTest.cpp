@@ -21,7 +21,7 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-namespace moming_check_register_test {
+namespace {
 
 using testing_support::ScriptedService;
 constexpr auto field = &ScriptedService::field;
@@ -181,4 +181,4 @@ TEST_F(MomingCheckViewControllerTest, TheChooserLeadsToThePickerAndToTheLeaveApp
     EXPECT_EQ(page->schoolId(), "2001");
 }
 
-} // namespace moming_check_register_test
+} // namespace

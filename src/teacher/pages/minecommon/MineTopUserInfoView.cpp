@@ -1,7 +1,5 @@
 #include "MineTopUserInfoView.h"
 
-#include "teacher/pages/mine/userprofile/UserProfileViewController.h"
-
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+Misc.h"
@@ -17,7 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "shared/image/ImageMine.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/login/UserLoginViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include <algorithm>
 
@@ -155,9 +153,7 @@ void MineTopUserInfoView::showPressed(bool pressed)
 
 void MineTopUserInfoView::onTap()
 {
-    if (!UserLoginViewController::checkLogin())
-        return;
-    BaseViewController::showBaseViewController<UserProfileViewController>();
+    TeacherPages::openUserProfile();
 }
 
 void MineTopUserInfoView::touchesBegan(const ui::TouchList&, const ui::Event&)

@@ -1,5 +1,7 @@
 #include "AccountSession.h"
 
+#include "LoginForm.h"
+
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -12,7 +14,6 @@
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/BaseViewController.h"
-#include "teacher/pages/login/LoginForm.h"
 
 namespace AccountSession {
 

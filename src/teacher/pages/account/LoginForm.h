@@ -11,6 +11,8 @@ class DataResult;
 // login reply and the recording of a login in the session's order.
 namespace LoginForm {
 
+// The alert of an action that needs a signed-in user.
+inline constexpr const char* kNeedLoginAlert = "该功能需要登录后才能使用！";
 inline constexpr const char* kEmptyPhoneTip = "账户名不能为空";
 inline constexpr const char* kEmptyPasswordTip = "登录密码不能为空";
 // Shown for a reply that says it succeeded but carries no session.

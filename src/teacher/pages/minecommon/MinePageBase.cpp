@@ -9,7 +9,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
 #include "shared/api/ApiUser.h"
-#include "shared/form/datamodel/DataItem+FormData.h"
+#include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/UserInfo.h"
 
 DataItemPtr MinePageBase::menuItem(std::int32_t cellType, const std::string& icon, const std::string& title)
