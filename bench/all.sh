@@ -19,7 +19,7 @@ for bin in build/release/bench/bench_*; do
   echo "bench: $name" >&2
   "${pin[@]}" "$bin" --benchmark_min_time=0.05 >"$out/$name.txt" 2>&1 || echo "FAILED (exit $?)" >>"$out/$name.txt"
 done
-for script in startup idle_window; do
+for script in startup idle_window web_memory; do
   echo "bench: $script" >&2
   bench/$script.sh >"$out/$script.txt" 2>&1 || echo "FAILED (exit $?)" >>"$out/$script.txt"
 done

@@ -5,6 +5,7 @@
 #include "kit/category/UIButton+ForbidMultiClick.h"
 #include "kit/category/UINavigationController+ORV.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/view/UIWebViewEx.h"
 #include "kit/view/WebPageLoader.h"
 #include "platform/media/FrameSourceCamera.h"
 #include "platform/os/Clock.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "shared/pages/web/WebpageViewController.h"
 #include "shared/util/ServiceGeocoder.h"
 #include "teacher/AppConfig.h"
 #include "teacher/AppDelegate.h"
@@ -30,6 +32,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -64,6 +67,8 @@ struct Flags {
     std::string demoPhone;
     std::string demoPassword = "qm123456";
     std::string homeScreenshot;
+    std::string demoWebPage;
+    double demoHold = 5;
     std::string stateFile;
     std::string cameraFrames;
     std::string contactsFile;
@@ -78,7 +83,7 @@ void usage()
         "usage: quillmere [--data-dir DIR] [--api-base URL] [--set NAME=VALUE] [--offscreen]\n"
         "                 [--screenshot FILE] [--demo-login PHONE [--demo-password TEXT] [--home-screenshot FILE]]\n"
         "                 [--exit-after-first-frame] [--state-file FILE] [--camera-frames DIR]\n"
-        "                 [--contacts FILE.vcf]\n"
+        "                 [--contacts FILE.vcf] [--demo-web-page URL [--demo-hold SECONDS]]\n"
         "  --api-base URL             scheme and host of the service (default https://api.quillmere.example)\n"
         "  --set NAME=VALUE           any setting by its name (web-host, partner-id, version-name, ...)\n"
         "  --offscreen                paint without a window (also when there is no display)\n"
@@ -86,6 +91,10 @@ void usage()
         "                             page goes to FILE and the home page to --home-screenshot (default\n"
         "                             beside FILE, \"-home\" added to its name)\n"
         "  --demo-login PHONE         log in as PHONE by itself, write the pictures and quit\n"
+        "  --demo-web-page URL        with --demo-login: stays on the home page, then opens URL as a web\n"
+        "                             page, closes it, opens and closes it again, and quits; each step\n"
+        "                             prints a \"demo:\" line and holds for --demo-hold seconds (default 5);\n"
+        "                             a picture of the page goes beside FILE, \"-web\" added to its name\n"
         "  --exit-after-first-frame   quit once the first page is painted; prints the time it took\n"
         "  --state-file FILE          keep FILE up to date with the pages shown, the requests in flight and\n"
         "                             the view tree of the front window (screen points), for scripts that\n"
@@ -130,7 +139,15 @@ Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
             flags.demoPhone = value();
         else if (arg == "--home-screenshot")
             flags.homeScreenshot = value();
-        else if (arg == "--demo-password")
+        else if (arg == "--demo-web-page")
+            flags.demoWebPage = value();
+        else if (arg == "--demo-hold") {
+            std::string text = value();
+            char* end = nullptr;
+            flags.demoHold = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(flags.demoHold >= 0))
+                flags.error = "--demo-hold needs a number of seconds";
+        } else if (arg == "--demo-password")
             flags.demoPassword = value();
         else if (arg == "--state-file")
             flags.stateFile = value();
@@ -141,6 +158,8 @@ Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
         else
             flags.error = "unknown flag " + arg;
     }
+    if (!flags.demoWebPage.empty() && flags.demoPhone.empty())
+        flags.error = "--demo-web-page needs --demo-login";
     return flags;
 }
 
@@ -213,6 +232,60 @@ bool screenshot(const qtbackend::DesktopOptions& options, const std::string& pat
     return true;
 }
 
+void demoStep(const std::string& what)
+{
+    std::printf("demo: %s\n", what.c_str());
+    std::fflush(stdout);
+}
+
+// Opens `url` as a web page over the shown page, as a tile would, waits for
+// it to load, closes it again (a picture of it, beside the login page's,
+// just before), and does it all `rounds` times, holding after each step so a
+// script outside can look at the process; then quits.
+void runDemoWebPage(
+    const qtbackend::DesktopOptions& options, const std::string& url, double hold, int round, int rounds)
+{
+    auto& loop = os::Environment::current().runLoop();
+    const std::string name = "web page " + std::to_string(round);
+    loop.schedule(hold, [=, &loop, &options] {
+        auto page = WebpageViewController::openUrl(url, "");
+        if (!page) {
+            std::fprintf(stderr, "quillmere: %s is not a web page\n", url.c_str());
+            return qtbackend::quitDesktop(1);
+        }
+        auto ended = [page] { return page->isLoadingFinished() || !page->eventView()->isHidden(); };
+        when(
+            ended,
+            [=, &loop, &options] {
+                if (!page->isLoadingFinished() || !page->webView()->engine()) {
+                    std::fprintf(stderr, "quillmere: %s did not load in the web engine\n", url.c_str());
+                    return qtbackend::quitDesktop(1);
+                }
+                demoStep(name + " loaded");
+                loop.schedule(hold, [=, &options] {
+                    if (!screenshot(options, besidePath(options.screenshotPath, "-web")))
+                        return qtbackend::quitDesktop(1);
+                    page->closeViewController(false);
+                    // Only a weak hold: the closed page must be free to go.
+                    std::weak_ptr<WebpageViewController> closed = page;
+                    when(
+                        [closed] {
+                            auto shown = shownPage();
+                            return shown && shown != closed.lock();
+                        },
+                        [=, &options] {
+                            demoStep(name + " closed");
+                            if (round < rounds)
+                                return runDemoWebPage(options, url, hold, round + 1, rounds);
+                            os::Environment::current().runLoop().schedule(hold, [] { qtbackend::quitDesktop(0); });
+                        },
+                        "the page under " + name);
+                });
+            },
+            name, 0.1, 120.0);
+    });
+}
+
 // Passes the guide, types the demo account into the start-up login page and
 // logs in; pictures of the login page and of the home page the login leads to.
 void runDemoLogin(const qtbackend::DesktopOptions& options, const Flags& flags)
@@ -238,8 +311,14 @@ void runDemoLogin(const qtbackend::DesktopOptions& options, const Flags& flags)
                 loggedIn,
                 [=, &options] {
                     // Pictures of the home page arrive just after its data.
-                    os::Environment::current().runLoop().schedule(
-                        1.5, [=, &options] { qtbackend::quitDesktop(screenshot(options, homeShot) ? 0 : 1); });
+                    os::Environment::current().runLoop().schedule(1.5, [=, &options] {
+                        if (!screenshot(options, homeShot))
+                            return qtbackend::quitDesktop(1);
+                        if (flags.demoWebPage.empty())
+                            return qtbackend::quitDesktop(0);
+                        demoStep("logged in");
+                        runDemoWebPage(options, flags.demoWebPage, flags.demoHold, 1, 2);
+                    });
                 },
                 "the home page after logging in as " + flags.demoPhone);
         },
@@ -370,7 +449,9 @@ int main(int argc, char** argv)
 
     const bool driven = !flags.demoPhone.empty() || flags.exitAfterFirstFrame;
     if (driven) {
-        options.offscreen = true;
+        // A web page's round runs in the app's window where there is a
+        // display, so the engine starts as it does for a user.
+        options.offscreen = flags.demoWebPage.empty();
         options.appDrivesExit = true;
         if (options.screenshotPath.empty())
             options.screenshotPath = env.paths().temporary() + "/quillmere-login.png";

@@ -189,8 +189,16 @@ int runDesktop(
         if (o.screenshotPath.empty())
             o.screenshotPath = env.paths().temporary() + "/screenshot.png";
     }
+    // The window paints in software and so does the web engine (it runs
+    // without GPU): without OpenGL on X the system's OpenGL driver, a large
+    // library, is never loaded into the app, and the engine draws as it
+    // does offscreen.
+    if (!std::getenv("QT_XCB_GL_INTEGRATION"))
+        setenv("QT_XCB_GL_INTEGRATION", "none", 1);
     // A widget application, so the web engine can start in it at the first
-    // web page; the engine shares OpenGL contexts when it uses them.
+    // web page. On X the engine reads the shared OpenGL context even when it
+    // draws in software, so the context is asked for; without OpenGL it
+    // exists with no driver behind it (Qt says once that it cannot make one).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(o.title));

@@ -224,6 +224,12 @@ std::string startWebEngine()
     return loaded().error;
 }
 
+int webEngineObjectCountForTesting()
+{
+    LoadedEngine& state = loaded();
+    return state.engine ? state.engine->liveObjectCountForTesting() : 0;
+}
+
 void installWebEngine()
 {
     ui::WebView::setEngineFactory([](ui::WebViewEngineClient& client) -> std::unique_ptr<ui::WebViewEngine> {

@@ -14,4 +14,8 @@ void installWebEngine();
 // Loads and starts the engine now; "" when it runs, else why it cannot.
 std::string startWebEngine();
 
+// The engine's views, pages and profiles that exist now; 0 when the engine
+// has not started or has let go of everything after the last web page.
+int webEngineObjectCountForTesting();
+
 } // namespace qtbackend

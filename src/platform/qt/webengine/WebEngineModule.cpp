@@ -14,6 +14,7 @@
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineLoadingInfo>
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -82,16 +84,37 @@ QList<QPointer<QWebEngineView>>& liveViews()
     return *views;
 }
 
+// Views and engine pages that exist, the closed ones still waiting to be
+// deleted included.
+int& viewsAlive()
+{
+    static int count = 0;
+    return count;
+}
+int& pagesAlive()
+{
+    static int count = 0;
+    return count;
+}
+
+// Called as each page's view goes; the engine lets its profile go after the last.
+void viewGone();
+
 class EnginePage : public QWebEnginePage {
 public:
     EnginePage(QWebEngineProfile* profile, QObject* parent)
         : QWebEnginePage(profile, parent)
     {
+        ++pagesAlive();
     }
     // The engine answers scripts still running as the page goes from inside
     // its own destructor, when this part of the page is already gone: their
     // callbacks check `alive` before they touch the page.
-    ~EnginePage() override { *alive = false; }
+    ~EnginePage() override
+    {
+        *alive = false;
+        --pagesAlive();
+    }
     const std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     // Cleared by the page's owner before it lets go, so late signals reach no one.
@@ -205,6 +228,11 @@ public:
     {
         view_ = new QWebEngineView();
         liveViews().append(view_);
+        ++viewsAlive();
+        QObject::connect(view_, &QObject::destroyed, [] {
+            --viewsAlive();
+            viewGone();
+        });
         // Shown as far as the engine can tell, but never on the screen: the
         // app draws its pictures in the web view's frame.
         view_->setAttribute(Qt::WA_DontShowOnScreen);
@@ -463,6 +491,15 @@ private:
     bool grabbing_ = false;
 };
 
+// Whether the engine's sandbox is off: as root it cannot start, and the
+// environment may turn it off.
+bool sandboxDisabled()
+{
+    if (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        return true;
+    return qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains("--no-sandbox");
+}
+
 class EngineImpl final : public Engine {
 public:
     std::string start() override
@@ -479,14 +516,16 @@ public:
         addChromiumFlag("--disable-gpu");
         if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        // The fewest processes the engine can do with: the app shows one web
+        // page at a time, so one renderer serves every page (at the limit
+        // none is started ahead for the next page either). Without a sandbox
+        // the zygote processes, kept to start sandboxed renderers, are not
+        // needed: the renderer is started directly and ends with its pages.
+        addChromiumFlag("--renderer-process-limit=1");
+        if (sandboxDisabled())
+            addChromiumFlag("--no-zygote");
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
-        // Off the record: cookies, cache and storage stay in memory and end
-        // with the process.
-        profile_ = new QWebEngineProfile(QCoreApplication::instance());
-        profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        profile_->setSpellCheckEnabled(false);
         // Pages and the profile go before the engine does: this runs before
         // the engine's own clean-up, which was registered with the profile.
         qAddPostRoutine(&EngineImpl::shutdown);
@@ -496,6 +535,54 @@ public:
         // process down with it.
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
             &EngineImpl::shutdown);
+        return {};
+    }
+
+    std::unique_ptr<Page> createPage(PageClient& client) override
+    {
+        if (!started_ || !error_.empty() || quitting_)
+            return nullptr;
+        if (!profile_)
+            makeProfile();
+        return std::make_unique<PageImpl>(profile_, client);
+    }
+
+    int liveObjectCountForTesting() override { return viewsAlive() + pagesAlive() + (profile_ ? 1 : 0); }
+
+    // The last page's view has gone: the profile goes too, and the engine's
+    // renderer with it, once the engine is out of the view's deletion. A
+    // page opened meanwhile keeps it.
+    void release()
+    {
+        if (releasePending_ || quitting_)
+            return;
+        releasePending_ = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+            releasePending_ = false;
+            if (!profile_ || viewsAlive() > 0 || pagesAlive() > 0 || quitting_)
+                return;
+            delete profile_;
+            profile_ = nullptr;
+            // The engine frees the profile's parts on its own threads; what
+            // the allocator keeps of them afterwards goes back to the system.
+            QTimer::singleShot(1000, QCoreApplication::instance(), [this] {
+                if (!profile_)
+                    malloc_trim(0);
+            });
+        });
+    }
+
+private:
+    static void shutdown();
+
+    // Off the record: cookies, cache and storage stay in memory and end
+    // with the profile.
+    void makeProfile()
+    {
+        profile_ = new QWebEngineProfile(QCoreApplication::instance());
+        profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        profile_->setSpellCheckEnabled(false);
         QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
             [](QWebEngineDownloadRequest* download) { download->cancel(); });
         QWebEngineSettings* s = profile_->settings();
@@ -522,20 +609,12 @@ public:
         s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
         s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
         s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-        return {};
     }
-
-    std::unique_ptr<Page> createPage(PageClient& client) override
-    {
-        if (!profile_)
-            return nullptr;
-        return std::make_unique<PageImpl>(profile_, client);
-    }
-
-private:
-    static void shutdown();
 
     bool started_ = false;
+    bool releasePending_ = false;
+    // Set once the application ends: no page opens after that.
+    bool quitting_ = false;
     std::string error_;
     QWebEngineProfile* profile_ = nullptr;
 };
@@ -547,8 +626,16 @@ EngineImpl& theEngine()
     return *engine;
 }
 
+void viewGone()
+{
+    if (QCoreApplication::instance() && !QCoreApplication::closingDown())
+        theEngine().release();
+}
+
 void EngineImpl::shutdown()
 {
+    EngineImpl& engine = theEngine();
+    engine.quitting_ = true;
     for (const auto& view : liveViews()) {
         if (view) {
             static_cast<EnginePage*>(view->page())->client = nullptr;
@@ -556,7 +643,6 @@ void EngineImpl::shutdown()
         }
     }
     liveViews().clear();
-    EngineImpl& engine = theEngine();
     delete engine.profile_;
     engine.profile_ = nullptr;
 }

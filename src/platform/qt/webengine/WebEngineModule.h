@@ -73,7 +73,12 @@ public:
     // Starts the engine once (later calls answer the first result): an error
     // text when it cannot run here (no widget application), else "".
     virtual std::string start() = 0;
+    // A page of the started engine; the engine's profile (and with it its
+    // renderer) is made for the first page and let go after the last one.
     virtual std::unique_ptr<Page> createPage(PageClient& client) = 0;
+    // The engine's views, pages and profiles that exist now (0 when no page
+    // has been opened since the last one closed, and the engine has let go).
+    virtual int liveObjectCountForTesting() = 0;
 };
 
 } // namespace qtbackend::webengine

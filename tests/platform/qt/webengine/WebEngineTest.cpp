@@ -34,6 +34,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -458,6 +459,74 @@ TEST_F(WebEngineTest, AnEndedRendererIsAFailedLoad)
     page->loadWebpage();
     ASSERT_TRUE(pump([&] { return page->isLoadingFinished(); }));
     EXPECT_FALSE(page->webView()->isHidden());
+}
+
+// Whether process `pid` still runs (a process that ended but was not yet
+// reaped does not).
+bool processRuns(long pid)
+{
+    FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!stat)
+        return false;
+    char state = 'Z';
+    const int read = std::fscanf(stat, "%*d (%*[^)]) %c", &state);
+    std::fclose(stat);
+    return read == 1 && state != 'Z' && state != 'X';
+}
+
+// The engine lets go of its view, page, profile and renderer when the last
+// web page closes, also one closed while it still loads, and starts them
+// again for the next page, whose bridge still works.
+TEST_F(WebEngineTest, TheEngineLetsGoAfterTheLastPageAndComesBackForTheNext)
+{
+    int bridged = 0;
+    URLCallBack::registerAction("webview_fetch_user_info", [&](AppUrlSchemeCall& call) {
+        ++bridged;
+        auto view = call.webView.lock();
+        if (!view)
+            return false;
+        view->callJavascriptFunc(
+            call.param->getString("cb"), DataItem::fromDictionary({ { "name", "王思雨" }, { "note", "ok" } }));
+        return true;
+    });
+    auto released = [&](const char* when) {
+        const bool none = pump([] { return qtbackend::webEngineObjectCountForTesting() == 0; }, 30);
+        EXPECT_TRUE(none) << when << ": " << qtbackend::webEngineObjectCountForTesting() << " engine objects left";
+        return none;
+    };
+
+    auto page = openPage(std::string(kWebHost) + "/1/html?htmlType=agreement", "");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->isLoadingFinished());
+    ASSERT_NE(page->webView()->engine(), nullptr);
+    EXPECT_GT(qtbackend::webEngineObjectCountForTesting(), 0);
+    const long renderer = page->webView()->engine()->rendererProcessIdForTesting();
+    ASSERT_GT(renderer, 0);
+    page->closeViewController(false);
+    page.reset();
+    ASSERT_TRUE(released("after the loaded page closed"));
+    EXPECT_TRUE(pump([&] { return !processRuns(renderer); }, 30)) << "the renderer outlived the last page";
+
+    // A page closed before it has loaded.
+    page = WebpageViewController::openUrl(std::string(kWebHost) + "/web/test/bridge.html", "");
+    ASSERT_TRUE(page);
+    advance(0.1);
+    ASSERT_NE(page->webView()->engine(), nullptr);
+    page->closeViewController(false);
+    page.reset();
+    ASSERT_TRUE(released("after the page closed while loading"));
+
+    page = WebpageViewController::openUrl(std::string(kWebHost) + "/web/test/bridge.html", "");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(pump([&] {
+        return page->webView()->stringByEvaluatingJavaScript("document.title").starts_with("user:");
+    })) << page->webView()->stringByEvaluatingJavaScript("document.title");
+    EXPECT_EQ(page->webView()->stringByEvaluatingJavaScript("document.title"), "user:王思雨|ok");
+    EXPECT_GE(bridged, 1);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    page->closeViewController(false);
+    page.reset();
+    released("after the page opened again closed");
 }
 
 TEST_F(WebEngineTest, PicturesOfTheAgreementAndTheWeeklyPlan)
