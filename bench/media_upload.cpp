@@ -10,7 +10,7 @@
 #include "shared/pages/media/UIImage+Resize.h"
 
 #include "kit/app/AppControllers.h"
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"

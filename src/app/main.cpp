@@ -1,6 +1,7 @@
 // The desktop build of the teacher and institution edition.
 #include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIButton+ExclusiveTouch.h"
 #include "kit/category/UIButton+ForbidMultiClick.h"
 #include "kit/category/UINavigationController+ORV.h"
@@ -166,7 +167,7 @@ Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
 // The page the user looks at, once it has finished appearing.
 std::shared_ptr<ui::ViewController> shownPage()
 {
-    auto page = AppControllers::mostRecentController();
+    auto page = ControllerPresenter::topController();
     if (!page || page->appearanceState() != ui::ViewController::AppearanceState::Appeared)
         return nullptr;
     return page;
@@ -425,6 +426,8 @@ int main(int argc, char** argv)
             : os::Paths::underRoot(flags.dataDir, QM_RESOURCES_DIR),
         std::make_shared<os::SteadyClock>() };
     os::Environment env(std::move(envOptions));
+    // The page in front, for the kit's folders below kit/app and the layers above.
+    AppControllers::installAsPresenter();
     for (const auto& [name, value] : flags.settings) {
         if (!AppConfig::set(name, value)) {
             std::fprintf(stderr, "quillmere: unknown setting %s\n", name.c_str());

@@ -2,16 +2,17 @@
 
 #include "AppConfig.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppOpenTrace.h"
 #include "kit/app/AppUtil.h"
 #include "kit/category/NSData+Hex.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/message/ApplePushManager.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CloudPushClient.h"
 #include "platform/services/MiPushClient.h"
@@ -149,11 +150,11 @@ void AppDelegate::startOutsideClients(const DataItemPtr& launchOptions)
     services::OutsideClients::shared().createQQLink(settings.qqAppId,
         { [] { writeLog("QQ: logged in"); }, [](bool) { writeLog("QQ: not logged in"); },
             [] { writeLog("QQ: no network"); } });
-    std::weak_ptr<AppDelegate> self = std::static_pointer_cast<AppDelegate>(shared_from_this());
-    services::RemoteNotifications::shared().setTokenHandler([self](const std::string& token) {
-        if (auto delegate = self.lock())
-            delegate->didRegisterForRemoteNotificationsWithDeviceToken(token);
-    });
+    auto self = os::weakSelf(this);
+    services::RemoteNotifications::shared().setTokenHandler(
+        os::bindWeak(this, [](AppDelegate& delegate, const std::string& token) {
+            delegate.didRegisterForRemoteNotificationsWithDeviceToken(token);
+        }));
     ApplePushManager::requestRemoteNotification();
     services::MiPushClient::shared().registerMiPush(
         self, kNotificationTypes, true, settings.pushAppId, settings.pushAppKey);

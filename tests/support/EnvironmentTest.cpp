@@ -1,5 +1,6 @@
 #include "EnvironmentTest.h"
 
+#include "kit/app/AppControllers.h"
 #include "shared/pages/SharedPageOpeners.h"
 #include "teacher/pages/TeacherPageOpeners.h"
 
@@ -37,9 +38,11 @@ EnvironmentTest::EnvironmentTest()
 {
     env_ = std::make_unique<os::Environment>(
         os::Environment::Options { os::Paths::underRoot(root_.path(), QM_RESOURCES_DIR), clock_ });
-    // Views open the pages they ask for, as in the application.
+    // Views open the pages they ask for, and the page in front is found
+    // through the presenter, as in the application.
     SharedPageOpeners::install();
     TeacherPageOpeners::install();
+    AppControllers::installAsPresenter();
 }
 
 EnvironmentTest::~EnvironmentTest()

@@ -1,5 +1,6 @@
 #include "OtherPhone.h"
 
+#include "kit/app/AppControllers.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/controller/AppNavigationController.h"
 #include "platform/ui/NavigationController.h"
@@ -27,9 +28,11 @@ OtherPhone::OtherPhone(const std::string& apiBase)
     AppSettings::current().APP_PRODUCT_NAME = "quillmere";
     AppSettings::current().apiBase = apiBase;
     env_->setSingleton<ApiSender>(std::make_shared<ApiSender>());
-    // Its views open the pages they ask for, as on the first phone.
+    // Its views open the pages they ask for, and find the page in front, as
+    // on the first phone.
     SharedPageOpeners::install();
     TeacherPageOpeners::install();
+    AppControllers::installAsPresenter();
     window_ = ui::Window::create();
     window_->makeKeyAndVisible();
     // The app's own navigation stack, its opaque bar above the pages.

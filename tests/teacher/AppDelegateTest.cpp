@@ -7,11 +7,11 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppUtil.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/message/ApplePushManager.h"
 #include "kit/tips/UIConfirmView.h"

@@ -6,8 +6,8 @@
 #include "support/FileSearch.h"
 #include "support/UiTesting.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"

@@ -1,5 +1,7 @@
 #include "AppControllers.h"
 
+#include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/constant/AppSettings.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
@@ -9,7 +11,15 @@
 
 std::shared_ptr<AppControllers> AppControllers::sharedAppControllers()
 {
-    return os::Environment::current().singleton<AppControllers>();
+    auto& env = os::Environment::current();
+    if (auto self = env.existingSingleton<AppControllers>())
+        return self;
+    // An environment that skipped start-up (a test's or a benchmark's own)
+    // still finds its pages through the presenter; filled in before the
+    // registry is made, it outlives the registry when the environment goes.
+    if (!ControllerPresenter::isInstalled())
+        installAsPresenter();
+    return env.singleton<AppControllers>();
 }
 
 void AppControllers::addController(const std::shared_ptr<ui::ViewController>& controller)
@@ -29,6 +39,11 @@ void AppControllers::removeController(const ui::ViewController* controller)
 std::shared_ptr<ui::ViewController> AppControllers::mostRecentController()
 {
     return sharedAppControllers()->getLastActiveController();
+}
+
+void AppControllers::installAsPresenter()
+{
+    ControllerPresenter::install({ &AppControllers::mostRecentController, &AppUtil::getWindow });
 }
 
 std::string AppControllers::stackPath()

@@ -22,6 +22,8 @@ public:
         std::weak_ptr<ui::ViewController> page;
     };
 
+    // The environment's registry. Made the first time it is asked for; the
+    // presenter is filled in then if start-up has not done it yet.
     static std::shared_ptr<AppControllers> sharedAppControllers();
     // Does nothing: the registry lives as long as the environment.
     static void destroyAppControllers() { }
@@ -30,6 +32,9 @@ public:
     // Takes a raw page so a page's destructor can remove itself.
     static void removeController(const ui::ViewController* controller);
     static std::shared_ptr<ui::ViewController> mostRecentController();
+    // Fills in the environment's presenter (kit/category/ControllerPresenter):
+    // the page in front is mostRecentController(), the window AppUtil::getWindow().
+    static void installAsPresenter();
     // The oldest live page of class T or derived from it.
     template <class T> static std::shared_ptr<T> getViewController()
     {

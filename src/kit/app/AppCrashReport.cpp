@@ -1,9 +1,9 @@
 #include "AppCrashReport.h"
 
 #include "AppControllers.h"
-#include "AppCoreInfo.h"
 #include "AppUtil.h"
 #include "NativeApi.h"
+#include "kit/db/AppCoreInfo.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIDevice+Hardware.h"

@@ -5,7 +5,7 @@
 #include "kit/constant/AppSettings.h"
 #include "kit/db/DataDBKvPair.h"
 #include "kit/db/DataDbType.h"
-#include "kit/util/ClientIdentity.h"
+#include "kit/net/ClientIdentity.h"
 #include "kit/util/FSManager.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"

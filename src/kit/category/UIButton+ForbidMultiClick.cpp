@@ -1,6 +1,6 @@
 #include "UIButton+ForbidMultiClick.h"
 
-#include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
@@ -57,7 +57,7 @@ void activeButton(const ui::Button& button)
 bool beginTrackingWithTouch(ui::Button& button)
 {
     // Buttons of other windows (alerts, pop-ups) are not limited.
-    auto main = AppUtil::getWindow();
+    auto main = ControllerPresenter::window();
     if (!main || button.window() != main.get())
         return true;
     if (isClicking(button))

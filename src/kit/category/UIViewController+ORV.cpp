@@ -1,7 +1,6 @@
 #include "UIViewController+ORV.h"
 
-#include "kit/app/AppControllers.h"
-#include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -88,9 +87,9 @@ bool presentInNewNavigation(std::shared_ptr<ui::ViewController> page, bool anima
 {
     // The page the user looks at now; before any page registered, the root
     // page of the main window.
-    auto presenter = AppControllers::mostRecentController();
+    auto presenter = ControllerPresenter::topController();
     if (!presenter) {
-        if (auto window = AppUtil::getWindow())
+        if (auto window = ControllerPresenter::window())
             presenter = window->rootViewController();
     }
     if (!presenter || !page)

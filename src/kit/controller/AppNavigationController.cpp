@@ -2,6 +2,7 @@
 
 #include "kit/category/UIColor+ORV.h"
 
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/View.h"
 
@@ -24,7 +25,7 @@ std::shared_ptr<AppNavigationController> AppNavigationController::create(std::sh
 
 void AppNavigationController::becomeOwnDelegates()
 {
-    auto self = std::static_pointer_cast<AppNavigationController>(sharedController());
+    auto self = os::sharedSelf(this);
     setDelegate(std::weak_ptr<ui::NavigationControllerDelegate>(self));
     interactivePopGestureRecognizer().setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(self));
 }

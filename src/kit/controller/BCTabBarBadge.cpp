@@ -1,8 +1,8 @@
 #include "BCTabBarBadge.h"
 
 #include "kit/category/NSString+Misc.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+AdjustPosition.h"
+#include "kit/util/UIImage+ORV.h"
 
 #include "platform/os/Text.h"
 #include "platform/ui/Label.h"

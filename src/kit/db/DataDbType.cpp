@@ -1,7 +1,7 @@
 #include "DataDbType.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/data/model/DataItemArray.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/db/DataAppCacheDB.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/db/DataAppDictDB.h"

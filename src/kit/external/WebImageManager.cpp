@@ -5,6 +5,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 
 #include <algorithm>
@@ -91,16 +92,14 @@ std::string WebImageManager::cachePathForKey(const std::string& url) const
 WebImageManager::Token WebImageManager::loadImage(const std::string& url, Completion completion, double timeoutSeconds)
 {
     Token token = nextToken_++;
-    std::weak_ptr<WebImageManager> weak = weak_from_this();
     if (!isFetchable(url)) {
         // Only network addresses are fetched; the failure still comes later, as a download's would.
         refused_.insert(token);
-        loop_.post([weak, token, url, completion = std::move(completion)] {
-            auto self = weak.lock();
-            if (!self || !self->refused_.erase(token))
+        loop_.post(os::bindWeak(this, [token, url, completion = std::move(completion)](WebImageManager& self) {
+            if (!self.refused_.erase(token))
                 return;
             completion(nullptr, imageError(-1, "Unsupported address"), ImageCacheType::None, url);
-        });
+        }));
         return token;
     }
     if (auto image = imageFromMemoryCache(url)) {
@@ -137,7 +136,7 @@ void WebImageManager::cancel(Token token)
 
 void WebImageManager::lookDisk(const std::string& url)
 {
-    std::weak_ptr<WebImageManager> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     std::string path = cachePathForKey(url);
     os::RunLoop* loop = &loop_;
     worker_->async([weak, loop, url, path] {
@@ -164,7 +163,6 @@ void WebImageManager::download(const std::string& url)
     if (load.transfer || load.decoding)
         return;
     load.body = std::make_shared<std::string>();
-    std::weak_ptr<WebImageManager> weak = weak_from_this();
     HttpTransfer::Request request;
     request.url = url;
     if (load.timeoutSeconds > 0)
@@ -173,10 +171,9 @@ void WebImageManager::download(const std::string& url)
     HttpTransfer::Handlers handlers;
     auto body = load.body;
     handlers.data = [body](std::string chunk) { body->append(chunk); };
-    handlers.complete = [weak, url, body](const std::optional<HttpError>& error) {
-        if (auto self = weak.lock())
-            self->downloaded(url, body, error);
-    };
+    handlers.complete = os::bindWeak(this, [url, body](WebImageManager& self, const std::optional<HttpError>& error) {
+        self.downloaded(url, body, error);
+    });
     load.transfer = HttpTransfer::start(loop_, std::move(request), std::move(handlers));
 }
 
@@ -194,7 +191,7 @@ void WebImageManager::downloaded(
     }
     auto body = std::move(it->second.body);
     it->second.decoding = true;
-    std::weak_ptr<WebImageManager> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     std::string path = cachePathForKey(url);
     std::string folder = cacheFolder_;
     os::RunLoop* loop = &loop_;
@@ -291,7 +288,7 @@ void WebImageManager::setImageWithURL(const std::shared_ptr<ui::ImageView>& view
     view->setImage(placeholder);
     std::weak_ptr<ui::ImageView> weakView = view;
     const ui::View* key = view.get();
-    std::weak_ptr<WebImageManager> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     // The completion may run at once (memory): the token is known only after.
     auto token = std::make_shared<Token>(0);
     auto done = std::make_shared<bool>(false);

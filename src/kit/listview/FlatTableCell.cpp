@@ -1,10 +1,10 @@
 #include "kit/listview/FlatTableCell.h"
 
-#include "kit/category/UIImage+ORV.h"
 #include "kit/constant/AppGlobals.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Painter.h"

@@ -11,6 +11,7 @@
 #include "kit/listview/ListViewCellSelectorDelegate.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
@@ -199,14 +200,11 @@ void ListView::delayReloadData()
 {
     if (delayReloadDataTimer_)
         delayReloadDataTimer_->invalidate();
-    std::weak_ptr<ListView> weak = sharedList();
-    delayReloadDataTimer_ = os::Timer::scheduledTimer(
-        os::Environment::current().runLoop(), kDelayReloadSeconds, false, [weak](os::Timer&) {
-            if (auto list = weak.lock()) {
-                list->delayReloadDataTimer_.reset();
-                list->reloadData();
-            }
-        });
+    delayReloadDataTimer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kDelayReloadSeconds, false,
+        os::bindWeak(this, [](ListView& list, os::Timer&) {
+            list.delayReloadDataTimer_.reset();
+            list.reloadData();
+        }));
 }
 
 void ListView::clear()

@@ -4,6 +4,7 @@
 #include "kit/listview/ListViewDelegate.h"
 #include "kit/listview/ListViewHeaderDelegate.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/TableView.h"
 
 #include <cstdint>
@@ -131,7 +132,7 @@ public:
     void scrollViewDidEndDecelerating(ui::ScrollView&) override;
     void scrollViewDidEndScrollingAnimation(ui::ScrollView&) override;
 
-    std::shared_ptr<ListView> sharedList() { return std::static_pointer_cast<ListView>(sharedFromThis()); }
+    std::shared_ptr<ListView> sharedList() { return os::sharedSelf(this); }
 
 protected:
     // Wires the table to the list itself; run by `create`.

@@ -2,10 +2,10 @@
 
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/UIColor+ORV.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/listview/UIPullDownListView.h"
 #include "kit/listview/UIPullDownListViewDelegate.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/UILoadingView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"

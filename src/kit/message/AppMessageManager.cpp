@@ -2,9 +2,9 @@
 
 #include "DataItem+AppMessageManager.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/constant/LibStrings.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/tips/Tips.h"
 #include "kit/tips/UIConfirmView.h"

@@ -10,6 +10,7 @@
 #include "platform/os/MainThread.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/Reachability.h"
+#include "platform/os/WeakSelf.h"
 
 #include <cctype>
 #include <strings.h>
@@ -70,7 +71,7 @@ void DataCenter::start(const std::string& url, std::optional<std::string> postDa
 {
     NSObjectORV::objRetain(shared_from_this());
     retained_ = true;
-    std::weak_ptr<DataHttpConnectionDelegate> me = weak_from_this();
+    auto me = os::weakSelf(this);
     conn_ = DataHttpConnection::PostUrl(url, std::move(postData), me);
 }
 

@@ -6,9 +6,10 @@
 #include "kit/constant/AppGlobals.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/encrypt/CQEncrypt.h"
-#include "kit/util/ClientIdentity.h"
+#include "kit/net/ClientIdentity.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 
 #include <cstdlib>
 
@@ -39,12 +40,10 @@ void DataHttpConnection::start(std::optional<std::string> postData, const std::s
     // Parsed once, by libcurl: an address it cannot read ends the transfer
     // with "unsupported URL", as an empty one does here.
     fullURL_ = DataHttpUri::buildAppFullURL(requestURL_, settings.apiUsesHttps());
-    std::weak_ptr<DataHttpConnection> weak = weak_from_this();
     if (fullURL_.empty()) {
-        loop.post([weak] {
-            if (auto self = weak.lock())
-                self->onFinished(HttpError { "NSURLErrorDomain", -1002, "unsupported URL" });
-        });
+        loop.post(os::bindWeak(this, [](DataHttpConnection& self) {
+            self.onFinished(HttpError { "NSURLErrorDomain", -1002, "unsupported URL" });
+        }));
         return;
     }
     HttpTransfer::Request request;
@@ -55,18 +54,11 @@ void DataHttpConnection::start(std::optional<std::string> postData, const std::s
     request.failAtStatus = 400;
     request.maxBodyBytes = settings.replyBodyCap;
     HttpTransfer::Handlers handlers;
-    handlers.response = [weak](const HttpResponse& r) {
-        if (auto self = weak.lock())
-            self->onResponse(r);
-    };
-    handlers.data = [weak](std::string chunk) {
-        if (auto self = weak.lock())
-            self->onData(std::move(chunk));
-    };
-    handlers.complete = [weak](const std::optional<HttpError>& error) {
-        if (auto self = weak.lock())
-            self->onFinished(error);
-    };
+    handlers.response = os::bindWeak(this, [](DataHttpConnection& self, const HttpResponse& r) { self.onResponse(r); });
+    handlers.data
+        = os::bindWeak(this, [](DataHttpConnection& self, std::string chunk) { self.onData(std::move(chunk)); });
+    handlers.complete = os::bindWeak(
+        this, [](DataHttpConnection& self, const std::optional<HttpError>& error) { self.onFinished(error); });
     transfer_ = HttpTransfer::start(loop, std::move(request), std::move(handlers));
 }
 

@@ -4,7 +4,7 @@
 #include "kit/category/UIDevice+UUID.h"
 #include "kit/constant/AppGlobals.h"
 #include "kit/constant/AppSettings.h"
-#include "kit/util/ClientIdentity.h"
+#include "kit/net/ClientIdentity.h"
 #include "platform/os/Environment.h"
 
 #include <algorithm>

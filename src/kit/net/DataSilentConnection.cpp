@@ -1,7 +1,7 @@
 #include "DataSilentConnection.h"
 
 #include "kit/category/NSObject+ORV.h"
-#include "kit/util/ClientIdentity.h"
+#include "kit/net/ClientIdentity.h"
 #include "platform/os/MainThread.h"
 
 DataSilentConnection::Ptr DataSilentConnection::postURL(const std::string& url, std::optional<std::string> postData,

@@ -1,6 +1,7 @@
 #include "DownloadQueue.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ std::shared_ptr<DataHttpConnection> DownloadQueue::add(
     Key key { url, std::move(postData) };
     auto it = url2conn_.find(key);
     if (it == url2conn_.end()) {
-        std::weak_ptr<DataHttpConnectionDelegate> me = weak_from_this();
+        auto me = os::weakSelf(this);
         auto connection = DataHttpConnection::PostUrl(url, key.body, me);
         conn2url_[connection.get()] = key;
         it = url2conn_.emplace(std::move(key), std::move(connection)).first;

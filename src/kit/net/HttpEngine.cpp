@@ -4,6 +4,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <cctype>
@@ -318,11 +319,7 @@ void HttpEngine::add(std::shared_ptr<HttpTransfer> transfer)
 {
     ++active_;
     if (!loop_.isMainThread()) {
-        std::weak_ptr<HttpEngine> weak = weak_from_this();
-        loop_.post([weak, transfer] {
-            if (auto self = weak.lock())
-                self->start(transfer);
-        });
+        loop_.post(os::bindWeak(this, [transfer](HttpEngine& self) { self.start(transfer); }));
         return;
     }
     start(transfer);
@@ -346,21 +343,13 @@ void HttpEngine::start(const std::shared_ptr<HttpTransfer>& transfer)
     // loop, as any other failure would.
     --active_;
     finish(*transfer, failed);
-    std::weak_ptr<HttpEngine> weak = weak_from_this();
-    loop_.post([weak] {
-        if (auto self = weak.lock())
-            self->handOver();
-    });
+    loop_.post(os::bindWeak(this, [](HttpEngine& self) { self.handOver(); }));
 }
 
 void HttpEngine::remove(const std::shared_ptr<HttpTransfer>& transfer)
 {
     if (!loop_.isMainThread()) {
-        std::weak_ptr<HttpEngine> weak = weak_from_this();
-        loop_.post([weak, transfer] {
-            if (auto self = weak.lock())
-                self->stop(transfer.get());
-        });
+        loop_.post(os::bindWeak(this, [transfer](HttpEngine& self) { self.stop(transfer.get()); }));
         return;
     }
     if (acting_ > 0) {

@@ -8,12 +8,13 @@
 #include "kit/constant/AppSettings.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataResult.h"
-#include "kit/util/ClientIdentity.h"
+#include "kit/net/ClientIdentity.h"
 #include "kit/util/FSManager.h"
 #include "platform/os/Environment.h"
 #include "platform/os/MainThread.h"
 #include "platform/os/Reachability.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,13 +73,11 @@ MultiPartRequest::Ptr MultiPartRequest::requestUrl(const std::string& url)
     NSObjectORV::objRetain(self);
 
     auto& loop = os::Environment::current().runLoop();
-    std::weak_ptr<MultiPartRequest> weak = self;
     auto full = DataHttpUri::buildFullURI(url, AppSettings::current().apiUsesHttps(), DataHttpUri::kAppApi);
     if (!full) {
-        loop.post([weak] {
-            if (auto me = weak.lock())
-                me->onComplete(HttpError { "NSURLErrorDomain", -1002, "unsupported URL" });
-        });
+        loop.post(os::bindWeak(this, [](MultiPartRequest& me) {
+            me.onComplete(HttpError { "NSURLErrorDomain", -1002, "unsupported URL" });
+        }));
         return self;
     }
 
@@ -110,25 +109,16 @@ MultiPartRequest::Ptr MultiPartRequest::requestUrl(const std::string& url)
     }
 
     HttpTransfer::Handlers handlers;
-    handlers.response = [weak](const HttpResponse& r) {
-        if (auto me = weak.lock())
-            me->onResponse(r);
-    };
-    handlers.data = [weak](std::string chunk) {
-        if (auto me = weak.lock())
-            me->onData(std::move(chunk));
-    };
+    handlers.response = os::bindWeak(this, [](MultiPartRequest& me, const HttpResponse& r) { me.onResponse(r); });
+    handlers.data = os::bindWeak(this, [](MultiPartRequest& me, std::string chunk) { me.onData(std::move(chunk)); });
     if (sendCallBack_) {
-        handlers.uploadProgress = [weak](std::int64_t sent, std::int64_t total) {
-            auto me = weak.lock();
-            if (me && me->sendCallBack_)
-                me->sendCallBack_(me, progressPercent(sent, total));
-        };
+        handlers.uploadProgress = os::bindWeak(this, [](MultiPartRequest& me, std::int64_t sent, std::int64_t total) {
+            if (me.sendCallBack_)
+                me.sendCallBack_(os::sharedSelf(&me), progressPercent(sent, total));
+        });
     }
-    handlers.complete = [weak](const std::optional<HttpError>& error) {
-        if (auto me = weak.lock())
-            me->onComplete(error);
-    };
+    handlers.complete
+        = os::bindWeak(this, [](MultiPartRequest& me, const std::optional<HttpError>& error) { me.onComplete(error); });
     requestOperation_ = HttpTransfer::start(loop, std::move(request), std::move(handlers));
     return self;
 }

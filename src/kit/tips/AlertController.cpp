@@ -1,9 +1,10 @@
 #include "kit/tips/AlertController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 
 AlertController::AlertController(std::string message, ui::AlertControllerStyle style)
     : ui::AlertController("信息确认", std::move(message), style)
@@ -27,12 +28,9 @@ std::shared_ptr<AlertController> AlertController::alertControllerWithMessage(
 void AlertController::viewDidLoad()
 {
     ui::AlertController::viewDidLoad();
-    std::weak_ptr<ui::ViewController> weak = sharedController();
     for (int i = 0; i < int(actionTitles_.size()); ++i) {
-        addAction({ actionTitles_[i], ui::AlertActionStyle::Default, [weak, i] {
-                       if (auto self = std::static_pointer_cast<AlertController>(weak.lock()))
-                           self->selectActionAtIndex(i);
-                   } });
+        addAction({ actionTitles_[i], ui::AlertActionStyle::Default,
+            os::bindWeak(this, [i](AlertController& self) { self.selectActionAtIndex(i); }) });
     }
 }
 
@@ -49,7 +47,7 @@ void AlertController::selectActionAtIndex(int index)
 
 bool AlertController::show()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from) {
         os::Environment::current().log().warning("alert: no page to present from");
         return false;

@@ -5,6 +5,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
@@ -180,11 +181,8 @@ void CommonHud::hideAfter(double seconds)
 {
     if (hideTimer_)
         hideTimer_->invalidate();
-    std::weak_ptr<CommonHud> weak = weak_from_this();
-    hideTimer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), seconds, false, [weak](os::Timer&) {
-        if (auto hud = weak.lock())
-            hud->hide();
-    });
+    hideTimer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), seconds, false,
+        os::bindWeak(this, [](CommonHud& hud, os::Timer&) { hud.hide(); }));
 }
 
 void CommonHud::resetAfterHide()

@@ -6,6 +6,7 @@
 #include "kit/tips/CommonProgressLayer.h"
 #include "kit/tips/CommonTextLayer.h"
 
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/AffineTransform.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -274,7 +275,7 @@ void CommonHudView::applySpinner()
 void CommonHudView::applyWithMode(int mode)
 {
     auto hud = p_.lock();
-    std::weak_ptr<CommonHudView> weakSelf = std::static_pointer_cast<CommonHudView>(shared_from_this());
+    auto weakSelf = os::weakSelf(this);
     if (mode == 0 || mode == 1) {
         ++generation_;
         bool wasHiding = alpha() < 1;

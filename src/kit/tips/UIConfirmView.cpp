@@ -1,6 +1,7 @@
 #include "kit/tips/UIConfirmView.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/WeakSelf.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void UIConfirmView::clickedButtonAtIndex(int buttonIndex)
 {
     // Keep this dialog alive and take its callback out first: the callback may
     // show the next dialog, which must stay current.
-    auto self = std::static_pointer_cast<UIConfirmView>(shared_from_this());
+    auto self = os::sharedSelf(this);
     Callback callback = buttonIndex == 1 ? std::move(rightCallbackFunc_) : std::move(leftCallbackFunc_);
     leftCallbackFunc_ = nullptr;
     rightCallbackFunc_ = nullptr;

@@ -3,6 +3,7 @@
 #include "kit/constant/AppGlobals.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ ImageDownloader& ImageDownloader::into(const std::shared_ptr<ui::ImageView>& vie
 {
     if (!view || !currentImageURL_)
         return *this;
-    std::weak_ptr<ImageDownloader> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     std::weak_ptr<ui::ImageView> weakView = view;
     ui::ImagePtr failure = errorImage_;
     WebImageManager::sharedManager()->setImageWithURL(view, *currentImageURL_, placeholderImage_,

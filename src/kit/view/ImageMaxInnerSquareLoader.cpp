@@ -1,6 +1,6 @@
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/ImageDownloader.h"
 #include "platform/os/Environment.h"
 

@@ -5,6 +5,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/Timer.h"
+#include "platform/os/WeakSelf.h"
 
 UIGifImageView::UIGifImageView(const ui::Rect& frame)
     : ui::View(frame)
@@ -50,11 +51,8 @@ void UIGifImageView::start(ui::ImagePtr gif)
         count_ = gif_->frames().empty() ? 1 : gif_->frames().size();
     if (count_ == 0)
         return;
-    std::weak_ptr<UIGifImageView> weak = std::static_pointer_cast<UIGifImageView>(sharedFromThis());
-    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kFrameInterval, true, [weak](os::Timer&) {
-        if (auto self = weak.lock())
-            self->play();
-    });
+    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kFrameInterval, true,
+        os::bindWeak(this, [](UIGifImageView& self, os::Timer&) { self.play(); }));
     play();
 }
 

@@ -1,13 +1,14 @@
 #include "UIWebViewEx.h"
 
 #include "kit/app/AppClosableController.h"
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUrlScheme.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIViewController+ORV.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/net/DataHttpUri.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,7 +76,7 @@ void UIWebViewEx::setDelegate(const std::shared_ptr<ui::WebViewDelegate>& delega
         ui::WebView::setDelegate({});
         return;
     }
-    auto self = std::static_pointer_cast<UIWebViewEx>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     eventDelegate_.reset();
     if (delegate.get() != static_cast<ui::WebViewDelegate*>(this))
         eventDelegate_ = delegate;
@@ -121,7 +122,7 @@ void UIWebViewEx::callJavascriptFunc(const std::string& name, const DataItemPtr&
 
 bool UIWebViewEx::handOnWebView(AppUrlSchemeCall& call)
 {
-    call.webView = std::static_pointer_cast<UIWebViewEx>(sharedFromThis());
+    call.webView = os::sharedSelf(this);
     return false;
 }
 
@@ -138,7 +139,7 @@ bool UIWebViewEx::webview_login_and_callback(AppUrlSchemeCall& call)
 bool UIWebViewEx::webview_exit_and_runcmd(AppUrlSchemeCall& call)
 {
     std::string cmd = call.param ? call.param->getString("cmd") : std::string();
-    if (auto page = AppControllers::mostRecentController()) {
+    if (auto page = ControllerPresenter::topController()) {
         if (auto* closable = dynamic_cast<AppClosableController*>(page.get()))
             closable->closeViewController(false);
         else

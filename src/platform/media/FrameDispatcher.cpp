@@ -2,6 +2,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 
 namespace media {
 
@@ -49,11 +50,7 @@ void FrameDispatcher::deliver(ui::ImagePtr frame)
             return;
         posted_ = true;
     }
-    std::weak_ptr<FrameDispatcher> weak = weak_from_this();
-    loop_.post([weak] {
-        if (auto self = weak.lock())
-            self->flush();
-    });
+    loop_.post(os::bindWeak(this, [](FrameDispatcher& self) { self.flush(); }));
 }
 
 void FrameDispatcher::flush()

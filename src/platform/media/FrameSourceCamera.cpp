@@ -5,6 +5,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Timer.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -113,11 +114,8 @@ bool FrameSourceCamera::start(std::string& error)
     ++timesStarted_;
     dispatcher_->deliver(current_);
     if (pictures_.size() > 1) {
-        std::weak_ptr<FrameSourceCamera> weak = weak_from_this();
-        timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), interval_, true, [weak](os::Timer&) {
-            if (auto self = weak.lock())
-                self->showNext();
-        });
+        timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), interval_, true,
+            os::bindWeak(this, [](FrameSourceCamera& self, os::Timer&) { self.showNext(); }));
     }
     return true;
 }
@@ -196,7 +194,7 @@ void FrameSourceCamera::releaseStills()
 void FrameSourceCamera::hand(Delivery delivery)
 {
     // Like a sensor, the still arrives later, never inside the call that asked for it.
-    std::weak_ptr<FrameSourceCamera> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     os::Environment::current().runLoop().post([weak, delivery = std::move(delivery)]() mutable {
         if (!weak.lock() || !delivery.handler)
             return;

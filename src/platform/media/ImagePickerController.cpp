@@ -2,11 +2,11 @@
 
 #include "Camera.h"
 #include "CameraPreviewView.h"
-#include "JpegOrientation.h"
 
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/JpegOrientation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
@@ -146,7 +146,7 @@ void ImagePickerController::buildAlbum()
     grid_ = ui::CollectionView::create({ 0, 64, w, h - 64 }, layout);
     grid_->setBackgroundColor(ui::Color::white());
     grid_->registerCell(kThumbCell, [] { return std::make_shared<ThumbCell>(); });
-    auto self = std::static_pointer_cast<ImagePickerController>(shared_from_this());
+    auto self = os::sharedSelf(this);
     grid_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     grid_->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     view()->addSubview(grid_);

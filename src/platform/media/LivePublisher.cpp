@@ -7,6 +7,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
@@ -84,13 +85,10 @@ void LivePublisher::setup()
     camera_->setPreferredFormat(settings_.width, settings_.height, settings_.framesPerSecond);
     preview_ = CameraPreviewView::create();
     preview_->attach(camera_);
-    std::weak_ptr<LivePublisher> weak = weak_from_this();
-    camera_->setFrameHandler([weak](const ui::ImagePtr& frame) {
-        if (auto self = weak.lock()) {
-            std::lock_guard lock(self->mutex_);
-            self->frame_ = frame;
-        }
-    });
+    camera_->setFrameHandler(os::bindWeak(this, [](LivePublisher& self, const ui::ImagePtr& frame) {
+        std::lock_guard lock(self.mutex_);
+        self.frame_ = frame;
+    }));
     std::string error;
     if (!camera_->isRunning() && !camera_->start(error))
         os::Environment::current().log().info("live publisher: camera not started: " + error);
@@ -166,14 +164,12 @@ void LivePublisher::startRtmpSession(const std::string& url, const std::string& 
         encodeTimes_.clear();
         sound_.clear();
     }
-    std::weak_ptr<LivePublisher> weak = weak_from_this();
     std::string micError;
-    if (!microphone_->start(
-            { kSampleRate, 1 },
-            [weak](const std::int16_t* samples, std::size_t frames) {
-                if (auto self = weak.lock())
-                    self->onMicrophone(samples, frames);
-            },
+    if (!microphone_->start({ kSampleRate, 1 },
+            os::bindWeak(this,
+                [](LivePublisher& self, const std::int16_t* samples, std::size_t frames) {
+                    self.onMicrophone(samples, frames);
+                }),
             micError))
         os::Environment::current().log().info("live publisher: no microphone, sending silence");
     setState(kStarting);
@@ -193,7 +189,7 @@ void LivePublisher::run(std::string address)
 {
     auto& loop = os::Environment::current().runLoop();
     auto& centre = os::Environment::current().notificationCenter();
-    std::weak_ptr<LivePublisher> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     auto announce = [&loop, &centre, weak](const char* name) {
         loop.post([&centre, weak, name] {
             if (auto self = weak.lock())

@@ -5,6 +5,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -277,12 +278,11 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     // Content that has not loaded by the limit fails.
     void limitLoading(std::uint64_t load)
     {
-        bridge->loop->schedule(prepareLimit, [weak = weak_from_this(), load] {
-            auto self = weak.lock();
-            if (!self || self->generation != load || !self->loading)
+        bridge->loop->schedule(prepareLimit, os::bindWeak(this, [load](Impl& self) {
+            if (self.generation != load || !self.loading)
                 return;
-            self->end(kFailedNotification);
-        });
+            self.end(kFailedNotification);
+        }));
     }
 
     // Once a second while prepared: playback that does not move on while it
@@ -291,10 +291,10 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     {
         lastPosition = doubleProperty("time-pos");
         stuckSeconds = 0;
-        bridge->loop->schedule(1.0, [weak = weak_from_this(), load] {
-            if (auto self = weak.lock(); self && self->generation == load && self->prepared)
-                self->checkProgress(load);
-        });
+        bridge->loop->schedule(1.0, os::bindWeak(this, [load](Impl& self) {
+            if (self.generation == load && self.prepared)
+                self.checkProgress(load);
+        }));
     }
 
     void checkProgress(std::uint64_t load)
@@ -318,10 +318,10 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
                 return;
             }
         }
-        bridge->loop->schedule(1.0, [weak = weak_from_this(), load] {
-            if (auto self = weak.lock(); self && self->generation == load && self->prepared)
-                self->checkProgress(load);
-        });
+        bridge->loop->schedule(1.0, os::bindWeak(this, [load](Impl& self) {
+            if (self.generation == load && self.prepared)
+                self.checkProgress(load);
+        }));
     }
 
     // Unloads what plays without waiting for it: a stream stuck in a read

@@ -16,6 +16,14 @@ template <class T> std::weak_ptr<T> weakSelf(T* self)
     return std::static_pointer_cast<T>(self->weak_from_this().lock());
 }
 
+// A strong reference to `self` typed as the caller's own class, to hand the
+// object on (as a delegate, a target, a kept overlay). Like shared_from_this(),
+// it throws std::bad_weak_ptr before an owner holds `self`.
+template <class T> std::shared_ptr<T> sharedSelf(T* self)
+{
+    return std::static_pointer_cast<T>(self->shared_from_this());
+}
+
 // A callback that runs `body(*self, args...)` while `self` lives and does
 // nothing once it is gone. `body` is a member function or a callable taking
 // the object first:

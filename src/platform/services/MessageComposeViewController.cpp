@@ -2,6 +2,7 @@
 
 #include "ShareClients.h"
 
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
@@ -43,8 +44,7 @@ void MessageComposeViewController::viewDidLoad()
     title->setTextAlignment(ui::TextAlignment::Center);
     bar->addSubview(title);
 
-    std::weak_ptr<MessageComposeViewController> weak
-        = std::static_pointer_cast<MessageComposeViewController>(shared_from_this());
+    auto weak = os::weakSelf(this);
     auto button = [&](const char* text, ui::Rect frame, MessageComposeResult result) {
         auto b = ui::Button::create(ui::ButtonType::Custom, frame);
         b->setTitle(std::string(text));

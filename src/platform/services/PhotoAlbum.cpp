@@ -1,11 +1,12 @@
 #include "PhotoAlbum.h"
 
-#include "platform/media/JpegOrientation.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/os/WorkQueue.h"
 #include "platform/ui/ImageCanvas.h"
+#include "platform/ui/JpegOrientation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,7 +80,7 @@ std::string PhotoAlbum::newName(const char* extension)
 void PhotoAlbum::saveImage(ui::ImagePtr image, Completion completion)
 {
     auto& loop = os::Environment::current().runLoop();
-    std::weak_ptr<PhotoAlbum> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     auto finish = [&loop, weak, completion](bool saved, std::string error, std::string path) {
         loop.post([weak, completion, saved, error, path] {
             auto self = weak.lock();
@@ -117,7 +118,7 @@ void PhotoAlbum::saveImage(ui::ImagePtr image, Completion completion)
 
 void PhotoAlbum::finishWrite(WriteCompletion completion, std::string id, std::string error)
 {
-    std::weak_ptr<PhotoAlbum> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     std::string path = id.empty() ? std::string() : (std::filesystem::path(folder_) / id).string();
     os::Environment::current().runLoop().post([weak, completion, id, error, path] {
         if (auto self = weak.lock(); self && !id.empty()) {
@@ -137,7 +138,7 @@ void PhotoAlbum::writeImage(ui::ImagePtr image, WriteCompletion completion)
     }
     std::string name = newName("jpg");
     std::string folder = folder_;
-    std::weak_ptr<PhotoAlbum> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     auto& loop = os::Environment::current().runLoop();
     os::WorkQueue::global()->async([image, name, folder, weak, completion, &loop] {
         std::string error;
@@ -169,7 +170,7 @@ void PhotoAlbum::writeVideo(const std::string& path, WriteCompletion completion)
         ext = ".mp4";
     std::string name = newName(ext.c_str() + 1);
     std::string folder = folder_;
-    std::weak_ptr<PhotoAlbum> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     auto& loop = os::Environment::current().runLoop();
     os::WorkQueue::global()->async([path, name, folder, weak, completion, &loop] {
         std::string error;
@@ -276,7 +277,7 @@ void PhotoAlbum::thumbnail(const Asset& asset, ImageCompletion completion)
         });
         return;
     }
-    std::weak_ptr<PhotoAlbum> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     auto& loop = os::Environment::current().runLoop();
     thumbnailQueue_->async([asset, weak, completion, &loop] {
         auto made = makeThumbnail(readFullImage(asset));

@@ -7,6 +7,8 @@
 #include "Screen.h"
 #include "Window.h"
 
+#include "platform/os/WeakSelf.h"
+
 namespace ui {
 
 namespace {
@@ -79,11 +81,7 @@ void ActionSheet::build()
         b->setBackgroundColor(Color::white(0.97));
         if (i == cancelIndex_)
             b->layer().cornerRadius = 13;
-        std::weak_ptr<View> weak = weakFromThis();
-        b->addTarget(ControlEvent::TouchUpInside, [weak, i] {
-            if (auto self = std::static_pointer_cast<ActionSheet>(weak.lock()))
-                self->tapped(i);
-        });
+        b->addTarget(ControlEvent::TouchUpInside, os::bindWeak(this, [i](ActionSheet& self) { self.tapped(i); }));
         panel_->addSubview(b);
         buttons_.push_back(std::move(b));
     }

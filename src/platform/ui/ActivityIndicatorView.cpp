@@ -4,6 +4,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 
 #include <cmath>
 #include <numbers>
@@ -76,14 +77,11 @@ void ActivityIndicatorView::tick()
 {
     if (!animating_ || !os::Environment::exists())
         return;
-    std::weak_ptr<View> weak = weakFromThis();
-    timer_ = os::Environment::current().runLoop().schedule(kStep, [weak] {
-        if (auto self = std::static_pointer_cast<ActivityIndicatorView>(weak.lock())) {
-            self->phase_ = (self->phase_ + 1) % kSpokes;
-            self->setNeedsDisplay();
-            self->tick();
-        }
-    });
+    timer_ = os::Environment::current().runLoop().schedule(kStep, os::bindWeak(this, [](ActivityIndicatorView& self) {
+        self.phase_ = (self.phase_ + 1) % kSpokes;
+        self.setNeedsDisplay();
+        self.tick();
+    }));
 }
 
 void ActivityIndicatorView::stopAnimating()

@@ -4,6 +4,8 @@
 #include "Label.h"
 #include "Screen.h"
 
+#include "platform/os/WeakSelf.h"
+
 namespace ui {
 
 namespace {
@@ -74,7 +76,7 @@ void AlertController::chooseActionAtIndex(int index)
         return;
     chosen_ = true;
     auto handler = actions_[index].handler;
-    auto self = std::static_pointer_cast<AlertController>(sharedController());
+    auto self = os::sharedSelf(this);
     // The page keeps itself until its handler has run.
     dismissViewController(true, [self, handler] {
         if (handler)
@@ -84,11 +86,8 @@ void AlertController::chooseActionAtIndex(int index)
 
 void AlertController::loadView()
 {
-    std::weak_ptr<ViewController> weak = sharedController();
-    auto root = std::make_shared<AlertControllerView>(Screen::bounds(), [weak] {
-        if (auto self = std::static_pointer_cast<AlertController>(weak.lock()))
-            self->layoutBox();
-    });
+    auto root = std::make_shared<AlertControllerView>(
+        Screen::bounds(), os::bindWeak(this, [](AlertController& self) { self.layoutBox(); }));
     root->setBackgroundColor(kDim);
     root->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     box_ = View::create();
@@ -118,7 +117,6 @@ void AlertController::buildButtons()
     for (auto& b : buttons_)
         b->removeFromSuperview();
     buttons_.clear();
-    std::weak_ptr<ViewController> weak = sharedController();
     for (int i = 0; i < int(actions_.size()); ++i) {
         const auto& action = actions_[i];
         auto b = Button::create();
@@ -127,10 +125,8 @@ void AlertController::buildButtons()
         b->titleLabel().setFont(
             action.style == AlertActionStyle::Cancel ? Font::boldSystemFont(17) : Font::systemFont(17));
         b->setBackgroundColor(kPanel);
-        b->addTarget(ControlEvent::TouchUpInside, [weak, i] {
-            if (auto self = std::static_pointer_cast<AlertController>(weak.lock()))
-                self->chooseActionAtIndex(i);
-        });
+        b->addTarget(ControlEvent::TouchUpInside,
+            os::bindWeak(this, [i](AlertController& self) { self.chooseActionAtIndex(i); }));
         buttons_.push_back(std::move(b));
     }
     if (view())

@@ -6,6 +6,8 @@
 #include "Screen.h"
 #include "Window.h"
 
+#include "platform/os/WeakSelf.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -100,11 +102,7 @@ void AlertView::build()
         b->setTitleColor(Color::rgb(0, 122, 255));
         b->titleLabel().setFont(i == cancelIndex_ ? Font::boldSystemFont(17) : Font::systemFont(17));
         b->setBackgroundColor(Color::white(0.97));
-        std::weak_ptr<View> weak = weakFromThis();
-        b->addTarget(ControlEvent::TouchUpInside, [weak, i] {
-            if (auto self = std::static_pointer_cast<AlertView>(weak.lock()))
-                self->buttonTapped(i);
-        });
+        b->addTarget(ControlEvent::TouchUpInside, os::bindWeak(this, [i](AlertView& self) { self.buttonTapped(i); }));
         box_->addSubview(b);
         buttons_.push_back(std::move(b));
     }

@@ -4,6 +4,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,15 +159,12 @@ void LongPressGestureRecognizer::touchesBegan(const TouchList& touches, const Ev
     GestureRecognizer::touchesBegan(touches, event);
     if (timer_ || !os::Environment::exists())
         return;
-    std::weak_ptr<GestureRecognizer> weak = weak_from_this();
-    timer_ = os::Environment::current().runLoop().schedule(minimumPressDuration_, [weak] {
-        auto self = std::static_pointer_cast<LongPressGestureRecognizer>(weak.lock());
-        if (!self)
-            return;
-        self->timer_ = 0;
-        if (self->state() == GestureState::Possible && self->view())
-            self->setState(GestureState::Began);
-    });
+    timer_ = os::Environment::current().runLoop().schedule(
+        minimumPressDuration_, os::bindWeak(this, [](LongPressGestureRecognizer& self) {
+            self.timer_ = 0;
+            if (self.state() == GestureState::Possible && self.view())
+                self.setState(GestureState::Began);
+        }));
 }
 
 void LongPressGestureRecognizer::touchesMoved(const TouchList& touches, const Event&)

@@ -4,6 +4,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 
@@ -100,10 +101,10 @@ void ImageView::startAnimating()
     animating_ = true;
     frame_ = 0;
     loopsDone_ = 0;
-    std::weak_ptr<View> weak = weakFromThis();
+    auto weak = os::weakSelf(this);
     timer_ = os::Timer::scheduledTimer(
         os::Environment::current().runLoop(), duration / double(frames.size()), true, [weak](os::Timer& t) {
-            auto self = std::static_pointer_cast<ImageView>(weak.lock());
+            auto self = weak.lock();
             if (!self) {
                 t.invalidate();
                 return;

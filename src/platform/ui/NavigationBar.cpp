@@ -7,6 +7,8 @@
 #include "Painter.h"
 #include "Screen.h"
 
+#include "platform/os/WeakSelf.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -39,22 +41,14 @@ void NavigationBar::showItem(NavigationItem* item, std::optional<std::string> ba
     item_ = item;
     backTitle_ = std::move(backTitle);
     if (item_) {
-        std::weak_ptr<View> weak = weakFromThis();
-        item_->setChangeHandler([weak] {
-            if (auto bar = std::static_pointer_cast<NavigationBar>(weak.lock()))
-                bar->rebuild();
-        });
+        item_->setChangeHandler(os::bindWeak(this, [](NavigationBar& bar) { bar.rebuild(); }));
     }
     rebuild();
 }
 
 std::shared_ptr<View> NavigationBar::viewForItem(const std::shared_ptr<BarButtonItem>& item)
 {
-    std::weak_ptr<View> weakBar = weakFromThis();
-    item->setChangeHandler([weakBar] {
-        if (auto bar = std::static_pointer_cast<NavigationBar>(weakBar.lock()))
-            bar->rebuild();
-    });
+    item->setChangeHandler(os::bindWeak(this, [](NavigationBar& bar) { bar.rebuild(); }));
     if (item->customView())
         return item->customView();
     auto button = Button::create();
@@ -121,12 +115,10 @@ void NavigationBar::rebuild()
         backButton_->setTitle("\u2039 " + (text.empty() ? std::string("Back") : text));
         backButton_->setTitleColor(itemColor());
         backButton_->titleLabel().setFont(Font::systemFont(16));
-        std::weak_ptr<View> weak = weakFromThis();
-        backButton_->addTarget(ControlEvent::TouchUpInside, [weak] {
-            auto bar = std::static_pointer_cast<NavigationBar>(weak.lock());
-            if (bar && bar->backAction_)
-                bar->backAction_();
-        });
+        backButton_->addTarget(ControlEvent::TouchUpInside, os::bindWeak(this, [](NavigationBar& bar) {
+            if (bar.backAction_)
+                bar.backAction_();
+        }));
         backButton_->sizeToFit();
         Rect f = backButton_->frame();
         f.size.width = std::min(std::max(f.size.width, kItemMinWidth), Screen::kWidth / 3);

@@ -7,6 +7,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 
@@ -181,7 +182,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
     bool animated, std::vector<std::shared_ptr<ViewController>> leaving)
 {
     transition_.settle();
-    auto self = std::static_pointer_cast<NavigationController>(sharedController());
+    auto self = os::sharedSelf(this);
     auto detach = [self](const std::vector<std::shared_ptr<ViewController>>& pages) {
         for (auto& page : pages) {
             if (std::find(self->stack_.begin(), self->stack_.end(), page) != self->stack_.end())

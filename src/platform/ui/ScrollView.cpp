@@ -4,6 +4,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,13 +170,10 @@ void ScrollView::scheduleEnd(double delay, void (ScrollView::*end)())
     auto& loop = os::Environment::current().runLoop();
     if (pendingEnd_)
         loop.cancel(pendingEnd_);
-    std::weak_ptr<View> weak = weakFromThis();
-    pendingEnd_ = loop.schedule(delay, [weak, end] {
-        if (auto self = std::static_pointer_cast<ScrollView>(weak.lock())) {
-            self->pendingEnd_ = 0;
-            (self.get()->*end)();
-        }
-    });
+    pendingEnd_ = loop.schedule(delay, os::bindWeak(this, [end](ScrollView& self) {
+        self.pendingEnd_ = 0;
+        (self.*end)();
+    }));
 }
 
 void ScrollView::endScrollingAnimation()

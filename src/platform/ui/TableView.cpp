@@ -4,6 +4,8 @@
 #include "GestureRecognizer.h"
 #include "Label.h"
 
+#include "platform/os/WeakSelf.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -866,15 +868,11 @@ void TableView::showDeleteButton(IndexPath ip)
     deleteButton_->setTitleColor(Color::white());
     deleteButton_->setBackgroundColor(Color::rgb(255, 59, 48));
     deleteButton_->titleLabel().setFont(Font::systemFont(15));
-    std::weak_ptr<View> weak = weakFromThis();
-    deleteButton_->addTarget(ControlEvent::TouchUpInside, [weak, ip] {
-        auto self = std::static_pointer_cast<TableView>(weak.lock());
-        if (!self)
-            return;
-        self->hideDeleteButton();
-        if (auto ds = self->dataSource())
-            ds->commitEditingStyle(*self, TableViewCellEditingStyle::Delete, ip);
-    });
+    deleteButton_->addTarget(ControlEvent::TouchUpInside, os::bindWeak(this, [ip](TableView& self) {
+        self.hideDeleteButton();
+        if (auto ds = self.dataSource())
+            ds->commitEditingStyle(self, TableViewCellEditingStyle::Delete, ip);
+    }));
     swiped_ = ip;
     Rect r = rectForRowAtIndexPath(ip);
     deleteButton_->setFrame({ r.maxX() - kDeleteButtonWidth, r.y(), kDeleteButtonWidth, r.height() });

@@ -7,6 +7,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/Text.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -353,11 +354,7 @@ void TextField::layoutSubviews()
         clearButton_->setBackgroundColor(Color::rgb(199, 199, 204));
         clearButton_->layer().cornerRadius = kClearButtonSize / 2;
         clearButton_->setAccessibilityIdentifier("clear");
-        std::weak_ptr<View> weak = weakFromThis();
-        clearButton_->addTarget(ControlEvent::TouchUpInside, [weak] {
-            if (auto self = std::static_pointer_cast<TextField>(weak.lock()))
-                self->clear();
-        });
+        clearButton_->addTarget(ControlEvent::TouchUpInside, os::bindWeak(this, [](TextField& self) { self.clear(); }));
         addSubview(clearButton_);
     }
     if (clearButton_) {

@@ -7,6 +7,8 @@
 #include "Path.h"
 #include "Responder.h"
 
+#include "platform/os/WeakSelf.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,8 +84,8 @@ public:
     virtual std::string className() const { return "View"; }
     // Salient state for tree dumps ("hidden alpha=0.5 tag=3 text=\"OK\""); subclasses append theirs.
     virtual std::string debugState() const;
-    std::shared_ptr<View> sharedFromThis() { return std::static_pointer_cast<View>(shared_from_this()); }
-    std::weak_ptr<View> weakFromThis() { return std::static_pointer_cast<View>(weak_from_this().lock()); }
+    std::shared_ptr<View> sharedFromThis() { return os::sharedSelf(this); }
+    std::weak_ptr<View> weakFromThis() { return os::weakSelf(this); }
 
     // --- Geometry
     // The bounding box of the transformed view in the superview.

@@ -4,6 +4,8 @@
 #include "NavigationItem.h"
 #include "Responder.h"
 
+#include "platform/os/WeakSelf.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,10 +36,7 @@ public:
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
-    std::shared_ptr<ViewController> sharedController()
-    {
-        return std::static_pointer_cast<ViewController>(shared_from_this());
-    }
+    std::shared_ptr<ViewController> sharedController() { return os::sharedSelf(this); }
     // The class name shown in dumps and messages.
     virtual std::string className() const { return "ViewController"; }
 

@@ -7,6 +7,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <cctype>
@@ -161,14 +162,12 @@ void WebView::navigate(const URLRequest& request, WebNavigationType type)
     if (auto d = delegate())
         d->webViewDidStartLoad(*this);
     auto holder = os::Environment::current().existingSingleton<LoaderHolder>();
-    std::weak_ptr<View> weak = weakFromThis();
-    auto done = [weak, generation](std::optional<WebPage> page, WebError error) {
-        if (auto self = std::static_pointer_cast<WebView>(weak.lock()))
-            self->finish(generation, std::move(page), std::move(error));
-    };
+    auto done = os::bindWeak(this, [generation](WebView& self, std::optional<WebPage> page, WebError error) {
+        self.finish(generation, std::move(page), std::move(error));
+    });
     if (!holder || !holder->loader) {
         os::Environment::current().runLoop().post([done] {
-            done(std::nullopt, { WebError::kNotConnected, "The Internet connection appears to be offline." });
+            done(std::nullopt, WebError { WebError::kNotConnected, "The Internet connection appears to be offline." });
         });
         return;
     }
@@ -319,14 +318,11 @@ void WebView::engineScriptDialog(WebScriptDialog kind, const std::string& messag
     scriptDialog_
         = AlertView::create(site, message, {}, confirm ? std::optional<std::string>("取消") : std::nullopt, { "确定" });
     const int accept = confirm ? 1 : 0;
-    std::weak_ptr<WebView> weak = std::static_pointer_cast<WebView>(sharedFromThis());
-    scriptDialog_->setClickHandler([weak, accept](AlertView&, int index) {
-        if (auto self = weak.lock()) {
-            // The tapped dialog closes itself.
-            self->scriptDialog_.reset();
-            self->finishScriptDialog(index == accept);
-        }
-    });
+    scriptDialog_->setClickHandler(os::bindWeak(this, [accept](WebView& self, AlertView&, int index) {
+        // The tapped dialog closes itself.
+        self.scriptDialog_.reset();
+        self.finishScriptDialog(index == accept);
+    }));
     scriptDialog_->show();
 }
 
@@ -353,11 +349,8 @@ bool WebView::engineShouldNavigate(const URLRequest& request, WebNavigationType 
     if (!isLoadableURL(request.url)) {
         // Action addresses and other schemes never load in the engine; the
         // delegate hears of them on the run loop as of any other navigation.
-        std::weak_ptr<View> weak = weakFromThis();
-        os::Environment::current().runLoop().post([weak, request, type] {
-            if (auto self = std::static_pointer_cast<WebView>(weak.lock()))
-                self->navigate(request, type);
-        });
+        os::Environment::current().runLoop().post(
+            os::bindWeak(this, [request, type](WebView& self) { self.navigate(request, type); }));
         return false;
     }
     if (auto d = delegate()) {

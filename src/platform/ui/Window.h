@@ -24,7 +24,7 @@ public:
     static std::shared_ptr<Window> create(const Rect& frame = Screen::bounds());
     std::string className() const override { return "Window"; }
     bool isWindow() const override { return true; }
-    std::shared_ptr<Window> sharedWindow() { return std::static_pointer_cast<Window>(shared_from_this()); }
+    std::shared_ptr<Window> sharedWindow() { return os::sharedSelf(this); }
 
     std::shared_ptr<ViewController> rootViewController() const { return root_; }
     // Replaces the root page; the old one disappears and the new one appears

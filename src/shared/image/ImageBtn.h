@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/ui/NamedImages.h"
 #include "shared/image/ImageCatalogue.h"
 

@@ -1,6 +1,6 @@
 #include "shared/image/ImageCatalogue.h"
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/image/ImageCatalogue.h"
 
 // The "mine" tab pictures: menu icons, share channels, QR codes and head pictures (folder "mine/"). Each accessor is

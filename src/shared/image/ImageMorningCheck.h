@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/image/ImageCatalogue.h"
 
 // The morning check pictures: contact actions, status flowers and tool buttons (folder "morningCheck/"). Each accessor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/image/ImageCatalogue.h"
 
 // The share sheet pictures: channels in their enabled and disabled states and the logo (folder "share/"). Each accessor

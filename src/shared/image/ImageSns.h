@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/image/ImageCatalogue.h"
 
 // The chat pictures: message bubbles, input tools and head pictures (folder "Common/sns/"). Each accessor is null when

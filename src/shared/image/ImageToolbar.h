@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/image/ImageCatalogue.h"
 
 // The keyboard toolbar pictures: done, next and previous (folder "toolbar/"). Each accessor is null when its picture is

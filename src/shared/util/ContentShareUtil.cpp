@@ -3,8 +3,8 @@
 #include "EditionPages.h"
 #include "UserInfo.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
@@ -14,6 +14,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/services/ShareClients.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
@@ -197,28 +198,23 @@ void ContentShareUtil::shareWeixin()
         shareWeixinWithImage(nullptr);
         return;
     }
-    std::weak_ptr<ContentShareUtil> weak = shared_from_this();
     if (thumbnailRequest_)
         thumbnailRequest_->stopLoading();
-    thumbnailRequest_ = DataSilentConnection::getURL(url, [weak, key](const auto&, const std::string& body) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->thumbnailRequest_.reset();
-        ui::ImagePtr image;
-        if (!body.empty()) {
-            image = ui::Image::decode(body);
-            if (image)
-                DataDbType::cacheType(kThumbnailStore)->setBinData(DataBytes(body.begin(), body.end()), key);
-        }
-        self->shareWeixinWithImage(image);
-    });
-    thumbnailRequest_->setErrorCallBack([weak](const auto&, const HttpError&) {
-        if (auto self = weak.lock()) {
-            self->thumbnailRequest_.reset();
-            self->shareWeixinWithImage(nullptr);
-        }
-    });
+    thumbnailRequest_ = DataSilentConnection::getURL(
+        url, os::bindWeak(this, [key](ContentShareUtil& self, const auto&, const std::string& body) {
+            self.thumbnailRequest_.reset();
+            ui::ImagePtr image;
+            if (!body.empty()) {
+                image = ui::Image::decode(body);
+                if (image)
+                    DataDbType::cacheType(kThumbnailStore)->setBinData(DataBytes(body.begin(), body.end()), key);
+            }
+            self.shareWeixinWithImage(image);
+        }));
+    thumbnailRequest_->setErrorCallBack(os::bindWeak(this, [](ContentShareUtil& self, const auto&, const HttpError&) {
+        self.thumbnailRequest_.reset();
+        self.shareWeixinWithImage(nullptr);
+    }));
 }
 
 void ContentShareUtil::shareWeixinWithImage(const ui::ImagePtr& image)
@@ -259,7 +255,7 @@ void ContentShareUtil::shareQZone()
 
 void ContentShareUtil::shareSms()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto* navigation = from ? from->navigationController() : nullptr;
     if (!navigation)
         return;

@@ -5,6 +5,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <any>
@@ -130,12 +131,9 @@ void ORVAudioPlayer::onFailed(const os::Notification&)
 // On a later turn of the run loop, so the delegate never runs inside the player's own call.
 void ORVAudioPlayer::stopAndTell(void (ORVAudioPlayerDelegate::*operation)())
 {
-    os::Environment::current().runLoop().post([weak = weak_from_this(), operation] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->player_->stop();
-        if (auto d = self->delegate())
+    os::Environment::current().runLoop().post(os::bindWeak(this, [operation](ORVAudioPlayer& self) {
+        self.player_->stop();
+        if (auto d = self.delegate())
             (d.get()->*operation)();
-    });
+    }));
 }

@@ -3,6 +3,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/net/DataSilentLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiRequest.h"
 
 ServiceGeocoder::~ServiceGeocoder()
@@ -15,13 +16,9 @@ bool ServiceGeocoder::reverseGeoCode(const services::MapCoordinate& coordinate)
 {
     if (loader_)
         loader_->stopLoading();
-    std::weak_ptr<ServiceGeocoder> weak = weak_from_this();
     loader_ = ApiRequest::post(kPath, { { "lat", coordinate.latitude }, { "lng", coordinate.longitude } },
-        [weak, coordinate](const auto&, const DataResultPtr& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->loader_.reset();
+        os::bindWeak(this, [coordinate](ServiceGeocoder& self, const auto&, const DataResultPtr& reply) {
+            self.loader_.reset();
             services::ReverseGeoCodeResult result;
             int errorCode = 0;
             if (reply->hasError()) {
@@ -30,9 +27,9 @@ bool ServiceGeocoder::reverseGeoCode(const services::MapCoordinate& coordinate)
                 result.address = detail->getString("address");
                 result.location = { detail->getDouble("lat"), detail->getDouble("lng") };
             }
-            if (auto delegate = self->delegate())
-                delegate->onGetReverseGeoCodeResult(*self, result, errorCode);
-        });
+            if (auto delegate = self.delegate())
+                delegate->onGetReverseGeoCodeResult(self, result, errorCode);
+        }));
     return true;
 }
 

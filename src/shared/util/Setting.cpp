@@ -7,6 +7,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiUtil.h"
 #include "shared/libs/VoiceLib/NSDate+Utils.h"
 
@@ -90,16 +91,15 @@ ui::Color Setting::commonBGColorGray()
 void Setting::reloadFreeTime()
 {
     loader_ = ApiUtil::getNoDisturbTimeCB(
-        [weak = weak_from_this()](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self || !result)
+        os::bindWeak(this, [](Setting& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            if (!result)
                 return;
             if (result->hasError()) {
                 logLine(result->message());
                 return;
             }
-            self->rebuildFreeTime(result->items());
-        });
+            self.rebuildFreeTime(result->items());
+        }));
 }
 
 void Setting::rebuildFreeTime(const DataItemArrayPtr& periods)

@@ -8,6 +8,7 @@
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
@@ -82,11 +83,8 @@ void ShareView::build()
     mask_ = ui::View::create(bounds());
     mask_->setBackgroundColor(ui::Color::black());
     mask_->setAlpha(0);
-    std::weak_ptr<ShareView> weak = std::static_pointer_cast<ShareView>(sharedFromThis());
-    UIViewMisc::setTapGesture(*mask_, {}, [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->close();
-    });
+    UIViewMisc::setTapGesture(
+        *mask_, {}, os::bindWeak(this, [](ShareView& self, ui::GestureRecognizer&) { self.close(); }));
     addSubview(mask_);
 
     const double gridHeight = 2 * iconMargin() + 60;
@@ -104,16 +102,12 @@ void ShareView::build()
     grid_->setBackgroundColor(ui::Color::clear());
     grid_->setScrollEnabled(false);
     grid_->registerCell(ShareGridCell::kReuseIdentifier, [] { return std::make_shared<ShareGridCell>(); });
-    grid_->setDataSource(
-        std::weak_ptr<ui::CollectionViewDataSource>(std::static_pointer_cast<ShareView>(sharedFromThis())));
-    grid_->setCollectionDelegate(
-        std::weak_ptr<ui::CollectionViewDelegate>(std::static_pointer_cast<ShareView>(sharedFromThis())));
+    grid_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(os::sharedSelf(this)));
+    grid_->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(os::sharedSelf(this)));
     panel_->addSubview(grid_);
 
-    cancel_ = ViewUtil::buttonDarkGrey("取消分享", { size.width - 20, kSheetButtonHeight }, [weak] {
-        if (auto self = weak.lock())
-            self->close();
-    });
+    cancel_ = ViewUtil::buttonDarkGrey(
+        "取消分享", { size.width - 20, kSheetButtonHeight }, os::bindWeak(this, [](ShareView& self) { self.close(); }));
     cancel_->setFrame({ 10, grid_->frame().maxY(), size.width - 20, kSheetButtonHeight });
     panel_->addSubview(cancel_);
     auto frame = panel_->frame();
@@ -161,7 +155,7 @@ void ShareView::show()
     window->endEditing(true);
     setFrame(window->bounds());
     window->addSubview(sharedFromThis());
-    NSObjectORV::objRetain(std::static_pointer_cast<ShareView>(sharedFromThis()));
+    NSObjectORV::objRetain(os::sharedSelf(this));
     held_ = true;
     registerForKeyboardNotifications();
     const double keyboard = ContentShareUtil::sharedContentShareUtil()->keyboardRect().size.height;
@@ -179,7 +173,6 @@ void ShareView::close(std::int32_t shareType)
     removeKeyboardNotifications();
     if (auto delegate = delegate_.lock())
         delegate->shareView(*this, shareType);
-    std::weak_ptr<ShareView> weak = std::static_pointer_cast<ShareView>(sharedFromThis());
     ui::View::animate(
         kSheetShowSeconds,
         [&] {
@@ -188,14 +181,11 @@ void ShareView::close(std::int32_t shareType)
             frame.origin.y = bounds().size.height;
             panel_->setFrame(frame);
         },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->removeFromSuperview();
-            self->held_ = false;
-            NSObjectORV::objAutoRelease(self.get());
-        });
+        os::bindWeak(this, [](ShareView& self, bool) {
+            self.removeFromSuperview();
+            self.held_ = false;
+            NSObjectORV::objAutoRelease(&self);
+        }));
 }
 
 void ShareView::placePanelBottom(double bottom)

@@ -2,8 +2,8 @@
 
 #include "BDLocation.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSDate+CustomInterval.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
@@ -519,7 +519,7 @@ void UserInfo::autoLoginFinished(const DataResultPtr& result)
 
 void UserInfo::onPleaseRelogin()
 {
-    auto page = AppControllers::mostRecentController();
+    auto page = ControllerPresenter::topController();
     if (page && page->className() == kStartupLoginPageClass)
         return;
     ui::ViewController* presenter = page ? reloginPresenter(*page) : nullptr;

@@ -1,7 +1,7 @@
 #include "ViewUtil.h"
 
 #include "kit/category/UIColor+ORV.h"
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

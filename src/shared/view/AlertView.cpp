@@ -1,5 +1,6 @@
 #include "AlertView.h"
 
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -20,11 +21,10 @@ void AlertView::show()
     auto window = alertWindow();
     if (!window)
         return;
-    std::weak_ptr<AlertView> weakSelf = std::static_pointer_cast<AlertView>(sharedFromThis());
-    outsideTap_ = std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer& recognizer) {
-        if (auto self = weakSelf.lock())
-            self->outsideTapped(static_cast<ui::TapGestureRecognizer&>(recognizer));
-    });
+    outsideTap_ = std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](AlertView& self, ui::GestureRecognizer& recognizer) {
+            self.outsideTapped(static_cast<ui::TapGestureRecognizer&>(recognizer));
+        }));
     outsideTap_->setCancelsTouchesInView(false);
     window->addGestureRecognizer(outsideTap_);
 }

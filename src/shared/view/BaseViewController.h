@@ -2,6 +2,7 @@
 
 #include "kit/app/AppClosableController.h"
 #include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/KeyboardNotificationsDelegate.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Image.h"
@@ -53,7 +54,7 @@ public:
     // Pushes a new page of class T from the most recent page; answers the page.
     template <class T> static std::shared_ptr<T> showBaseViewController()
     {
-        auto from = AppControllers::mostRecentController();
+        auto from = ControllerPresenter::topController();
         auto page = create<T>();
         page->showBaseViewController(from);
         return page;
@@ -61,7 +62,7 @@ public:
     // The same, the page showing its navigation bar.
     template <class T> static std::shared_ptr<T> showBaseViewControllerWithNavBar()
     {
-        auto from = AppControllers::mostRecentController();
+        auto from = ControllerPresenter::topController();
         auto page = create<T>();
         page->setShowNavBar(true);
         page->showBaseViewController(from);

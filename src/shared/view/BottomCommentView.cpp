@@ -7,6 +7,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Text.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextInputTraits.h"
@@ -40,11 +41,8 @@ void BottomCommentView::build()
     line_ = ViewUtil::lineGrayHorizontal(width);
     addSubview(line_);
 
-    std::weak_ptr<BottomCommentView> weak = std::static_pointer_cast<BottomCommentView>(sharedFromThis());
-    send_ = ViewUtil::buttonWhite("发送", { kBarButtonWidth, kBarControlHeight }, [weak] {
-        if (auto self = weak.lock())
-            self->onSend();
-    });
+    send_ = ViewUtil::buttonWhite("发送", { kBarButtonWidth, kBarControlHeight },
+        os::bindWeak(this, [](BottomCommentView& self) { self.onSend(); }));
     send_->setFrame(
         { width - 10 - kBarButtonWidth, (kHeight - kBarControlHeight) / 2, kBarButtonWidth, kBarControlHeight });
     send_->setEnabled(false);
@@ -67,16 +65,13 @@ void BottomCommentView::build()
     commentInputBox_->setPlaceholder("我要说两句...");
     commentInputBox_->setFont(ui::Font::systemFont(14));
     commentInputBox_->setBackgroundColor(NSStringConversion::toColor("#ffffff"));
-    commentInputBox_->setDelegate(
-        std::weak_ptr<ui::TextFieldDelegate>(std::static_pointer_cast<BottomCommentView>(sharedFromThis())));
+    commentInputBox_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(os::sharedSelf(this)));
     addSubview(commentInputBox_);
 
     auto& centre = os::Environment::current().notificationCenter();
     for (const char* name : { ui::kTextFieldTextDidChangeNotification, ui::kTextFieldTextDidBeginEditingNotification })
-        observers_.push_back(centre.addObserver(name, nullptr, [weak](const os::Notification&) {
-            if (auto self = weak.lock())
-                self->updateSendButton();
-        }));
+        observers_.push_back(centre.addObserver(name, nullptr,
+            os::bindWeak(this, [](BottomCommentView& self, const os::Notification&) { self.updateSendButton(); })));
 }
 
 std::string BottomCommentView::trimmedInput() const

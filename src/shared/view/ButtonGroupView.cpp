@@ -4,6 +4,7 @@
 #include "ButtonGroupItem.h"
 
 #include "kit/category/NSString+Conversion.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 #include "shared/util/ViewUtil.h"
 
@@ -30,15 +31,11 @@ void ButtonGroupView::setTitles(const std::vector<std::string>& titles)
 
     double width = bounds().size.width / double(titles_.size());
     double height = bounds().size.height;
-    std::weak_ptr<ButtonGroupView> weakSelf = std::static_pointer_cast<ButtonGroupView>(sharedFromThis());
     for (std::size_t i = 0; i < titles_.size(); ++i) {
         auto item = ButtonGroupItem::initWithFrame({ width * double(i), 0, width, height });
         item->setText(titles_[i]);
         item->setTag(int(i));
-        item->setOnTap([weakSelf, i] {
-            if (auto self = weakSelf.lock())
-                self->itemTapped(int(i));
-        });
+        item->setOnTap(os::bindWeak(this, [i](ButtonGroupView& self) { self.itemTapped(int(i)); }));
         addSubview(item);
         items_.push_back(item);
     }

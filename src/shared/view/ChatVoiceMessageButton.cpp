@@ -10,6 +10,7 @@
 #include "platform/os/FileUtil.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -110,16 +111,12 @@ void ChatVoiceMessageButton::build()
     addSubview(second_);
 
     setStyle(0);
-    std::weak_ptr<ChatVoiceMessageButton> weak = std::static_pointer_cast<ChatVoiceMessageButton>(sharedFromThis());
-    addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onTouch();
-    });
-    interruptObserver_ = os::Environment::current().notificationCenter().addObserver(
-        kVoicePlayHasInterrupt, nullptr, [weak](const os::Notification& notification) {
-            if (auto self = weak.lock())
-                self->onInterrupt(notification);
-        });
+    addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](ChatVoiceMessageButton& self) { self.onTouch(); }));
+    interruptObserver_ = os::Environment::current().notificationCenter().addObserver(kVoicePlayHasInterrupt, nullptr,
+        os::bindWeak(this, [](ChatVoiceMessageButton& self, const os::Notification& notification) {
+            self.onInterrupt(notification);
+        }));
 }
 
 void ChatVoiceMessageButton::setSeconds(const std::string& seconds)
@@ -225,28 +222,22 @@ void ChatVoiceMessageButton::downloadFile()
         playFile(voiceFile_);
         return;
     }
-    std::weak_ptr<ChatVoiceMessageButton> weak = std::static_pointer_cast<ChatVoiceMessageButton>(sharedFromThis());
     const std::string file = voiceFile_;
-    download_ = DataSilentConnection::getURL(voiceUrl_, [weak, file](const auto&, const std::string& body) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->download_.reset();
-        // Written under a temporary name and renamed, so a failure never leaves a file under the cache name.
-        if (!body.empty() && os::file::writeAtomically(file, body, 0600))
-            voiceLog("Successfully downloaded file to " + file);
-        else
-            voiceLog("Error: the voice file could not be stored");
-        self->playFile(file);
-    });
-    download_->setErrorCallBack([weak, file](const auto&, const HttpError&) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->download_.reset();
+    download_ = DataSilentConnection::getURL(
+        voiceUrl_, os::bindWeak(this, [file](ChatVoiceMessageButton& self, const auto&, const std::string& body) {
+            self.download_.reset();
+            // Written under a temporary name and renamed, so a failure never leaves a file under the cache name.
+            if (!body.empty() && os::file::writeAtomically(file, body, 0600))
+                voiceLog("Successfully downloaded file to " + file);
+            else
+                voiceLog("Error: the voice file could not be stored");
+            self.playFile(file);
+        }));
+    download_->setErrorCallBack(os::bindWeak(this, [file](ChatVoiceMessageButton& self, const auto&, const HttpError&) {
+        self.download_.reset();
         voiceLog("Error: the voice download failed");
-        self->playFile(file);
-    });
+        self.playFile(file);
+    }));
 }
 
 void ChatVoiceMessageButton::releasePlayer()
@@ -286,18 +277,13 @@ void ChatVoiceMessageButton::playFile(const std::string& path)
     auto& device = os::Environment::current().device();
     device.setProximityMonitoringEnabled(true);
     media::AudioSession::sharedInstance()->setCategory(media::AudioSession::Category::Playback);
-    std::weak_ptr<ChatVoiceMessageButton> weak = std::static_pointer_cast<ChatVoiceMessageButton>(sharedFromThis());
     auto& centre = os::Environment::current().notificationCenter();
-    playerObservers_.push_back(
-        centre.addObserver(media::StreamPlayer::kFinishedNotification, player_.get(), [weak](const os::Notification&) {
-            if (auto self = weak.lock())
-                self->onPlayerEnd("play end");
-        }));
-    playerObservers_.push_back(
-        centre.addObserver(media::StreamPlayer::kFailedNotification, player_.get(), [weak](const os::Notification&) {
-            if (auto self = weak.lock())
-                self->onPlayerEnd("play error");
-        }));
+    playerObservers_.push_back(centre.addObserver(media::StreamPlayer::kFinishedNotification, player_.get(),
+        os::bindWeak(
+            this, [](ChatVoiceMessageButton& self, const os::Notification&) { self.onPlayerEnd("play end"); })));
+    playerObservers_.push_back(centre.addObserver(media::StreamPlayer::kFailedNotification, player_.get(),
+        os::bindWeak(
+            this, [](ChatVoiceMessageButton& self, const os::Notification&) { self.onPlayerEnd("play error"); })));
     player_->setContentURL(path);
     player_->setShouldAutoplay(true);
     player_->prepareToPlay();

@@ -4,6 +4,7 @@
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -56,7 +57,7 @@ void ContactLittleCell::bindCellView()
     nameLabel_->setBackgroundColor(ui::Color::clear());
     contentView().addSubview(nameLabel_);
 
-    std::weak_ptr<ContactLittleCell> weakSelf = std::static_pointer_cast<ContactLittleCell>(sharedFromThis());
+    auto weakSelf = os::weakSelf(this);
     auto icon = [&](ui::ImagePtr image, void (ContactLittleCell::*action)()) {
         auto view = ui::ImageView::create({ 0, 0, kIconSide, kIconSide });
         view->setImage(std::move(image));

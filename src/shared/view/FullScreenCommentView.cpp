@@ -11,6 +11,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
@@ -59,15 +60,11 @@ void FullScreenCommentView::build()
     mask_ = ui::View::create(bounds());
     mask_->setBackgroundColor(ui::Color::white());
     mask_->setAlpha(0.02);
-    std::weak_ptr<FullScreenCommentView> weak = std::static_pointer_cast<FullScreenCommentView>(sharedFromThis());
-    UIViewMisc::setTapGesture(*mask_, {}, [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onClose();
-    });
+    UIViewMisc::setTapGesture(
+        *mask_, {}, os::bindWeak(this, [](FullScreenCommentView& self, ui::GestureRecognizer&) { self.onClose(); }));
     addSubview(mask_);
 
-    bar_ = BottomCommentView::create(
-        std::weak_ptr<BottomCommentViewDelegate>(std::static_pointer_cast<FullScreenCommentView>(sharedFromThis())));
+    bar_ = BottomCommentView::create(std::weak_ptr<BottomCommentViewDelegate>(os::sharedSelf(this)));
     bar_->setBackgroundColor(NSStringConversion::toColor("#efeff4"));
     placeBarBottom(bounds().size.height);
     addSubview(bar_);
@@ -94,7 +91,7 @@ void FullScreenCommentView::show()
     mask_->setFrame(bounds());
     placeBarBottom(bounds().size.height);
     window->addSubview(sharedFromThis());
-    NSObjectORV::objRetain(std::static_pointer_cast<FullScreenCommentView>(sharedFromThis()));
+    NSObjectORV::objRetain(os::sharedSelf(this));
     held_ = true;
     bar_->showKeyboard();
 }
@@ -130,7 +127,7 @@ void FullScreenCommentView::text(BottomCommentView& bar, const std::string& text
     posted->remove(kOverlayPlaceholderKey);
     bar.sendButton()->setEnabled(false);
     // The reply keeps the overlay alive until it has been handled, even after a close.
-    auto self = std::static_pointer_cast<FullScreenCommentView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     posting_ = true;
     ApiComment::addComment(posted, [self, content](const auto&, const DataResultPtr& result) {
         self->posting_ = false;

@@ -8,6 +8,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/util/StringLinesUtil.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiPraise.h"
@@ -100,7 +101,7 @@ void IndexNewsCell::bindCellView()
     for (auto* line : { &lineTop_, &lineBottom_, &lineLeft_, &lineRight_ })
         content.addSubview(*line);
 
-    std::weak_ptr<RecipeButtonViewDelegate> self = std::static_pointer_cast<IndexNewsCell>(sharedFromThis());
+    std::weak_ptr<RecipeButtonViewDelegate> self = os::sharedSelf(this);
     auto button = [&](ui::ImagePtr normal, ui::ImagePtr highlighted, const std::string& text) {
         auto b = RecipeButtonView::create();
         b->setImage(std::move(normal));
@@ -201,7 +202,7 @@ void IndexNewsCell::onAddNice()
     if (!LoginGate::checkLogin())
         return;
     praising_ = record;
-    std::weak_ptr<IndexNewsCell> weak = std::static_pointer_cast<IndexNewsCell>(sharedFromThis());
+    auto weak = os::weakSelf(this);
     praiseLoader_ = ApiPraise::addPraise(
         record->getString("id"), kPraiseType, [weak, record](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto self = weak.lock();

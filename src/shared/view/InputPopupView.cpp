@@ -5,6 +5,7 @@
 #include "kit/app/AppUtil.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/UIView+Misc.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -44,15 +45,13 @@ void InputPopupView::build()
 {
     registerForKeyboardNotifications();
     const double width = ui::Screen::kWidth - 70;
-    std::weak_ptr<InputPopupView> weak = std::static_pointer_cast<InputPopupView>(sharedFromThis());
+    auto weak = os::weakSelf(this);
 
     mask_ = ui::View::create(bounds());
     mask_->setBackgroundColor(ui::Color::black());
     mask_->setAlpha(0.3);
-    UIViewMisc::setTapGesture(*mask_, {}, [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onCancel();
-    });
+    UIViewMisc::setTapGesture(
+        *mask_, {}, os::bindWeak(this, [](InputPopupView& self, ui::GestureRecognizer&) { self.onCancel(); }));
     addSubview(mask_);
 
     box_ = ui::View::create({ 0, 0, width, kPopupBoxHeight });

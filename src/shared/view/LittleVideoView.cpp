@@ -8,6 +8,7 @@
 #include "platform/os/FileUtil.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/os/WorkQueue.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -157,11 +158,8 @@ void LittleVideoView::setup()
     playIcon_->setImage(ImageBtn::icon_btn_play());
     playIcon_->setUserInteractionEnabled(true);
     playIcon_->setHidden(true);
-    std::weak_ptr<LittleVideoView> weak = std::static_pointer_cast<LittleVideoView>(sharedFromThis());
-    playIcon_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->downloadFile();
-    }));
+    playIcon_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](LittleVideoView& self, ui::GestureRecognizer&) { self.downloadFile(); })));
     addSubview(playIcon_);
 }
 
@@ -171,18 +169,15 @@ void LittleVideoView::observePlayer()
     // the page must not restart this one.
     playerObservers_.clear();
     auto& centre = os::Environment::current().notificationCenter();
-    std::weak_ptr<LittleVideoView> weak = std::static_pointer_cast<LittleVideoView>(sharedFromThis());
     const std::pair<const char*, void (LittleVideoView::*)()> handlers[] = {
         { media::StreamPlayer::kFinishedNotification, &LittleVideoView::playerDidFinishPlaying },
         { media::StreamPlayer::kFailedNotification, &LittleVideoView::playerFailedToPlayToEnd },
         { media::StreamPlayer::kStalledNotification, &LittleVideoView::playerStalled },
     };
     for (const auto& [name, handler] : handlers) {
-        playerObservers_.push_back(
-            centre.addObserver(name, player_.get(), [weak, handler = handler](const os::Notification&) {
-                if (auto self = weak.lock())
-                    ((*self).*handler)();
-            }));
+        playerObservers_.push_back(centre.addObserver(name, player_.get(),
+            os::bindWeak(
+                this, [handler = handler](LittleVideoView& self, const os::Notification&) { (self.*handler)(); })));
     }
 }
 
@@ -271,8 +266,7 @@ void LittleVideoView::downloadFile()
     }
     showProgressBar();
     cancelDownload();
-    auto download = std::make_shared<Download>(
-        std::static_pointer_cast<LittleVideoView>(sharedFromThis()), videoUrl_, generation_);
+    auto download = std::make_shared<Download>(os::sharedSelf(this), videoUrl_, generation_);
     download_ = download;
     std::shared_ptr<DataHttpConnectionDelegate> listener = download;
     DownloadQueue::addRequestURL(videoUrl_, listener);
@@ -326,7 +320,7 @@ void LittleVideoView::onDownloadFinished(const std::string* body)
     // Written on a worker under a temporary name and renamed, so a clip
     // that fails half-way never lies in the cache under its final name.
     auto& loop = os::Environment::current().runLoop();
-    std::weak_ptr<LittleVideoView> weak = std::static_pointer_cast<LittleVideoView>(sharedFromThis());
+    auto weak = os::weakSelf(this);
     os::WorkQueue::global()->async([weak, generation, file = videoFile_, bytes = *body, &loop] {
         const bool stored = os::file::writeAtomically(file, bytes, 0600);
         loop.post([weak, generation, stored] {
@@ -451,13 +445,11 @@ void LittleVideoView::playerDidFinishPlaying()
     player_->setCurrentPlaybackTime(0);
     if (replay_)
         os::Environment::current().runLoop().cancel(replay_);
-    std::weak_ptr<LittleVideoView> weak = std::static_pointer_cast<LittleVideoView>(sharedFromThis());
-    replay_ = os::Environment::current().runLoop().schedule(kReplayDelaySeconds, [weak] {
-        if (auto self = weak.lock()) {
-            self->replay_ = 0;
-            self->play();
-        }
-    });
+    replay_ = os::Environment::current().runLoop().schedule(
+        kReplayDelaySeconds, os::bindWeak(this, [](LittleVideoView& self) {
+            self.replay_ = 0;
+            self.play();
+        }));
 }
 
 void LittleVideoView::playerFailedToPlayToEnd()

@@ -4,6 +4,7 @@
 
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UIView+Misc.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/util/ViewUtil.h"
 
 #include "platform/ui/GestureRecognizer.h"
@@ -28,7 +29,7 @@ void MenuBar::setMenus(const std::vector<std::string>& menus)
     double width = bounds().size.width / double(menus.size());
     double height = bounds().size.height;
     double x = 0;
-    std::weak_ptr<MenuBar> weakSelf = std::static_pointer_cast<MenuBar>(sharedFromThis());
+    auto weakSelf = os::weakSelf(this);
     for (std::size_t i = 0; i < menus.size(); ++i) {
         if (i > 0) {
             auto separator = ui::View::create(

@@ -9,6 +9,7 @@
 #include "kit/data/model/DataResult.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/PageControl.h"
 
 #include <algorithm>
@@ -36,8 +37,7 @@ void PhotoPageControlView::setUp(const ui::Point& origin)
     const auto size = PhotoPageCell::sizeForCell();
     setFrame({ origin.x, origin.y, size.width, size.height });
     photoView_ = PhotoPageView::create({ 0, 0, size.width, size.height });
-    photoView_->setCollectionDelegate(
-        std::weak_ptr<ui::CollectionViewDelegate>(std::static_pointer_cast<PhotoPageControlView>(sharedFromThis())));
+    photoView_->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(os::sharedSelf(this)));
     addSubview(photoView_);
 
     photoPageControl_ = std::make_shared<ui::PageControl>(ui::Rect { 0, size.height - 10 - 6, size.width, 6 });
@@ -75,11 +75,8 @@ void PhotoPageControlView::setupData(const DataValue& data)
 void PhotoPageControlView::startTimer()
 {
     stopTimer();
-    std::weak_ptr<PhotoPageControlView> weak = std::static_pointer_cast<PhotoPageControlView>(sharedFromThis());
-    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kPageInterval, true, [weak](os::Timer&) {
-        if (auto self = weak.lock())
-            self->nextPage();
-    });
+    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kPageInterval, true,
+        os::bindWeak(this, [](PhotoPageControlView& self, os::Timer&) { self.nextPage(); }));
 }
 
 void PhotoPageControlView::stopTimer()

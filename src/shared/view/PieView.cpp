@@ -1,5 +1,6 @@
 #include "PieView.h"
 
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 
@@ -33,11 +34,8 @@ std::shared_ptr<PieView> PieView::initWithFrame(const ui::Rect& frame)
 
 void PieView::setUp()
 {
-    std::weak_ptr<PieView> weakSelf = std::static_pointer_cast<PieView>(sharedFromThis());
-    auto tap = std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer& recognizer) {
-        if (auto self = weakSelf.lock())
-            self->handleTap(recognizer);
-    });
+    auto tap = std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](PieView& self, ui::GestureRecognizer& recognizer) { self.handleTap(recognizer); }));
     tap->setNumberOfTapsRequired(1);
     tap->setNumberOfTouchesRequired(1);
     addGestureRecognizer(tap);

@@ -9,6 +9,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/ListView.h"
 #include "kit/util/StringLinesUtil.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/util/Navigator.h"
 #include "shared/util/ViewUtil.h"
 
@@ -72,8 +73,7 @@ void RecipeListViewCell::bindCellView()
     publishtime_->setTextColor(NSStringConversion::toColor("#999999"));
     contentView().addSubview(publishtime_);
     buttonView_ = ShareNiceCommentButtonView::create({ 0, 0, listWidth(), 0 });
-    buttonView_->setDelegate(std::static_pointer_cast<ShareNiceCommentButtonViewDelegate>(
-        std::static_pointer_cast<RecipeListViewCell>(sharedFromThis())));
+    buttonView_->setDelegate(std::static_pointer_cast<ShareNiceCommentButtonViewDelegate>(os::sharedSelf(this)));
     contentView().addSubview(buttonView_);
 }
 

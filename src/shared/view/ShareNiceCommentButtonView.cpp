@@ -6,6 +6,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiPraise.h"
 #include "shared/image/ImageBtn.h"
@@ -119,8 +120,7 @@ void ShareNiceCommentButtonView::onAddNice()
     DataItemPtr praised = detail_;
     praisingRecord_ = praised;
     addnice_->setEnabled(false);
-    std::weak_ptr<ShareNiceCommentButtonView> self
-        = std::static_pointer_cast<ShareNiceCommentButtonView>(sharedFromThis());
+    auto self = os::weakSelf(this);
     ApiPraise::addPraise(praised->getString("id"), type_, [self, praised](const auto&, const DataResultPtr& reply) {
         ShareNiceCommentButtonView::praiseFinished(self, praised, reply);
     });

@@ -4,6 +4,7 @@
 #include "TabSliderViewDelegate.h"
 
 #include "kit/category/UIColor+ORV.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/util/ViewUtil.h"
 
 #include "platform/ui/GestureRecognizer.h"
@@ -50,7 +51,7 @@ void TabSliderView::setTitleArr(const std::vector<std::string>& titles)
     double height = bounds().size.height;
     for (std::size_t i = 0; i < titleArr_.size(); ++i) {
         auto item = TabSliderItem::create({ double(i) * width, 0, width, height });
-        std::weak_ptr<TabSliderView> weakSelf = std::static_pointer_cast<TabSliderView>(sharedFromThis());
+        auto weakSelf = os::weakSelf(this);
         std::weak_ptr<TabSliderItem> weakItem = item;
         item->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weakSelf, weakItem](auto&) {
             auto self = weakSelf.lock();

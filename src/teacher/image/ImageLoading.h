@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/image/ImageCatalogue.h"
 
 // The loading view pictures: retry button and progress frames (folder "loading/"). Each accessor is null when its

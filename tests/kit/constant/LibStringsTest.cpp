@@ -1,6 +1,6 @@
 #include "kit/constant/LibStrings.h"
 
-#include "kit/app/AppCoreInfo.h"
+#include "kit/db/AppCoreInfo.h"
 
 #include "support/EnvironmentTest.h"
 

@@ -1,4 +1,3 @@
-#include "kit/category/UIImage+ORV.h"
 #include "kit/controller/BCNavigationController.h"
 #include "kit/controller/BCTabBar.h"
 #include "kit/controller/BCTabBarBadge.h"
@@ -6,7 +5,9 @@
 #include "kit/controller/BCTabBarControllerView.h"
 #include "kit/controller/BCTabItem.h"
 #include "kit/controller/BCTabItemInfo.h"
+#include "kit/util/UIImage+ORV.h"
 
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -43,7 +44,7 @@ class HomeTabs : public BCTabBarController {
 public:
     void build()
     {
-        auto self = std::static_pointer_cast<BCTabBarController>(sharedController());
+        std::shared_ptr<BCTabBarController> self = os::sharedSelf(this);
         auto page = BCTabItemInfo::controllerClass<RootPage>();
         auto icon = [](const std::string& name) { return UIImageORV::imageResource("home/" + name + ".png"); };
         auto item = [&](std::optional<std::string> title, const BCTabItemInfo::ControllerClass& cls,

@@ -1,9 +1,9 @@
 #include "kit/db/DataDbType.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/db/DataAppCacheDB.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "support/EnvironmentTest.h"

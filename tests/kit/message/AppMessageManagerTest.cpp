@@ -1,7 +1,7 @@
 #include "kit/message/AppMessageManager.h"
-#include "kit/app/AppCoreInfo.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/constant/LibStrings.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/message/DataItem+AppMessageManager.h"
 #include "kit/tips/UIConfirmView.h"

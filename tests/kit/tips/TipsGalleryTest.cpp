@@ -3,7 +3,7 @@
 #include "kit/tips/Tips.h"
 #include "kit/tips/UIConfirmView.h"
 
-#include "kit/app/AppCoreInfo.h"
+#include "kit/db/AppCoreInfo.h"
 
 #include "platform/os/FileUtil.h"
 #include "platform/qt/DesktopScreen.h"

@@ -1,4 +1,4 @@
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/UICheckBoxView.h"
 #include "kit/view/UICheckBoxViewDelegate.h"
 #include "kit/view/UIGifImageView.h"

@@ -1,8 +1,8 @@
 #include "platform/media/Camera.h"
 #include "platform/media/CameraPreviewView.h"
 #include "platform/media/FrameSourceCamera.h"
-#include "platform/media/JpegOrientation.h"
 #include "platform/os/FileUtil.h"
+#include "platform/ui/JpegOrientation.h"
 
 #include "support/EnvironmentTest.h"
 

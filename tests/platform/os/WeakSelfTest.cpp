@@ -7,6 +7,7 @@
 
 #include <string>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -46,6 +47,35 @@ TEST(WeakSelfTest, BeforeAnOwnerTheReferenceIsEmpty)
     EXPECT_TRUE(os::weakSelf(&onStack).expired());
     os::bindWeak(&onStack, &Counter::bump)();
     EXPECT_EQ(onStack.calls, 0);
+}
+
+// A page reaches enable_shared_from_this through its base, as views and
+// controllers do through the responder.
+struct SelfOwnerBase : std::enable_shared_from_this<SelfOwnerBase> {
+    virtual ~SelfOwnerBase() = default;
+};
+struct SelfOwnerPage : SelfOwnerBase { };
+
+TEST(WeakSelfTest, SharedSelfIsTheOwnClassAndKeepsTheObjectAlive)
+{
+    auto owner = std::make_shared<SelfOwnerPage>();
+    SelfOwnerPage* page = owner.get();
+    static_assert(std::is_same_v<decltype(os::sharedSelf(page)), std::shared_ptr<SelfOwnerPage>>);
+    static_assert(std::is_same_v<decltype(os::weakSelf(page)), std::weak_ptr<SelfOwnerPage>>);
+    std::shared_ptr<SelfOwnerPage> strong = os::sharedSelf(page);
+    EXPECT_EQ(strong, owner);
+
+    std::weak_ptr<SelfOwnerPage> watch = owner;
+    owner.reset();
+    EXPECT_FALSE(watch.expired());
+    strong.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(WeakSelfTest, SharedSelfBeforeAnOwnerFailsAsSharedFromThisDoes)
+{
+    SelfOwnerPage onStack;
+    EXPECT_THROW(os::sharedSelf(&onStack), std::bad_weak_ptr);
 }
 
 class MainThreadTest : public testing_support::EnvironmentTest { };

@@ -11,6 +11,7 @@
 #include "kit/tips/Tips.h"
 #include "kit/tips/UIConfirmView.h"
 #include "platform/os/DateFormatter.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -85,7 +86,7 @@ public:
         if (form->hasEmptyValue())
             return;
         auto post = form->getPostItem();
-        auto weak = std::weak_ptr<ActivityFormPage>(std::static_pointer_cast<ActivityFormPage>(sharedController()));
+        auto weak = os::weakSelf(this);
         Tips::showTips("正在发布...");
         ApiDynamic::saveActivity(2, post->getString("messageContent"), post->getString("imgUrls"),
             post->getString("headCount"), post->getString("title"), std::stoi("0" + post->getString("teacherFlag")),
@@ -110,11 +111,9 @@ public:
             return;
         }
         ++leavePrompts;
-        auto weak = std::weak_ptr<ActivityFormPage>(std::static_pointer_cast<ActivityFormPage>(sharedController()));
-        Tips::showConfirm("活动还没有发布，确定要离开吗？", [weak, animated] {
-            if (auto self = weak.lock())
-                self->BaseViewController::closeViewController(animated);
-        });
+        Tips::showConfirm("活动还没有发布，确定要离开吗？", os::bindWeak(this, [animated](ActivityFormPage& self) {
+            self.BaseViewController::closeViewController(animated);
+        }));
     }
 
     // The class row: picks the classes the school offers (the first two).
@@ -122,28 +121,27 @@ public:
     {
         if (indexPath.row != rowOf("classList"))
             return;
-        auto weak = std::weak_ptr<ActivityFormPage>(std::static_pointer_cast<ActivityFormPage>(sharedController()));
-        ApiDict::getClassList(UserInfo::schoolId(), [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self || !result || result->hasError())
-                return;
-            // The school comes with its classes under "list".
-            auto school = result->getItem(0);
-            auto classes = school ? school->getDataItemArray("list") : nullptr;
-            if (!classes)
-                return;
-            auto chips = DataItemArray::create();
-            std::string ids;
-            for (std::size_t i = 0; i < std::min<std::size_t>(2, classes->size()); ++i) {
-                auto klass = classes->getItem(i);
-                chips->addObject(DataItem::fromDictionary({ { "value", klass->getString("value") } }));
-                ids += (ids.empty() ? "" : ",") + klass->getString("id");
-            }
-            auto row = self->list->formSection()->listData()->getItem(std::size_t(rowOf("classList")));
-            setSubItems(*row, chips);
-            setFormValue(*row, ids);
-            self->list->reloadData();
-        });
+        ApiDict::getClassList(UserInfo::schoolId(),
+            os::bindWeak(this, [](ActivityFormPage& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result || result->hasError())
+                    return;
+                // The school comes with its classes under "list".
+                auto school = result->getItem(0);
+                auto classes = school ? school->getDataItemArray("list") : nullptr;
+                if (!classes)
+                    return;
+                auto chips = DataItemArray::create();
+                std::string ids;
+                for (std::size_t i = 0; i < std::min<std::size_t>(2, classes->size()); ++i) {
+                    auto klass = classes->getItem(i);
+                    chips->addObject(DataItem::fromDictionary({ { "value", klass->getString("value") } }));
+                    ids += (ids.empty() ? "" : ",") + klass->getString("id");
+                }
+                auto row = self.list->formSection()->listData()->getItem(std::size_t(rowOf("classList")));
+                setSubItems(*row, chips);
+                setFormValue(*row, ids);
+                self.list->reloadData();
+            }));
     }
 
 protected:
@@ -154,7 +152,7 @@ protected:
         showRightBar("发布", 15);
         ui::Rect bounds = view()->bounds();
         list = FormView::create({ 0, 64, bounds.width(), bounds.height() - 64 });
-        list->setCtrl(std::static_pointer_cast<ActivityFormPage>(sharedController()));
+        list->setCtrl(os::sharedSelf(this));
         view()->addSubview(list);
         auto form = list->formData();
         for (const auto& wanted : kRows) {

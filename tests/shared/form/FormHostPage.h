@@ -2,6 +2,7 @@
 
 #include "FormTestSupport.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/view/BaseViewController.h"
 
 #include <functional>
@@ -30,7 +31,7 @@ protected:
         ui::Rect bounds = view()->bounds();
         list = FormView::create({ 0, 64, bounds.width(), bounds.height() - 64 });
         list->setBackgroundColor(ui::Color::fromHexString("#efeff4").value());
-        list->setCtrl(std::static_pointer_cast<FormHostPage>(shared_from_this()));
+        list->setCtrl(os::sharedSelf(this));
         view()->addSubview(list);
         if (build)
             build(*this);

@@ -6,12 +6,12 @@
 #include "support/ScriptedService.h"
 
 #include "kit/app/AppControllers.h"
-#include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppUtil.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/db/DataDbType.h"
 #include "platform/os/NotificationCenter.h"

@@ -21,7 +21,7 @@
 #include "teacher/image/ImageUser.h"
 #include "teacher/image/ImageUserHome.h"
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/ui/ImageCanvas.h"
 #include "platform/ui/NamedImages.h"
 

@@ -8,7 +8,6 @@
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/parser/DataJson.h"
-#include "kit/util/ClientIdentity.h"
 
 #include <algorithm>
 #include <cstring>
@@ -144,6 +143,6 @@ std::string CQEncrypt::containerHeader(std::string_view magic, std::int32_t vers
 
 std::string CQEncrypt::getCQPass()
 {
-    std::string source = UUID::getUUID() + AppSettings::current().containerKeyText + ClientIdentity::partnerInfo();
+    std::string source = UUID::getUUID() + AppSettings::current().containerKeyText + AppSettings::current().partnerId();
     return NSStringMisc::md5Data(source).value_or("");
 }

@@ -3,6 +3,7 @@
 #include "kit/external/WebImageManager.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ void FSImageLoader::loadImageForURL(const std::string& url, Completion completio
         }
     }
     cancelRequestForUrl(url);
-    std::weak_ptr<FSImageLoader> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     // The completion may come at once; the token is known only afterwards.
     auto token = std::make_shared<std::uint64_t>(0);
     auto done = std::make_shared<bool>(false);

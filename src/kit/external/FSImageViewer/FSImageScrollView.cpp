@@ -6,6 +6,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 
@@ -59,14 +60,11 @@ void FSImageScrollView::touchesEnded(const ui::TouchList& touches, const ui::Eve
     const ui::Touch& touch = *touches.front();
     if (touch.tapCount == 1) {
         cancelPendingTap();
-        auto weak = weakFromThis();
-        pendingTap_ = os::Environment::current().runLoop().schedule(kTapDelay, [weak] {
-            auto self = std::static_pointer_cast<FSImageScrollView>(weak.lock());
-            if (!self)
-                return;
-            self->pendingTap_ = 0;
-            os::Environment::current().notificationCenter().post(kFSImageViewerToggleBars, self->superview());
-        });
+        pendingTap_
+            = os::Environment::current().runLoop().schedule(kTapDelay, os::bindWeak(this, [](FSImageScrollView& self) {
+                  self.pendingTap_ = 0;
+                  os::Environment::current().notificationCenter().post(kFSImageViewerToggleBars, self.superview());
+              }));
     } else if (touch.tapCount == 2) {
         cancelPendingTap();
         ui::View* target = zoomView();

@@ -1,6 +1,7 @@
 #include "FSImageTitleView.h"
 
 #include "kit/category/NSString+Misc.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Label.h"
 
 FSImageTitleView::FSImageTitleView(const ui::Rect& frame)
@@ -57,9 +58,6 @@ void FSImageTitleView::hideView(bool hide)
     double bottom = parent->bounds().height();
     ui::Rect f = frame();
     f.origin.y = hide ? bottom : bottom - f.height();
-    auto weak = weakFromThis();
-    ui::View::animate(0.2, hide ? ui::AnimationCurve::EaseIn : ui::AnimationCurve::EaseOut, [weak, f] {
-        if (auto self = weak.lock())
-            self->setFrame(f);
-    });
+    ui::View::animate(0.2, hide ? ui::AnimationCurve::EaseIn : ui::AnimationCurve::EaseOut,
+        os::bindWeak(this, [f](FSImageTitleView& self) { self.setFrame(f); }));
 }

@@ -13,6 +13,7 @@
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/Paths.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/os/WorkQueue.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -136,17 +137,12 @@ std::shared_ptr<FSImageView> FSImageView::initWithFrame(const ui::Rect& frame)
 
 void FSImageView::setup()
 {
-    auto self = std::static_pointer_cast<FSImageView>(sharedFromThis());
-    std::weak_ptr<FSImageView> weak = self;
+    auto self = os::sharedSelf(this);
     scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
-    saveButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto page = weak.lock())
-            page->saveImage();
-    });
-    rotateGesture_ = std::make_shared<RotateGesture>([weak](ui::GestureRecognizer&) {
-        if (auto page = weak.lock())
-            page->rotationChanged();
-    });
+    saveButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](FSImageView& page) { page.saveImage(); }));
+    rotateGesture_ = std::make_shared<RotateGesture>(
+        os::bindWeak(this, [](FSImageView& page, ui::GestureRecognizer&) { page.rotationChanged(); }));
     addGestureRecognizer(rotateGesture_);
 }
 
@@ -188,7 +184,7 @@ void FSImageView::setImage(const std::shared_ptr<FSImage>& item)
         // A cached picture or a missing address answers at once.
         bool answered = false;
         ui::ImagePtr answer;
-        std::weak_ptr<FSImageView> weak = std::static_pointer_cast<FSImageView>(sharedFromThis());
+        auto weak = os::weakSelf(this);
         std::weak_ptr<FSImage> weakItem = item;
         auto inCall = std::make_shared<bool>(true);
         FSImageLoader::sharedInstance()->loadImageForURL(
@@ -238,7 +234,7 @@ void FSImageView::setImage(const std::shared_ptr<FSImage>& item)
 
 void FSImageView::loadLocalFile(const std::string& path)
 {
-    std::weak_ptr<FSImageView> weak = std::static_pointer_cast<FSImageView>(sharedFromThis());
+    auto weak = os::weakSelf(this);
     std::weak_ptr<FSImage> weakItem = image_;
     os::RunLoop* loop = &os::Environment::current().runLoop();
     os::WorkQueue::global()->async([weak, weakItem, path, loop] {
@@ -274,11 +270,8 @@ void FSImageView::handleLoaded(const std::shared_ptr<FSImage>& item, ui::ImagePt
     setupImageViewWithImage(std::move(picture));
     layoutScrollViewAnimated(false);
     setAlpha(0);
-    auto weak = weakFromThis();
-    ui::View::animate(kFadeInSeconds, ui::AnimationCurve::EaseOut, [weak] {
-        if (auto self = weak.lock())
-            self->setAlpha(1);
-    });
+    ui::View::animate(
+        kFadeInSeconds, ui::AnimationCurve::EaseOut, os::bindWeak(this, [](FSImageView& self) { self.setAlpha(1); }));
     setUserInteractionEnabled(true);
     loading_ = false;
     postDidFinishLoading(false);
@@ -337,17 +330,13 @@ void FSImageView::layoutScrollViewAnimated(bool animated)
     ui::Rect area = fittedAreaFrame();
     if (area.isEmpty())
         return;
-    std::weak_ptr<FSImageView> weak = std::static_pointer_cast<FSImageView>(sharedFromThis());
-    auto apply = [weak, area] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->scrollView_->setFrame(area);
-        if (self->imageView_->transform().isIdentity())
-            self->imageView_->setFrame({ { 0, 0 }, area.size });
-        self->scrollView_->setContentSize(area.size);
-        self->scrollView_->setContentOffset({ 0, 0 });
-    };
+    auto apply = os::bindWeak(this, [area](FSImageView& self) {
+        self.scrollView_->setFrame(area);
+        if (self.imageView_->transform().isIdentity())
+            self.imageView_->setFrame({ { 0, 0 }, area.size });
+        self.scrollView_->setContentSize(area.size);
+        self.scrollView_->setContentOffset({ 0, 0 });
+    });
     if (animated)
         ui::View::animate(kLayoutSeconds, apply);
     else
@@ -399,21 +388,13 @@ void FSImageView::killScrollViewZoom()
     if (!imageView_->image())
         return;
     ui::Rect area = fittedAreaFrame();
-    std::weak_ptr<FSImageView> weak = std::static_pointer_cast<FSImageView>(sharedFromThis());
-    ui::View::animate(
-        kUnzoomSeconds,
-        [weak, area] {
-            if (auto self = weak.lock())
-                self->scrollView_->setFrame(area);
-        },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->scrollView_->setZoomScale(1, false);
-            self->imageView_->setFrame({ { 0, 0 }, self->scrollView_->bounds().size });
-            self->layoutScrollViewAnimated(false);
-        });
+    ui::View::animate(kUnzoomSeconds,
+        os::bindWeak(this, [area](FSImageView& self) { self.scrollView_->setFrame(area); }),
+        os::bindWeak(this, [](FSImageView& self, bool) {
+            self.scrollView_->setZoomScale(1, false);
+            self.imageView_->setFrame({ { 0, 0 }, self.scrollView_->bounds().size });
+            self.layoutScrollViewAnimated(false);
+        }));
 }
 
 void FSImageView::rotateToOrientation()
@@ -438,14 +419,10 @@ void FSImageView::scheduleOutsideTap()
     auto& loop = os::Environment::current().runLoop();
     if (pendingTap_)
         loop.cancel(pendingTap_);
-    auto weak = weakFromThis();
-    pendingTap_ = loop.schedule(FSImageScrollView::kTapDelay, [weak] {
-        auto self = std::static_pointer_cast<FSImageView>(weak.lock());
-        if (!self)
-            return;
-        self->pendingTap_ = 0;
-        os::Environment::current().notificationCenter().post(kFSImageViewerToggleBars, self.get());
-    });
+    pendingTap_ = loop.schedule(FSImageScrollView::kTapDelay, os::bindWeak(this, [](FSImageView& self) {
+        self.pendingTap_ = 0;
+        os::Environment::current().notificationCenter().post(kFSImageViewerToggleBars, &self);
+    }));
 }
 
 void FSImageView::rotationChanged()
@@ -460,17 +437,9 @@ void FSImageView::rotationChanged()
         setTransform(ui::AffineTransform::rotation(beginRadians_ + angle));
         break;
     default: {
-        auto weak = weakFromThis();
-        ui::View::animate(
-            kTurnBackSeconds,
-            [weak] {
-                if (auto self = weak.lock())
-                    self->setTransform(ui::AffineTransform::identity());
-            },
-            [weak](bool) {
-                if (auto self = weak.lock())
-                    self->setTransform(ui::AffineTransform::identity());
-            });
+        ui::View::animate(kTurnBackSeconds,
+            os::bindWeak(this, [](FSImageView& self) { self.setTransform(ui::AffineTransform::identity()); }),
+            os::bindWeak(this, [](FSImageView& self, bool) { self.setTransform(ui::AffineTransform::identity()); }));
         break;
     }
     }
@@ -489,7 +458,7 @@ void FSImageView::saveImage()
     // earlier item's picture still shown while this one loads.
     if (!picture || loading_ || !image_ || image_->didFail())
         return;
-    std::weak_ptr<FSImageView> weak = std::static_pointer_cast<FSImageView>(sharedFromThis());
+    auto weak = os::weakSelf(this);
     std::weak_ptr<FSImage> weakItem = image_;
     services::PhotoAlbum::shared()->saveImage(picture, [weak, weakItem](bool saved, const std::string&) {
         if (!saved) {

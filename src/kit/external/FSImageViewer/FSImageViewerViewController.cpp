@@ -11,6 +11,7 @@
 #include "kit/category/UIViewController+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/StringTable.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -120,8 +121,7 @@ void FSImageViewerViewController::viewDidLoad()
 
     scrollView_ = ui::ScrollView::create(root.bounds());
     scrollView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(
-        std::static_pointer_cast<FSImageViewerViewController>(sharedController())));
+    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(os::sharedSelf(this)));
     scrollView_->setPagingEnabled(true);
     scrollView_->setScrollEnabled(true);
     scrollView_->setDirectionalLockEnabled(true);

@@ -6,6 +6,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/view/UIPlaceHolderTextView.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/datamodel/DataItem+FormData.h"
@@ -46,7 +47,7 @@ void FormMultiEditCell::bindCellView()
     textView_->setFont(ui::Font::systemFont(14));
     textView_->setTextColor(ui::Color::black());
     textView_->setBackgroundColor(ui::Color::clear());
-    auto self = std::static_pointer_cast<FormMultiEditCell>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     textView_->setTextViewDelegate(std::weak_ptr<ui::TextViewDelegate>(self));
     contentView().addSubview(textView_);
 }

@@ -6,6 +6,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/ListView.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/api/ApiUpload.h"
@@ -46,7 +47,7 @@ void FormMultiImageCell::bindCellView()
     title_->setText("选择图片");
     contentView().addSubview(title_);
     gridView_ = ImageAddGridView::init();
-    std::shared_ptr<ImageAddGridViewDelegate> self = std::static_pointer_cast<FormMultiImageCell>(sharedFromThis());
+    std::shared_ptr<ImageAddGridViewDelegate> self = os::sharedSelf(this);
     gridView_->setDataChangedDelegate(self);
     contentView().addSubview(gridView_);
     tipsLabel_ = ViewUtil::labelBlack(kNoteFontSize);

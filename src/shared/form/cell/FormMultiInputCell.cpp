@@ -47,7 +47,7 @@ void FormMultiInputCell::openInput()
     if (!row)
         return;
     editingRow_ = row;
-    auto self = std::static_pointer_cast<FormMultiInputCell>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     // The full-page input lives with the form's pages; the navigator opens it.
     auto request = DataItem::create();
     request->setString(DataItemFormData::formValue(*row), "text");

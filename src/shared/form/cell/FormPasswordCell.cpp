@@ -3,6 +3,7 @@
 #include "FormCellViews.h"
 
 #include "kit/data/model/DataItem.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
 
@@ -23,13 +24,10 @@ void FormPasswordCell::bindCellView()
 {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBgColor(ui::Color::white());
-    auto self = std::static_pointer_cast<FormPasswordCell>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     input_ = ViewUtil::inputPassword("", { 0, kPasswordRowHeight }, std::weak_ptr<ui::TextFieldDelegate>(self));
-    std::weak_ptr<FormPasswordCell> weakSelf = self;
-    input_->addTarget(ui::ControlEvent::EditingChanged, [weakSelf] {
-        if (auto cell = weakSelf.lock())
-            FormCellViews::fieldDidChange(*cell, *cell->input_);
-    });
+    input_->addTarget(ui::ControlEvent::EditingChanged,
+        os::bindWeak(this, [](FormPasswordCell& cell) { FormCellViews::fieldDidChange(cell, *cell.input_); }));
     contentView().addSubview(input_);
 }
 

@@ -1,10 +1,11 @@
 #include "FormSelectPickCell.h"
 
+#include "platform/os/WeakSelf.h"
+
 std::shared_ptr<ui::View> FormSelectPickCell::makePicker()
 {
     selectPickView_ = SelectPickView::init();
-    selectPickView_->setDelegate(
-        std::weak_ptr<SelectPickViewDelegate>(std::static_pointer_cast<FormSelectPickCell>(sharedFromThis())));
+    selectPickView_->setDelegate(std::weak_ptr<SelectPickViewDelegate>(os::sharedSelf(this)));
     return selectPickView_;
 }
 

@@ -1,10 +1,11 @@
 #include "FormSexPickCell.h"
 
+#include "platform/os/WeakSelf.h"
+
 std::shared_ptr<ui::View> FormSexPickCell::makePicker()
 {
     sexPickView_ = SexPickView::init();
-    sexPickView_->setDelegate(
-        std::weak_ptr<SexPickViewDelegate>(std::static_pointer_cast<FormSexPickCell>(sharedFromThis())));
+    sexPickView_->setDelegate(std::weak_ptr<SexPickViewDelegate>(os::sharedSelf(this)));
     return sexPickView_;
 }
 

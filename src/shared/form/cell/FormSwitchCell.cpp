@@ -3,6 +3,7 @@
 #include "FormCellViews.h"
 
 #include "kit/data/model/DataItem.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "shared/datamodel/DataItem+FormData.h"
@@ -49,11 +50,8 @@ void FormSwitchCell::setSwitched(std::shared_ptr<ui::Switch> control)
     switched_ = std::move(control);
     if (!switched_)
         return;
-    std::weak_ptr<FormSwitchCell> weakSelf = std::static_pointer_cast<FormSwitchCell>(sharedFromThis());
-    switched_->addTarget(ui::ControlEvent::ValueChanged, [weakSelf] {
-        if (auto cell = weakSelf.lock())
-            cell->switchValueDidChange();
-    });
+    switched_->addTarget(
+        ui::ControlEvent::ValueChanged, os::bindWeak(this, [](FormSwitchCell& cell) { cell.switchValueDidChange(); }));
     contentView().addSubview(switched_);
 }
 

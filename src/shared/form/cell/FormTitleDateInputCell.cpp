@@ -9,6 +9,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Text.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -73,11 +74,8 @@ void FormTitleDateInputCell::bindCellView()
     datePicker_ = std::make_shared<ui::DatePicker>(ui::Rect { 0, 0, 320, 216 });
     datePicker_->setBackgroundColor(FormCellViews::hexColor("#f0f0f0"));
     datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
-    std::weak_ptr<FormTitleDateInputCell> weakSelf = std::static_pointer_cast<FormTitleDateInputCell>(sharedFromThis());
-    datePicker_->addTarget(ui::ControlEvent::ValueChanged, [weakSelf] {
-        if (auto cell = weakSelf.lock())
-            cell->datePickerValueChange();
-    });
+    datePicker_->addTarget(ui::ControlEvent::ValueChanged,
+        os::bindWeak(this, [](FormTitleDateInputCell& cell) { cell.datePickerValueChange(); }));
 
     input_ = makeInput();
     input_->setFrame({ 0, 0, 0, kDateRowHeight });
@@ -90,8 +88,7 @@ void FormTitleDateInputCell::bindCellView()
     input_->setReturnKeyType(ui::ReturnKeyType::Done);
     input_->setClearButtonMode(ui::TextFieldViewMode::Never);
     input_->setKeyboardType(ui::KeyboardType::ASCIICapable);
-    input_->setDelegate(
-        std::weak_ptr<ui::TextFieldDelegate>(std::static_pointer_cast<FormTitleDateInputCell>(sharedFromThis())));
+    input_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(os::sharedSelf(this)));
     input_->setInputView(datePicker_);
     // No selection may start from a long press or a double tap.
     auto recognizers = input_->gestureRecognizers();

@@ -3,13 +3,14 @@
 #include "FormCellViews.h"
 
 #include "kit/category/NSString+Misc.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+AdjustPosition.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -81,12 +82,11 @@ void FormTitleImagePickCell::bindCellView()
     contentView().addSubview(roundBgLabelView_);
     maskView_ = ui::View::create();
     maskView_->setBackgroundColor(ui::Color::clear());
-    std::weak_ptr<FormTitleImagePickCell> weak = std::static_pointer_cast<FormTitleImagePickCell>(sharedFromThis());
-    maskView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& tap) {
-        auto self = weak.lock();
-        if (self && tap.state() == ui::GestureState::Ended)
-            self->onPickImage();
-    }));
+    maskView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](FormTitleImagePickCell& self, ui::GestureRecognizer& tap) {
+            if (tap.state() == ui::GestureState::Ended)
+                self.onPickImage();
+        })));
     contentView().addSubview(maskView_);
 }
 
@@ -157,11 +157,8 @@ void FormTitleImagePickCell::onPickImage()
     const auto row = detail();
     if (!row)
         return;
-    std::weak_ptr<FormTitleImagePickCell> weak = std::static_pointer_cast<FormTitleImagePickCell>(sharedFromThis());
-    auto picked = [weak](ui::ImagePtr picture) {
-        if (auto self = weak.lock())
-            self->onPickedImage(picture);
-    };
+    auto picked
+        = os::bindWeak(this, [](FormTitleImagePickCell& self, ui::ImagePtr picture) { self.onPickedImage(picture); });
     if (DataItemFormData::cellImagePickerIsNormal(*row)) {
         Navigator::pickPicture(picked);
         return;

@@ -3,6 +3,7 @@
 #include "FormCellViews.h"
 
 #include "kit/data/model/DataItem.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/datamodel/DataItem+FormData.h"
@@ -40,14 +41,11 @@ void FormTitleInputCell::bindCellView()
     contentView().addSubview(requiredMark_);
     title_ = FormCellViews::title();
     contentView().addSubview(title_);
-    auto self = std::static_pointer_cast<FormTitleInputCell>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     input_ = ViewUtil::inputNormal("", { 0, kInputRowHeight }, std::weak_ptr<ui::TextFieldDelegate>(self));
     input_->setTextAlignment(inputAlignment());
-    std::weak_ptr<FormTitleInputCell> weakSelf = self;
-    input_->addTarget(ui::ControlEvent::EditingChanged, [weakSelf] {
-        if (auto cell = weakSelf.lock())
-            cell->onEditingChanged();
-    });
+    input_->addTarget(ui::ControlEvent::EditingChanged,
+        os::bindWeak(this, [](FormTitleInputCell& cell) { cell.onEditingChanged(); }));
     contentView().addSubview(input_);
 }
 

@@ -1,10 +1,11 @@
 #include "VacateSelectorCell.h"
 
+#include "platform/os/WeakSelf.h"
+
 std::shared_ptr<ui::View> VacateSelectorCell::makePicker()
 {
     vacateSelectPickView_ = ::VacateSelectPickView::init();
-    vacateSelectPickView_->setDelegate(
-        std::weak_ptr<VacateSelectPickViewDelegate>(std::static_pointer_cast<VacateSelectorCell>(sharedFromThis())));
+    vacateSelectPickView_->setDelegate(std::weak_ptr<VacateSelectPickViewDelegate>(os::sharedSelf(this)));
     return vacateSelectPickView_;
 }
 

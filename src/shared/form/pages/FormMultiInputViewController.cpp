@@ -1,6 +1,6 @@
 #include "FormMultiInputViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UITableView+InputBox.h"
 #include "kit/data/model/DataItem.h"
@@ -36,7 +36,7 @@ std::shared_ptr<FormMultiInputViewController> FormMultiInputViewController::show
     const std::string& placeholder, const std::string& title, bool isRequired, std::int32_t maxCnWords,
     std::weak_ptr<FormMultiInputViewControllerDelegate> delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<FormMultiInputViewController>();
     page->srcText_ = text;
     page->placeholder_ = placeholder;
@@ -56,7 +56,7 @@ void FormMultiInputViewController::viewDidLoad()
     inputText_ = srcText_;
 
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(std::static_pointer_cast<FormMultiInputViewController>(shared_from_this()));
+    listView_->setCtrl(os::sharedSelf(this));
     listView_->setScrollEnabled(false);
     auto section = listView_->addSectionWithDataCellClass(DataTableCell::cls<FormMultiInputViewCell>());
     auto row = DataItemFormData::itemWithCellTitle("", 18);

@@ -1,6 +1,7 @@
 #include "TwoChoicePickView.h"
 
 #include "kit/category/UIView+Misc.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -68,12 +69,11 @@ void TwoChoicePickView::buildChoice(const Choice& choice, double x, std::shared_
     ui::Size size = label->frame().size;
     label->setFrame({ left, (kChoiceHeight - size.height) / 2, size.width, size.height });
     view->addSubview(label);
-    std::weak_ptr<TwoChoicePickView> weakSelf = std::static_pointer_cast<TwoChoicePickView>(sharedFromThis());
-    UIViewMisc::setTapGesture(*view, {}, [weakSelf, tap](ui::GestureRecognizer& recognizer) {
-        auto self = weakSelf.lock();
-        if (self && recognizer.state() == ui::GestureState::Ended)
-            (self.get()->*tap)();
-    });
+    UIViewMisc::setTapGesture(
+        *view, {}, os::bindWeak(this, [tap](TwoChoicePickView& self, ui::GestureRecognizer& recognizer) {
+            if (recognizer.state() == ui::GestureState::Ended)
+                (self.*tap)();
+        }));
     addSubview(view);
 }
 

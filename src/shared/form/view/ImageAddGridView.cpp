@@ -3,11 +3,11 @@
 #include "ImageAddGridCell.h"
 
 #include "kit/app/AppUtil.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
@@ -201,19 +201,17 @@ void ImageAddGridView::onTapTile(long index)
     }
     lastDataItem_ = item;
     auto sheet = ui::ActionSheet::create({}, "取消", std::nullopt, { "删除图片", "替换图片", "预览图片" });
-    auto weak = os::weakSelf(this);
-    sheet->setClickHandler([weak](ui::ActionSheet& shown, int buttonIndex) {
-        auto self = weak.lock();
-        if (!self || buttonIndex == shown.cancelButtonIndex())
+    sheet->setClickHandler(os::bindWeak(this, [](ImageAddGridView& self, ui::ActionSheet& shown, int buttonIndex) {
+        if (buttonIndex == shown.cancelButtonIndex())
             return;
         std::string choice = shown.buttonTitleAtIndex(buttonIndex);
         if (choice == "删除图片")
-            self->onActionSheetDeleteImage();
+            self.onActionSheetDeleteImage();
         else if (choice == "替换图片")
-            self->showImagePicker();
+            self.showImagePicker();
         else if (choice == "预览图片")
-            self->showPreview();
-    });
+            self.showPreview();
+    }));
     if (auto window = AppUtil::getWindow())
         sheet->showInView(*window);
 }
@@ -225,11 +223,8 @@ void ImageAddGridView::showMultiPicker()
     const long allowed = remainingQuantity_ - addsInFlight_;
     if (allowed <= 0)
         return;
-    auto weak = os::weakSelf(this);
-    Navigator::pickPictures(allowed, [weak](DataItemArrayPtr items) {
-        if (auto self = weak.lock())
-            self->precessMultiImage(items);
-    });
+    Navigator::pickPictures(allowed,
+        os::bindWeak(this, [](ImageAddGridView& self, DataItemArrayPtr items) { self.precessMultiImage(items); }));
 }
 
 void ImageAddGridView::precessMultiImage(const DataItemArrayPtr& items)
@@ -275,12 +270,10 @@ void ImageAddGridView::precessMultiImage(const DataItemArrayPtr& items)
 void ImageAddGridView::onImagePickerAddImage(const DataBytes& imageData)
 {
     auto owner = dataChangedDelegate_.lock();
-    auto weak = os::weakSelf(this);
     ++addsInFlight_;
-    bool sent = owner && owner->addImageData(*this, imageData, [weak](const DataResultPtr& result) {
-        if (auto self = weak.lock())
-            self->addFinished(result);
-    });
+    bool sent = owner
+        && owner->addImageData(*this, imageData,
+            os::bindWeak(this, [](ImageAddGridView& self, const DataResultPtr& result) { self.addFinished(result); }));
     if (!sent) {
         --addsInFlight_;
         Tips::hiddenTips();
@@ -313,11 +306,8 @@ void ImageAddGridView::addFinished(const DataResultPtr& result)
 
 void ImageAddGridView::showImagePicker()
 {
-    auto weak = os::weakSelf(this);
-    Navigator::pickPicture([weak](ui::ImagePtr picture) {
-        if (auto self = weak.lock())
-            self->onPickedReplacement(picture);
-    });
+    Navigator::pickPicture(
+        os::bindWeak(this, [](ImageAddGridView& self, ui::ImagePtr picture) { self.onPickedReplacement(picture); }));
 }
 
 void ImageAddGridView::onPickedReplacement(const ui::ImagePtr& picture)
@@ -350,11 +340,10 @@ void ImageAddGridView::onImagePickerReplaceImage(const DataBytes& imageData)
     }
     const long index = lastDataIndex_;
     std::string replacedUrl = item->getString(kImgUrl);
-    auto weak = os::weakSelf(this);
-    bool sent = owner->replaceItem(*this, item, imageData, [weak, replacedUrl, index](const DataResultPtr& result) {
-        if (auto self = weak.lock())
-            self->replaceFinished(replacedUrl, index, result);
-    });
+    bool sent = owner->replaceItem(*this, item, imageData,
+        os::bindWeak(this, [replacedUrl, index](ImageAddGridView& self, const DataResultPtr& result) {
+            self.replaceFinished(replacedUrl, index, result);
+        }));
     if (!sent)
         Tips::hiddenTips();
 }
@@ -395,11 +384,10 @@ void ImageAddGridView::onActionSheetDeleteImage()
     Tips::showTips(kWorking);
     const long index = lastDataIndex_;
     std::string removedUrl = item->getString(kImgUrl);
-    auto weak = os::weakSelf(this);
-    bool sent = owner->removeItem(*this, item, [weak, removedUrl, index](const DataResultPtr& result) {
-        if (auto self = weak.lock())
-            self->removeFinished(removedUrl, index, result);
-    });
+    bool sent = owner->removeItem(
+        *this, item, os::bindWeak(this, [removedUrl, index](ImageAddGridView& self, const DataResultPtr& result) {
+            self.removeFinished(removedUrl, index, result);
+        }));
     if (!sent)
         Tips::hiddenTips();
 }

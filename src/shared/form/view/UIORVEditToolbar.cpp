@@ -11,6 +11,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Text.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -83,13 +84,7 @@ void UIORVEditToolbar::build()
 {
     ui::Size screen = ui::Screen::bounds().size;
     setFrame({ 0, screen.height, screen.width, kToolbarHeight });
-    std::weak_ptr<UIORVEditToolbar> weakSelf = std::static_pointer_cast<UIORVEditToolbar>(sharedFromThis());
-    auto on = [weakSelf](void (UIORVEditToolbar::*action)()) {
-        return [weakSelf, action] {
-            if (auto self = weakSelf.lock())
-                (self.get()->*action)();
-        };
-    };
+    auto on = [this](void (UIORVEditToolbar::*action)()) { return os::bindWeak(this, action); };
     backButton_ = toolbarButton(ImageToolbar::bar_icon_prev(), ImageToolbar::bar_icon_prev_disabled(), 40, -22);
     backButton_->addTarget(ui::ControlEvent::TouchUpInside, on(&UIORVEditToolbar::backItem));
     nextButton_ = toolbarButton(ImageToolbar::bar_icon_next(), ImageToolbar::bar_icon_next_disabled(), 40, -22);
@@ -161,14 +156,12 @@ void UIORVEditToolbar::registerForKeyboardNotifications()
     KeyboardNotificationsDelegate::registerForKeyboardNotifications();
     editObservers_.clear();
     auto& centre = os::Environment::current().notificationCenter();
-    std::weak_ptr<UIORVEditToolbar> weakSelf = std::static_pointer_cast<UIORVEditToolbar>(sharedFromThis());
     auto observe = [&](const char* name, void (UIORVEditToolbar::*handler)(ui::View&)) {
-        editObservers_.push_back(centre.addObserver(name, nullptr, [weakSelf, handler](const os::Notification& n) {
-            auto self = weakSelf.lock();
-            ui::View* input = inputOf(n);
-            if (self && input)
-                (self.get()->*handler)(*input);
-        }));
+        editObservers_.push_back(centre.addObserver(
+            name, nullptr, os::bindWeak(this, [handler](UIORVEditToolbar& self, const os::Notification& n) {
+                if (ui::View* input = inputOf(n))
+                    (self.*handler)(*input);
+            })));
     };
     observe(ui::kTextFieldTextDidBeginEditingNotification, &UIORVEditToolbar::toolbarEditBegin);
     observe(ui::kTextViewTextDidBeginEditingNotification, &UIORVEditToolbar::toolbarEditBegin);
@@ -200,13 +193,11 @@ void UIORVEditToolbar::makeCurrent(std::size_t index)
 
 void UIORVEditToolbar::focusCurrentLater()
 {
-    std::weak_ptr<UIORVEditToolbar> weakSelf = std::static_pointer_cast<UIORVEditToolbar>(sharedFromThis());
-    os::Environment::current().runLoop().schedule(0.1, [weakSelf] {
-        auto self = weakSelf.lock();
-        auto list = self ? self->listView() : nullptr;
-        if (list && self->currentIndexPath_)
-            UITableViewInputBox::focusInputBoxAtIndexPath(*list, self->currentIndexPath_);
-    });
+    os::Environment::current().runLoop().schedule(0.1, os::bindWeak(this, [](UIORVEditToolbar& self) {
+        auto list = self.listView();
+        if (list && self.currentIndexPath_)
+            UITableViewInputBox::focusInputBoxAtIndexPath(*list, self.currentIndexPath_);
+    }));
 }
 
 void UIORVEditToolbar::backItem()
@@ -328,7 +319,7 @@ void UIORVEditToolbar::keyboardWillShow(const os::Notification& notification)
     double duration = info && info->animationDuration > 0 ? info->animationDuration : 0.2;
     if (!UIViewMisc::parentsVisible(*this))
         return;
-    auto self = std::static_pointer_cast<UIORVEditToolbar>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     ui::View::animate(duration, [self, parentHeight, keyboardHeight] {
         ui::Rect f = self->frame();
         self->setFrame({ f.x(), parentHeight - keyboardHeight - kToolbarHeight, f.width(), f.height() });
@@ -356,7 +347,7 @@ void UIORVEditToolbar::keyboardWillHidden(const os::Notification&)
     if (!parent)
         return;
     double parentHeight = parent->bounds().height();
-    auto self = std::static_pointer_cast<UIORVEditToolbar>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     ui::View::animate(0.25, [self, parentHeight] {
         ui::Rect f = self->frame();
         self->setFrame({ f.x(), parentHeight, f.width(), f.height() });

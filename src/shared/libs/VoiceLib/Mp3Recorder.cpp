@@ -8,6 +8,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -160,7 +161,7 @@ void Mp3Recorder::convert()
     os::RunLoop& loop = env.runLoop();
     auto done = std::make_shared<std::atomic<bool>>(false);
     ++*pending_;
-    std::weak_ptr<Mp3Recorder> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     workers_.push_back(Worker { std::thread([&loop, weak, done, caf = cafPath_, mp3 = mp3Path_] {
                                    auto error = convertToMp3(caf, mp3);
                                    loop.post([weak, caf, mp3, error] {

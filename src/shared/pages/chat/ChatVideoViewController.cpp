@@ -1,8 +1,9 @@
 #include "ChatVideoViewController.h"
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UILabel+ORV.h"
 #include "kit/category/UIView+Misc.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/view/LittleVideoView.h"
 
 #include "platform/os/Environment.h"
@@ -15,7 +16,7 @@
 
 std::shared_ptr<ChatVideoViewController> ChatVideoViewController::openChatVideoViewController(const std::string& url)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = BaseViewController::create<ChatVideoViewController>();
     page->setUrl(url);
     page->showBaseViewController(from);

@@ -6,6 +6,7 @@
 #include "chatdetail/ChatDetailCellSelector.h"
 #include "chatinput/AutoHeightInputView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+AdjustPosition.h"
 #include "kit/category/UIView+Misc.h"
@@ -70,7 +71,7 @@ ApiText keyUnlessEmpty(const std::string& text)
 std::shared_ptr<MessageChatViewController> MessageChatViewController::open(
     const std::string& chatId, const std::string& chatName, void (*kind)(MessageChatViewController&))
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = BaseViewController::create<MessageChatViewController>();
     page->chatId_ = chatId;
     page->chatName_ = chatName;
@@ -146,7 +147,7 @@ void MessageChatViewController::init()
 void MessageChatViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    auto self = std::static_pointer_cast<MessageChatViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     auto& root = *view();
     root.setBackgroundColor(ui::Color::white());
     double width = root.bounds().size.width;
@@ -218,15 +219,11 @@ void MessageChatViewController::retryLater(double seconds, std::function<void(Me
     if (closed_)
         return;
     auto& loop = os::Environment::current().runLoop();
-    auto weak = os::weakSelf(this);
     auto id = std::make_shared<os::RunLoop::TaskId>(0);
-    *id = loop.schedule(seconds, [weak, id, task = std::move(task)] {
-        auto page = weak.lock();
-        if (!page)
-            return;
-        std::erase(page->retries_, *id);
-        task(*page);
-    });
+    *id = loop.schedule(seconds, os::bindWeak(this, [id, task = std::move(task)](MessageChatViewController& page) {
+        std::erase(page.retries_, *id);
+        task(page);
+    }));
     retries_.push_back(*id);
 }
 
@@ -293,14 +290,14 @@ bool MessageChatViewController::fetchNewMessage(bool giveUpWhenBusy)
     setRightButtonEnabled(false);
     setSectionLoading(true);
     std::uint64_t request = slotRequest_ = ++nextRequest_;
-    auto merge = [weak = os::weakSelf(this), request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto page = weak.lock();
-        if (!page || page->closed_)
-            return;
-        page->clearSlot(request);
-        page->setupRefreshTimer();
-        page->handleMsgResult(result, kMessageNew);
-    };
+    auto merge = os::bindWeak(
+        this, [request](MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            if (page.closed_)
+                return;
+            page.clearSlot(request);
+            page.setupRefreshTimer();
+            page.handleMsgResult(result, kMessageNew);
+        });
     if (isPrivateChat_) {
         // Until the service names the pair's group there is no group to ask
         // for newer messages: the history's newest page (no cursor) brings
@@ -335,25 +332,25 @@ bool MessageChatViewController::fetchHistoryMessage(bool giveUpWhenBusy)
     std::uint64_t request = historyRequest_ = ++nextRequest_;
     historyLoader_ = ApiSns::getMsgList(chatId_, keyUnlessEmpty(msgFirstId_), isChatTypeGroup(), onlySeeTeacher_,
         keyUnlessEmpty(onlySeeUserId_),
-        [weak = os::weakSelf(this), request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto page = weak.lock();
-            // An answer to a request given up (a filter change, the page closed) is dropped.
-            if (!page || page->closed_ || page->historyRequest_ != request)
-                return;
-            page->historyRequest_ = 0;
-            page->historyLoader_.reset();
-            if (!result || result->hasError()) {
-                Tips::showTipsAutoHidden(result ? result->message() : std::string());
-                page->setRightButtonEnabled(true);
-                page->setSectionLoading(false);
-                if (page->listView_)
-                    page->listView_->reloadData();
-                return;
-            }
-            page->flag_ = result->detailinfo() ? result->detailinfo()->getInt("flag") : 0;
-            page->setupNavigationRightButton();
-            page->handleMsgResult(result, kMessageHistory);
-        });
+        os::bindWeak(
+            this, [request](MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                // An answer to a request given up (a filter change, the page closed) is dropped.
+                if (page.closed_ || page.historyRequest_ != request)
+                    return;
+                page.historyRequest_ = 0;
+                page.historyLoader_.reset();
+                if (!result || result->hasError()) {
+                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                    page.setRightButtonEnabled(true);
+                    page.setSectionLoading(false);
+                    if (page.listView_)
+                        page.listView_->reloadData();
+                    return;
+                }
+                page.flag_ = result->detailinfo() ? result->detailinfo()->getInt("flag") : 0;
+                page.setupNavigationRightButton();
+                page.handleMsgResult(result, kMessageHistory);
+            }));
     return true;
 }
 
@@ -397,13 +394,13 @@ void MessageChatViewController::startSend(const DataItemPtr& item)
     std::uint64_t request = slotRequest_ = ++nextRequest_;
     dataLoader_ = ApiSns::sendMsg(chatId_, keyUnlessEmpty(msgLastId_), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_),
         content, imgUrls, contentType, seconds,
-        [weak = os::weakSelf(this), item, request](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto page = weak.lock();
-            if (!page || page->closed_)
-                return;
-            page->clearSlot(request);
-            page->onSendAnswer(item, result);
-        });
+        os::bindWeak(this,
+            [item, request](MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (page.closed_)
+                    return;
+                page.clearSlot(request);
+                page.onSendAnswer(item, result);
+            }));
 }
 
 void MessageChatViewController::onSendAnswer(const DataItemPtr& item, const DataResultPtr& result)
@@ -483,18 +480,16 @@ void MessageChatViewController::autoHeightInputView(AutoHeightInputView&, const 
     const DataValue* data = item->find("imageData");
     if (const DataBytes* bytes = data ? data->bytes() : nullptr) {
         ApiUpload::getImageUrl(kPictureUploadType, *bytes,
-            [weak = os::weakSelf(this)](const MultiPartRequestPtr&, const DataResultPtr& result) {
-                auto page = weak.lock();
-                if (!page)
-                    return;
-                if (!result || result->hasError()) {
-                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
-                    return;
-                }
-                auto send = DataItem::create();
-                send->setString(result->detailinfo() ? result->detailinfo()->getString("imgUrl") : "", "imgurls");
-                page->sendMsg(send);
-            });
+            os::bindWeak(
+                this, [](MessageChatViewController& page, const MultiPartRequestPtr&, const DataResultPtr& result) {
+                    if (!result || result->hasError()) {
+                        Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                        return;
+                    }
+                    auto send = DataItem::create();
+                    send->setString(result->detailinfo() ? result->detailinfo()->getString("imgUrl") : "", "imgurls");
+                    page.sendMsg(send);
+                }));
         return;
     }
     sendMsg(item);
@@ -731,10 +726,8 @@ void MessageChatViewController::setupNavigationRightButton()
         return;
     }
     std::string title = flag_ != 0 && !onlySeeTeacher_ ? "只看老师" : "查看全部";
-    navigationItem().setRightBarButtonItem(ViewUtil::barButton(title, [weak = os::weakSelf(this)] {
-        if (auto page = weak.lock())
-            page->toggleSeeAllMessage();
-    }));
+    navigationItem().setRightBarButtonItem(ViewUtil::barButton(
+        title, os::bindWeak(this, [](MessageChatViewController& page) { page.toggleSeeAllMessage(); })));
 }
 
 void MessageChatViewController::resetChatMsgListApiParams()

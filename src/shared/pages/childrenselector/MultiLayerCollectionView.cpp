@@ -1,6 +1,7 @@
 #include "MultiLayerCollectionView.h"
 
 #include "kit/data/model/DataItemArray.h"
+#include "platform/os/WeakSelf.h"
 
 std::shared_ptr<MultiLayerCollectionView> MultiLayerCollectionView::initWithFrame(const ui::Rect& frame,
     const ui::CollectionViewFlowLayout& collectionViewLayout, MultiLayerCollectionViewCell::CellClass cell_class)
@@ -36,7 +37,6 @@ std::shared_ptr<ui::CollectionViewCell> MultiLayerCollectionView::cellForItemAtI
 {
     auto cell = std::static_pointer_cast<MultiLayerCollectionViewCell>(
         view.dequeueReusableCell(cell_class_.name(), indexPath));
-    cell->bindCellData(items_->getItem(std::size_t(indexPath.row)), indexPath,
-        std::static_pointer_cast<ui::CollectionView>(sharedFromThis()), false);
+    cell->bindCellData(items_->getItem(std::size_t(indexPath.row)), indexPath, os::sharedSelf(this), false);
     return cell;
 }

@@ -9,6 +9,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/net/DataSilentLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/Apistudentinfo.h"
 
 namespace {
@@ -36,11 +37,6 @@ MultiLayerSelector::~MultiLayerSelector()
         dataLoader_->stopLoading();
 }
 
-std::shared_ptr<MultiLayerSelector> MultiLayerSelector::sharedSelector()
-{
-    return std::static_pointer_cast<MultiLayerSelector>(sharedController());
-}
-
 void MultiLayerSelector::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -49,7 +45,7 @@ void MultiLayerSelector::viewDidLoad()
     classItems_ = DataItemArray::create();
     studentItems_ = DataItemArray::create();
 
-    auto self = sharedSelector();
+    auto self = os::sharedSelf(this);
     auto makeGrid = [&](MultiLayerCollectionViewCell::CellClass cellClass) {
         auto layout = setupLayout();
         layout.itemSize = cellClass.hooks().sizeForCell();
@@ -94,14 +90,13 @@ void MultiLayerSelector::startLoad(const Send& send, Reply onReply)
 {
     dropLoad();
     const std::uint64_t generation = loadGeneration_;
-    std::weak_ptr<MultiLayerSelector> weakSelf = sharedSelector();
-    dataLoader_ = send([weakSelf, generation, onReply = std::move(onReply)](const DataResultPtr& reply) {
-        auto self = weakSelf.lock();
-        if (!self || self->loadGeneration_ != generation)
-            return;
-        self->dataLoader_.reset();
-        onReply(*self, reply);
-    });
+    dataLoader_ = send(os::bindWeak(
+        this, [generation, onReply = std::move(onReply)](MultiLayerSelector& self, const DataResultPtr& reply) {
+            if (self.loadGeneration_ != generation)
+                return;
+            self.dataLoader_.reset();
+            onReply(self, reply);
+        }));
 }
 
 void MultiLayerSelector::dropLoad()

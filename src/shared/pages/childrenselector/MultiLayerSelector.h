@@ -97,7 +97,6 @@ private:
     void dropLoad();
     // The level's grid, empty, with the reply's message over it.
     void showFailure(int level, const DataResultPtr& reply, std::function<void()> retry);
-    std::shared_ptr<MultiLayerSelector> sharedSelector();
 
     int showLevel_ = kLevelNone;
     std::shared_ptr<MultiLayerCollectionView> schoolCollectionView_;

@@ -2,7 +2,7 @@
 
 #include "shared/pages/dict/DictViewCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -30,7 +30,7 @@ constexpr double kMaskHideSeconds = 0.25;
 std::shared_ptr<ProviderDictViewController> ProviderDictViewController::openProviderDictViewController(
     std::weak_ptr<ProviderDictDelagate> delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ProviderDictViewController>();
     page->setDictPlaceholder("输入机构的名称或拼音");
     page->setDelegate(std::move(delegate));
@@ -49,7 +49,7 @@ void ProviderDictViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("选择机构");
-    auto self = std::static_pointer_cast<ProviderDictViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     const double width = view()->bounds().size.width;
     const double height = view()->bounds().size.height;
 

@@ -30,7 +30,7 @@ void AddContactViewController::viewDidLoad()
     setTitle("邀请亲友");
     listView_ = FormView::create(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    listView_->setCtrl(std::static_pointer_cast<AddContactViewController>(sharedController()));
+    listView_->setCtrl(os::sharedSelf(this));
     view()->addSubview(listView_);
     setupFormSettings();
     setupFormData();

@@ -1,6 +1,6 @@
 #include "ContactDetailViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -46,7 +46,7 @@ DataItemPtr profileLinkRow(const char* title)
 
 std::shared_ptr<ContactDetailViewController> ContactDetailViewController::openContactDetail(const std::string& userId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ContactDetailViewController>();
     page->setFriendId(userId);
     page->setShowNavBar(true);
@@ -58,7 +58,7 @@ void ContactDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("好友资料");
-    auto self = std::static_pointer_cast<ContactDetailViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
@@ -220,8 +220,7 @@ void ContactDetailViewController::modifyNickName()
     auto record = profile();
     if (!record)
         return;
-    remarkPopup_ = InputPopupView::create(std::static_pointer_cast<InputPopupViewDelegate>(
-        std::static_pointer_cast<ContactDetailViewController>(sharedController())));
+    remarkPopup_ = InputPopupView::create(std::static_pointer_cast<InputPopupViewDelegate>(os::sharedSelf(this)));
     remarkPopup_->setTitle("修改好友备注");
     remarkPopup_->setInputPlaceholder("请输入好友备注");
     remarkPopup_->setInputText(record->getString("remark"));

@@ -22,7 +22,7 @@ void ContactFriendsViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle("通讯录朋友");
     itemArray_ = DataItemArray::create();
-    auto self = std::static_pointer_cast<ContactFriendsViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
@@ -33,10 +33,10 @@ void ContactFriendsViewController::viewDidLoad()
 void ContactFriendsViewController::getPhoneContacts()
 {
     addressBook_ = services::AddressBook::create();
-    addressBook_->requestAccess([weak = os::weakSelf(this)](services::AddressBook::Access access, const std::string&) {
-        if (auto self = weak.lock())
-            self->onAccess(int(access));
-    });
+    addressBook_->requestAccess(os::bindWeak(
+        this, [](ContactFriendsViewController& self, services::AddressBook::Access access, const std::string&) {
+            self.onAccess(int(access));
+        }));
 }
 
 void ContactFriendsViewController::onAccess(int access)
@@ -74,12 +74,9 @@ void ContactFriendsViewController::readPhoneContacts()
 
 void ContactFriendsViewController::loadFriendListData()
 {
-    friendsRequest_ = ApiGroup::getFriendListOther(
-        [weak = os::weakSelf(this)](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->friendsRequest_.reset();
+    friendsRequest_ = ApiGroup::getFriendListOther(os::bindWeak(
+        this, [](ContactFriendsViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            self.friendsRequest_.reset();
             if (!result)
                 return;
             if (result->hasError()) {
@@ -89,16 +86,16 @@ void ContactFriendsViewController::loadFriendListData()
                 Tips::showTipsAutoHidden(result->message());
                 return;
             }
-            self->marray_.clear();
+            self.marray_.clear();
             for (std::size_t i = 0; i < result->getItemsCount(); ++i) {
                 // The service may keep a number written as people type them:
                 // compare both sides in one form.
                 const std::string phone = Contact::normalizedPhone(result->getItem(i)->getString("phone"));
                 if (!phone.empty())
-                    self->marray_.insert(phone);
+                    self.marray_.insert(phone);
             }
-            self->compare();
-        });
+            self.compare();
+        }));
 }
 
 void ContactFriendsViewController::compare()

@@ -14,6 +14,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiCourseware.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/MenuBar.h"
@@ -56,26 +57,19 @@ void CoursewareViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("课件");
-    std::weak_ptr<CoursewareViewController> weak
-        = std::static_pointer_cast<CoursewareViewController>(sharedController());
-    navigationItem().setRightBarButtonItem(ViewUtil::barButtonSearch([weak] {
-        if (auto self = weak.lock())
-            self->onSearch();
-    }));
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButtonSearch(os::bindWeak(this, [](CoursewareViewController& self) { self.onSearch(); })));
     type_ = kTypeRank;
 
     const ui::Rect bounds = view()->bounds();
     originMenuIndex_ = -1;
     menuBar_ = MenuBar::create({ 0, 0, bounds.size.width, kMenuBarHeight });
     menuBar_->setMenus({ "适用范围", "学科", "排行榜" });
-    menuBar_->setMenuBlock([weak](int index) {
-        if (auto self = weak.lock())
-            self->showOption(index);
-    });
+    menuBar_->setMenuBlock(
+        os::bindWeak(this, [](CoursewareViewController& self, int index) { self.showOption(index); }));
 
     listView_ = ListView::create(bounds);
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<CoursewareViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setBounces(false);
     listView_->setBackgroundColor(CoursewareLook::colour("#efeff4"));
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<CoursewareListCell>());
@@ -95,11 +89,10 @@ void CoursewareViewController::buildHeaderView()
     headerView_ = ui::View::create({ 0, 0, width, 0 });
     headerView_->setBackgroundColor(ui::Color::white());
     banner_ = PhotoPageControlView::create({ 0, 0, width, 0 });
-    banner_->setDelegate(std::static_pointer_cast<PhotoPageControlViewDelegate>(
-        std::static_pointer_cast<CoursewareViewController>(sharedController())));
+    banner_->setDelegate(std::static_pointer_cast<PhotoPageControlViewDelegate>(os::sharedSelf(this)));
     headerView_->addSubview(banner_);
     topView_ = CoursewareTopView::create({ 0, banner_->frame().maxY(), width, 0 });
-    topView_->setCoursewareController(std::static_pointer_cast<CoursewareViewController>(sharedController()));
+    topView_->setCoursewareController(os::sharedSelf(this));
     headerView_->addSubview(topView_);
     auto strip = CoursewareLook::strip("#eeeeee", 0, topView_->frame().maxY(), width, 10);
     headerView_->addSubview(strip);
@@ -134,19 +127,16 @@ void CoursewareViewController::onSearch()
 
 void CoursewareViewController::loadCoursewareData()
 {
-    std::weak_ptr<CoursewareViewController> weak
-        = std::static_pointer_cast<CoursewareViewController>(sharedController());
-    bannerLoader_
-        = ApiCourseware::getCoursewareHomePage([weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-              auto self = weak.lock();
-              if (!self || !result)
-                  return;
-              if (result->hasError()) {
-                  Tips::showTipsAutoHidden(result->message());
-                  return;
-              }
-              self->banner_->setupData(result->items());
-          });
+    bannerLoader_ = ApiCourseware::getCoursewareHomePage(
+        os::bindWeak(this, [](CoursewareViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            if (!result)
+                return;
+            if (result->hasError()) {
+                Tips::showTipsAutoHidden(result->message());
+                return;
+            }
+            self.banner_->setupData(result->items());
+        }));
 }
 
 void CoursewareViewController::setTransparent()
@@ -167,8 +157,8 @@ void CoursewareViewController::setTransparent()
 void CoursewareViewController::showOption(int index)
 {
     if (!rankView_)
-        rankView_ = CoursewareRankView::create(std::static_pointer_cast<CoursewareRankViewDelegate>(
-            std::static_pointer_cast<CoursewareViewController>(sharedController())));
+        rankView_
+            = CoursewareRankView::create(std::static_pointer_cast<CoursewareRankViewDelegate>(os::sharedSelf(this)));
     newMenuIndex_ = index;
     relocateList();
     rankView_->show(dictTypeForMenu(index));

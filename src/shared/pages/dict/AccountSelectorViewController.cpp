@@ -2,13 +2,14 @@
 
 #include "AddressSelectorCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiDict.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr std::int32_t kHouseholdType = 1;
 std::shared_ptr<AccountSelectorViewController> AccountSelectorViewController::openAccountSelectorViewController(
     const std::weak_ptr<AccountSelectorViewControllerDelegate>& delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AccountSelectorViewController>();
     page->setDelegate(delegate);
     page->showBaseViewController(from);
@@ -33,8 +34,7 @@ void AccountSelectorViewController::viewDidLoad()
     accountItem_ = DataItem::create();
     listView_ = ListView::create<ListView>(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<AccountSelectorViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(listView_);
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<AddressSelectorCell>());
     section->setSectionStatus(SectionDataStatusLoaded);
@@ -43,15 +43,13 @@ void AccountSelectorViewController::viewDidLoad()
 
 void AccountSelectorViewController::loadAccountData()
 {
-    std::weak_ptr<AccountSelectorViewController> weak
-        = std::static_pointer_cast<AccountSelectorViewController>(sharedController());
-    loader_
-        = ApiDict::getDataWithLevel(kHouseholdType, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-              auto self = weak.lock();
-              if (!self || !result || result->hasError())
-                  return;
-              self->showEntries(result->items());
-          });
+    loader_ = ApiDict::getDataWithLevel(kHouseholdType,
+        os::bindWeak(
+            this, [](AccountSelectorViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result || result->hasError())
+                    return;
+                self.showEntries(result->items());
+            }));
 }
 
 void AccountSelectorViewController::showEntries(const DataItemArrayPtr& entries)
@@ -72,7 +70,7 @@ void AccountSelectorViewController::selectedIndexPath(ListView& listView, ui::In
     if (!entry)
         return;
     entry->setInt(level_, "level");
-    auto self = std::static_pointer_cast<AccountSelectorViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     if (entry->getString("hasNode") != "1") {
         ++level_;
         if (auto delegate = delegate_.lock())
@@ -80,21 +78,18 @@ void AccountSelectorViewController::selectedIndexPath(ListView& listView, ui::In
         closeViewController();
         return;
     }
-    std::weak_ptr<AccountSelectorViewController> weak = self;
-    loader_ = ApiDict::getDataWithLevel(
-        kHouseholdType, [weak, entry](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (!result || result->hasError()) {
-                // The first level stays on show, and so does its count: a
-                // nature tapped next is still reported as a nature.
-                Tips::showTipsAutoHidden(result ? result->message() : "");
-                return;
-            }
-            ++page->level_;
-            page->showEntries(entry->getDataItemArray("list"));
-            if (auto delegate = page->delegate_.lock())
-                delegate->AccountSelectorViewController(*page, entry);
-        });
+    loader_ = ApiDict::getDataWithLevel(kHouseholdType,
+        os::bindWeak(this,
+            [entry](AccountSelectorViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result || result->hasError()) {
+                    // The first level stays on show, and so does its count: a
+                    // nature tapped next is still reported as a nature.
+                    Tips::showTipsAutoHidden(result ? result->message() : "");
+                    return;
+                }
+                ++page.level_;
+                page.showEntries(entry->getDataItemArray("list"));
+                if (auto delegate = page.delegate_.lock())
+                    delegate->AccountSelectorViewController(page, entry);
+            }));
 }

@@ -2,7 +2,7 @@
 
 #include "AssociateDictViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
@@ -46,7 +46,7 @@ constexpr std::int32_t kAddProviderKind = 3;
 std::shared_ptr<AddAssociateDictViewController> AddAssociateDictViewController::openAssociateDict(std::int32_t dictType,
     const std::string& placeholder, const std::string& inputValue, std::weak_ptr<AssociateDictDelegate> delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AddAssociateDictViewController>();
     page->setDictTitle(dictType == kAddProviderKind ? "新增机构" : "新增小区");
     page->setDictPlaceholder(placeholder);
@@ -62,7 +62,7 @@ void AddAssociateDictViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(dictTitle_);
-    auto self = std::static_pointer_cast<AddAssociateDictViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     submitButton_
         = ViewUtil::barButton("提交", os::bindWeak(this, &AddAssociateDictViewController::submitAssociateData));
     submitButton_->setEnabled(!NSStringMisc::trim(dictInputValue_).empty());
@@ -132,7 +132,7 @@ void AddAssociateDictViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     // Answers reach the page only while it is on screen.
-    auto self = std::static_pointer_cast<AddAssociateDictViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     mapView_->setDelegate(std::static_pointer_cast<services::MapViewDelegate>(self));
     geoCodeSearch_->setDelegate(std::static_pointer_cast<services::GeocoderDelegate>(self));
 }

@@ -2,11 +2,12 @@
 
 #include "AddressSelectorCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiDict.h"
 #include "shared/datamodel/DataItem+FormData.h"
 
@@ -31,7 +32,7 @@ constexpr std::array<LevelKeys, 5> kLevelKeys { {
 std::shared_ptr<AddressSelectorViewController> AddressSelectorViewController::openAddressSelector(
     const std::weak_ptr<AddressSelectorDelegate>& delegate, const std::string& key, int maxLevel)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AddressSelectorViewController>();
     page->setKey(key);
     page->setMaxLevel(maxLevel);
@@ -48,8 +49,7 @@ void AddressSelectorViewController::viewDidLoad()
     addressItem_ = DataItem::create();
     listView_ = ListView::create<ListView>(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<AddressSelectorViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(listView_);
     SectionData::sectionWithListView(listView_, DataTableCell::cls<AddressSelectorCell>())->loadData();
 }
@@ -95,7 +95,7 @@ void AddressSelectorViewController::selectedIndexPath(ListView& listView, ui::In
         return;
     }
     DataItemFormData::setFormKey(*addressItem_, key_);
-    auto self = std::static_pointer_cast<AddressSelectorViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     if (auto delegate = delegate_.lock())
         delegate->AddressSelectorViewController(*self, addressItem_);
     closeViewController();

@@ -3,7 +3,7 @@
 #include "AssociateDictEmptyCell.h"
 #include "AssociateDictListCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -36,7 +36,7 @@ std::shared_ptr<AssociateDictViewController> AssociateDictViewController::open(s
     const std::string& title, const std::string& placeholder, const std::string& emptyTips, const std::string& addText,
     Delegate delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AssociateDictViewController>();
     page->setDictTitle(title);
     page->setDictPlaceholder(placeholder);
@@ -93,7 +93,7 @@ void AssociateDictViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(dictTitle_);
-    auto self = std::static_pointer_cast<AssociateDictViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     if (isOpenKind()) {
         doneButton_ = ViewUtil::barButton("完成", os::bindWeak(this, &AssociateDictViewController::onDone));
         doneButton_->setEnabled(false);

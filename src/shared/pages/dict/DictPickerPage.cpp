@@ -2,6 +2,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiDict.h"
 
 void DictPickerPage::viewDidLoad()
@@ -10,8 +11,7 @@ void DictPickerPage::viewDidLoad()
     if (title().empty())
         setTitle(titleForType());
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<DictPickerPage>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setBackgroundColor(ui::Color::white());
     view()->addSubview(listView_);
     auto section = SectionData::sectionWithListView(listView_, rowClass());

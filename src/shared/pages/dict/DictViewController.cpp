@@ -2,7 +2,7 @@
 
 #include "DictViewCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string DictViewController::titleOfType(std::int32_t type)
 
 std::shared_ptr<DictViewController> DictViewController::open(std::int32_t type, Delegate delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<DictViewController>();
     page->setDelegate(std::move(delegate));
     page->setDictType(type);

@@ -2,7 +2,7 @@
 
 #include "DictCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 
 std::string DictionaryViewController::titleOfType(std::int32_t type)
 {
@@ -40,7 +40,7 @@ std::string DictionaryViewController::titleOfType(std::int32_t type)
 
 std::shared_ptr<DictionaryViewController> DictionaryViewController::open(std::int32_t type, Delegate delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<DictionaryViewController>();
     page->setDelegate(std::move(delegate));
     page->setDictType(type);

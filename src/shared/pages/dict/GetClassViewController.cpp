@@ -2,7 +2,7 @@
 
 #include "DictCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -25,7 +25,7 @@ ApiText setOrNone(const std::string& id)
 std::shared_ptr<GetClassViewController> GetClassViewController::openGetClassViewController(
     const std::string& gradeId, const std::string& schoolId, std::weak_ptr<GetClassViewControllerDelegate> delagate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<GetClassViewController>();
     page->setGradeId(gradeId);
     page->setSchoolId(schoolId);
@@ -46,8 +46,7 @@ void GetClassViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle("选择班级");
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<GetClassViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setBackgroundColor(ui::Color::white());
     view()->addSubview(listView_);
     listView_->addSectionWithDataCellClass(DataTableCell::cls<DictCell>());

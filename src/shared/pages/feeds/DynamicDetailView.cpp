@@ -82,8 +82,7 @@ void DynamicDetailView::build()
     }
 
     buttonView_ = ShareNiceCommentButtonView::create({ 0, 0, ui::Screen::kWidth, 0 });
-    buttonView_->setDelegate(std::static_pointer_cast<ShareNiceCommentButtonViewDelegate>(
-        std::static_pointer_cast<DynamicDetailView>(shared_from_this())));
+    buttonView_->setDelegate(std::static_pointer_cast<ShareNiceCommentButtonViewDelegate>(os::sharedSelf(this)));
     addSubview(buttonView_);
 }
 

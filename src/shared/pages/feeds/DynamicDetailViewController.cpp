@@ -3,16 +3,17 @@
 #include "DynamicDetailCommentCell.h"
 #include "DynamicDetailView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiComment.h"
 #include "shared/api/ApiDynamic.h"
 
 std::shared_ptr<DynamicDetailViewController> DynamicDetailViewController::openDynamicDetailViewControllerWithType(
     std::int32_t type, const DataItemPtr& item)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<DynamicDetailViewController>();
     page->item_ = item ? item : DataItem::create();
     page->type_ = type;
@@ -67,7 +68,7 @@ DataSilentLoaderPtr DynamicDetailViewController::requestAddComment(const std::st
 std::shared_ptr<ui::View> DynamicDetailViewController::createHeader()
 {
     auto header = DynamicDetailView::init();
-    header->setViewController(std::static_pointer_cast<DynamicDetailViewController>(sharedController()));
+    header->setViewController(os::sharedSelf(this));
     return header;
 }
 

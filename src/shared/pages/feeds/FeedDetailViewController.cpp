@@ -8,6 +8,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/util/LoginGate.h"
 #include "shared/view/BottomCommentView.h"
 
@@ -31,11 +32,6 @@ FeedDetailViewController::~FeedDetailViewController()
         dataSilentLoader_->stopLoading();
 }
 
-std::shared_ptr<FeedDetailViewController> FeedDetailViewController::self()
-{
-    return std::static_pointer_cast<FeedDetailViewController>(sharedController());
-}
-
 void FeedDetailViewController::init()
 {
     BaseViewController::init();
@@ -49,12 +45,13 @@ void FeedDetailViewController::loadView()
     const ui::Rect bounds = view()->bounds();
     globalView_ = ui::ScrollView::create({ 0, 0, bounds.width(), bounds.height() - kCommentInputHeight });
     globalView_->setBackgroundColor(ui::Color::white());
-    auto tap = std::make_shared<ui::TapGestureRecognizer>([weak = std::weak_ptr(self())](ui::GestureRecognizer&) {
-        if (auto page = weak.lock())
-            page->hideKeyboard();
-    });
+    auto tap = std::make_shared<ui::TapGestureRecognizer>(
+        [weak = std::weak_ptr(os::sharedSelf(this))](ui::GestureRecognizer&) {
+            if (auto page = weak.lock())
+                page->hideKeyboard();
+        });
     tap->setCancelsTouchesInView(false);
-    tap->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self()));
+    tap->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(os::sharedSelf(this)));
     globalView_->addGestureRecognizer(tap);
     view()->addSubview(globalView_);
 }
@@ -65,7 +62,7 @@ void FeedDetailViewController::viewDidLoad()
     if (!item_)
         item_ = DataItem::create();
     eventLoadingView_ = EventLoadingView::create(
-        std::static_pointer_cast<EventLoadingViewDelegate>(self()), view()->bounds().width(), 0);
+        std::static_pointer_cast<EventLoadingViewDelegate>(os::sharedSelf(this)), view()->bounds().width(), 0);
     eventLoadingView_->showLoadingText(std::nullopt);
     view()->addSubview(eventLoadingView_);
     loadDetailData();
@@ -75,18 +72,18 @@ void FeedDetailViewController::loadDetailData()
 {
     if (dataSilentLoader_)
         dataSilentLoader_->stopLoading();
-    dataSilentLoader_
-        = requestDetail([weak = std::weak_ptr(self())](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-              auto page = weak.lock();
-              if (!page || !reply)
-                  return;
-              if (reply->hasError()) {
-                  page->eventLoadingView_->showErrorText(reply->message());
-                  return;
-              }
-              page->dataResult_ = reply;
-              page->setupDetail();
-          });
+    dataSilentLoader_ = requestDetail(
+        [weak = std::weak_ptr(os::sharedSelf(this))](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+            auto page = weak.lock();
+            if (!page || !reply)
+                return;
+            if (reply->hasError()) {
+                page->eventLoadingView_->showErrorText(reply->message());
+                return;
+            }
+            page->dataResult_ = reply;
+            page->setupDetail();
+        });
 }
 
 void FeedDetailViewController::reloadByEventLoadingView(EventLoadingView&)
@@ -108,7 +105,7 @@ void FeedDetailViewController::setupDetail()
     commentList_ = ListView::create<ListView>({ 0, header_->frame().maxY(), width, 0 });
     commentList_->setBounces(false);
     commentList_->setBackgroundColor(ui::Color::white());
-    commentList_->setCtrl(std::static_pointer_cast<ListViewDelegate>(self()));
+    commentList_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     if (dataResult_->items() && dataResult_->items()->size() > 0) {
         addCommentSection(*dataResult_);
         globalView_->addSubview(commentList_);
@@ -117,7 +114,7 @@ void FeedDetailViewController::setupDetail()
     }
     updateContentSize();
 
-    commentView_ = BottomCommentView::create(std::static_pointer_cast<BottomCommentViewDelegate>(self()));
+    commentView_ = BottomCommentView::create(std::static_pointer_cast<BottomCommentViewDelegate>(os::sharedSelf(this)));
     const ui::Rect bar = commentView_->frame();
     commentView_->setFrame({ 0, view()->bounds().height() - kCommentInputHeight, bar.width(), kCommentInputHeight });
     view()->addSubview(commentView_);
@@ -150,40 +147,40 @@ void FeedDetailViewController::refreshDetailData()
 {
     if (dataSilentLoader_)
         dataSilentLoader_->stopLoading();
-    dataSilentLoader_
-        = requestDetail([weak = std::weak_ptr(self())](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-              auto page = weak.lock();
-              if (!page || !reply || reply->hasError() || !page->header_)
-                  return;
-              page->dataResult_ = reply;
-              page->commentList_->clear();
-              const double headerBottom = page->header_->frame().maxY();
-              const ui::Rect frame = page->commentList_->frame();
-              page->commentList_->setFrame({ frame.x(), headerBottom, frame.width(), frame.height() });
-              if (reply->items() && reply->items()->size() > 0) {
-                  page->addCommentSection(*reply);
-                  if (!page->commentList_->superview())
-                      page->globalView_->addSubview(page->commentList_);
-                  page->fitCommentList();
-              } else {
-                  page->commentList_->reloadData();
-              }
-              page->updateContentSize();
-              if (page->refrashCommentListView_) {
-                  const double listTop = page->commentList_->frame().y();
-                  if (page->globalView_->contentSize().height > listTop + page->globalView_->bounds().height())
-                      page->globalView_->setContentOffset({ 0, listTop - feed_detail::kCommentsScrollGap });
-                  page->refrashCommentListView_ = false;
-              }
-              page->fillHeader(reply->detailinfo());
-              // The header may have grown or shrunk: the comments follow it.
-              const double newBottom = page->header_->frame().maxY();
-              if (newBottom != headerBottom) {
-                  const ui::Rect list = page->commentList_->frame();
-                  page->commentList_->setFrame({ list.x(), newBottom, list.width(), list.height() });
-                  page->updateContentSize();
-              }
-          });
+    dataSilentLoader_ = requestDetail(
+        [weak = std::weak_ptr(os::sharedSelf(this))](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+            auto page = weak.lock();
+            if (!page || !reply || reply->hasError() || !page->header_)
+                return;
+            page->dataResult_ = reply;
+            page->commentList_->clear();
+            const double headerBottom = page->header_->frame().maxY();
+            const ui::Rect frame = page->commentList_->frame();
+            page->commentList_->setFrame({ frame.x(), headerBottom, frame.width(), frame.height() });
+            if (reply->items() && reply->items()->size() > 0) {
+                page->addCommentSection(*reply);
+                if (!page->commentList_->superview())
+                    page->globalView_->addSubview(page->commentList_);
+                page->fitCommentList();
+            } else {
+                page->commentList_->reloadData();
+            }
+            page->updateContentSize();
+            if (page->refrashCommentListView_) {
+                const double listTop = page->commentList_->frame().y();
+                if (page->globalView_->contentSize().height > listTop + page->globalView_->bounds().height())
+                    page->globalView_->setContentOffset({ 0, listTop - feed_detail::kCommentsScrollGap });
+                page->refrashCommentListView_ = false;
+            }
+            page->fillHeader(reply->detailinfo());
+            // The header may have grown or shrunk: the comments follow it.
+            const double newBottom = page->header_->frame().maxY();
+            if (newBottom != headerBottom) {
+                const ui::Rect list = page->commentList_->frame();
+                page->commentList_->setFrame({ list.x(), newBottom, list.width(), list.height() });
+                page->updateContentSize();
+            }
+        });
 }
 
 void FeedDetailViewController::showCommentInputBox()
@@ -220,27 +217,28 @@ void FeedDetailViewController::onSubmit(const std::string& text)
         return;
     commenting_ = true;
     Tips::showTipsAutoHidden("发布中...");
-    requestAddComment(content, [weak = std::weak_ptr(self())](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-        auto page = weak.lock();
-        if (!page)
-            return;
-        page->commenting_ = false;
-        const bool failed = !reply || reply->hasError();
-        std::string message = reply ? reply->message() : std::string();
-        // A failure is never shown as a success.
-        if (message.empty())
-            message = failed ? "发布失败" : "发布成功";
-        Tips::showTipsAutoHidden(message);
-        if (failed)
-            return;
-        page->refrashCommentListView_ = true;
-        page->item_->setBool(false, "commentStatus");
-        page->item_->setInt(page->item_->getInt("commentCount") + 1, "commentCount");
-        page->view()->endEditing(true);
-        page->commentView_->clear();
-        os::Environment::current().notificationCenter().post(page->commentedNotify());
-        page->refreshDetailData();
-    });
+    requestAddComment(
+        content, [weak = std::weak_ptr(os::sharedSelf(this))](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            page->commenting_ = false;
+            const bool failed = !reply || reply->hasError();
+            std::string message = reply ? reply->message() : std::string();
+            // A failure is never shown as a success.
+            if (message.empty())
+                message = failed ? "发布失败" : "发布成功";
+            Tips::showTipsAutoHidden(message);
+            if (failed)
+                return;
+            page->refrashCommentListView_ = true;
+            page->item_->setBool(false, "commentStatus");
+            page->item_->setInt(page->item_->getInt("commentCount") + 1, "commentCount");
+            page->view()->endEditing(true);
+            page->commentView_->clear();
+            os::Environment::current().notificationCenter().post(page->commentedNotify());
+            page->refreshDetailData();
+        });
 }
 
 bool FeedDetailViewController::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch)

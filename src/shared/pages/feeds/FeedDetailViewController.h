@@ -99,7 +99,6 @@ private:
     void fitCommentList();
     void updateContentSize();
     void resetGlobalViewPosition();
-    std::shared_ptr<FeedDetailViewController> self();
 
     bool openCommentInputBox_ = false;
     bool refrashCommentListView_ = false;

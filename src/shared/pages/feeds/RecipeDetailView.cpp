@@ -7,6 +7,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/util/StringLinesUtil.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RecipeGridView.h"
 #include "shared/view/ShareNiceCommentButtonView.h"
@@ -54,8 +55,7 @@ void RecipeDetailView::build()
     addSubview(publishtime_);
 
     buttonView_ = ShareNiceCommentButtonView::create({ 0, 0, ui::Screen::kWidth, 0 });
-    buttonView_->setDelegate(std::static_pointer_cast<ShareNiceCommentButtonViewDelegate>(
-        std::static_pointer_cast<RecipeDetailView>(shared_from_this())));
+    buttonView_->setDelegate(std::static_pointer_cast<ShareNiceCommentButtonViewDelegate>(os::sharedSelf(this)));
     addSubview(buttonView_);
 }
 

@@ -3,15 +3,16 @@
 #include "RecipeDetailCommentCell.h"
 #include "RecipeDetailView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiRecipe.h"
 
 std::shared_ptr<RecipeDetailViewController> RecipeDetailViewController::openRecipeDetailViewController(
     const DataItemPtr& item)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<RecipeDetailViewController>();
     page->item_ = item ? item : DataItem::create();
     page->setShowNavBar(true);
@@ -43,7 +44,7 @@ DataSilentLoaderPtr RecipeDetailViewController::requestAddComment(const std::str
 std::shared_ptr<ui::View> RecipeDetailViewController::createHeader()
 {
     auto header = RecipeDetailView::init();
-    header->setViewController(std::static_pointer_cast<RecipeDetailViewController>(sharedController()));
+    header->setViewController(os::sharedSelf(this));
     return header;
 }
 

@@ -1,6 +1,5 @@
 #include "GrowthCellBase.h"
 
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -8,8 +7,10 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -129,11 +130,8 @@ void GrowthCellBase::bindCellView()
     contentView().addSubview(niceImage_);
 
     deleteBtn_->setUserInteractionEnabled(true);
-    std::weak_ptr<GrowthCellBase> weak = std::static_pointer_cast<GrowthCellBase>(sharedFromThis());
-    UIViewMisc::setTapGesture(*deleteBtn_, {}, [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onDeleted();
-    });
+    UIViewMisc::setTapGesture(
+        *deleteBtn_, {}, os::bindWeak(this, [](GrowthCellBase& self, ui::GestureRecognizer&) { self.onDeleted(); }));
 }
 
 void GrowthCellBase::bindCellData()

@@ -3,8 +3,8 @@
 #include "LogViewController.h"
 #include "PublishButtonView.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -45,7 +45,7 @@ constexpr std::int32_t kGrowthTitleValueCell = 9;
 std::shared_ptr<LogPublishViewController> LogPublishViewController::openLogPublishViewController(
     const std::string& studentId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<LogPublishViewController>();
     page->studentId_ = studentId;
     // The child whose timeline opened the form is the one it is written for,
@@ -79,8 +79,7 @@ void LogPublishViewController::viewDidLoad()
     navigationItem().setRightBarButtonItem(
         ViewUtil::barButton("发布", os::bindWeak(this, &LogPublishViewController::onPublished)));
     formView_->setFrame(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<LogPublishViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     formView_->setTableFooterView(buildFootView());
     initFormData();
@@ -174,12 +173,10 @@ void LogPublishViewController::loadDictData()
             if (!window)
                 return;
             self.typeSheet_ = ui::ActionSheet::create({}, std::string("取消"), std::nullopt, titles);
-            std::weak_ptr<LogPublishViewController> weak
-                = std::static_pointer_cast<LogPublishViewController>(self.sharedController());
-            self.typeSheet_->setClickHandler([weak](ui::ActionSheet& sheet, int index) {
-                if (auto page = weak.lock())
-                    page->chooseType(index == sheet.cancelButtonIndex() ? -1 : index);
-            });
+            self.typeSheet_->setClickHandler(
+                os::bindWeak(&self, [](LogPublishViewController& page, ui::ActionSheet& sheet, int index) {
+                    page.chooseType(index == sheet.cancelButtonIndex() ? -1 : index);
+                }));
             self.typeSheet_->showInView(*window);
         }));
 }
@@ -197,7 +194,7 @@ void LogPublishViewController::chooseType(int index)
 
 void LogPublishViewController::selectedIndexPath(ListView&, ui::IndexPath)
 {
-    ChildrenSelector::showClassSelector(std::static_pointer_cast<LogPublishViewController>(sharedController()));
+    ChildrenSelector::showClassSelector(os::sharedSelf(this));
 }
 
 void LogPublishViewController::selector(ChildrenSelector&, const std::string& ids)

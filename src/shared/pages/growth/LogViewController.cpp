@@ -3,15 +3,15 @@
 #include "GrowthCellSelector.h"
 #include "LogPublishViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSDate+CustomInterval.h"
 #include "kit/category/NSString+Conversion.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationItem.h"
@@ -27,7 +27,7 @@
 
 std::shared_ptr<LogViewController> LogViewController::openLogViewController(const std::string& studentId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<LogViewController>();
     page->studentId_ = studentId;
     page->setShowNavBar(true);
@@ -38,11 +38,9 @@ std::shared_ptr<LogViewController> LogViewController::openLogViewController(cons
 void LogViewController::init()
 {
     BaseViewController::init();
-    std::weak_ptr<LogViewController> weak = std::static_pointer_cast<LogViewController>(sharedController());
-    responseNotify({ kPublishNotify, GrowthCellBase::kDeleteNotify }, [weak](const os::Notification&) {
-        if (auto self = weak.lock())
-            self->markListViewAsNeedRefreshData();
-    });
+    responseNotify({ kPublishNotify, GrowthCellBase::kDeleteNotify },
+        os::bindWeak(
+            this, [](LogViewController& self, const os::Notification&) { self.markListViewAsNeedRefreshData(); }));
 }
 
 void LogViewController::viewDidLoad()
@@ -82,7 +80,7 @@ void LogViewController::loadTypes()
             self.tabSliderView_ = TabSliderView::create({ 0, 0, ui::Screen::kWidth, TabSliderView::kHeight });
             self.tabSliderView_->setTitleArr(self.mArray_);
             self.tabSliderView_->setBackgroundColor(ui::Color::white());
-            self.tabSliderView_->setDelegate(std::static_pointer_cast<LogViewController>(self.sharedController()));
+            self.tabSliderView_->setDelegate(os::sharedSelf(&self));
             self.view()->addSubview(self.tabSliderView_);
             self.logListViewAtIndex(0);
         }));
@@ -116,8 +114,7 @@ void LogViewController::logListViewAtIndex(std::size_t index)
 void LogViewController::createListView(std::size_t index)
 {
     const auto size = view()->bounds().size;
-    auto list = ListView::listViewForDelegate(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<LogViewController>(sharedController())));
+    auto list = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     list->setFrame({ 0, TabSliderView::kHeight, size.width, size.height - TabSliderView::kHeight });
     list->setBackgroundColor(ui::Color::clear());
     list->setTag(int(index));

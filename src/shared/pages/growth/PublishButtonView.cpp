@@ -3,6 +3,7 @@
 #include "PublishButtonViewDelegate.h"
 
 #include "kit/category/UIView+Misc.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -28,11 +29,8 @@ void PublishButtonView::build()
     textView_->setHidden(true);
     textView_->setUserInteractionEnabled(false);
     addSubview(textView_);
-    std::weak_ptr<PublishButtonView> weak = std::static_pointer_cast<PublishButtonView>(shared_from_this());
-    UIViewMisc::setTapGesture(*this, {}, [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onTap();
-    });
+    UIViewMisc::setTapGesture(
+        *this, {}, os::bindWeak(this, [](PublishButtonView& self, ui::GestureRecognizer&) { self.onTap(); }));
 }
 
 void PublishButtonView::setText(const std::string& text)

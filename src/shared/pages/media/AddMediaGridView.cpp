@@ -4,11 +4,11 @@
 #include "ImageMultiPicker.h"
 #include "ImageMultiTake.h"
 
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
@@ -59,7 +59,7 @@ AddMediaGridView::AddMediaGridView()
 
 void AddMediaGridView::init()
 {
-    auto self = std::static_pointer_cast<AddMediaGridView>(shared_from_this());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     initialised_ = true;
@@ -262,15 +262,14 @@ void AddMediaGridView::deliverUrl()
 
 void AddMediaGridView::showMultiPicker()
 {
-    auto weak = os::weakSelf(this);
-    ImageMultiPicker::showMultiPickerWithMax(remainingQuantity_, cannotTakePhotos_, [weak](DataItemArrayPtr items) {
-        auto self = weak.lock();
-        if (!self || !items)
-            return;
-        for (std::size_t i = 0; i < items->size(); ++i)
-            self->mediaItems_->addItem(items->getItem(i));
-        self->show();
-    });
+    ImageMultiPicker::showMultiPickerWithMax(
+        remainingQuantity_, cannotTakePhotos_, os::bindWeak(this, [](AddMediaGridView& self, DataItemArrayPtr items) {
+            if (!items)
+                return;
+            for (std::size_t i = 0; i < items->size(); ++i)
+                self.mediaItems_->addItem(items->getItem(i));
+            self.show();
+        }));
 }
 
 void AddMediaGridView::showMultiTake()
@@ -278,26 +277,22 @@ void AddMediaGridView::showMultiTake()
     // Clamped: a grid holding more than its maximum has no room, not a negative one.
     remainingQuantity_ = std::max<long>(0, maxCount_ - long(mediaItems_->getItemsCount()));
     const std::string tips = type_ == 1 ? "首张照片将作为新闻封面哟！" : "首张照片将作为活动封面哟！";
-    auto weak = os::weakSelf(this);
-    ImageMultiTake::showMultiTakeWithItems(
-        mediaItems_, remainingQuantity_, tips, [weak](DataItemArrayPtr items, bool hasWebImage) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->hasWebImage_ = hasWebImage;
+    ImageMultiTake::showMultiTakeWithItems(mediaItems_, remainingQuantity_, tips,
+        os::bindWeak(this, [](AddMediaGridView& self, DataItemArrayPtr items, bool hasWebImage) {
+            self.hasWebImage_ = hasWebImage;
             // Uploaded pictures first, in their old order, then the camera's list.
             std::vector<DataItemPtr> kept;
-            for (std::size_t i = 0; i < self->mediaItems_->getItemsCount(); ++i)
-                if (auto item = self->mediaItems_->getItem(i); item && item->hasKey(MediaItem::kImgUrl))
+            for (std::size_t i = 0; i < self.mediaItems_->getItemsCount(); ++i)
+                if (auto item = self.mediaItems_->getItem(i); item && item->hasKey(MediaItem::kImgUrl))
                     kept.push_back(item);
-            self->mediaItems_->clearItems();
+            self.mediaItems_->clearItems();
             for (auto& item : kept)
-                self->mediaItems_->addItem(item);
+                self.mediaItems_->addItem(item);
             for (std::size_t i = 0; items && i < items->size(); ++i)
                 if (auto item = items->getItem(i))
-                    self->mediaItems_->addItem(item);
-            self->show();
-        });
+                    self.mediaItems_->addItem(item);
+            self.show();
+        }));
 }
 
 void AddMediaGridView::mediaCellOperate(int operate, long index)

@@ -2,7 +2,7 @@
 
 #include "AddVideoGridCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/controller/AppNavigationController.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -60,21 +60,20 @@ void AddVideoGridView::mediaCellOperate(int operate, long index)
 void AddVideoGridView::videoRecording()
 {
     recorder_ = media::ShortVideoRecorder::create();
-    recorder_->setDelegate(
-        std::weak_ptr<media::ShortVideoRecorderDelegate>(std::static_pointer_cast<AddVideoGridView>(sharedFromThis())));
+    recorder_->setDelegate(std::weak_ptr<media::ShortVideoRecorderDelegate>(os::sharedSelf(this)));
     auto page = recorder_->createRecordViewController({ kMinDuration, kMaxDuration, kBitRate });
     if (!page)
         return;
     auto navigation = AppNavigationController::create(page);
     navigation->setNavigationBarHidden(true, false);
-    if (auto from = AppControllers::mostRecentController())
+    if (auto from = ControllerPresenter::topController())
         from->presentViewController(navigation, true);
 }
 
 void AddVideoGridView::recorderDidFinish(
     media::ShortVideoRecorder&, const std::string& videoPath, const std::string& thumbnailPath)
 {
-    if (auto page = AppControllers::mostRecentController())
+    if (auto page = ControllerPresenter::topController())
         page->dismissViewController(true);
     ui::Application::shared().setStatusBarHidden(false, ui::StatusBarAnimation::None);
     recorder_.reset();
@@ -122,30 +121,24 @@ void AddVideoGridView::uploadFile(const std::string& path)
 {
     Tips::showTips("上传视频中...", true);
     uploadingVideo_ = true;
-    auto weak = os::weakSelf(this);
     services::MediaUploadNotification notification;
     notification.progress = [](std::uint64_t, std::uint64_t) {};
-    notification.success = [weak, path](const services::MediaUploadResult& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->uploadingVideo_ = false;
-        // Only the file still shown gets the address.
-        if (path == self->originFile_) {
-            self->videoUrl_ = result.url;
-            self->cache(path, result.url);
-        }
-        self->deliverUrl();
-    };
-    notification.failure = [weak](const std::string& error) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->uploadingVideo_ = false;
+    notification.success
+        = os::bindWeak(this, [path](AddVideoGridView& self, const services::MediaUploadResult& result) {
+              self.uploadingVideo_ = false;
+              // Only the file still shown gets the address.
+              if (path == self.originFile_) {
+                  self.videoUrl_ = result.url;
+                  self.cache(path, result.url);
+              }
+              self.deliverUrl();
+          });
+    notification.failure = os::bindWeak(this, [](AddVideoGridView& self, const std::string& error) {
+        self.uploadingVideo_ = false;
         os::Environment::current().log().info("video grid: upload failed: " + error);
         Tips::showTipsAutoHidden("上传视频失败");
-        self->deliverUrl();
-    };
+        self.deliverUrl();
+    });
     if (!ALBBMedia::sharedInstance()->upload(ALBBMedia::KindFile, path, std::move(notification))) {
         uploadingVideo_ = false;
         Tips::showTipsAutoHidden("上传视频失败");

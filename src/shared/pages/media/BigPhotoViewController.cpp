@@ -1,6 +1,7 @@
 #include "BigPhotoViewController.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/controller/AppNavigationController.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -55,7 +56,7 @@ std::shared_ptr<BigPhotoViewController> BigPhotoViewController::showImagesWithTa
         return nullptr;
     const long index = imageIndex >= 0 && imageIndex < long(images.size()) ? imageIndex : 0;
     // Taken before the viewer records itself as the most recent page.
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto viewer
         = std::make_shared<BigPhotoViewController>(FSBasicImageSource::initWithImages(std::move(images)), index);
     AppControllers::addController(viewer);

@@ -2,16 +2,16 @@
 
 #include "UIImage+Resize.h"
 
-#include "kit/category/UIImage+ORV.h"
 #include "kit/constant/LibStrings.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/media/CameraPreviewView.h"
-#include "platform/media/JpegOrientation.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/WorkQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/JpegOrientation.h"
 #include "platform/ui/Screen.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "CaptureSessionManager.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/tips/Tips.h"
 #include "platform/media/Camera.h"
 #include "platform/os/Environment.h"
@@ -100,7 +100,7 @@ void CurrentTakePhotoView::build()
 
 void CurrentTakePhotoView::onBack()
 {
-    if (auto page = AppControllers::mostRecentController())
+    if (auto page = ControllerPresenter::topController())
         if (auto* navigation = page->navigationController()) {
             navigation->popViewController(true);
             navigation->setNavigationBarHidden(false, false);

@@ -2,6 +2,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/datamodel/MediaItem.h"
 
 #include <algorithm>
@@ -65,8 +66,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageMultiGridView::cellForItemAtIndexPa
     auto item = mediaItems_->getItem(std::size_t(indexPath.row));
     if (item)
         item->setBool(indexPath.row == 0 && !hasWebImage_, MediaItem::kShowTips);
-    cell->setDelegate(
-        std::weak_ptr<ImageTakeGridCellDelegate>(std::static_pointer_cast<ImageMultiGridView>(sharedFromThis())));
+    cell->setDelegate(std::weak_ptr<ImageTakeGridCellDelegate>(os::sharedSelf(this)));
     cell->bindCellData(item, indexPath.row);
     return cell;
 }

@@ -3,7 +3,7 @@
 #include "TakePhoto.h"
 #include "UIImage+Resize.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/controller/BCNavigationController.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -44,7 +44,7 @@ bool refused(services::PhotoAlbum::Authorization a)
 
 void ImageMultiPicker::showMultiPickerWithMax(long max, bool cannotTakePhotos, Callback callback)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ImageMultiPicker>();
     page->max_ = std::max<long>(0, max);
     page->cannotTakePhotos_ = cannotTakePhotos;

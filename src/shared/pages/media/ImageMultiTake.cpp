@@ -5,7 +5,7 @@
 #include "ImageMultiPicker.h"
 #include "NewImageCropperViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/controller/BCNavigationController.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -23,7 +23,7 @@
 void ImageMultiTake::showMultiTakeWithItems(
     const DataResultPtr& items, long count, const std::string& tips, Callback callback)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ImageMultiTake>();
     page->mediaItems_ = DataResult::create();
     page->hasWebImage_ = false;
@@ -60,14 +60,12 @@ void ImageMultiTake::viewDidLoad()
     BaseViewController::viewDidLoad();
     const double W = view()->frame().width(), H = ui::Screen::kHeight;
     takePhotoView_ = CurrentTakePhotoView::create({ 0, 0, W, H - H / 6 });
-    takePhotoView_->setDelegate(
-        std::weak_ptr<CurrentTakePhotoViewDelegate>(std::static_pointer_cast<ImageMultiTake>(shared_from_this())));
+    takePhotoView_->setDelegate(std::weak_ptr<CurrentTakePhotoViewDelegate>(os::sharedSelf(this)));
     takePhotoView_->setRemainderNumber(double(remainder()));
     view()->addSubview(takePhotoView_);
 
     gridView_ = ImageMultiGridView::create({ 0, takePhotoView_->frame().maxY(), W, H / 6 });
-    gridView_->setSelectDelegate(
-        std::weak_ptr<ImageMultiGridViewSelectDelegate>(std::static_pointer_cast<ImageMultiTake>(shared_from_this())));
+    gridView_->setSelectDelegate(std::weak_ptr<ImageMultiGridViewSelectDelegate>(os::sharedSelf(this)));
     gridView_->setHasWebImage(hasWebImage_);
     gridView_->setupWithItems(mediaItems_);
     view()->addSubview(gridView_);

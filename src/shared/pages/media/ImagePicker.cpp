@@ -2,11 +2,12 @@
 
 #include "VPImageCropperViewController.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
-#include "kit/category/UIImage+ORV.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Window.h"
 
 #include <cstdio>
@@ -85,7 +86,7 @@ std::shared_ptr<ImagePicker> ImagePicker::open(
 
 void ImagePicker::showActionSheet()
 {
-    if (auto page = AppControllers::mostRecentController(); page && page->isViewLoaded())
+    if (auto page = ControllerPresenter::topController(); page && page->isViewLoaded())
         page->view()->endEditing(true);
     auto window = AppUtil::getWindow();
     if (!window) {
@@ -126,7 +127,7 @@ void ImagePicker::showAlbum()
 
 void ImagePicker::presentPicker(media::ImagePickerController::SourceType source)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from) {
         finishPick();
         return;
@@ -144,11 +145,8 @@ void ImagePicker::didFinishPickingImage(media::ImagePickerController&, ui::Image
         return;
     }
     if (makeSure_) {
-        std::weak_ptr<ImagePicker> weak = weak_from_this();
-        Tips::showConfirm("使用这张图片吗？", [weak, image] {
-            if (auto self = weak.lock())
-                self->usePicked(image);
-        });
+        Tips::showConfirm(
+            "使用这张图片吗？", os::bindWeak(this, [image](ImagePicker& self) { self.usePicked(image); }));
         return;
     }
     usePicked(std::move(image));
@@ -169,22 +167,18 @@ void ImagePicker::usePicked(ui::ImagePtr image)
     if (!picker)
         return;
     transitioning_ = true;
-    std::weak_ptr<ImagePicker> weak = weak_from_this();
-    picker->dismissViewController(true, [weak, image] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->transitioning_ = false;
-        auto from = AppControllers::mostRecentController();
+    picker->dismissViewController(true, os::bindWeak(this, [image](ImagePicker& self) {
+        self.transitioning_ = false;
+        auto from = ControllerPresenter::topController();
         if (!from) {
-            self->finishPick();
+            self.finishPick();
             return;
         }
-        auto cropper = VPImageCropperViewController::cropImage(image, self->croppingRate_);
-        cropper->setDelegate(std::weak_ptr<VPImageCropperDelegate>(self));
-        self->presented_ = cropper;
+        auto cropper = VPImageCropperViewController::cropImage(image, self.croppingRate_);
+        cropper->setDelegate(std::weak_ptr<VPImageCropperDelegate>(os::sharedSelf(&self)));
+        self.presented_ = cropper;
         from->presentViewController(cropper, true);
-    });
+    }));
 }
 
 void ImagePicker::didFinished(VPImageCropperViewController&, ui::ImagePtr editedImage)
@@ -219,31 +213,19 @@ void ImagePicker::deliver(ui::ImagePtr image)
         return;
     }
     transitioning_ = true;
-    std::weak_ptr<ImagePicker> weak = weak_from_this();
-    presented->dismissViewController(true, [weak] {
-        if (auto self = weak.lock())
-            self->finishPick();
-    });
+    presented->dismissViewController(true, os::bindWeak(this, [](ImagePicker& self) { self.finishPick(); }));
 }
 
 void ImagePicker::didCancel(media::ImagePickerController& picker)
 {
     transitioning_ = true;
-    std::weak_ptr<ImagePicker> weak = weak_from_this();
-    picker.dismissViewController(true, [weak] {
-        if (auto self = weak.lock())
-            self->finishPick();
-    });
+    picker.dismissViewController(true, os::bindWeak(this, [](ImagePicker& self) { self.finishPick(); }));
 }
 
 void ImagePicker::imageCropperDidCancel(VPImageCropperViewController& cropper)
 {
     transitioning_ = true;
-    std::weak_ptr<ImagePicker> weak = weak_from_this();
-    cropper.dismissViewController(true, [weak] {
-        if (auto self = weak.lock())
-            self->finishPick();
-    });
+    cropper.dismissViewController(true, os::bindWeak(this, [](ImagePicker& self) { self.finishPick(); }));
 }
 
 void ImagePicker::finishPick()

@@ -1,6 +1,6 @@
 #include "NewCropperTopView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -45,7 +45,7 @@ void NewCropperTopView::build()
 
 void NewCropperTopView::toBack()
 {
-    if (auto page = AppControllers::mostRecentController())
+    if (auto page = ControllerPresenter::topController())
         if (auto* navigation = page->navigationController())
             navigation->popViewController(true);
 }

@@ -4,7 +4,7 @@
 #include "NewCropperTopView.h"
 #include "UIImage+Resize.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/controller/BCNavigationController.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -41,7 +41,7 @@ ui::ImagePtr centredSquare(const ui::ImagePtr& picture)
 std::shared_ptr<NewImageCropperViewController> NewImageCropperViewController::openNewImageCropperViewController(
     const DataResultPtr& items, bool isEdited, Callback callback)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto editor = create<NewImageCropperViewController>();
     editor->items_ = items ? items : DataResult::create();
     for (std::size_t i = 0; i < editor->items_->getItemsCount(); ++i)

@@ -1,8 +1,8 @@
 #include "TakePhoto.h"
 
-#include "kit/app/AppControllers.h"
-#include "kit/category/UIImage+ORV.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/WeakSelf.h"
 
@@ -32,7 +32,7 @@ void TakePhoto::takePhotoAsset(Callback callback)
 
 void TakePhoto::showCamera()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from
         || !media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerController::SourceType::Camera)) {
         Tips::showTipsAutoHidden("当前设备不支持拍照");
@@ -67,7 +67,7 @@ void TakePhoto::didFinishPickingImage(media::ImagePickerController& picker, ui::
     }
     saving_ = true;
     auto weakPicker = os::weakSelf(&picker);
-    std::weak_ptr<TakePhoto> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     library_->writeImage(image, [weak, weakPicker](const std::string& assetId, const std::string&) {
         auto self = weak.lock();
         if (!self)
@@ -95,11 +95,7 @@ void TakePhoto::didFinishPickingImage(media::ImagePickerController& picker, ui::
 
 void TakePhoto::didCancel(media::ImagePickerController& picker)
 {
-    std::weak_ptr<TakePhoto> weak = weak_from_this();
-    picker.dismissViewController(true, [weak] {
-        if (auto self = weak.lock())
-            self->finish();
-    });
+    picker.dismissViewController(true, os::bindWeak(this, [](TakePhoto& self) { self.finish(); }));
 }
 
 void TakePhoto::finish()

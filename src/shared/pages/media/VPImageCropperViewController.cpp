@@ -2,7 +2,7 @@
 
 #include "UIImage+Resize.h"
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"

@@ -5,6 +5,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiShare.h"
 #include "shared/util/ContentShareUtil.h"
@@ -67,7 +68,7 @@ void AppShareGridView::setUp()
     setFlowLayout(layout);
     setBackgroundColor(ui::Color::clear());
     setScrollEnabled(false);
-    auto self = std::static_pointer_cast<AppShareGridView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     registerCell(AppShareGridCell::kReuseIdentifier, [] { return std::make_shared<AppShareGridCell>(); });

@@ -12,6 +12,7 @@
 #include "kit/view/ImageMaxInnerRectangleLoader.h"
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/image/ImageCommon.h"
@@ -98,20 +99,17 @@ void PersonalHomeCell::bindCellView()
 
 std::shared_ptr<SquareButtonView> PersonalHomeCell::createButtonNice()
 {
-    return SquarePostActions::makeButton(
-        SquarePostActions::Button::nice, std::static_pointer_cast<PersonalHomeCell>(sharedFromThis()));
+    return SquarePostActions::makeButton(SquarePostActions::Button::nice, os::sharedSelf(this));
 }
 
 std::shared_ptr<SquareButtonView> PersonalHomeCell::createButtonComment()
 {
-    return SquarePostActions::makeButton(
-        SquarePostActions::Button::comment, std::static_pointer_cast<PersonalHomeCell>(sharedFromThis()));
+    return SquarePostActions::makeButton(SquarePostActions::Button::comment, os::sharedSelf(this));
 }
 
 std::shared_ptr<SquareButtonView> PersonalHomeCell::createButtonShare()
 {
-    return SquarePostActions::makeButton(
-        SquarePostActions::Button::share, std::static_pointer_cast<PersonalHomeCell>(sharedFromThis()));
+    return SquarePostActions::makeButton(SquarePostActions::Button::share, os::sharedSelf(this));
 }
 
 void PersonalHomeCell::bindCellData()
@@ -180,7 +178,7 @@ void PersonalHomeCell::onAddNice()
     if (!post)
         return;
     niceButton_->setEnabled(false);
-    std::weak_ptr<PersonalHomeCell> weakCell = std::static_pointer_cast<PersonalHomeCell>(sharedFromThis());
+    auto weakCell = os::weakSelf(this);
     const bool sent = SquarePostActions::praise(post, [weakCell, post](bool praised) {
         auto cell = weakCell.lock();
         if (cell && cell->detail() == post)

@@ -3,6 +3,7 @@
 #include "PersonalHomeCell.h"
 #include "SquareDetailViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/UIView+AdjustSize.h"
 #include "kit/data/model/DataItem.h"
@@ -13,6 +14,7 @@
 #include "kit/util/StringLinesUtil.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/api/ApiSquare.h"
@@ -21,7 +23,7 @@
 
 std::shared_ptr<PersonalHomeViewController> PersonalHomeViewController::openPersonalHome(const std::string& userId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<PersonalHomeViewController>();
     page->setUserId(userId);
     page->showBaseViewController(from);
@@ -40,8 +42,7 @@ void PersonalHomeViewController::viewDidLoad()
     setTitle("个人主页");
     const ui::Rect bounds = view()->bounds();
     listView_ = ListView::create({ 0, 10, bounds.width(), bounds.height() - 10 });
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<PersonalHomeViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<PersonalHomeCell>());
     section->setEmptyCellClass(DataTableCell::cls<ClearTableCell>());
     view()->addSubview(listView_);

@@ -48,7 +48,7 @@ SquareDetailView::SquareDetailView()
 void SquareDetailView::build()
 {
     const double width = ui::Screen::kWidth;
-    std::weak_ptr<SquareButtonViewDelegate> self = std::static_pointer_cast<SquareDetailView>(sharedFromThis());
+    std::weak_ptr<SquareButtonViewDelegate> self = os::sharedSelf(this);
 
     band_ = ui::View::create({ 0, 0, width, kSquareHeaderBand });
     band_->setBackgroundColor(NSStringConversion::toColor("#ECECEC"));
@@ -83,7 +83,7 @@ void SquareDetailView::build()
     panel_->addSubview(textLabel_);
 
     banner_ = PhotoPageControlView::create({ 0, 80, 0, 0 });
-    banner_->setDelegate(std::static_pointer_cast<SquareDetailView>(sharedFromThis()));
+    banner_->setDelegate(os::sharedSelf(this));
     panel_->addSubview(banner_);
 
     horizontalLine_ = ViewUtil::lineGraySquareHorizontal(width);
@@ -186,7 +186,7 @@ void SquareDetailView::onAddNice()
         return;
     DataItemPtr post = post_;
     niceButton_->setEnabled(false);
-    std::weak_ptr<SquareDetailView> weakHeader = std::static_pointer_cast<SquareDetailView>(sharedFromThis());
+    auto weakHeader = os::weakSelf(this);
     const bool sent = SquarePostActions::praise(post, [weakHeader, post](bool praised) {
         auto header = weakHeader.lock();
         if (header && header->post_ == post)

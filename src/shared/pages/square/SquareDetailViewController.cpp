@@ -3,6 +3,7 @@
 #include "SquareDetailCommentCell.h"
 #include "SquareDetailView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -34,7 +35,7 @@ std::shared_ptr<SquareDetailViewController> SquareDetailViewController::openSqua
 {
     if (!item)
         return nullptr;
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<SquareDetailViewController>();
     page->setItem(item);
     page->showBaseViewController(from);
@@ -47,21 +48,13 @@ SquareDetailViewController::~SquareDetailViewController()
         dataLoader_->stopLoading();
 }
 
-std::shared_ptr<SquareDetailViewController> SquareDetailViewController::self()
-{
-    return std::static_pointer_cast<SquareDetailViewController>(sharedController());
-}
-
 void SquareDetailViewController::init()
 {
     BaseViewController::init();
     registerForKeyboardNotifications();
-    std::weak_ptr<SquareDetailViewController> weakSelf = self();
     responseNotify({ ui::kTextFieldTextDidChangeNotification, "UITextViewTextDidBeginEditingNotification" },
-        [weakSelf](const os::Notification&) {
-            if (auto page = weakSelf.lock())
-                page->textFieldDidChanged();
-        });
+        os::bindWeak(
+            this, [](SquareDetailViewController& page, const os::Notification&) { page.textFieldDidChanged(); }));
 }
 
 void SquareDetailViewController::viewDidLoad()
@@ -78,8 +71,8 @@ void SquareDetailViewController::viewDidLoad()
     view()->addSubview(globalView_);
 
     setTitle("广场详情");
-    eventLoadingView_
-        = EventLoadingView::viewForDelegate(std::static_pointer_cast<EventLoadingViewDelegate>(self()), bounds.width());
+    eventLoadingView_ = EventLoadingView::viewForDelegate(
+        std::static_pointer_cast<EventLoadingViewDelegate>(os::sharedSelf(this)), bounds.width());
     view()->addSubview(eventLoadingView_);
     loadSquareData();
 }
@@ -114,7 +107,7 @@ void SquareDetailViewController::setupSquareDetail()
         return;
     const double width = view()->bounds().width();
     detailView_ = SquareDetailView::create();
-    detailView_->setViewController(self());
+    detailView_->setViewController(os::sharedSelf(this));
     detailView_->setupData(item_);
     globalView_->addSubview(detailView_);
 
@@ -123,7 +116,7 @@ void SquareDetailViewController::setupSquareDetail()
     globalView_->addSubview(band_);
 
     commentList_ = ListView::create({ 0, band_->frame().maxY(), width, 0 });
-    commentList_->setCtrl(std::static_pointer_cast<ListViewDelegate>(self()));
+    commentList_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     commentList_->setBackgroundColor(ui::Color::white());
     commentList_->setScrollEnabled(false);
     fillCommentList(data_);
@@ -147,7 +140,7 @@ void SquareDetailViewController::setupSquareDetail()
     commentInputBox_->setReturnKeyType(ui::ReturnKeyType::Send);
     commentInputBox_->setClearButtonMode(ui::TextFieldViewMode::Never);
     commentInputBox_->setKeyboardType(ui::KeyboardType::Default);
-    commentInputBox_->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self()));
+    commentInputBox_->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(os::sharedSelf(this)));
     commentInputBox_->layer().cornerRadius = 3;
     commentInputBox_->setClipsToBounds(true);
     commentInputBox_->setLeftView(ui::View::create({ 0, 0, 5, 1 }));

@@ -73,7 +73,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<SquareDetailViewController> self();
     // Puts the reply's comments into the list below the band and sizes the scroll content.
     void fillCommentList(const DataResultPtr& reply);
     void commentFinished(const DataResultPtr& reply);

@@ -45,8 +45,7 @@ void SquarePublishViewController::viewDidLoad()
     navigationItem().setRightBarButtonItem(
         ViewUtil::barButton("发布", os::bindWeak(this, &SquarePublishViewController::submitData)));
     formView_->setFrame(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<SquarePublishViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     initFormData();
     editToolbar_ = UIORVEditToolbar::initWithListView(formView_);

@@ -5,6 +5,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/listview/UIPullDownListView.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiLeave.h"
 #include "shared/util/UserInfo.h"
@@ -28,8 +29,7 @@ void TeacherManageViewController::viewDidLoad()
 
     const double top = laceView_->frame().maxY();
     listView_ = ListView::create<UIPullDownListView>({ 0, top, size.width, size.height - laceView_->frame().height() });
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<TeacherManageViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setBackgroundColor(ui::Color::white());
     view()->addSubview(listView_);
     SectionData::sectionWithListView(listView_, DataTableCell::cls<TeacherManageCell>())->loadData();

@@ -10,6 +10,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiLeave.h"
 
 #include "platform/ui/Screen.h"
@@ -37,8 +38,7 @@ void TeacherSelectView::build()
     maskView_ = ui::View::create(ui::Screen::bounds());
     maskView_->setBackgroundColor(*UIColorORV::fromString(std::string("#99000000")));
     addSubview(maskView_);
-    loadingView_ = EventLoadingView::create(std::static_pointer_cast<EventLoadingViewDelegate>(
-                                                std::static_pointer_cast<TeacherSelectView>(sharedFromThis())),
+    loadingView_ = EventLoadingView::create(std::static_pointer_cast<EventLoadingViewDelegate>(os::sharedSelf(this)),
         ui::Screen::kWidth, kTeacherLoadingHeight);
     loadingView_->setFrame(
         { 0, (ui::Screen::kHeight - kTeacherLoadingHeight) / 2, ui::Screen::kWidth, kTeacherLoadingHeight });
@@ -59,18 +59,15 @@ void TeacherSelectView::close()
 void TeacherSelectView::loadTransFormData()
 {
     loadingView_->showLoadingText(std::nullopt);
-    std::weak_ptr<TeacherSelectView> weak = std::static_pointer_cast<TeacherSelectView>(sharedFromThis());
-    loader_ = ApiLeave::getTeacherList([weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->loader_.reset();
-        if (!result || result->hasError())
-            return;
-        self->loadingView_->setHidden(true);
-        self->result_ = result;
-        self->setupListView();
-    });
+    loader_ = ApiLeave::getTeacherList(
+        os::bindWeak(this, [](TeacherSelectView& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            self.loader_.reset();
+            if (!result || result->hasError())
+                return;
+            self.loadingView_->setHidden(true);
+            self.result_ = result;
+            self.setupListView();
+        }));
 }
 
 void TeacherSelectView::setupListView()
@@ -80,8 +77,7 @@ void TeacherSelectView::setupListView()
     if (listView_)
         listView_->removeFromSuperview();
     listView_ = ListView::create({ width / 5, height * 0.25, width * 0.6, height * 0.5 });
-    listView_->setCtrl(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<TeacherSelectView>(sharedFromThis())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setScrollEnabled(true);
     listView_->setBackgroundColor(ui::Color::red());
     auto section = SectionData::create();

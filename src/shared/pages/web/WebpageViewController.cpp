@@ -1,7 +1,7 @@
 #include "WebpageViewController.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUrlScheme.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+NSError.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/constant/LibStrings.h"
@@ -10,6 +10,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -33,7 +34,7 @@ std::shared_ptr<WebpageViewController> WebpageViewController::openUrl(const std:
         logRefused("not a web address, not opened");
         return nullptr;
     }
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = BaseViewController::create<WebpageViewController>();
     page->setShowNavBar(true);
     page->setPageTitle(title);
@@ -55,7 +56,7 @@ void WebpageViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(pageTitle_.empty() ? LibStrings::get_common_text_loading() : pageTitle_);
     ui::Rect bounds = view()->bounds();
-    auto self = std::static_pointer_cast<WebpageViewController>(sharedController());
+    auto self = os::sharedSelf(this);
 
     webView_ = UIWebViewEx::create(bounds);
     webView_->setClipsToBounds(true);

@@ -6,6 +6,7 @@
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -52,13 +53,11 @@ void ClassSelectorSchoolCell::bindCellView()
     checkBox_->setUserInteractionEnabled(false);
     checkArea_->addSubview(checkBox_);
     contentView().addSubview(checkArea_);
-    std::weak_ptr<ClassSelectorSchoolCell> weakSelf
-        = std::static_pointer_cast<ClassSelectorSchoolCell>(sharedFromThis());
-    UIViewMisc::setTapGesture(*checkArea_, {}, [weakSelf](ui::GestureRecognizer& tap) {
-        auto self = weakSelf.lock();
-        if (self && tap.state() == ui::GestureState::Ended)
-            self->checkAreaTapped();
-    });
+    UIViewMisc::setTapGesture(
+        *checkArea_, {}, os::bindWeak(this, [](ClassSelectorSchoolCell& self, ui::GestureRecognizer& tap) {
+            if (tap.state() == ui::GestureState::Ended)
+                self.checkAreaTapped();
+        }));
 }
 
 void ClassSelectorSchoolCell::bindCellData()

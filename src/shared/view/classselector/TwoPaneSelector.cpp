@@ -12,6 +12,7 @@
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
 #include "platform/os/MainThread.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
@@ -50,8 +51,8 @@ void TwoPaneSelector::buildLayout(SectionData::CellClass groupCells, SectionData
     const double left = 0.6 * w;
     const double right = w - left;
     const auto grey = NSStringConversion::toColor("EDEBEC");
-    auto self = std::static_pointer_cast<TwoPaneSelector>(sharedFromThis());
-    std::weak_ptr<TwoPaneSelector> weakSelf = self;
+    auto self = os::sharedSelf(this);
+    auto weakSelf = os::weakSelf(this);
     auto on = [weakSelf](void (TwoPaneSelector::*action)()) {
         return [weakSelf, action](ui::GestureRecognizer& tap) {
             auto target = weakSelf.lock();
@@ -138,7 +139,7 @@ void TwoPaneSelector::show()
     if (!window)
         return;
     window->endEditing(true);
-    auto self = std::static_pointer_cast<TwoPaneSelector>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     window->addSubview(self);
     NSObjectORV::objRetain(self);
     shown_ = true;
@@ -168,11 +169,10 @@ void TwoPaneSelector::onClose()
 
 void TwoPaneSelector::load(const std::function<std::shared_ptr<DataSilentLoader>(ApiCallback)>& request)
 {
-    std::weak_ptr<TwoPaneSelector> weakSelf = std::static_pointer_cast<TwoPaneSelector>(sharedFromThis());
-    loader_ = request([weakSelf](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        if (auto self = weakSelf.lock())
-            self->dataLoaded(result);
-    });
+    loader_ = request(
+        os::bindWeak(this, [](TwoPaneSelector& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            self.dataLoaded(result);
+        }));
 }
 
 void TwoPaneSelector::dataLoaded(const DataResultPtr& result)

@@ -101,7 +101,7 @@ void GUIPlayerView::setup(const ui::Rect& frame)
 
     controller_ = VideoController::create({ 0, h - kBarHeight, w, kBarHeight });
     controller_->setHidden(false);
-    controller_->setDelegate(std::static_pointer_cast<GUIPlayerView>(shared_from_this()));
+    controller_->setDelegate(os::sharedSelf(this));
     addSubview(controller_);
 
     addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
@@ -279,7 +279,7 @@ void GUIPlayerView::togglePlay(bool play)
 
 void GUIPlayerView::toggleFullscreen()
 {
-    auto weak = std::weak_ptr<GUIPlayerView>(std::static_pointer_cast<GUIPlayerView>(shared_from_this()));
+    auto weak = std::weak_ptr<GUIPlayerView>(os::sharedSelf(this));
     if (!controller_->fullScreen()) {
         // The desktop stand-in is held upright, so full screen always turns the view.
         const double W = ui::Screen::kWidth;

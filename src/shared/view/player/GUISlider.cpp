@@ -1,6 +1,6 @@
 #include "GUISlider.h"
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/ui/ProgressView.h"
 
 #include <algorithm>

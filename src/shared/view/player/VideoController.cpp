@@ -2,7 +2,7 @@
 
 #include "GUISlider.h"
 #include "VideoControllerDelegate.h"
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/Timer.h"
@@ -149,25 +149,20 @@ void VideoController::setStatus(int status)
 
 void VideoController::showController()
 {
-    auto weak = os::weakSelf(this);
     ui::View::animate(
-        0.2, [this] { setAlpha(1); },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (self->controllersTimer_)
-                self->controllersTimer_->invalidate();
-            self->controllersTimer_.reset();
-            if (self->controllersTimeoutPeriod_ > 0) {
-                auto again = std::weak_ptr<VideoController>(self);
-                self->controllersTimer_ = os::Timer::scheduledTimer(
-                    os::Environment::current().runLoop(), self->controllersTimeoutPeriod_, false, [again](os::Timer&) {
+        0.2, [this] { setAlpha(1); }, os::bindWeak(this, [](VideoController& self, bool) {
+            if (self.controllersTimer_)
+                self.controllersTimer_->invalidate();
+            self.controllersTimer_.reset();
+            if (self.controllersTimeoutPeriod_ > 0) {
+                auto again = std::weak_ptr<VideoController>(os::sharedSelf(&self));
+                self.controllersTimer_ = os::Timer::scheduledTimer(
+                    os::Environment::current().runLoop(), self.controllersTimeoutPeriod_, false, [again](os::Timer&) {
                         if (auto bar = again.lock())
                             bar->hideControllers();
                     });
             }
-        });
+        }));
 }
 
 void VideoController::hideControllers()

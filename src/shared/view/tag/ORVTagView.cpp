@@ -5,6 +5,7 @@
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "platform/os/WeakSelf.h"
 
 ORVTagView::ORVTagView(const ui::Rect& frame)
     : SKTagView(frame)
@@ -44,18 +45,16 @@ void ORVTagView::setItems(const DataItemArrayPtr& items)
         auto record = items->getItem(i);
         addTag(makeTag(record ? record->getString("value") : std::string()));
     }
-    std::weak_ptr<ORVTagView> weak = std::static_pointer_cast<ORVTagView>(sharedFromThis());
     DataItemArrayPtr held = items;
-    setDidClickTagAtIndex([weak, held](std::size_t index) {
-        auto self = weak.lock();
-        if (!self || !held)
+    setDidClickTagAtIndex(os::bindWeak(this, [held](ORVTagView& self, std::size_t index) {
+        if (!held)
             return;
-        auto delegate = self->delegate_.lock();
+        auto delegate = self.delegate_.lock();
         if (!delegate)
             return;
         auto record = held->getItem(index);
-        delegate->tagValue(*self, record ? record->getString("value") : std::string());
-    });
+        delegate->tagValue(self, record ? record->getString("value") : std::string());
+    }));
     auto frame = this->frame();
     frame.size = intrinsicContentSize();
     setFrame(frame);

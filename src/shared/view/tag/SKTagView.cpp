@@ -3,6 +3,7 @@
 #include "SKTagButton.h"
 
 #include "kit/category/UIView+Misc.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
 
 #include <algorithm>
@@ -85,11 +86,8 @@ SKTagView::Settings SKTagView::settings() const
 std::shared_ptr<SKTagButton> SKTagView::makeButton(const SKTagPtr& tag)
 {
     auto button = SKTagButton::buttonWithTag(tag);
-    std::weak_ptr<SKTagView> weak = std::static_pointer_cast<SKTagView>(sharedFromThis());
-    UIViewMisc::setTapGesture(*button, {}, [weak](ui::GestureRecognizer& recognizer) {
-        if (auto self = weak.lock())
-            self->onTag(recognizer);
-    });
+    UIViewMisc::setTapGesture(*button, {},
+        os::bindWeak(this, [](SKTagView& self, ui::GestureRecognizer& recognizer) { self.onTag(recognizer); }));
     // The tag's own flag decides whether it takes touches.
     button->setUserInteractionEnabled(tag->enable);
     return button;

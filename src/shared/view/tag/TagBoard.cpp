@@ -10,6 +10,7 @@
 #include "kit/util/StringLinesUtil.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "shared/util/Navigator.h"
 
@@ -84,11 +85,8 @@ void TagBoard::setItems(const DataItemArrayPtr& items)
 void TagBoard::addTag(const SKTagPtr& tag)
 {
     auto button = SKTagButton::buttonWithTag(tag);
-    std::weak_ptr<TagBoard> weak = std::static_pointer_cast<TagBoard>(sharedFromThis());
-    UIViewMisc::setTapGesture(*button, {}, [weak](ui::GestureRecognizer& recognizer) {
-        if (auto self = weak.lock())
-            self->onTag(recognizer);
-    });
+    UIViewMisc::setTapGesture(*button, {},
+        os::bindWeak(this, [](TagBoard& self, ui::GestureRecognizer& recognizer) { self.onTag(recognizer); }));
     button->setUserInteractionEnabled(tag->enable);
     addSubview(button);
     tags_.push_back(tag);

@@ -5,6 +5,7 @@
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::shared_ptr<TagLabel> TagLabel::initWithFrame(const ui::Rect& frame)
 
 void TagLabel::openSelector(const DataItemArrayPtr& items)
 {
-    TagSelector::showTagSelector(std::static_pointer_cast<TagLabel>(sharedFromThis()), items);
+    TagSelector::showTagSelector(os::sharedSelf(this), items);
 }
 
 void TagLabel::onTouch()
@@ -45,19 +46,16 @@ void TagLabel::onTouch()
         return;
     }
     Tips::showTips("加载中...");
-    std::weak_ptr<TagLabel> weak = std::static_pointer_cast<TagLabel>(sharedFromThis());
-    const bool answered = dataSource->callback(*this, [weak](const DataItemArrayPtr& items) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->items_ = items;
-        if (items && items->size() > 0) {
-            Tips::hiddenAllTips();
-            self->openSelector(items);
-        } else {
-            Tips::showTipsAutoHidden(kLabelNoCandidates);
-        }
-    });
+    const bool answered
+        = dataSource->callback(*this, os::bindWeak(this, [](TagLabel& self, const DataItemArrayPtr& items) {
+              self.items_ = items;
+              if (items && items->size() > 0) {
+                  Tips::hiddenAllTips();
+                  self.openSelector(items);
+              } else {
+                  Tips::showTipsAutoHidden(kLabelNoCandidates);
+              }
+          }));
     if (!answered)
         Tips::showTipsAutoHidden(kLabelNoCandidates);
 }

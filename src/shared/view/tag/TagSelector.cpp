@@ -9,6 +9,7 @@
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
@@ -70,14 +71,11 @@ std::shared_ptr<TagSelector> TagSelector::showTagSelector(
 
 void TagSelector::build()
 {
-    std::weak_ptr<TagSelector> weak = std::static_pointer_cast<TagSelector>(sharedFromThis());
     mask_ = ui::View::create(bounds());
     mask_->setBackgroundColor(ui::Color::white());
     mask_->setAlpha(0);
-    UIViewMisc::setTapGesture(*mask_, {}, [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onClose();
-    });
+    UIViewMisc::setTapGesture(
+        *mask_, {}, os::bindWeak(this, [](TagSelector& self, ui::GestureRecognizer&) { self.onClose(); }));
     addSubview(mask_);
 
     scrollView_ = ui::ScrollView::create();
@@ -93,16 +91,13 @@ void TagSelector::build()
     tagView_->setPadding({ 12, 12, 12, 12 });
     tagView_->setInsets(15);
     tagView_->setLineSpace(10);
-    tagView_->setDidClickTagAtIndex([weak](std::size_t index) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (auto delegate = self->delegate_.lock()) {
-            auto record = self->items_ ? self->items_->getItem(index) : nullptr;
-            delegate->tagIndex(*self, record ? record->getString("tagValue") : std::string(), int(index));
+    tagView_->setDidClickTagAtIndex(os::bindWeak(this, [](TagSelector& self, std::size_t index) {
+        if (auto delegate = self.delegate_.lock()) {
+            auto record = self.items_ ? self.items_->getItem(index) : nullptr;
+            delegate->tagIndex(self, record ? record->getString("tagValue") : std::string(), int(index));
         }
-        self->onClose();
-    });
+        self.onClose();
+    }));
     scrollView_->addSubview(tagView_);
 }
 
@@ -115,7 +110,7 @@ void TagSelector::show()
         return;
     window->endEditing(true);
     window->addSubview(sharedFromThis());
-    NSObjectORV::objRetain(std::static_pointer_cast<TagSelector>(sharedFromThis()));
+    NSObjectORV::objRetain(os::sharedSelf(this));
     held_ = true;
     scrollView_->setFrame(originFrame_);
     showTags();

@@ -2,6 +2,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 
 std::shared_ptr<SmsCodeCountdown> SmsCodeCountdown::create(
@@ -27,7 +28,7 @@ void SmsCodeCountdown::start()
     countSeconds_ = 0;
     stop();
     tick();
-    std::weak_ptr<SmsCodeCountdown> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 1.0, true, [weak](os::Timer& timer) {
         if (auto self = weak.lock())
             self->tick();

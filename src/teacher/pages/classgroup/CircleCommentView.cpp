@@ -11,6 +11,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiComment.h"
 #include "shared/image/ImageClassGroup.h"
 #include "shared/util/UserInfo.h"
@@ -51,7 +52,7 @@ void CircleCommentView::build()
     addSubview(praiseView_);
 
     commentList_ = ListView::create<CircleCommentList>({ kLeftColumn, 0, width - kLeftColumn, 0 });
-    commentList_->setCtrl(std::static_pointer_cast<CircleCommentView>(sharedFromThis()));
+    commentList_->setCtrl(os::sharedSelf(this));
     addSubview(commentList_);
 
     line_ = ui::View::create({ 0, 0, width, ViewUtil::lineThicknessForScale(ui::Screen::scale()) });
@@ -127,8 +128,7 @@ void CircleCommentView::showMenu()
     auto window = AppUtil::getWindow();
     if (window)
         window->endEditing(true);
-    menu_ = ui::ActionSheet::create(
-        std::static_pointer_cast<CircleCommentView>(sharedFromThis()), std::string("取消"), std::nullopt, { "删除" });
+    menu_ = ui::ActionSheet::create(os::sharedSelf(this), std::string("取消"), std::nullopt, { "删除" });
     if (window)
         menu_->showInView(*window);
     else
@@ -146,7 +146,7 @@ void CircleCommentView::deleteComment(const DataItemPtr& entry)
 {
     if (!entry)
         return;
-    std::weak_ptr<CircleCommentView> weak = std::static_pointer_cast<CircleCommentView>(sharedFromThis());
+    auto weak = os::weakSelf(this);
     std::weak_ptr<DataItem> weakPost = detail_;
     Tips::showConfirm("确认删除吗？", [weak, weakPost, entry] {
         Tips::showTips("处理中...");
@@ -217,7 +217,7 @@ void CircleCommentView::comment(const DataItemPtr& entry)
         { "replyName", name },
         { "placeholder", "回复" + name + ":" },
     });
-    FullScreenCommentView::showFullScreenComment(target, std::static_pointer_cast<CircleCommentView>(sharedFromThis()));
+    FullScreenCommentView::showFullScreenComment(target, os::sharedSelf(this));
 }
 
 bool CircleCommentView::onFullScreenCommentSuccess(const DataItemPtr& entry)

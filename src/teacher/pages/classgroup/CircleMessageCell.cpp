@@ -263,7 +263,7 @@ void CircleMessageCell::bindCellView()
     box.addSubview(markArea_);
 
     interactiveBar_ = InteractiveView::create({ 0, 0, 140, 30 });
-    interactiveBar_->setDeletage(std::static_pointer_cast<CircleMessageCell>(sharedFromThis()));
+    interactiveBar_->setDeletage(os::sharedSelf(this));
     box.addSubview(interactiveBar_);
 
     mutexObserver_ = os::Environment::current().notificationCenter().addObserver(
@@ -502,7 +502,7 @@ void CircleMessageCell::selectedComment()
     }
     commentPost_ = post;
     auto target = DataItem::fromDictionary({ { "type", commentType_ }, { "relatedId", post->getString("id") } });
-    FullScreenCommentView::showFullScreenComment(target, std::static_pointer_cast<CircleMessageCell>(sharedFromThis()));
+    FullScreenCommentView::showFullScreenComment(target, os::sharedSelf(this));
 }
 
 bool CircleMessageCell::onFullScreenCommentSuccess(const DataItemPtr& entry)
@@ -535,7 +535,7 @@ void CircleMessageCell::deleteMessage(ui::Control&)
     DataItemPtr post = detail();
     if (!post)
         return;
-    std::weak_ptr<CircleMessageCell> weak = std::static_pointer_cast<CircleMessageCell>(sharedFromThis());
+    auto weak = os::weakSelf(this);
     std::weak_ptr<ListView> list = listView();
     Tips::showConfirm("确认删除吗？", [weak, list, post] {
         Tips::showTips("处理中...");

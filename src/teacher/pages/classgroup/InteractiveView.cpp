@@ -3,6 +3,7 @@
 #include "InteractiveViewDelegate.h"
 
 #include "kit/category/UIColor+ORV.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/image/ImageClassGroup.h"
 
 #include "platform/ui/Button.h"
@@ -62,18 +63,13 @@ void InteractiveView::build()
     addSubview(commentLabel_);
     placePair(*commentIcon_, *commentLabel_, half + 0.25);
 
-    std::weak_ptr<InteractiveView> weak = std::static_pointer_cast<InteractiveView>(sharedFromThis());
     praiseArea_ = ui::Button::create(ui::ButtonType::Custom, { 0, 0, half, h });
-    praiseArea_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onPraise();
-    });
+    praiseArea_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](InteractiveView& self) { self.onPraise(); }));
     addSubview(praiseArea_);
     commentArea_ = ui::Button::create(ui::ButtonType::Custom, { half, 0, half, h });
-    commentArea_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onComment();
-    });
+    commentArea_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](InteractiveView& self) { self.onComment(); }));
     addSubview(commentArea_);
 
     setIsPraised(false);

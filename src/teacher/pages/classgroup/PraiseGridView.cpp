@@ -4,6 +4,7 @@
 
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItemArray.h"
+#include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ void PraiseGridView::setUp()
     setBackgroundColor(*UIColorORV::fromString("efeff4"));
     setScrollEnabled(false);
     setBounces(false);
-    auto self = std::static_pointer_cast<PraiseGridView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     registerCell(PraiseGridCell::kReuseIdentifier, [] { return std::make_shared<PraiseGridCell>(); });
@@ -55,13 +56,10 @@ double PraiseGridView::setPraise(const DataItemArrayPtr& praises)
     }
     items_ = DataItemArray::create();
     items_->append(*praises);
-    std::weak_ptr<PraiseGridView> weak = std::static_pointer_cast<PraiseGridView>(sharedFromThis());
-    ui::View::animate(0.2, [weak] {
-        if (auto self = weak.lock()) {
-            self->autoAdjustGridHeight();
-            self->reloadData();
-        }
-    });
+    ui::View::animate(0.2, os::bindWeak(this, [](PraiseGridView& self) {
+        self.autoAdjustGridHeight();
+        self.reloadData();
+    }));
     setHidden(false);
     return bounds().height();
 }

@@ -1,5 +1,6 @@
 #include "CourseCopyViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
@@ -27,7 +28,7 @@ constexpr std::int32_t kCopyTitleCell = 7;
 
 std::shared_ptr<CourseCopyViewController> CourseCopyViewController::openCopyCourse(const std::string& courseId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseCopyViewController>();
     page->setCourseId(courseId);
     page->showBaseViewController(from);
@@ -42,8 +43,7 @@ void CourseCopyViewController::viewDidLoad()
         ViewUtil::barButton("提交", os::bindWeak(this, &CourseCopyViewController::submitData)));
     formView_ = FormView::create(view()->bounds());
     formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<CourseCopyViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     setupFormData();
     toolbar_ = UIORVEditToolbar::initWithListView(formView_);

@@ -8,6 +8,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataCenterDelegate.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiRecruit.h"
 #include "shared/util/ViewUtil.h"
 
@@ -18,14 +19,10 @@
 void CourseListViewController::init()
 {
     BCTabSubViewController::init();
-    std::weak_ptr<CourseListViewController> weak
-        = std::static_pointer_cast<CourseListViewController>(sharedController());
     responseNotify({ "CourseCopyViewControllerNotify", "CourseControlPanelViewControllerNotify",
                        "CourseModifyViewControllerNotify" },
-        [weak](const os::Notification&) {
-            if (auto self = weak.lock())
-                self->markListViewAsNeedRefresh();
-        });
+        os::bindWeak(
+            this, [](CourseListViewController& self, const os::Notification&) { self.markListViewAsNeedRefresh(); }));
 }
 
 void CourseListViewController::markListViewAsNeedRefresh()
@@ -37,12 +34,9 @@ void CourseListViewController::viewDidLoad()
 {
     BCTabSubViewController::viewDidLoad();
     setTitle("课程管理");
-    auto self = std::static_pointer_cast<CourseListViewController>(sharedController());
-    std::weak_ptr<CourseListViewController> weak = self;
-    navigationItem().setRightBarButtonItem(ViewUtil::barButtonAdd([weak] {
-        if (auto page = weak.lock())
-            page->onCreateCourse();
-    }));
+    auto self = os::sharedSelf(this);
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButtonAdd(os::bindWeak(this, [](CourseListViewController& page) { page.onCreateCourse(); })));
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);

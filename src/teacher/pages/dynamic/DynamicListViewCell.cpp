@@ -116,16 +116,12 @@ void DynamicListViewCell::bindCellView()
     delete_ = ViewUtil::labelBlack(12);
     delete_->setClipsToBounds(true);
     delete_->setUserInteractionEnabled(true);
-    delete_->addGestureRecognizer(
-        std::make_shared<ui::TapGestureRecognizer>([weak = os::weakSelf(this)](ui::GestureRecognizer&) {
-            if (auto cell = weak.lock())
-                cell->onDelete();
-        }));
+    delete_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](DynamicListViewCell& cell, ui::GestureRecognizer&) { cell.onDelete(); })));
     contentView().addSubview(delete_);
 
     buttonView_ = ShareNiceCommentButtonView::create({ 0, 0, width, 0 });
-    buttonView_->setDelegate(std::static_pointer_cast<ShareNiceCommentButtonViewDelegate>(
-        std::static_pointer_cast<DynamicListViewCell>(sharedFromThis())));
+    buttonView_->setDelegate(std::static_pointer_cast<ShareNiceCommentButtonViewDelegate>(os::sharedSelf(this)));
     contentView().addSubview(buttonView_);
 }
 
@@ -216,14 +212,8 @@ void DynamicListViewCell::onJoin()
         return;
     const std::string status = record->getString("status");
     if (status == "1") {
-        auto weak = os::weakSelf(this);
-        Tips::showConfirm(
-            "确认参加吗？", "是", "否",
-            [weak, record] {
-                if (auto cell = weak.lock())
-                    cell->join(record);
-            },
-            [] {});
+        Tips::showConfirm("确认参加吗？", "是", "否",
+            os::bindWeak(this, [record](DynamicListViewCell& cell) { cell.join(record); }), [] {});
     } else if (status == "2") {
         TeacherPages::openClassGroupChat(record->getString("groupId"), record->getString("title"));
     } else if (status == "3") {

@@ -7,6 +7,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/listview/UIPullDownListView.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiDynamic.h"
 #include "shared/pages/feeds/DynamicDetailViewController.h"
 #include "shared/util/ViewUtil.h"
@@ -43,17 +44,10 @@ DynamicViewController::~DynamicViewController()
 void DynamicViewController::init()
 {
     BCTabSubViewController::init();
-    std::weak_ptr<DynamicViewController> weakSelf = std::static_pointer_cast<DynamicViewController>(sharedController());
-    responseNotify(
-        { "DynamicDetailViewAddNiceNotify", "DynamicDetailViewControllerNotify" }, [weakSelf](const os::Notification&) {
-            if (auto self = weakSelf.lock())
-                self->markRefreshListView();
-        });
-    responseNotify(
-        { "DynamicPublishSuccessNotify", "ActivityPublishSuccessNotify" }, [weakSelf](const os::Notification&) {
-            if (auto self = weakSelf.lock())
-                self->needRefreshListView();
-        });
+    responseNotify({ "DynamicDetailViewAddNiceNotify", "DynamicDetailViewControllerNotify" },
+        os::bindWeak(this, [](DynamicViewController& self, const os::Notification&) { self.markRefreshListView(); }));
+    responseNotify({ "DynamicPublishSuccessNotify", "ActivityPublishSuccessNotify" },
+        os::bindWeak(this, [](DynamicViewController& self, const os::Notification&) { self.needRefreshListView(); }));
 }
 
 void DynamicViewController::viewDidLoad()
@@ -61,16 +55,12 @@ void DynamicViewController::viewDidLoad()
     BCTabSubViewController::viewDidLoad();
     setTitle(kTitle);
     view()->setBackgroundColor(ui::Color::white());
-    std::weak_ptr<DynamicViewController> weakSelf = std::static_pointer_cast<DynamicViewController>(sharedController());
-    navigationItem().setRightBarButtonItem(ViewUtil::barButton("发布", [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->onPublished();
-    }));
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButton("发布", os::bindWeak(this, [](DynamicViewController& self) { self.onPublished(); })));
 
     tabSliderView_ = TabSliderView::create();
     tabSliderView_->setBackgroundColor(ui::Color::white());
-    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(
-        std::static_pointer_cast<DynamicViewController>(sharedController())));
+    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(os::sharedSelf(this)));
     tabSliderView_->setTitleArr({ "新闻", "活动" });
     view()->addSubview(tabSliderView_);
     listViewIndex(0);
@@ -112,8 +102,7 @@ std::shared_ptr<ListView> DynamicViewController::createListView(const SectionDat
         { 0, sliderHeight, bounds.size.width, bounds.size.height - sliderHeight });
     auto section = SectionData::sectionWithListView(list, cellClass);
     section->setPageSize(kPageSize);
-    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<DynamicViewController>(sharedController())));
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     list->setBackgroundColor(ui::Color::white());
     view()->addSubview(list);
     return list;
@@ -147,7 +136,7 @@ void DynamicViewController::needRefreshListView()
 
 void DynamicViewController::onPublished()
 {
-    auto self = std::static_pointer_cast<DynamicViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     alertView_ = AlertView::create("", "", std::static_pointer_cast<ui::AlertViewDelegate>(self), std::nullopt,
         { "发布新闻", "发布活动", "取消" });
     alertView_->show();

@@ -1,5 +1,6 @@
 #include "PublishActivityViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSDate+CustomInterval.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
@@ -47,17 +48,12 @@ constexpr const char* kTeacherSwitchTitle = "发给老师";
 std::shared_ptr<PublishActivityViewController> PublishActivityViewController::openPublishActivityViewController(
     std::int32_t type)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<PublishActivityViewController>();
     page->type_ = type;
     page->setShowNavBar(true);
     page->showBaseViewController(from);
     return page;
-}
-
-std::shared_ptr<PublishActivityViewController> PublishActivityViewController::self()
-{
-    return std::static_pointer_cast<PublishActivityViewController>(sharedController());
 }
 
 void PublishActivityViewController::init()
@@ -85,7 +81,7 @@ void PublishActivityViewController::viewDidLoad()
 
     listView_->setFrame(view()->bounds());
     listView_->setBackgroundColor(ui::Color::white());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(self()));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(listView_);
     addRows();
     listView_->setTableFooterView(createFooter(view()->bounds().width()));
@@ -182,7 +178,7 @@ void PublishActivityViewController::selectedIndexPath(ListView& listView, ui::In
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != "classFlag")
         return;
-    ClassSelector::showClassSelector(std::static_pointer_cast<ClassSelectorDelegate>(self()));
+    ClassSelector::showClassSelector(std::static_pointer_cast<ClassSelectorDelegate>(os::sharedSelf(this)));
 }
 
 void PublishActivityViewController::selector(ClassSelector&, const std::string& ids)

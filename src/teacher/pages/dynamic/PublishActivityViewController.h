@@ -67,7 +67,6 @@ protected:
 private:
     void addRows();
     std::shared_ptr<ui::View> createFooter(double width);
-    std::shared_ptr<PublishActivityViewController> self();
 
     std::int32_t type_ = kTypeNews;
     std::shared_ptr<FormData> formData_;

@@ -1,5 +1,6 @@
 #include "GuideViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -45,7 +46,7 @@ void GuideViewController::gotoGuide()
     scroll->setDelegate(std::shared_ptr<ui::ScrollViewDelegate>(sharedController(), this));
     root.addSubview(scroll);
 
-    auto weak = std::weak_ptr<GuideViewController>(std::static_pointer_cast<GuideViewController>(sharedController()));
+    auto weak = std::weak_ptr<GuideViewController>(os::sharedSelf(this));
     for (std::size_t i = 0; i < guideArray_.size(); ++i) {
         auto page = ui::ImageView::create({ double(i) * w, 0, w, h });
         page->setImage(guideArray_[i]);

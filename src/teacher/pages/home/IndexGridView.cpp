@@ -10,6 +10,7 @@
 #include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/util/Navigator.h"
 #include "shared/util/UserInfo.h"
 #include "teacher/util/TeacherPages.h"
@@ -75,7 +76,7 @@ void IndexGridView::setUp()
     setFlowLayout(layout);
     setBackgroundColor(ui::Color::white());
     setScrollEnabled(false);
-    auto self = std::static_pointer_cast<IndexGridView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     registerCell(IndexGridCell::kReuseIdentifier, [] { return std::make_shared<IndexGridCell>(); });
@@ -160,13 +161,10 @@ void IndexGridView::setupData(const DataValue& modules)
     dbType_->setDataItemArray(*list, kCacheKey);
     gridData_->clear();
     gridData_->appendDataItemArray(*list);
-    std::weak_ptr<IndexGridView> weak = std::static_pointer_cast<IndexGridView>(sharedFromThis());
-    ui::View::animate(0.2, [weak] {
-        if (auto self = weak.lock()) {
-            self->autoAdjustGridHeight();
-            self->reloadData();
-        }
-    });
+    ui::View::animate(0.2, os::bindWeak(this, [](IndexGridView& self) {
+        self.autoAdjustGridHeight();
+        self.reloadData();
+    }));
 }
 
 void IndexGridView::autoAdjustGridHeight()

@@ -4,6 +4,7 @@
 #include "IndexNewsView.h"
 #include "IndexUserInfoView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -14,6 +15,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -36,7 +38,7 @@ constexpr double kNavBackgroundHeight = 64;
 
 std::shared_ptr<IndexViewController> IndexViewController::openWithIndexViewController()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<IndexViewController>();
     if (from && from->navigationController())
         from->navigationController()->pushViewController(page, true);
@@ -71,7 +73,7 @@ void IndexViewController::viewDidLoad()
     userInfoView_ = IndexUserInfoView::create();
     navigationItem().setTitleView(userInfoView_);
 
-    auto self = std::static_pointer_cast<IndexViewController>(shared_from_this());
+    auto self = os::sharedSelf(this);
     const ui::Rect bounds = view()->bounds();
     bgView_ = ui::ImageView::create(bounds);
     bgView_->setBackgroundColor(NSStringConversion::toColor("#EEEEEE"));
@@ -152,11 +154,10 @@ void IndexViewController::markIndexViewRefreshData()
 
 void IndexViewController::loadUserHomePageData()
 {
-    std::weak_ptr<IndexViewController> weak = std::static_pointer_cast<IndexViewController>(shared_from_this());
-    indexDataLoader_ = ApiIndex::getProviderHomePage([weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        if (auto self = weak.lock())
-            self->onHomePageReply(result);
-    });
+    indexDataLoader_ = ApiIndex::getProviderHomePage(
+        os::bindWeak(this, [](IndexViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            self.onHomePageReply(result);
+        }));
 }
 
 void IndexViewController::onHomePageReply(const DataResultPtr& result)

@@ -5,6 +5,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/ListView.h"
+#include "platform/os/WeakSelf.h"
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ void ClassDetailGrirdView::setUp()
     setFlowLayout(layout);
     setBackgroundColor(ui::Color::white());
     setScrollEnabled(false);
-    auto self = std::static_pointer_cast<ClassDetailGrirdView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     registerCell(ClassDetailGridViewCell::kReuseIdentifier, [] { return std::make_shared<ClassDetailGridViewCell>(); });
@@ -50,13 +51,10 @@ void ClassDetailGrirdView::setupData(const DataValue& list)
         return;
     items_ = DataItemArray::create();
     items_->append(*rows);
-    std::weak_ptr<ClassDetailGrirdView> weak = std::static_pointer_cast<ClassDetailGrirdView>(sharedFromThis());
-    ui::View::animate(0.2, [weak] {
-        if (auto self = weak.lock()) {
-            self->autoAdjustGridHeight();
-            self->reloadData();
-        }
-    });
+    ui::View::animate(0.2, os::bindWeak(this, [](ClassDetailGrirdView& self) {
+        self.autoAdjustGridHeight();
+        self.reloadData();
+    }));
 }
 
 void ClassDetailGrirdView::setEditMode(bool editMode)

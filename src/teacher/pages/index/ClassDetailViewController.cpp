@@ -7,7 +7,7 @@
 #include "classdetailbtn/AddChildViewController.h"
 #include "classdetailbtn/TransformClassView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -45,7 +45,7 @@ std::shared_ptr<ClassDetailViewController> ClassDetailViewController::openClassD
 std::shared_ptr<ClassDetailViewController> ClassDetailViewController::openClassDetailViewController(
     const std::string& classId, const std::string& name, const std::string& schoolId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ClassDetailViewController>();
     page->classId_ = classId;
     page->name_ = name;
@@ -63,11 +63,6 @@ ClassDetailViewController::~ClassDetailViewController()
         transFormClassView_->close();
 }
 
-std::shared_ptr<ClassDetailViewController> ClassDetailViewController::sharedPage()
-{
-    return std::static_pointer_cast<ClassDetailViewController>(sharedController());
-}
-
 std::string ClassDetailViewController::schoolId() const
 {
     return schoolId_.empty() ? UserInfo::schoolId() : schoolId_;
@@ -78,7 +73,7 @@ void ClassDetailViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(name_);
     view()->setBackgroundColor(ui::Color::white());
-    auto self = sharedPage();
+    auto self = os::sharedSelf(this);
 
     // Edit mode has no other way in: the bar button carries it as its selected state.
     auto edit = ViewUtil::barButton("编辑", os::bindWeak(this, &ClassDetailViewController::onEdit));
@@ -226,7 +221,7 @@ void ClassDetailViewController::buttonGroupView(ButtonGroupView&, int index)
             return;
         if (!transFormClassView_)
             transFormClassView_ = TransformClassView::create(
-                std::static_pointer_cast<TransformClassViewDelegate>(sharedPage()), schoolId());
+                std::static_pointer_cast<TransformClassViewDelegate>(os::sharedSelf(this)), schoolId());
         transFormClassView_->show();
         break;
     case 2:
@@ -235,7 +230,7 @@ void ClassDetailViewController::buttonGroupView(ButtonGroupView&, int index)
         }));
         break;
     case 3:
-        AddChildViewController::openAddChildViewController(sharedPage());
+        AddChildViewController::openAddChildViewController(os::sharedSelf(this));
         break;
     default:
         break;
@@ -256,11 +251,8 @@ bool ClassDetailViewController::checkSelected()
 void ClassDetailViewController::afterSpinner(std::function<void(ClassDetailViewController&)> step)
 {
     Tips::showTips(kBusy);
-    std::weak_ptr<ClassDetailViewController> weak = sharedPage();
-    os::Environment::current().runLoop().schedule(kSpinnerDelay, [weak, step = std::move(step)] {
-        if (auto page = weak.lock())
-            step(*page);
-    });
+    os::Environment::current().runLoop().schedule(
+        kSpinnerDelay, os::bindWeak(this, [step = std::move(step)](ClassDetailViewController& page) { step(page); }));
 }
 
 void ClassDetailViewController::removeClassMember()

@@ -84,7 +84,6 @@ private:
     void afterSpinner(std::function<void(ClassDetailViewController&)> step);
     void showData(const DataResultPtr& reply);
     void openStudent(const DataItemPtr& student);
-    std::shared_ptr<ClassDetailViewController> sharedPage();
 
     std::shared_ptr<ui::Button> btnEdit_;
     std::shared_ptr<ListView> listView_;

@@ -1,9 +1,10 @@
 #include "InsuranceDetailViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/util/SysUtil.h"
@@ -18,7 +19,7 @@ constexpr int kPhoneRow = 1;
 std::shared_ptr<InsuranceDetailViewController> InsuranceDetailViewController::openInsuranceDetail(
     const DataItemPtr& policy)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<InsuranceDetailViewController>();
     page->insuranceDetail_ = policy ? policy : DataItem::create();
     page->showBaseViewController(from);
@@ -33,8 +34,7 @@ void InsuranceDetailViewController::viewDidLoad()
         insuranceDetail_ = DataItem::create();
     formView_ = FormView::create(view()->bounds());
     formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<InsuranceDetailViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     auto section = formView_->formSection();
     section->setSectionStatus(SectionDataStatusLoaded);

@@ -4,6 +4,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/image/ImageBtn.h"
 #include "shared/image/ImageToolbar.h"
 #include "shared/util/ViewUtil.h"
@@ -22,11 +23,7 @@ void DisDealLeaveCell::bindCellView()
     FlatTableCell::bindCellView();
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBgColor(ui::Color::white());
-    std::weak_ptr<DisDealLeaveCell> weak = std::static_pointer_cast<DisDealLeaveCell>(sharedFromThis());
-    auto toggle = [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onToggle();
-    };
+    auto toggle = os::bindWeak(this, [](DisDealLeaveCell& self, ui::GestureRecognizer&) { self.onToggle(); });
 
     checkIcon_ = ui::ImageView::create({ 10, 14, kPendingIconSide, kPendingIconSide });
     checkIcon_->setUserInteractionEnabled(true);

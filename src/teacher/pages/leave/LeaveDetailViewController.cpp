@@ -3,7 +3,7 @@
 #include "LeaveDetailRowCell.h"
 #include "LeaveViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -12,6 +12,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiLeave.h"
 #include "shared/util/ViewUtil.h"
 
@@ -35,7 +36,7 @@ const LeaveDetailViewController::Row LeaveDetailViewController::kRows[6] = {
 std::shared_ptr<LeaveDetailViewController> LeaveDetailViewController::openLeaveDetailViewController(
     const std::string& leaveId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<LeaveDetailViewController>();
     // The id is in place before the view is built: building it asks for the request.
     page->setLeaveId(leaveId);
@@ -58,21 +59,18 @@ void LeaveDetailViewController::viewDidLoad()
 
 void LeaveDetailViewController::loadLeaveDetailData()
 {
-    std::weak_ptr<LeaveDetailViewController> weak
-        = std::static_pointer_cast<LeaveDetailViewController>(sharedController());
-    loader_ = ApiLeave::getLeaveInfo(leaveId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!result || result->hasError())
-            Tips::showTipsAutoHidden(result ? result->message() : "");
-        self->dataResult_ = result;
-        self->formData_ = DataItem::create();
-        if (result && result->detailinfo())
-            self->formData_->append(*result->detailinfo());
-        self->setupFormView();
-        self->setupFormData();
-    });
+    loader_ = ApiLeave::getLeaveInfo(leaveId_,
+        os::bindWeak(
+            this, [](LeaveDetailViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result || result->hasError())
+                    Tips::showTipsAutoHidden(result ? result->message() : "");
+                self.dataResult_ = result;
+                self.formData_ = DataItem::create();
+                if (result && result->detailinfo())
+                    self.formData_->append(*result->detailinfo());
+                self.setupFormView();
+                self.setupFormData();
+            }));
 }
 
 void LeaveDetailViewController::setupFormView()
@@ -80,8 +78,7 @@ void LeaveDetailViewController::setupFormView()
     if (formView_)
         return;
     formView_ = ListView::create<ListView>(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<LeaveDetailViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     formView_->setScrollEnabled(false);
     formView_->setBackgroundColor(ui::Color::clear());
     view()->addSubview(formView_);
@@ -114,16 +111,10 @@ std::shared_ptr<ui::View> LeaveDetailViewController::footerView()
     statusLabel_ = nullptr;
     const int status = formData_->getInt("status");
     if (status == 1) {
-        std::weak_ptr<LeaveDetailViewController> weak
-            = std::static_pointer_cast<LeaveDetailViewController>(sharedController());
-        disApproveBtn_ = LeaveViewController::decisionButton("不批准", "#ffb746", width - 140, [weak] {
-            if (auto self = weak.lock())
-                self->disApproveLeave();
-        });
-        approveBtn_ = LeaveViewController::decisionButton("批准", "#01d186", width - 70, [weak] {
-            if (auto self = weak.lock())
-                self->approveLeave();
-        });
+        disApproveBtn_ = LeaveViewController::decisionButton("不批准", "#ffb746", width - 140,
+            os::bindWeak(this, [](LeaveDetailViewController& self) { self.disApproveLeave(); }));
+        approveBtn_ = LeaveViewController::decisionButton("批准", "#01d186", width - 70,
+            os::bindWeak(this, [](LeaveDetailViewController& self) { self.approveLeave(); }));
         bar->addSubview(disApproveBtn_);
         bar->addSubview(approveBtn_);
         return bar;
@@ -149,19 +140,15 @@ void LeaveDetailViewController::approveLeave()
 
 void LeaveDetailViewController::decide(const char* status)
 {
-    std::weak_ptr<LeaveDetailViewController> weak
-        = std::static_pointer_cast<LeaveDetailViewController>(sharedController());
-    loader_
-        = ApiLeave::approvalLeave(leaveId_, status, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-              auto self = weak.lock();
-              if (!self)
-                  return;
-              if (!result || result->hasError()) {
-                  // Approving and refusing alike say why the service turned them down.
-                  Tips::showTipsAutoHidden(result ? result->message() : "");
-                  return;
-              }
-              Tips::showTipsAutoHidden("操作完成");
-              self->closeViewController();
-          });
+    loader_ = ApiLeave::approvalLeave(leaveId_, status,
+        os::bindWeak(
+            this, [](LeaveDetailViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result || result->hasError()) {
+                    // Approving and refusing alike say why the service turned them down.
+                    Tips::showTipsAutoHidden(result ? result->message() : "");
+                    return;
+                }
+                Tips::showTipsAutoHidden("操作完成");
+                self.closeViewController();
+            }));
 }

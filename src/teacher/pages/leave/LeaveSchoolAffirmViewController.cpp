@@ -1,8 +1,9 @@
 #include "LeaveSchoolAffirmViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/home/IndexViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -28,7 +29,7 @@
 std::shared_ptr<LeaveSchoolAffirmViewController> LeaveSchoolAffirmViewController::openLeaveSchoolAffirmViewController(
     const DataResultPtr& reply)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from || std::dynamic_pointer_cast<IndexViewController>(from))
         return nullptr;
     auto page = create<LeaveSchoolAffirmViewController>();
@@ -67,12 +68,9 @@ std::shared_ptr<ui::ImageView> LeaveSchoolAffirmViewController::icon(
 {
     auto made = ui::ImageView::create(frame);
     made->setImage(std::move(picture));
-    std::weak_ptr<LeaveSchoolAffirmViewController> weak
-        = std::static_pointer_cast<LeaveSchoolAffirmViewController>(shared_from_this());
-    UIViewMisc::setTapGesture(*made, {}, [weak, action](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            ((*self).*action)();
-    });
+    UIViewMisc::setTapGesture(*made, {},
+        os::bindWeak(
+            this, [action](LeaveSchoolAffirmViewController& self, ui::GestureRecognizer&) { (self.*action)(); }));
     listView_->addSubview(made);
     return made;
 }
@@ -85,7 +83,7 @@ void LeaveSchoolAffirmViewController::viewDidLoad()
     twoTitle_ = std::make_shared<TwoTitleView>();
     twoTitle_->setMainTitle("放学");
     listView_ = ListView::create<ListView>(v->bounds());
-    listView_->setCtrl(std::static_pointer_cast<LeaveSchoolAffirmViewController>(shared_from_this()));
+    listView_->setCtrl(os::sharedSelf(this));
     listView_->setScrollEnabled(false);
     v->addSubview(listView_);
 
@@ -129,11 +127,9 @@ void LeaveSchoolAffirmViewController::viewDidLoad()
     ensureBtn_->setTitleColor(ui::Color::white());
     ensureBtn_->layer().cornerRadius = 10;
     ensureBtn_->setClipsToBounds(true);
-    std::weak_ptr<Self> weak = std::static_pointer_cast<Self>(shared_from_this());
-    ensureBtn_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onClick();
-    });
+    auto weak = os::weakSelf(this);
+    ensureBtn_->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [](LeaveSchoolAffirmViewController& self) { self.onClick(); }));
     listView_->addSubview(ensureBtn_);
     labelText_ = ui::Label::create({ listView_->frame().width() / 2 + 20, ensureBtn_->frame().y(), 50, 40 });
     labelText_->setTextColor(ui::Color::red());

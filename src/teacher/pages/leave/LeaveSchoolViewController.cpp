@@ -3,6 +3,7 @@
 #include "LeaveSchoolAffirmViewController.h"
 
 #include "kit/data/model/DataResult.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "shared/api/Apimornexamina.h"
@@ -20,8 +21,7 @@ void LeaveSchoolViewController::viewDidLoad()
 
 void LeaveSchoolViewController::jumpToResultPageWithString(const std::string& code)
 {
-    std::weak_ptr<LeaveSchoolViewController> weak
-        = std::static_pointer_cast<LeaveSchoolViewController>(shared_from_this());
+    auto weak = os::weakSelf(this);
     Apimornexamina::qrcodeLeaveSchool(code, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
         if (!result || result->hasError()) {
             if (auto self = weak.lock())

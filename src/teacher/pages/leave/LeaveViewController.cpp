@@ -11,6 +11,7 @@
 #include "kit/listview/UIPullDownListView.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiLeave.h"
 #include "shared/image/ImageBtn.h"
 #include "shared/util/ViewUtil.h"
@@ -68,8 +69,7 @@ void LeaveViewController::viewDidLoad()
     uncheckIds_.clear();
     tabSliderView_ = TabSliderView::create();
     tabSliderView_->setBackgroundColor(ui::Color::white());
-    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(
-        std::static_pointer_cast<LeaveViewController>(sharedController())));
+    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(os::sharedSelf(this)));
     tabSliderView_->setTitleArr({ "未处理", "已处理" });
     view()->addSubview(tabSliderView_);
     activeListViewIndex(0);
@@ -117,8 +117,7 @@ std::shared_ptr<ListView> LeaveViewController::createListView(const SectionData:
     const double top = tabSliderView_->frame().size.height + 10;
     ui::Rect bounds = view()->bounds();
     auto list = ListView::create<UIPullDownListView>({ 0, top, bounds.size.width, bounds.size.height - top });
-    list->setCtrl(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<LeaveViewController>(sharedController())));
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     SectionData::sectionWithListView(list, cellClass);
     list->setBackgroundColor(ui::Color::white());
     view()->addSubview(list);
@@ -130,11 +129,8 @@ void LeaveViewController::setupTopView()
     if (topView_)
         return;
     const double width = view()->bounds().size.width;
-    std::weak_ptr<LeaveViewController> weak = std::static_pointer_cast<LeaveViewController>(sharedController());
-    auto tapSelectAll = [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onSelectAll();
-    };
+    auto tapSelectAll
+        = os::bindWeak(this, [](LeaveViewController& self, ui::GestureRecognizer&) { self.onSelectAll(); });
     topView_ = ui::View::create({ 0, 0, width, kBulkBarHeight });
     topView_->setBackgroundColor(ui::Color::white());
 
@@ -152,14 +148,10 @@ void LeaveViewController::setupTopView()
     label->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(tapSelectAll));
     topView_->addSubview(label);
 
-    topView_->addSubview(decisionButton("不批准", "#ffb746", width - 140, [weak] {
-        if (auto self = weak.lock())
-            self->disApprove();
-    }));
-    topView_->addSubview(decisionButton("批准", "#01d186", width - 70, [weak] {
-        if (auto self = weak.lock())
-            self->approve();
-    }));
+    topView_->addSubview(decisionButton(
+        "不批准", "#ffb746", width - 140, os::bindWeak(this, [](LeaveViewController& self) { self.disApprove(); })));
+    topView_->addSubview(decisionButton(
+        "批准", "#01d186", width - 70, os::bindWeak(this, [](LeaveViewController& self) { self.approve(); })));
 }
 
 void LeaveViewController::showSelectAll()
@@ -223,19 +215,16 @@ void LeaveViewController::decide(const char* status)
     if (!checkSelected())
         return;
     const bool approving = std::string(status) == kStatusApprove;
-    std::weak_ptr<LeaveViewController> weak = std::static_pointer_cast<LeaveViewController>(sharedController());
-    approvalLoader_ = ApiLeave::approvalLeave(
-        leaveIds_, status, [weak, approving](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            // A refused decision changes nothing: the requests stay pending and
-            // ticked for another try.
-            if (!result || result->hasError())
-                return;
-            self->reLoad();
-            Tips::showTipsAutoHidden(approving ? "已批准请假" : "操作完成");
-        });
+    approvalLoader_ = ApiLeave::approvalLeave(leaveIds_, status,
+        os::bindWeak(
+            this, [approving](LeaveViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                // A refused decision changes nothing: the requests stay pending and
+                // ticked for another try.
+                if (!result || result->hasError())
+                    return;
+                self.reLoad();
+                Tips::showTipsAutoHidden(approving ? "已批准请假" : "操作完成");
+            }));
 }
 
 void LeaveViewController::reLoad()

@@ -1,5 +1,6 @@
 #include "GrowthRecordTabViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/growth/LogPublishViewController.h"
 #include "shared/pages/growth/LogViewController.h"
 #include "shared/util/ViewUtil.h"
@@ -12,12 +13,8 @@ void GrowthRecordTabViewController::viewDidLoad()
 {
     MultiLayerSelector::viewDidLoad();
     setTitle("成长日志");
-    std::weak_ptr<GrowthRecordTabViewController> weak
-        = std::static_pointer_cast<GrowthRecordTabViewController>(sharedController());
-    navigationItem().setRightBarButtonItem(ViewUtil::barButton("发布", [weak] {
-        if (auto self = weak.lock())
-            self->onPublish();
-    }));
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButton("发布", os::bindWeak(this, [](GrowthRecordTabViewController& self) { self.onPublish(); })));
 }
 
 void GrowthRecordTabViewController::onSelect(const std::string& id)

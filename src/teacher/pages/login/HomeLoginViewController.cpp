@@ -7,6 +7,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -70,8 +71,7 @@ void HomeLoginViewController::buildPage()
     auto& root = *view();
     const double w = root.frame().width();
     const double h = root.frame().height();
-    auto weak
-        = std::weak_ptr<HomeLoginViewController>(std::static_pointer_cast<HomeLoginViewController>(sharedController()));
+    auto weak = std::weak_ptr<HomeLoginViewController>(os::sharedSelf(this));
     std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
 
     scrollView_ = ui::ScrollView::create({ 0, 0, w, h + 64 });
@@ -178,8 +178,7 @@ void HomeLoginViewController::onLogin()
         Tips::showTipsAutoHidden(*tip);
         return;
     }
-    auto weak
-        = std::weak_ptr<HomeLoginViewController>(std::static_pointer_cast<HomeLoginViewController>(sharedController()));
+    auto weak = std::weak_ptr<HomeLoginViewController>(os::sharedSelf(this));
     ApiUser::login(phone, password, [weak, phone, password](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
         if (auto self = weak.lock(); self && reply)
             self->loginFinished(phone, password, *reply);
@@ -201,7 +200,7 @@ void HomeLoginViewController::loginFinished(
         return;
     }
     // The root page decides again only once nothing is presented over it.
-    auto self = std::static_pointer_cast<HomeLoginViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     if (!rootParent()->presentingViewController()) {
         UserInfo::sendUserStatusChangedNotify();
         closeViewController();

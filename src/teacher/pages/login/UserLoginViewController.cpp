@@ -7,6 +7,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -33,8 +34,7 @@ void UserLoginViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("用户登录");
-    auto weak
-        = std::weak_ptr<UserLoginViewController>(std::static_pointer_cast<UserLoginViewController>(sharedController()));
+    auto weak = std::weak_ptr<UserLoginViewController>(os::sharedSelf(this));
     navigationItem().setRightBarButtonItem(ViewUtil::barButton("注册", [weak] {
         if (auto self = weak.lock())
             self->onRegister();
@@ -46,8 +46,7 @@ void UserLoginViewController::buildPage()
 {
     auto& root = *view();
     const double w = root.frame().width();
-    auto weak
-        = std::weak_ptr<UserLoginViewController>(std::static_pointer_cast<UserLoginViewController>(sharedController()));
+    auto weak = std::weak_ptr<UserLoginViewController>(os::sharedSelf(this));
     std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
 
     // The white box, from top to bottom: a line, the phone, an indented line, the password, a line.
@@ -114,8 +113,7 @@ void UserLoginViewController::onLogin()
         return;
     }
     Tips::showTips(kLoggingInTip);
-    auto weak
-        = std::weak_ptr<UserLoginViewController>(std::static_pointer_cast<UserLoginViewController>(sharedController()));
+    auto weak = std::weak_ptr<UserLoginViewController>(os::sharedSelf(this));
     ApiUser::login(phone, password, [weak, phone, password](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
         if (!reply)
             return;

@@ -8,6 +8,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiSns.h"
 #include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/chat/chatgroup/CreateMessageGroupViewController.h"
@@ -60,20 +61,17 @@ std::string MessageViewController::titleForMsgType(std::int32_t msgType)
 void MessageViewController::init()
 {
     BCTabSubViewController::init();
-    std::weak_ptr<MessageViewController> weakSelf = std::static_pointer_cast<MessageViewController>(sharedController());
     responseNotify(
         { "ShortCutSendMsgViewControllerNotify", "MessageChatViewControllerNotify", "ChatGroupHomeViewControllerNotify",
             "ChatSendMultiPhotoViewControllerNotify", "RefreshMessageNotify", "ChangeGroupNameNotify" },
-        [weakSelf](const os::Notification&) {
-            if (auto self = weakSelf.lock())
-                self->markListViewAsNeedRefresh();
-        });
+        os::bindWeak(
+            this, [](MessageViewController& self, const os::Notification&) { self.markListViewAsNeedRefresh(); }));
 }
 
 void MessageViewController::viewDidLoad()
 {
     BCTabSubViewController::viewDidLoad();
-    auto self = std::static_pointer_cast<MessageViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     titleView_ = ArrowTitleView::create(std::static_pointer_cast<ArrowTitleViewDelegate>(self));
     navigationItem().setTitleView(titleView_);
     setMsgType(kMsgTypeAll);
@@ -123,11 +121,8 @@ void MessageViewController::checkUserInfo()
         navigationItem().setRightBarButtonItem(nullptr);
         return;
     }
-    std::weak_ptr<MessageViewController> weakSelf = std::static_pointer_cast<MessageViewController>(sharedController());
-    navigationItem().setRightBarButtonItem(ViewUtil::barButtonAdd([weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->openCreateGroupPage();
-    }));
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButtonAdd(os::bindWeak(this, [](MessageViewController& self) { self.openCreateGroupPage(); })));
 }
 
 void MessageViewController::openCreateGroupPage()
@@ -140,7 +135,7 @@ void MessageViewController::arrowTitleView(ArrowTitleView&)
     std::vector<std::string> titles;
     for (const auto& entry : kMsgTypes)
         titles.emplace_back(entry.title);
-    auto self = std::static_pointer_cast<MessageViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     typeSheet_ = ui::ActionSheet::create(
         std::static_pointer_cast<ui::ActionSheetDelegate>(self), std::string("取消"), std::nullopt, titles);
     if (auto window = AppUtil::getWindow())

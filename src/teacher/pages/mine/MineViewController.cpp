@@ -1,5 +1,6 @@
 #include "MineViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/mine/feedback/FeedbackViewController.h"
 
 #include "teacher/pages/minecommon/MineTopUserInfoView.h"
@@ -14,7 +15,7 @@
 void MineViewController::init()
 {
     MinePageBase::init();
-    auto weak = std::weak_ptr<MineViewController>(std::static_pointer_cast<MineViewController>(sharedController()));
+    auto weak = std::weak_ptr<MineViewController>(os::sharedSelf(this));
     responseNotify({ "UserProfileViewControllerNotify" }, [weak](const os::Notification&) {
         if (auto self = weak.lock())
             self->markDataAsNeedRefresh();

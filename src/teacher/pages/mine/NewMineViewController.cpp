@@ -1,5 +1,6 @@
 #include "NewMineViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/point/MinePointViewController.h"
 #include "teacher/pages/mine/feedback/FeedbackViewController.h"
 
@@ -22,8 +23,7 @@
 void NewMineViewController::init()
 {
     MinePageBase::init();
-    auto weak
-        = std::weak_ptr<NewMineViewController>(std::static_pointer_cast<NewMineViewController>(sharedController()));
+    auto weak = std::weak_ptr<NewMineViewController>(os::sharedSelf(this));
     responseNotify({ "ReFreshPersonalDataView", "UserProfileViewControllerNotify" }, [weak](const os::Notification&) {
         if (auto self = weak.lock())
             self->markDataAsNeedRefresh();
@@ -33,8 +33,7 @@ void NewMineViewController::init()
 std::shared_ptr<MineTopUserInfoView> NewMineViewController::makeTopView()
 {
     auto header = NewMineTopUserInfoView::create();
-    auto weak
-        = std::weak_ptr<NewMineViewController>(std::static_pointer_cast<NewMineViewController>(sharedController()));
+    auto weak = std::weak_ptr<NewMineViewController>(os::sharedSelf(this));
     UIViewMisc::setTapGesture(*header, {}, [weak](ui::GestureRecognizer&) {
         if (auto self = weak.lock())
             self->openUserInfo();

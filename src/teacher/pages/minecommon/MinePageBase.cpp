@@ -8,6 +8,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiUser.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/UserInfo.h"
@@ -28,7 +29,7 @@ void MinePageBase::viewDidLoad()
     setTitle("我");
     navigationItem().setLeftBarButtonItem(nullptr);
     topView_ = makeTopView();
-    auto self = std::static_pointer_cast<MinePageBase>(sharedController());
+    auto self = os::sharedSelf(this);
     mineListView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     mineListView_->setFrame(view()->bounds());
     mineListView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
@@ -88,16 +89,15 @@ void MinePageBase::loadUserInfo()
     if (userInfoLoading_)
         return;
     userInfoLoading_ = true;
-    std::weak_ptr<MinePageBase> weak = std::static_pointer_cast<MinePageBase>(sharedController());
     const auto generation = ++loadGeneration_;
-    userInfoLoader_ = ApiUser::getUserInfo([weak, generation](const auto&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        // A reply of a request that was stopped meanwhile is not shown.
-        if (!self || generation != self->loadGeneration_)
-            return;
-        self->userInfoLoader_.reset();
-        self->userInfoLoading_ = false;
-        self->topView_->setupData(result);
-        self->userInfoLoadSuccess_ = result && !result->hasError();
-    });
+    userInfoLoader_ = ApiUser::getUserInfo(
+        os::bindWeak(this, [generation](MinePageBase& self, const auto&, const DataResultPtr& result) {
+            // A reply of a request that was stopped meanwhile is not shown.
+            if (generation != self.loadGeneration_)
+                return;
+            self.userInfoLoader_.reset();
+            self.userInfoLoading_ = false;
+            self.topView_->setupData(result);
+            self.userInfoLoadSuccess_ = result && !result->hasError();
+        }));
 }

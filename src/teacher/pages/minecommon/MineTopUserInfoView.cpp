@@ -10,6 +10,7 @@
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -82,11 +83,8 @@ void MineTopUserInfoView::build()
     addSubview(line);
 
     if (tapsOnCard()) {
-        std::weak_ptr<MineTopUserInfoView> weak = std::static_pointer_cast<MineTopUserInfoView>(sharedFromThis());
-        UIViewMisc::setTapGesture(*card_, {}, [weak](ui::GestureRecognizer&) {
-            if (auto self = weak.lock())
-                self->onTap();
-        });
+        UIViewMisc::setTapGesture(
+            *card_, {}, os::bindWeak(this, [](MineTopUserInfoView& self, ui::GestureRecognizer&) { self.onTap(); }));
     }
     setupData(DataResult::create());
 }

@@ -2,7 +2,7 @@
 
 #include "UserMyPassordViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -19,7 +19,7 @@
 std::shared_ptr<ChangedPassowViewController> ChangedPassowViewController::openChangedPassowViewController(
     const std::string& phone)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ChangedPassowViewController>();
     page->phone_ = phone;
     page->setShowNavBar(true);

@@ -2,7 +2,7 @@
 
 #include "ChangedPassowViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -21,7 +21,7 @@
 
 void UserMyPassordViewController::openWithPhone(const std::string& phone)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<UserMyPassordViewController>();
     static const std::regex kDigits("^\\d+$");
     if (std::regex_match(phone, kDigits))

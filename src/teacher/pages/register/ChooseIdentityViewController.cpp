@@ -2,7 +2,7 @@
 
 #include "PerfectDataViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -14,7 +14,7 @@
 std::shared_ptr<ChooseIdentityViewController> ChooseIdentityViewController::openChooseIdentityViewController(
     const std::string& phone)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ChooseIdentityViewController>();
     page->phone_ = phone;
     page->setShowNavBar(true);

@@ -47,7 +47,7 @@ void CommonAgreementView::updateLabel()
     label_ = ui::LinkLabel::create({ 0, 0, frame().width() - 50, height });
     label_->setFont(ui::Font::systemFont(fontSize_));
     label_->setTextColor(ui::Color::hex(0x333333));
-    label_->setDelegate(std::static_pointer_cast<CommonAgreementView>(shared_from_this()));
+    label_->setDelegate(os::sharedSelf(this));
     label_->setLinkText(agreementPrefix_ + agreementName_);
     label_->addLink(0, agreementPrefix_.size(), kCheckboxLink, false);
     label_->addLink(agreementPrefix_.size(), agreementName_.size(), kAgreementLink, true);

@@ -3,12 +3,12 @@
 #include "SettingPassordViewController.h"
 #include "teacher/pages/account/AccountSession.h"
 
-#include "kit/app/AppControllers.h"
-#include "kit/category/UIImage+ORV.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "shared/api/ApiUpload.h"
@@ -48,7 +48,7 @@ std::shared_ptr<PerfectDataViewController> PerfectDataViewController::openWithPe
     std::int32_t roleId, const std::string& phone)
 {
     // The rows depend on the role, so both are set before the page's view loads.
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<PerfectDataViewController>();
     page->roleId_ = roleId;
     page->phone_ = phone;
@@ -78,8 +78,7 @@ void PerfectDataViewController::viewDidLoad()
         formData_->bindKey("desc", std::string("请输入机构介绍"));
 
     formView_->setFrame(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<PerfectDataViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     buildRows();
 }
@@ -182,8 +181,7 @@ void PerfectDataViewController::selectedIndexPath(ListView& listView, ui::IndexP
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != kProviderNameKey)
         return;
-    ProviderDictViewController::openProviderDictViewController(
-        std::static_pointer_cast<PerfectDataViewController>(sharedController()));
+    ProviderDictViewController::openProviderDictViewController(os::sharedSelf(this));
 }
 
 void PerfectDataViewController::onPickedProviderDict(const DataItemPtr& item)

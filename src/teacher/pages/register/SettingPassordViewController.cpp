@@ -2,7 +2,7 @@
 
 #include "teacher/pages/account/AccountSession.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -17,7 +17,7 @@
 
 std::shared_ptr<SettingPassordViewController> SettingPassordViewController::openWithPhone(const DataItemPtr& postItem)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<SettingPassordViewController>();
     page->postItem_ = postItem ? postItem : DataItem::create();
     page->setShowNavBar(true);

@@ -35,7 +35,7 @@ void UserRegisterStep1View::build()
     const double w = ui::Screen::kWidth;
     setFrame({ 0, 0, w, 20 });
     setBackgroundColor(ui::Color::white());
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<UserRegisterStep1View>(shared_from_this());
+    std::weak_ptr<ui::TextFieldDelegate> delegate = os::sharedSelf(this);
 
     phoneField_ = ViewUtil::inputNumber("请输入手机号", { w - 20, 50 }, delegate);
     phoneField_->setFrame({ 10, 0, w - 20, 50 });

@@ -31,7 +31,7 @@ void UserRegisterStep2View::build()
     const double w = ui::Screen::kWidth;
     setFrame({ 0, 0, w, 20 });
     setBackgroundColor(ui::Color::white());
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<UserRegisterStep2View>(shared_from_this());
+    std::weak_ptr<ui::TextFieldDelegate> delegate = os::sharedSelf(this);
 
     codeField_ = ViewUtil::inputNumber("请输入短信验证码", { w - 20 - 75, 50 }, delegate);
     codeField_->setFrame({ 10, 0, w - 20 - 75, 50 });

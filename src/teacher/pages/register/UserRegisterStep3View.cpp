@@ -32,7 +32,7 @@ void UserRegisterStep3View::build()
     const double w = ui::Screen::kWidth;
     setFrame({ 0, 0, w, 20 });
     setBackgroundColor(ui::Color::white());
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<UserRegisterStep3View>(shared_from_this());
+    std::weak_ptr<ui::TextFieldDelegate> delegate = os::sharedSelf(this);
 
     passwordField_ = ViewUtil::inputPassword("设置密码", { w - 20, 50 }, delegate);
     passwordField_->setFrame({ 10, 0, w - 20, 50 });

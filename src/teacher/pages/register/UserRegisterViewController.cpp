@@ -5,6 +5,7 @@
 #include "UserRegisterStep3View.h"
 #include "teacher/pages/account/AccountSession.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/view/TopGuideView.h"
 #include "teacher/pages/login/UserLoginViewController.h"
 
@@ -14,7 +15,7 @@ void UserRegisterViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("注册");
-    auto self = std::static_pointer_cast<UserRegisterViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     topGuideView_ = TopGuideView::create();
     topGuideView_->setTitleArr({ "1输入手机号", "2输入验证码", "3设置密码" });
     topGuideView_->setStepIndex(0);

@@ -2,7 +2,7 @@
 
 #include "UserTypePickListCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -37,7 +37,7 @@ public:
 std::shared_ptr<UserTypePickViewController> UserTypePickViewController::openWidthDelegate(
     std::weak_ptr<UserTypePickViewControllerDelegate> delegate, const std::string& pickedId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<UserTypePickViewController>();
     page->pickedId_ = pickedId;
     page->delegate_ = std::move(delegate);
@@ -54,8 +54,7 @@ void UserTypePickViewController::viewDidLoad()
     navigationItem().setRightBarButtonItem(done);
 
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<UserTypePickViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(listView_);
     auto section = listView_->addSectionWithDataCellSelector(std::make_shared<UserTypeRows>());
     section->loadData();

@@ -30,8 +30,7 @@ void RetrievePasswordStep1View::build()
     const double w = ui::Screen::kWidth;
     setFrame({ 0, 0, w, 20 });
     setBackgroundColor(ui::Color::white());
-    std::weak_ptr<ui::TextFieldDelegate> delegate
-        = std::static_pointer_cast<RetrievePasswordStep1View>(shared_from_this());
+    std::weak_ptr<ui::TextFieldDelegate> delegate = os::sharedSelf(this);
 
     mobileInput_ = ViewUtil::inputNumber("请输入账户手机号", { w - 20, 50 }, delegate);
     mobileInput_->setFrame({ 10, 0, w - 20, 50 });

@@ -36,8 +36,7 @@ void RetrievePasswordStep2View::build()
     const double w = ui::Screen::kWidth;
     setFrame({ 0, 0, w, 20 });
     setBackgroundColor(ui::Color::white());
-    std::weak_ptr<ui::TextFieldDelegate> delegate
-        = std::static_pointer_cast<RetrievePasswordStep2View>(shared_from_this());
+    std::weak_ptr<ui::TextFieldDelegate> delegate = os::sharedSelf(this);
 
     phoneText_ = ViewUtil::labelBlack(14);
     phoneText_->setFrame({ 10, 0, w - 95, 50 });

@@ -26,8 +26,7 @@ void RetrievePasswordStep3View::build()
     const double w = ui::Screen::kWidth;
     setFrame({ 0, 0, w, 20 });
     setBackgroundColor(ui::Color::white());
-    std::weak_ptr<ui::TextFieldDelegate> delegate
-        = std::static_pointer_cast<RetrievePasswordStep3View>(shared_from_this());
+    std::weak_ptr<ui::TextFieldDelegate> delegate = os::sharedSelf(this);
 
     password1_ = ViewUtil::inputPassword("重设密码", { w - 20, 50 }, delegate);
     password1_->setFrame({ 10, 0, w - 20, 50 });

@@ -4,7 +4,8 @@
 #include "RetrievePasswordStep2View.h"
 #include "RetrievePasswordStep3View.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/view/TopGuideView.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 void RetrievePasswordViewController::openWithPhone(const std::string& phone)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<RetrievePasswordViewController>();
     static const std::regex kRetrieveDigits("^\\d+$");
     if (std::regex_match(phone, kRetrieveDigits))
@@ -24,7 +25,7 @@ void RetrievePasswordViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("找回密码");
-    auto self = std::static_pointer_cast<RetrievePasswordViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     topGuideView_ = TopGuideView::create();
     topGuideView_->setTitleArr({ "1验证账号", "2验证手机", "3重设密码" });
     topGuideView_->setStepIndex(0);

@@ -1,13 +1,14 @@
 #include "AppHomeController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/media/ImagePicker.h"
 
 #include "kit/app/AppUtil.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/controller/BCTabItemInfo.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
@@ -40,7 +41,7 @@ std::shared_ptr<AppHomeController> AppHomeController::create()
 
 void AppHomeController::init()
 {
-    auto self = std::static_pointer_cast<AppHomeController>(sharedController());
+    auto self = os::sharedSelf(this);
     setTabItems({
         BCTabItemInfo::createItemTitle("消息", BaseViewController::pageClass<MessageViewController>(),
             ImageHome::tab_icon_message(), ImageHome::tab_icon_message_focus(), self),
@@ -71,7 +72,7 @@ std::optional<ui::StatusBarStyle> AppHomeController::preferredStatusBarStyle() c
 void AppHomeController::bindMessageNotify()
 {
     auto& centre = os::Environment::current().notificationCenter();
-    auto weak = std::weak_ptr<AppHomeController>(std::static_pointer_cast<AppHomeController>(sharedController()));
+    auto weak = std::weak_ptr<AppHomeController>(os::sharedSelf(this));
     observers_.push_back(centre.addObserver("RefreshMessageNotify", nullptr, [weak](const os::Notification&) {
         if (auto self = weak.lock())
             self->showMessageBadge();
@@ -137,7 +138,7 @@ void AppHomeController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonI
 
 std::function<void(ui::ImagePtr)> AppHomeController::pickedImageHandler()
 {
-    auto weak = std::weak_ptr<AppHomeController>(std::static_pointer_cast<AppHomeController>(sharedController()));
+    auto weak = std::weak_ptr<AppHomeController>(os::sharedSelf(this));
     return [weak](ui::ImagePtr image) {
         auto self = weak.lock();
         if (self && image)
@@ -148,7 +149,7 @@ std::function<void(ui::ImagePtr)> AppHomeController::pickedImageHandler()
 void AppHomeController::onPickedImage(ui::ImagePtr image)
 {
     Tips::showTips(kProcessingTip);
-    auto weak = std::weak_ptr<AppHomeController>(std::static_pointer_cast<AppHomeController>(sharedController()));
+    auto weak = std::weak_ptr<AppHomeController>(os::sharedSelf(this));
     os::Environment::current().runLoop().schedule(kUploadDelay, [weak, image = std::move(image)] {
         if (auto self = weak.lock())
             self->uploadImage(image);
@@ -159,7 +160,7 @@ void AppHomeController::onPickedImage(ui::ImagePtr image)
 
 void AppHomeController::uploadImage(const ui::ImagePtr& image)
 {
-    auto weak = std::weak_ptr<AppHomeController>(std::static_pointer_cast<AppHomeController>(sharedController()));
+    auto weak = std::weak_ptr<AppHomeController>(os::sharedSelf(this));
     auto& loop = os::Environment::current().runLoop();
     // Scaling and encoding a photo takes long: on the worker, never on the main loop.
     os::WorkQueue::global()->async([weak, image, &loop] {
@@ -183,7 +184,7 @@ void AppHomeController::sendEncodedImage(const std::string& jpeg)
         os::Environment::current().log().warning("send: the picked picture could not be encoded");
         return;
     }
-    auto weak = std::weak_ptr<AppHomeController>(std::static_pointer_cast<AppHomeController>(sharedController()));
+    auto weak = std::weak_ptr<AppHomeController>(os::sharedSelf(this));
     ApiUpload::getImageUrl(kSendImageUploadType, DataBytes(jpeg.begin(), jpeg.end()),
         [weak](const MultiPartRequestPtr&, const DataResultPtr& reply) {
             if (!reply)

@@ -7,6 +7,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/util/UserInfo.h"
 #include "teacher/pages/login/HomeLoginViewController.h"
 
@@ -36,7 +37,7 @@ void AppOpenViewController::waitForSessionStore()
     if (storeRetry_)
         return;
     Tips::showTips(kStoreWaitTip, true);
-    std::weak_ptr<AppOpenViewController> weak = std::static_pointer_cast<AppOpenViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     storeRetry_ = os::Timer::scheduledTimer(
         os::Environment::current().runLoop(), kStoreRetrySeconds, true, [weak](os::Timer& timer) {
             auto self = weak.lock();

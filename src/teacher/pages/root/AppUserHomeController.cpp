@@ -2,6 +2,7 @@
 
 #include "kit/controller/BCTabItemInfo.h"
 #include "platform/os/Environment.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/View.h"
 #include "shared/view/BaseViewController.h"
 #include "teacher/image/ImageUserHome.h"
@@ -19,7 +20,7 @@ std::shared_ptr<AppUserHomeController> AppUserHomeController::create()
 
 void AppUserHomeController::init()
 {
-    auto self = std::static_pointer_cast<AppUserHomeController>(sharedController());
+    auto self = os::sharedSelf(this);
     setTabItems({
         BCTabItemInfo::createItemTitle("首页", BaseViewController::pageClass<IndexViewController>(),
             ImageUserHome::tab_icon_homepage_normal(), ImageUserHome::tab_icon_homepage_select(), self),
@@ -48,8 +49,7 @@ std::optional<ui::StatusBarStyle> AppUserHomeController::preferredStatusBarStyle
 void AppUserHomeController::bindMessageNotify()
 {
     auto& centre = os::Environment::current().notificationCenter();
-    auto weak
-        = std::weak_ptr<AppUserHomeController>(std::static_pointer_cast<AppUserHomeController>(sharedController()));
+    auto weak = std::weak_ptr<AppUserHomeController>(os::sharedSelf(this));
     observers_.push_back(centre.addObserver("RefreshMessageNotify", nullptr, [weak](const os::Notification&) {
         if (auto self = weak.lock())
             self->showMessageBadge();

@@ -30,7 +30,7 @@ void MessageNoDisturbViewController::viewDidLoad()
     setTitle("消息免打扰");
     navigationItem().setRightBarButtonItem(ViewUtil::barButtonAdd(
         os::bindWeak(this, [](MessageNoDisturbViewController& page) { page.addNoDisturbTime(); })));
-    auto self = std::static_pointer_cast<MessageNoDisturbViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);

@@ -68,8 +68,7 @@ void NoDisturbCell::switchChanged(bool on)
     row->setString(effect, "effect");
     std::weak_ptr<DataItem> weakRow = row;
     ApiUtil::setNoDisturbTime(row->getString("startTime"), row->getString("endTime"), row->getString("id"), effect,
-        [weakRow, before,
-            weakCell = std::weak_ptr<NoDisturbCell>(std::static_pointer_cast<NoDisturbCell>(sharedFromThis()))](
+        [weakRow, before, weakCell = std::weak_ptr<NoDisturbCell>(os::sharedSelf(this))](
             const auto&, const DataResultPtr& reply) {
             if (!reply->hasError()) {
                 Setting::updateFreeTime();

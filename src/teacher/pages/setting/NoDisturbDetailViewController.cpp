@@ -2,7 +2,7 @@
 
 #include "ChooseTimeViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -36,7 +36,7 @@ bool editIsOn(const std::string& effect)
 std::shared_ptr<NoDisturbDetailViewController> NoDisturbDetailViewController::openChooseTimeViewController(
     const std::string& noDisturbId, const std::string& startTime, const std::string& endTime, const std::string& effect)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<NoDisturbDetailViewController>();
     page->noDisturbId_ = noDisturbId;
     page->startTime_ = startTime;
@@ -65,8 +65,7 @@ void NoDisturbDetailViewController::viewDidLoad()
     const ui::Size page = view()->bounds().size;
     formView_->setFrame({ 0, kEditFormTop, page.width, page.height - kEditFormTop });
     formView_->setScrollEnabled(false);
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<NoDisturbDetailViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
 
     const bool on = editIsOn(effect_);

@@ -3,15 +3,16 @@
 #include "MessageNoDisturbViewController.h"
 #include "SettingsCellSelector.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/password/ChangePasswordViewController.h"
 #include "teacher/util/TeacherPages.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppUtil.h"
 #include "kit/app/AppVersionCheck.h"
 #include "kit/category/NSString+Formatting.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
@@ -87,8 +88,7 @@ std::int64_t SettingViewController::cacheSize()
 void SettingViewController::init()
 {
     BaseViewController::init();
-    auto weak
-        = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
+    auto weak = std::weak_ptr<SettingViewController>(os::sharedSelf(this));
     observe(AppVersionCheck::AppVersionCheckFinishedNotification, [weak](const os::Notification&) {
         if (auto self = weak.lock())
             self->setupListViewData();
@@ -99,7 +99,7 @@ void SettingViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("设置");
-    auto self = std::static_pointer_cast<SettingViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
@@ -141,8 +141,7 @@ void SettingViewController::setupBottomView()
 {
     const double width = view()->bounds().size.width;
     bottomView_ = ui::View::create({ 0, 0, width, 60 });
-    auto weak
-        = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
+    auto weak = std::weak_ptr<SettingViewController>(os::sharedSelf(this));
     auto button = ViewUtil::buttonRed("退出登录", { width - 20, 40 }, [weak] {
         if (auto self = weak.lock())
             self->logout();
@@ -194,8 +193,7 @@ void SettingViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::isSection(*row))
         return;
-    auto weak
-        = std::weak_ptr<SettingViewController>(std::static_pointer_cast<SettingViewController>(sharedController()));
+    auto weak = std::weak_ptr<SettingViewController>(os::sharedSelf(this));
     switch (row->getInt("cellType")) {
     case 0:
         showBaseViewController<ChangePasswordViewController>();

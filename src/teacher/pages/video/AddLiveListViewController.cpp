@@ -4,12 +4,13 @@
 #include "LiveSourceViewController.h"
 
 #include "kit/category/NSString+Conversion.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/net/MultiPartRequest.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiUpload.h"
 #include "shared/api/ApiVideo.h"
 #include "shared/datamodel/DataItem+FormData.h"
@@ -79,8 +80,7 @@ void AddLiveListViewController::viewDidLoad()
     setTitle("直播单");
     const ui::Rect bounds = view()->bounds();
     formView_->setFrame({ 0, 0, bounds.width(), bounds.height() - kButtonBarHeight });
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<AddLiveListViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     createBtn();
     setUpFormData();
@@ -126,12 +126,8 @@ void AddLiveListViewController::createBtn()
     submitBtn_->setBackgroundColor(NSStringConversion::toColor("#00D186"));
     submitBtn_->setTitle("发表");
     submitBtn_->setTitleColor(ui::Color::white());
-    std::weak_ptr<AddLiveListViewController> weak
-        = std::static_pointer_cast<AddLiveListViewController>(sharedController());
-    submitBtn_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto page = weak.lock())
-            page->submitData();
-    });
+    submitBtn_->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [](AddLiveListViewController& page) { page.submitData(); }));
     buttonBar_->addSubview(submitBtn_);
     view()->addSubview(buttonBar_);
 }
@@ -149,23 +145,19 @@ void AddLiveListViewController::onCellImageChanged(const DataItemPtr& row)
     // A new picture replaces the address of the one before until its own upload answers.
     imgUrl_.clear();
     ++uploading_;
-    std::weak_ptr<AddLiveListViewController> weak
-        = std::static_pointer_cast<AddLiveListViewController>(sharedController());
     ApiUpload::getImageUrl(kCoverUploadType, DataBytes(bytes.begin(), bytes.end()),
-        [weak](const MultiPartRequestPtr&, const DataResultPtr& result) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            --page->uploading_;
-            if (!result || result->hasError()) {
-                Tips::showTipsAutoHidden(result ? result->message() : std::string());
-                return;
-            }
-            auto info = result->detailinfo();
-            const std::string url = info ? info->getString("imgUrl") : std::string();
-            if (!url.empty())
-                page->imgUrl_ = url;
-        });
+        os::bindWeak(
+            this, [](AddLiveListViewController& page, const MultiPartRequestPtr&, const DataResultPtr& result) {
+                --page.uploading_;
+                if (!result || result->hasError()) {
+                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                    return;
+                }
+                auto info = result->detailinfo();
+                const std::string url = info ? info->getString("imgUrl") : std::string();
+                if (!url.empty())
+                    page.imgUrl_ = url;
+            }));
 }
 
 void AddLiveListViewController::submitData()
@@ -194,26 +186,22 @@ void AddLiveListViewController::submitData()
     }
     submitBtn_->setEnabled(false);
     Tips::showTips("创建直播中，请稍候...");
-    std::weak_ptr<AddLiveListViewController> weak
-        = std::static_pointer_cast<AddLiveListViewController>(sharedController());
-    ApiVideo::createLssVideo(
-        title, imgUrl_, startTime, endTime, [weak, post](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            if (!result || result->hasError()) {
-                Tips::showTipsAutoHidden(result ? result->message() : std::string());
-                // Nothing was created: the user may correct the form and send it again.
-                page->submitBtn_->setEnabled(true);
-                return;
-            }
-            Tips::hiddenAllTips();
-            auto record = result->detailinfo() ? result->detailinfo() : std::make_shared<DataItem>();
-            record->append(*post);
-            os::Environment::current().notificationCenter().post(
-                LiveListViewController::kRefreshLiveListViewController);
-            page->gotoLive(record);
-        });
+    ApiVideo::createLssVideo(title, imgUrl_, startTime, endTime,
+        os::bindWeak(
+            this, [post](AddLiveListViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result || result->hasError()) {
+                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                    // Nothing was created: the user may correct the form and send it again.
+                    page.submitBtn_->setEnabled(true);
+                    return;
+                }
+                Tips::hiddenAllTips();
+                auto record = result->detailinfo() ? result->detailinfo() : std::make_shared<DataItem>();
+                record->append(*post);
+                os::Environment::current().notificationCenter().post(
+                    LiveListViewController::kRefreshLiveListViewController);
+                page.gotoLive(record);
+            }));
 }
 
 void AddLiveListViewController::gotoLive(const DataItemPtr& record)

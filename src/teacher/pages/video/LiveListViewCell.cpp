@@ -7,6 +7,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerRectangleLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/image/ImageMine.h"
 #include "shared/util/UserInfo.h"
 
@@ -79,11 +80,8 @@ void LiveListViewCell::bindCellView()
     startText->setFrame({ 0, 0, kLiveStartSide, kLiveStartSide });
     startText->setUserInteractionEnabled(false);
     startButton_->addSubview(startText);
-    std::weak_ptr<LiveListViewCell> weak = std::static_pointer_cast<LiveListViewCell>(sharedFromThis());
-    startButton_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->openLive();
-    }));
+    startButton_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](LiveListViewCell& self, ui::GestureRecognizer&) { self.openLive(); })));
     cover_->addSubview(startButton_);
 
     bottomLine_ = ui::View::create({ 0, height - 2, width, 2 });

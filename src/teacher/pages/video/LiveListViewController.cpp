@@ -3,7 +3,7 @@
 #include "AddLiveListViewController.h"
 #include "LiveListViewCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -11,6 +11,7 @@
 #include "kit/listview/UIPullDownListView.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiVideo.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
@@ -29,7 +30,7 @@ bool isOwnBroadcast(const DataItemPtr& record)
 
 std::shared_ptr<LiveListViewController> LiveListViewController::openLiveListViewController()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<LiveListViewController>();
     page->setShowNavBar(true);
     page->showBaseViewController(from);
@@ -46,23 +47,18 @@ LiveListViewController::~LiveListViewController()
 void LiveListViewController::init()
 {
     BaseViewController::init();
-    std::weak_ptr<LiveListViewController> weak = std::static_pointer_cast<LiveListViewController>(sharedController());
-    responseNotify({ kRefreshLiveListViewController }, [weak](const os::Notification&) {
-        if (auto page = weak.lock())
-            page->markListViewAddLiveListData();
-    });
+    responseNotify({ kRefreshLiveListViewController },
+        os::bindWeak(
+            this, [](LiveListViewController& page, const os::Notification&) { page.markListViewAddLiveListData(); }));
 }
 
 void LiveListViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("直播单");
-    auto self = std::static_pointer_cast<LiveListViewController>(sharedController());
-    std::weak_ptr<LiveListViewController> weak = self;
-    navigationItem().setRightBarButtonItem(ViewUtil::barButton("新建", [weak] {
-        if (auto page = weak.lock())
-            page->addLiveListView();
-    }));
+    auto self = os::sharedSelf(this);
+    navigationItem().setRightBarButtonItem(
+        ViewUtil::barButton("新建", os::bindWeak(this, [](LiveListViewController& page) { page.addLiveListView(); })));
 
     listView_ = ListView::create<UIPullDownListView>(view()->bounds());
     SectionData::sectionWithListView(listView_, DataTableCell::cls<LiveListViewCell>());
@@ -135,16 +131,13 @@ std::optional<bool> LiveListViewController::removeCell(ListView&, DataTableCell&
 
 void LiveListViewController::delLiveListViewData()
 {
-    std::weak_ptr<LiveListViewController> weak = std::static_pointer_cast<LiveListViewController>(sharedController());
-    ApiVideo::deleteLssVideo(liveListId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto page = weak.lock();
-        if (!page)
-            return;
-        Tips::showTipsAutoHidden(result ? result->message() : std::string());
-        auto info = result ? result->detailinfo() : nullptr;
-        page->isMaxCount_ = info && info->getBool("isMaxCount");
-        // The row went at once; a refused delete brings it back.
-        if (!result || result->hasError())
-            page->markListViewAddLiveListData();
-    });
+    ApiVideo::deleteLssVideo(liveListId_,
+        os::bindWeak(this, [](LiveListViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            Tips::showTipsAutoHidden(result ? result->message() : std::string());
+            auto info = result ? result->detailinfo() : nullptr;
+            page.isMaxCount_ = info && info->getBool("isMaxCount");
+            // The row went at once; a refused delete brings it back.
+            if (!result || result->hasError())
+                page.markListViewAddLiveListData();
+        }));
 }

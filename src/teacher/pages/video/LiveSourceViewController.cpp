@@ -2,7 +2,7 @@
 
 #include "LiveListViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -40,7 +40,7 @@ std::shared_ptr<ui::Label> grayLabel(const ui::Rect& frame, const char* colour, 
 std::shared_ptr<LiveSourceViewController> LiveSourceViewController::openLiveSourceViewController(
     const DataItemPtr& detail)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<LiveSourceViewController>();
     page->detail_ = detail ? detail : std::make_shared<DataItem>();
     page->liveListTitle_ = page->detail_->getString("title");
@@ -146,10 +146,8 @@ void LiveSourceViewController::rtmpSessionStateChanged(int state)
     if (pageExisting_)
         return;
     state_ = state;
-    os::Environment::current().runLoop().post([weak = os::weakSelf(this)] {
-        if (auto page = weak.lock())
-            page->processStatusChanged();
-    });
+    os::Environment::current().runLoop().post(
+        os::bindWeak(this, [](LiveSourceViewController& page) { page.processStatusChanged(); }));
 }
 
 void LiveSourceViewController::processStatusChanged()
@@ -251,27 +249,24 @@ void LiveSourceViewController::closeViewController(bool animated)
 void LiveSourceViewController::closeLive()
 {
     Tips::showTips("处理中...");
-    auto weak = os::weakSelf(this);
-    ApiVideo::deleteLssVideo(detail_->getString("id"), [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto page = weak.lock();
-        if (!page)
-            return;
-        if (!result || result->hasError())
-            Tips::showTipsAutoHidden(result ? result->message() : std::string());
-        else
-            Tips::hiddenAllTips();
-        page->pageExisting_ = true;
-        auto& app = ui::Application::shared();
-        app.setIdleTimerDisabled(false);
-        // The screen goes back to the brightness the user had before the
-        // stream: the setting is the whole phone's, not this page's.
-        if (page->brightnessBefore_)
-            app.setScreenBrightness(*page->brightnessBefore_);
-        page->publisherObservers_.clear();
-        page->session_->setStateHandler({});
-        page->session_->endRtmpSession();
-        os::Environment::current().notificationCenter().post("RefreshLiveListViewController");
-        // Back to the live schedule, past the form that created the broadcast.
-        page->goBackto<LiveListViewController>(true);
-    });
+    ApiVideo::deleteLssVideo(detail_->getString("id"),
+        os::bindWeak(this, [](LiveSourceViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            if (!result || result->hasError())
+                Tips::showTipsAutoHidden(result ? result->message() : std::string());
+            else
+                Tips::hiddenAllTips();
+            page.pageExisting_ = true;
+            auto& app = ui::Application::shared();
+            app.setIdleTimerDisabled(false);
+            // The screen goes back to the brightness the user had before the
+            // stream: the setting is the whole phone's, not this page's.
+            if (page.brightnessBefore_)
+                app.setScreenBrightness(*page.brightnessBefore_);
+            page.publisherObservers_.clear();
+            page.session_->setStateHandler({});
+            page.session_->endRtmpSession();
+            os::Environment::current().notificationCenter().post("RefreshLiveListViewController");
+            // Back to the live schedule, past the form that created the broadcast.
+            page.goBackto<LiveListViewController>(true);
+        }));
 }

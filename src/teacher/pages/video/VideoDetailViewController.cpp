@@ -3,7 +3,7 @@
 #include "VideoButtonView.h"
 #include "VideoPlayCommentCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -14,6 +14,7 @@
 #include "kit/tips/Tips.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerRectangleLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiComment.h"
 #include "shared/api/ApiPraise.h"
 #include "shared/api/ApiVideo.h"
@@ -57,7 +58,7 @@ std::string detailMessageOr(const DataResultPtr& result, const std::string& fall
 std::shared_ptr<VideoDetailViewController> VideoDetailViewController::openVideoDetailViewControllerWithTitle(
     const std::string& title, const DataItemPtr& item)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<VideoDetailViewController>();
     page->item_ = item ? item : std::make_shared<DataItem>();
     page->setTitle(title);
@@ -72,15 +73,10 @@ VideoDetailViewController::~VideoDetailViewController()
         playerView_->clean();
 }
 
-std::shared_ptr<VideoDetailViewController> VideoDetailViewController::self()
-{
-    return std::static_pointer_cast<VideoDetailViewController>(sharedController());
-}
-
 void VideoDetailViewController::init()
 {
     BaseViewController::init();
-    auto weak = std::weak_ptr<VideoDetailViewController>(self());
+    auto weak = std::weak_ptr<VideoDetailViewController>(os::sharedSelf(this));
     responseNotify({ kVideoDetailViewControllerNotify }, [weak](const os::Notification&) {
         if (auto page = weak.lock())
             page->markVideoViewAdNeesRefreshData();
@@ -106,7 +102,7 @@ void VideoDetailViewController::viewDidLoad()
 
     const ui::Rect bounds = view()->bounds();
     const double width = bounds.width();
-    auto weak = std::weak_ptr<VideoDetailViewController>(self());
+    auto weak = std::weak_ptr<VideoDetailViewController>(os::sharedSelf(this));
 
     globalView_ = ui::ScrollView::create({ 0, 0, width, bounds.height() - BottomCommentView::kHeight });
     globalView_->setBackgroundColor(ui::Color::white());
@@ -152,12 +148,12 @@ void VideoDetailViewController::viewDidLoad()
 
     listView_ = ListView::create<ListView>({ 0, videoHeight, width, bounds.height() - othersHeight_ });
     listView_->setBackgroundColor(ui::Color::white());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(self()));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     SectionData::sectionWithListView(listView_, DataTableCell::cls<VideoPlayCommentCell>());
     listView_->setTableHeaderView(createHeadView(item_));
     globalView_->addSubview(listView_);
 
-    commentView_ = BottomCommentView::create(std::static_pointer_cast<BottomCommentViewDelegate>(self()));
+    commentView_ = BottomCommentView::create(std::static_pointer_cast<BottomCommentViewDelegate>(os::sharedSelf(this)));
     commentView_->setFrame(
         { 0, bounds.height() - BottomCommentView::kHeight, commentView_->frame().width(), BottomCommentView::kHeight });
     commentView_->setBackgroundColor(NSStringConversion::toColor("#efeff4"));
@@ -220,7 +216,7 @@ std::shared_ptr<VideoButtonView> VideoDetailViewController::createButtonShare()
     button->setImage(ImageBtn::icon_share_normal());
     button->setHighlightedImage(ImageBtn::icon_share_selected());
     button->setText("分享");
-    button->setDelegate(std::static_pointer_cast<VideoButtonViewDelegate>(self()));
+    button->setDelegate(std::static_pointer_cast<VideoButtonViewDelegate>(os::sharedSelf(this)));
     return button;
 }
 
@@ -230,7 +226,7 @@ std::shared_ptr<VideoButtonView> VideoDetailViewController::createButtonNice()
     button->setImage(ImageBtn::icon_zan_normal());
     button->setHighlightedImage(ImageBtn::icon_zan_selected());
     button->setText("赞");
-    button->setDelegate(std::static_pointer_cast<VideoButtonViewDelegate>(self()));
+    button->setDelegate(std::static_pointer_cast<VideoButtonViewDelegate>(os::sharedSelf(this)));
     // Nothing to praise until the detail says whether it is praised already.
     button->setEnabled(false);
     return button;
@@ -252,7 +248,7 @@ void VideoDetailViewController::showCover()
 
 void VideoDetailViewController::loadDetailData()
 {
-    auto weak = std::weak_ptr<VideoDetailViewController>(self());
+    auto weak = std::weak_ptr<VideoDetailViewController>(os::sharedSelf(this));
     auto callback = [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
         auto page = weak.lock();
         if (!page)
@@ -310,7 +306,7 @@ void VideoDetailViewController::onPlayer()
     if (url.empty())
         return;
     playerView_ = GUIPlayerView::initWithFrame(videoView_->bounds());
-    playerView_->setDelegate(std::static_pointer_cast<GUIPlayerViewDelegate>(self()));
+    playerView_->setDelegate(std::static_pointer_cast<GUIPlayerViewDelegate>(os::sharedSelf(this)));
     videoView_->addSubview(playerView_);
     playerView_->setHidden(false);
     playerView_->playUrl(url);
@@ -350,7 +346,7 @@ void VideoDetailViewController::onSubmit(const std::string& text)
         return;
     posting_ = true;
     Tips::showTipsAutoHidden("发布中...");
-    auto weak = std::weak_ptr<VideoDetailViewController>(self());
+    auto weak = std::weak_ptr<VideoDetailViewController>(os::sharedSelf(this));
     ApiComment::addComment(
         item_->getString("id"), type_, content, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto page = weak.lock();
@@ -377,7 +373,7 @@ void VideoDetailViewController::onAddNice()
             return;
         addnice_->setEnabled(false);
     }
-    auto weak = std::weak_ptr<VideoDetailViewController>(self());
+    auto weak = std::weak_ptr<VideoDetailViewController>(os::sharedSelf(this));
     ApiPraise::addPraise(
         item_->getString("id"), type_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto page = weak.lock();

@@ -94,7 +94,6 @@ private:
     std::shared_ptr<VideoButtonView> createButtonShare();
     std::shared_ptr<VideoButtonView> createButtonNice();
     void showCover();
-    std::shared_ptr<VideoDetailViewController> self();
 
     DataItemPtr item_;
     std::int32_t type_ = 0;

@@ -7,6 +7,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerRectangleLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/image/ImageBtn.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/image/ImageMine.h"
@@ -89,11 +90,8 @@ void VideoPlayViewCell::bindCellView()
     playIcon_->setClipsToBounds(true);
     playIcon_->setCenter({ width / 2, height / 2 });
     playIcon_->setUserInteractionEnabled(true);
-    std::weak_ptr<VideoPlayViewCell> weak = std::static_pointer_cast<VideoPlayViewCell>(sharedFromThis());
-    playIcon_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->openLiveDetail();
-    }));
+    playIcon_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](VideoPlayViewCell& self, ui::GestureRecognizer&) { self.openLiveDetail(); })));
     cover_->addSubview(playIcon_);
 
     const double line17 = ui::TextMetrics::lineHeight(ui::Font::systemFont(17));

@@ -6,6 +6,7 @@
 #include "kit/category/NSString+Conversion.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/UIPullDownListView.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiVideo.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
@@ -42,23 +43,18 @@ void VideoPlayViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("直播/录播");
-    auto self = std::static_pointer_cast<VideoPlayViewController>(sharedController());
-    std::weak_ptr<VideoPlayViewController> weak = self;
+    auto self = os::sharedSelf(this);
     if (UserInfo::isProviderApp()) {
-        navigationItem().setRightBarButtonItem(ViewUtil::barButton("直播单", [weak] {
-            if (auto page = weak.lock())
-                page->openLiveListView();
-        }));
+        navigationItem().setRightBarButtonItem(ViewUtil::barButton(
+            "直播单", os::bindWeak(this, [](VideoPlayViewController& page) { page.openLiveListView(); })));
     }
 
     segmentedControl_ = CCSegmentedControl::initWithItems({ "  直播  ", "  录播  " });
     segmentedControl_->setFrame({ 0, 0, kVideoSegmentedWidth, kVideoSegmentedHeight });
     segmentedControl_->setBackgroundColor(NSStringConversion::toColor("00d186"));
     segmentedControl_->setSelectedSegmentIndex(0);
-    segmentedControl_->addTarget(ui::ControlEvent::ValueChanged, [weak] {
-        if (auto page = weak.lock())
-            page->valueChanged(*page->segmentedControl_);
-    });
+    segmentedControl_->addTarget(ui::ControlEvent::ValueChanged,
+        os::bindWeak(this, [](VideoPlayViewController& page) { page.valueChanged(*page.segmentedControl_); }));
     navigationItem().setTitleView(segmentedControl_);
 
     const double width = ui::Screen::kWidth;
@@ -85,8 +81,7 @@ std::shared_ptr<ListView> VideoPlayViewController::createListView(const SectionD
     const ui::Rect bounds = view()->bounds();
     auto list = ListView::create<UIPullDownListView>({ page * bounds.width(), 0, bounds.width(), bounds.height() });
     SectionData::sectionWithListView(list, cellClass);
-    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<VideoPlayViewController>(sharedController())));
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     list->setBackgroundColor(ui::Color::white());
     scrollView_->addSubview(list);
     return list;

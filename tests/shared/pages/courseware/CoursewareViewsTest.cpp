@@ -13,13 +13,13 @@
 #include "shared/pages/courseware/view/CoursewareLook.h"
 #include "shared/pages/courseware/view/CousewareCell.h"
 
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/util/StringLinesUtil.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/view/tag/TagBoard.h"
 

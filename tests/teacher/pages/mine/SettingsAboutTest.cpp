@@ -4,12 +4,12 @@
 #include "teacher/pages/mine/settings/SettingsViewController.h"
 #include "teacher/pages/setting/SettingsCellSelector.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/category/NSString+Formatting.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"

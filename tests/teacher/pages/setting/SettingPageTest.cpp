@@ -5,10 +5,10 @@
 #include "teacher/pages/setting/SettingViewController.h"
 #include "teacher/pages/setting/SettingsCellSelector.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/category/NSString+Formatting.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"

@@ -6,11 +6,11 @@
 #include "kit/app/AppUtil.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIColor+ORV.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/ListView.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "shared/image/ImageMine.h"
@@ -350,8 +350,7 @@ void ChatDetailBaseCell::onIconTap()
     iconSheetHasProfile_ = !isMine_;
     if (iconSheetHasProfile_)
         titles.emplace_back("发消息");
-    iconSheet_ = ui::ActionSheet::create(std::static_pointer_cast<ui::ActionSheetDelegate>(
-                                             std::static_pointer_cast<ChatDetailBaseCell>(sharedFromThis())),
+    iconSheet_ = ui::ActionSheet::create(std::static_pointer_cast<ui::ActionSheetDelegate>(os::sharedSelf(this)),
         std::string("取消"), std::nullopt, titles);
     if (auto window = AppUtil::getWindow())
         iconSheet_->showInView(*window);

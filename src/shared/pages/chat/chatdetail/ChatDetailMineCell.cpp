@@ -3,11 +3,11 @@
 #include "ChatDetailCellDelegate.h"
 #include "ChatImageView.h"
 
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+AdjustPosition.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/image/ImageSns.h"
 #include "shared/view/ChatVoiceMessageButton.h"
 #include "shared/view/LittleVideoView.h"

@@ -1,6 +1,6 @@
 #include "ChatDetailOtherCell.h"
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/image/ImageSns.h"
 
 ui::ImagePtr ChatDetailOtherCell::buildBackgroundImage()

@@ -76,7 +76,7 @@ void ChatImageView::setImagesArr(const DataItemArrayPtr& images)
             ->load(url)
             .placeholder(ImageCommon::placeholder_square())
             .error(ImageCommon::placeholder_square_error())
-            .into(std::static_pointer_cast<ui::ImageView>(sharedFromThis()));
+            .into(os::sharedSelf(this));
     cornerLabel_->setHidden(images->size() < 2);
 }
 

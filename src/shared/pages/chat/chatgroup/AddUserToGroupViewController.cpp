@@ -8,7 +8,7 @@
 #include "shared/pages/contacts/AddUserToGroupCell.h"
 #include "shared/pages/contacts/AddUserToGroupEmptyCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -30,7 +30,7 @@
 std::shared_ptr<AddUserToGroupViewController> AddUserToGroupViewController::createWithParent(
     const std::shared_ptr<ChatGroupHomeViewController>& parent)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AddUserToGroupViewController>();
     page->parentController_ = parent;
     page->showBaseViewController(from);
@@ -44,8 +44,7 @@ void AddUserToGroupViewController::viewDidLoad()
     updateRightButtonText();
     listView_ = AddUserListView::create(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<AddUserToGroupViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(listView_);
     auto section = listView_->addSectionWithDataCellClass(DataTableCell::cls<AddUserToGroupCell>());
     section->setEmptyCellClass(DataTableCell::cls<AddUserToGroupEmptyCell>());

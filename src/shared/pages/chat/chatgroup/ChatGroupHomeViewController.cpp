@@ -5,7 +5,7 @@
 
 #include "shared/pages/chat/MessageChatViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -45,7 +45,7 @@ DataItemPtr titleValueRow(const std::string& title, std::int32_t tag, const std:
 std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::open(
     const std::string& groupId, const std::string& groupName, bool fromContacts, bool isClassGroup)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ChatGroupHomeViewController>();
     page->groupId_ = groupId;
     page->groupName_ = groupName;
@@ -58,7 +58,7 @@ std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::open(
 std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::openChatGroup(
     const std::string& groupId, const std::string& groupName)
 {
-    auto chat = std::dynamic_pointer_cast<MessageChatViewController>(AppControllers::mostRecentController());
+    auto chat = std::dynamic_pointer_cast<MessageChatViewController>(ControllerPresenter::topController());
     return open(groupId, groupName, false, chat && chat->isClassGroup());
 }
 
@@ -96,9 +96,7 @@ void ChatGroupHomeViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(groupName_);
     eventLoadingView_ = EventLoadingView::viewForDelegate(
-        std::static_pointer_cast<EventLoadingViewDelegate>(
-            std::static_pointer_cast<ChatGroupHomeViewController>(sharedController())),
-        view()->bounds().width());
+        std::static_pointer_cast<EventLoadingViewDelegate>(os::sharedSelf(this)), view()->bounds().width());
     view()->addSubview(eventLoadingView_);
     loadChatGroupData();
 }
@@ -163,8 +161,7 @@ void ChatGroupHomeViewController::setupListView()
         if (fromContacts_)
             navigationItem().setRightBarButtonItem(
                 ViewUtil::barButton("进入群聊", os::bindWeak(this, &ChatGroupHomeViewController::openGroupChat)));
-        listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(
-            std::static_pointer_cast<ChatGroupHomeViewController>(sharedController())));
+        listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
         listView_->setFrame(view()->bounds());
         listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
         section_ = listView_->addSectionWithDataCellSelector(std::make_shared<GroupManagerCellSelector>());
@@ -282,8 +279,7 @@ void ChatGroupHomeViewController::showModifyNickName()
 void ChatGroupHomeViewController::showPopup(
     std::int32_t tag, const std::string& title, const std::string& placeholder, const std::string& text)
 {
-    popup_ = InputPopupView::create(std::static_pointer_cast<InputPopupViewDelegate>(
-        std::static_pointer_cast<ChatGroupHomeViewController>(sharedController())));
+    popup_ = InputPopupView::create(std::static_pointer_cast<InputPopupViewDelegate>(os::sharedSelf(this)));
     popup_->setTag(tag);
     popup_->setTitle(title);
     popup_->setInputPlaceholder(placeholder);

@@ -4,6 +4,7 @@
 #include "GroupManagerUserView.h"
 
 #include "kit/listview/ListView.h"
+#include "platform/os/WeakSelf.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ void GroupUserListCell::bindCellView()
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBgColor(ui::Color::white());
     gridView_ = GroupManagerUserView::create(listWidth());
-    gridView_->setGroupUserEventDelegate(
-        std::weak_ptr<GroupManagerUserViewDelegate>(std::static_pointer_cast<GroupUserListCell>(sharedFromThis())));
+    gridView_->setGroupUserEventDelegate(std::weak_ptr<GroupManagerUserViewDelegate>(os::sharedSelf(this)));
     contentView().addSubview(gridView_);
 }
 

@@ -3,16 +3,16 @@
 #include "AutoHeightInputViewDelegate.h"
 #include "UUProgressHUD.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIColor+ORV.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/controller/AppNavigationController.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/tips/Tips.h"
 #include "kit/util/StringLinesUtil.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/image/ImageSns.h"
 #include "shared/libs/ALBBMedia/ALBBMedia.h"
@@ -101,8 +101,7 @@ void AutoHeightInputView::build()
     textView_->setBackgroundColor(ui::Color::white());
     textView_->layer().cornerRadius = 5;
     textView_->setReturnKeyType(ui::ReturnKeyType::Send);
-    textView_->setTextViewDelegate(std::static_pointer_cast<ui::TextViewDelegate>(
-        std::static_pointer_cast<AutoHeightInputView>(sharedFromThis())));
+    textView_->setTextViewDelegate(std::static_pointer_cast<ui::TextViewDelegate>(os::sharedSelf(this)));
     addSubview(textView_);
 
     talkButton_ = ui::Button::create(ui::ButtonType::Custom, textView_->frame());
@@ -138,8 +137,7 @@ void AutoHeightInputView::build()
     photoButton_->addTarget(ui::ControlEvent::TouchUpInside, bind(&AutoHeightInputView::sendPhoto));
     addSubview(photoButton_);
 
-    recorder_ = Mp3Recorder::initWithDelegate(
-        std::static_pointer_cast<Mp3RecorderDelegate>(std::static_pointer_cast<AutoHeightInputView>(sharedFromThis())));
+    recorder_ = Mp3Recorder::initWithDelegate(std::static_pointer_cast<Mp3RecorderDelegate>(os::sharedSelf(this)));
     registerForKeyboardNotifications();
 }
 
@@ -186,10 +184,7 @@ void AutoHeightInputView::onTextChanged()
                 UIViewMisc::setBottom(*sendButton_, endHeight_ - 10);
                 UIViewMisc::setBottom(*photoButton_, endHeight_ - 10);
             },
-            [weak = os::weakSelf(this)](bool) {
-                if (auto bar = weak.lock())
-                    bar->textView_->setContentInset({});
-            });
+            os::bindWeak(this, [](AutoHeightInputView& bar, bool) { bar.textView_->setContentInset({}); }));
     }
     bool empty = text().empty();
     sendButton_->setHidden(empty);
@@ -351,8 +346,7 @@ void AutoHeightInputView::endConvert(const std::string& path)
 void AutoHeightInputView::sendPhoto()
 {
     endEditing(true);
-    photoSheet_ = ui::ActionSheet::create(std::static_pointer_cast<ui::ActionSheetDelegate>(
-                                              std::static_pointer_cast<AutoHeightInputView>(sharedFromThis())),
+    photoSheet_ = ui::ActionSheet::create(std::static_pointer_cast<ui::ActionSheetDelegate>(os::sharedSelf(this)),
         std::string("取消"), std::nullopt, { "拍照", "选择手机中的照片", "拍摄短视频" });
     if (auto window = AppUtil::getWindow())
         photoSheet_->showInView(*window);
@@ -397,21 +391,20 @@ void AutoHeightInputView::recordShortVideo()
     videoRecorder_ = media::ShortVideoRecorder::create();
     if (!videoRecorder_)
         return;
-    videoRecorder_->setDelegate(std::weak_ptr<media::ShortVideoRecorderDelegate>(
-        std::static_pointer_cast<AutoHeightInputView>(sharedFromThis())));
+    videoRecorder_->setDelegate(std::weak_ptr<media::ShortVideoRecorderDelegate>(os::sharedSelf(this)));
     auto page = videoRecorder_->createRecordViewController({ kVideoMinSeconds, kVideoMaxSeconds, kVideoBitRate });
     if (!page)
         return;
     auto navigation = AppNavigationController::create(page);
     navigation->setNavigationBarHidden(true, false);
-    if (auto from = AppControllers::mostRecentController())
+    if (auto from = ControllerPresenter::topController())
         from->presentViewController(navigation, true);
 }
 
 void AutoHeightInputView::recorderDidFinish(
     media::ShortVideoRecorder&, const std::string& videoPath, const std::string& thumbnailPath)
 {
-    if (auto page = AppControllers::mostRecentController())
+    if (auto page = ControllerPresenter::topController())
         page->dismissViewController(true);
     videoRecorder_.reset();
     onShortVideoRecorded(videoPath, thumbnailPath);
@@ -423,10 +416,10 @@ void AutoHeightInputView::onShortVideoRecorded(const std::string& videoPath, con
     if (!videoPath.empty()) {
         // The upload's success moves the recording into the video cache, so it
         // starts once the album has read its copy (or refused one).
-        album->writeVideo(videoPath, [weak = os::weakSelf(this), videoPath](const std::string&, const std::string&) {
-            if (auto bar = weak.lock())
-                bar->uploadFileData(videoPath, kTypeVideo, 0);
-        });
+        album->writeVideo(videoPath,
+            os::bindWeak(this, [videoPath](AutoHeightInputView& bar, const std::string&, const std::string&) {
+                bar.uploadFileData(videoPath, kTypeVideo, 0);
+            }));
     }
     if (!thumbnailPath.empty()) {
         if (auto still = ui::Image::contentsOfFile(thumbnailPath))

@@ -1,6 +1,6 @@
 #include "UUProgressHUD.h"
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
@@ -181,24 +181,21 @@ void UUProgressHUD::dismiss(const std::string& text)
     }
     double fade = text == kTooShort ? kTooShortFadeSeconds : kFadeOutSeconds;
     unsigned generation = generation_;
-    auto weak = os::weakSelf(this);
     ui::View::animate(
-        fade, [this] { setAlpha(0); },
-        [weak, generation](bool) {
-            auto hud = weak.lock();
-            if (!hud || hud->generation_ != generation || hud->alpha() > 0)
+        fade, [this] { setAlpha(0); }, os::bindWeak(this, [generation](UUProgressHUD& hud, bool) {
+            if (hud.generation_ != generation || hud.alpha() > 0)
                 return;
-            for (auto* part : { &hud->centerLabel_, &hud->subTitleLabel_ }) {
+            for (auto* part : { &hud.centerLabel_, &hud.subTitleLabel_ }) {
                 if (*part) {
                     (*part)->removeFromSuperview();
                     part->reset();
                 }
             }
-            if (hud->edgeImageView_) {
-                hud->edgeImageView_->removeFromSuperview();
-                hud->edgeImageView_.reset();
+            if (hud.edgeImageView_) {
+                hud.edgeImageView_->removeFromSuperview();
+                hud.edgeImageView_.reset();
             }
-            hud->removeFromSuperview();
+            hud.removeFromSuperview();
             if (auto& window = hudStore().window) {
                 window->setVisible(false);
                 window.reset();
@@ -207,5 +204,5 @@ void UUProgressHUD::dismiss(const std::string& text)
                 if (window->windowLevel() == ui::Window::kLevelNormal)
                     window->makeKeyWindow();
             }
-        });
+        }));
 }

@@ -2,7 +2,7 @@
 
 #include "shared/pages/contacts/AddUserListView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -20,7 +20,7 @@ std::shared_ptr<ChatMultiSendTargetViewController> ChatMultiSendTargetViewContro
     const std::string& groupId, const std::string& groupName, const DataItemArrayPtr& pickedUsers,
     const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ChatMultiSendTargetViewController>();
     page->groupId_ = groupId;
     page->groupName_ = groupName;
@@ -35,9 +35,7 @@ void ChatMultiSendTargetViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle("选择-" + groupName_);
     eventLoadingView_ = EventLoadingView::viewForDelegate(
-        std::static_pointer_cast<EventLoadingViewDelegate>(
-            std::static_pointer_cast<ChatMultiSendTargetViewController>(sharedController())),
-        view()->bounds().width());
+        std::static_pointer_cast<EventLoadingViewDelegate>(os::sharedSelf(this)), view()->bounds().width());
     view()->addSubview(eventLoadingView_);
     loadGroupUserListData();
 }
@@ -83,8 +81,7 @@ void ChatMultiSendTargetViewController::setupListView(const DataResultPtr& membe
     if (!listView_) {
         listView_ = AddUserListView::create(view()->bounds());
         listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-        listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-            std::static_pointer_cast<ChatMultiSendTargetViewController>(sharedController())));
+        listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
         view()->addSubview(listView_);
     }
     sendToAllNode_ = DataItem::create();

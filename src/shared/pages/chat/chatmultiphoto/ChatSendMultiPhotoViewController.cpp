@@ -2,7 +2,7 @@
 
 #include "ChatMultiSendTargetViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -40,7 +40,7 @@ std::optional<std::string> nonEmptyText(const std::string& text)
 std::shared_ptr<ChatSendMultiPhotoViewController> ChatSendMultiPhotoViewController::openGroupSend(
     const std::string& groupId, const std::string& groupName)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ChatSendMultiPhotoViewController>();
     page->groupId_ = groupId;
     page->groupName_ = groupName;
@@ -61,8 +61,7 @@ void ChatSendMultiPhotoViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle("发送图片");
     eventLoadingView_
-        = EventLoadingView::create(std::static_pointer_cast<EventLoadingViewDelegate>(
-                                       std::static_pointer_cast<ChatSendMultiPhotoViewController>(sharedController())),
+        = EventLoadingView::create(std::static_pointer_cast<EventLoadingViewDelegate>(os::sharedSelf(this)),
             view()->bounds().width(), view()->bounds().height());
     view()->addSubview(eventLoadingView_);
     loadMultiUserChatPermission();
@@ -99,8 +98,7 @@ void ChatSendMultiPhotoViewController::setupFormListView()
             ViewUtil::barButton("发送", os::bindWeak(this, &ChatSendMultiPhotoViewController::submitData)));
         formView_ = FormView::create(view()->bounds());
         formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-        formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-            std::static_pointer_cast<ChatSendMultiPhotoViewController>(sharedController())));
+        formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
         formData_ = formView_->formData();
         setupFormSettings();
         view()->addSubview(formView_);
@@ -162,8 +160,7 @@ void ChatSendMultiPhotoViewController::selectedIndexPath(ListView& listView, ui:
     if (!row || DataItemFormData::formKey(*row) != "ids")
         return;
     ChatMultiSendTargetViewController::openWithGroupId(groupId_, groupName_, pickedUsers_->items(),
-        std::static_pointer_cast<ChatMultiSendTargetViewControllerDelegate>(
-            std::static_pointer_cast<ChatSendMultiPhotoViewController>(sharedController())));
+        std::static_pointer_cast<ChatMultiSendTargetViewControllerDelegate>(os::sharedSelf(this)));
 }
 
 void ChatSendMultiPhotoViewController::chatMultiSendTargetViewController(

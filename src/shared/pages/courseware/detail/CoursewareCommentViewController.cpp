@@ -2,10 +2,11 @@
 
 #include "CoursewareCommentCell.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/view/CommonStarView.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -47,7 +48,7 @@ std::string trimmedComment(const std::string& text)
 std::shared_ptr<CoursewareCommentViewController> CoursewareCommentViewController::openCoursewareCommentViewController(
     const DataItemPtr& record)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CoursewareCommentViewController>();
     page->setItem(record);
     page->setShowNavBar(true);
@@ -72,29 +73,24 @@ void CoursewareCommentViewController::viewDidLoad()
     setTitle("热评");
     registerForKeyboardNotifications();
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<CoursewareCommentViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setBackgroundColor(Setting::commonBGColorGray());
-    std::weak_ptr<CoursewareCommentViewController> weak
-        = std::static_pointer_cast<CoursewareCommentViewController>(sharedController());
-    auto endEditing = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->view()->endEditing(true);
-    });
+    auto endEditing = std::make_shared<ui::TapGestureRecognizer>(os::bindWeak(
+        this, [](CoursewareCommentViewController& self, ui::GestureRecognizer&) { self.view()->endEditing(true); }));
     endEditing->setCancelsTouchesInView(false);
     listView_->addGestureRecognizer(endEditing);
     view()->addSubview(listView_);
 
-    tagLoader_ = ApiDict::getDict(kQuickCommentDict, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!result || result->hasError())
-            Tips::showTipsAutoHidden(result ? result->message() : std::string());
-        self->buildHeader(result && !result->hasError() ? result->items() : nullptr);
-        auto section = SectionData::sectionWithListView(self->listView_, DataTableCell::cls<CoursewareCommentCell>());
-        section->loadData();
-    });
+    tagLoader_ = ApiDict::getDict(kQuickCommentDict,
+        os::bindWeak(
+            this, [](CoursewareCommentViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result || result->hasError())
+                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                self.buildHeader(result && !result->hasError() ? result->items() : nullptr);
+                auto section
+                    = SectionData::sectionWithListView(self.listView_, DataTableCell::cls<CoursewareCommentCell>());
+                section->loadData();
+            }));
 }
 
 void CoursewareCommentViewController::buildHeader(const DataItemArrayPtr& tags)
@@ -135,8 +131,7 @@ void CoursewareCommentViewController::buildHeader(const DataItemArrayPtr& tags)
     }
 
     tagView_ = ORVTagView::initWithFrame({ 90, labels[3]->frame().minY() - 12, w - 90, 28 });
-    tagView_->setDelegate(std::static_pointer_cast<ORVTagViewDelagate>(
-        std::static_pointer_cast<CoursewareCommentViewController>(sharedController())));
+    tagView_->setDelegate(std::static_pointer_cast<ORVTagViewDelagate>(os::sharedSelf(this)));
     if (tags)
         tagView_->setItems(tags);
     header_->addSubview(tagView_);
@@ -152,12 +147,8 @@ void CoursewareCommentViewController::buildHeader(const DataItemArrayPtr& tags)
     inputView_->setClipsToBounds(true);
     header_->addSubview(inputView_);
 
-    std::weak_ptr<CoursewareCommentViewController> weak
-        = std::static_pointer_cast<CoursewareCommentViewController>(sharedController());
-    sendButton_ = ViewUtil::buttonWhite("发送", { 90, 35 }, [weak] {
-        if (auto self = weak.lock())
-            self->onSubmit();
-    });
+    sendButton_ = ViewUtil::buttonWhite(
+        "发送", { 90, 35 }, os::bindWeak(this, [](CoursewareCommentViewController& self) { self.onSubmit(); }));
     sendButton_->setFrame({ w - 15 - 90, inputView_->frame().maxY() + 10, 90, 35 });
     sendButton_->layer().borderWidth = 0;
     sendButton_->layer().borderColor = ui::Color::clear();
@@ -189,8 +180,7 @@ void CoursewareCommentViewController::onSubmit()
     spinnerShown_ = true;
     sending_ = true;
     sendButton_->setEnabled(false);
-    std::weak_ptr<CoursewareCommentViewController> weak
-        = std::static_pointer_cast<CoursewareCommentViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     sendLoader_ = ApiComment::addCoursewareComment(item_->getString("id"), kCoursewareType, content,
         starViews_[0]->starCount(), starViews_[1]->starCount(), starViews_[2]->starCount(),
         [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {

@@ -2,6 +2,7 @@
 
 #include "CoursewareDetailViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/view/CommonStarView.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
@@ -76,13 +77,10 @@ std::shared_ptr<ui::Button> CoursewareDetailTopView::barButton(double x, std::sh
     label->setFrame({ picture->frame().maxX(), picture->frame().center().y, width / 2, 20 });
     label->setUserInteractionEnabled(false);
     button->addSubview(label);
-    std::weak_ptr<CoursewareDetailTopView> weak = std::static_pointer_cast<CoursewareDetailTopView>(sharedFromThis());
-    button->addTarget(ui::ControlEvent::TouchUpInside, [weak, action] {
-        auto self = weak.lock();
-        auto page = self ? self->viewController_.lock() : nullptr;
-        if (page)
+    button->addTarget(ui::ControlEvent::TouchUpInside, os::bindWeak(this, [action](CoursewareDetailTopView& self) {
+        if (auto page = self.viewController_.lock())
             ((*page).*action)();
-    });
+    }));
     bar_->addSubview(button);
     return button;
 }

@@ -9,7 +9,7 @@
 #include "shared/pages/courseware/view/CoursewareLook.h"
 #include "shared/pages/courseware/view/CousewareCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -54,7 +54,7 @@ std::shared_ptr<ui::Label> detailLabel(double size, const std::string& colourTex
 std::shared_ptr<CoursewareDetailViewController> CoursewareDetailViewController::openCoursewareDetailViewController(
     const DataItemPtr& row)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CoursewareDetailViewController>();
     page->setItem(row);
     page->showBaseViewController(from);
@@ -100,20 +100,18 @@ void CoursewareDetailViewController::loadCoursewareDetailData()
     if (!item_)
         return;
     const std::string key = item_->getString(UserInfo::isProviderApp() ? "id" : "coursewareId");
-    std::weak_ptr<CoursewareDetailViewController> weak
-        = std::static_pointer_cast<CoursewareDetailViewController>(sharedController());
-    detailLoader_
-        = ApiCourseware::getCoursewareInfo(key, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-              auto self = weak.lock();
-              if (!self || !result)
-                  return;
-              if (result->hasError() || !result->detailinfo()) {
-                  Tips::showTips(result->message(), 1.5);
-                  return;
-              }
-              self->reply_ = result;
-              self->buildContent();
-          });
+    detailLoader_ = ApiCourseware::getCoursewareInfo(key,
+        os::bindWeak(
+            this, [](CoursewareDetailViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result)
+                    return;
+                if (result->hasError() || !result->detailinfo()) {
+                    Tips::showTips(result->message(), 1.5);
+                    return;
+                }
+                self.reply_ = result;
+                self.buildContent();
+            }));
 }
 
 double CoursewareDetailViewController::addSection(
@@ -171,8 +169,7 @@ void CoursewareDetailViewController::buildContent()
         sub->removeFromSuperview();
 
     const double width = view()->bounds().size.width;
-    std::weak_ptr<CoursewareDetailViewController> weak
-        = std::static_pointer_cast<CoursewareDetailViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     topView_ = CoursewareDetailTopView::create(width);
     topView_->setViewController(weak);
     topView_->setupData(record);
@@ -226,10 +223,8 @@ void CoursewareDetailViewController::buildContent()
         playPicture_->layer().cornerRadius = 30;
         playPicture_->setClipsToBounds(true);
         playPicture_->setUserInteractionEnabled(true);
-        playPicture_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-            if (auto self = weak.lock())
-                self->onPlayVideo();
-        }));
+        playPicture_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(os::bindWeak(
+            this, [](CoursewareDetailViewController& self, ui::GestureRecognizer&) { self.onPlayVideo(); })));
         previewSection_->addSubview(playPicture_);
         videoArea_ = ui::View::create(picture->frame());
         videoArea_->setBackgroundColor(ui::Color::black());
@@ -243,8 +238,7 @@ void CoursewareDetailViewController::buildContent()
         label->sizeToFit();
         previewSection_->addSubview(label);
         grid = FileGridView::initWithFrame({ 0, y + 20, width, 0 });
-        grid->setMyDelegate(std::static_pointer_cast<FileGridDelegate>(
-            std::static_pointer_cast<CoursewareDetailViewController>(sharedController())));
+        grid->setMyDelegate(std::static_pointer_cast<FileGridDelegate>(os::sharedSelf(this)));
         const double gridHeight = grid->setItems(files);
         previewSection_->addSubview(grid);
         y += gridHeight + 25;
@@ -273,8 +267,7 @@ void CoursewareDetailViewController::buildContent()
 
         relatedList_ = ListView::create({ 0, bottom + 70, width, 0 });
         relatedList_->setScrollEnabled(false);
-        relatedList_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-            std::static_pointer_cast<CoursewareDetailViewController>(sharedController())));
+        relatedList_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
         auto section = SectionData::sectionWithListView(relatedList_, DataTableCell::cls<CousewareCell>());
         section->listData()->appendDataItemArray(reply_->items());
         section->listData()->setTotalCount(section->listData()->getItemsCount());
@@ -297,8 +290,7 @@ void CoursewareDetailViewController::onClickPrise()
         return;
     praising_ = true;
     topView_->likeButton()->setEnabled(false);
-    std::weak_ptr<CoursewareDetailViewController> weak
-        = std::static_pointer_cast<CoursewareDetailViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     std::weak_ptr<DataItem> weakRecord = record;
     praiseLoader_ = ApiPraise::addPraise(record->getString("id"), kPraiseType,
         [weak, weakRecord](const DataSilentLoaderPtr&, const DataResultPtr& result) {
@@ -355,8 +347,7 @@ void CoursewareDetailViewController::onPlayVideo()
         return;
     }
     player_ = GUIPlayerView::initWithFrame(videoArea_->bounds());
-    player_->setDelegate(std::static_pointer_cast<GUIPlayerViewDelegate>(
-        std::static_pointer_cast<CoursewareDetailViewController>(sharedController())));
+    player_->setDelegate(std::static_pointer_cast<GUIPlayerViewDelegate>(os::sharedSelf(this)));
     videoArea_->addSubview(player_);
     player_->playUrl(url);
 }

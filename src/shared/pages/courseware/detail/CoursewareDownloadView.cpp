@@ -1,5 +1,6 @@
 #include "CoursewareDownloadView.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
 #include "kit/app/AppUtil.h"
@@ -61,12 +62,9 @@ void CoursewareDownloadView::build()
 {
     const double w = ui::Screen::kWidth;
     const double h = ui::Screen::kHeight;
-    std::weak_ptr<CoursewareDownloadView> weak = std::static_pointer_cast<CoursewareDownloadView>(sharedFromThis());
-    auto tap = [weak](void (CoursewareDownloadView::*action)()) {
-        return std::make_shared<ui::TapGestureRecognizer>([weak, action](ui::GestureRecognizer&) {
-            if (auto self = weak.lock())
-                ((*self).*action)();
-        });
+    auto tap = [this](void (CoursewareDownloadView::*action)()) {
+        return std::make_shared<ui::TapGestureRecognizer>(
+            os::bindWeak(this, [action](CoursewareDownloadView& self, ui::GestureRecognizer&) { (self.*action)(); }));
     };
 
     mask_ = ui::View::create(ui::Screen::bounds());
@@ -157,30 +155,26 @@ void CoursewareDownloadView::onDownload()
     if (!record || downloading_)
         return;
     downloading_ = true;
-    std::weak_ptr<CoursewareDownloadView> weak = std::static_pointer_cast<CoursewareDownloadView>(sharedFromThis());
     actionLabel_->setAlpha(0.5);
-    loader_ = ApiCourseware::downloadCourseware(
-        record->getString("id"), [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->loader_.reset();
-            self->downloading_ = false;
-            self->actionLabel_->setAlpha(1);
-            self->message_ = result ? result->message() : std::string();
-            if (result && result->localError() && !self->message_.empty()) {
+    loader_ = ApiCourseware::downloadCourseware(record->getString("id"),
+        os::bindWeak(this, [](CoursewareDownloadView& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            self.loader_.reset();
+            self.downloading_ = false;
+            self.actionLabel_->setAlpha(1);
+            self.message_ = result ? result->message() : std::string();
+            if (result && result->localError() && !self.message_.empty()) {
                 // The service never answered: nothing was charged and points
                 // were not the trouble, so the question stays for another try
                 // with what went wrong.
-                self->messageLabel_->setText(self->message_);
-                self->centreMessage();
+                self.messageLabel_->setText(self.message_);
+                self.centreMessage();
                 return;
             }
             if (!result || result->hasError())
-                self->changeToIntegrateLack();
+                self.changeToIntegrateLack();
             else
-                self->changeToSuccess(result->detailinfo());
-        });
+                self.changeToSuccess(result->detailinfo());
+        }));
 }
 
 void CoursewareDownloadView::centreMessage()

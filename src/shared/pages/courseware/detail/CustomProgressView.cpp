@@ -3,6 +3,7 @@
 #include "CustomProgressViewDelegate.h"
 
 #include "kit/app/AppUtil.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/image/imageNewCourseware.h"
 
 #include "platform/media/StreamPlayer.h"
@@ -35,13 +36,10 @@ void CustomProgressView::build()
 {
     const double width = ui::Screen::kWidth;
     const double height = ui::Screen::kHeight;
-    std::weak_ptr<CustomProgressView> weak = std::static_pointer_cast<CustomProgressView>(sharedFromThis());
     background_ = ui::View::create(ui::Screen::bounds());
     background_->setBackgroundColor(ui::Color { 0, 0, 0, 0.6 });
-    background_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->close();
-    }));
+    background_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](CustomProgressView& self, ui::GestureRecognizer&) { self.close(); })));
     addSubview(background_);
 
     // The strip is in front of the dim: a tap on it does not close the bar.
@@ -52,10 +50,8 @@ void CustomProgressView::build()
     playButton_ = ui::Button::create(ui::ButtonType::Custom, { 10, (kStripHeight - 38) / 2, 38, 38 });
     playButton_->setImage(imageNewCourseware::courseware_stop());
     playButton_->setImage(imageNewCourseware::courseware_play(), ui::ControlState::Selected);
-    playButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onPlay();
-    });
+    playButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](CustomProgressView& self) { self.onPlay(); }));
     strip_->addSubview(playButton_);
 
     const double left = playButton_->frame().maxX() + 5;
@@ -72,10 +68,8 @@ void CustomProgressView::build()
     slider_->setMinimumValue(0);
     slider_->setMaximumValue(1);
     slider_->setValue(0);
-    slider_->addTarget(ui::ControlEvent::ValueChanged, [weak] {
-        if (auto self = weak.lock())
-            self->onSliderChanged();
-    });
+    slider_->addTarget(
+        ui::ControlEvent::ValueChanged, os::bindWeak(this, [](CustomProgressView& self) { self.onSliderChanged(); }));
     strip_->addSubview(slider_);
 }
 
@@ -112,11 +106,8 @@ void CustomProgressView::onPlay()
         return;
     }
     stopTimer();
-    std::weak_ptr<CustomProgressView> weak = std::static_pointer_cast<CustomProgressView>(sharedFromThis());
-    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kRefreshSeconds, true, [weak](os::Timer&) {
-        if (auto self = weak.lock())
-            self->refresh();
-    });
+    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kRefreshSeconds, true,
+        os::bindWeak(this, [](CustomProgressView& self, os::Timer&) { self.refresh(); }));
     player_->play();
 }
 

@@ -4,6 +4,7 @@
 #include "FileGridCell.h"
 #include "FileGridDelegate.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
 #include "kit/data/model/DataItem.h"
@@ -42,7 +43,6 @@ double FileGridView::setItems(const DataItemArrayPtr& records)
     cells_.clear();
     const ui::Size size = cellSize();
     const std::size_t count = records ? records->size() : 0;
-    std::weak_ptr<FileGridView> weak = std::static_pointer_cast<FileGridView>(sharedFromThis());
     for (std::size_t i = 0; i < count; ++i) {
         const double row = double(i / 2);
         const double column = double(i % 2);
@@ -50,10 +50,8 @@ double FileGridView::setItems(const DataItemArrayPtr& records)
             kFileGap + row * (size.height + kFileGap), size.width, size.height });
         cell->bindCellData(records->getItem(i), int(i));
         const int index = int(i);
-        cell->addTarget(ui::ControlEvent::TouchUpInside, [weak, index] {
-            if (auto self = weak.lock())
-                self->didSelectItemAtIndex(index);
-        });
+        cell->addTarget(ui::ControlEvent::TouchUpInside,
+            os::bindWeak(this, [index](FileGridView& self) { self.didSelectItemAtIndex(index); }));
         addSubview(cell);
         cells_.push_back(cell);
     }
@@ -79,9 +77,8 @@ void FileGridView::didSelectItemAtIndex(int index)
     }
     if (record->getInt("fileType") == 3) {
         if (!progressView_)
-            progressView_ = CustomProgressView::create(std::static_pointer_cast<CustomProgressViewDelegate>(
-                                                           std::static_pointer_cast<FileGridView>(sharedFromThis())),
-                url);
+            progressView_ = CustomProgressView::create(
+                std::static_pointer_cast<CustomProgressViewDelegate>(os::sharedSelf(this)), url);
         progressView_->show(url);
         return;
     }

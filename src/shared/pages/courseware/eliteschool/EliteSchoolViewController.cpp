@@ -6,6 +6,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiCourseware.h"
 
 EliteSchoolViewController::~EliteSchoolViewController()
@@ -19,8 +20,7 @@ void EliteSchoolViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(pageTitle());
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<EliteSchoolViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<eliteSchoolCell>());
     view()->addSubview(listView_);
     section->loadData();

@@ -1,5 +1,6 @@
 #include "eliteSchoolCell.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
 #include "kit/category/NSString+Misc.h"
@@ -104,11 +105,7 @@ void eliteSchoolCell::bindCellView()
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBgColor(ui::Color::white());
     auto& content = contentView();
-    std::weak_ptr<eliteSchoolCell> weak = std::static_pointer_cast<eliteSchoolCell>(sharedFromThis());
-    auto onMore = [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->showMore();
-    };
+    auto onMore = os::bindWeak(this, [](eliteSchoolCell& self, ui::GestureRecognizer&) { self.showMore(); });
 
     textView_ = ui::View::create();
     textView_->setUserInteractionEnabled(false);
@@ -148,10 +145,8 @@ void eliteSchoolCell::bindCellView()
     coursewareTitle_ = ViewUtil::labelBlack(15);
     coursewareTitle_->setTextColor(CoursewareLook::colour("#333333"));
     coursewareTitle_->setUserInteractionEnabled(true);
-    coursewareTitle_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onCoursewareTitle();
-    }));
+    coursewareTitle_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](eliteSchoolCell& self, ui::GestureRecognizer&) { self.onCoursewareTitle(); })));
     content.addSubview(coursewareTitle_);
     tagBoard_ = TagBoard::initWithFrame({ 0, 0, 0, 0 });
     tagBoard_->setBackgroundColor(ui::Color::clear());

@@ -1,6 +1,7 @@
 #include "MaterialViewController.h"
 
 #include "kit/constant/AppSettings.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/web/WebpageViewController.h"
 
 #include "platform/ui/Font.h"
@@ -45,17 +46,14 @@ void MaterialViewController::setupFormView()
         { { left, lower }, ui::Color::green(), "图片库", &MaterialViewController::openPicture },
         { { right, lower }, ui::Color { 1, 0, 1 }, "故事库", &MaterialViewController::openStory },
     };
-    std::weak_ptr<MaterialViewController> weak = std::static_pointer_cast<MaterialViewController>(sharedController());
     for (const Tile& tile : tiles) {
         auto box = ui::View::create({ tile.origin.x, tile.origin.y, 100, 100 });
         box->setBackgroundColor(tile.colour);
         box->layer().cornerRadius = 20;
         box->setClipsToBounds(true);
         auto open = tile.open;
-        box->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak, open](ui::GestureRecognizer&) {
-            if (auto self = weak.lock())
-                ((*self).*open)();
-        }));
+        box->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+            os::bindWeak(this, [open](MaterialViewController& self, ui::GestureRecognizer&) { (self.*open)(); })));
         view()->addSubview(box);
         tiles_.push_back(box);
         auto label = ui::Label::create({ tile.origin.x, tile.origin.y + 110, 100, 50 });

@@ -1,9 +1,10 @@
 #include "CoursewareListViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/detail/CoursewareDetailViewController.h"
 #include "shared/pages/courseware/view/CousewareCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
@@ -23,7 +24,7 @@ bool isFamous(const DataItemPtr& record)
 std::shared_ptr<CoursewareListViewController> CoursewareListViewController::openCoursewareListViewController(
     const DataItemPtr& record)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CoursewareListViewController>();
     page->setShowNavBar(true);
     page->setItem(record);
@@ -53,8 +54,7 @@ void CoursewareListViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<CoursewareListViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     SectionData::sectionWithListView(listView_, DataTableCell::cls<CousewareCell>());
     view()->addSubview(listView_);
     searchCourseware(nullptr);

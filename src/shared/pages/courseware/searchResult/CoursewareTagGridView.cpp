@@ -4,6 +4,7 @@
 #include "CoursewareTagGridCell.h"
 
 #include "kit/data/model/DataItemArray.h"
+#include "platform/os/WeakSelf.h"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ void CoursewareTagGridView::setupData(const DataItemArrayPtr& records)
         cell->removeFromSuperview();
     cells_.clear();
     const ui::Size size = CoursewareTagGridCell::sizeForCell();
-    std::weak_ptr<CoursewareTagGridView> weak = std::static_pointer_cast<CoursewareTagGridView>(sharedFromThis());
+    auto weak = os::weakSelf(this);
     ui::View::animate(0.2, [&] {
         for (std::size_t i = 0; i < records->size(); ++i) {
             const double row = double(i / kTagsPerRow);

@@ -2,6 +2,7 @@
 
 #include "CoursewareListViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
 #include "kit/data/model/DataItem.h"
@@ -73,7 +74,6 @@ void CoursewareTypeGridView::setupData()
 
     const ui::Size size = CoursewareTypeGridCell::sizeForCell();
     // Two to a row between insets of 10 left and right, 5 above and below.
-    std::weak_ptr<CoursewareTypeGridView> weak = std::static_pointer_cast<CoursewareTypeGridView>(sharedFromThis());
     for (std::size_t i = 0; i < records_->size(); ++i) {
         const double row = double(i / 2);
         const double column = double(i % 2);
@@ -82,10 +82,8 @@ void CoursewareTypeGridView::setupData()
             { 10 + column * (size.width + between), 5 + row * (size.height + kSpacing), size.width, size.height });
         cell->bindCellData(records_->getItem(i), int(i));
         const int index = int(i);
-        cell->addTarget(ui::ControlEvent::TouchUpInside, [weak, index] {
-            if (auto self = weak.lock())
-                self->didSelectItemAtIndex(index);
-        });
+        cell->addTarget(ui::ControlEvent::TouchUpInside,
+            os::bindWeak(this, [index](CoursewareTypeGridView& self) { self.didSelectItemAtIndex(index); }));
         addSubview(cell);
         cells_.push_back(cell);
     }

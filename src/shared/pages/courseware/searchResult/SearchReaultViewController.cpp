@@ -2,6 +2,7 @@
 
 #include "CoursewareTagGridView.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
 #include "kit/data/model/DataResult.h"
@@ -40,26 +41,25 @@ void SearchReaultViewController::creatSearchResultView()
     scrollView_->addSubview(hintLabel_);
     tagGrid_ = CoursewareTagGridView::create(
         { 0, hintLabel_->frame().maxY() + 10, bounds.size.width, bounds.size.height - 40 });
-    tagGrid_->setViewController(std::static_pointer_cast<SearchReaultViewController>(sharedController()));
+    tagGrid_->setViewController(os::sharedSelf(this));
     scrollView_->addSubview(tagGrid_);
 }
 
 void SearchReaultViewController::loadSearchResultData()
 {
-    std::weak_ptr<SearchReaultViewController> weak
-        = std::static_pointer_cast<SearchReaultViewController>(sharedController());
-    loader_ = ApiDict::getDict(kSearchTagDict, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self || !result)
-            return;
-        if (result->hasError()) {
-            Tips::showTipsAutoHidden(result->message());
-            return;
-        }
-        self->tagGrid_->setupData(result->items());
-        auto frame = self->tagGrid_->frame();
-        frame.size.height = CoursewareTagGridView::heightForData(result->items());
-        self->tagGrid_->setFrame(frame);
-        self->scrollView_->setContentSize({ self->scrollView_->frame().size.width, frame.maxY() + 10 });
-    });
+    loader_ = ApiDict::getDict(kSearchTagDict,
+        os::bindWeak(
+            this, [](SearchReaultViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result)
+                    return;
+                if (result->hasError()) {
+                    Tips::showTipsAutoHidden(result->message());
+                    return;
+                }
+                self.tagGrid_->setupData(result->items());
+                auto frame = self.tagGrid_->frame();
+                frame.size.height = CoursewareTagGridView::heightForData(result->items());
+                self.tagGrid_->setFrame(frame);
+                self.scrollView_->setContentSize({ self.scrollView_->frame().size.width, frame.maxY() + 10 });
+            }));
 }

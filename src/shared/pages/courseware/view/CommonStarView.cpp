@@ -2,6 +2,7 @@
 
 #include "CoursewareLook.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/image/ImageCommon.h"
 
 #include "platform/ui/Font.h"
@@ -82,14 +83,11 @@ void CommonStarView::createStar()
     starSize_ = s;
     gap_ = g;
 
-    std::weak_ptr<CommonStarView> weak = std::static_pointer_cast<CommonStarView>(sharedFromThis());
     for (int i = 1; i <= 5; ++i) {
         auto cell = ui::View::create({ (i - 1) * (s + g) - g / 2, 0, s + g, s });
         cell->setTag(i);
-        cell->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& tap) {
-            if (auto self = weak.lock())
-                self->onTapStarView(tap);
-        }));
+        cell->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+            os::bindWeak(this, [](CommonStarView& self, ui::GestureRecognizer& tap) { self.onTapStarView(tap); })));
         auto star = ui::ImageView::create({ g / 2, 0, s, s });
         cell->addSubview(star);
         addSubview(cell);

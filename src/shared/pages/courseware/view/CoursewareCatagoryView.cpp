@@ -11,6 +11,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiDict.h"
 #include "shared/image/ImageCommon.h"
 
@@ -38,15 +39,12 @@ void CoursewareCatagoryView::build()
     const double width = ui::Screen::kWidth;
     const double height = ui::Screen::kHeight;
     setBackgroundColor(ui::Color::clear());
-    std::weak_ptr<CoursewareCatagoryView> weak = std::static_pointer_cast<CoursewareCatagoryView>(sharedFromThis());
 
     // Touches outside the lists, over the bars included, cancel.
     backdrop_ = ui::View::create(ui::Screen::bounds());
     backdrop_->setBackgroundColor(ui::Color::clear());
-    backdrop_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onCancel();
-    }));
+    backdrop_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](CoursewareCatagoryView& self, ui::GestureRecognizer&) { self.onCancel(); })));
     addSubview(backdrop_);
 
     maskView_ = ui::View::create({ 0, kMaskTop, width, height - kMaskTop });
@@ -55,9 +53,8 @@ void CoursewareCatagoryView::build()
     addSubview(maskView_);
 
     // The loading view takes taps only while it shows an error (its retry).
-    loadingView_ = EventLoadingView::create(std::static_pointer_cast<EventLoadingViewDelegate>(
-                                                std::static_pointer_cast<CoursewareCatagoryView>(sharedFromThis())),
-        width, 40);
+    loadingView_
+        = EventLoadingView::create(std::static_pointer_cast<EventLoadingViewDelegate>(os::sharedSelf(this)), width, 40);
     loadingView_->setFrame({ 0, kMaskTop, width, 40 });
     addSubview(loadingView_);
 
@@ -100,27 +97,23 @@ void CoursewareCatagoryView::loadCoursewareCatagoryData()
 {
     loadingView_->setHidden(false);
     loadingView_->showLoadingText(std::nullopt);
-    std::weak_ptr<CoursewareCatagoryView> weak = std::static_pointer_cast<CoursewareCatagoryView>(sharedFromThis());
-    loader_
-        = ApiDict::getDataWithLevel(kSubjectTreeType, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-              auto self = weak.lock();
-              if (!self)
-                  return;
-              self->loader_.reset();
-              if (!result || result->hasError()) {
-                  self->loadingView_->showErrorText(result ? result->message() : std::string());
-                  return;
-              }
-              auto items = result->items();
-              if (!items || items->size() == 0) {
-                  self->loadingView_->showErrorText(std::string(kEmptyTreeText));
-                  return;
-              }
-              self->loadingView_->setHidden(true);
-              self->tree_ = items;
-              self->setupListView();
-              self->layout();
-          });
+    loader_ = ApiDict::getDataWithLevel(kSubjectTreeType,
+        os::bindWeak(this, [](CoursewareCatagoryView& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            self.loader_.reset();
+            if (!result || result->hasError()) {
+                self.loadingView_->showErrorText(result ? result->message() : std::string());
+                return;
+            }
+            auto items = result->items();
+            if (!items || items->size() == 0) {
+                self.loadingView_->showErrorText(std::string(kEmptyTreeText));
+                return;
+            }
+            self.loadingView_->setHidden(true);
+            self.tree_ = items;
+            self.setupListView();
+            self.layout();
+        }));
 }
 
 std::shared_ptr<ListView> CoursewareCatagoryView::makeList(const ui::Rect& frame, bool left)
@@ -129,8 +122,7 @@ std::shared_ptr<ListView> CoursewareCatagoryView::makeList(const ui::Rect& frame
     list->setBackgroundColor(ui::Color::white());
     list->setBounces(false);
     list->setShowsVerticalScrollIndicator(false);
-    list->setCtrl(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<CoursewareCatagoryView>(sharedFromThis())));
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     if (left)
         SectionData::sectionWithListView(list, DataTableCell::cls<CoursewareCatagoryLeftCell>());
     else

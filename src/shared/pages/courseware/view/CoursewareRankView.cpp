@@ -11,6 +11,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiDict.h"
 #include "shared/image/ImageCommon.h"
 
@@ -35,15 +36,12 @@ void CoursewareRankView::build()
     const double width = ui::Screen::kWidth;
     const double height = ui::Screen::kHeight;
     setBackgroundColor(ui::Color::clear());
-    std::weak_ptr<CoursewareRankView> weak = std::static_pointer_cast<CoursewareRankView>(sharedFromThis());
 
     // Touches outside the list, over the bars included, cancel.
     backdrop_ = ui::View::create(ui::Screen::bounds());
     backdrop_->setBackgroundColor(ui::Color::clear());
-    backdrop_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onCancel();
-    }));
+    backdrop_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](CoursewareRankView& self, ui::GestureRecognizer&) { self.onCancel(); })));
     addSubview(backdrop_);
 
     maskView_ = ui::View::create({ 0, kMaskTop, width, height - kMaskTop });
@@ -51,9 +49,8 @@ void CoursewareRankView::build()
     maskView_->setUserInteractionEnabled(false);
     addSubview(maskView_);
 
-    loadingView_ = EventLoadingView::create(std::static_pointer_cast<EventLoadingViewDelegate>(
-                                                std::static_pointer_cast<CoursewareRankView>(sharedFromThis())),
-        width, 40);
+    loadingView_
+        = EventLoadingView::create(std::static_pointer_cast<EventLoadingViewDelegate>(os::sharedSelf(this)), width, 40);
     loadingView_->setFrame({ 0, kMaskTop, width, 40 });
     loadingView_->setUserInteractionEnabled(false);
     addSubview(loadingView_);
@@ -69,8 +66,7 @@ void CoursewareRankView::build()
     listView_ = ListView::create({ 0, kMaskTop, width, 0 });
     listView_->setBackgroundColor(ui::Color::white());
     listView_->setBounces(false);
-    listView_->setCtrl(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<CoursewareRankView>(sharedFromThis())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     SectionData::sectionWithListView(listView_, DataTableCell::cls<CoursewareRankCell>());
     addSubview(listView_);
 }
@@ -100,19 +96,19 @@ void CoursewareRankView::loadItem(std::int32_t dictType)
     if (loader_)
         loader_->stopLoading();
     dictType_ = dictType;
-    std::weak_ptr<CoursewareRankView> weak = std::static_pointer_cast<CoursewareRankView>(sharedFromThis());
-    loader_ = ApiDict::getDict(dictType, [weak, dictType](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        // A reply for a dictionary no longer asked for is dropped.
-        if (!self || self->dictType_ != dictType)
-            return;
-        self->loader_.reset();
-        if (!result || result->hasError()) {
-            Tips::showTipsAutoHidden(result ? result->message() : std::string());
-            return;
-        }
-        self->reloadData(result->items());
-    });
+    loader_ = ApiDict::getDict(dictType,
+        os::bindWeak(
+            this, [dictType](CoursewareRankView& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                // A reply for a dictionary no longer asked for is dropped.
+                if (self.dictType_ != dictType)
+                    return;
+                self.loader_.reset();
+                if (!result || result->hasError()) {
+                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                    return;
+                }
+                self.reloadData(result->items());
+            }));
 }
 
 void CoursewareRankView::reloadData(const DataItemArrayPtr& items)

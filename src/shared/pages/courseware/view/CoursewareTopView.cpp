@@ -4,6 +4,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/util/Navigator.h"
 
 #include <cmath>
@@ -33,7 +34,6 @@ void CoursewareTopView::reloadData()
         cell->removeFromSuperview();
     cells_.clear();
     const ui::Size tile = CoursewareGridCell::sizeForCell();
-    std::weak_ptr<CoursewareTopView> weak = std::static_pointer_cast<CoursewareTopView>(sharedFromThis());
     for (std::size_t i = 0; i < records_->size(); ++i) {
         const int row = int(i / 2);
         const int column = int(i % 2);
@@ -41,10 +41,8 @@ void CoursewareTopView::reloadData()
             kTileInsetTop + row * (tile.height + 10), tile.width, tile.height });
         cell->bindCellData(records_->getItem(i), int(i));
         const int index = int(i);
-        cell->addTarget(ui::ControlEvent::TouchUpInside, [weak, index] {
-            if (auto self = weak.lock())
-                self->didSelectItemAtIndex(index);
-        });
+        cell->addTarget(ui::ControlEvent::TouchUpInside,
+            os::bindWeak(this, [index](CoursewareTopView& self) { self.didSelectItemAtIndex(index); }));
         addSubview(cell);
         cells_.push_back(cell);
     }

@@ -3,6 +3,7 @@
 #include "CommonStarView.h"
 #include "CousewareCellDelegate.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/detail/CoursewareDownloadView.h"
 
 #include "kit/data/model/DataItem.h"
@@ -38,7 +39,7 @@ void CousewareCell::bindCellView()
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBgColor(ui::Color::white());
     auto& content = contentView();
-    std::weak_ptr<CousewareCell> weak = std::static_pointer_cast<CousewareCell>(sharedFromThis());
+    auto weak = os::weakSelf(this);
 
     content.addSubview(CoursewareLook::strip("#efeff4", 0, 0, 10000, 10));
     pictureView_ = ui::ImageView::create({ 0, 10, kCardCoverWidth, kCardCoverHeight });
@@ -70,17 +71,13 @@ void CousewareCell::bindCellView()
 
     shareButton_ = ui::Button::create(ui::ButtonType::Custom, { 10, 0, 30, 30 });
     shareButton_->setImage(ImageCourseware::icon_share());
-    shareButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onShare();
-    });
+    shareButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](CousewareCell& self) { self.onShare(); }));
     content.addSubview(shareButton_);
     downloadButton_ = ui::Button::create(ui::ButtonType::Custom, { 0, 0, 30, 30 });
     downloadButton_->setImage(ImageCourseware::icon_download());
-    downloadButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onDownLoad();
-    });
+    downloadButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](CousewareCell& self) { self.onDownLoad(); }));
     content.addSubview(downloadButton_);
 
     line_ = CoursewareLook::strip("#d7d7d7", 0, 0, 0, 1);

@@ -7,14 +7,15 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiPoint.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 
 std::shared_ptr<PointDetailViewController> PointDetailViewController::openPointDetailViewController(
     const std::string& relateId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<PointDetailViewController>();
     page->relateId_ = relateId;
     page->setShowNavBar(true);
@@ -26,8 +27,7 @@ void PointDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("积分明细");
-    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<PointDetailViewController>(sharedController())));
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setFrame(view()->bounds());
     listView_->setBackgroundColor(ui::Color::white());
     listView_->setBounces(false);

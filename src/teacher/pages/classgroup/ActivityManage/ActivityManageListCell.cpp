@@ -86,19 +86,12 @@ void ActivityManageListCell::bindCellView()
     contentView().addSubview(timeLabel_);
 
     const ui::Size size { sw / 4, kButtonHeight };
-    auto weak = os::weakSelf(this);
-    buttonOne_ = createButton("置顶", size, [weak] {
-        if (auto self = weak.lock())
-            self->buttonOneAction();
-    });
-    buttonTwo_ = createButton("删除", size, [weak] {
-        if (auto self = weak.lock())
-            self->buttonTwoAction();
-    });
-    buttonThree_ = createButton("编辑", size, [weak] {
-        if (auto self = weak.lock())
-            self->buttonThreeAction();
-    });
+    buttonOne_
+        = createButton("置顶", size, os::bindWeak(this, [](ActivityManageListCell& self) { self.buttonOneAction(); }));
+    buttonTwo_
+        = createButton("删除", size, os::bindWeak(this, [](ActivityManageListCell& self) { self.buttonTwoAction(); }));
+    buttonThree_ = createButton(
+        "编辑", size, os::bindWeak(this, [](ActivityManageListCell& self) { self.buttonThreeAction(); }));
     const double buttonsTop = kTop + kLineHeight + 10;
     buttonOne_->setFrame({ 12, buttonsTop, size.width, size.height });
     buttonTwo_->setFrame({ (sw - size.width) / 2, buttonsTop, size.width, size.height });

@@ -111,8 +111,6 @@ void AddActivityViewController::buildAddressBox()
     line->setBackgroundColor(ui::Color::hex(0xCCCCCC));
     box->addSubview(line);
 
-    auto weak = std::static_pointer_cast<AddActivityViewController>(sharedController());
-    std::weak_ptr<AddActivityViewController> weakPage = weak;
     const double buttonsTop = kFieldHeight + 1;
     auto makeButton = [&](const std::string& title, double x, std::function<void()> action) {
         auto button = ui::Button::create(ui::ButtonType::Custom, { x, buttonsTop, boxWidth / 2, 40 });
@@ -122,14 +120,9 @@ void AddActivityViewController::buildAddressBox()
         button->addTarget(ui::ControlEvent::TouchUpInside, std::move(action));
         box->addSubview(button);
     };
-    makeButton("确定", 0, [weakPage] {
-        if (auto page = weakPage.lock())
-            page->onAddressOK();
-    });
-    makeButton("取消", boxWidth / 2, [weakPage] {
-        if (auto page = weakPage.lock())
-            page->onAddressCancel();
-    });
+    makeButton("确定", 0, os::bindWeak(this, [](AddActivityViewController& page) { page.onAddressOK(); }));
+    makeButton(
+        "取消", boxWidth / 2, os::bindWeak(this, [](AddActivityViewController& page) { page.onAddressCancel(); }));
     auto separator = ui::View::create({ boxWidth / 2, buttonsTop + 10, 1, 20 });
     separator->setBackgroundColor(ui::Color::hex(0xCCCCCC));
     box->addSubview(separator);

@@ -15,12 +15,9 @@
 void ManageListViewController::init()
 {
     BaseViewController::init();
-    std::weak_ptr<ManageListViewController> weak
-        = std::static_pointer_cast<ManageListViewController>(sharedController());
-    responseNotify({ "AddNewsPublishSuccess", "AddNoticePublishSuccess" }, [weak](const os::Notification&) {
-        if (auto self = weak.lock())
-            self->refreshViewController();
-    });
+    responseNotify({ "AddNewsPublishSuccess", "AddNoticePublishSuccess" },
+        os::bindWeak(
+            this, [](ManageListViewController& self, const os::Notification&) { self.refreshViewController(); }));
 }
 
 DataTableCell::CellClass ManageListViewController::rowClass() const
@@ -33,8 +30,7 @@ void ManageListViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(pageTitle());
     auto list = ListView::create<UIPullDownListView>(view()->bounds());
-    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ManageListViewController>(sharedController())));
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     list->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     list->setBackgroundColor(ui::Color::hex(0xefeff4));
     listView_ = list;

@@ -1,5 +1,6 @@
 #include "AuthorationManagerContactViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/contacts/AddUserListView.h"
 
 #include "kit/data/model/DataItem.h"
@@ -32,12 +33,8 @@ void AuthorationManagerContactViewController::viewDidLoad()
     confirmButton_->setBackgroundColor(ui::Color::hex(0x00d186));
     // The list above grows and shrinks with the page; the button stays under it.
     confirmButton_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
-    std::weak_ptr<AuthorationManagerContactViewController> weak
-        = std::static_pointer_cast<AuthorationManagerContactViewController>(sharedController());
-    confirmButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onConfirmed();
-    });
+    confirmButton_->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [](AuthorationManagerContactViewController& self) { self.onConfirmed(); }));
     view()->addSubview(confirmButton_);
 }
 
@@ -85,18 +82,13 @@ DataItemArrayPtr AuthorationManagerContactViewController::checkedParents() const
 void AuthorationManagerContactViewController::onConfirmed()
 {
     auto chosen = checkedParents();
-    std::weak_ptr<AuthorationManagerContactViewController> weak
-        = std::static_pointer_cast<AuthorationManagerContactViewController>(sharedController());
-    Tips::showConfirm(
-        "确定选择吗？",
-        [weak, chosen] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (self->myblock_)
-                self->myblock_(chosen);
-            if (auto nav = self->navigationController())
-                nav->popViewController(true);
-        },
+    Tips::showConfirm("确定选择吗？",
+        os::bindWeak(this,
+            [chosen](AuthorationManagerContactViewController& self) {
+                if (self.myblock_)
+                    self.myblock_(chosen);
+                if (auto nav = self.navigationController())
+                    nav->popViewController(true);
+            }),
         [] {});
 }

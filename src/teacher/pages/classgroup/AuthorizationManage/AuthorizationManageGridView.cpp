@@ -7,6 +7,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/WeakSelf.h"
 
 const AuthorizationManageGridView::Right AuthorizationManageGridView::kRights[4] = {
     { "newsFlag", "新闻", "classring_news_empowermanage_icon_normal", "classring_news_empowermanage_icon_selected" },
@@ -42,7 +43,7 @@ void AuthorizationManageGridView::setUp()
     setClipsToBounds(true);
     setScrollEnabled(false);
     setBackgroundColor(ui::Color::clear());
-    auto self = std::static_pointer_cast<AuthorizationManageGridView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     registerCell(

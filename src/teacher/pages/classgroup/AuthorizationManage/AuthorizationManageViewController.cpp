@@ -10,6 +10,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiClassGroup.h"
 #include "shared/image/ImageClassGroup.h"
 #include "shared/util/UserInfo.h"
@@ -84,11 +85,6 @@ ui::AttributedText runsOf(const std::vector<std::string>& text, const std::vecto
 
 AuthorizationManageViewController::~AuthorizationManageViewController() = default;
 
-std::shared_ptr<AuthorizationManageViewController> AuthorizationManageViewController::sharedPage()
-{
-    return std::static_pointer_cast<AuthorizationManageViewController>(sharedController());
-}
-
 void AuthorizationManageViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -96,19 +92,15 @@ void AuthorizationManageViewController::viewDidLoad()
     tips_ = ui::AttributedText {}.append(kWelcome, std::nullopt, ui::Font::systemFont(14));
     listItems_ = DataItemArray::create();
 
-    std::weak_ptr<AuthorizationManageViewController> weak = sharedPage();
-    navigationItem().setRightBarButtonItem(ViewUtil::barButton("添加", [weak] {
-        if (auto self = weak.lock())
-            self->onAddManager();
-    }));
-    responseNotify({ AuthorizationManageGridView::kPositionChange }, [weak](const os::Notification& note) {
-        if (auto self = weak.lock())
-            self->receiveNotify(note);
-    });
+    navigationItem().setRightBarButtonItem(ViewUtil::barButton(
+        "添加", os::bindWeak(this, [](AuthorizationManageViewController& self) { self.onAddManager(); })));
+    responseNotify({ AuthorizationManageGridView::kPositionChange },
+        os::bindWeak(this,
+            [](AuthorizationManageViewController& self, const os::Notification& note) { self.receiveNotify(note); }));
 
     const auto size = view()->bounds().size;
     listView_ = ListView::create({ 0, 0, size.width, size.height - kButtonHeight });
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(sharedPage()));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     buildTipBar();
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<AuthorizationManageListCell>());
     view()->addSubview(listView_);
@@ -119,10 +111,8 @@ void AuthorizationManageViewController::viewDidLoad()
     bottomButton_->setTitle("确认授权", ui::ControlState::Normal);
     bottomButton_->titleLabel().setFont(ui::Font::systemFont(18));
     bottomButton_->setBackgroundColor(ui::Color::hex(0x00d186));
-    bottomButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->confirmedAuthorization();
-    });
+    bottomButton_->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [](AuthorizationManageViewController& self) { self.confirmedAuthorization(); }));
     view()->addSubview(bottomButton_);
 }
 
@@ -195,11 +185,8 @@ DataItemArrayPtr AuthorizationManageViewController::currentRows() const
 void AuthorizationManageViewController::onAddManager()
 {
     auto picker = BaseViewController::create<AuthorationManagerContactViewController>();
-    std::weak_ptr<AuthorizationManageViewController> weak = sharedPage();
-    picker->setMyblock([weak](const DataItemArrayPtr& chosen) {
-        if (auto self = weak.lock())
-            self->addManagers(chosen);
-    });
+    picker->setMyblock(os::bindWeak(this,
+        [](AuthorizationManageViewController& self, const DataItemArrayPtr& chosen) { self.addManagers(chosen); }));
     if (auto nav = navigationController())
         nav->pushViewController(picker, true);
 }
@@ -231,7 +218,7 @@ void AuthorizationManageViewController::addManagers(const DataItemArrayPtr& chos
 void AuthorizationManageViewController::confirmedAuthorization()
 {
     auto rows = currentRows();
-    std::weak_ptr<AuthorizationManageViewController> weak = sharedPage();
+    auto weak = os::weakSelf(this);
     Tips::showConfirm("确认授权给家长吗？", [weak, rows] {
         ApiClassGroup::saveAuthorize(
             UserInfo::classId(), rows->toJSONString(), [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {

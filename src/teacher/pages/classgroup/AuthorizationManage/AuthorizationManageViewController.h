@@ -61,7 +61,6 @@ protected:
 
 private:
     void buildTipBar();
-    std::shared_ptr<AuthorizationManageViewController> sharedPage();
 
     std::shared_ptr<ui::View> tipBar_;
     std::shared_ptr<ui::Label> tipLabel_;

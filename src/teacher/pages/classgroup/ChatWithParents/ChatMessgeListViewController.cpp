@@ -35,7 +35,7 @@ std::shared_ptr<ChatMessgeListViewController> ChatMessgeListViewController::open
 void ChatMessgeListViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    auto self = std::static_pointer_cast<ChatMessgeListViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     const double width = ui::Screen::kWidth;
 
     auto title = ui::Label::create({ 0, 0, 100, 30 });

@@ -24,7 +24,7 @@
 void ContactViewController::viewDidLoad()
 {
     CreateMessageGroupViewController::viewDidLoad();
-    auto self = std::static_pointer_cast<ContactViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     setTitle("通讯录");
     auto& root = *view();
     const double width = root.bounds().size.width;

@@ -1,7 +1,6 @@
 #include "ClassGroupHomePage.h"
 
 #include "kit/app/AppUtil.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -9,8 +8,10 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/UIPullDownListView.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiClassGroup.h"
 #include "shared/image/ImageClassGroup.h"
 #include "shared/image/ImageMine.h"
@@ -73,34 +74,20 @@ ClassGroupHomePage::~ClassGroupHomePage()
         listView_->stopLoading();
 }
 
-std::shared_ptr<ClassGroupHomePage> ClassGroupHomePage::sharedHome()
-{
-    return std::static_pointer_cast<ClassGroupHomePage>(sharedController());
-}
-
 void ClassGroupHomePage::init()
 {
     BaseViewController::init();
-    std::weak_ptr<ClassGroupHomePage> weak = sharedHome();
-    responseNotify({ "SendMessageSuccessNotify", "AddNewsPublishSuccess" }, [weak](const os::Notification&) {
-        if (auto self = weak.lock())
-            self->refreshViewController();
-    });
-    responseNotify({ SysUtil::kClassGroupNewMessage }, [weak](const os::Notification& note) {
-        if (auto self = weak.lock())
-            self->newMessage(note.object);
-    });
-    responseNotify({ "DeleteCircleMessage" }, [weak](const os::Notification& note) {
-        if (auto self = weak.lock())
-            self->onDelete(note.object);
-    });
+    responseNotify({ "SendMessageSuccessNotify", "AddNewsPublishSuccess" },
+        os::bindWeak(this, [](ClassGroupHomePage& self, const os::Notification&) { self.refreshViewController(); }));
+    responseNotify({ SysUtil::kClassGroupNewMessage },
+        os::bindWeak(
+            this, [](ClassGroupHomePage& self, const os::Notification& note) { self.newMessage(note.object); }));
+    responseNotify({ "DeleteCircleMessage" },
+        os::bindWeak(this, [](ClassGroupHomePage& self, const os::Notification& note) { self.onDelete(note.object); }));
     if (masterEnter_)
         return;
-    timerUpdate_
-        = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kPollInterval, true, [weak](os::Timer&) {
-              if (auto self = weak.lock())
-                  self->updateUnreadMark();
-          });
+    timerUpdate_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kPollInterval, true,
+        os::bindWeak(this, [](ClassGroupHomePage& self, os::Timer&) { self.updateUnreadMark(); }));
 }
 
 void ClassGroupHomePage::viewDidLoad()
@@ -110,7 +97,7 @@ void ClassGroupHomePage::viewDidLoad()
     auto bounds = view()->bounds();
     listView_ = ListView::create<UIPullDownListView>({ 0, 0, bounds.size.width, bounds.size.height });
     listView_->setBackgroundColor(ui::Color::white());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(sharedHome()));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     auto section = SectionData::sectionWithListView(listView_, feedCellClass());
     section->setPageSize(kPageSize);
     view()->addSubview(listView_);
@@ -228,11 +215,8 @@ std::shared_ptr<ui::View> ClassGroupHomePage::createIcon(int row, int column, in
         x += iconSize_.width / 2;
     auto cell = ui::View::create({ x, row * kIconHeight, iconSize_.width, iconSize_.height });
     cell->setTag(tag);
-    std::weak_ptr<ClassGroupHomePage> weak = sharedHome();
-    UIViewMisc::setTapGesture(*cell, {}, [weak, tag](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onTouch(tag);
-    });
+    UIViewMisc::setTapGesture(
+        *cell, {}, os::bindWeak(this, [tag](ClassGroupHomePage& self, ui::GestureRecognizer&) { self.onTouch(tag); }));
 
     auto picture
         = ui::ImageView::create({ (iconSize_.width - kIconPicture) / 2, kIconPictureTop, kIconPicture, kIconPicture });
@@ -274,11 +258,8 @@ std::shared_ptr<ui::View> ClassGroupHomePage::createTips()
     pill->setBackgroundColor(ui::Color::hex(0x49484b));
     pill->layer().cornerRadius = kTipHeight / 2;
     pill->setClipsToBounds(true);
-    std::weak_ptr<ClassGroupHomePage> weak = sharedHome();
-    UIViewMisc::setTapGesture(*pill, {}, [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->showNewMessage();
-    });
+    UIViewMisc::setTapGesture(
+        *pill, {}, os::bindWeak(this, [](ClassGroupHomePage& self, ui::GestureRecognizer&) { self.showNewMessage(); }));
 
     tipsHeadIcon_ = ui::ImageView::create({ 5, (kTipHeight - 30) / 2, 30, 30 });
     tipsHeadIcon_->layer().cornerRadius = 15;
@@ -368,14 +349,13 @@ void ClassGroupHomePage::newMessage(const std::any& object)
 
 void ClassGroupHomePage::updateUnreadMark()
 {
-    std::weak_ptr<ClassGroupHomePage> weak = sharedHome();
-    ApiClassGroup::getHomePageUnreadCount([weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self || !result || result->hasError())
-            return;
-        self->showTips(result->detailinfo());
-        self->updateUnreadMark(result->detailinfo());
-    });
+    ApiClassGroup::getHomePageUnreadCount(
+        os::bindWeak(this, [](ClassGroupHomePage& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            if (!result || result->hasError())
+                return;
+            self.showTips(result->detailinfo());
+            self.updateUnreadMark(result->detailinfo());
+        }));
 }
 
 void ClassGroupHomePage::updateUnreadMark(const DataItemPtr& counts)

@@ -129,7 +129,6 @@ private:
     void stopTimer();
     std::shared_ptr<SectionData> feedSection() const;
     void applyHeaderHeight(double height);
-    std::shared_ptr<ClassGroupHomePage> sharedHome();
 
     ui::Size iconSize_ { 0, kIconHeight };
     double normalHeight_ = 0;

@@ -2,6 +2,7 @@
 
 #include "ClassMsgInlayerListCell.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/util/TeacherPages.h"
 
 #include "kit/data/model/DataItemArray.h"
@@ -29,7 +30,7 @@ double ClassMsgListView::heightForClassMsg(const DataItemArrayPtr& posts)
 void ClassMsgListView::setClassMsg(const DataItemArrayPtr& posts)
 {
     if (!ctrl())
-        setCtrl(std::static_pointer_cast<ClassMsgListView>(sharedFromThis()));
+        setCtrl(os::sharedSelf(this));
     const DataResultPtr& rows = dataOfSection(0)->listData();
     rows->items()->clear();
     if (posts)

@@ -4,7 +4,7 @@
 
 #include "teacher/pages/classgroup/CircleMessageCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -29,7 +29,7 @@
 
 std::shared_ptr<ClassMsgViewController> ClassMsgViewController::openClassMsgViewController(const DataItemPtr& record)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ClassMsgViewController>();
     page->setItem(record);
     page->setShowNavBar(true);
@@ -41,7 +41,7 @@ void ClassMsgViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("圈内发言");
-    auto self = std::static_pointer_cast<ClassMsgViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame({ 0, 0, view()->bounds().width(), view()->bounds().height() });
     listView_->setBackgroundColor(ui::Color::white());

@@ -41,15 +41,12 @@ void AddNewOneTopView::setUp()
 {
     setBackgroundColor(ui::Color::white());
     const double sw = ui::Screen::kWidth;
-    auto weak = os::weakSelf(this);
 
     titleTF_ = ui::TextField::create({ 12, kTitleTop, sw - 24, kTitleHeight });
     titleTF_->setFont(ui::Font::systemFont(16));
     titleTF_->setTextColor(ui::Color::hex(0x333333));
-    titleTF_->addTarget(ui::ControlEvent::EditingChanged, [weak] {
-        if (auto self = weak.lock())
-            self->reportContentType();
-    });
+    titleTF_->addTarget(
+        ui::ControlEvent::EditingChanged, os::bindWeak(this, [](AddNewOneTopView& self) { self.reportContentType(); }));
     addSubview(titleTF_);
 
     dividingView_ = DividingView::initWithFrame({ 0, kTitleTop + kTitleHeight + 10, sw, 0.5 });
@@ -59,7 +56,7 @@ void AddNewOneTopView::setUp()
     contentTV_ = UIPlaceHolderTextView::initWithFrame({ 8, contentTop, sw - 16, kContentHeight });
     contentTV_->setFont(ui::Font::systemFont(14));
     contentTV_->setTextColor(ui::Color::hex(0x333333));
-    contentTV_->setTextViewDelegate(std::static_pointer_cast<AddNewOneTopView>(sharedFromThis()));
+    contentTV_->setTextViewDelegate(os::sharedSelf(this));
     addSubview(contentTV_);
 
     imagesView_ = AddFourImageGridView::create();
@@ -69,7 +66,7 @@ void AddNewOneTopView::setUp()
     imagesView_->setMaxCount(15);
     imagesView_->setUploadType(5);
     imagesView_->setShowImageMultiTake(true);
-    imagesView_->setMyDelegate(std::static_pointer_cast<AddNewOneTopView>(sharedFromThis()));
+    imagesView_->setMyDelegate(os::sharedSelf(this));
     addSubview(imagesView_);
 
     laceView_ = LaceView::initWithFrame({ 0, 0, sw, kLaceHeight });

@@ -9,6 +9,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiClassGroup.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/datamodel/FormData.h"
@@ -70,7 +71,7 @@ void AddNewsViewController::viewDidLoad()
     formData_->bindKey("rank", std::nullopt);
 
     const double sw = ui::Screen::kWidth;
-    auto self = std::static_pointer_cast<AddNewsViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame({ 0, 0, sw, std::min(view()->bounds().size.height, ui::Screen::kHeight - 65) });
     listView_->setBounces(false);
@@ -102,19 +103,14 @@ void AddNewsViewController::viewDidLoad()
     publishButton_->titleLabel().setFont(ui::Font::systemFont(18));
     publishButton_->layer().cornerRadius = 10;
     publishButton_->setClipsToBounds(true);
-    std::weak_ptr<AddNewsViewController> weak = self;
-    publishButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto page = weak.lock())
-            page->onPublish();
-    });
+    publishButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](AddNewsViewController& page) { page.onPublish(); }));
     buttonChangeType(isUpdate_ ? 0 : 1, *publishButton_);
     footer->addSubview(publishButton_);
     listView_->setTableFooterView(footer);
 
-    auto tap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto page = weak.lock())
-            page->view()->endEditing(true);
-    });
+    auto tap = std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](AddNewsViewController& page, ui::GestureRecognizer&) { page.view()->endEditing(true); }));
     tap->setCancelsTouchesInView(false);
     listView_->addGestureRecognizer(tap);
     registerForKeyboardNotifications();
@@ -193,11 +189,8 @@ void AddNewsViewController::onPublish()
 {
     if (sending_)
         return;
-    std::weak_ptr<AddNewsViewController> weak = std::static_pointer_cast<AddNewsViewController>(sharedController());
-    Tips::showConfirm(isUpdate_ ? "确定要更新？" : "确定要发布？", [weak] {
-        if (auto page = weak.lock())
-            page->processSubmit();
-    });
+    Tips::showConfirm(isUpdate_ ? "确定要更新？" : "确定要发布？",
+        os::bindWeak(this, [](AddNewsViewController& page) { page.processSubmit(); }));
 }
 
 bool AddNewsViewController::picturesUnchanged() const
@@ -275,29 +268,27 @@ void AddNewsViewController::onImageUrls(const std::string& urls)
 void AddNewsViewController::published()
 {
     sending_ = true;
-    std::weak_ptr<AddNewsViewController> weak = std::static_pointer_cast<AddNewsViewController>(sharedController());
     const auto& d = *detail_;
     ApiClassGroup::saveClassGroupActivityWithClassId(d.getString("classId"), manageType(), d.getString("headCount"),
         d.getString("messageContent"), d.getString("imgUrls"), d.getString("title"), d.getString("startDateStr"),
         d.getString("endDateStr"), d.getString("enrollEndDateStr"), d.getString("address"), d.getInt("rank"),
-        d.getString("img"), [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            if (auto page = weak.lock())
-                page->sendDone(result);
-        });
+        d.getString("img"),
+        os::bindWeak(this, [](AddNewsViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            page.sendDone(result);
+        }));
 }
 
 void AddNewsViewController::updated()
 {
     sending_ = true;
-    std::weak_ptr<AddNewsViewController> weak = std::static_pointer_cast<AddNewsViewController>(sharedController());
     const auto& d = *detail_;
     ApiClassGroup::updateClassGroupActivityWithId(d.getString("id"), manageType(), d.getString("headCount"),
         d.getString("messageContent"), d.getString("imgUrls"), d.getString("title"), d.getString("startDateStr"),
         d.getString("endDateStr"), d.getString("enrollEndDateStr"), d.getString("address"), d.getInt("rank"),
-        d.getString("img"), [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            if (auto page = weak.lock())
-                page->sendDone(result);
-        });
+        d.getString("img"),
+        os::bindWeak(this, [](AddNewsViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            page.sendDone(result);
+        }));
 }
 
 void AddNewsViewController::sendDone(const DataResultPtr& result)

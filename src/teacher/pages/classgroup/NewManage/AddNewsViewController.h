@@ -2,6 +2,7 @@
 
 #include "AddNewOneTopViewDelegate.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataValue.h"
 #include "kit/listview/ListViewDelegate.h"
 #include "shared/form/view/FormDataCellDelegate.h"
@@ -78,7 +79,7 @@ public:
 protected:
     template <class T> static std::shared_ptr<T> openEditor(const std::optional<std::string>& uid)
     {
-        auto from = AppControllers::mostRecentController();
+        auto from = ControllerPresenter::topController();
         auto page = create<T>();
         page->setUid(uid && !uid->empty() ? uid : std::nullopt);
         page->setShowNavBar(true);

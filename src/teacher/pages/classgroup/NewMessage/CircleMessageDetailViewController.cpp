@@ -2,7 +2,7 @@
 
 #include "teacher/pages/classgroup/CircleMessageCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -19,7 +19,7 @@
 std::shared_ptr<CircleMessageDetailViewController> CircleMessageDetailViewController::openCircleMessageDetailView(
     const DataItemPtr& record)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CircleMessageDetailViewController>();
     page->setDetail(record);
     page->setShowNavBar(true);
@@ -44,7 +44,7 @@ void CircleMessageDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("班级圈详情");
-    auto self = std::static_pointer_cast<CircleMessageDetailViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame(view()->bounds());
     listView_->setBackgroundColor(ui::Color::white());
@@ -56,19 +56,16 @@ void CircleMessageDetailViewController::viewDidLoad()
 
 void CircleMessageDetailViewController::loadData()
 {
-    std::weak_ptr<CircleMessageDetailViewController> weak
-        = std::static_pointer_cast<CircleMessageDetailViewController>(sharedController());
-    ApiClassGroup::getClassMsgInfoWithId(msgId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!result || result->hasError()) {
-            Tips::showTipsAutoHidden(result ? result->message() : std::string());
-            return;
-        }
-        if (result->detailinfo())
-            self->show(result->detailinfo());
-    });
+    ApiClassGroup::getClassMsgInfoWithId(msgId_,
+        os::bindWeak(
+            this, [](CircleMessageDetailViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result || result->hasError()) {
+                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                    return;
+                }
+                if (result->detailinfo())
+                    self.show(result->detailinfo());
+            }));
 }
 
 void CircleMessageDetailViewController::show(const DataItemPtr& post)

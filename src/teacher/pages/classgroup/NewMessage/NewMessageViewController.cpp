@@ -20,7 +20,7 @@ void NewMessageViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("消息");
-    auto self = std::static_pointer_cast<NewMessageViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame(view()->bounds());
     listView_->setBackgroundColor(ui::Color::white());

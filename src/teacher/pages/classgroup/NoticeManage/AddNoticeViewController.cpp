@@ -1,10 +1,12 @@
 #include "AddNoticeViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
 #include "kit/view/UIPlaceHolderTextView.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiClassGroup.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/LaceView.h"
@@ -30,7 +32,7 @@ using namespace add_notice_page;
 std::shared_ptr<AddNoticeViewController> AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(
     const std::optional<std::string>& noticeId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AddNoticeViewController>();
     page->setNoticeId(noticeId && !noticeId->empty() ? noticeId : std::nullopt);
     page->setShowNavBar(true);
@@ -71,19 +73,14 @@ void AddNoticeViewController::viewDidLoad()
     submit_->setClipsToBounds(true);
     // Stays 40 above the page's bottom however tall the navigation makes the page.
     submit_->setAutoresizingMask(ui::FlexibleTopMargin);
-    std::weak_ptr<AddNoticeViewController> weak = std::static_pointer_cast<AddNoticeViewController>(sharedController());
-    submit_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onSubmit();
-    });
+    submit_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](AddNoticeViewController& self) { self.onSubmit(); }));
     view()->addSubview(submit_);
     layoutForPanelHeight(ui::Screen::kHeight / 2);
     updateButton();
 
-    auto tap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->view()->endEditing(true);
-    });
+    auto tap = std::make_shared<ui::TapGestureRecognizer>(os::bindWeak(
+        this, [](AddNoticeViewController& self, ui::GestureRecognizer&) { self.view()->endEditing(true); }));
     tap->setCancelsTouchesInView(false);
     view()->addGestureRecognizer(tap);
     registerForKeyboardNotifications();
@@ -94,23 +91,21 @@ void AddNoticeViewController::setupDataWithNoticeId(const std::optional<std::str
 {
     if (!noticeId)
         return;
-    std::weak_ptr<AddNoticeViewController> weak = std::static_pointer_cast<AddNoticeViewController>(sharedController());
-    ApiClassGroup::getNoticeInfoWithNoticeId(
-        *noticeId, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self || !result)
+    ApiClassGroup::getNoticeInfoWithNoticeId(*noticeId,
+        os::bindWeak(this, [](AddNoticeViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            if (!result)
                 return;
             // A failed load leaves the box to be written anew and sent as an update.
-            self->loaded_ = true;
+            self.loaded_ = true;
             if (result->hasError() || !result->detailinfo()) {
                 Tips::showTipsAutoHidden(result->message());
-                self->updateButton();
+                self.updateButton();
                 return;
             }
-            self->detail_ = result->detailinfo();
-            self->textView_->setText(self->detail_->getString("content"));
-            self->updateButton();
-        });
+            self.detail_ = result->detailinfo();
+            self.textView_->setText(self.detail_->getString("content"));
+            self.updateButton();
+        }));
 }
 
 void AddNoticeViewController::buttonChangeType(int type, ui::Button& button)
@@ -164,21 +159,18 @@ void AddNoticeViewController::send()
         return;
     sending_ = true;
     updateButton();
-    std::weak_ptr<AddNoticeViewController> weak = std::static_pointer_cast<AddNoticeViewController>(sharedController());
-    auto done = [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->sending_ = false;
-        self->updateButton();
-        if (!result)
-            return;
-        Tips::showTipsAutoHidden(result->message());
-        if (result->hasError())
-            return;
-        os::Environment::current().notificationCenter().post(kPublishNotify);
-        self->doClose(true);
-    };
+    auto done = os::bindWeak(
+        this, [](AddNoticeViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            self.sending_ = false;
+            self.updateButton();
+            if (!result)
+                return;
+            Tips::showTipsAutoHidden(result->message());
+            if (result->hasError())
+                return;
+            os::Environment::current().notificationCenter().post(kPublishNotify);
+            self.doClose(true);
+        });
     const std::string content = detail_->getString("content");
     if (isUpdate_)
         ApiClassGroup::updateNoticeWithNoticeId(*noticeId_, content, std::move(done));

@@ -5,6 +5,7 @@
 #include "kit/tips/Tips.h"
 #include "kit/util/StringLinesUtil.h"
 #include "kit/view/UIPlaceHolderTextView.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiClassGroup.h"
 #include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/AddMediaGridView.h"
@@ -135,22 +136,18 @@ void SendMessageViewController::onRightBar()
     const std::string content = textView_->text();
     Tips::showTips("发送中...");
     sending_ = true;
-    std::weak_ptr<SendMessageViewController> weak
-        = std::static_pointer_cast<SendMessageViewController>(sharedController());
-    ApiClassGroup::saveClassMsgWithType(
-        type_, urls_, content, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->sending_ = false;
-            if (!result)
-                return;
-            Tips::showTipsAutoHidden(result->message());
-            if (result->hasError())
-                return;
-            os::Environment::current().notificationCenter().post("SendMessageSuccessNotify");
-            self->closeViewController();
-        });
+    ApiClassGroup::saveClassMsgWithType(type_, urls_, content,
+        os::bindWeak(
+            this, [](SendMessageViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                self.sending_ = false;
+                if (!result)
+                    return;
+                Tips::showTipsAutoHidden(result->message());
+                if (result->hasError())
+                    return;
+                os::Environment::current().notificationCenter().post("SendMessageSuccessNotify");
+                self.closeViewController();
+            }));
 }
 
 void SendMessageViewController::onMediaUrls(const std::string& urls)

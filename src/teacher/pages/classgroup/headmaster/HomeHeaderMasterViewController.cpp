@@ -1,5 +1,6 @@
 #include "HomeHeaderMasterViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/classgroup/NewManage/studentNews/StudentNewsListHeadView.h"
 
 #include "kit/data/model/DataResult.h"
@@ -25,15 +26,13 @@ void HomeHeaderMasterViewController::setupListView()
 
 void HomeHeaderMasterViewController::loadLeaderTurnsData()
 {
-    std::weak_ptr<HomeHeaderMasterViewController> weak
-        = std::static_pointer_cast<HomeHeaderMasterViewController>(sharedController());
-    ApiClassGroup::getActivityListForLeader([weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self || !result)
-            return;
-        if (result->hasError())
-            Tips::showTipsAutoHidden(result->message());
-        if (self->carousel_)
-            self->carousel_->setDataItemArr(result->items());
-    });
+    ApiClassGroup::getActivityListForLeader(os::bindWeak(
+        this, [](HomeHeaderMasterViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            if (!result)
+                return;
+            if (result->hasError())
+                Tips::showTipsAutoHidden(result->message());
+            if (self.carousel_)
+                self.carousel_->setDataItemArr(result->items());
+        }));
 }

@@ -6,6 +6,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 
 #include <cmath>
@@ -45,7 +46,7 @@ void CourseControlPanelView::setUp()
     setFlowLayout(layout);
     setBackgroundColor(ui::Color::white());
     setScrollEnabled(false);
-    auto self = std::static_pointer_cast<CourseControlPanelView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     registerCell(CourseControlPanelCell::kReuseIdentifier, [] { return std::make_shared<CourseControlPanelCell>(); });
@@ -58,13 +59,10 @@ void CourseControlPanelView::setupData(const DataValue& entries)
         return;
     gridData_->clear();
     gridData_->appendDataItemArray(*list);
-    std::weak_ptr<CourseControlPanelView> weak = std::static_pointer_cast<CourseControlPanelView>(sharedFromThis());
-    ui::View::animate(0.2, [weak] {
-        if (auto self = weak.lock()) {
-            self->autoAdjustGridHeight();
-            self->reloadData();
-        }
-    });
+    ui::View::animate(0.2, os::bindWeak(this, [](CourseControlPanelView& self) {
+        self.autoAdjustGridHeight();
+        self.reloadData();
+    }));
 }
 
 DataItemPtr CourseControlPanelView::getItem(int index) const

@@ -1,5 +1,7 @@
 #include "CourseControlPanelViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemodify/CourseModifyViewController.h"
 
 #include "CourseControlPanelView.h"
@@ -61,7 +63,7 @@ constexpr std::array<PanelEntry, CourseControlPanelViewController::kEntryCount> 
 
 std::shared_ptr<CourseControlPanelViewController> CourseControlPanelViewController::openCourse(const DataItem& course)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseControlPanelViewController>();
     page->setCourseData(course.copy());
     page->showBaseViewController(from);
@@ -73,12 +75,10 @@ void CourseControlPanelViewController::init()
     BaseViewController::init();
     if (!courseData_)
         courseData_ = DataItem::create();
-    std::weak_ptr<CourseControlPanelViewController> weak
-        = std::static_pointer_cast<CourseControlPanelViewController>(sharedController());
-    observe("CourseModifyViewControllerNotify", [weak](const os::Notification& notification) {
-        if (auto self = weak.lock())
-            self->onCourseDataChangedNotify(notification);
-    });
+    observe("CourseModifyViewControllerNotify",
+        os::bindWeak(this, [](CourseControlPanelViewController& self, const os::Notification& notification) {
+            self.onCourseDataChangedNotify(notification);
+        }));
 }
 
 void CourseControlPanelViewController::onCourseDataChangedNotify(const os::Notification& notification)
@@ -109,12 +109,8 @@ void CourseControlPanelViewController::viewDidLoad()
     frame.origin.y = courseNameBg_->frame().maxY() + 10;
     frame.size.width = view()->bounds().size.width;
     gridView_->setFrame(frame);
-    std::weak_ptr<CourseControlPanelViewController> weak
-        = std::static_pointer_cast<CourseControlPanelViewController>(sharedController());
-    gridView_->setOnTapItem([weak](int index) {
-        if (auto self = weak.lock())
-            self->onTapItem(index);
-    });
+    gridView_->setOnTapItem(
+        os::bindWeak(this, [](CourseControlPanelViewController& self, int index) { self.onTapItem(index); }));
     view()->addSubview(gridView_);
     updateGridView();
     updateCourseStatusLabel();
@@ -146,12 +142,8 @@ void CourseControlPanelViewController::setupCourseName()
     courseNameLabel_->setText(courseData_->getString("title"));
     courseNameBg_->addSubview(courseNameLabel_);
 
-    std::weak_ptr<CourseControlPanelViewController> weak
-        = std::static_pointer_cast<CourseControlPanelViewController>(sharedController());
-    courseNameBg_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->courseModifyName();
-    }));
+    courseNameBg_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(os::bindWeak(
+        this, [](CourseControlPanelViewController& self, ui::GestureRecognizer&) { self.courseModifyName(); })));
     view()->addSubview(courseNameBg_);
 }
 
@@ -241,13 +233,11 @@ void CourseControlPanelViewController::courseToggleStatus()
 {
     const bool open = courseData_->getInt("status") != kStatusRunning;
     Tips::showTips("处理中...");
-    std::weak_ptr<CourseControlPanelViewController> weak
-        = std::static_pointer_cast<CourseControlPanelViewController>(sharedController());
-    statusLoader_ = ApiRecruit::changeCourseStatus(
-        courseData_->getString("id"), open, [weak, open](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (auto self = weak.lock())
-                self->onStatusChanged(open, reply);
-        });
+    statusLoader_ = ApiRecruit::changeCourseStatus(courseData_->getString("id"), open,
+        os::bindWeak(this,
+            [open](CourseControlPanelViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+                self.onStatusChanged(open, reply);
+            }));
 }
 
 void CourseControlPanelViewController::onStatusChanged(bool opened, const DataResultPtr& reply)
@@ -297,7 +287,7 @@ void CourseControlPanelViewController::courseTeachers()
 
 void CourseControlPanelViewController::courseModifyName()
 {
-    auto self = std::static_pointer_cast<CourseControlPanelViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     namePopup_ = InputPopupView::create(std::static_pointer_cast<InputPopupViewDelegate>(self));
     namePopup_->setTitle("修改课程名称");
     namePopup_->setInputPlaceholder("请输入课程名称");
@@ -313,13 +303,11 @@ std::optional<bool> CourseControlPanelViewController::inputPopupViewOnOK(InputPo
     if (title.empty())
         return true;
     Tips::showTips("修改中...");
-    std::weak_ptr<CourseControlPanelViewController> weak
-        = std::static_pointer_cast<CourseControlPanelViewController>(sharedController());
-    renameLoader_ = ApiRecruit::updateCourseTitle(
-        title, courseData_->getString("id"), [weak, title](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (auto self = weak.lock())
-                self->onRenamed(title, reply);
-        });
+    renameLoader_ = ApiRecruit::updateCourseTitle(title, courseData_->getString("id"),
+        os::bindWeak(this,
+            [title](CourseControlPanelViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+                self.onRenamed(title, reply);
+            }));
     return true;
 }
 

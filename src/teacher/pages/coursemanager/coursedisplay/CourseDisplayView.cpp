@@ -10,6 +10,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiCourse.h"
 #include "shared/pages/coursedetail/CourseDetailCommentCell.h"
 #include "shared/pages/coursedetail/CourseDetailRelatedCell.h"
@@ -75,7 +76,7 @@ CourseDisplayView::~CourseDisplayView()
 void CourseDisplayView::setUp()
 {
     setBackgroundColor(*UIColorORV::fromString("#ECECEC"));
-    auto self = std::static_pointer_cast<CourseDisplayView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     eventLoadingView_ = EventLoadingView::viewForDelegate(
         std::static_pointer_cast<EventLoadingViewDelegate>(self), frame().size.width);
     addSubview(eventLoadingView_);
@@ -84,11 +85,10 @@ void CourseDisplayView::setUp()
 void CourseDisplayView::loadCourseData()
 {
     stopLoading();
-    std::weak_ptr<CourseDisplayView> weak = std::static_pointer_cast<CourseDisplayView>(sharedFromThis());
-    courseLoader_ = ApiCourse::getCourseInfo(courseId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-        if (auto self = weak.lock())
-            self->onCourseLoaded(reply);
-    });
+    courseLoader_ = ApiCourse::getCourseInfo(courseId_,
+        os::bindWeak(this, [](CourseDisplayView& self, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
+            self.onCourseLoaded(reply);
+        }));
 }
 
 void CourseDisplayView::stopLoading()
@@ -138,8 +138,7 @@ void CourseDisplayView::setupCourseImages()
 {
     const double width = frame().size.width;
     courseImages_ = PhotoPageControlView::create({ 0, 0, width, 0 });
-    courseImages_->setDelegate(std::static_pointer_cast<PhotoPageControlViewDelegate>(
-        std::static_pointer_cast<CourseDisplayView>(sharedFromThis())));
+    courseImages_->setDelegate(std::static_pointer_cast<PhotoPageControlViewDelegate>(os::sharedSelf(this)));
     auto detail = courseData_->detailinfo();
     auto pictures = detail ? detail->getDataItemArray("pic") : nullptr;
     courseImages_->setupData(DataValue(pictures ? pictures : DataItemArray::create()));
@@ -240,8 +239,7 @@ std::shared_ptr<ui::View> CourseDisplayView::listBand(double top, const std::str
     auto title = fittedLabel(17, heading, 10, width - 2 * kDisplayMargin);
     view->addSubview(title);
 
-    list = ListView::listViewForDelegate(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<CourseDisplayView>(sharedFromThis())));
+    list = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     list->setScrollEnabled(false);
     auto section = SectionData::sectionWithListView(
         list, comments ? DataTableCell::cls<CourseDetailCommentCell>() : DataTableCell::cls<CourseDetailRelatedCell>());

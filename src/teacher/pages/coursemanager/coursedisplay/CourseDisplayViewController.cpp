@@ -2,9 +2,12 @@
 
 #include "CourseDisplayView.h"
 
+#include "kit/category/ControllerPresenter.h"
+#include "platform/os/WeakSelf.h"
+
 std::shared_ptr<CourseDisplayViewController> CourseDisplayViewController::openCourse(const std::string& courseId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseDisplayViewController>();
     page->setCourseId(courseId);
     page->showBaseViewController(from);
@@ -15,9 +18,8 @@ void CourseDisplayViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("课程预览");
-    courseView_ = CourseDisplayView::createWithCourseId(courseId_, view()->bounds(),
-        std::static_pointer_cast<CourseDisplayViewDelegate>(
-            std::static_pointer_cast<CourseDisplayViewController>(sharedController())));
+    courseView_ = CourseDisplayView::createWithCourseId(
+        courseId_, view()->bounds(), std::static_pointer_cast<CourseDisplayViewDelegate>(os::sharedSelf(this)));
     courseView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(courseView_);
 }

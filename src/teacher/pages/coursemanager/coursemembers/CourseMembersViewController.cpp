@@ -7,7 +7,7 @@
 #include "teachers/TeacherAddViewController.h"
 #include "teachers/TeachersListView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/TabSliderView.h"
 
@@ -17,7 +17,7 @@
 std::shared_ptr<CourseMembersViewController> CourseMembersViewController::openCourse(
     const std::string& courseId, const std::string& courseTitle, std::int32_t memberType)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseMembersViewController>();
     page->setCourseId(courseId);
     page->setCourseTitle(courseTitle);
@@ -54,8 +54,7 @@ void CourseMembersViewController::viewDidLoad()
     const ui::Rect bounds = view()->bounds();
     tabSliderView_ = TabSliderView::create({ 0, 0, bounds.size.width, TabSliderView::kHeight });
     tabSliderView_->setBackgroundColor(ui::Color::white());
-    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(
-        std::static_pointer_cast<CourseMembersViewController>(sharedController())));
+    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(os::sharedSelf(this)));
     tabSliderView_->setTitleArr({ "学生", "家长", "老师" });
     tabSliderView_->setTabIndex(memberType_);
     view()->addSubview(tabSliderView_);

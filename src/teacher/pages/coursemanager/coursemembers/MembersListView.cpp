@@ -34,7 +34,7 @@ void MembersListView::setDataCellClass(CellClass cellClass)
 
 void MembersListView::createSection()
 {
-    auto self = std::static_pointer_cast<ListView>(shared_from_this());
+    auto self = sharedList();
     SectionData::sectionWithListView(self, dataCellClass_)->loadData();
 }
 

@@ -7,6 +7,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiUpload.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/datamodel/FormData.h"
@@ -105,7 +106,7 @@ void CourseModifyStep1View::selectedIndexPath(ListView& listView, ui::IndexPath 
     if (!row)
         return;
     const std::string key = DataItemFormData::formKey(*row);
-    auto self = std::static_pointer_cast<CourseModifyStep1View>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     if (key == "categoryName")
         ChooseCategoryViewController::openChooseCategoryViewController(
             std::weak_ptr<ChooseCategoryViewControllerDelegate>(self));

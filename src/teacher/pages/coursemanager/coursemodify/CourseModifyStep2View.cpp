@@ -110,7 +110,7 @@ void CourseModifyStep2View::prevStep()
 std::shared_ptr<ui::ActionSheet> CourseModifyStep2View::showSheet(std::vector<std::string> choices)
 {
     FormData::endEditingInWindow();
-    auto self = std::static_pointer_cast<CourseModifyStep2View>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     auto sheet = ui::ActionSheet::create(
         std::static_pointer_cast<ui::ActionSheetDelegate>(self), std::string("取消"), std::nullopt, std::move(choices));
     if (auto window = AppUtil::getWindow())
@@ -128,8 +128,7 @@ void CourseModifyStep2View::selectedIndexPath(ListView& listView, ui::IndexPath 
     const std::string key = DataItemFormData::formKey(*row);
     if (key == "address") {
         if (auto page = viewController())
-            page->showAddressPicker(std::weak_ptr<AssociateDictDelegate>(
-                std::static_pointer_cast<CourseModifyStep2View>(sharedFromThis())));
+            page->showAddressPicker(std::weak_ptr<AssociateDictDelegate>(os::sharedSelf(this)));
     } else if (key == "type")
         typeSheet_ = showSheet({ "老师上门", "学生上门" });
     else if (key == "tryAudition")

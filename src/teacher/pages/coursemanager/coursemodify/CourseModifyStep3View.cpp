@@ -59,8 +59,7 @@ void CourseModifyStep3View::didShow()
     const ui::Size size = bounds().size;
     displayView_
         = CourseDisplayView::createWithCourseId(page->courseId(), { 0, 0, size.width, size.height - kFooterHeight },
-            std::static_pointer_cast<CourseDisplayViewDelegate>(
-                std::static_pointer_cast<CourseModifyStep3View>(sharedFromThis())));
+            std::static_pointer_cast<CourseDisplayViewDelegate>(os::sharedSelf(this)));
     insertSubview(displayView_, 0);
 }
 

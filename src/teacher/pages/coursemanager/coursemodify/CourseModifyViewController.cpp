@@ -4,7 +4,7 @@
 #include "CourseModifyStep2View.h"
 #include "CourseModifyStep3View.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -21,7 +21,7 @@
 
 std::shared_ptr<CourseModifyViewController> CourseModifyViewController::openAddCourse()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseModifyViewController>();
     page->isAddCourse_ = true;
     page->showBaseViewController(from);
@@ -30,7 +30,7 @@ std::shared_ptr<CourseModifyViewController> CourseModifyViewController::openAddC
 
 std::shared_ptr<CourseModifyViewController> CourseModifyViewController::openModifyCourse(const std::string& courseId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<CourseModifyViewController>();
     page->courseId_ = courseId;
     page->showBaseViewController(from);
@@ -47,7 +47,7 @@ void CourseModifyViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(isAddCourse_ ? "添加课程" : "编辑课程");
-    auto self = std::static_pointer_cast<CourseModifyViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     eventLoadingView_ = EventLoadingView::viewForDelegate(
         std::static_pointer_cast<EventLoadingViewDelegate>(self), view()->bounds().size.width);
     view()->addSubview(eventLoadingView_);
@@ -106,7 +106,7 @@ void CourseModifyViewController::setupSteps()
     stepIndex_ = 0;
     const double top = guideView_->frame().maxY();
     const ui::Rect frame { 0, top, page.width, page.height - top };
-    auto self = std::static_pointer_cast<CourseModifyViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     const std::vector<std::shared_ptr<CourseModifyStepView>> made = { CourseModifyStep1View::create(frame),
         CourseModifyStep2View::create(frame), CourseModifyStep3View::create(frame) };
     for (const auto& step : made) {

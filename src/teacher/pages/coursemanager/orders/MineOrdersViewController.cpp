@@ -3,15 +3,17 @@
 #include "OrderDetailViewController.h"
 #include "OrdersListCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataCenterDelegate.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiOrder.h"
 
 std::shared_ptr<MineOrdersViewController> MineOrdersViewController::showCourseOrder(const std::string& courseId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<MineOrdersViewController>();
     page->setCourseId(courseId);
     page->showBaseViewController(from);
@@ -21,12 +23,9 @@ std::shared_ptr<MineOrdersViewController> MineOrdersViewController::showCourseOr
 void MineOrdersViewController::init()
 {
     BaseViewController::init();
-    std::weak_ptr<MineOrdersViewController> weak
-        = std::static_pointer_cast<MineOrdersViewController>(sharedController());
-    observe(OrderDetailViewController::kOrderDetailNotify, [weak](const os::Notification&) {
-        if (auto self = weak.lock())
-            self->markListViewAsNeedRefresh();
-    });
+    observe(OrderDetailViewController::kOrderDetailNotify,
+        os::bindWeak(
+            this, [](MineOrdersViewController& self, const os::Notification&) { self.markListViewAsNeedRefresh(); }));
 }
 
 void MineOrdersViewController::markListViewAsNeedRefresh()
@@ -38,8 +37,7 @@ void MineOrdersViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("课程订单");
-    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<MineOrdersViewController>(sharedController())));
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(listView_);

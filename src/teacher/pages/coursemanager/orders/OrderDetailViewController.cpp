@@ -1,5 +1,6 @@
 #include "OrderDetailViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "teacher/pages/coursemanager/coursedisplay/CourseDisplayViewController.h"
 
 #include "kit/category/NSString+Misc.h"
@@ -69,7 +70,7 @@ DataItemPtr titledSection(const std::string& title)
 
 std::shared_ptr<OrderDetailViewController> OrderDetailViewController::openOrder(const std::string& orderId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<OrderDetailViewController>();
     page->setOrderId(orderId);
     page->showBaseViewController(from);
@@ -89,9 +90,7 @@ void OrderDetailViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle("订单状态");
     eventLoadingView_ = EventLoadingView::viewForDelegate(
-        std::static_pointer_cast<EventLoadingViewDelegate>(
-            std::static_pointer_cast<OrderDetailViewController>(sharedController())),
-        view()->bounds().size.width);
+        std::static_pointer_cast<EventLoadingViewDelegate>(os::sharedSelf(this)), view()->bounds().size.width);
     view()->addSubview(eventLoadingView_);
     loadOrderDetailData();
 }
@@ -170,8 +169,7 @@ void OrderDetailViewController::setupListView()
     const ui::Rect bounds = view()->bounds();
     const double barHeight = bottomButtonView_ ? kBottomBarHeight : 0;
     formView_ = FormView::create({ 0, 0, bounds.size.width, bounds.size.height - barHeight });
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<OrderDetailViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->insertSubview(formView_, 0);
     setupFormSettings();
     setupFormData();

@@ -2,7 +2,7 @@
 
 #include "BillListCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -11,6 +11,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "shared/api/Apimorncheck.h"
 #include "shared/datamodel/DataItem+FormData.h"
@@ -29,7 +30,7 @@ std::string joined(const std::string& list, const std::string& id)
 
 std::shared_ptr<BillViewController> BillViewController::openBillViewController(const std::string& classId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<BillViewController>();
     page->setShowNavBar(true);
     page->classId_ = classId;
@@ -51,8 +52,7 @@ void BillViewController::viewDidLoad()
     setTitle("餐费账单");
     tabSliderView_ = TabSliderView::create();
     tabSliderView_->setBackgroundColor(ui::Color::white());
-    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(
-        std::static_pointer_cast<BillViewController>(sharedController())));
+    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(os::sharedSelf(this)));
     tabSliderView_->setTitleArr({ kMealTitles.begin(), kMealTitles.end() });
     view()->addSubview(tabSliderView_);
     setupBottomView();
@@ -70,11 +70,8 @@ void BillViewController::setupBottomView()
     confirmButton_->setBackgroundColor(*UIColorORV::fromString(std::string("#00d186")));
     confirmButton_->setTitle(std::string("确认"));
     confirmButton_->setTitleColor(ui::Color::white());
-    std::weak_ptr<BillViewController> weak = std::static_pointer_cast<BillViewController>(sharedController());
-    confirmButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->confirmed();
-    });
+    confirmButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](BillViewController& self) { self.confirmed(); }));
     bottomView_->addSubview(confirmButton_);
     view()->addSubview(bottomView_);
 }
@@ -122,8 +119,7 @@ std::shared_ptr<ListView> BillViewController::createListView()
     auto list = ListView::create({ 0, tabBottom + 15, bounds.size.width,
         bounds.size.height - tabSliderView_->frame().size.height - 15 - kPanelHeight });
     list->setBackgroundColor(ui::Color::white());
-    list->setCtrl(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<BillViewController>(sharedController())));
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     list->addSectionWithDataCellClass(DataTableCell::cls<BillListCell>());
     view()->addSubview(list);
     // The confirmation panel stays over the lists made after it.
@@ -252,15 +248,11 @@ void BillViewController::confirmed()
         Tips::showTipsAutoHidden("没有需要提交的数据");
         return;
     }
-    std::weak_ptr<BillViewController> weak = std::static_pointer_cast<BillViewController>(sharedController());
-    Tips::showConfirm("确定选择吗？", [weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->submitStep_ = 0;
+    Tips::showConfirm("确定选择吗？", os::bindWeak(this, [](BillViewController& self) {
+        self.submitStep_ = 0;
         Tips::showTips("处理中，请稍候...", true, 0);
-        self->doSubmit();
-    });
+        self.doSubmit();
+    }));
 }
 
 void BillViewController::doSubmit()
@@ -276,12 +268,10 @@ void BillViewController::doSubmit()
     currentHaveIds_ = meals_[std::size_t(meal)].haveIds;
     currentHaveNotIds_ = meals_[std::size_t(meal)].notHaveIds;
     currentTag_ = kServerTags[std::size_t(meal)];
-    std::weak_ptr<BillViewController> weak = std::static_pointer_cast<BillViewController>(sharedController());
     sender_ = Apimorncheck::updateFoodTag(classId_, currentHaveNotIds_, currentHaveIds_, currentTag_, 0,
-        [weak, meal](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            if (auto self = weak.lock())
-                self->onMealSaved(meal, result);
-        });
+        os::bindWeak(this, [meal](BillViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            self.onMealSaved(meal, result);
+        }));
 }
 
 void BillViewController::onMealSaved(int meal, const DataResultPtr& result)

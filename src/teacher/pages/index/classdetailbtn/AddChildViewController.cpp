@@ -2,7 +2,7 @@
 
 #include "teacher/pages/index/ClassDetailViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
@@ -34,7 +34,7 @@ constexpr std::int32_t kTitleInputCell = 7;
 std::shared_ptr<AddChildViewController> AddChildViewController::openAddChildViewController(
     const std::shared_ptr<ClassDetailViewController>& viewController)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AddChildViewController>();
     page->viewController_ = viewController;
     page->setShowNavBar(true);
@@ -60,8 +60,7 @@ void AddChildViewController::viewDidLoad()
         ViewUtil::barButton("添加", os::bindWeak(this, &AddChildViewController::submitData)));
 
     formView_->setFrame(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<AddChildViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     auto section = formView_->formSection();
     formView_->clearFormItems();

@@ -75,8 +75,7 @@ void TransformClassView::showClasses(const DataResultPtr& reply)
     const ui::Rect screen = ui::Screen::bounds();
     listView_ = ListView::create(
         { screen.size.width / 5, screen.size.height * 0.25, screen.size.width * 0.6, screen.size.height * 0.5 });
-    listView_->setCtrl(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<TransformClassView>(sharedFromThis())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     auto section = listView_->addSectionWithDataCellClass(DataTableCell::cls<TransFormClassCell>());
     section->listData()->appendDataItemArray(reply->items());
     section->setSectionStatus(SectionDataStatusLoaded);

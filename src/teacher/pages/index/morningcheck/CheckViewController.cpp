@@ -3,12 +3,13 @@
 #include "MorningCheckStatus.h"
 
 #include "kit/category/UIColor+ORV.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+Misc.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/media/CameraPreviewView.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/Timer.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -45,13 +46,11 @@ void CheckViewController::viewDidLoad()
     twoTitle_ = std::make_shared<TwoTitleView>();
     navigationItem().setTitleView(twoTitle_);
 
-    std::weak_ptr<CheckViewController> weak = std::static_pointer_cast<CheckViewController>(shared_from_this());
+    auto weak = os::weakSelf(this);
     lamp_ = ui::Button::create(ui::ButtonType::Custom, { W - 66, 10, 36, 36 });
     lamp_->setBackgroundImage(ImageMorningCheck::morning_check_icon_light_selected());
-    lamp_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->openLamp();
-    });
+    lamp_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](CheckViewController& self) { self.openLamp(); }));
     v->addSubview(lamp_);
 
     const double side = W - 90;
@@ -110,20 +109,16 @@ void CheckViewController::setupCamera()
         camera_ = media::Camera::create();
     if (!camera_ || !camera_->isAvailable())
         return;
-    std::weak_ptr<CheckViewController> weak = std::static_pointer_cast<CheckViewController>(shared_from_this());
-    camera_->setFrameHandler([weak](const ui::ImagePtr& frame) {
-        if (auto self = weak.lock())
-            self->onFrame(frame);
-    });
+    camera_->setFrameHandler(
+        os::bindWeak(this, [](CheckViewController& self, const ui::ImagePtr& frame) { self.onFrame(frame); }));
     preview_->attach(camera_);
-    auto start = [weak] {
-        auto self = weak.lock();
-        if (!self || self->isStop_)
+    auto start = os::bindWeak(this, [](CheckViewController& self) {
+        if (self.isStop_)
             return;
         std::string error;
-        if (!self->camera_->start(error))
+        if (!self.camera_->start(error))
             os::Environment::current().log().warning("CheckViewController: the camera did not start: " + error);
-    };
+    });
     if (camera_->authorization() == media::CameraAuthorization::NotDetermined)
         camera_->requestAccess([start](media::CameraAuthorization) { start(); });
     else
@@ -137,11 +132,9 @@ void CheckViewController::onFrame(const ui::ImagePtr& frame)
     if (inProcess_ || isStop_ || !shown_ || !frame)
         return;
     areaOfInterest_ = preview_->shownPartOfFrame({ double(frame->pixelWidth()), double(frame->pixelHeight()) });
-    std::weak_ptr<CheckViewController> weak = std::static_pointer_cast<CheckViewController>(shared_from_this());
-    reader_.submit(frame, areaOfInterest_, [weak](std::vector<media::ScannedCode> codes) {
-        if (auto self = weak.lock())
-            self->captureOutput(codes);
-    });
+    reader_.submit(frame, areaOfInterest_,
+        os::bindWeak(
+            this, [](CheckViewController& self, std::vector<media::ScannedCode> codes) { self.captureOutput(codes); }));
 }
 
 void CheckViewController::captureOutput(const std::vector<media::ScannedCode>& codes)

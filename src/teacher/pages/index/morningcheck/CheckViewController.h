@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/tips/Tips.h"
 #include "platform/media/Camera.h"
 #include "platform/media/CodeReader.h"
@@ -51,7 +51,7 @@ public:
             Tips::showAlert(kNoCameraPermission);
             return nullptr;
         }
-        auto from = AppControllers::mostRecentController();
+        auto from = ControllerPresenter::topController();
         auto page = create<T>();
         static_cast<CheckViewController&>(*page).camera_ = std::move(camera);
         page->setShowNavBar(true);

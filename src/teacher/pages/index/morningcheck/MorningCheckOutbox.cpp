@@ -5,6 +5,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/Apimornexamina.h"
 #include "shared/util/UserInfo.h"
 
@@ -233,7 +234,7 @@ void MorningCheckOutbox::send(std::int64_t key, Done done)
     entry->sending = true;
     const MorningCheck c = entry->check;
     const std::int64_t revision = entry->revision;
-    std::weak_ptr<MorningCheckOutbox> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     Apimornexamina::updateMornByHealth(c.studentId, c.classId, c.schoolId, c.dateStr, c.status, c.remark,
         [weak, key, revision, done](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto self = weak.lock();
@@ -280,7 +281,7 @@ void MorningCheckOutbox::sendNext(
     }
     const std::int64_t key = keys.front();
     keys.erase(keys.begin());
-    std::weak_ptr<MorningCheckOutbox> weak = weak_from_this();
+    auto weak = os::weakSelf(this);
     send(
         key, [weak, keys = std::move(keys), sent, failed, done = std::move(done)](const DataResultPtr& result) mutable {
             const bool ok = result && !result->hasError();

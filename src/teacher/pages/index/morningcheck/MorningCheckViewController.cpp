@@ -9,6 +9,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -30,20 +31,14 @@ void MorningCheckViewController::viewDidLoad()
     lampFrame.origin.y = resultView_->frame().maxY() + 10;
     lamp()->setFrame(lampFrame);
 
-    std::weak_ptr<MorningCheckViewController> weak
-        = std::static_pointer_cast<MorningCheckViewController>(shared_from_this());
     addBottomItem(40, ImageMorningCheck::morning_check_icon_scan_selected(),
         ImageMorningCheck::morning_check_icon_scan_normal(), "扫一扫", {});
     addBottomItem(W / 2 - 10, ImageMorningCheck::morning_check_icon_check_selected(),
-        ImageMorningCheck::morning_check_icon_check_normal(), "今日晨检", [weak] {
-            if (auto self = weak.lock())
-                self->checkBtnClick();
-        });
+        ImageMorningCheck::morning_check_icon_check_normal(), "今日晨检",
+        os::bindWeak(this, [](MorningCheckViewController& self) { self.checkBtnClick(); }));
     addBottomItem(W - 60, ImageMorningCheck::morning_check_icon_browse_selected(),
-        ImageMorningCheck::morning_check_icon_browse_normal(), "晨检一览", [weak] {
-            if (auto self = weak.lock())
-                self->lookBtnClick();
-        });
+        ImageMorningCheck::morning_check_icon_browse_normal(), "晨检一览",
+        os::bindWeak(this, [](MorningCheckViewController& self) { self.lookBtnClick(); }));
 }
 
 void MorningCheckViewController::viewWillAppear(bool animated)
@@ -52,18 +47,15 @@ void MorningCheckViewController::viewWillAppear(bool animated)
     resultView_->setDate(std::nullopt);
     // Checks the service did not take before (a failed request, a restart)
     // go out again; the tally line follows what it takes.
-    std::weak_ptr<MorningCheckViewController> weak
-        = std::static_pointer_cast<MorningCheckViewController>(shared_from_this());
-    MorningCheckOutbox::shared()->sendAll([weak](int sent, int) {
-        if (auto self = weak.lock(); self && sent > 0)
-            self->resultView_->setDate(std::nullopt);
-    });
+    MorningCheckOutbox::shared()->sendAll(os::bindWeak(this, [](MorningCheckViewController& self, int sent, int) {
+        if (sent > 0)
+            self.resultView_->setDate(std::nullopt);
+    }));
 }
 
 void MorningCheckViewController::jumpToResultPageWithString(const std::string& code)
 {
-    std::weak_ptr<MorningCheckViewController> weak
-        = std::static_pointer_cast<MorningCheckViewController>(shared_from_this());
+    auto weak = os::weakSelf(this);
     Apimorncheck::signInByQR(code, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
         if (!result || result->hasError()) {
             if (auto self = weak.lock())

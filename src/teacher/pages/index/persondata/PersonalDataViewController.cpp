@@ -1,11 +1,11 @@
 #include "PersonalDataViewController.h"
 
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
@@ -64,7 +64,7 @@ void PersonalDataViewController::viewDidLoad()
     saveButton_
         = ViewUtil::barButton("保存", os::bindWeak(this, [](PersonalDataViewController& page) { page.submitData(); }));
     navigationItem().setRightBarButtonItem(saveButton_);
-    auto self = std::static_pointer_cast<PersonalDataViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     eventLoadingView_ = EventLoadingView::create(
         std::static_pointer_cast<EventLoadingViewDelegate>(self), view()->bounds().size.width, 0);
     eventLoadingView_->showLoadingText(std::nullopt);
@@ -104,8 +104,7 @@ void PersonalDataViewController::setupFormView()
         formView_->removeFromSuperview();
     const ui::Size page = view()->bounds().size;
     formView_ = FormView::create({ 0, 0, page.width, page.height - kPersonalFormShortfall });
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<PersonalDataViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->insertSubview(formView_, 0);
 
     auto section = formView_->formSection();

@@ -37,8 +37,7 @@ void RecipePickerViewController::viewDidLoad()
     navigationItem().setRightBarButtonItem(
         ViewUtil::barButton("发布", [] { RecipePublishViewController::openRecipePublishViewController(); }));
     listView_ = ListView::create<UIPullDownListView>(view()->bounds());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<RecipePickerViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setBackgroundColor(ui::Color::white());
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<RecipeListViewCell>());
     section->setPageSize(kPageSize);

@@ -53,8 +53,7 @@ void RecipePublishViewController::viewDidLoad()
     navigationItem().setRightBarButtonItem(
         ViewUtil::barButton("发布", os::bindWeak(this, &RecipePublishViewController::onPublish)));
     formView_->setFrame(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<RecipePublishViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     initFormData();
     editToolbar_ = UIORVEditToolbar::initWithListView(formView_);

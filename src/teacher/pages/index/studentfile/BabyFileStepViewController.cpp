@@ -55,7 +55,7 @@ void BabyFileStepViewController::viewDidLoad()
     navigationItem().setRightBarButtonItem(ViewUtil::barButton(
         "保存", os::bindWeak(this, [](BabyFileStepViewController& page) { page.save(SaveCaller::BarButton); })));
 
-    auto self = std::static_pointer_cast<BabyFileStepViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     const double width = view()->bounds().size.width;
     eventLoadingView_ = EventLoadingView::create(std::static_pointer_cast<EventLoadingViewDelegate>(self), width, 0);
     eventLoadingView_->showLoadingText(std::nullopt);
@@ -99,8 +99,7 @@ void BabyFileStepViewController::onStepDataReply(const DataResultPtr& reply)
     formData_->setupSourceData(detail);
     const ui::Size page = view()->bounds().size;
     formView_->setFrame({ 0, 0, page.width, page.height - kFooterHeight });
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<BabyFileStepViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     if (!formView_->superview())
         view()->insertSubview(formView_, 0);
     setupFormData();

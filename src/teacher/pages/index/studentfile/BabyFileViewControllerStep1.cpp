@@ -4,10 +4,10 @@
 
 #include "kit/category/NSDate+CustomInterval.h"
 #include "kit/category/NSString+Conversion.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/api/ApiUpload.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/datamodel/FormData.h"
@@ -104,7 +104,7 @@ void BabyFileViewControllerStep1::dressRow(DataItem& row)
 
 void BabyFileViewControllerStep1::onRowTapped(const std::string& formKey)
 {
-    auto self = std::static_pointer_cast<BabyFileViewControllerStep1>(sharedController());
+    auto self = os::sharedSelf(this);
     std::weak_ptr<DictionaryViewControllerDelegate> delegate = self;
     if (formKey == "identifyType")
         DictionaryViewController::openCertificatePicker(delegate);

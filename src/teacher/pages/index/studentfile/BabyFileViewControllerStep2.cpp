@@ -5,6 +5,7 @@
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/datamodel/FormData.h"
 #include "shared/pages/dict/DictionaryViewController.h"
@@ -119,7 +120,7 @@ void BabyFileViewControllerStep2::onStepDataLoaded(const DataItem& detail)
 
 void BabyFileViewControllerStep2::onRowTapped(const std::string& formKey)
 {
-    auto self = std::static_pointer_cast<BabyFileViewControllerStep2>(sharedController());
+    auto self = os::sharedSelf(this);
     std::weak_ptr<DictionaryViewControllerDelegate> dict = self;
     std::weak_ptr<AddressSelectorDelegate> region = self;
     if (formKey == "accountNature")

@@ -3,6 +3,7 @@
 #include "BabyFileViewControllerStep4.h"
 
 #include "kit/data/model/DataItem.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/dict/DictionaryViewController.h"
 
 namespace {
@@ -58,8 +59,8 @@ std::span<const BabyFileStepViewController::Binding> BabyFileViewControllerStep3
 void BabyFileViewControllerStep3::onRowTapped(const std::string& formKey)
 {
     if (formKey == "leftBehind")
-        DictionaryViewController::openLeftBehindPicker(std::weak_ptr<DictionaryViewControllerDelegate>(
-            std::static_pointer_cast<BabyFileViewControllerStep3>(sharedController())));
+        DictionaryViewController::openLeftBehindPicker(
+            std::weak_ptr<DictionaryViewControllerDelegate>(os::sharedSelf(this)));
 }
 
 void BabyFileViewControllerStep3::dictType(DictionaryViewController&, std::int32_t type, const DataItemPtr& entry)

@@ -1,5 +1,6 @@
 #include "BabyFileViewControllerStep4.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/index/ClassDetailViewController.h"
 
 #include "kit/data/model/DataItem.h"
@@ -63,8 +64,7 @@ std::span<const BabyFileStepViewController::Binding> BabyFileViewControllerStep4
 void BabyFileViewControllerStep4::onRowTapped(const std::string& formKey)
 {
     lastTappedKey_ = formKey;
-    std::weak_ptr<DictionaryViewControllerDelegate> delegate
-        = std::static_pointer_cast<BabyFileViewControllerStep4>(sharedController());
+    std::weak_ptr<DictionaryViewControllerDelegate> delegate = os::sharedSelf(this);
     if (formKey == "keeperRelation" || formKey == "othKeeperRelation")
         DictionaryViewController::openRelationshipPicker(delegate);
     else if (formKey == "keeperIdentifyType" || formKey == "othKeeperIdentifyType")

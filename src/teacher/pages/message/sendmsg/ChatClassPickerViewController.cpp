@@ -1,8 +1,9 @@
 #include "ChatClassPickerViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/pages/chat/chatmultiphoto/ChatMultiSendTargetViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIViewController+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -17,7 +18,7 @@
 std::shared_ptr<ChatClassPickerViewController> ChatClassPickerViewController::openWithPickedUsers(
     const DataItemArrayPtr& pickedUsers, const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ChatClassPickerViewController>();
     page->pickedUsers_ = pickedUsers;
     page->delegate_ = delegate;
@@ -29,8 +30,7 @@ void ChatClassPickerViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("发送给...");
-    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ChatClassPickerViewController>(sharedController())));
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(listView_);

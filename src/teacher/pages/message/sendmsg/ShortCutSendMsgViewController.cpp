@@ -4,7 +4,7 @@
 
 #include "shared/pages/chat/chatmultiphoto/ChatMultiSendTargetViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UITableView+InputBox.h"
@@ -42,7 +42,7 @@ std::optional<std::string> nonEmptyText(const std::string& text)
 std::shared_ptr<ShortCutSendMsgViewController> ShortCutSendMsgViewController::open(
     bool onlySendText, const DataItemPtr& imageItem)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ShortCutSendMsgViewController>();
     page->onlySendText_ = onlySendText;
     if (imageItem)
@@ -77,8 +77,7 @@ void ShortCutSendMsgViewController::viewDidLoad()
         ViewUtil::barButton("发送", os::bindWeak(this, &ShortCutSendMsgViewController::submitData)));
     formView_ = FormView::create(view()->bounds());
     formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ShortCutSendMsgViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     formData_ = formView_->formData();
     view()->addSubview(formView_);
     setupFormSettings();
@@ -149,9 +148,8 @@ void ShortCutSendMsgViewController::selectedIndexPath(ListView& listView, ui::In
 
 void ShortCutSendMsgViewController::openClassPicker()
 {
-    ChatClassPickerViewController::openWithPickedUsers(pickedUsers_,
-        std::static_pointer_cast<ChatMultiSendTargetViewControllerDelegate>(
-            std::static_pointer_cast<ShortCutSendMsgViewController>(sharedController())));
+    ChatClassPickerViewController::openWithPickedUsers(
+        pickedUsers_, std::static_pointer_cast<ChatMultiSendTargetViewControllerDelegate>(os::sharedSelf(this)));
 }
 
 void ShortCutSendMsgViewController::chatMultiSendTargetViewController(

@@ -110,20 +110,17 @@ void SquareListCell::bindCellView()
 
 std::shared_ptr<SquareButtonView> SquareListCell::createButtonNice()
 {
-    return SquarePostActions::makeButton(
-        SquarePostActions::Button::nice, std::static_pointer_cast<SquareListCell>(sharedFromThis()));
+    return SquarePostActions::makeButton(SquarePostActions::Button::nice, os::sharedSelf(this));
 }
 
 std::shared_ptr<SquareButtonView> SquareListCell::createButtonComment()
 {
-    return SquarePostActions::makeButton(
-        SquarePostActions::Button::comment, std::static_pointer_cast<SquareListCell>(sharedFromThis()));
+    return SquarePostActions::makeButton(SquarePostActions::Button::comment, os::sharedSelf(this));
 }
 
 std::shared_ptr<SquareButtonView> SquareListCell::createButtonShare()
 {
-    return SquarePostActions::makeButton(
-        SquarePostActions::Button::share, std::static_pointer_cast<SquareListCell>(sharedFromThis()));
+    return SquarePostActions::makeButton(SquarePostActions::Button::share, os::sharedSelf(this));
 }
 
 void SquareListCell::bindCellData()
@@ -213,7 +210,7 @@ void SquareListCell::onAddNice()
         return;
     // No second praise of the post while the first waits for its reply.
     niceButton_->setEnabled(false);
-    std::weak_ptr<SquareListCell> weakCell = std::static_pointer_cast<SquareListCell>(sharedFromThis());
+    auto weakCell = os::weakSelf(this);
     const bool sent = SquarePostActions::praise(post, [weakCell, post](bool) {
         // The row is filled again only while it still shows the praised post.
         auto cell = weakCell.lock();

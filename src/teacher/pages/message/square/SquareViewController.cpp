@@ -23,18 +23,13 @@ SquareViewController::~SquareViewController()
 void SquareViewController::init()
 {
     BaseViewController::init();
-    std::weak_ptr<SquareViewController> weakSelf = std::static_pointer_cast<SquareViewController>(sharedController());
     responseNotify({ kUserProfileViewControllerNotify, kDidEnterBackgroundNotify,
                        SquareDetailViewController::kSquareDetailViewAddNiceNotify,
                        SquareDetailViewController::kSquareDetailViewCommentNotify },
-        [weakSelf](const os::Notification&) {
-            if (auto self = weakSelf.lock())
-                self->markListViewAsNeedRefreshData();
-        });
-    responseNotify({ SquarePublishViewController::kSquarePublishSuccessNotify }, [weakSelf](const os::Notification&) {
-        if (auto self = weakSelf.lock())
-            self->needRefreshData();
-    });
+        os::bindWeak(
+            this, [](SquareViewController& self, const os::Notification&) { self.markListViewAsNeedRefreshData(); }));
+    responseNotify({ SquarePublishViewController::kSquarePublishSuccessNotify },
+        os::bindWeak(this, [](SquareViewController& self, const os::Notification&) { self.needRefreshData(); }));
 }
 
 void SquareViewController::viewDidLoad()
@@ -46,8 +41,7 @@ void SquareViewController::viewDidLoad()
 
     squareListView_ = ListView::create<UIPullDownListView>(view()->bounds());
     squareListView_->setBackgroundColor(ui::Color::white());
-    squareListView_->setCtrl(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<SquareViewController>(sharedController())));
+    squareListView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     auto section = SectionData::sectionWithListView(squareListView_, DataTableCell::cls<SquareListCell>());
     view()->addSubview(squareListView_);
     section->loadData();

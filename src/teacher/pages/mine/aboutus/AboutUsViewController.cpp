@@ -7,6 +7,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/datamodel/DataItem+FormData.h"
@@ -151,7 +152,7 @@ void AboutUsViewController::buildHeader()
 void AboutUsViewController::buildList()
 {
     const double width = view()->bounds().size.width;
-    auto self = std::static_pointer_cast<AboutUsViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame({ 0, headerView_->frame().maxY(), width, kAboutFirstListHeight });
     listView_->setScrollEnabled(false);

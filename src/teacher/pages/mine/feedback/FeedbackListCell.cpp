@@ -8,6 +8,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiUser.h"
 
 void FeedbackListCell::bindCellData()
@@ -26,7 +27,7 @@ void FeedbackListCell::deleteMessage(ui::Control&)
     DataItemPtr post = detail();
     if (!post)
         return;
-    std::weak_ptr<FeedbackListCell> weak = std::static_pointer_cast<FeedbackListCell>(sharedFromThis());
+    auto weak = os::weakSelf(this);
     std::weak_ptr<ListView> list = listView();
     Tips::showConfirm("确认删除吗？", [weak, list, post] {
         Tips::showTips("处理中...");

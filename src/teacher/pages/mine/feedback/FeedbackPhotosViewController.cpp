@@ -2,6 +2,8 @@
 
 #include "FeedbackSender.h"
 
+#include "platform/os/WeakSelf.h"
+
 void FeedbackPhotosViewController::viewDidLoad()
 {
     SendPhotoViewController::viewDidLoad();
@@ -10,13 +12,6 @@ void FeedbackPhotosViewController::viewDidLoad()
 
 void FeedbackPhotosViewController::onRightBar()
 {
-    std::weak_ptr<FeedbackPhotosViewController> weak
-        = std::static_pointer_cast<FeedbackPhotosViewController>(sharedController());
-    FeedbackSender::onRightBar(
-        *this, kSuccessNotify,
-        [weak](bool on) {
-            if (auto self = weak.lock())
-                self->setSending(on);
-        },
-        urlsMatchMedia());
+    FeedbackSender::onRightBar(*this, kSuccessNotify,
+        os::bindWeak(this, [](FeedbackPhotosViewController& self, bool on) { self.setSending(on); }), urlsMatchMedia());
 }

@@ -5,6 +5,7 @@
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiUser.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "teacher/pages/classgroup/SendMessage/SendMessageViewController.h"
@@ -24,22 +25,19 @@ void FeedbackSender::onRightBar(SendMessageViewController& page, const char* suc
     }
     Tips::showTips("发送中...");
     setSending(true);
-    std::weak_ptr<SendMessageViewController> weak
-        = std::static_pointer_cast<SendMessageViewController>(page.sharedController());
     const std::string notify = successNotify;
     auto sending = setSending;
     ApiUser::addFeedback(page.textView()->text(), std::nullopt, page.type(), page.urls(),
-        [weak, notify, sending](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            sending(false);
-            if (!result)
-                return;
-            Tips::showTipsAutoHidden(result->message());
-            if (result->hasError())
-                return;
-            os::Environment::current().notificationCenter().post(notify);
-            self->closeViewController();
-        });
+        os::bindWeak(&page,
+            [notify, sending](
+                SendMessageViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                sending(false);
+                if (!result)
+                    return;
+                Tips::showTipsAutoHidden(result->message());
+                if (result->hasError())
+                    return;
+                os::Environment::current().notificationCenter().post(notify);
+                self.closeViewController();
+            }));
 }

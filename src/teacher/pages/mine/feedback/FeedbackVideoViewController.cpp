@@ -2,6 +2,8 @@
 
 #include "FeedbackSender.h"
 
+#include "platform/os/WeakSelf.h"
+
 void FeedbackVideoViewController::viewDidLoad()
 {
     SendVideoViewController::viewDidLoad();
@@ -10,13 +12,6 @@ void FeedbackVideoViewController::viewDidLoad()
 
 void FeedbackVideoViewController::onRightBar()
 {
-    std::weak_ptr<FeedbackVideoViewController> weak
-        = std::static_pointer_cast<FeedbackVideoViewController>(sharedController());
-    FeedbackSender::onRightBar(
-        *this, kSuccessNotify,
-        [weak](bool on) {
-            if (auto self = weak.lock())
-                self->setSending(on);
-        },
-        urlsMatchMedia());
+    FeedbackSender::onRightBar(*this, kSuccessNotify,
+        os::bindWeak(this, [](FeedbackVideoViewController& self, bool on) { self.setSending(on); }), urlsMatchMedia());
 }

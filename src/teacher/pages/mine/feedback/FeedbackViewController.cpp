@@ -76,17 +76,12 @@ FeedbackViewController::~FeedbackViewController()
 void FeedbackViewController::init()
 {
     BaseViewController::init();
-    std::weak_ptr<FeedbackViewController> weak = std::static_pointer_cast<FeedbackViewController>(sharedController());
     responseNotify(
         { "SendFeedbackPhotosSuccessNotify", "SendFeedbackVideoSuccessNotify", CircleMessageCell::kDeleteNotify },
-        [weak](const os::Notification&) {
-            if (auto self = weak.lock())
-                self->onRefreshFeedback();
-        });
-    responseNotify({ SysUtil::kFeedbackNewMessage }, [weak](const os::Notification& note) {
-        if (auto self = weak.lock())
-            self->newMessage(note.object);
-    });
+        os::bindWeak(this, [](FeedbackViewController& self, const os::Notification&) { self.onRefreshFeedback(); }));
+    responseNotify({ SysUtil::kFeedbackNewMessage },
+        os::bindWeak(
+            this, [](FeedbackViewController& self, const os::Notification& note) { self.newMessage(note.object); }));
 }
 
 void FeedbackViewController::viewDidLoad()
@@ -104,8 +99,7 @@ void FeedbackViewController::setupListView()
 {
     auto bounds = view()->bounds();
     listView_ = ListView::create<UIPullDownListView>({ 0, 0, bounds.size.width, bounds.size.height });
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<FeedbackViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setBackgroundColor(ui::Color::white());
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<FeedbackListCell>());
     view()->addSubview(listView_);
@@ -137,11 +131,8 @@ std::shared_ptr<ui::View> FeedbackViewController::createTips()
     pill->setBackgroundColor(ui::Color::hex(0x49484b));
     pill->layer().cornerRadius = kFeedbackPillHeight / 2;
     pill->setClipsToBounds(true);
-    std::weak_ptr<FeedbackViewController> weak = std::static_pointer_cast<FeedbackViewController>(sharedController());
-    UIViewMisc::setTapGesture(*pill, {}, [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->showNewMessage();
-    });
+    UIViewMisc::setTapGesture(*pill, {},
+        os::bindWeak(this, [](FeedbackViewController& self, ui::GestureRecognizer&) { self.showNewMessage(); }));
     tableHeader_->addSubview(pill);
 
     tipsHeadIcon_ = ui::ImageView::create({ 5, (kFeedbackPillHeight - 30) / 2, 30, 30 });

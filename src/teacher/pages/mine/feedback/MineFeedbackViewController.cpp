@@ -7,6 +7,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationItem.h"
 #include "shared/api/ApiUser.h"
@@ -15,12 +16,8 @@
 void MineFeedbackViewController::init()
 {
     FeedbackViewController::init();
-    std::weak_ptr<MineFeedbackViewController> weak
-        = std::static_pointer_cast<MineFeedbackViewController>(sharedController());
-    responseNotify({ CircleMessageCell::kDeleteNotify }, [weak](const os::Notification&) {
-        if (auto self = weak.lock())
-            self->onRefreshView();
-    });
+    responseNotify({ CircleMessageCell::kDeleteNotify },
+        os::bindWeak(this, [](MineFeedbackViewController& self, const os::Notification&) { self.onRefreshView(); }));
 }
 
 void MineFeedbackViewController::viewDidLoad()

@@ -2,7 +2,7 @@
 
 #include "FeedbackListCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -10,12 +10,13 @@
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiUser.h"
 
 std::shared_ptr<MinePostsDetailViewController> MinePostsDetailViewController::openMinePostsDetailView(
     const DataItemPtr& record)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<MinePostsDetailViewController>();
     page->setDetail(record);
     if (record) {
@@ -35,8 +36,7 @@ void MinePostsDetailViewController::viewDidLoad()
     if (auto section = listView()->dataOfSection(0))
         section->setDataCellClass(DataTableCell::cls<FeedbackListCell>());
     // A reply record names its post by "feedBackId": the deletion of that post closes the page.
-    std::weak_ptr<MinePostsDetailViewController> weak
-        = std::static_pointer_cast<MinePostsDetailViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     observe(CircleMessageCell::kDeleteNotify, [weak](const os::Notification& note) {
         auto self = weak.lock();
         const auto* deleted = std::any_cast<DataItemPtr>(&note.object);
@@ -50,17 +50,14 @@ void MinePostsDetailViewController::viewDidLoad()
 
 void MinePostsDetailViewController::loadData()
 {
-    std::weak_ptr<MinePostsDetailViewController> weak
-        = std::static_pointer_cast<MinePostsDetailViewController>(sharedController());
-    ApiUser::getFeedbackInfo(feedbackId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!result || result->hasError()) {
-            Tips::showTipsAutoHidden(result ? result->message() : std::string());
-            return;
-        }
-        if (result->detailinfo())
-            self->show(result->detailinfo());
-    });
+    ApiUser::getFeedbackInfo(feedbackId_,
+        os::bindWeak(
+            this, [](MinePostsDetailViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result || result->hasError()) {
+                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                    return;
+                }
+                if (result->detailinfo())
+                    self.show(result->detailinfo());
+            }));
 }

@@ -5,13 +5,13 @@
 #include "teacher/pages/setting/SettingViewController.h"
 #include "teacher/pages/setting/SettingsCellSelector.h"
 
-#include "kit/app/AppCoreInfo.h"
 #include "kit/app/AppUtil.h"
 #include "kit/app/AppVersionCheck.h"
 #include "kit/category/NSString+Formatting.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
@@ -83,7 +83,7 @@ void SettingsViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("设置");
-    auto self = std::static_pointer_cast<SettingsViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);

@@ -60,8 +60,7 @@ void ProviderAdViewController::viewDidLoad()
     navigationItem().setRightBarButtonItem(saveButton_);
     imageItems_ = DataItemArray::create();
     formView_ = FormView::create(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ProviderAdViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     auto form = formView_->formData();
     for (const AdBinding& binding : kAdBindings)
@@ -140,8 +139,8 @@ void ProviderAdViewController::selectedIndexPath(ListView& listView, ui::IndexPa
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != "address")
         return;
-    AssociateDictViewController::showAddressPicker(std::static_pointer_cast<AssociateDictDelegate>(
-        std::static_pointer_cast<ProviderAdViewController>(sharedController())));
+    AssociateDictViewController::showAddressPicker(
+        std::static_pointer_cast<AssociateDictDelegate>(os::sharedSelf(this)));
 }
 
 void ProviderAdViewController::onPickedAssociateDict(const DataItemPtr& dictItem, std::int32_t)

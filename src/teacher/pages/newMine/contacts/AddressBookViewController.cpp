@@ -3,7 +3,7 @@
 #include "ContactsCellSelector.h"
 #include "ContactsViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -28,7 +28,7 @@ constexpr int kHomeGroupsTab = 1;
 
 std::shared_ptr<AddressBookViewController> AddressBookViewController::openAddressBookViewController()
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<AddressBookViewController>();
     page->setShowNavBar(true);
     page->showBaseViewController(from);
@@ -49,7 +49,7 @@ void AddressBookViewController::viewDidLoad()
     setTitle("通讯录");
     navigationItem().setRightBarButtonItem(
         ViewUtil::barButtonAddressBook(os::bindWeak(this, &AddressBookViewController::addAddressBookContact)));
-    auto self = std::static_pointer_cast<AddressBookViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     tabSliderView_ = TabSliderView::create();
     tabSliderView_->setTitleArr({ "好友", "我的群" });
     tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(self));
@@ -95,7 +95,7 @@ void AddressBookViewController::activeListViewIndex(int index)
 
 std::shared_ptr<ListView> AddressBookViewController::createListView()
 {
-    auto self = std::static_pointer_cast<AddressBookViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     auto list = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     const double top = tabSliderView_->frame().maxY();
     const auto bounds = view()->bounds();
@@ -154,7 +154,7 @@ void AddressBookViewController::selectedIndexPath(ListView& listView, ui::IndexP
 
 void AddressBookViewController::addAddressBookContact()
 {
-    auto self = std::static_pointer_cast<AddressBookViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     menuAlert_ = AlertView::create("", "", std::static_pointer_cast<ui::AlertViewDelegate>(self), std::nullopt,
         { "发起群聊", "添加好友", "取消" });
     std::static_pointer_cast<AlertView>(menuAlert_)->show();

@@ -1,5 +1,6 @@
 #include "ContactsViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/minecommon/MineListCell.h"
 
 #include "kit/data/model/DataItem.h"
@@ -12,7 +13,7 @@ void ContactsViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("联系人");
-    auto self = std::static_pointer_cast<ContactsViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(self));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);

@@ -2,6 +2,7 @@
 
 #include "DownViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/minecommon/CommonCellSelector.h"
 #include "teacher/pages/minecommon/MinePageBase.h"
 
@@ -16,8 +17,7 @@ void CoursewareDownorUploadViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle("课件仓库");
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<CoursewareDownorUploadViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(listView_);
     auto section = listView_->addSectionWithDataCellSelector(std::make_shared<CommonCellSelector>());
     section->listData()->addItem(MinePageBase::gapItem());

@@ -2,16 +2,17 @@
 
 #include "DownOrUploadListViewCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiCourseware.h"
 #include "shared/pages/courseware/detail/CoursewareDetailViewController.h"
 
 std::shared_ptr<DownViewController> DownViewController::openDownViewController(std::int32_t type)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<DownViewController>();
     page->setType(type);
     page->showBaseViewController(from);
@@ -29,8 +30,7 @@ void DownViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(type_ == kTypeDownloaded ? "我的下载" : "我的上传");
     listView_ = ListView::create(view()->bounds());
-    listView_->setCtrl(
-        std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<DownViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<DownOrUploadListViewCell>());
     view()->addSubview(listView_);
     section->loadData();

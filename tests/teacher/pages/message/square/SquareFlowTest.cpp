@@ -13,12 +13,12 @@
 #include "shared/pages/square/SquareDetailViewController.h"
 #include "shared/pages/square/SquarePublishViewController.h"
 
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"

@@ -68,17 +68,14 @@ void StudentActivityDetailHeadView::setUp()
     subTitle()->setFont(ui::Font::systemFont(15));
     subTitle()->setTextColor(ui::Color::hex(0x333333));
 
-    auto weak = os::weakSelf(this);
     joinButton_ = ui::Button::create(ui::ButtonType::Custom, { sw - 72, t.origin.y, 60, 20 });
     joinButton_->titleLabel().setFont(ui::Font::systemFont(12));
     joinButton_->layer().borderWidth = 1;
     joinButton_->layer().cornerRadius = 10;
     joinButton_->setClipsToBounds(true);
     StudentActivityListCell::buttonChangeType(2, *joinButton_);
-    joinButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->joinButtonAction();
-    });
+    joinButton_->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [](StudentActivityDetailHeadView& self) { self.joinButtonAction(); }));
     addSubview(joinButton_);
 
     dividing_ = DividingView::initWithFrame({ 0, 0, sw, 1 });
@@ -94,10 +91,8 @@ void StudentActivityDetailHeadView::setUp()
     joinGroup_->setBackgroundImage(ImageClassGroup::classring_activity_icon());
     joinGroup_->setTitle("活动群");
     joinGroup_->titleLabel().setFont(ui::Font::systemFont(12));
-    joinGroup_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->joinGroupAction();
-    });
+    joinGroup_->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [](StudentActivityDetailHeadView& self) { self.joinGroupAction(); }));
     addSubview(joinGroup_);
 
     lace3_ = LaceView::initWithFrame({ 0, 0, sw, kLaceHeight });

@@ -1,8 +1,10 @@
 #include "StudentActivityDetailViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiDynamic.h"
 
 #include "platform/ui/Screen.h"
@@ -16,7 +18,7 @@ StudentActivityDetailViewController::openStudentActivityDetailViewControllerWith
 std::shared_ptr<StudentActivityDetailViewController>
 StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithItem(const DataItemPtr& item)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<StudentActivityDetailViewController>();
     page->setShowNavBar(true);
     page->setDetailFromList(item);
@@ -28,8 +30,7 @@ StudentActivityDetailViewController::openStudentActivityDetailViewControllerWith
 std::shared_ptr<StudentNewsDetailHeadView> StudentActivityDetailViewController::createHeadView()
 {
     auto head = StudentActivityDetailHeadView::initWithFrame({ 0, 0, ui::Screen::kWidth - 24, 850 });
-    head->setDelegate(std::static_pointer_cast<StudentActivityDetailHeadViewDelegate>(
-        std::static_pointer_cast<StudentActivityDetailViewController>(sharedController())));
+    head->setDelegate(std::static_pointer_cast<StudentActivityDetailHeadViewDelegate>(os::sharedSelf(this)));
     return head;
 }
 
@@ -48,8 +49,7 @@ void StudentActivityDetailViewController::joinActivityButtonAction(ui::Button&)
     const std::string id = detail()->getString("id").empty() ? uid() : detail()->getString("id");
     if (id.empty())
         return;
-    std::weak_ptr<StudentActivityDetailViewController> weak
-        = std::static_pointer_cast<StudentActivityDetailViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     Tips::showConfirm("确认参加该项活动？", [weak, id] {
         ApiDynamic::joinActivity(id, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto self = weak.lock();

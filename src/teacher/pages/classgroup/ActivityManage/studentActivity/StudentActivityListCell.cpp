@@ -75,11 +75,8 @@ void StudentActivityListCell::bindCellView()
     join_->setClipsToBounds(true);
     join_->titleLabel().setFont(ui::Font::systemFont(12));
     buttonChangeType(2, *join_);
-    auto weak = os::weakSelf(this);
-    join_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->joinGroupAction();
-    });
+    join_->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [](StudentActivityListCell& self) { self.joinGroupAction(); }));
     contentView().addSubview(join_);
 }
 

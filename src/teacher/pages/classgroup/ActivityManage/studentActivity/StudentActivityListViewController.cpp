@@ -6,6 +6,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
+#include "platform/os/WeakSelf.h"
 
 void StudentActivityListViewController::viewDidLoad()
 {
@@ -13,8 +14,7 @@ void StudentActivityListViewController::viewDidLoad()
     setTitle("班级活动");
     if (auto section = listView()->dataOfSection(0))
         section->setDataCellClass(DataTableCell::cls<StudentActivityListCell>());
-    listView()->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<StudentActivityListViewController>(sharedController())));
+    listView()->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
 }
 
 void StudentActivityListViewController::viewWillAppear(bool animated)

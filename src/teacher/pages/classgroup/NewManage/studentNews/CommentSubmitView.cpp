@@ -42,17 +42,14 @@ void CommentSubmitView::setUp()
     line_->setBackgroundColor(ui::Color::hex(0xCCCCCC));
     addSubview(line_);
 
-    auto weak = os::weakSelf(this);
     const double top = 0.5 + 6;
     share_ = ui::Button::create(ui::ButtonType::Custom, { sw - 12 - kButton, top, kButton, kButton });
     share_->layer().cornerRadius = kButton / 2;
     share_->setClipsToBounds(true);
     share_->setBackgroundColor(ui::Color::white());
     share_->setImage(ImageClassGroup::classring_news_share_icon());
-    share_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onShare();
-    });
+    share_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](CommentSubmitView& self) { self.onShare(); }));
     addSubview(share_);
 
     addNice_ = ui::Button::create(
@@ -61,10 +58,8 @@ void CommentSubmitView::setUp()
     addNice_->setClipsToBounds(true);
     addNice_->setBackgroundColor(ui::Color::white());
     addNice_->setImage(ImageClassGroup::classring_news_like_icon_normal());
-    addNice_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onAddNice();
-    });
+    addNice_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](CommentSubmitView& self) { self.onAddNice(); }));
     addSubview(addNice_);
 
     const double boxWidth = addNice_->frame().origin.x - 22;
@@ -74,8 +69,7 @@ void CommentSubmitView::setUp()
     box->layer().borderWidth = 0.5;
     box->layer().borderColor = ui::Color::hex(0xCCCCCC);
     addSubview(box);
-    inputTF_ = ViewUtil::inputNormal(
-        "请您点评", { boxWidth - 20, 30 }, std::static_pointer_cast<CommentSubmitView>(sharedFromThis()));
+    inputTF_ = ViewUtil::inputNormal("请您点评", { boxWidth - 20, 30 }, os::sharedSelf(this));
     inputTF_->setFrame({ 10, 0, boxWidth - 20, 30 });
     inputTF_->setBackgroundColor(ui::Color::white());
     inputTF_->setFont(ui::Font::systemFont(14));

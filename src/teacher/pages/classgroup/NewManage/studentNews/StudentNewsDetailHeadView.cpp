@@ -6,6 +6,7 @@
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/image/ImageClassGroup.h"
 #include "shared/view/LaceView.h"
 
@@ -107,7 +108,7 @@ void StudentNewsDetailHeadView::setUp()
     addNiceGridView_->setBackgroundColor(ui::Color::white());
     addNiceGridView_->setScrollEnabled(false);
     addNiceGridView_->setBounces(false);
-    auto self = std::static_pointer_cast<StudentNewsDetailHeadView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     addNiceGridView_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     addNiceGridView_->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     addNiceGridView_->registerCell(

@@ -10,6 +10,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiClassGroup.h"
 #include "shared/api/ApiComment.h"
 #include "shared/api/ApiPraise.h"
@@ -43,7 +44,7 @@ void StudentNewsDetailViewController::viewDidLoad()
     setTitle(pageTitle());
     detail_ = DataItem::create();
     const auto size = view()->bounds().size;
-    auto self = std::static_pointer_cast<StudentNewsDetailViewController>(sharedController());
+    auto self = os::sharedSelf(this);
 
     submitView_ = CommentSubmitView::init();
     submitView_->setDelegate(std::static_pointer_cast<commentSubmitViewDelegate>(self));
@@ -67,11 +68,8 @@ void StudentNewsDetailViewController::viewDidLoad()
     listView_->setTableFooterView(laceView_);
 
     registerForKeyboardNotifications();
-    std::weak_ptr<StudentNewsDetailViewController> weak = self;
-    auto tap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto page = weak.lock())
-            page->view()->endEditing(true);
-    });
+    auto tap = std::make_shared<ui::TapGestureRecognizer>(os::bindWeak(
+        this, [](StudentNewsDetailViewController& page, ui::GestureRecognizer&) { page.view()->endEditing(true); }));
     tap->setCancelsTouchesInView(false);
     tap->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self));
     listView_->addGestureRecognizer(tap);
@@ -166,32 +164,27 @@ void StudentNewsDetailViewController::submitComment()
         return;
     }
     commenting_ = true;
-    std::weak_ptr<StudentNewsDetailViewController> weak
-        = std::static_pointer_cast<StudentNewsDetailViewController>(sharedController());
     ApiComment::addComment(detail_->getString("id").empty() ? uid_ : detail_->getString("id"), kRelatedType, text,
-        [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->commenting_ = false;
-            if (!result)
-                return;
-            if (result->hasError()) {
-                Tips::showTipsAutoHidden(result->message());
-                return;
-            }
-            Tips::showTipsAutoHidden("评论成功");
-            self->submitView_->endEditing(true);
-            self->submitView_->inputTF()->setText("");
-            self->flag_ = true;
-            self->refreshDetail();
-        });
+        os::bindWeak(
+            this, [](StudentNewsDetailViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                self.commenting_ = false;
+                if (!result)
+                    return;
+                if (result->hasError()) {
+                    Tips::showTipsAutoHidden(result->message());
+                    return;
+                }
+                Tips::showTipsAutoHidden("评论成功");
+                self.submitView_->endEditing(true);
+                self.submitView_->inputTF()->setText("");
+                self.flag_ = true;
+                self.refreshDetail();
+            }));
 }
 
 void StudentNewsDetailViewController::addNice(ui::Button& button)
 {
-    std::weak_ptr<StudentNewsDetailViewController> weak
-        = std::static_pointer_cast<StudentNewsDetailViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     // No second praise while the first is on its way.
     button.setUserInteractionEnabled(false);
     auto held = std::static_pointer_cast<ui::Button>(button.sharedFromThis());

@@ -2,6 +2,7 @@
 
 #include "CommentSubmitView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataValue.h"
 #include "kit/listview/ListViewDelegate.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -52,7 +53,7 @@ public:
 protected:
     template <class T> static std::shared_ptr<T> openDetail(const std::string& uid)
     {
-        auto from = AppControllers::mostRecentController();
+        auto from = ControllerPresenter::topController();
         auto page = create<T>();
         page->setShowNavBar(true);
         page->setUid(uid);

@@ -7,6 +7,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerRectangleLoader.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/image/ImageClassGroup.h"
 #include "shared/image/ImageCommon.h"
 
@@ -65,8 +66,7 @@ void StudentNewsListHeadView::setUp()
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setShowsVerticalScrollIndicator(false);
     scrollView_->setContentSize(size);
-    scrollView_->setDelegate(
-        std::weak_ptr<ui::ScrollViewDelegate>(std::static_pointer_cast<StudentNewsListHeadView>(sharedFromThis())));
+    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(os::sharedSelf(this)));
     addSubview(scrollView_);
 
     bottomView_ = ui::ImageView::create({ 0, size.height / 2, size.width, size.height / 2 });
@@ -78,13 +78,10 @@ void StudentNewsListHeadView::setUp()
 
     pageControl_ = std::make_shared<StudentPageControl>(
         ui::Rect { (size.width - kDotsWidth) / 2, size.height - kDotsAboveBottom, kDotsWidth, kDotsHeight });
-    std::weak_ptr<StudentNewsListHeadView> weak = std::static_pointer_cast<StudentNewsListHeadView>(sharedFromThis());
-    pageControl_->addTarget(ui::ControlEvent::ValueChanged, [weak] {
-        if (auto self = weak.lock()) {
-            self->currentPage_ = self->pageControl_->currentPage();
-            self->pageControlAction();
-        }
-    });
+    pageControl_->addTarget(ui::ControlEvent::ValueChanged, os::bindWeak(this, [](StudentNewsListHeadView& self) {
+        self.currentPage_ = self.pageControl_->currentPage();
+        self.pageControlAction();
+    }));
     addSubview(pageControl_);
 
     createImageViewWithIndex(0, nullptr);
@@ -152,12 +149,8 @@ void StudentNewsListHeadView::createImageViewWithIndex(int index, const DataItem
             const int tag = index + kPageTagBase;
             page->setTag(tag);
             page->setUserInteractionEnabled(true);
-            std::weak_ptr<StudentNewsListHeadView> weak
-                = std::static_pointer_cast<StudentNewsListHeadView>(sharedFromThis());
-            page->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak, tag](ui::GestureRecognizer&) {
-                if (auto self = weak.lock())
-                    self->tapAction(tag);
-            }));
+            page->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(os::bindWeak(
+                this, [tag](StudentNewsListHeadView& self, ui::GestureRecognizer&) { self.tapAction(tag); })));
         }
     }
     scrollView_->addSubview(page);
@@ -181,11 +174,8 @@ void StudentNewsListHeadView::tapAction(int tag)
 void StudentNewsListHeadView::setupTimer()
 {
     stopTimer();
-    std::weak_ptr<StudentNewsListHeadView> weak = std::static_pointer_cast<StudentNewsListHeadView>(sharedFromThis());
-    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kPageInterval, true, [weak](os::Timer&) {
-        if (auto self = weak.lock())
-            self->runTimePage();
-    });
+    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kPageInterval, true,
+        os::bindWeak(this, [](StudentNewsListHeadView& self, os::Timer&) { self.runTimePage(); }));
 }
 
 void StudentNewsListHeadView::stopTimer()

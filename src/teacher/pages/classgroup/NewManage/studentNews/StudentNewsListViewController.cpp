@@ -4,6 +4,7 @@
 #include "StudentNewsListCell.h"
 #include "StudentNewsListHeadView.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/classgroup/ActivityManage/ActivityManageListViewController.h"
 #include "teacher/pages/classgroup/NewManage/NewManageListViewController.h"
 
@@ -23,13 +24,9 @@
 void StudentNewsListViewController::init()
 {
     BaseViewController::init();
-    std::weak_ptr<StudentNewsListViewController> weak
-        = std::static_pointer_cast<StudentNewsListViewController>(sharedController());
     responseNotify({ "AddNewsPublishSuccess", "ActivityInfoChangeSuccess", "NewsInfoChangeSuccess" },
-        [weak](const os::Notification&) {
-            if (auto self = weak.lock())
-                self->refreshViewController();
-        });
+        os::bindWeak(
+            this, [](StudentNewsListViewController& self, const os::Notification&) { self.refreshViewController(); }));
 }
 
 void StudentNewsListViewController::viewDidLoad()
@@ -39,8 +36,7 @@ void StudentNewsListViewController::viewDidLoad()
     const double sw = ui::Screen::kWidth;
     auto list = ListView::create<UIPullDownListView>(
         { 0, 0, sw, std::min(view()->bounds().size.height, ui::Screen::kHeight - 65) });
-    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<StudentNewsListViewController>(sharedController())));
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     list->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     list->setBackgroundColor(ui::Color::white());
     listView_ = list;
@@ -98,12 +94,8 @@ bool StudentNewsListViewController::dataLoadedForSection(SectionData& section, c
     if (section.pageAt() == 1) {
         const bool mayManage = listType() == 2 ? info->getInt("activityFlag") != 0 : info->getInt("newsFlag") != 0;
         if (mayManage) {
-            std::weak_ptr<StudentNewsListViewController> weak
-                = std::static_pointer_cast<StudentNewsListViewController>(sharedController());
-            navigationItem().setRightBarButtonItem(ViewUtil::barButton("管理", [weak] {
-                if (auto self = weak.lock())
-                    self->checkManage();
-            }));
+            navigationItem().setRightBarButtonItem(ViewUtil::barButton(
+                "管理", os::bindWeak(this, [](StudentNewsListViewController& self) { self.checkManage(); })));
         } else {
             navigationItem().setRightBarButtonItem(nullptr);
         }

@@ -3,6 +3,7 @@
 #include "HomeEducationViewController.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -66,7 +67,7 @@ EducationNewTaskViewController::~EducationNewTaskViewController()
 std::shared_ptr<EducationNewTaskViewController>
 EducationNewTaskViewController::openEducationNewTaskViewControllerWithItem(const DataItemPtr& item)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<EducationNewTaskViewController>();
     page->setItem(item);
     page->setShowNavBar(true);
@@ -119,7 +120,7 @@ void EducationNewTaskViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle("任务");
     const auto bounds = view()->bounds();
-    auto self = std::static_pointer_cast<EducationNewTaskViewController>(sharedController());
+    auto self = os::sharedSelf(this);
 
     listView_ = ListView::listViewForDelegate(std::weak_ptr<ListViewDelegate>(self));
     listView_->setFrame({ 0, 0, bounds.size.width, bounds.size.height });
@@ -279,7 +280,7 @@ void EducationNewTaskViewController::popupPickedView()
     const auto pageBounds = view()->bounds();
     const double screenWidth = ui::Screen::kWidth;
     const double overlayHeight = ui::Screen::kHeight - 63;
-    auto self = std::static_pointer_cast<EducationNewTaskViewController>(sharedController());
+    auto self = os::sharedSelf(this);
 
     namePickView_ = ui::View::create({ 0, 0, screenWidth, overlayHeight });
     namePickView_->setBackgroundColor(ui::Color::black().withAlpha(0.6));
@@ -385,8 +386,7 @@ void EducationNewTaskViewController::onPublished()
     const std::string taskUserId = values->getString("taskUserId");
     const std::string dueDateStr = values->getString("dueDateStr");
     const std::string coursewareId = UserInfo::isProviderApp() ? values->getString("coursewareId") : std::string();
-    std::weak_ptr<EducationNewTaskViewController> weak
-        = std::static_pointer_cast<EducationNewTaskViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     Tips::showConfirm(
         "确定发布吗？",
         [weak, name, content, taskUserId, dueDateStr, coursewareId] {

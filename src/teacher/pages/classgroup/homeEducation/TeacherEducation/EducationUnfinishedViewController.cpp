@@ -4,7 +4,7 @@
 
 #include "teacher/pages/classgroup/CircleMessageCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -26,7 +26,7 @@ EducationUnfinishedViewController::~EducationUnfinishedViewController()
 std::shared_ptr<EducationUnfinishedViewController> EducationUnfinishedViewController::openEducationFinishedOrUnfinished(
     const DataItemPtr& item, int type)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<EducationUnfinishedViewController>();
     page->setItem(item ? item : DataItem::create());
     page->setType(type);
@@ -40,7 +40,7 @@ void EducationUnfinishedViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(item_->getString("name"));
     const auto bounds = view()->bounds();
-    auto self = std::static_pointer_cast<EducationUnfinishedViewController>(sharedController());
+    auto self = os::sharedSelf(this);
 
     listView_ = ListView::listViewForDelegate(std::weak_ptr<ListViewDelegate>(self));
     listView_->setFrame({ 0, 0, bounds.size.width, bounds.size.height });
@@ -114,8 +114,7 @@ bool EducationUnfinishedViewController::dataLoadedForSection(SectionData&, const
 
 void EducationUnfinishedViewController::againPushed()
 {
-    std::weak_ptr<EducationUnfinishedViewController> weak
-        = std::static_pointer_cast<EducationUnfinishedViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     Tips::showConfirm(
         "确认再次推送吗？",
         [weak] {

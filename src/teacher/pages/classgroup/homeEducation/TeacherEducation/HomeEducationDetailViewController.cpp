@@ -6,7 +6,7 @@
 #include "teacher/pages/classgroup/homeEducation/HomeEducationTask.h"
 #include "teacher/pages/classgroup/homeEducation/cellselector/EduacationCellSelector.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -48,7 +48,7 @@ HomeEducationDetailViewController::~HomeEducationDetailViewController()
 std::shared_ptr<HomeEducationDetailViewController> HomeEducationDetailViewController::openHomeEducationDetail(
     const DataItemPtr& task)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<HomeEducationDetailViewController>();
     page->setItem(task);
     page->setShowNavBar(true);
@@ -63,9 +63,7 @@ void HomeEducationDetailViewController::viewDidLoad()
     setTitle(type_ == HomeEducationTask::kTypeHomeSchool ? "家园共育" : "普通任务");
     detailItem_ = DataItem::create();
     loadingView_ = EventLoadingView::viewForDelegate(
-        std::static_pointer_cast<EventLoadingViewDelegate>(
-            std::static_pointer_cast<HomeEducationDetailViewController>(sharedController())),
-        view()->bounds().size.width);
+        std::static_pointer_cast<EventLoadingViewDelegate>(os::sharedSelf(this)), view()->bounds().size.width);
     view()->addSubview(loadingView_);
     loadingView_->showLoadingText(std::nullopt);
     loadDetail();
@@ -115,8 +113,7 @@ void HomeEducationDetailViewController::setupListView()
     if (listView_)
         return;
     const auto bounds = view()->bounds();
-    listView_ = ListView::listViewForDelegate(std::weak_ptr<ListViewDelegate>(
-        std::static_pointer_cast<HomeEducationDetailViewController>(sharedController())));
+    listView_ = ListView::listViewForDelegate(std::weak_ptr<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setFrame({ 0, 0, bounds.size.width, bounds.size.height });
     listView_->setBackgroundColor(ui::Color::clear());
     listView_->setBounces(false);

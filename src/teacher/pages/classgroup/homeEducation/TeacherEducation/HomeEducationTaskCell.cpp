@@ -1,5 +1,6 @@
 #include "HomeEducationTaskCell.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/classgroup/homeEducation/HomeEducationTask.h"
 
 #include "kit/data/model/DataItem.h"
@@ -69,11 +70,8 @@ void HomeEducationTaskCell::creatDeleteButton()
     deleteButton_->layer().borderWidth = 1;
     deleteButton_->layer().borderColor = ui::Color::hex(0xcccccc);
     deleteButton_->layer().cornerRadius = 15;
-    std::weak_ptr<HomeEducationTaskCell> weak = std::static_pointer_cast<HomeEducationTaskCell>(sharedFromThis());
-    deleteButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onDelete();
-    });
+    deleteButton_->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](HomeEducationTaskCell& self) { self.onDelete(); }));
     contentView().addSubview(deleteButton_);
 }
 

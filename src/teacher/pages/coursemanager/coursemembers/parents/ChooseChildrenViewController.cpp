@@ -3,7 +3,7 @@
 #include "MemberPicks.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/ChooseChildrenListCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -22,7 +22,7 @@ std::shared_ptr<ChooseChildrenViewController> ChooseChildrenViewController::open
     const std::string& courseId, const std::string& courseTitle, const std::string& childId,
     const std::string& childName, const DataItemArrayPtr& pickedUsers, Delegate delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ChooseChildrenViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -49,8 +49,7 @@ void ChooseChildrenViewController::viewDidLoad()
     doneButton_->setEnabled(false);
     navigationItem().setRightBarButtonItem(doneButton_);
     MemberPicks::checkPickedUsers(*pickedUsers_, childId_, childName_);
-    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ChooseChildrenViewController>(sharedController())));
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(listView_);

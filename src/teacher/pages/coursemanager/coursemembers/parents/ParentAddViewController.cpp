@@ -3,7 +3,7 @@
 #include "ChooseChildrenViewController.h"
 #include "MemberPicks.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -33,7 +33,7 @@ enum : std::int32_t { kInputRow = 7, kValueRow = 9, kRemarkRow = 17 };
 std::shared_ptr<ParentAddViewController> ParentAddViewController::openWidthCourseId(const std::string& courseId,
     const std::string& courseTitle, const std::string& childId, const std::string& childName)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ParentAddViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -57,8 +57,7 @@ void ParentAddViewController::viewDidLoad()
     setTitle("添加家长");
     MemberPicks::checkPickedUsers(*pickedUsers_, childId_, childName_);
     formView_->setFrame(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ParentAddViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     auto form = formView_->formData();
     form->bindKey("realName", std::string("请输入家长姓名"));
@@ -135,7 +134,7 @@ void ParentAddViewController::selectedIndexPath(ListView& listView, ui::IndexPat
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row)
         return;
-    auto self = std::static_pointer_cast<ParentAddViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     const std::string key = DataItemFormData::formKey(*row);
     if (key == "childrenIds") {
         ChooseChildrenViewController::openWidthCourseId(courseId_, courseTitle_, childId_, childName_, pickedUsers_,

@@ -1,10 +1,11 @@
 #include "ParentDetailViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemembers/MemberDetailRows.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/MemberDetailCellSelector.h"
 #include "teacher/pages/coursemanager/coursemembers/students/StudentDetailViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -25,7 +26,7 @@ constexpr std::int32_t kChildRow = 15;
 std::shared_ptr<ParentDetailViewController> ParentDetailViewController::openWidthCourseId(const std::string& courseId,
     const std::string& courseTitle, const std::string& parentId, const std::string& parentName)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ParentDetailViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -39,9 +40,8 @@ void ParentDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("查看家长");
-    formView_ = MemberDetailRows::formView(view()->bounds(),
-        std::static_pointer_cast<ListViewDelegate>(
-            std::static_pointer_cast<ParentDetailViewController>(sharedController())));
+    formView_ = MemberDetailRows::formView(
+        view()->bounds(), std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     formView_->formSection()->loadData();
 }

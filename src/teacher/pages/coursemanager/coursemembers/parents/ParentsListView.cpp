@@ -1,6 +1,7 @@
 #include "ParentsListView.h"
 
 #include "ParentDetailViewController.h"
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/ParentsListCell.h"
 
 #include "kit/data/model/DataItem.h"
@@ -12,7 +13,7 @@ void ParentsListView::didCreate()
 {
     MembersListView::didCreate();
     setDataCellClass(DataTableCell::cls<ParentsListCell>());
-    setCtrl(std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<ParentsListView>(shared_from_this())));
+    setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     responseNotify({ "ImportStudentsViewControllerNotify", "ParentAddViewControllerNotify" });
 }
 

@@ -2,13 +2,14 @@
 
 #include "ImportStudentsViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataCenterDelegate.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/ApiProvider.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormView.h"
@@ -24,7 +25,7 @@ constexpr std::int32_t kCourseRow = 9;
 std::shared_ptr<ImportCoursesViewController> ImportCoursesViewController::openWithCourseId(
     const std::string& courseId, const std::string& courseTitle, const std::weak_ptr<ui::ViewController>& backTo)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ImportCoursesViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -39,8 +40,7 @@ void ImportCoursesViewController::viewDidLoad()
     setTitle("从课程导入学生");
     formView_ = FormView::create(view()->bounds());
     formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ImportCoursesViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     formView_->formSection()->loadData();
 }

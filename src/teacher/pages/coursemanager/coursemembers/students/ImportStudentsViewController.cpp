@@ -1,6 +1,6 @@
 #include "ImportStudentsViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -26,7 +26,7 @@ std::shared_ptr<ImportStudentsViewController> ImportStudentsViewController::open
     const std::string& fromCourseId, const std::string& fromCourseTitle, const std::string& toCourseId,
     const std::string& toCourseTitle, const std::weak_ptr<ui::ViewController>& backTo)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ImportStudentsViewController>();
     page->fromCourseId_ = fromCourseId;
     page->fromCourseTitle_ = fromCourseTitle;
@@ -43,8 +43,7 @@ void ImportStudentsViewController::viewDidLoad()
     setTitle("从课程导入学生");
     formView_ = FormView::create(view()->bounds());
     formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ImportStudentsViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     formView_->formSection()->loadData();
 }

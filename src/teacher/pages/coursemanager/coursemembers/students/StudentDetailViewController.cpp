@@ -4,7 +4,7 @@
 #include "teacher/pages/coursemanager/coursemembers/cells/MemberDetailCellSelector.h"
 #include "teacher/pages/coursemanager/coursemembers/parents/ParentDetailViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -19,7 +19,7 @@
 std::shared_ptr<StudentDetailViewController> StudentDetailViewController::openWidthCourseId(const std::string& courseId,
     const std::string& courseTitle, const std::string& childId, const std::string& childName)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<StudentDetailViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -41,9 +41,8 @@ void StudentDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("查看学生");
-    formView_ = MemberDetailRows::formView(view()->bounds(),
-        std::static_pointer_cast<ListViewDelegate>(
-            std::static_pointer_cast<StudentDetailViewController>(sharedController())));
+    formView_ = MemberDetailRows::formView(
+        view()->bounds(), std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     formView_->formSection()->loadData();
 }

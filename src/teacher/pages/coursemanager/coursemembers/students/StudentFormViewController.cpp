@@ -3,16 +3,16 @@
 #include "ImportCoursesViewController.h"
 #include "StudentPickCoursesViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSDate+CustomInterval.h"
 #include "kit/category/UIColor+ORV.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataCenterDelegate.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "shared/api/ApiProvider.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/datamodel/FormData.h"
@@ -48,7 +48,7 @@ constexpr const char* kPurple = "#6600CC";
 std::shared_ptr<StudentFormViewController> StudentFormViewController::addWidthCourseId(
     const std::string& courseId, const std::string& courseTitle)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<StudentFormViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -60,7 +60,7 @@ std::shared_ptr<StudentFormViewController> StudentFormViewController::addWidthCo
 std::shared_ptr<StudentFormViewController> StudentFormViewController::modifyWidthCourseId(const std::string& courseId,
     const std::string& courseTitle, const std::string& childId, const std::string& childName)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<StudentFormViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -85,8 +85,7 @@ void StudentFormViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(isAddChild_ ? "添加学生" : "修改学生信息");
     formView_->setFrame(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<StudentFormViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     setupSelectedCourses();
     setupFormSettings();
@@ -233,7 +232,7 @@ void StudentFormViewController::selectedIndexPath(ListView& listView, ui::IndexP
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row)
         return;
-    auto self = std::static_pointer_cast<StudentFormViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     const std::string key = DataItemFormData::formKey(*row);
     if (key == "community") {
         AssociateDictViewController::showCommunityPicker(std::static_pointer_cast<AssociateDictDelegate>(self));

@@ -2,7 +2,7 @@
 
 #include "teacher/pages/coursemanager/coursemembers/cells/StudentPickCoursesListCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -35,7 +35,7 @@ std::shared_ptr<StudentPickCoursesViewController> StudentPickCoursesViewControll
     const std::string& courseId, const std::string& courseTitle, const DataItemArrayPtr& selectedCourses,
     Delegate delegate)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<StudentPickCoursesViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -61,8 +61,7 @@ void StudentPickCoursesViewController::viewDidLoad()
     doneButton_->setEnabled(false);
     navigationItem().setRightBarButtonItem(doneButton_);
     checkCurrentCourseForItems(selectedCourses_);
-    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<StudentPickCoursesViewController>(sharedController())));
+    listView_ = ListView::listViewForDelegate(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setFrame(view()->bounds());
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     view()->addSubview(listView_);

@@ -1,6 +1,7 @@
 #include "StudentsListView.h"
 
 #include "StudentDetailViewController.h"
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/StudentsListCell.h"
 
 #include "kit/data/model/DataItem.h"
@@ -12,7 +13,7 @@ void StudentsListView::didCreate()
 {
     MembersListView::didCreate();
     setDataCellClass(DataTableCell::cls<StudentsListCell>());
-    setCtrl(std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<StudentsListView>(shared_from_this())));
+    setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     responseNotify(
         { "StudentFormViewControllerNotify", "ImportStudentsViewControllerNotify", "ParentAddViewControllerNotify" });
 }

@@ -1,6 +1,6 @@
 #include "TeacherAddViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
@@ -28,7 +28,7 @@ constexpr std::int32_t kInviteTeacher = 2;
 
 std::shared_ptr<TeacherAddViewController> TeacherAddViewController::openWidthCourseId(const std::string& courseId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<TeacherAddViewController>();
     page->courseId_ = courseId;
     page->showBaseViewController(from);
@@ -42,8 +42,7 @@ void TeacherAddViewController::viewDidLoad()
     setTitle("添加老师");
     formView_ = FormView::create(view()->bounds());
     formView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<TeacherAddViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     auto form = formView_->formData();
     form->bindKey("realName", std::string("请输入老师姓名"));

@@ -1,9 +1,10 @@
 #include "TeacherDetailViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemembers/MemberDetailRows.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/MemberDetailCellSelector.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -17,7 +18,7 @@
 std::shared_ptr<TeacherDetailViewController> TeacherDetailViewController::openWithTeacherId(
     const std::string& teacherId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<TeacherDetailViewController>();
     page->teacherId_ = teacherId;
     page->showBaseViewController(from);
@@ -28,9 +29,8 @@ void TeacherDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("查看老师");
-    formView_ = MemberDetailRows::formView(view()->bounds(),
-        std::static_pointer_cast<ListViewDelegate>(
-            std::static_pointer_cast<TeacherDetailViewController>(sharedController())));
+    formView_ = MemberDetailRows::formView(
+        view()->bounds(), std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     formView_->formSection()->loadData();
 }

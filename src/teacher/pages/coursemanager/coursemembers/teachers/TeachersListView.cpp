@@ -1,6 +1,7 @@
 #include "TeachersListView.h"
 
 #include "TeacherDetailViewController.h"
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/TeachersListCell.h"
 
 #include "kit/data/model/DataItem.h"
@@ -12,7 +13,7 @@ void TeachersListView::didCreate()
 {
     MembersListView::didCreate();
     setDataCellClass(DataTableCell::cls<TeachersListCell>());
-    setCtrl(std::static_pointer_cast<ListViewDelegate>(std::static_pointer_cast<TeachersListView>(shared_from_this())));
+    setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     responseNotify({ "TeacherAddViewControllerNotify" });
 }
 

@@ -1,5 +1,6 @@
 #include "MorningCheckStatusCell.h"
 
+#include "platform/os/WeakSelf.h"
 #include "shared/util/Navigator.h"
 #include "teacher/util/TeacherPages.h"
 
@@ -65,13 +66,10 @@ double MorningCheckStatusCell::heightForCell(ListView&, ui::IndexPath)
 
 std::shared_ptr<ui::ImageView> MorningCheckStatusCell::linkView(void (MorningCheckStatusCell::*action)())
 {
-    std::weak_ptr<MorningCheckStatusCell> weak = std::static_pointer_cast<MorningCheckStatusCell>(sharedFromThis());
     auto view = ui::ImageView::create();
     view->setUserInteractionEnabled(true);
-    view->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak, action](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            ((*self).*action)();
-    }));
+    view->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [action](MorningCheckStatusCell& self, ui::GestureRecognizer&) { (self.*action)(); })));
     contentView().addSubview(view);
     return view;
 }
@@ -120,11 +118,8 @@ void MorningCheckStatusCell::bindCellView()
     commonReason_ = ViewUtil::labelBlack(18);
     commonReason_->setFrame({ 10 + 60 + 10, below + 15, 100, 40 });
     commonReason_->setUserInteractionEnabled(true);
-    std::weak_ptr<MorningCheckStatusCell> weak = std::static_pointer_cast<MorningCheckStatusCell>(sharedFromThis());
-    commonReason_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onReasonTapped();
-    }));
+    commonReason_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        os::bindWeak(this, [](MorningCheckStatusCell& self, ui::GestureRecognizer&) { self.onReasonTapped(); })));
     contentView().addSubview(commonReason_);
 
     const double headBottom = below + 10 + 60;
@@ -166,7 +161,7 @@ void MorningCheckStatusCell::createMorningBtn()
     if (arriveLate_)
         return;
     const double width = listWidth();
-    std::weak_ptr<MorningCheckStatusCell> weak = std::static_pointer_cast<MorningCheckStatusCell>(sharedFromThis());
+    auto weak = os::weakSelf(this);
     auto make = [&](const char* title, double right, void (MorningCheckStatusCell::*action)()) {
         auto button = ui::Button::create(ui::ButtonType::System, { right - 40, 10, 40, 20 });
         button->setTitle(std::string(title));
@@ -303,25 +298,23 @@ void MorningCheckStatusCell::onLeaveClick()
 
 void MorningCheckStatusCell::toggleMark(const char* key, const char* tag, const std::string& question)
 {
-    std::weak_ptr<MorningCheckStatusCell> weak = std::static_pointer_cast<MorningCheckStatusCell>(sharedFromThis());
     DataItemPtr record = detail();
     if (!record)
         return;
     const std::string keyText = key;
     const std::string tagText = tag;
-    Tips::showConfirm(question, [weak, record, keyText, tagText] {
-        auto self = weak.lock();
+    Tips::showConfirm(question, os::bindWeak(this, [record, keyText, tagText](MorningCheckStatusCell& self) {
         // The row may show another child by now: the mark belongs to the record asked about.
-        if (!self || self->detail() != record)
+        if (self.detail() != record)
             return;
         const std::string value = record->getString(keyText) == "1" ? "0" : "1";
         record->setString(value, keyText);
-        (keyText == "lateTag" ? self->lateTag_ : self->leaveEarlyTag_) = value;
-        self->paintMarks();
-        if (auto list = self->listView())
+        (keyText == "lateTag" ? self.lateTag_ : self.leaveEarlyTag_) = value;
+        self.paintMarks();
+        if (auto list = self.listView())
             list->reloadData();
-        self->submitDataforLeaveClick(tagText, value);
-    });
+        self.submitDataforLeaveClick(tagText, value);
+    }));
 }
 
 void MorningCheckStatusCell::submitDataforLeaveClick(const std::string& tag, const std::string& type)

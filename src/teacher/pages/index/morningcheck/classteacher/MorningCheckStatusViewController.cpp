@@ -2,10 +2,11 @@
 
 #include "MorningCheckStatusCell.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/UIPullDownListView.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/api/Apimornexamina.h"
 #include "shared/view/TabSliderView.h"
 
@@ -20,7 +21,7 @@ std::shared_ptr<MorningCheckStatusViewController>
 MorningCheckStatusViewController::openMorningCheckStatusViewController(
     const std::string& classId, const std::string& className, const std::string& schoolId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<MorningCheckStatusViewController>();
     page->classId_ = classId;
     page->classNameText_ = className;
@@ -42,12 +43,9 @@ MorningCheckStatusViewController::~MorningCheckStatusViewController()
 void MorningCheckStatusViewController::init()
 {
     BaseViewController::init();
-    std::weak_ptr<MorningCheckStatusViewController> weak
-        = std::static_pointer_cast<MorningCheckStatusViewController>(sharedController());
-    responseNotify({ MorningCheckStatusCell::kRefreshNotify }, [weak](const os::Notification&) {
-        if (auto self = weak.lock())
-            self->markRefreshListView();
-    });
+    responseNotify({ MorningCheckStatusCell::kRefreshNotify },
+        os::bindWeak(
+            this, [](MorningCheckStatusViewController& self, const os::Notification&) { self.markRefreshListView(); }));
 }
 
 void MorningCheckStatusViewController::viewDidLoad()
@@ -56,8 +54,7 @@ void MorningCheckStatusViewController::viewDidLoad()
     setTitle(classNameText_);
     tabSliderView_ = TabSliderView::create();
     tabSliderView_->setBackgroundColor(ui::Color::white());
-    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(
-        std::static_pointer_cast<MorningCheckStatusViewController>(sharedController())));
+    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(os::sharedSelf(this)));
     tabSliderView_->setTitleArr({ std::begin(kTabTitles), std::end(kTabTitles) });
     view()->addSubview(tabSliderView_);
     listViewIndex(0);
@@ -169,8 +166,7 @@ std::shared_ptr<ListView> MorningCheckStatusViewController::createListView(const
     const ui::Rect bounds = view()->bounds();
     // Ten points below the tabs, and ten shorter, so the list ends at the page's bottom.
     auto list = ListView::create<UIPullDownListView>({ 0, top + 10, bounds.size.width, bounds.size.height - top - 10 });
-    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<MorningCheckStatusViewController>(sharedController())));
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     SectionData::sectionWithListView(list, cellClass);
     list->setBackgroundColor(ui::Color::white());
     view()->addSubview(list);

@@ -4,9 +4,10 @@
 #include "TeacherCheckCell.h"
 #include "gridView/CheckGridView.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/index/morningcheck/MorningCheckStatus.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -59,7 +60,7 @@ std::shared_ptr<TeacherCheckDetailViewController>
 TeacherCheckDetailViewController::openTeacherCheckDetailViewController(
     const std::string& classId, const std::string& className, const std::string& schoolId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<TeacherCheckDetailViewController>();
     page->setShowNavBar(true);
     page->classId_ = classId;
@@ -95,12 +96,8 @@ void TeacherCheckDetailViewController::viewDidLoad()
     // The date line waits for the reply.
     twoTitle_->setSubTitle("");
     navigationItem().setTitleView(twoTitle_);
-    std::weak_ptr<TeacherCheckDetailViewController> weak
-        = std::static_pointer_cast<TeacherCheckDetailViewController>(sharedController());
-    navigationItem().setRightBarButtonItem(ViewUtil::barButton("班级详情", [weak] {
-        if (auto self = weak.lock())
-            self->OnClassDetail();
-    }));
+    navigationItem().setRightBarButtonItem(ViewUtil::barButton(
+        "班级详情", os::bindWeak(this, [](TeacherCheckDetailViewController& self) { self.OnClassDetail(); })));
 
     const ui::Rect bounds = view()->bounds();
     const double W = bounds.size.width;
@@ -116,16 +113,13 @@ void TeacherCheckDetailViewController::viewDidLoad()
     stripView_->addSubview(label_);
     view()->addSubview(stripView_);
     // The strip holds the page weakly: a page that goes stops it.
-    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 0.01, true, [weak](os::Timer&) {
-        if (auto self = weak.lock())
-            self->repeatScroll();
-    });
+    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 0.01, true,
+        os::bindWeak(this, [](TeacherCheckDetailViewController& self, os::Timer&) { self.repeatScroll(); }));
 
     const double listHeight = 0.7 * H - kStripHeight;
     listView_ = ListView::create({ 0, kStripHeight, W, listHeight });
     listView_->setBackgroundColor(ui::Color::white());
-    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<TeacherCheckDetailViewController>(sharedController())));
+    listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     auto waiting = listView_->addSectionWithDataCellClass(DataTableCell::cls<TeacherCheckCell>());
     waiting->setSectionStatus(SectionDataStatusLoading);
     view()->addSubview(listView_);
@@ -146,16 +140,12 @@ void TeacherCheckDetailViewController::viewDidLoad()
     submitButton_->titleLabel().setNumberOfLines(2);
     submitButton_->titleLabel().setTextAlignment(ui::TextAlignment::Center);
     submitButton_->titleLabel().setFont(ui::Font::named("Helvetica-Bold", 24));
-    submitButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->onClick();
-    });
+    submitButton_->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [](TeacherCheckDetailViewController& self) { self.onClick(); }));
     bottomView_->addSubview(submitButton_);
     gridView_ = CheckGridView::create({ side + 20, 0, W - side - 20, 0.3 * H });
-    gridView_->setOnTap([weak](int index) {
-        if (auto self = weak.lock())
-            self->onStatusPicked(index);
-    });
+    gridView_->setOnTap(
+        os::bindWeak(this, [](TeacherCheckDetailViewController& self, int index) { self.onStatusPicked(index); }));
     bottomView_->addSubview(gridView_);
     view()->addSubview(bottomView_);
 
@@ -170,13 +160,11 @@ void TeacherCheckDetailViewController::viewWillAppear(bool animated)
 
 void TeacherCheckDetailViewController::loadMorningCheckData()
 {
-    std::weak_ptr<TeacherCheckDetailViewController> weak
-        = std::static_pointer_cast<TeacherCheckDetailViewController>(sharedController());
-    loader_
-        = Apimorncheck::getMornExaminaInfo(classId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-              if (auto self = weak.lock())
-                  self->onReply(result);
-          });
+    loader_ = Apimorncheck::getMornExaminaInfo(classId_,
+        os::bindWeak(
+            this, [](TeacherCheckDetailViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                self.onReply(result);
+            }));
 }
 
 void TeacherCheckDetailViewController::onReply(const DataResultPtr& result)
@@ -407,8 +395,7 @@ void TeacherCheckDetailViewController::onClick()
         Tips::showTipsAutoHidden("没有需要提交的数据");
         return;
     }
-    std::weak_ptr<TeacherCheckDetailViewController> weak
-        = std::static_pointer_cast<TeacherCheckDetailViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     Tips::showConfirm("确认提交考勤结果吗？", [weak, moved] {
         auto self = weak.lock();
         if (!self)

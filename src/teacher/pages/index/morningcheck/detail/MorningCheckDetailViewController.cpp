@@ -3,18 +3,19 @@
 #include "MorningCheckCard.h"
 #include "dose/DoseViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/home/IndexViewController.h"
 #include "teacher/pages/index/morningcheck/MorningCheckOutbox.h"
 #include "teacher/pages/index/morningcheck/MorningCheckStatus.h"
 #include "teacher/pages/index/morningcheck/view/MorningCheckResultView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/Timer.h"
@@ -37,7 +38,7 @@ constexpr double kPetalFade = 0.4;
 std::shared_ptr<MorningCheckDetailViewController>
 MorningCheckDetailViewController::openMorningCheckDetailViewController(const DataResultPtr& signInReply)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from || std::dynamic_pointer_cast<IndexViewController>(from))
         return nullptr;
     auto page = create<MorningCheckDetailViewController>();
@@ -70,12 +71,8 @@ std::shared_ptr<ui::Button> MorningCheckDetailViewController::petal(
 {
     auto button = ui::Button::create(ui::ButtonType::Custom, frame);
     button->setBackgroundImage(std::move(picture));
-    std::weak_ptr<MorningCheckDetailViewController> weak
-        = std::static_pointer_cast<MorningCheckDetailViewController>(shared_from_this());
-    button->addTarget(ui::ControlEvent::TouchUpInside, [weak, action] {
-        if (auto self = weak.lock())
-            ((*self).*action)();
-    });
+    button->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [action](MorningCheckDetailViewController& self) { (self.*action)(); }));
     view()->addSubview(button);
     return button;
 }
@@ -130,11 +127,9 @@ void MorningCheckDetailViewController::viewDidLoad()
 
     centre_ = ui::ImageView::create({ C - 18, M - 18, 36, 36 });
     centre_->setImage(ImageMorningCheck::morning_check_icon_flower_time());
-    std::weak_ptr<Self> weak = std::static_pointer_cast<Self>(shared_from_this());
-    UIViewMisc::setTapGesture(*centre_, {}, [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onReset();
-    });
+    auto weak = os::weakSelf(this);
+    UIViewMisc::setTapGesture(*centre_, {},
+        os::bindWeak(this, [](MorningCheckDetailViewController& self, ui::GestureRecognizer&) { self.onReset(); }));
     v->addSubview(centre_);
     labelText_ = ui::Label::create(centre_->bounds());
     labelText_->setFont(ui::Font::systemFont(14));
@@ -328,8 +323,7 @@ void MorningCheckDetailViewController::updateStatus(int status, const std::optio
     if (!storeError.empty())
         os::Environment::current().log().warning("MorningCheckDetailViewController: " + storeError);
     sending_ = true;
-    std::weak_ptr<MorningCheckDetailViewController> weak
-        = std::static_pointer_cast<MorningCheckDetailViewController>(shared_from_this());
+    auto weak = os::weakSelf(this);
     outbox->send(key, [weak, storeError](const DataResultPtr& result) {
         Tips::hiddenAllTips();
         auto self = weak.lock();

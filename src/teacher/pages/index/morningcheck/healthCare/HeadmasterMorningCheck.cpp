@@ -9,6 +9,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/NavigationItem.h"
 #include "shared/api/Apimorncheck.h"
 #include "shared/view/TabSliderView.h"
@@ -32,17 +33,16 @@ void HeadmasterMorningCheck::viewDidLoad()
 
 void HeadmasterMorningCheck::loadData()
 {
-    std::weak_ptr<HeadmasterMorningCheck> weak = std::static_pointer_cast<HeadmasterMorningCheck>(sharedController());
-    loader_ = Apimorncheck::getMornExaminaData([weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self || !result)
-            return;
-        if (result->hasError() || !result->items()) {
-            Tips::showTipsAutoHidden(result->message());
-            return;
-        }
-        self->processData(result);
-    });
+    loader_ = Apimorncheck::getMornExaminaData(
+        os::bindWeak(this, [](HeadmasterMorningCheck& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            if (!result)
+                return;
+            if (result->hasError() || !result->items()) {
+                Tips::showTipsAutoHidden(result->message());
+                return;
+            }
+            self.processData(result);
+        }));
 }
 
 void HeadmasterMorningCheck::processData(const DataResultPtr& result)
@@ -61,8 +61,7 @@ void HeadmasterMorningCheck::processData(const DataResultPtr& result)
     }
     tabSliderView_ = TabSliderView::create();
     tabSliderView_->setBackgroundColor(ui::Color::white());
-    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(
-        std::static_pointer_cast<HeadmasterMorningCheck>(sharedController())));
+    tabSliderView_->setDelegate(std::static_pointer_cast<TabSliderViewDelegate>(os::sharedSelf(this)));
     tabSliderView_->setTitleArr(titles);
     view()->addSubview(tabSliderView_);
     showListViewAt(0);
@@ -72,8 +71,7 @@ std::shared_ptr<ListView> HeadmasterMorningCheck::createListView(int)
 {
     const ui::Rect bounds = view()->bounds();
     auto list = ListView::create({ 0, 44, bounds.size.width, bounds.size.height - 44 });
-    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<HeadmasterMorningCheck>(sharedController())));
+    list->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     list->setHidden(false);
     view()->addSubview(list);
     return list;

@@ -2,6 +2,7 @@
 
 #include "ORVMorningCheckGirdView.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/index/morningcheck/detail/MorningCheckDetailViewController.h"
 
 #include "kit/category/UIColor+ORV.h"
@@ -27,12 +28,8 @@ void ORVMorningCheckController::viewDidLoad()
     v->setBackgroundColor(ui::Color::white());
 
     girdView_ = ORVMorningCheckGirdView::create({ 5, 5, W - 10, H - 90 });
-    std::weak_ptr<ORVMorningCheckController> weak
-        = std::static_pointer_cast<ORVMorningCheckController>(shared_from_this());
-    girdView_->setOnTap([weak](int index) {
-        if (auto self = weak.lock())
-            self->didSelectItem(index);
-    });
+    girdView_->setOnTap(
+        os::bindWeak(this, [](ORVMorningCheckController& self, int index) { self.didSelectItem(index); }));
     v->addSubview(girdView_);
 
     bottomView_ = ui::View::create({ 0, H - 80, W, 80 });
@@ -42,10 +39,8 @@ void ORVMorningCheckController::viewDidLoad()
     statusButton_->setBackgroundColor(*UIColorORV::fromString("#00d186"));
     statusButton_->setTitle("状态修改");
     statusButton_->setTitleColor(ui::Color::white());
-    statusButton_->addTarget(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = weak.lock())
-            self->statusBtnClick();
-    });
+    statusButton_->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [](ORVMorningCheckController& self) { self.statusBtnClick(); }));
     bottomView_->addSubview(statusButton_);
     v->addSubview(bottomView_);
 }
@@ -63,20 +58,16 @@ void ORVMorningCheckController::loadCheckData()
     if (loading_)
         return;
     loading_ = true;
-    std::weak_ptr<ORVMorningCheckController> weak
-        = std::static_pointer_cast<ORVMorningCheckController>(shared_from_this());
-    Apimorncheck::getTodayMornInfo([weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->loading_ = false;
-        if (!result || result->hasError())
-            return;
-        auto detail = result->detailinfo();
-        self->twoTitle_->setSubTitle(detail->getString("dateStr") + " " + detail->getString("weekDay"));
-        self->items_ = result->items();
-        self->girdView_->setupData(self->items_);
-    });
+    Apimorncheck::getTodayMornInfo(os::bindWeak(
+        this, [](ORVMorningCheckController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            self.loading_ = false;
+            if (!result || result->hasError())
+                return;
+            auto detail = result->detailinfo();
+            self.twoTitle_->setSubTitle(detail->getString("dateStr") + " " + detail->getString("weekDay"));
+            self.items_ = result->items();
+            self.girdView_->setupData(self.items_);
+        }));
 }
 
 void ORVMorningCheckController::didSelectItem(int index)
@@ -99,15 +90,8 @@ void ORVMorningCheckController::didSelectItem(int index)
 
 void ORVMorningCheckController::statusBtnClick()
 {
-    std::weak_ptr<ORVMorningCheckController> weak
-        = std::static_pointer_cast<ORVMorningCheckController>(shared_from_this());
-    Tips::showConfirm(
-        "确认修改吗？", "是", "否",
-        [weak] {
-            if (auto self = weak.lock())
-                self->loadQRCodeData();
-        },
-        [] {});
+    Tips::showConfirm("确认修改吗？", "是", "否",
+        os::bindWeak(this, [](ORVMorningCheckController& self) { self.loadQRCodeData(); }), [] {});
 }
 
 void ORVMorningCheckController::loadQRCodeData()

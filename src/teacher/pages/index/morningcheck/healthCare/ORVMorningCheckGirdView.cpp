@@ -5,6 +5,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/WeakSelf.h"
 
 std::shared_ptr<ORVMorningCheckGirdView> ORVMorningCheckGirdView::create(const ui::Rect& frame)
 {
@@ -29,7 +30,7 @@ void ORVMorningCheckGirdView::setUp()
     setFlowLayout(layout);
     setBackgroundColor(ui::Color::white());
     setScrollEnabled(true);
-    auto self = std::static_pointer_cast<ORVMorningCheckGirdView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     registerCell(
@@ -42,11 +43,7 @@ void ORVMorningCheckGirdView::setupData(const DataItemArrayPtr& list)
         return;
     gridData_->clear();
     gridData_->appendDataItemArray(list);
-    std::weak_ptr<ORVMorningCheckGirdView> weak = std::static_pointer_cast<ORVMorningCheckGirdView>(sharedFromThis());
-    ui::View::animate(0.2, [weak] {
-        if (auto self = weak.lock())
-            self->reloadData();
-    });
+    ui::View::animate(0.2, os::bindWeak(this, [](ORVMorningCheckGirdView& self) { self.reloadData(); }));
 }
 
 int ORVMorningCheckGirdView::numberOfItemsInSection(ui::CollectionView&, int)

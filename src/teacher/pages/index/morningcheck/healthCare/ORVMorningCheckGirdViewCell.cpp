@@ -3,8 +3,8 @@
 #include "teacher/pages/index/morningcheck/MorningCheckStatus.h"
 
 #include "kit/category/UIColor+ORV.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "platform/ui/ImageView.h"

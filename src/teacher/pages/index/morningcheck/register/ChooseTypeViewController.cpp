@@ -2,6 +2,7 @@
 
 #include "MomingChooseViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/util/TeacherPages.h"
 
 #include "platform/ui/GestureRecognizer.h"
@@ -15,8 +16,7 @@ void ChooseTypeViewController::viewDidLoad()
     if (auto background = ImageCommon::common_check_background())
         view()->setBackgroundColor(ui::Color::fromPatternImage(background));
     const double width = view()->bounds().size.width;
-    std::weak_ptr<ChooseTypeViewController> weak
-        = std::static_pointer_cast<ChooseTypeViewController>(sharedController());
+    auto weak = os::weakSelf(this);
     auto tappable = [&](ui::ImagePtr image, double top, void (ChooseTypeViewController::*action)()) {
         auto picture = ui::ImageView::create({ (width - 300) / 2, top, 300, 150 });
         picture->setImage(std::move(image));

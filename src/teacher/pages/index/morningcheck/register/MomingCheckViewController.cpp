@@ -3,7 +3,7 @@
 #include "MomingGridViewCell.h"
 #include "StudentInfoGridView.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -51,7 +51,7 @@ std::shared_ptr<ui::Button> markButton(
 std::shared_ptr<MomingCheckViewController> MomingCheckViewController::openMomingCheckViewController(
     const std::string& classId, const std::string& schoolId)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<MomingCheckViewController>();
     page->setShowNavBar(true);
     page->classId_ = classId;
@@ -70,13 +70,9 @@ void MomingCheckViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle("晨检");
-    auto self = std::static_pointer_cast<MomingCheckViewController>(sharedController());
-    std::weak_ptr<MomingCheckViewController> weak = self;
+    auto self = os::sharedSelf(this);
 
-    auto edit = ViewUtil::barButton("编辑", [weak] {
-        if (auto page = weak.lock())
-            page->onEdit();
-    });
+    auto edit = ViewUtil::barButton("编辑", os::bindWeak(this, [](MomingCheckViewController& page) { page.onEdit(); }));
     btnEdit_ = std::static_pointer_cast<ui::Button>(edit->customView());
     btnEdit_->setTitle(std::string("取消"), ui::ControlState::Selected);
     btnEdit_->setTitleColor(ui::Color::white(), ui::ControlState::Selected);
@@ -137,12 +133,8 @@ void MomingCheckViewController::setupTopView()
 std::shared_ptr<ui::View> MomingCheckViewController::setupHeadView()
 {
     const double width = view()->bounds().size.width;
-    std::weak_ptr<MomingCheckViewController> weak
-        = std::static_pointer_cast<MomingCheckViewController>(sharedController());
-    auto selectAll = [weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->onSelectAll();
-    };
+    auto selectAll
+        = os::bindWeak(this, [](MomingCheckViewController& self, ui::GestureRecognizer&) { self.onSelectAll(); });
     auto head = ui::View::create({ 0, 0, width, kTopHeight });
     head->setBackgroundColor(ui::Color::white());
     checkAllLabel_ = ViewUtil::labelBlack(14);
@@ -156,15 +148,11 @@ std::shared_ptr<ui::View> MomingCheckViewController::setupHeadView()
     checkIcon_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(selectAll));
     head->addSubview(checkIcon_);
     showCheckIcon();
-    arriveBtn_ = markButton("已到", "#84CCC9", width - 140, [weak] {
-        if (auto self = weak.lock())
-            self->arrived();
-    });
+    arriveBtn_ = markButton(
+        "已到", "#84CCC9", width - 140, os::bindWeak(this, [](MomingCheckViewController& self) { self.arrived(); }));
     head->addSubview(arriveBtn_);
-    disArriveBtn_ = markButton("未到", "#F9B552", width - 140 + 60 + 10, [weak] {
-        if (auto self = weak.lock())
-            self->disArrive();
-    });
+    disArriveBtn_ = markButton("未到", "#F9B552", width - 140 + 60 + 10,
+        os::bindWeak(this, [](MomingCheckViewController& self) { self.disArrive(); }));
     head->addSubview(disArriveBtn_);
     return head;
 }
@@ -188,31 +176,29 @@ void MomingCheckViewController::showCheckIcon()
 
 void MomingCheckViewController::loadMomingCheckData()
 {
-    std::weak_ptr<MomingCheckViewController> weak
-        = std::static_pointer_cast<MomingCheckViewController>(sharedController());
-    loader_ = Apimorncheck::getMornCheckInfo(
-        classId_, schoolId_, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            // A refused load leaves the register as it was.
-            if (!self || !result || result->hasError())
-                return;
-            self->dataResult_ = result;
-            self->selectAll_ = true;
-            for (std::size_t i = 0; i < result->getItemsCount(); ++i) {
-                auto child = result->getItem(i);
-                if (!child)
-                    continue;
-                const int status = child->getInt("status");
-                const bool checked = status == 2 || status == 3;
-                child->setBool(!checked, kSelectedKey);
-                if (checked)
-                    self->selectAll_ = false;
-            }
-            self->showCheckIcon();
-            if (result->items())
-                self->studentInfoGridView_->setupData(result->items());
-            self->dateLabel_->setText(result->detailinfo()->getString("dateStr"));
-        });
+    loader_ = Apimorncheck::getMornCheckInfo(classId_, schoolId_,
+        os::bindWeak(
+            this, [](MomingCheckViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                // A refused load leaves the register as it was.
+                if (!result || result->hasError())
+                    return;
+                self.dataResult_ = result;
+                self.selectAll_ = true;
+                for (std::size_t i = 0; i < result->getItemsCount(); ++i) {
+                    auto child = result->getItem(i);
+                    if (!child)
+                        continue;
+                    const int status = child->getInt("status");
+                    const bool checked = status == 2 || status == 3;
+                    child->setBool(!checked, kSelectedKey);
+                    if (checked)
+                        self.selectAll_ = false;
+                }
+                self.showCheckIcon();
+                if (result->items())
+                    self.studentInfoGridView_->setupData(result->items());
+                self.dateLabel_->setText(result->detailinfo()->getString("dateStr"));
+            }));
 }
 
 void MomingCheckViewController::onEdit()
@@ -260,23 +246,19 @@ void MomingCheckViewController::mark(const char* operType)
 {
     if (!checkSelected())
         return;
-    std::weak_ptr<MomingCheckViewController> weak
-        = std::static_pointer_cast<MomingCheckViewController>(sharedController());
     sender_ = Apimorncheck::updateMornCheckInfo(studentIds_, std::string(operType), classId_, schoolId_,
-        [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->eventLoadingView_->hiddenAll();
-            const std::string message = result ? result->message() : std::string();
-            if (result && !result->hasError()) {
-                self->loadMomingCheckData();
-                Tips::showTipsAutoHidden(message);
-                return;
-            }
-            // The register keeps what it showed; the teacher sees why and may try again.
-            Tips::showTipsAutoHidden(message.empty() ? "操作失败，请重试" : message);
-        });
+        os::bindWeak(
+            this, [](MomingCheckViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                self.eventLoadingView_->hiddenAll();
+                const std::string message = result ? result->message() : std::string();
+                if (result && !result->hasError()) {
+                    self.loadMomingCheckData();
+                    Tips::showTipsAutoHidden(message);
+                    return;
+                }
+                // The register keeps what it showed; the teacher sees why and may try again.
+                Tips::showTipsAutoHidden(message.empty() ? "操作失败，请重试" : message);
+            }));
 }
 
 void MomingCheckViewController::reloadByEventLoadingView(EventLoadingView&)

@@ -5,6 +5,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/ListView.h"
+#include "platform/os/WeakSelf.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ void StudentInfoGridView::setUp()
     setFlowLayout(layout);
     setBackgroundColor(ui::Color::white());
     setScrollEnabled(false);
-    auto self = std::static_pointer_cast<StudentInfoGridView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     registerCell(MomingGridViewCell::kReuseIdentifier, [] { return std::make_shared<MomingGridViewCell>(); });
@@ -44,13 +45,10 @@ void StudentInfoGridView::setupData(const DataValue& data)
         return;
     items_ = DataItemArray::create();
     items_->append(*list);
-    std::weak_ptr<StudentInfoGridView> weak = std::static_pointer_cast<StudentInfoGridView>(sharedFromThis());
-    ui::View::animate(0.2, [weak] {
-        if (auto self = weak.lock()) {
-            self->autoAdjustGridHeight();
-            self->reloadData();
-        }
-    });
+    ui::View::animate(0.2, os::bindWeak(this, [](StudentInfoGridView& self) {
+        self.autoAdjustGridHeight();
+        self.reloadData();
+    }));
 }
 
 void StudentInfoGridView::setEditMode(bool editMode)

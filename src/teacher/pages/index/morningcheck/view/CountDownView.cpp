@@ -1,8 +1,9 @@
 #include "CountDownView.h"
 
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -48,7 +49,7 @@ void CountDownView::setTimestamp(std::int64_t timestamp)
     if (timer_)
         timer_->invalidate();
     // The timer holds the view weakly: a view that goes stops counting.
-    std::weak_ptr<CountDownView> weak = std::static_pointer_cast<CountDownView>(sharedFromThis());
+    auto weak = os::weakSelf(this);
     timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 1.0, true, [weak](os::Timer& timer) {
         if (auto self = weak.lock())
             self->step();

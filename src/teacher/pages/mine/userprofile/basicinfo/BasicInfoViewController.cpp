@@ -2,12 +2,12 @@
 
 #include "teacher/pages/mine/userprofile/ProfileFormNote.h"
 
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataSilentLoader.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/NotificationCenter.h"
@@ -58,7 +58,7 @@ void BasicInfoViewController::viewDidLoad()
         = ViewUtil::barButton("保存", os::bindWeak(this, [](BasicInfoViewController& page) { page.submitData(); }));
     saveButton_->setEnabled(false);
     navigationItem().setRightBarButtonItem(saveButton_);
-    auto self = std::static_pointer_cast<BasicInfoViewController>(sharedController());
+    auto self = os::sharedSelf(this);
     eventLoadingView_ = EventLoadingView::create(
         std::static_pointer_cast<EventLoadingViewDelegate>(self), view()->bounds().size.width, 0);
     eventLoadingView_->showLoadingText(std::nullopt);
@@ -95,8 +95,7 @@ void BasicInfoViewController::setupFormView()
     if (formView_)
         formView_->removeFromSuperview();
     formView_ = FormView::create(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<BasicInfoViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->insertSubview(formView_, 0);
     setupFormSettings();
     setupFormData();
@@ -156,8 +155,7 @@ void BasicInfoViewController::selectedIndexPath(ListView& listView, ui::IndexPat
     if (!row || DataItemFormData::formKey(*row) != "userTypeStr")
         return;
     UserTypePickViewController::openWidthDelegate(
-        std::static_pointer_cast<UserTypePickViewControllerDelegate>(
-            std::static_pointer_cast<BasicInfoViewController>(sharedController())),
+        std::static_pointer_cast<UserTypePickViewControllerDelegate>(os::sharedSelf(this)),
         formView_->formData()->getFormValue("userType"));
 }
 

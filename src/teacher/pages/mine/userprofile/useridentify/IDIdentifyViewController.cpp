@@ -2,11 +2,11 @@
 
 #include "teacher/pages/mine/userprofile/ProfileFormNote.h"
 
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
@@ -46,8 +46,7 @@ void IDIdentifyViewController::viewDidLoad()
     navigationItem().setRightBarButtonItem(
         ViewUtil::barButton("保存", os::bindWeak(this, [](IDIdentifyViewController& page) { page.submitData(); })));
     formView_ = FormView::create(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<IDIdentifyViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     auto form = formView_->formData();
     for (const IdCardBinding& binding : kIdCardBindings)
@@ -113,8 +112,7 @@ void IDIdentifyViewController::selectedIndexPath(ListView& listView, ui::IndexPa
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != "idTypeStr")
         return;
-    DictViewController::openIdTypePicker(std::static_pointer_cast<DictViewControllerDelegate>(
-        std::static_pointer_cast<IDIdentifyViewController>(sharedController())));
+    DictViewController::openIdTypePicker(std::static_pointer_cast<DictViewControllerDelegate>(os::sharedSelf(this)));
 }
 
 void IDIdentifyViewController::dictType(DictViewController&, std::int32_t, const DataItemPtr& dictItem)

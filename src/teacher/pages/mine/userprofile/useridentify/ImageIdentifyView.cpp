@@ -1,9 +1,9 @@
 #include "ImageIdentifyView.h"
 
 #include "kit/category/NSString+Conversion.h"
-#include "kit/category/UIImage+ORV.h"
 #include "kit/category/UILabel+ORV.h"
 #include "kit/category/UIView+Misc.h"
+#include "kit/util/UIImage+ORV.h"
 #include "kit/view/ImageDownloader.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"

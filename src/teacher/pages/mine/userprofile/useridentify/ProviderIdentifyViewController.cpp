@@ -2,11 +2,11 @@
 
 #include "teacher/pages/mine/userprofile/ProfileFormNote.h"
 
-#include "kit/category/UIImage+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
@@ -57,8 +57,7 @@ void ProviderIdentifyViewController::viewDidLoad()
     saveButton_->setEnabled(false);
     navigationItem().setRightBarButtonItem(saveButton_);
     formView_ = FormView::create(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(
-        std::static_pointer_cast<ProviderIdentifyViewController>(sharedController())));
+    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(formView_);
     auto form = formView_->formData();
     for (const OrganBinding& binding : kOrganBindings)

@@ -2,6 +2,8 @@
 
 #include "CheckGirdViewCell.h"
 
+#include "platform/os/WeakSelf.h"
+
 std::shared_ptr<CheckGridView> CheckGridView::create(const ui::Rect& frame)
 {
     auto grid = std::make_shared<CheckGridView>(frame);
@@ -23,7 +25,7 @@ void CheckGridView::setUp()
     layout.sectionInset = { 5, 10, 5, 10 };
     setFlowLayout(layout);
     setScrollEnabled(false);
-    auto self = std::static_pointer_cast<CheckGridView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     registerCell(CheckGirdViewCell::kReuseIdentifier, [] { return std::make_shared<CheckGirdViewCell>(); });

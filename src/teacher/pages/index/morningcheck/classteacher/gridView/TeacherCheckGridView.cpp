@@ -4,6 +4,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ void TeacherCheckGridView::setUp()
     setFlowLayout(layout);
     setBackgroundColor(ui::Color::white());
     setScrollEnabled(false);
-    auto self = std::static_pointer_cast<TeacherCheckGridView>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     registerCell(TeacherCheckGridCell::kReuseIdentifier, [] { return std::make_shared<TeacherCheckGridCell>(); });
@@ -73,11 +74,7 @@ void TeacherCheckGridView::setupData(const DataItemArrayPtr& list)
     if (!list || list->isEmpty())
         return;
     items_ = list;
-    std::weak_ptr<TeacherCheckGridView> weak = std::static_pointer_cast<TeacherCheckGridView>(sharedFromThis());
-    ui::View::animate(0.2, [weak] {
-        if (auto self = weak.lock())
-            self->reloadData();
-    });
+    ui::View::animate(0.2, os::bindWeak(this, [](TeacherCheckGridView& self) { self.reloadData(); }));
 }
 
 int TeacherCheckGridView::numberOfItemsInSection(ui::CollectionView&, int)

@@ -3,6 +3,7 @@
 #include "DoseTableCell.h"
 #include "ShootMedicineViewController.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/index/morningcheck/CheckViewController.h"
 #include "teacher/pages/index/morningcheck/MorningCheckOutbox.h"
 #include "teacher/pages/index/morningcheck/MorningCheckStatus.h"
@@ -10,6 +11,7 @@
 #include "teacher/pages/index/morningcheck/detail/MorningCheckCard.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -24,7 +26,7 @@
 
 std::shared_ptr<DoseViewController> DoseViewController::showDoseViewController(const DataItemPtr& detail)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<DoseViewController>();
     page->setDetail(detail ? detail : DataItem::create());
     page->setShowNavBar(true);
@@ -55,7 +57,7 @@ void DoseViewController::initList()
     checkCard_->setupItem(detail_);
     v->addSubview(checkCard_);
     list_ = ListView::create<ListView>({ 3, 163, W - 6, H - 163 - 64 });
-    list_->setCtrl(std::static_pointer_cast<DoseViewController>(shared_from_this()));
+    list_->setCtrl(os::sharedSelf(this));
     list_->setBounces(false);
     list_->setBackgroundColor(*UIColorORV::fromString("#ececec"));
     section_ = SectionData::sectionWithListView(list_, DataTableCell::cls<DoseTableCell>());
@@ -73,11 +75,8 @@ std::shared_ptr<ui::Button> DoseViewController::createButton(
     button->setClipsToBounds(true);
     button->setBackgroundColor(*UIColorORV::fromString("#00D186"));
     button->setTitle(title);
-    std::weak_ptr<DoseViewController> weak = std::static_pointer_cast<DoseViewController>(shared_from_this());
-    button->addTarget(ui::ControlEvent::TouchUpInside, [weak, action] {
-        if (auto self = weak.lock())
-            ((*self).*action)();
-    });
+    button->addTarget(
+        ui::ControlEvent::TouchUpInside, os::bindWeak(this, [action](DoseViewController& self) { (self.*action)(); }));
     view()->addSubview(button);
     return button;
 }
@@ -112,8 +111,7 @@ void DoseViewController::onShootMedicine(const DataItemArrayPtr& photos)
 
 void DoseViewController::onAdd()
 {
-    ShootMedicineViewController::showShootMedicine(
-        std::static_pointer_cast<DoseViewController>(shared_from_this()), detail_);
+    ShootMedicineViewController::showShootMedicine(os::sharedSelf(this), detail_);
 }
 
 void DoseViewController::onOK()
@@ -136,7 +134,7 @@ void DoseViewController::onOK()
     check.studentName = detail_->getString("studentName");
     auto outbox = MorningCheckOutbox::shared();
     const auto key = outbox->add(std::move(check));
-    std::weak_ptr<DoseViewController> weak = std::static_pointer_cast<DoseViewController>(shared_from_this());
+    auto weak = os::weakSelf(this);
     outbox->send(key, [weak](const DataResultPtr& result) {
         Tips::hiddenAllTips();
         auto self = weak.lock();
@@ -158,11 +156,7 @@ void DoseViewController::closeViewController(bool animated)
         backToScanner();
         return;
     }
-    std::weak_ptr<DoseViewController> weak = std::static_pointer_cast<DoseViewController>(shared_from_this());
-    Tips::showConfirm("取消本次给药吗？", [weak] {
-        if (auto self = weak.lock())
-            self->backToScanner();
-    });
+    Tips::showConfirm("取消本次给药吗？", os::bindWeak(this, [](DoseViewController& self) { self.backToScanner(); }));
 }
 
 void DoseViewController::backToScanner()

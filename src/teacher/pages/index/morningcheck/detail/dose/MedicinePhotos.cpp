@@ -7,6 +7,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "shared/util/Navigator.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ void MedicinePhotos::setUp()
     setBounces(false);
     setShowsHorizontalScrollIndicator(false);
     setBackgroundColor(*UIColorORV::fromString("ECECEC"));
-    auto self = std::static_pointer_cast<MedicinePhotos>(sharedFromThis());
+    auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
     setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
     registerCell(MedicinePhotoCell::kReuseIdentifier, [] { return std::make_shared<MedicinePhotoCell>(); });
@@ -101,16 +102,12 @@ void MedicinePhotos::setupPhotos(const DataItemArrayPtr& list, bool clear)
             photoItems_->addObject(
                 DataItem::fromDictionary({ { "tips", tips[std::size_t(i)] }, { "number", std::to_string(i + 1) } }));
     }
-    std::weak_ptr<MedicinePhotos> weak = std::static_pointer_cast<MedicinePhotos>(sharedFromThis());
-    ui::View::animate(0.2, [weak, n] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->reloadData();
-        const double side = self->frame().height();
-        if (self->autoScroll_ && (n + 1) * side > self->frame().width())
-            self->setContentOffset({ (n + 1) * side - self->frame().width(), self->contentOffset().y });
-    });
+    ui::View::animate(0.2, os::bindWeak(this, [n](MedicinePhotos& self) {
+        self.reloadData();
+        const double side = self.frame().height();
+        if (self.autoScroll_ && (n + 1) * side > self.frame().width())
+            self.setContentOffset({ (n + 1) * side - self.frame().width(), self.contentOffset().y });
+    }));
 }
 
 int MedicinePhotos::numberOfItemsInSection(ui::CollectionView&, int)

@@ -2,15 +2,16 @@
 
 #include "MedicinePhotos.h"
 
-#include "kit/app/AppControllers.h"
-#include "kit/category/UIImage+ORV.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
+#include "kit/util/UIImage+ORV.h"
 #include "platform/media/Camera.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationItem.h"
@@ -31,7 +32,7 @@ constexpr std::int32_t kMedicinePhotoUploadType = 10;
 std::shared_ptr<ShootMedicineViewController> ShootMedicineViewController::showShootMedicine(
     const std::weak_ptr<ShootMedicineDelegate>& delegate, const DataItemPtr& detail)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     auto page = create<ShootMedicineViewController>();
     page->detail_ = detail ? detail : DataItem::create();
     page->delegate_ = delegate;
@@ -66,8 +67,7 @@ void ShootMedicineViewController::viewDidLoad()
 
     // The still camera: a square preview as wide as the page under its
     // 36-point band, over a band holding the shutter.
-    std::weak_ptr<ShootMedicineViewController> weak
-        = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
+    auto weak = os::weakSelf(this);
     capture_ = ContinuousCaptureView::create({ 0, H - (W + 72), W, W + 72 });
     capture_->setDelegate(std::weak_ptr<ContinuousCaptureDelegate>(weak.lock()));
     v->addSubview(capture_);
@@ -109,25 +109,21 @@ void ShootMedicineViewController::didTakePicture(ui::ImagePtr picture)
     Tips::showTips("图片上传中，请稍候...");
     const std::string jpeg = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(picture));
     ++uploading_;
-    std::weak_ptr<ShootMedicineViewController> weak
-        = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
     ApiUpload::getImageUrl(kMedicinePhotoUploadType, DataBytes(jpeg.begin(), jpeg.end()),
-        [weak, jpeg](const MultiPartRequestPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            --self->uploading_;
-            if (!result || result->hasError()) {
-                Tips::showTipsAutoHidden(result && !result->message().empty() ? result->message() : "上传失败");
-                return;
-            }
-            Tips::hiddenAllTips();
-            auto photo = DataItem::create();
-            photo->setObject(DataValue(DataBytes(jpeg.begin(), jpeg.end())), "imgObj");
-            photo->setString(result->detailinfo()->getString("imgUrl"), "imgUrl");
-            self->items_->addObject(photo);
-            self->photos_->setupPhotos(self->items_, true);
-        });
+        os::bindWeak(
+            this, [jpeg](ShootMedicineViewController& self, const MultiPartRequestPtr&, const DataResultPtr& result) {
+                --self.uploading_;
+                if (!result || result->hasError()) {
+                    Tips::showTipsAutoHidden(result && !result->message().empty() ? result->message() : "上传失败");
+                    return;
+                }
+                Tips::hiddenAllTips();
+                auto photo = DataItem::create();
+                photo->setObject(DataValue(DataBytes(jpeg.begin(), jpeg.end())), "imgObj");
+                photo->setString(result->detailinfo()->getString("imgUrl"), "imgUrl");
+                self.items_->addObject(photo);
+                self.photos_->setupPhotos(self.items_, true);
+            }));
 }
 
 void ShootMedicineViewController::onOK()
@@ -150,8 +146,7 @@ void ShootMedicineViewController::onOK()
     saving_ = true;
     Tips::showTips("保存中...");
     auto items = items_;
-    std::weak_ptr<ShootMedicineViewController> weak
-        = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
+    auto weak = os::weakSelf(this);
     Apimornexamina::saveMedRecordByHealth(detail_->getString("studentId"), detail_->getString("classId"),
         UserInfo::schoolId(), urls, [weak, items](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             Tips::hiddenAllTips();
@@ -182,12 +177,8 @@ void ShootMedicineViewController::closeViewController(bool animated)
         onClose(animated);
         return;
     }
-    std::weak_ptr<ShootMedicineViewController> weak
-        = std::static_pointer_cast<ShootMedicineViewController>(shared_from_this());
-    Tips::showConfirm("确认不添加此药品吗？", [weak, animated] {
-        if (auto self = weak.lock())
-            self->onClose(animated);
-    });
+    Tips::showConfirm("确认不添加此药品吗？",
+        os::bindWeak(this, [animated](ShootMedicineViewController& self) { self.onClose(animated); }));
 }
 
 void ShootMedicineViewController::onClose(bool animated)

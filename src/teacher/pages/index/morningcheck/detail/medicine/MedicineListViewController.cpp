@@ -2,13 +2,14 @@
 
 #include "MedicineListEditCell.h"
 
+#include "platform/os/WeakSelf.h"
 #include "teacher/pages/home/IndexViewController.h"
 #include "teacher/pages/index/morningcheck/MorningCheckOutbox.h"
 #include "teacher/pages/index/morningcheck/MorningCheckStatus.h"
 #include "teacher/pages/index/morningcheck/detail/MorningCheckCard.h"
 #include "teacher/pages/index/morningcheck/detail/dose/DoseViewController.h"
 
-#include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
@@ -27,7 +28,7 @@
 std::shared_ptr<MedicineListViewController> MedicineListViewController::showDMedicineListViewController(
     const DataItemPtr& detail, bool readonly)
 {
-    auto from = AppControllers::mostRecentController();
+    auto from = ControllerPresenter::topController();
     if (!from || std::dynamic_pointer_cast<IndexViewController>(from))
         return nullptr;
     auto page = create<MedicineListViewController>();
@@ -71,7 +72,7 @@ void MedicineListViewController::viewDidLoad()
     buttonView_->setHidden(readonly_);
     const ui::Rect listFrame = readonly_ ? ui::Rect(0, 0, W, H) : ui::Rect(0, 0, W, H - 0.15 * H);
     listView_ = ListView::create<ListView>(listFrame);
-    listView_->setCtrl(std::static_pointer_cast<MedicineListViewController>(shared_from_this()));
+    listView_->setCtrl(os::sharedSelf(this));
     listView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     headView_ = ui::View::create({ 0, 0, W, 170 });
     checkCard_ = MorningCheckCard::initWithFrame({ 0, 0, W, 160 });
@@ -91,12 +92,8 @@ std::shared_ptr<ui::Button> MedicineListViewController::createButton(
     button->setClipsToBounds(true);
     button->titleLabel().setFont(ui::Font::systemFont(15));
     button->setTitle(title);
-    std::weak_ptr<MedicineListViewController> weak
-        = std::static_pointer_cast<MedicineListViewController>(shared_from_this());
-    button->addTarget(ui::ControlEvent::TouchUpInside, [weak, action] {
-        if (auto self = weak.lock())
-            ((*self).*action)();
-    });
+    button->addTarget(ui::ControlEvent::TouchUpInside,
+        os::bindWeak(this, [action](MedicineListViewController& self) { (self.*action)(); }));
     buttonView_->addSubview(button);
     return button;
 }
@@ -131,23 +128,18 @@ void MedicineListViewController::decide(int status)
     check.studentName = detail_->getString("studentName");
     auto outbox = MorningCheckOutbox::shared();
     const auto key = outbox->add(std::move(check));
-    std::weak_ptr<MedicineListViewController> weak
-        = std::static_pointer_cast<MedicineListViewController>(shared_from_this());
-    outbox->send(key, [weak, status](const DataResultPtr& result) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->sending_ = false;
+    outbox->send(key, os::bindWeak(this, [status](MedicineListViewController& self, const DataResultPtr& result) {
+        self.sending_ = false;
         const bool ok = result && !result->hasError();
         // A refusal always shows the service's word; a failed acceptance
         // shows it too, so the worker knows the check waits in the outbox.
         if (result && (status == MorningCheckStatus::RefusedSentBack || !ok))
             Tips::showTipsAutoHidden(result->message());
         if (ok) {
-            if (auto nav = self->navigationController())
+            if (auto nav = self.navigationController())
                 nav->popViewController(true);
         }
-    });
+    }));
 }
 
 void MedicineListViewController::onApply()

@@ -1,4 +1,4 @@
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"

@@ -1,9 +1,9 @@
-#include "kit/app/AppCoreInfo.h"
+#include "kit/db/AppCoreInfo.h"
 
-#include "kit/app/AppCoreInfoUpgradeDataBasesDelegate.h"
 #include "kit/constant/AppGlobals.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/constant/LibStrings.h"
+#include "kit/db/AppCoreInfoUpgradeDataBasesDelegate.h"
 #include "kit/db/DataAppCacheDB.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/db/DataAppDictDB.h"

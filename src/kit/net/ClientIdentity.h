@@ -4,8 +4,9 @@
 
 // Who is calling the service, as every request carries it: the user agent,
 // the partner id, the version name and code, the signed-in user id and the
-// install id issued by the activation reply. The transport and the reply
-// container read it here; the application's utilities forward to it.
+// install id issued by the activation reply. The transport reads it here
+// (the reply container reads the partner id from the settings, as this
+// does); the application's utilities forward to it.
 class ClientIdentity {
 public:
     // "<product>-iphone-client".

@@ -1,4 +1,4 @@
-#include "kit/category/UIImage+ORV.h"
+#include "kit/util/UIImage+ORV.h"
 
 #include "kit/category/UIColor+ORV.h"
 #include "kit/util/FSManager.h"
