@@ -6,6 +6,7 @@
 #include "platform/os/Log.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 std::shared_ptr<StringLinesUtil> StringLinesUtil::sharedStringLinesUtil()
@@ -37,15 +38,26 @@ float StringLinesUtil::metric(const char* kind, int count, double fontSize, bool
 {
     if (count < 1 || fontSize < 1)
         return 0;
+    std::lock_guard lock(mutex_);
+    // Cells ask on every height; the exact question is answered without
+    // formatting its key (a size that is not a number is never a key).
+    const bool exact = !std::isnan(fontSize);
+    const auto asked = std::make_tuple(height, count, fontSize, fontBold);
+    if (auto it = exact ? asked_.find(asked) : asked_.end(); it != asked_.end())
+        return it->second;
     char key[96];
     std::snprintf(key, sizeof key, "%s-%d-%f-%d", kind, count, fontSize, fontBold ? 1 : 0);
-    std::lock_guard lock(mutex_);
-    if (auto it = cache_.find(key); it != cache_.end())
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        if (exact)
+            asked_.emplace(asked, it->second);
         return it->second;
+    }
     std::string sample = height ? stringForLineNum(count) : stringForWordsNum(count);
     auto size = NSStringMisc::sizeWithFontSizeBold(sample, fontSize, fontBold, FLT_MAX);
     float value = static_cast<float>(height ? size.height : size.width);
     cache_[key] = value;
+    if (exact)
+        asked_.emplace(asked, value);
     if (APP_DEBUG_ENABLED())
         os::Environment::current().log().debug("", std::string("create: ") + key);
     return value;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 // Caches the height of N lines and the width of N characters of the system
 // font, so list cells size themselves without measuring text on every layout.
@@ -31,4 +32,6 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, float> cache_;
+    // The same values by the exact question (height or width, count, size, bold).
+    std::map<std::tuple<bool, int, double, bool>, float> asked_;
 };

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QString>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,8 @@ public:
     double ascender(const ui::Font& font) override;
     void caretPositions(std::u16string_view text, const ui::Font& font, std::vector<double>& out) override;
 
+    void setReadsGlyphRunsForTesting(bool on) { readsGlyphRuns_ = on; }
+
 private:
     struct FontEntry {
         QFont font;
@@ -31,8 +34,29 @@ private:
         std::unordered_map<std::string, double> widths;
     };
     FontEntry& entry(const ui::Font& font);
+    // `text` in UTF-16, held in `utf16_` until the next call.
+    std::u16string_view utf16(const std::string& text);
+    // Shapes `text` once as one line and fills `out` with its caret positions
+    // and `end` with the line's advance. With `glyphsOnly`, false unless the
+    // carets could be read off the glyphs.
+    bool shapeOnce(std::u16string_view text, FontEntry& e, bool glyphsOnly, std::vector<double>& out, double& end);
+
+    // Texts from this many UTF-16 units are shaped as a line when measured.
+    static constexpr std::size_t kWrappedLength = 24;
     std::unordered_map<std::string, FontEntry> cache_;
     std::string key_;
+    ui::Font lastFont_;
+    FontEntry* last_ = nullptr;
+    bool readsGlyphRuns_ = true;
+    QString utf16_;
+    // The last text measured as a line, with its caret positions, for the
+    // wrapping that follows.
+    struct Shaped {
+        std::u16string text;
+        const FontEntry* font = nullptr;
+        std::vector<double> carets;
+        double end = 0;
+    } shaped_;
 };
 
 } // namespace qtbackend

@@ -103,6 +103,13 @@ void installToolkitBackend(bool fonts)
         ui::TextMetrics::setMeasurer(std::make_shared<QtFonts>());
 }
 
+std::shared_ptr<ui::TextMeasurer> makeTextMeasurerForTesting(bool readsGlyphRuns)
+{
+    auto fonts = std::make_shared<QtFonts>();
+    fonts->setReadsGlyphRunsForTesting(readsGlyphRuns);
+    return fonts;
+}
+
 ui::ImagePtr renderToImage(ui::View& view, double scale)
 {
     return toImage(paint(view, scale), scale);

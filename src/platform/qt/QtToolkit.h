@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ namespace os {
 class RunLoop;
 }
 namespace ui {
+class TextMeasurer;
 class View;
-}
+} // namespace ui
 
 namespace qtbackend {
 
@@ -21,6 +23,9 @@ namespace qtbackend {
 // Qt's text measurement into the current environment. Fonts need a
 // QGuiApplication; codecs do not.
 void installToolkitBackend(bool fonts = true);
+// Qt's text measurement; without `readsGlyphRuns` it asks Qt for every caret
+// position one by one, the plain walk that reading the glyphs must match.
+std::shared_ptr<ui::TextMeasurer> makeTextMeasurerForTesting(bool readsGlyphRuns);
 // Makes a (widget) application when none exists (tests and tools that
 // render offscreen); it lives until the process ends.
 void ensureGuiApplication();

@@ -1,5 +1,6 @@
 #include "TextMetrics.h"
 
+#include "TextLayoutCache.h"
 #include "Toolkit.h"
 
 #include "platform/os/Environment.h"
@@ -219,47 +220,78 @@ double TextMetrics::ascender(const Font& font)
     return measurer().ascender(font);
 }
 
+namespace {
+
+// Every line of `text` wrapped at `maxWidth`, laid out once per text, font and
+// width and kept for the next caller.
+const TextLayoutCache::Wrapped& wrapped(const std::string& text, const Font& font, double maxWidth)
+{
+    // Every width below one point wraps nothing; they share one layout.
+    if (maxWidth < 0)
+        maxWidth = 0;
+    Toolkit& toolkit = Toolkit::current();
+    TextLayoutCache& cache = toolkit.layoutCache();
+    if (const auto* kept = cache.find(text, font, maxWidth))
+        return *kept;
+    TextMeasurer& m = toolkit.measurer();
+    auto b = breakers();
+    TextLayoutCache::Wrapped made;
+    if (!text.empty()) {
+        std::size_t start = 0;
+        while (true) {
+            std::size_t nl = text.find('\n', start);
+            std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            if (!para.empty() && para.back() == '\r')
+                para.pop_back();
+            wrapParagraph(para, font, maxWidth, m, *b, made.lines);
+            if (nl == std::string::npos)
+                break;
+            start = nl + 1;
+        }
+    }
+    made.lineHeight = m.lineHeight(font);
+    return cache.keep(text, font, maxWidth, std::move(made));
+}
+
+// The first `maxLines` lines (0: all) and whether the limit cut any off.
+std::size_t shownLines(const TextLayoutCache::Wrapped& w, int maxLines, bool& truncated)
+{
+    truncated = maxLines > 0 && w.lines.size() > std::size_t(maxLines);
+    return truncated ? std::size_t(maxLines) : w.lines.size();
+}
+
+Size sizeOf(const TextLayoutCache::Wrapped& w, std::size_t shown)
+{
+    double width = 0;
+    for (std::size_t i = 0; i < shown; ++i)
+        width = std::max(width, w.lines[i].width);
+    return { width, int(shown) * w.lineHeight };
+}
+
+} // namespace
+
 Size TextMetrics::size(const std::string& text, const Font& font)
 {
-    return layout(text, font, 0, 0).size;
+    return boundingSize(text, font, 0, 0);
 }
 
 TextLayout TextMetrics::layout(const std::string& text, const Font& font, double maxWidth, int maxLines)
 {
-    TextMeasurer& m = measurer();
-    auto b = breakers();
-    std::vector<TextLine> lines;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!para.empty() && para.back() == '\r')
-            para.pop_back();
-        wrapParagraph(para, font, maxWidth, m, *b, lines);
-        if (nl == std::string::npos)
-            break;
-        start = nl + 1;
-    }
+    const auto& w = wrapped(text, font, maxWidth);
     TextLayout out;
-    out.totalLineCount = text.empty() ? 0 : int(lines.size());
-    if (text.empty())
-        lines.clear();
-    if (maxLines > 0 && int(lines.size()) > maxLines) {
-        lines.resize(std::size_t(maxLines));
-        out.truncated = true;
-    }
-    out.lineCount = int(lines.size());
-    double w = 0;
-    for (auto& l : lines)
-        w = std::max(w, l.width);
-    out.size = { w, out.lineCount * m.lineHeight(font) };
-    out.lines = std::move(lines);
+    const std::size_t shown = shownLines(w, maxLines, out.truncated);
+    out.totalLineCount = int(w.lines.size());
+    out.lineCount = int(shown);
+    out.size = sizeOf(w, shown);
+    out.lines.assign(w.lines.begin(), w.lines.begin() + std::ptrdiff_t(shown));
     return out;
 }
 
 Size TextMetrics::boundingSize(const std::string& text, const Font& font, double maxWidth, int maxLines)
 {
-    return layout(text, font, maxWidth, maxLines).size;
+    const auto& w = wrapped(text, font, maxWidth);
+    bool truncated = false;
+    return sizeOf(w, shownLines(w, maxLines, truncated));
 }
 
 std::string TextMetrics::truncateTail(const std::string& text, const Font& font, double width)

@@ -1,6 +1,7 @@
 #include "Toolkit.h"
 
 #include "Responder.h"
+#include "TextLayoutCache.h"
 #include "TextMetrics.h"
 #include "View.h"
 
@@ -44,6 +45,15 @@ TextMeasurer& Toolkit::measurer()
 void Toolkit::setMeasurer(std::shared_ptr<TextMeasurer> m)
 {
     measurer_ = std::move(m);
+    if (layoutCache_)
+        layoutCache_->clear();
+}
+
+TextLayoutCache& Toolkit::layoutCache()
+{
+    if (!layoutCache_)
+        layoutCache_ = std::make_unique<TextLayoutCache>();
+    return *layoutCache_;
 }
 
 void Toolkit::scheduleLayout(View& root)

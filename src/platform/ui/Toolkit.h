@@ -7,6 +7,7 @@
 namespace ui {
 
 class Responder;
+class TextLayoutCache;
 class TextMeasurer;
 class View;
 
@@ -27,7 +28,9 @@ public:
     void setFirstResponder(Responder* responder);
 
     TextMeasurer& measurer();
+    // Replacing the measurer lets go of every layout the old one made.
     void setMeasurer(std::shared_ptr<TextMeasurer> measurer);
+    TextLayoutCache& layoutCache();
 
     // Asks for a layout pass of `root`'s tree on the next turn of the run loop.
     void scheduleLayout(View& root);
@@ -48,6 +51,7 @@ private:
     std::weak_ptr<Responder> firstResponder_;
     Responder* firstResponderRaw_ = nullptr;
     std::shared_ptr<TextMeasurer> measurer_;
+    std::unique_ptr<TextLayoutCache> layoutCache_;
     std::vector<std::weak_ptr<View>> layoutRoots_;
     bool layoutPosted_ = false;
     std::function<void()> frameRequest_;

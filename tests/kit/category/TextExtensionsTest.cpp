@@ -189,6 +189,11 @@ TEST_F(TextExtensionsTest, LineMetricsAreMeasuredOnce)
     EXPECT_EQ(StringLinesUtil::heightForLineNum(2, 14), two);
     EXPECT_GT(StringLinesUtil::widthForWordsNum(3, 14, true), 0.0f);
     EXPECT_EQ(util->cachedCountForTesting(), 3u);
+    // Sizes whose keys read alike share one measurement; height and width
+    // of the same count and size are kept apart.
+    EXPECT_EQ(StringLinesUtil::heightForLineNum(1, 14.0000001), one);
+    EXPECT_NE(StringLinesUtil::widthForWordsNum(1, 14), one);
+    EXPECT_EQ(util->cachedCountForTesting(), 4u);
     EXPECT_EQ(util->stringForWordsNum(2), "我我");
     EXPECT_EQ(util->stringForLineNum(0), "");
     EXPECT_EQ(NSStringMisc::sizeWithFontSize("", 14, 100).width, 0.0);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -212,6 +214,97 @@ TEST_F(QtToolkitTest, WrappedLinesFitAndMeasureAsTheyDoAlone)
             EXPECT_LE(alone, c.width + 1.0) << line.text;
         }
         EXPECT_EQ(joined, c.text);
+    }
+}
+
+// Reading the caret positions off the shaped glyphs must give exactly the
+// lines and widths that asking Qt for every caret gives.
+TEST_F(QtToolkitTest, WrappedLinesAreThoseOfTheCaretWalk)
+{
+    const char* const texts[] = {
+        "",
+        "中",
+        "今天下午三点在操场举行运动会，请各位家长提醒孩子穿运动鞋，带好水杯和毛巾。",
+        "Sports day starts at three o'clock on the playground; children wear trainers. AVAWAY Tokyo office",
+        "王思雨老师：明天Field trip到科技馆，8:30 在校门口集合，带上 lunch box 和雨伞。",
+        "supercalifragilisticexpialidocious-and-then-some-more-unbroken-textsupercalifragilistic",
+        "emoji 🎉🎈 混排 👍🏻 文字和表情一起换行测试",
+        "家庭 👩‍👩‍👧‍👦 国旗 🇨🇳🇨🇳 键帽 1️⃣ 2️⃣",
+        "Cafe\xCC\x81 nai\xCC\x88ve e\xCC\x81le\xCC\x80ve a\xCC\x8A\xCC\x81 combining marks ge\xCC\x81ne\xCC\x81rale",
+        "第一行\n\nsecond line after a blank one\r\n第三行：很长很长很长很长很长很长很长很长很长很长的一行文字",
+        "trailing blanks   \t  \nand    runs     of     spaces",
+        "𠀀𠀁𠀂𠀃𠀄𠀅𠀆𠀇𠀈𠀉 surrogate pairs beyond the basic plane 𠀊𠀋",
+        "「引号」《书名》（括号）——破折号……省略号！？、，。；：",
+        "tab\tinside the text, then words enough to wrap",
+        "Kerning: AVAWAY Tokyo, LT, Te, Yo, Vo.",
+        "한국어 문장도 줄을 바꿉니다 ひらがなカタカナ",
+    };
+    const double widths[] = { 0, 1, 23, 60, 100, 282.5 };
+    const Font fonts[] = { Font::systemFont(14), Font::boldSystemFont(17), Font::named("Helvetica", 12) };
+    struct Laid {
+        std::vector<TextLine> lines;
+        Size size;
+        int total = 0;
+        bool truncated = false;
+    };
+    auto layOut = [&](std::shared_ptr<TextMeasurer> measurer) {
+        TextMetrics::setMeasurer(std::move(measurer));
+        std::vector<Laid> out;
+        for (const char* text : texts)
+            for (double width : widths)
+                for (const Font& font : fonts)
+                    for (int maxLines : { 0, 2 }) {
+                        auto l = TextMetrics::layout(text, font, width, maxLines);
+                        out.push_back({ l.lines, l.size, l.totalLineCount, l.truncated });
+                        EXPECT_EQ(TextMetrics::boundingSize(text, font, width, maxLines), l.size) << text;
+                    }
+        return out;
+    };
+    const auto expected = layOut(qtbackend::makeTextMeasurerForTesting(false));
+    const auto laid = layOut(qtbackend::makeTextMeasurerForTesting(true));
+    ASSERT_EQ(laid.size(), expected.size());
+    std::size_t at = 0;
+    for (const char* text : texts)
+        for (double width : widths)
+            for (const Font& font : fonts)
+                for (int maxLines : { 0, 2 }) {
+                    SCOPED_TRACE(::testing::Message() << text << " at " << width << " in " << font.name() << " "
+                                                      << font.pointSize() << ", at most " << maxLines << " lines");
+                    const Laid& a = laid[at];
+                    const Laid& b = expected[at++];
+                    ASSERT_EQ(a.lines.size(), b.lines.size());
+                    for (std::size_t i = 0; i < a.lines.size(); ++i) {
+                        EXPECT_EQ(a.lines[i].text, b.lines[i].text) << "line " << i;
+                        EXPECT_EQ(a.lines[i].width, b.lines[i].width) << "line " << i;
+                    }
+                    EXPECT_EQ(a.size, b.size);
+                    EXPECT_EQ(a.total, b.total);
+                    EXPECT_EQ(a.truncated, b.truncated);
+                }
+}
+
+// A layout is kept for the next caller of the same text, font and width
+// (the row's drawing after its height); a line limit of one caller must not
+// cut the kept lines of the next.
+TEST_F(QtToolkitTest, KeptLayoutsAnswerAsAFreshLayoutDoes)
+{
+    const std::string text = "本周的阅读之星：李小雨、张子墨、刘欣怡。Reading stars of the week, well done!";
+    const Font f = Font::systemFont(14);
+    const auto folded = TextMetrics::layout(text, f, 200, 1);
+    EXPECT_TRUE(folded.truncated);
+    EXPECT_EQ(folded.lineCount, 1);
+    const auto first = TextMetrics::layout(text, f, 200);
+    const auto again = TextMetrics::layout(text, f, 200);
+    TextMetrics::setMeasurer(qtbackend::makeTextMeasurerForTesting(true));
+    const auto fresh = TextMetrics::layout(text, f, 200);
+    ASSERT_GE(fresh.lineCount, 2);
+    for (const auto* l : { &first, &again }) {
+        ASSERT_EQ(l->lines.size(), fresh.lines.size());
+        for (std::size_t i = 0; i < fresh.lines.size(); ++i) {
+            EXPECT_EQ(l->lines[i].text, fresh.lines[i].text);
+            EXPECT_EQ(l->lines[i].width, fresh.lines[i].width);
+        }
+        EXPECT_EQ(l->size, fresh.size);
     }
 }
 

@@ -2,7 +2,9 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Path.h"
+#include "platform/ui/TextLayoutCache.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/Toolkit.h"
 
 #include "support/EnvironmentTest.h"
 
@@ -11,6 +13,26 @@ namespace {
 using namespace ui;
 
 class GraphicsTest : public testing_support::EnvironmentTest { };
+
+// Every byte `perByte` points wide; counts what it is asked.
+class CountingMeasurer final : public TextMeasurer {
+public:
+    explicit CountingMeasurer(double perByte)
+        : perByte_(perByte)
+    {
+    }
+    double width(const std::string& text, const Font&) override
+    {
+        ++calls;
+        return perByte_ * double(text.size());
+    }
+    double lineHeight(const Font& font) override { return font.pointSize(); }
+    double ascender(const Font& font) override { return font.pointSize(); }
+    int calls = 0;
+
+private:
+    double perByte_;
+};
 
 TEST_F(GraphicsTest, ColoursFromHexTexts)
 {
@@ -90,6 +112,40 @@ TEST_F(GraphicsTest, LineBreakingKeepsClosingPunctuationOffTheLineStart)
     EXPECT_EQ(layout.totalLineCount, 3);
     EXPECT_TRUE(layout.truncated);
     EXPECT_EQ(TextMetrics::size("ab", Font::systemFont(10)), (Size { 10, 12 }));
+}
+
+// Heights and drawing ask for the same text again: it is measured once per
+// text, font and width, and never with a measurer that has been replaced.
+TEST_F(GraphicsTest, LayoutsAreKeptPerTextFontAndWidthUntilTheMeasurerChanges)
+{
+    const std::string text = "one two three four";
+    const Font f = Font::systemFont(10);
+    auto narrow = std::make_shared<CountingMeasurer>(2);
+    TextMetrics::setMeasurer(narrow);
+    const auto first = TextMetrics::layout(text, f, 20);
+    EXPECT_EQ(first.lineCount, 2);
+    const int measured = narrow->calls;
+    EXPECT_EQ(TextMetrics::boundingSize(text, f, 20), first.size);
+    EXPECT_EQ(TextMetrics::layout(text, f, 20, 1).lineCount, 1);
+    EXPECT_EQ(narrow->calls, measured);
+
+    EXPECT_EQ(TextMetrics::layout(text, f, 40).lineCount, 1);
+    EXPECT_GT(narrow->calls, measured);
+    const int otherWidth = narrow->calls;
+    TextMetrics::layout(text, Font::boldSystemFont(10), 20);
+    EXPECT_GT(narrow->calls, otherWidth);
+
+    TextMetrics::setMeasurer(std::make_shared<CountingMeasurer>(4));
+    EXPECT_EQ(TextMetrics::layout(text, f, 20).lineCount, 4);
+    EXPECT_EQ(TextMetrics::size(text, f).width, 4.0 * double(text.size()));
+}
+
+TEST_F(GraphicsTest, KeptLayoutsStayBounded)
+{
+    for (int i = 0; i < 5000; ++i)
+        TextMetrics::boundingSize("text " + std::to_string(i), Font::systemFont(10), 40);
+    EXPECT_LE(Toolkit::current().layoutCache().sizeForTesting(), 4096u);
+    EXPECT_GT(Toolkit::current().layoutCache().sizeForTesting(), 0u);
 }
 
 } // namespace
