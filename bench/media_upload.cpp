@@ -1,6 +1,7 @@
 // The media speed goals: preparing a 4000 x 3000 camera JPEG for upload
 // (decode, turn upright, scale under the network's cap, encode) in at most
-// 300 ms median on one core; and the album picker's thumbnails of a
+// 300 ms median on one core, both warm and as the first preparation of a
+// fresh process (each cold figure from a child process of its own); and the album picker's thumbnails of a
 // 500-picture album made once and then served from the cache, its second
 // opening (page up and every shown tile with its thumbnail) in at most 50 ms.
 // Prints the medians and keeps them as counters.
@@ -28,8 +29,20 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -80,6 +93,81 @@ struct BenchEnvironment {
     std::unique_ptr<os::Environment> env;
 };
 
+// The flag that makes this binary a cold child: it prepares the JPEG file
+// named after the flag once, in its fresh process, and prints what it took.
+constexpr const char* kColdFlag = "--qm-cold-upload";
+constexpr int kColdRuns = 7;
+
+struct Prepared {
+    std::string body;
+    int width = 0;
+    int height = 0;
+};
+
+// The upload's preparation of a camera still stored sideways (a portrait
+// shot, its orientation to be applied).
+Prepared prepareForUpload(const std::string& jpeg)
+{
+    auto decoded = ui::Image::decode(jpeg);
+    if (!decoded)
+        return {};
+    auto upright = UIImageResize::fixOrientation(decoded->withOrientation(ui::Image::Orientation::Right));
+    auto scaled = UIImageORV::croppedNetworkPostImage(upright);
+    if (!scaled)
+        return {};
+    return { UIImageORV::postImageData(scaled), scaled->pixelWidth(), scaled->pixelHeight() };
+}
+
+int runColdChild(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BenchEnvironment bench("qm-bench-upload-cold-" + std::to_string(getpid()));
+    const auto start = std::chrono::steady_clock::now();
+    const Prepared prepared = prepareForUpload(jpeg);
+    const double ms = msSince(start);
+    if (prepared.body.empty())
+        return 1;
+    std::printf("%.3f %d %d %zu\n", ms, prepared.width, prepared.height, prepared.body.size());
+    return 0;
+}
+
+// One cold child's figures, read from its output; nullopt when it failed.
+std::optional<std::pair<double, Prepared>> runColdPreparation(const std::string& jpegPath)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    // The toolkit's start-up notices would repeat once a child.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<char*> argv { const_cast<char*>(self.c_str()), const_cast<char*>(kColdFlag),
+        const_cast<char*>(jpegPath.c_str()), nullptr };
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, std::size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    double ms = 0;
+    Prepared prepared;
+    std::size_t bytes = 0;
+    if (std::sscanf(text.c_str(), "%lf %d %d %zu", &ms, &prepared.width, &prepared.height, &bytes) != 4)
+        return std::nullopt;
+    prepared.body.resize(bytes);
+    return std::make_pair(ms, prepared);
+}
+
 void BM_PrepareJpegForUpload(benchmark::State& state)
 {
     BenchEnvironment bench("qm-bench-upload");
@@ -117,22 +205,41 @@ void BM_PrepareJpegForUpload(benchmark::State& state)
             std::ceil(upright->pixelWidth() / factor - 1e-9), std::ceil(upright->pixelHeight() / factor - 1e-9));
     }
     std::vector<double> ms;
-    std::size_t bytes = 0;
+    Prepared warm;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        auto decoded = ui::Image::decode(jpeg);
-        auto upright = UIImageResize::fixOrientation(decoded->withOrientation(ui::Image::Orientation::Right));
-        std::string body = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(upright));
+        warm = prepareForUpload(jpeg);
         ms.push_back(msSince(start));
-        bytes = body.size();
-        if (body.empty())
+        if (warm.body.empty())
             state.SkipWithError("nothing to upload");
-        benchmark::DoNotOptimize(body);
+        benchmark::DoNotOptimize(warm.body);
     }
     state.counters["median_ms"] = median(ms);
-    state.counters["upload_bytes"] = double(bytes);
+    state.counters["upload_bytes"] = double(warm.body.size());
     std::printf("4000x3000 JPEG (%zu bytes) prepared for upload: median %.1f ms, %zu bytes sent (goal 300 ms)\n",
-        jpeg.size(), median(ms), bytes);
+        jpeg.size(), median(ms), warm.body.size());
+
+    // The first picture a user prepares pays for what a warm process has
+    // already done: fresh memory, the codecs' first use.
+    const std::string path = bench.root + "/still.jpg";
+    os::file::writeAtomically(path, jpeg);
+    std::vector<double> cold;
+    bool same = true;
+    for (int i = 0; i < kColdRuns; ++i) {
+        auto run = runColdPreparation(path);
+        if (!run) {
+            state.SkipWithError("a cold preparation failed");
+            return;
+        }
+        cold.push_back(run->first);
+        same = same && run->second.width == warm.width && run->second.height == warm.height
+            && run->second.body.size() == warm.body.size();
+    }
+    state.counters["cold_median_ms"] = median(cold);
+    std::printf("4000x3000 JPEG prepared for upload, cold (first in a fresh process, %d processes): median %.1f ms, "
+                "min %.1f, max %.1f%s (goal 300 ms)\n",
+        kColdRuns, median(cold), *std::min_element(cold.begin(), cold.end()),
+        *std::max_element(cold.begin(), cold.end()), same ? "" : ", OUTPUT DIFFERS FROM WARM");
 }
 BENCHMARK(BM_PrepareJpegForUpload)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -231,4 +338,14 @@ BENCHMARK(BM_AlbumSecondOpening)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], kColdFlag) == 0)
+        return runColdChild(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
