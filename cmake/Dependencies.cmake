@@ -14,6 +14,8 @@ add_library(qm_mp3lame INTERFACE)
 target_link_libraries(qm_mp3lame INTERFACE ${MP3LAME_LIBRARY})
 target_include_directories(qm_mp3lame INTERFACE ${MP3LAME_INCLUDE_DIR})
 find_package(ZXing REQUIRED)
+# Camera stills are decoded by libjpeg-turbo itself, straight into the pixel store.
+find_package(JPEG REQUIRED)
 # Playback (libmpv) and encoding (FFmpeg), behind the platform's media interfaces.
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)

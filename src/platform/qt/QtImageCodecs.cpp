@@ -1,5 +1,6 @@
 #include "QtImageCodecs.h"
 
+#include "JpegDecoder.h"
 #include "platform/os/LargeBuffer.h"
 #include "platform/ui/Image.h"
 
@@ -30,6 +31,19 @@ qint64 pictureByteBudget()
 
 bool decode(const std::string& bytes, ui::Image::Decoded& out)
 {
+    // A camera still is 48 MB of pixels: libjpeg writes them where they are
+    // kept, with no picture of Qt's and no conversion in between.
+    ui::Image::Frame still;
+    switch (decodeJpeg(bytes, pictureByteBudget(), still)) {
+    case JpegDecoding::Decoded:
+        out.frames.push_back(std::move(still));
+        out.loopCount = 0;
+        return true;
+    case JpegDecoding::Failed:
+        return false;
+    case JpegDecoding::NotHandled:
+        break;
+    }
     QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

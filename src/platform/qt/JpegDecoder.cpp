@@ -1,0 +1,110 @@
+#include "JpegDecoder.h"
+
+#include "platform/os/LargeBuffer.h"
+
+#include <bit>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace qtbackend {
+
+namespace {
+
+// libjpeg ends a fatal error in error_exit, which must not return: it jumps
+// back to the setjmp of the step that called into the library. Each step
+// below is a function with plain locals only and calls nothing of ours in
+// between, so the jump leaves no destructor unrun.
+struct JpegErrorJump {
+    jpeg_error_mgr manager; // first, so libjpeg's pointer to it points at the whole
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jumpOnJpegError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->jump, 1);
+}
+
+// Warnings (damaged data that libjpeg reads past) are not printed.
+void dropJpegMessage(j_common_ptr) { }
+
+// The layout of a pixel 0xAARRGGBB in memory, alpha written opaque.
+constexpr J_COLOR_SPACE kPixelLayout = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
+bool readJpegHeader(jpeg_decompress_struct& info, JpegErrorJump& error, const std::string& bytes)
+{
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jumpOnJpegError;
+    error.manager.output_message = dropJpegMessage;
+    if (setjmp(error.jump))
+        return false;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    return jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+}
+
+// Decodes into `pixels`, `width` x `height` of them, as the header said.
+bool readJpegRows(
+    jpeg_decompress_struct& info, JpegErrorJump& error, std::uint32_t* pixels, JDIMENSION width, JDIMENSION height)
+{
+    if (setjmp(error.jump))
+        return false;
+    info.out_color_space = kPixelLayout;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 4 || info.output_width != width || info.output_height != height)
+        return false;
+    constexpr JDIMENSION kBatch = 16;
+    JSAMPROW rows[kBatch];
+    while (info.output_scanline < info.output_height) {
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION count = info.output_height - first < kBatch ? info.output_height - first : kBatch;
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = reinterpret_cast<JSAMPROW>(pixels + std::size_t(first + i) * width);
+        if (jpeg_read_scanlines(&info, rows, count) == 0)
+            return false; // a memory source never suspends: no progress is a fault
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+bool looksLikeJpeg(const std::string& bytes)
+{
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF
+        && static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+// Frees libjpeg's state on every way out.
+struct JpegDecompression {
+    jpeg_decompress_struct info {};
+    JpegErrorJump error {};
+    ~JpegDecompression() { jpeg_destroy_decompress(&info); }
+};
+
+} // namespace
+
+JpegDecoding decodeJpeg(const std::string& bytes, std::int64_t byteBudget, ui::Image::Frame& out)
+{
+    if (!looksLikeJpeg(bytes))
+        return JpegDecoding::NotHandled;
+    JpegDecompression jpeg;
+    if (!readJpegHeader(jpeg.info, jpeg.error, bytes))
+        return JpegDecoding::Failed;
+    // libjpeg turns grey, YCbCr and RGB into the pixel layout; CMYK and
+    // YCCK need the inversion and conversion of the general reader.
+    const J_COLOR_SPACE space = jpeg.info.jpeg_color_space;
+    if (space != JCS_GRAYSCALE && space != JCS_YCbCr && space != JCS_RGB)
+        return JpegDecoding::NotHandled;
+    const std::int64_t width = jpeg.info.image_width, height = jpeg.info.image_height;
+    if (width <= 0 || height <= 0 || width * height * 4 > byteBudget)
+        return JpegDecoding::Failed;
+    ui::Image::Frame frame;
+    frame.width = int(width);
+    frame.height = int(height);
+    frame.pixels = os::largeBuffer(std::size_t(width) * std::size_t(height));
+    if (!readJpegRows(jpeg.info, jpeg.error, frame.pixels.data(), JDIMENSION(width), JDIMENSION(height)))
+        return JpegDecoding::Failed;
+    out = std::move(frame);
+    return JpegDecoding::Decoded;
+}
+
+} // namespace qtbackend
