@@ -26,7 +26,9 @@ struct JpegErrorJump {
 }
 
 // Warnings (damaged data that libjpeg reads past) are not printed.
-void dropJpegMessage(j_common_ptr) { }
+void dropJpegMessage(j_common_ptr)
+{
+}
 
 // The layout of a pixel 0xAARRGGBB in memory, alpha written opaque.
 constexpr J_COLOR_SPACE kPixelLayout = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;

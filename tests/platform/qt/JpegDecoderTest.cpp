@@ -107,8 +107,8 @@ std::vector<std::uint32_t> referencePixels(const std::string& bytes)
         JSAMPROW rows[1] = { row.data() };
         jpeg_read_scanlines(&info, rows, 1);
         for (std::size_t x = 0; x < info.output_width; ++x)
-            out.push_back(0xFF000000u | std::uint32_t(row[x * 3]) << 16 | std::uint32_t(row[x * 3 + 1]) << 8
-                | row[x * 3 + 2]);
+            out.push_back(
+                0xFF000000u | std::uint32_t(row[x * 3]) << 16 | std::uint32_t(row[x * 3 + 1]) << 8 | row[x * 3 + 2]);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -119,7 +119,8 @@ std::vector<std::uint32_t> referencePixels(const std::string& bytes)
 std::string withDeclaredSize(std::string jpeg, int side)
 {
     for (std::size_t at = 2; at + 9 < jpeg.size(); ++at)
-        if (std::uint8_t(jpeg[at]) == 0xFF && (std::uint8_t(jpeg[at + 1]) == 0xC0 || std::uint8_t(jpeg[at + 1]) == 0xC2)) {
+        if (std::uint8_t(jpeg[at]) == 0xFF
+            && (std::uint8_t(jpeg[at + 1]) == 0xC0 || std::uint8_t(jpeg[at + 1]) == 0xC2)) {
             for (std::size_t field : { at + 5, at + 7 }) {
                 jpeg[field] = char(side >> 8);
                 jpeg[field + 1] = char(side & 0xFF);
