@@ -28,6 +28,10 @@ set(QM_UNITY_ALONE
   src/platform/ui/AlertView.cpp
   tests/kit/view/UIWebViewExTest.cpp
   tests/platform/os/WeakSelfTest.cpp
+  # libjpeg's header defines macros (TRUE, LOCAL, GLOBAL, EXTERN, ...) that
+  # would reach every file after it in a batch.
+  src/platform/qt/JpegDecoder.cpp
+  tests/platform/qt/JpegDecoderTest.cpp
 )
 
 set(QM_PCH_STD
