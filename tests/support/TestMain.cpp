@@ -4,6 +4,12 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+// libjpeg must be among the libraries loaded at start (the platform's JPEG
+// decoder links it). Opened later by Qt's image plugin instead, its
+// thread-local block lands in spare static space that the leak checker takes
+// for an allocated block of a wild size, and the checker now and then dies at
+// exit ("Tracer caught signal 11") after every test has passed.
+
 // Fontconfig, FreeType and Qt's font database keep caches for the life of the
 // process; they are not ours to free.
 extern "C" const char* __lsan_default_suppressions()
