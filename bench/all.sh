@@ -2,14 +2,15 @@
 # Runs every benchmark of bench/ (release preset) and prints one table: each
 # figure with its goal, as the benchmarks print them, and the machine's load
 # averages before and after, since every figure moves with the load.
-# ONE_CORE=1 pins the benchmarks to one core (taskset), as the goals assume.
+# ONE_CORE=1 pins the benchmarks to one core (taskset), as the goals assume;
+# CORE=N names which (0 unless told).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release -j "${JOBS:-$(nproc)}" >/dev/null
 pin=()
 if [[ ${ONE_CORE:-0} == 1 ]] && command -v taskset >/dev/null; then
-  pin=(taskset -c 0)
+  pin=(taskset -c "${CORE:-0}")
 fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -20,24 +20,8 @@ app=build/$preset/src/quillmere
 standin=build/$preset/tools/standin/quillmere-standin
 command -v Xvfb >/dev/null || { echo "idle_window: Xvfb is missing (scripts/setup installs it)" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$standin" --port 0 >"$work/standin.log" &
-pids+=($!)
-port=""
-for _ in $(seq 1 100); do
-  line=$(head -n 1 "$work/standin.log" 2>/dev/null || true)
-  if [[ $line == "listening on 127.0.0.1:"* ]]; then port=${line##*:}; break; fi
-  sleep 0.1
-done
-[[ -n $port ]] || { echo "idle_window: the stand-in did not start" >&2; exit 1; }
+bench=idle_window
+source bench/standin_session.sh
 
 # The session is saved by a sign-in in the same data folder.
 QT_QPA_PLATFORM=offscreen "$app" --api-base "http://127.0.0.1:$port" --data-dir "$work/data" \

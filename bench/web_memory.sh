@@ -26,24 +26,8 @@ fi
 app=build/$preset/src/quillmere
 standin=build/$preset/tools/standin/quillmere-standin
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$standin" --port 0 >"$work/standin.log" &
-pids+=($!)
-port=""
-for _ in $(seq 1 100); do
-  line=$(head -n 1 "$work/standin.log" 2>/dev/null || true)
-  if [[ $line == "listening on 127.0.0.1:"* ]]; then port=${line##*:}; break; fi
-  sleep 0.1
-done
-[[ -n $port ]] || { echo "web_memory: the stand-in did not start" >&2; exit 1; }
+bench=web_memory
+source bench/standin_session.sh
 service="http://127.0.0.1:$port"
 
 # Every process under `pid`, children first found through /proc.
