@@ -339,7 +339,7 @@ int main(int argc, char** argv)
         double a = at("1000"), b = at("10000"), c = at("100000");
         if (a < 0 || b < 0 || c < 0)
             continue;
-        std::printf("%-18s %9.3f %9.3f %9.3f   10k/1k %.1fx  100k/10k %.1fx  %s\n", name, a, b, c, b / a, c / b,
+        std::printf("  %-18s %9.3f %9.3f %9.3f   10k/1k %.1fx  100k/10k %.1fx  %s\n", name, a, b, c, b / a, c / b,
             b <= 20 && c / b <= 12 ? "ok" : "MISSED");
     }
     return 0;
