@@ -85,6 +85,7 @@ void documentValueInto(const DataDocument& document, std::uint32_t at, DataValue
         out.emplace<DataText>(DataText::placed(document.text(at)));
         return;
     case DataDocument::Int64:
+    case DataDocument::SmallInt:
         out.emplace<std::int64_t>(document.int64(at));
         return;
     case DataDocument::Uint64:
@@ -150,6 +151,11 @@ void DataDocument::release() const noexcept
 std::size_t DataDocument::heldBytes() const noexcept
 {
     return sizeof(DataDocument) + words_ * sizeof(std::uint64_t) + bytes_;
+}
+
+const DataKey& DataDocument::knownKey(std::string_view text)
+{
+    return documentKnownKey(text);
 }
 
 std::size_t DataDocument::liveBytesForTesting() noexcept

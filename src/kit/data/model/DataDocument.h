@@ -10,17 +10,20 @@
 #include <utility>
 
 class DataItem;
+class DataKey;
 class DataItemArray;
 class DataValue;
 
-// A parsed reply kept as the JSON reader left it, compact and never changed:
-// its tape (one 64-bit word per value, the type in the high byte; objects and
-// arrays point past their end; a number's value is the word after it) and
-// its texts (each after its 32-bit length), both copied to exact size so the
-// reader goes back warm to the next reply. Records and lists read from a
-// document start as views of a place in it and build their values the first
-// time they are used; the document goes when the last view has been built or
-// let go, whichever thread does so.
+// A parsed reply kept compact and never changed: its tape (one 64-bit word
+// per value, the type in the high byte; objects and arrays point past their
+// end; an integer that fits is held in its word's low 56 bits, any other
+// number's value is the word after it) and its texts (each after its 32-bit
+// length; a key's text kept once for the whole reply), both to exact size so
+// the reader goes back warm to the next reply. Records and lists read from a
+// document start as views of a place in it, read plain values in place and
+// build their values the first time they need them; the document goes when
+// the last record or list read from it has been changed or let go,
+// whichever thread does so.
 class DataDocument {
 public:
     enum Type : char {
@@ -30,6 +33,7 @@ public:
         ArrayEnd = ']',
         String = '"',
         Int64 = 'l',
+        SmallInt = 'i',
         Uint64 = 'u',
         Double = 'd',
         True = 't',
@@ -119,7 +123,12 @@ public:
         std::memcpy(&size, chars, sizeof size);
         return { chars + sizeof size, size };
     }
-    std::int64_t int64(std::uint32_t at) const noexcept { return static_cast<std::int64_t>(tape()[at + 1]); }
+    std::int64_t int64(std::uint32_t at) const noexcept
+    {
+        if (type(at) == SmallInt)
+            return static_cast<std::int64_t>(tape()[at] << 8) >> 8;
+        return static_cast<std::int64_t>(tape()[at + 1]);
+    }
     std::uint64_t uint64(std::uint32_t at) const noexcept { return tape()[at + 1]; }
     double number(std::uint32_t at) const noexcept { return std::bit_cast<double>(tape()[at + 1]); }
 
@@ -133,6 +142,37 @@ public:
         }
     }
 
+    // The place of the value under `key` in the object at `at` (the last
+    // field of that name wins, as in a built record); 0 when there is none.
+    std::uint32_t fieldPlace(std::uint32_t at, std::string_view key) const noexcept
+    {
+        // A key's text is kept once in a document, so once one field has
+        // matched, the others are told by where their text lies.
+        std::uint32_t found = 0;
+        std::uint64_t matched = 0;
+        for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = next(field + 1)) {
+            std::uint64_t offset = tape()[field] & kPayload;
+            if (found) {
+                if (offset == matched)
+                    found = field + 1;
+            } else if (text(field) == key) {
+                found = field + 1;
+                matched = offset;
+            }
+        }
+        return found;
+    }
+    // The place of element `index` of the array at `at`; 0 past its end.
+    std::uint32_t elementPlace(std::uint32_t at, std::size_t index) const noexcept
+    {
+        std::uint32_t element = at + 1;
+        for (; type(element) != ArrayEnd; element = next(element))
+            if (index-- == 0)
+                return element;
+        return 0;
+    }
+    bool isContainer(std::uint32_t at) const noexcept { return type(at) == Object || type(at) == Array; }
+
     // The value at `at`: a record or list there is a view, built when used.
     DataValue valueAt(std::uint32_t at) const;
     // Fills an empty record with the fields of the object at `at`, or an
@@ -140,6 +180,9 @@ public:
     // lists are views again.
     void fillRecord(std::uint32_t at, DataItem& into) const;
     void fillList(std::uint32_t at, DataItemArray& into) const;
+
+    // The key of that text, shared with the keys met lately on this thread.
+    static const DataKey& knownKey(std::string_view text);
 
     // Bytes held by the documents alive in the process.
     static std::size_t liveBytesForTesting() noexcept;

@@ -35,23 +35,13 @@ DataItem::DataItem(DataDocumentPlace place)
 
 DataItem::~DataItem()
 {
-    if (pending_.load(std::memory_order_relaxed))
+    if (document_)
         document_->release();
-    else
-        std::destroy_at(&index_);
 }
 
-const DataDocument* DataItem::takeDocument() noexcept
+void DataItem::letGoDocument() noexcept
 {
-    const DataDocument* document = document_;
-    new (&index_) std::unique_ptr<KeyIndex>();
-    return document;
-}
-
-void DataItem::holdDocument(const DataDocument* document) noexcept
-{
-    std::destroy_at(&index_);
-    document_ = document;
+    std::exchange(document_, nullptr)->release();
 }
 
 void DataItem::build() const
@@ -63,24 +53,50 @@ void DataItem::build() const
     // objects (a const record is built from the start), so the entries may be
     // filled through a const use.
     auto& self = const_cast<DataItem&>(*this);
-    const DataDocument* document = self.takeDocument();
+    Entries handedOut;
+    handedOut.swap(self.entries_);
     try {
-        document->fillRecord(at_, self);
+        document_->fillRecord(at_, self);
+        // The records and lists handed out stay the record's own.
+        for (auto& [key, value] : handedOut) {
+            auto i = indexOf(key);
+            if (i >= 0)
+                self.entries_[static_cast<std::size_t>(i)].second = std::move(value);
+        }
     } catch (...) {
-        self.entries_.clear();
-        self.holdDocument(document);
+        self.entries_.swap(handedOut);
+        self.index_.reset();
         throw;
     }
-    document->release();
     pending_.store(false, std::memory_order_release);
 }
 
 void DataItem::adopt(DataItem& other)
 {
-    holdDocument(other.takeDocument());
+    if (document_)
+        letGoDocument();
+    document_ = std::exchange(other.document_, nullptr);
     at_ = other.at_;
     other.pending_.store(false, std::memory_order_relaxed);
     pending_.store(true, std::memory_order_release);
+}
+
+std::uint32_t DataItem::viewPlace(std::string_view key) const
+{
+    return document_->fieldPlace(at_, key);
+}
+
+std::optional<DataValue> DataItem::viewChild(std::string_view key, std::uint32_t place) const
+{
+    std::lock_guard lock(DataDocument::lockFor(this));
+    if (!pending_.load(std::memory_order_relaxed))
+        return std::nullopt;
+    auto& handedOut = const_cast<DataItem&>(*this).entries_;
+    for (const auto& entry : handedOut)
+        if (entry.first == key)
+            return entry.second;
+    handedOut.emplace_back(DataDocument::knownKey(key), document_->valueAt(place));
+    return handedOut.back().second;
 }
 
 void DataItem::indexIfLarge() const
@@ -153,68 +169,123 @@ const DataValue* DataItem::find(std::string_view key) const
     return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].second;
 }
 
+// A value of a record not yet built is read from its document in place:
+// `text` for a text, `plain` for another plain value, `held` for a record
+// or list (handed out and kept). Once built, `built` reads the entry.
+template <class Text, class Plain, class Held, class Built>
+auto DataItem::read(std::string_view key, Text&& text, Plain&& plain, Held&& held, Built&& built) const
+    -> decltype(built(nullptr))
+{
+    if (!isBuilt()) {
+        std::uint32_t at = viewPlace(key);
+        if (!at)
+            return built(nullptr);
+        switch (document_->type(at)) {
+        case DataDocument::String:
+            return text(document_->text(at));
+        case DataDocument::Object:
+        case DataDocument::Array:
+            if (auto child = viewChild(key, at))
+                return held(*child);
+            break;
+        default:
+            return plain(document_->valueAt(at));
+        }
+    }
+    return built(find(key));
+}
+
 std::string DataItem::getString(std::string_view key) const
 {
-    auto v = find(key);
-    return v ? v->asString() : std::string();
+    auto value = [](const DataValue& v) { return v.asString(); };
+    return read(
+        key, [](std::string_view t) { return std::string(t); }, value, value,
+        [](const DataValue* v) { return v ? v->asString() : std::string(); });
 }
 
 std::int32_t DataItem::getInt(std::string_view key) const
 {
-    auto v = find(key);
-    return v ? v->asInt() : 0;
+    auto value = [](const DataValue& v) { return v.asInt(); };
+    return read(
+        key, [](std::string_view t) { return DataValueText::leadingInt(t); }, value, value,
+        [](const DataValue* v) { return v ? v->asInt() : 0; });
 }
 
 std::int64_t DataItem::getLong(std::string_view key) const
 {
-    auto v = find(key);
-    return v ? v->asLong() : 0;
+    auto value = [](const DataValue& v) { return v.asLong(); };
+    return read(
+        key, [](std::string_view t) { return DataValueText::leadingInteger(t); }, value, value,
+        [](const DataValue* v) { return v ? v->asLong() : std::int64_t { 0 }; });
 }
 
 double DataItem::getDouble(std::string_view key) const
 {
-    auto v = find(key);
-    return v ? v->asDouble() : 0.0;
+    auto value = [](const DataValue& v) { return v.asDouble(); };
+    return read(
+        key, [](std::string_view t) { return DataValueText::leadingDouble(t); }, value, value,
+        [](const DataValue* v) { return v ? v->asDouble() : 0.0; });
 }
 
 bool DataItem::getBool(std::string_view key) const
 {
-    auto v = find(key);
-    return v && v->asBool();
+    auto value = [](const DataValue& v) { return v.asBool(); };
+    return read(
+        key, [](std::string_view t) { return DataValueText::truth(t); }, value, value,
+        [](const DataValue* v) { return v && v->asBool(); });
 }
 
 DataItemPtr DataItem::getDataItem(std::string_view key) const
 {
-    auto v = find(key);
-    return v ? v->item() : nullptr;
+    auto value = [](const DataValue& v) { return v.item(); };
+    return read(
+        key, [](std::string_view) { return DataItemPtr(); }, value, value,
+        [](const DataValue* v) { return v ? v->item() : nullptr; });
 }
 
 DataItemArrayPtr DataItem::getDataItemArray(std::string_view key) const
 {
-    auto v = find(key);
-    return v ? v->array() : nullptr;
+    auto value = [](const DataValue& v) { return v.array(); };
+    return read(
+        key, [](std::string_view) { return DataItemArrayPtr(); }, value, value,
+        [](const DataValue* v) { return v ? v->array() : nullptr; });
 }
 
 DataValue DataItem::getObject(std::string_view key) const
 {
-    auto v = find(key);
-    return v ? *v : DataValue();
+    auto value = [](const DataValue& v) { return v; };
+    return read(
+        key, [](std::string_view t) { return DataValue(DataText(t)); }, value, value,
+        [](const DataValue* v) { return v ? *v : DataValue(); });
+}
+
+bool DataItem::hasKey(std::string_view key) const
+{
+    if (!isBuilt())
+        return viewPlace(key) != 0;
+    return find(key) != nullptr;
 }
 
 bool DataItem::matchesValue(std::string_view text, std::string_view key) const
 {
-    auto v = find(key);
-    if (!v)
-        return false;
-    if (auto s = v->string())
-        return *s == text;
-    return v->asString() == text;
+    auto value = [text](const DataValue& v) { return v.asString() == text; };
+    return read(
+        key, [text](std::string_view t) { return t == text; }, value, value,
+        [text](const DataValue* v) {
+            if (!v)
+                return false;
+            if (auto s = v->string())
+                return *s == text;
+            return v->asString() == text;
+        });
 }
 
 bool DataItem::matchesBool(bool flag, std::string_view key) const
 {
-    auto v = find(key);
-    return v && v->asBool() == flag;
+    auto value = [flag](const DataValue& v) { return v.asBool() == flag; };
+    return read(
+        key, [flag](std::string_view t) { return DataValueText::truth(t) == flag; }, value, value,
+        [flag](const DataValue* v) { return v && v->asBool() == flag; });
 }
 
 std::vector<std::string> DataItem::allKeys() const
@@ -250,7 +321,7 @@ void DataItem::setDataItemArray(DataItemArrayPtr value, std::string_view key)
 
 void DataItem::setObject(DataValue value, std::string_view key)
 {
-    ensureBuilt();
+    ensureOwned();
     if (value.isNil() || replace(value, key))
         return;
     entries_.emplace_back(DataKey(key), std::move(value));
@@ -282,7 +353,7 @@ void DataItem::indexLast()
 
 void DataItem::remove(std::string_view key)
 {
-    ensureBuilt();
+    ensureOwned();
     auto i = indexOf(key);
     if (i < 0)
         return;
@@ -317,10 +388,9 @@ void DataItem::syncDataFromKey(std::string_view from, std::string_view to)
 
 DataItem& DataItem::clear()
 {
-    if (pending_.load(std::memory_order_relaxed)) {
-        takeDocument()->release();
-        pending_.store(false, std::memory_order_relaxed);
-    }
+    pending_.store(false, std::memory_order_relaxed);
+    if (document_)
+        letGoDocument();
     entries_.clear();
     index_.reset();
     return *this;
@@ -330,7 +400,7 @@ void DataItem::append(const DataItem& other)
 {
     if (&other == this)
         return;
-    ensureBuilt();
+    ensureOwned();
     other.ensureBuilt();
     makeRoomFor(other.entries_.size());
     for (const auto& [key, value] : other.entries_)
@@ -341,11 +411,11 @@ void DataItem::append(DataItem&& other)
 {
     if (&other == this)
         return;
-    if (!other.isBuilt() && isBuilt() && entries_.empty()) {
+    if (!other.isBuilt() && other.entries_.empty() && isBuilt() && entries_.empty()) {
         adopt(other);
         return;
     }
-    ensureBuilt();
+    ensureOwned();
     other.ensureBuilt();
     if (entries_.empty()) {
         entries_.swap(other.entries_);
@@ -366,14 +436,14 @@ void DataItem::append(const DataItemPtr& other)
 
 void DataItem::appendDictionary(const Entries& entries)
 {
-    ensureBuilt();
+    ensureOwned();
     for (const auto& [key, value] : entries)
         put(value, key);
 }
 
 void DataItem::appendDictionary(Entries&& entries)
 {
-    ensureBuilt();
+    ensureOwned();
     makeRoomFor(entries.size());
     for (auto& [key, value] : entries)
         put(std::move(value), key);
@@ -440,12 +510,13 @@ std::string DataItem::toData() const
 DataItemPtr DataItem::copy() const
 {
     if (!isBuilt()) {
-        // The document never changes, so a record not yet built is copied
-        // as another view of the same place.
+        // The document never changes, so a record not yet built that has
+        // handed nothing out is copied as another view of the same place.
         std::lock_guard lock(DataDocument::lockFor(this));
-        if (pending_.load(std::memory_order_relaxed))
+        if (pending_.load(std::memory_order_relaxed) && entries_.empty())
             return std::make_shared<DataItem>(DataDocumentPlace { document_, at_ });
     }
+    ensureBuilt();
     auto out = create();
     out->reserve(entries_.size());
     for (const auto& [key, value] : entries_)

@@ -23,8 +23,10 @@ struct DataDocumentPlace;
 // Used on the main thread only.
 //
 // A record read from a reply starts as a view of its place in the reply's
-// kept document and builds its entries the first time anything uses it (its
-// own records and lists are views again); from then on it is an ordinary
+// kept document: plain values are read from the document in place, and
+// its records and lists are handed out as views again (kept, so changes to
+// them stay). It builds its entries the first time anything needs them
+// (a change, its entries, a copy out); from then on it is an ordinary
 // record. Building is guarded, so reading one record from two threads at
 // once stays as safe as it was.
 class DataItem {
@@ -64,7 +66,7 @@ public:
     DataValue getObject(std::string_view key) const;
     // The stored value without a copy; nullptr when missing.
     const DataValue* find(std::string_view key) const;
-    bool hasKey(std::string_view key) const { return find(key) != nullptr; }
+    bool hasKey(std::string_view key) const;
     // YES when the key is present and getString of it equals the text.
     bool matchesValue(std::string_view text, std::string_view key) const;
     bool matchesBool(bool flag, std::string_view key) const;
@@ -148,13 +150,26 @@ private:
             build();
     }
     void build() const;
-    // Takes over the place of a record not yet built (this one is built and
-    // empty); the other is left empty.
+    // Builds the record and lets its document go: before any change.
+    void ensureOwned()
+    {
+        ensureBuilt();
+        if (document_)
+            letGoDocument();
+    }
+    void letGoDocument() noexcept;
+    // Takes over the place of a record not yet built and holding no handed
+    // out values (this one is built and empty); the other is left empty.
     void adopt(DataItem& other);
-    // Turns the shared room from the document to an empty key index, and
-    // back; the reference moves with the pointer.
-    const DataDocument* takeDocument() noexcept;
-    void holdDocument(const DataDocument* document) noexcept;
+    // While the record waits to be built: the place of the value under the
+    // key in the document, 0 when there is none.
+    std::uint32_t viewPlace(std::string_view key) const;
+    // The record or list at the place, handed out once and kept (under the
+    // key) until the record is built; nullopt once it is built.
+    std::optional<DataValue> viewChild(std::string_view key, std::uint32_t place) const;
+    template <class Text, class Plain, class Held, class Built>
+    auto read(std::string_view key, Text&& text, Plain&& plain, Held&& held, Built&& built) const
+        -> decltype(built(nullptr));
     // Builds the key index when the record holds many keys.
     void indexIfLarge() const;
 
@@ -174,15 +189,16 @@ private:
     // Room for `extra` more keys, growing geometrically.
     void makeRoomFor(std::size_t extra);
 
+    // Until the record is built, the records and lists it has handed out;
+    // then its entries.
     Entries entries_;
-    // Until the record is built, the document it reads from (one reference
-    // held, at `at_`); once built, the key index: made once the record holds
-    // many keys, so lookups stay cheap, and kept up to date by every change
-    // rather than rebuilt. Sharing the room keeps a record small.
-    union {
-        mutable std::unique_ptr<KeyIndex> index_ {};
-        const DataDocument* document_;
-    };
+    // The key index: made once the record holds many keys, so lookups stay
+    // cheap, and kept up to date by every change rather than rebuilt.
+    mutable std::unique_ptr<KeyIndex> index_;
+    // The document it reads from (one reference held, at `at_`): until the
+    // record is first changed, since a reader on another thread may still
+    // be reading it in place when it is built.
+    const DataDocument* document_ = nullptr;
     std::uint32_t at_ = 0;
     mutable std::atomic<bool> pending_ { false };
 };

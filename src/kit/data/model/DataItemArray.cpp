@@ -296,26 +296,40 @@ void DataItemArray::build() const
         self.items_.clear();
         throw;
     }
-    std::exchange(self.document_, nullptr)->release();
+    // The document is kept until the list is changed: a reader on another
+    // thread may still be reading it in place.
     pending_.store(false, std::memory_order_release);
 }
 
 std::size_t DataItemArray::sizeBeforeBuilt() const
 {
-    {
-        std::lock_guard lock(DataDocument::lockFor(this));
-        if (pending_.load(std::memory_order_relaxed)) {
-            std::size_t count = document_->count(at_);
-            if (count < DataDocument::kCountUnknown)
-                return count;
-        }
-    }
+    // The document stays while the list is not changed, built or not.
+    std::size_t count = document_->count(at_);
+    if (count < DataDocument::kCountUnknown)
+        return count;
     ensureBuilt();
     return items_.size();
 }
 
+void DataItemArray::letGoDocument() noexcept
+{
+    std::exchange(document_, nullptr)->release();
+}
+
+std::uint32_t DataItemArray::viewPlace(std::size_t index) const
+{
+    // A long list is built rather than walked to each element.
+    constexpr std::size_t kWalked = 16;
+    if (isBuilt() || document_->count(at_) > kWalked)
+        return 0;
+    std::uint32_t at = document_->elementPlace(at_, index);
+    return at && !document_->isContainer(at) ? at : 0;
+}
+
 void DataItemArray::adopt(DataItemArray& other)
 {
+    if (document_)
+        letGoDocument();
     document_ = std::exchange(other.document_, nullptr);
     at_ = other.at_;
     other.pending_.store(false, std::memory_order_relaxed);
@@ -374,14 +388,14 @@ void DataItemArray::prefetchAhead(std::size_t index) const
 
 void DataItemArray::addObject(DataValue value)
 {
-    ensureBuilt();
+    ensureOwned();
     if (!value.isNil())
         items_.push_back(std::move(value));
 }
 
 void DataItemArray::addObject(DataValue value, std::size_t position)
 {
-    ensureBuilt();
+    ensureOwned();
     if (value.isNil() || position > items_.size())
         return;
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position), std::move(value));
@@ -407,7 +421,7 @@ void DataItemArray::append(const DataItemArray& other)
 {
     if (&other == this)
         return;
-    ensureBuilt();
+    ensureOwned();
     other.ensureBuilt();
     appendArray(other.items_);
 }
@@ -420,7 +434,7 @@ void DataItemArray::append(DataItemArray&& other)
         adopt(other);
         return;
     }
-    ensureBuilt();
+    ensureOwned();
     other.ensureBuilt();
     if (items_.empty())
         items_.swap(other.items_);
@@ -439,7 +453,7 @@ void DataItemArray::appendFront(const DataItemArray& other, std::string_view uni
 {
     if (&other == this)
         return;
-    ensureBuilt();
+    ensureOwned();
     other.ensureBuilt();
     if (other.items_.empty())
         return;
@@ -475,7 +489,7 @@ void DataItemArray::appendUniqueItems(const DataItemArray& other, std::string_vi
         append(other);
         return;
     }
-    ensureBuilt();
+    ensureOwned();
     other.ensureBuilt();
     // The rows taken are counted first, so the list grows once and the
     // table keeps reading the held rows from where they stand.
@@ -499,7 +513,7 @@ void DataItemArray::appendUniqueItems(const DataItemArray& other, std::string_vi
 
 void DataItemArray::appendArray(const std::vector<DataValue>& values)
 {
-    ensureBuilt();
+    ensureOwned();
     // Sharing a record counts it, so its counts are asked for a few rows
     // ahead, and so is the room the rows go to: a count waits for the stores
     // before it.
@@ -519,7 +533,7 @@ void DataItemArray::appendArray(const std::vector<DataValue>& values)
 
 void DataItemArray::appendArray(std::vector<DataValue>&& values)
 {
-    ensureBuilt();
+    ensureOwned();
     makeRoomFor(values.size());
     for (auto& value : values)
         addObject(std::move(value));
@@ -539,12 +553,26 @@ DataItemPtr DataItemArray::getItem(std::size_t index) const
 
 std::string DataItemArray::getString(std::size_t index) const
 {
+    if (index >= size())
+        return std::string();
+    if (std::uint32_t at = viewPlace(index)) {
+        if (document_->type(at) == DataDocument::String)
+            return std::string(document_->text(at));
+        return document_->valueAt(at).asString();
+    }
     ensureBuilt();
     return index < items_.size() ? items_[index].asString() : std::string();
 }
 
 std::int32_t DataItemArray::getInt(std::size_t index) const
 {
+    if (index >= size())
+        return 0;
+    if (std::uint32_t at = viewPlace(index)) {
+        if (document_->type(at) == DataDocument::String)
+            return DataValueText::leadingInt(document_->text(at));
+        return document_->valueAt(at).asInt();
+    }
     ensureBuilt();
     return index < items_.size() ? items_[index].asInt() : 0;
 }
@@ -606,7 +634,7 @@ std::string DataItemArray::getItemJoinedKeys(std::string_view key) const
 
 int DataItemArray::removeByIndex(std::size_t index)
 {
-    ensureBuilt();
+    ensureOwned();
     if (index >= items_.size())
         return 0;
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -615,7 +643,7 @@ int DataItemArray::removeByIndex(std::size_t index)
 
 int DataItemArray::removeObject(const DataValue& value)
 {
-    ensureBuilt();
+    ensureOwned();
     auto before = items_.size();
     std::erase_if(items_, [&](const DataValue& element) { return sameElement(element, value); });
     return static_cast<int>(before - items_.size());
@@ -623,10 +651,9 @@ int DataItemArray::removeObject(const DataValue& value)
 
 DataItemArray& DataItemArray::clear()
 {
-    if (pending_.load(std::memory_order_relaxed)) {
-        std::exchange(document_, nullptr)->release();
-        pending_.store(false, std::memory_order_relaxed);
-    }
+    pending_.store(false, std::memory_order_relaxed);
+    if (document_)
+        letGoDocument();
     items_.clear();
     return *this;
 }

@@ -18,7 +18,8 @@ struct DataDocumentPlace;
 // An ordered list of records and plain values. Held by DataItemArrayPtr.
 // Out-of-range indexes read as nil, "" or 0; nothing here fails loudly.
 // A list read from a reply is built the first time it is used, as a record
-// is (see DataItem); its size is known before.
+// is (see DataItem); its size is known before, and a short list reads its
+// plain elements in place until then.
 class DataItemArray {
 public:
     DataItemArray() = default;
@@ -94,7 +95,7 @@ public:
     // keep their order. Returns how many.
     template <class Test> int removeIf(Test&& test)
     {
-        ensureBuilt();
+        ensureOwned();
         std::size_t kept = 0;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             prefetchAhead(i);
@@ -143,6 +144,17 @@ private:
     }
     void build() const;
     std::size_t sizeBeforeBuilt() const;
+    // Builds the list and lets its document go: before any change.
+    void ensureOwned()
+    {
+        ensureBuilt();
+        if (document_)
+            letGoDocument();
+    }
+    void letGoDocument() noexcept;
+    // While a short list waits to be built: the place of a plain element in
+    // the document; 0 otherwise.
+    std::uint32_t viewPlace(std::size_t index) const;
     // Takes over the place of a list not yet built (this one is built and
     // empty); the other is left empty.
     void adopt(DataItemArray& other);
@@ -155,7 +167,9 @@ private:
     void prefetchAhead(std::size_t index) const;
 
     std::vector<DataValue> items_;
-    // Where the list reads from until it is built (one reference held).
+    // Where the list reads from (one reference held): until it is changed,
+    // since a reader on another thread may still be reading it in place
+    // when it is built.
     const DataDocument* document_ = nullptr;
     std::uint32_t at_ = 0;
     mutable std::atomic<bool> pending_ { false };

@@ -165,17 +165,8 @@ bool DataValue::asBool() const
         return std::get<double>(value_) != 0.0;
     case Kind::Boolean:
         return std::get<bool>(value_);
-    case Kind::String: {
-        std::string_view text = *string();
-        if (text.size() <= 4) {
-            std::string lower(text);
-            for (auto& c : lower)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (lower == "y" || lower == "on" || lower == "yes" || lower == "true")
-                return true;
-        }
-        return clamp32(DataValueText::leadingInteger(text)) != 0;
-    }
+    case Kind::String:
+        return DataValueText::truth(*string());
     default:
         return false;
     }
@@ -219,6 +210,24 @@ DataValue DataValue::copy() const
 }
 
 namespace DataValueText {
+
+bool truth(std::string_view text)
+{
+    if (text.size() <= 4) {
+        char lower[4];
+        for (std::size_t i = 0; i < text.size(); ++i)
+            lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        std::string_view word(lower, text.size());
+        if (word == "y" || word == "on" || word == "yes" || word == "true")
+            return true;
+    }
+    return clamp32(leadingInteger(text)) != 0;
+}
+
+std::int32_t leadingInt(std::string_view text)
+{
+    return clamp32(leadingInteger(text));
+}
 
 std::string fromDouble(double number)
 {

@@ -191,4 +191,8 @@ std::string fromDouble(double number);
 std::int64_t leadingInteger(std::string_view text);
 // The leading number of a text (integer, fraction, exponent); 0 when none.
 double leadingDouble(std::string_view text);
+// A text read as a flag (see DataValue::asBool).
+bool truth(std::string_view text);
+// A text read as a 32-bit integer (see DataValue::asInt).
+std::int32_t leadingInt(std::string_view text);
 } // namespace DataValueText

@@ -8,6 +8,8 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -27,58 +29,297 @@ namespace {
 // Replies larger than this are read by a reader of their own (see read).
 constexpr std::size_t kReusedParserLimit = 4u << 20;
 
-// A parser with the padded copy of the text it reads, both kept between
-// replies so a parse allocates nothing of its own.
+// The parsed reply rewritten compact, in one pass over the reader's tape:
+// each key's text is kept once for the whole reply (the rows of a list
+// repeat the same dozen keys), a value's text once after its 32-bit length,
+// and an integer that fits in the word's 56 bits in that one word. Built in
+// buffers kept by the thread, then copied to exact size.
+class Compactor {
+public:
+    DataDocument::Ref keep(const simdjson::dom::document& parsed)
+    {
+        const std::uint64_t* in = parsed.tape.get();
+        const auto* strings = reinterpret_cast<const char*>(parsed.string_buf.get());
+        auto words = static_cast<std::size_t>(in[0] & kPayload);
+        tape_.reserve(words);
+        texts_.clear();
+        keys_.assign(keys_.size(), kFree);
+        guesses_.fill(kFree);
+        keyCount_ = 0;
+        std::size_t depth = 0;
+        std::size_t out = 0;
+        tape_[out++] = in[0];
+        for (std::size_t at = 1; at < words;) {
+            std::uint64_t word = in[at];
+            auto type = static_cast<char>(word >> 56);
+            switch (type) {
+            case '{':
+            case '[':
+                if (depth == kDeepest)
+                    return {};
+                open_[depth++] = { static_cast<std::uint32_t>(out), 0, type == '{', true };
+                tape_[out++] = word & ~std::uint64_t { 0xFFFFFFFF };
+                ++at;
+                continue;
+            case '}':
+            case ']': {
+                Open started = open_[--depth];
+                tape_[out] = (word & ~kPayload) | started.at;
+                ++out;
+                tape_[started.at] |= out;
+                ++at;
+                valueDone(depth);
+                continue;
+            }
+            case '"': {
+                const char* chars = strings + (word & kPayload);
+                std::uint32_t size;
+                std::memcpy(&size, chars, sizeof size);
+                std::string_view text(chars + sizeof size, size);
+                bool isKey = depth && open_[depth - 1].object && open_[depth - 1].expectKey;
+                std::uint64_t offset;
+                if (isKey) {
+                    Open& object = open_[depth - 1];
+                    // Rows repeat the keys of the row before, in order.
+                    std::uint64_t& guess = guesses_[(depth & (kGuessDepths - 1)) * kGuessFields
+                        + std::min<std::size_t>(object.field, kGuessFields - 1)];
+                    if (guess < texts_.size() && sameText(placed(guess), text))
+                        offset = guess;
+                    else
+                        offset = guess = keyOffset(text);
+                    ++object.field;
+                    object.expectKey = false;
+                } else {
+                    offset = place(text);
+                    valueDone(depth);
+                }
+                tape_[out++] = (word & ~kPayload) | offset;
+                ++at;
+                continue;
+            }
+            case 'l': {
+                auto value = static_cast<std::int64_t>(in[at + 1]);
+                if (value >= kSmallest && value <= kLargest) {
+                    tape_[out++] = (std::uint64_t { DataDocument::SmallInt } << 56)
+                        | (static_cast<std::uint64_t>(value) & kPayload);
+                } else {
+                    tape_[out++] = word;
+                    tape_[out++] = in[at + 1];
+                }
+                at += 2;
+                valueDone(depth);
+                continue;
+            }
+            case 'u':
+            case 'd':
+                tape_[out++] = word;
+                tape_[out++] = in[at + 1];
+                at += 2;
+                valueDone(depth);
+                continue;
+            case 'r':
+                // The final root word, pointing back to the first.
+                tape_[out++] = word & ~kPayload;
+                ++at;
+                continue;
+            default:
+                tape_[out++] = word;
+                ++at;
+                valueDone(depth);
+                continue;
+            }
+        }
+        tape_[0] = (tape_[0] & ~kPayload) | out;
+        return DataDocument::create(tape_.data(), out, texts_.data(), texts_.size());
+    }
+
+private:
+    static constexpr std::uint64_t kPayload = (std::uint64_t { 1 } << 56) - 1;
+    static constexpr std::int64_t kLargest = (std::int64_t { 1 } << 55) - 1;
+    static constexpr std::int64_t kSmallest = -(std::int64_t { 1 } << 55);
+    static constexpr std::size_t kDeepest = kMaxDepth + 2;
+    static constexpr std::uint64_t kFree = UINT64_MAX;
+
+    struct Open {
+        std::uint32_t at;
+        std::uint32_t field;
+        bool object;
+        bool expectKey;
+    };
+
+    // A value of the object at hand is done: a key comes next.
+    void valueDone(std::size_t depth)
+    {
+        if (depth)
+            open_[depth - 1].expectKey = true;
+    }
+
+    // The text after its length; answers its offset.
+    std::uint64_t place(std::string_view text)
+    {
+        std::size_t offset = texts_.size();
+        auto size = static_cast<std::uint32_t>(text.size());
+        char* at = texts_.grow(sizeof size + text.size());
+        std::memcpy(at, &size, sizeof size);
+        if (!text.empty())
+            std::memcpy(at + sizeof size, text.data(), text.size());
+        return offset;
+    }
+
+    std::string_view placed(std::uint64_t offset) const
+    {
+        std::uint32_t size;
+        std::memcpy(&size, texts_.data() + offset, sizeof size);
+        return { texts_.data() + offset + sizeof size, size };
+    }
+
+    static std::size_t hashOf(std::string_view text)
+    {
+        std::uint64_t h = text.size() * 0x9E3779B97F4A7C15ull;
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            h = (h ^ word) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+        for (; i < text.size(); ++i)
+            h = (h ^ static_cast<unsigned char>(text[i])) * 0x100000001B3ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    // The one offset of a key's text in this reply.
+    std::uint64_t keyOffset(std::string_view text)
+    {
+        if ((keyCount_ + 1) * 2 > keys_.size())
+            grow();
+        std::size_t mask = keys_.size() - 1;
+        for (std::size_t i = hashOf(text) & mask;; i = (i + 1) & mask) {
+            if (keys_[i] == kFree) {
+                std::uint64_t offset = place(text);
+                keys_[i] = offset;
+                ++keyCount_;
+                return offset;
+            }
+            if (sameText(placed(keys_[i]), text))
+                return keys_[i];
+        }
+    }
+
+    void grow()
+    {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(64, keys_.size() * 2), kFree);
+        old.swap(keys_);
+        std::size_t mask = keys_.size() - 1;
+        for (std::uint64_t offset : old) {
+            if (offset == kFree)
+                continue;
+            std::size_t i = hashOf(placed(offset)) & mask;
+            while (keys_[i] != kFree)
+                i = (i + 1) & mask;
+            keys_[i] = offset;
+        }
+    }
+
+    // The growing texts, never cleared to zeros first.
+    class Texts {
+    public:
+        std::size_t size() const { return size_; }
+        const char* data() const { return data_.get(); }
+        void clear() { size_ = 0; }
+        char* grow(std::size_t more)
+        {
+            if (more > capacity_ - size_) {
+                if (more > std::numeric_limits<std::size_t>::max() / 2 - size_)
+                    throw std::bad_alloc();
+                std::size_t capacity = std::max({ size_ + more, capacity_ * 2, std::size_t { 4096 } });
+                auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+                if (size_)
+                    std::memcpy(bigger.get(), data_.get(), size_);
+                data_ = std::move(bigger);
+                capacity_ = capacity;
+            }
+            char* at = data_.get() + size_;
+            size_ += more;
+            return at;
+        }
+
+    private:
+        std::unique_ptr<char[]> data_;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+
+    static constexpr std::size_t kGuessDepths = 8;
+    static constexpr std::size_t kGuessFields = 32;
+
+    // Room for a tape, never cleared to zeros first.
+    class Tape {
+    public:
+        void reserve(std::size_t words)
+        {
+            if (words > capacity_) {
+                data_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
+                capacity_ = words;
+            }
+        }
+        std::uint64_t* data() { return data_.get(); }
+        std::uint64_t& operator[](std::size_t at) { return data_[at]; }
+
+    private:
+        std::unique_ptr<std::uint64_t[]> data_;
+        std::size_t capacity_ = 0;
+    };
+
+    // Equal texts, compared inline: keys are short.
+    static bool sameText(std::string_view a, std::string_view b)
+    {
+        std::size_t n = a.size();
+        if (n != b.size())
+            return false;
+        if (n >= 8) {
+            if (n > 16)
+                return std::memcmp(a.data(), b.data(), n) == 0;
+            std::uint64_t a0, a1, b0, b1;
+            std::memcpy(&a0, a.data(), 8);
+            std::memcpy(&b0, b.data(), 8);
+            std::memcpy(&a1, a.data() + n - 8, 8);
+            std::memcpy(&b1, b.data() + n - 8, 8);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        if (n >= 4) {
+            std::uint32_t a0, a1, b0, b1;
+            std::memcpy(&a0, a.data(), 4);
+            std::memcpy(&b0, b.data(), 4);
+            std::memcpy(&a1, a.data() + n - 4, 4);
+            std::memcpy(&b1, b.data() + n - 4, 4);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
+    Tape tape_;
+    Texts texts_;
+    // The key met last at each field number of objects at each depth.
+    std::array<std::uint64_t, kGuessDepths * kGuessFields> guesses_ {};
+    // Offsets of the keys' texts, open-addressed by hash.
+    std::vector<std::uint64_t> keys_;
+    std::size_t keyCount_ = 0;
+    std::array<Open, kDeepest> open_ {};
+};
+
+// A parser with the padded copy of the text it reads and the buffers the
+// reply is rewritten in, all kept between replies so a parse allocates
+// nothing of its own.
 struct Reader {
     simdjson::dom::parser parser;
     std::vector<char> padded;
+    Compactor compactor;
     bool capped = false;
 };
-
-// Where the length, characters and end mark of the string of a tape word
-// end in the parser's texts.
-std::size_t documentTextEnd(const simdjson::dom::document& parsed, std::uint64_t word)
-{
-    std::uint64_t offset = word & ((std::uint64_t { 1 } << 56) - 1);
-    std::uint32_t size;
-    std::memcpy(&size, parsed.string_buf.get() + offset, sizeof size);
-    return static_cast<std::size_t>(offset) + sizeof size + size + 1;
-}
-
-// The used part of the parser's texts: up to the end of the last string on
-// the tape. A number's value is the word after its type and may look like
-// any type, so a word is taken for a string only when the words before it
-// show it is not a number's value: before a run of k words that look like
-// number types stands a true type word, and the types and values alternate
-// from there.
-std::size_t usedTextBytes(const simdjson::dom::document& parsed, std::size_t words)
-{
-    const std::uint64_t* tape = parsed.tape.get();
-    auto isNumberType = [](std::uint64_t word) {
-        char type = static_cast<char>(word >> 56);
-        return type == 'l' || type == 'u' || type == 'd';
-    };
-    for (std::size_t at = words - 1; at-- > 1;) {
-        if (static_cast<char>(tape[at] >> 56) != '"')
-            continue;
-        std::size_t run = 0;
-        while (at - run > 1 && isNumberType(tape[at - run - 1]))
-            ++run;
-        if (run % 2 == 0)
-            return documentTextEnd(parsed, tape[at]);
-    }
-    return 0;
-}
-
-// The parsed reply copied to exact size: the tape up to its final word and
-// the texts up to the end of the last string.
-DataDocument::Ref keep(const simdjson::dom::document& parsed)
-{
-    const std::uint64_t* tape = parsed.tape.get();
-    auto words = static_cast<std::size_t>(tape[0] & ((std::uint64_t { 1 } << 56) - 1));
-    std::size_t bytes = usedTextBytes(parsed, words);
-    return DataDocument::create(tape, words, reinterpret_cast<const char*>(parsed.string_buf.get()), bytes);
-}
 
 // A number JSON allows that neither a 64-bit integer nor a double holds: an
 // integer past 64 bits, which becomes the nearest double, or a number past
@@ -168,7 +409,7 @@ DataDocument::Ref parseWith(Reader& reader, std::string_view json, simdjson::err
     error = reader.parser.parse(padded.data(), json.size(), false).get(root);
     if (error)
         return {};
-    return keep(reader.parser.doc);
+    return reader.compactor.keep(reader.parser.doc);
 }
 
 } // namespace

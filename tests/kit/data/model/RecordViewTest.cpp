@@ -137,6 +137,11 @@ std::vector<std::string> replies()
         R"({"items":[{"id":1,"name":"one","tags":["a","b"]},{"id":2,"name":"two","tags":[]},{"name":"three","id":3},7,"x",null,[1,[2,[3]]]]})",
         R"({"long":")" + std::string(5000, 'L') + R"(","mid":")" + std::string(300, 'm') + R"("})",
         deepNesting(100), // 200 levels
+        // Integers at the edges of those kept in one word of the reply.
+        R"({"in":36028797018963967,"inNeg":-36028797018963968,"out":36028797018963968,"outNeg":-36028797018963969})",
+        // Keys repeated in another order, nested under the same keys, and a key equal to a value.
+        R"({"items":[{"a":1,"b":2},{"b":3,"a":4},{"a":{"a":{"b":1}},"b":[{"b":1,"a":"a"}]},{"a":5,"a":6,"b":7}]})",
+        manyKeys(300, true),
         R"({"detailinfo":{"page":1},"items":[{"id":1}],"result":true,"message":"ok"})",
     };
 }
@@ -164,6 +169,58 @@ TEST_F(RecordViewTest, BuiltOnFirstUseHoldsWhatARecordFilledAtOnceHolds)
         wanted->append(*expected.item());
         EXPECT_TRUE(sameTree(DataValue(into), DataValue(wanted)));
     }
+}
+
+// A record not yet built reads its plain values in place, as the built
+// record reads them, and stays unbuilt; the records and lists it hands out
+// are kept, so changes to them stay when it is built, copied or written.
+TEST_F(RecordViewTest, ARecordNotYetBuiltReadsInPlaceAsWhenBuilt)
+{
+    for (const auto& json : replies()) {
+        SCOPED_TRACE(json.substr(0, 120));
+        auto expected = filledAtOnce(OrderedJson::parse(json)).item();
+        ASSERT_TRUE(expected);
+        auto read = DataItem::fromJSONString(json);
+        auto keys = expected->allKeys();
+        keys.push_back("missing");
+        for (const auto& key : keys) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(read->getString(key), expected->getString(key));
+            EXPECT_EQ(read->getInt(key), expected->getInt(key));
+            EXPECT_EQ(read->getLong(key), expected->getLong(key));
+            EXPECT_EQ(read->getDouble(key), expected->getDouble(key));
+            EXPECT_EQ(read->getBool(key), expected->getBool(key));
+            EXPECT_EQ(read->hasKey(key), expected->hasKey(key));
+            EXPECT_EQ(read->matchesValue(expected->getString(key), key), expected->hasKey(key));
+            EXPECT_EQ(read->matchesBool(true, key), expected->matchesBool(true, key));
+            EXPECT_TRUE(read->getObject(key).equals(expected->getObject(key)));
+            EXPECT_EQ(!read->getDataItem(key), !expected->getDataItem(key));
+            EXPECT_EQ(!read->getDataItemArray(key), !expected->getDataItemArray(key));
+        }
+        EXPECT_FALSE(read->isBuilt());
+        EXPECT_TRUE(sameTree(DataValue(read), DataValue(expected)));
+    }
+
+    auto row = DataItem::fromJSONString(R"({"id":1,"tags":["a","b"],"who":{"name":"x"},"n":"12"})");
+    auto tags = row->getDataItemArray("tags");
+    EXPECT_EQ(tags, row->getDataItemArray("tags"));
+    EXPECT_EQ(tags->getString(1), "b");
+    EXPECT_EQ(tags->getInt(5), 0);
+    EXPECT_FALSE(tags->isBuilt());
+    tags->addObject("c");
+    row->getDataItem("who")->setString("y", "name");
+    EXPECT_FALSE(row->isBuilt());
+    EXPECT_EQ(row->getInt("n"), 12);
+    EXPECT_EQ(row->getDataItemArray("tags")->size(), 3u);
+    auto copied = row->copy();
+    EXPECT_EQ(copied->getDataItemArray("tags")->getString(2), "c");
+    EXPECT_EQ(copied->getDataItem("who")->getString("name"), "y");
+    EXPECT_EQ(row->toJSONString(),
+        DataItem::fromDictionary({ { "id", 1 }, { "tags", DataItemArray::fromArray({ "a", "b", "c" }) },
+                                     { "who", DataItem::fromDictionary({ { "name", "y" } }) }, { "n", "12" } })
+            ->toJSONString());
+    EXPECT_TRUE(row->isBuilt());
+    EXPECT_EQ(row->getDataItemArray("tags"), tags);
 }
 
 TEST_F(RecordViewTest, ListsAndTopLevelValuesReadAsBefore)
@@ -405,12 +462,28 @@ TEST_F(RecordViewTest, TheKeptReplyGoesWithTheLastRecordThatNeedsIt)
         EXPECT_GT(DataDocument::liveBytesForTesting(), before);
         row = result->getItem(1);
     }
-    // The row, not yet built, still needs the reply.
+    // The row, not yet built, still needs the reply; so does it while it
+    // is only read, and while its list is.
     EXPECT_GT(DataDocument::liveBytesForTesting(), before);
     EXPECT_EQ(row->getInt("id"), 2);
-    // Built, it still has a list that is not.
-    EXPECT_GT(DataDocument::liveBytesForTesting(), before);
     EXPECT_EQ(row->getDataItemArray("tags")->getString(0), "b");
+    EXPECT_GT(DataDocument::liveBytesForTesting(), before);
+    // Changed, the row is built and lets the reply go; its list still reads from it.
+    auto tags = row->getDataItemArray("tags");
+    row->setInt(3, "id");
+    EXPECT_GT(DataDocument::liveBytesForTesting(), before);
+    tags->addObject("c");
+    EXPECT_EQ(DataDocument::liveBytesForTesting(), before);
+    EXPECT_EQ(row->getDataItemArray("tags")->getString(1), "c");
+    row.reset();
+    {
+        // A row only read lets it go with the last holder.
+        auto result = DataResult::fromJSONString(R"({"items":[{"id":1,"tags":["a"]}]})");
+        row = result->getItem(0);
+        EXPECT_EQ(row->getDataItemArray("tags")->size(), 1u);
+    }
+    EXPECT_GT(DataDocument::liveBytesForTesting(), before);
+    row.reset();
     EXPECT_EQ(DataDocument::liveBytesForTesting(), before);
 
     // Let go unbuilt, and cleared unbuilt.
