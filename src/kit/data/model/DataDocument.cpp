@@ -27,8 +27,8 @@ struct DataItemBuilder {
     static DataValue& append(DataItem& item, const DataKey& key)
     {
         auto& entry = item.entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>());
-        if (item.index_)
-            item.index_->emplace(entry.first.str(), item.entries_.size() - 1);
+        if (auto* index = item.keyIndex())
+            index->emplace(entry.first.str(), item.entries_.size() - 1);
         return entry.second;
     }
     static void reserve(DataItem& item, std::size_t count) { item.entries_.reserve(count); }

@@ -35,8 +35,20 @@ DataItem::DataItem(DataDocumentPlace place)
 
 DataItem::~DataItem()
 {
+    delete keyIndex();
     if (document_)
         document_->release();
+}
+
+void DataItem::setKeyIndex(KeyIndex* index) const noexcept
+{
+    delete keyIndex();
+    link_.store(reinterpret_cast<std::uintptr_t>(index), std::memory_order_relaxed);
+}
+
+void DataItem::keepInLinkedList() const
+{
+    DataItemArray::keepRow(*this);
 }
 
 void DataItem::letGoDocument() noexcept
@@ -46,6 +58,8 @@ void DataItem::letGoDocument() noexcept
 
 void DataItem::build() const
 {
+    // Kept first (under the list's lock, never inside this record's own).
+    keepInList();
     std::lock_guard lock(DataDocument::lockFor(this));
     if (!pending_.load(std::memory_order_relaxed))
         return;
@@ -65,7 +79,7 @@ void DataItem::build() const
         }
     } catch (...) {
         self.entries_.swap(handedOut);
-        self.index_.reset();
+        self.setKeyIndex(nullptr);
         throw;
     }
     pending_.store(false, std::memory_order_release);
@@ -88,6 +102,8 @@ std::uint32_t DataItem::viewPlace(std::string_view key) const
 
 std::optional<DataValue> DataItem::viewChild(std::string_view key, std::uint32_t place) const
 {
+    // What the row hands out stays its own, so its list keeps it.
+    keepInList();
     std::lock_guard lock(DataDocument::lockFor(this));
     if (!pending_.load(std::memory_order_relaxed))
         return std::nullopt;
@@ -101,7 +117,7 @@ std::optional<DataValue> DataItem::viewChild(std::string_view key, std::uint32_t
 
 void DataItem::indexIfLarge() const
 {
-    if (entries_.size() > kIndexThreshold && !index_)
+    if (entries_.size() > kIndexThreshold && !keyIndex())
         rebuildIndex();
 }
 
@@ -143,10 +159,11 @@ DataItemPtr DataItem::fromData(std::string_view archive)
 std::ptrdiff_t DataItem::indexOf(std::string_view key) const
 {
     if (entries_.size() > kIndexThreshold) {
-        if (!index_)
-            rebuildIndex();
-        auto it = index_->find(key);
-        return it == index_->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+        const KeyIndex* index = keyIndex();
+        if (!index)
+            index = rebuildIndex();
+        auto it = index->find(key);
+        return it == index->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
     }
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].first == key)
@@ -154,12 +171,14 @@ std::ptrdiff_t DataItem::indexOf(std::string_view key) const
     return -1;
 }
 
-void DataItem::rebuildIndex() const
+const DataItem::KeyIndex* DataItem::rebuildIndex() const
 {
-    index_ = std::make_unique<KeyIndex>();
-    index_->reserve(entries_.size() * 2);
+    auto index = std::make_unique<KeyIndex>();
+    index->reserve(entries_.size() * 2);
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        index_->emplace(entries_[i].first.str(), i);
+        index->emplace(entries_[i].first.str(), i);
+    setKeyIndex(index.get());
+    return index.release();
 }
 
 const DataValue* DataItem::find(std::string_view key) const
@@ -347,8 +366,8 @@ bool DataItem::replace(DataValue& value, std::string_view key)
 
 void DataItem::indexLast()
 {
-    if (index_)
-        index_->emplace(entries_.back().first.str(), entries_.size() - 1);
+    if (KeyIndex* index = keyIndex())
+        index->emplace(entries_.back().first.str(), entries_.size() - 1);
 }
 
 void DataItem::remove(std::string_view key)
@@ -358,14 +377,14 @@ void DataItem::remove(std::string_view key)
     if (i < 0)
         return;
     auto at = static_cast<std::size_t>(i);
-    if (index_) {
-        index_->erase(entries_[at].first.str());
+    if (KeyIndex* index = keyIndex()) {
+        index->erase(entries_[at].first.str());
         for (std::size_t j = at + 1; j < entries_.size(); ++j)
-            (*index_)[entries_[j].first.str()] = j - 1;
+            (*index)[entries_[j].first.str()] = j - 1;
     }
     entries_.erase(entries_.begin() + i);
     if (entries_.size() <= kIndexThreshold)
-        index_.reset();
+        setKeyIndex(nullptr);
 }
 
 void DataItem::makeRoomFor(std::size_t extra)
@@ -388,11 +407,12 @@ void DataItem::syncDataFromKey(std::string_view from, std::string_view to)
 
 DataItem& DataItem::clear()
 {
+    keepInList();
     pending_.store(false, std::memory_order_relaxed);
     if (document_)
         letGoDocument();
     entries_.clear();
-    index_.reset();
+    setKeyIndex(nullptr);
     return *this;
 }
 
@@ -412,6 +432,8 @@ void DataItem::append(DataItem&& other)
     if (&other == this)
         return;
     if (!other.isBuilt() && other.entries_.empty() && isBuilt() && entries_.empty()) {
+        // The other is left empty: a change its list must see.
+        other.keepInList();
         adopt(other);
         return;
     }
@@ -419,7 +441,7 @@ void DataItem::append(DataItem&& other)
     other.ensureBuilt();
     if (entries_.empty()) {
         entries_.swap(other.entries_);
-        index_.reset();
+        setKeyIndex(nullptr);
     } else {
         makeRoomFor(other.entries_.size());
         for (auto& [key, value] : other.entries_)

@@ -143,6 +143,8 @@ public:
 private:
     // The JSON reader fills records and lists in place.
     friend struct DataItemBuilder;
+    // A list hands out its rows linked to it until it keeps them.
+    friend class DataItemArray;
 
     void ensureBuilt() const
     {
@@ -157,6 +159,15 @@ private:
         if (document_)
             letGoDocument();
     }
+    // A row handed out by a list not yet built, which links it without
+    // keeping it: has the list keep it from now on (before it is built,
+    // hands anything out or changes), so what is done to it stays the list's.
+    void keepInList() const
+    {
+        if (link_.load(std::memory_order_acquire) & kLinkedList)
+            keepInLinkedList();
+    }
+    void keepInLinkedList() const;
     void letGoDocument() noexcept;
     // Takes over the place of a record not yet built and holding no handed
     // out values (this one is built and empty); the other is left empty.
@@ -176,6 +187,14 @@ private:
     // Keyed by views of the entries' own key texts, which stay put while the
     // entries move.
     using KeyIndex = std::unordered_map<std::string_view, std::size_t>;
+    static constexpr std::uintptr_t kLinkedList = 1;
+    KeyIndex* keyIndex() const noexcept
+    {
+        auto bits = link_.load(std::memory_order_relaxed);
+        return bits & kLinkedList ? nullptr : reinterpret_cast<KeyIndex*>(bits);
+    }
+    // Replaces the key index (nullptr drops it).
+    void setKeyIndex(KeyIndex* index) const noexcept;
 
     // setObject with a key already made, so records built from records
     // share their key texts.
@@ -185,16 +204,20 @@ private:
     // Adds the newest entry to the key index, when there is one.
     void indexLast();
     std::ptrdiff_t indexOf(std::string_view key) const;
-    void rebuildIndex() const;
+    // Makes the key index afresh; answers it.
+    const KeyIndex* rebuildIndex() const;
     // Room for `extra` more keys, growing geometrically.
     void makeRoomFor(std::size_t extra);
 
     // Until the record is built, the records and lists it has handed out;
     // then its entries.
     Entries entries_;
-    // The key index: made once the record holds many keys, so lookups stay
-    // cheap, and kept up to date by every change rather than rebuilt.
-    mutable std::unique_ptr<KeyIndex> index_;
+    // The key index (made once the record holds many keys, so lookups stay
+    // cheap, and kept up to date by every change rather than rebuilt); or,
+    // with the low bit set, the list that handed the row out and has not
+    // kept it. One word serves both: a row is kept before it is built, and
+    // only a built record is indexed.
+    mutable std::atomic<std::uintptr_t> link_ { 0 };
     // The document it reads from (one reference held, at `at_`): until the
     // record is first changed, since a reader on another thread may still
     // be reading it in place when it is built.

@@ -3,6 +3,7 @@
 #include "DataDocument.h"
 #include "DataItem.h"
 #include "DataModel.h"
+#include "DataPool.h"
 #include "kit/constant/AppGlobals.h"
 #include "kit/data/parser/DataArchive.h"
 #include "kit/data/parser/DataJson.h"
@@ -267,6 +268,59 @@ bool sameElement(const DataValue& a, const DataValue& b)
 
 } // namespace
 
+// The rows a list not yet built has handed out and not kept, linked to it.
+// A few at a time: when many are held at once the list is built instead.
+struct DataItemArray::HandedOutRows {
+    struct Row {
+        std::size_t index = 0;
+        std::weak_ptr<DataItem> linked;
+    };
+    // Held rows are looked for among these; past kSweep the rows let go are
+    // dropped first, and past kMost the list is built instead.
+    static constexpr std::size_t kSweep = 16;
+    static constexpr std::size_t kMost = 32;
+    // Every kStride-th element's place is noted once, so an element is
+    // found in a few steps from the nearest note or the last one found.
+    static constexpr std::size_t kStride = 32;
+
+    std::vector<Row> rows;
+    std::vector<std::uint32_t> marks;
+    std::size_t lastIndex = 0;
+    std::uint32_t lastAt = 0;
+
+    std::uint32_t placeOf(const DataDocument& document, std::uint32_t list, std::size_t index)
+    {
+        if (marks.empty()) {
+            marks.reserve(document.count(list) / kStride + 1);
+            std::size_t i = 0;
+            for (std::uint32_t element = list + 1; document.type(element) != DataDocument::ArrayEnd;
+                 element = document.next(element), ++i)
+                if (i % kStride == 0)
+                    marks.push_back(element);
+        }
+        std::size_t from = index - index % kStride;
+        std::uint32_t at = marks[from / kStride];
+        if (lastAt && lastIndex <= index && lastIndex > from) {
+            from = lastIndex;
+            at = lastAt;
+        }
+        for (; from < index; ++from)
+            at = document.next(at);
+        lastIndex = index;
+        lastAt = at;
+        return at;
+    }
+};
+
+namespace {
+
+std::uintptr_t linkTo(const DataItemArray* list)
+{
+    return reinterpret_cast<std::uintptr_t>(list) | 1;
+}
+
+} // namespace
+
 DataItemArray::DataItemArray(DataDocumentPlace place)
     : document_(place.document)
     , at_(place.at)
@@ -277,13 +331,97 @@ DataItemArray::DataItemArray(DataDocumentPlace place)
 
 DataItemArray::~DataItemArray()
 {
+    if (handedOut_)
+        unlinkHandedOut();
     if (document_)
         document_->release();
 }
 
-void DataItemArray::build() const
+std::optional<DataItemPtr> DataItemArray::handOutRow(std::size_t index) const
 {
     std::lock_guard lock(DataDocument::lockFor(this));
+    if (!pending_.load(std::memory_order_relaxed))
+        return std::nullopt;
+    std::size_t count = document_->count(at_);
+    if (count >= DataDocument::kCountUnknown)
+        return std::nullopt;
+    if (index >= count)
+        return DataItemPtr();
+    if (!handedOut_)
+        handedOut_ = std::make_unique<HandedOutRows>();
+    auto& rows = handedOut_->rows;
+    HandedOutRows::Row* slot = nullptr;
+    for (auto& row : rows) {
+        if (row.index != index)
+            continue;
+        if (auto held = row.linked.lock())
+            return held;
+        slot = &row;
+        break;
+    }
+    std::uint32_t at = handedOut_->placeOf(*document_, at_, index);
+    if (document_->type(at) != DataDocument::Object)
+        return std::nullopt;
+    if (!slot) {
+        if (rows.size() >= HandedOutRows::kSweep)
+            std::erase_if(rows, [](const HandedOutRows::Row& row) { return row.linked.expired(); });
+        if (rows.size() >= HandedOutRows::kMost)
+            return std::nullopt;
+        slot = &rows.emplace_back();
+        slot->index = index;
+    }
+    auto row = std::allocate_shared<DataItem>(DataPool::Allocator<DataItem> {}, DataDocumentPlace { document_, at });
+    row->link_.store(linkTo(this), std::memory_order_release);
+    slot->linked = row;
+    return row;
+}
+
+void DataItemArray::keepRow(const DataItem& row)
+{
+    std::uintptr_t linked = row.link_.load(std::memory_order_acquire);
+    if (!(linked & DataItem::kLinkedList))
+        return;
+    const auto* list = reinterpret_cast<const DataItemArray*>(linked & ~DataItem::kLinkedList);
+    // The list may be going away on another thread: its lock is found by
+    // its address alone, and the link is read again under it (a list
+    // unlinks its rows under that lock before it goes). A row kept builds
+    // its list, which takes every row still held into its place.
+    std::unique_ptr<HandedOutRows> handedOut;
+    std::lock_guard lock(DataDocument::lockFor(list));
+    if (row.link_.load(std::memory_order_relaxed) != linked)
+        return;
+    list->buildLocked(handedOut);
+    std::uintptr_t still = linked;
+    row.link_.compare_exchange_strong(still, 0, std::memory_order_acq_rel);
+}
+
+void DataItemArray::unlinkHandedOut() const
+{
+    std::unique_ptr<HandedOutRows> handedOut;
+    std::vector<DataItemPtr> held;
+    std::lock_guard lock(DataDocument::lockFor(this));
+    handedOut = std::move(handedOut_);
+    if (!handedOut)
+        return;
+    for (auto& row : handedOut->rows) {
+        if (auto live = row.linked.lock()) {
+            std::uintptr_t linked = linkTo(this);
+            live->link_.compare_exchange_strong(linked, 0, std::memory_order_acq_rel);
+            held.push_back(std::move(live));
+        }
+    }
+}
+
+void DataItemArray::build() const
+{
+    // Let go after the lock.
+    std::unique_ptr<HandedOutRows> handedOut;
+    std::lock_guard lock(DataDocument::lockFor(this));
+    buildLocked(handedOut);
+}
+
+void DataItemArray::buildLocked(std::unique_ptr<HandedOutRows>& handedOut) const
+{
     if (!pending_.load(std::memory_order_relaxed))
         return;
     // Only the reader makes lists that wait to be built, and never as const
@@ -295,6 +433,18 @@ void DataItemArray::build() const
     } catch (...) {
         self.items_.clear();
         throw;
+    }
+    // The rows still held take their places, so they stay the list's.
+    if (handedOut_) {
+        handedOut = std::move(handedOut_);
+        for (auto& row : handedOut->rows) {
+            DataItemPtr live = row.linked.lock();
+            if (!live || row.index >= self.items_.size())
+                continue;
+            std::uintptr_t linked = linkTo(this);
+            live->link_.compare_exchange_strong(linked, 0, std::memory_order_acq_rel);
+            self.items_[row.index] = DataValue(std::move(live));
+        }
     }
     // The document is kept until the list is changed: a reader on another
     // thread may still be reading it in place.
@@ -430,7 +580,7 @@ void DataItemArray::append(DataItemArray&& other)
 {
     if (&other == this)
         return;
-    if (!other.isBuilt() && isBuilt() && items_.empty()) {
+    if (!other.isBuilt() && !other.handedOut_ && isBuilt() && items_.empty()) {
         adopt(other);
         return;
     }
@@ -541,12 +691,20 @@ void DataItemArray::appendArray(std::vector<DataValue>&& values)
 
 DataValue DataItemArray::getObject(std::size_t index) const
 {
+    if (!isBuilt()) {
+        if (auto row = handOutRow(index))
+            return *row ? DataValue(std::move(*row)) : DataValue();
+    }
     ensureBuilt();
     return index < items_.size() ? items_[index] : DataValue();
 }
 
 DataItemPtr DataItemArray::getItem(std::size_t index) const
 {
+    if (!isBuilt()) {
+        if (auto row = handOutRow(index))
+            return std::move(*row);
+    }
     ensureBuilt();
     return index < items_.size() ? items_[index].item() : nullptr;
 }
@@ -651,6 +809,9 @@ int DataItemArray::removeObject(const DataValue& value)
 
 DataItemArray& DataItemArray::clear()
 {
+    // The rows handed out are no longer the list's.
+    if (handedOut_)
+        unlinkHandedOut();
     pending_.store(false, std::memory_order_relaxed);
     if (document_)
         letGoDocument();
@@ -689,11 +850,13 @@ DataItemArrayPtr DataItemArray::copy() const
 {
     if (!isBuilt()) {
         // The document never changes, so a list not yet built is copied as
-        // another view of the same place.
+        // another view of the same place (a row it handed out is kept, and
+        // the list built, before the row changes).
         std::lock_guard lock(DataDocument::lockFor(this));
         if (pending_.load(std::memory_order_relaxed))
             return std::make_shared<DataItemArray>(DataDocumentPlace { document_, at_ });
     }
+    ensureBuilt();
     auto out = create();
     out->reserve(items_.size());
     for (const auto& value : items_)

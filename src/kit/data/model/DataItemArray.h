@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,14 @@ struct DataDocumentPlace;
 // A list read from a reply is built the first time it is used, as a record
 // is (see DataItem); its size is known before, and a short list reads its
 // plain elements in place until then.
+//
+// Until then, getItem and getObject hand out its records one by one, each
+// a view of its place, without building the list: the list links a row it
+// hands out and gives the same row again while anyone holds it, but does
+// not hold it itself, so rows read once and let go cost nothing after. The
+// moment a row is built, changed or hands out a record or list of its own,
+// the list is built, and every row still held takes its place in it, so
+// what is done to a row is the list's.
 class DataItemArray {
 public:
     DataItemArray() = default;
@@ -136,6 +145,24 @@ public:
 private:
     // The JSON reader fills records and lists in place.
     friend struct DataItemBuilder;
+    // A row handed out linked asks its list to keep it.
+    friend class DataItem;
+    struct HandedOutRows;
+
+    // The record at `index` of a list not yet built, handed out linked (the
+    // row held already, when there is one); nullptr past the end; nullopt
+    // when the list is to be built instead (the element is not a record,
+    // the size is not known, or many rows are held at once).
+    std::optional<DataItemPtr> handOutRow(std::size_t index) const;
+    // Builds the row's list, when the row is still linked to it, so the
+    // list keeps it.
+    static void keepRow(const DataItem& row);
+    // build() with the list's lock held; the rows' table is handed back to
+    // be let go after the lock.
+    void buildLocked(std::unique_ptr<HandedOutRows>& handedOut) const;
+    // Unlinks the rows handed out (they stay views of their places, no
+    // longer the list's).
+    void unlinkHandedOut() const;
 
     void ensureBuilt() const
     {
@@ -167,6 +194,8 @@ private:
     void prefetchAhead(std::size_t index) const;
 
     std::vector<DataValue> items_;
+    // The rows handed out while the list is not built; made at the first.
+    mutable std::unique_ptr<HandedOutRows> handedOut_;
     // Where the list reads from (one reference held): until it is changed,
     // since a reader on another thread may still be reading it in place
     // when it is built.

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -314,7 +315,8 @@ TEST_F(RecordViewTest, AListKnowsItsSizeBeforeItIsBuilt)
     EXPECT_FALSE(result->items()->isBuilt());
     EXPECT_FALSE(result->items()->isEmpty());
     auto row = result->getItem(1);
-    EXPECT_TRUE(result->items()->isBuilt());
+    // Handing out a row does not build the list.
+    EXPECT_FALSE(result->items()->isBuilt());
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->isBuilt());
     EXPECT_EQ(row->getInt("id"), 2);
@@ -493,6 +495,208 @@ TEST_F(RecordViewTest, TheKeptReplyGoesWithTheLastRecordThatNeedsIt)
     unbuilt->clear();
     EXPECT_EQ(DataDocument::liveBytesForTesting(), before);
     EXPECT_TRUE(unbuilt->isEmpty());
+}
+
+// --- Rows handed out by a list not yet built -----------------------------------
+
+// A reply of `rows` rows: id i, name "行i", tags ["t", "i"], who {"n": i}.
+std::string rowsReply(int rows)
+{
+    std::string json = R"({"items":[)";
+    for (int i = 0; i < rows; ++i)
+        json += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"name":"行)" + std::to_string(i)
+            + R"(","tags":["t",")" + std::to_string(i) + R"("],"who":{"n":)" + std::to_string(i) + "}}";
+    return json + "]}";
+}
+
+TEST_F(RecordViewTest, ARowHandedOutIsTheSameWhileHeldAndKeepsWhatIsDoneToIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const DataItemPtr&)> change;
+        std::function<bool(const DataItemPtr&)> seen;
+    };
+    const std::vector<Case> cases = {
+        { "set", [](const DataItemPtr& row) { row->setString("新", "name"); },
+            [](const DataItemPtr& row) { return row->getString("name") == "新"; } },
+        { "remove", [](const DataItemPtr& row) { row->remove("name"); },
+            [](const DataItemPtr& row) { return !row->hasKey("name") && row->getInt("id") == 3; } },
+        { "clear", [](const DataItemPtr& row) { row->clear(); }, [](const DataItemPtr& row) { return row->isEmpty(); } },
+        { "taken by another record",
+            [](const DataItemPtr& row) {
+                auto other = DataItem::create();
+                other->append(std::move(*row));
+            },
+            [](const DataItemPtr& row) { return row->isEmpty(); } },
+        { "its list changed", [](const DataItemPtr& row) { row->getDataItemArray("tags")->addObject("z"); },
+            [](const DataItemPtr& row) { return row->getDataItemArray("tags")->getString(2) == "z"; } },
+        { "its record changed", [](const DataItemPtr& row) { row->getDataItem("who")->setInt(30, "n"); },
+            [](const DataItemPtr& row) { return row->getDataItem("who")->getInt("n") == 30; } },
+        { "changed through getObject", [](const DataItemPtr& row) { row->setInt(33, "id"); },
+            [](const DataItemPtr& row) { return row->getInt("id") == 33; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = DataResult::fromJSONString(rowsReply(8));
+        {
+            DataItemPtr row = std::string_view(c.name) == "changed through getObject"
+                ? result->items()->getObject(3).item()
+                : result->getItem(3);
+            ASSERT_TRUE(row);
+            EXPECT_EQ(result->getItem(3), row);
+            EXPECT_EQ(result->items()->getObject(3).item(), row);
+            c.change(row);
+            EXPECT_EQ(result->getItem(3), row);
+        }
+        // Let go, the changed row is still the list's.
+        EXPECT_TRUE(c.seen(result->getItem(3)));
+        EXPECT_EQ(result->getItem(4)->getString("name"), "行4");
+        // So it stays when the list is built, and in a copy of the list.
+        EXPECT_TRUE(c.seen(result->items()->copy()->getItem(3)));
+        EXPECT_TRUE(c.seen(result->items()->toArray()[3].item()));
+        EXPECT_TRUE(c.seen(result->getItem(3)));
+    }
+}
+
+TEST_F(RecordViewTest, RowsReadInPlaceAndLetGoAreNotHeldByTheirList)
+{
+    constexpr int kRows = 200;
+    auto result = DataResult::fromJSONString(rowsReply(kRows));
+    std::weak_ptr<DataItem> first;
+    for (int i = 0; i < kRows; ++i) {
+        auto row = result->getItem(static_cast<std::size_t>(i));
+        ASSERT_TRUE(row);
+        if (i == 0)
+            first = row;
+        EXPECT_EQ(row->getLong("id"), i);
+        EXPECT_EQ(row->getString("name"), "行" + std::to_string(i));
+        EXPECT_EQ(row->getDataItemArray("tags")->getString(1), std::to_string(i)); // kept: hands out its list
+        if (i == 40)
+            break;
+    }
+    // A row that handed out its list is kept with it.
+    EXPECT_FALSE(first.expired());
+    // Rows only read leave nothing behind; read again in any order they
+    // read the same.
+    auto fresh = DataResult::fromJSONString(rowsReply(kRows));
+    std::weak_ptr<DataItem> seen;
+    for (int i = 0; i < kRows; ++i) {
+        auto row = fresh->getItem(static_cast<std::size_t>(i));
+        if (i == 0)
+            seen = row;
+        EXPECT_EQ(row->getInt("id"), i);
+    }
+    EXPECT_TRUE(seen.expired());
+    EXPECT_FALSE(fresh->items()->isBuilt());
+    for (int i = kRows - 1; i >= 0; i -= 7)
+        EXPECT_EQ(fresh->getItem(static_cast<std::size_t>(i))->getString("name"), "行" + std::to_string(i));
+    for (int i : { 64, 0, 199, 31, 32, 33, 95, 96, 1 })
+        EXPECT_EQ(fresh->getItem(static_cast<std::size_t>(i))->getInt("id"), i);
+    EXPECT_EQ(fresh->getItem(kRows), nullptr);
+    EXPECT_FALSE(fresh->items()->isBuilt());
+
+    // Elements that are not records read as before.
+    auto mixed = DataItemArray::fromJSONString(R"([{"a":1},2,"x",[3],null])");
+    EXPECT_EQ(mixed->getItem(0)->getInt("a"), 1);
+    EXPECT_EQ(mixed->getItem(9), nullptr);
+    EXPECT_EQ(mixed->getObject(9).kind(), DataValue::Kind::Nil);
+    EXPECT_EQ(mixed->getItem(1), nullptr);
+    EXPECT_EQ(mixed->getObject(1).asInt(), 2);
+    EXPECT_EQ(mixed->getObject(3).array()->getInt(0), 3);
+}
+
+TEST_F(RecordViewTest, RowsHeldWhenTheListIsBuiltStayItsRows)
+{
+    auto result = DataResult::fromJSONString(rowsReply(100));
+    auto held = result->getItem(5);
+    EXPECT_FALSE(result->items()->isBuilt());
+    // A row changed builds its list; the rows held take their places.
+    result->getItem(7)->setInt(70, "id");
+    EXPECT_TRUE(result->items()->isBuilt());
+    EXPECT_EQ(result->getItem(5), held);
+    EXPECT_EQ(result->getItem(7)->getInt("id"), 70);
+    EXPECT_EQ(result->removeItem(held), 1);
+    EXPECT_EQ(result->getItemsCount(), 99u);
+    EXPECT_EQ(result->getItem(5)->getInt("id"), 6);
+
+    // Built by a use of the whole list, likewise.
+    auto whole = DataResult::fromJSONString(rowsReply(10));
+    auto first = whole->getItem(0);
+    EXPECT_EQ(whole->items()->toArray()[0].item(), first);
+    EXPECT_EQ(whole->items()->firstItemMatchesValue("行0", "name"), first);
+
+    // Many rows held at once: the list is built, and each is still its row.
+    auto many = DataResult::fromJSONString(rowsReply(100));
+    std::vector<DataItemPtr> rows;
+    for (std::size_t i = 0; i < 60; ++i)
+        rows.push_back(many->getItem(i));
+    EXPECT_TRUE(many->items()->isBuilt());
+    rows[0]->setString("零", "name");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(many->getItem(i), rows[i]);
+    EXPECT_EQ(many->getItem(0)->getString("name"), "零");
+    EXPECT_EQ(many->items()->removeObject(DataValue(rows[10])), 1);
+    EXPECT_EQ(many->getItem(10), rows[11]);
+}
+
+TEST_F(RecordViewTest, ARowOutlivesItsListAndLeavesItWhenCleared)
+{
+    DataItemPtr row;
+    {
+        auto result = DataResult::fromJSONString(rowsReply(4));
+        row = result->getItem(2);
+    }
+    row->setString("留", "name");
+    EXPECT_EQ(row->getString("name"), "留");
+    EXPECT_EQ(row->getInt("id"), 2);
+
+    auto result = DataResult::fromJSONString(rowsReply(4));
+    auto before = result->getItem(1);
+    auto list = result->items();
+    list->clear();
+    before->setInt(10, "id");
+    EXPECT_EQ(before->getInt("id"), 10);
+    EXPECT_EQ(result->getItemsCount(), 0u);
+    EXPECT_EQ(result->getItem(1), nullptr);
+
+    // A copy of a list holding unchanged rows is another view; the rows held are not its.
+    auto other = DataResult::fromJSONString(rowsReply(4));
+    auto unchanged = other->getItem(0);
+    auto copied = other->items()->copy();
+    EXPECT_FALSE(copied->isBuilt());
+    EXPECT_NE(copied->getItem(0), unchanged);
+    EXPECT_TRUE(copied->equals(other->items()));
+}
+
+TEST_F(RecordViewTest, TwoThreadsHandedRowsOfOneListSeeTheSameRows)
+{
+    constexpr int kRows = 300;
+    for (int round = 0; round < 5; ++round) {
+        auto result = DataResult::fromJSONString(rowsReply(kRows));
+        const DataItemArray& rows = *result->items();
+        std::atomic<int> ready { 0 };
+        std::atomic<int> wrong { 0 };
+        std::vector<DataItemPtr> heldBy[2];
+        auto reader = [&](int which) {
+            ready.fetch_add(1);
+            while (ready.load() < 2) { }
+            for (int i = 0; i < kRows; ++i) {
+                auto row = rows.getItem(static_cast<std::size_t>(i));
+                if (!row || row->getLong("id") != i || row->getString("name") != "行" + std::to_string(i))
+                    wrong.fetch_add(1);
+                if (i % 40 == which)
+                    heldBy[which].push_back(std::move(row));
+            }
+        };
+        std::thread one(reader, 0);
+        std::thread two(reader, 1);
+        one.join();
+        two.join();
+        EXPECT_EQ(wrong.load(), 0);
+        for (int which = 0; which < 2; ++which)
+            for (std::size_t k = 0; k < heldBy[which].size(); ++k)
+                EXPECT_EQ(rows.getItem(k * 40 + static_cast<std::size_t>(which)), heldBy[which][k]);
+    }
 }
 
 } // namespace
