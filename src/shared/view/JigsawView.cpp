@@ -85,8 +85,7 @@ void JigsawView::reset()
 void JigsawView::showImage()
 {
     reset();
-    auto detail = detail_.lock();
-    auto pictures = detail ? detail->getDataItemArray("pic") : nullptr;
+    auto pictures = detail_ ? detail_->getDataItemArray("pic") : nullptr;
     const std::size_t n = pictures ? std::min(pictures->size(), kMaxPictures) : 0;
     const double W = frame().width();
     for (std::size_t i = 0; i < n; ++i) {
@@ -154,24 +153,21 @@ void JigsawView::showVideo()
     reset();
     videoView_->setFrame(bounds());
     videoView_->setHidden(false);
-    auto detail = detail_.lock();
-    if (detail)
-        videoView_->silentPlayUrl(detail->getString("videoUrl"));
+    if (detail_)
+        videoView_->silentPlayUrl(detail_->getString("videoUrl"));
 }
 
 void JigsawView::showBigImage(ui::GestureRecognizer& recognizer)
 {
     auto* view = recognizer.view();
-    auto detail = detail_.lock();
-    if (!view || !detail)
+    if (!view || !detail_)
         return;
-    Navigator::showPhotos(detail->getDataItemArray("pic"), view->tag() - 1);
+    Navigator::showPhotos(detail_->getDataItemArray("pic"), view->tag() - 1);
 }
 
 void JigsawView::onPlayerTap()
 {
-    auto detail = detail_.lock();
-    if (!detail)
+    if (!detail_)
         return;
-    Navigator::playVideo(detail->getString("videoUrl"));
+    Navigator::playVideo(detail_->getString("videoUrl"));
 }

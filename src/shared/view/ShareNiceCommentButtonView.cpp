@@ -91,7 +91,7 @@ void ShareNiceCommentButtonView::refresh()
 
     const bool praised = detail_->getBool("praiseStatus");
     // A post whose praise is on its way takes no second one.
-    const bool praising = praisingRecord_.lock() == detail_;
+    const bool praising = praisingRecord_ == detail_;
     addnice_->setHighlighted(praised);
     addnice_->setEnabled(!praised && !praising);
 
@@ -113,7 +113,7 @@ void ShareNiceCommentButtonView::toTapRecipeButtonView(RecipeButtonView& button)
 
 void ShareNiceCommentButtonView::onAddNice()
 {
-    if (!detail_ || detail_->getBool("praiseStatus") || praisingRecord_.lock() == detail_)
+    if (!detail_ || detail_->getBool("praiseStatus") || praisingRecord_ == detail_)
         return;
     if (!LoginGate::checkLogin())
         return;
@@ -130,7 +130,7 @@ void ShareNiceCommentButtonView::praiseFinished(
     const std::weak_ptr<ShareNiceCommentButtonView>& weakBar, const DataItemPtr& praised, const DataResultPtr& reply)
 {
     auto bar = weakBar.lock();
-    if (bar && bar->praisingRecord_.lock() == praised)
+    if (bar && bar->praisingRecord_ == praised)
         bar->praisingRecord_.reset();
     if (!reply || reply->hasError()) {
         Tips::showTipsAutoHidden(reply ? reply->message() : std::string());

@@ -40,7 +40,7 @@ public:
     const std::shared_ptr<RecipeButtonView>& addnice() const { return addnice_; }
     const std::shared_ptr<RecipeButtonView>& addcomment() const { return addcomment_; }
     // Whether the post shown waits for its praise reply (the praise button takes no touches then).
-    bool isPraising() const { return detail_ && praisingRecord_.lock() == detail_; }
+    bool isPraising() const { return detail_ && praisingRecord_ == detail_; }
 
 private:
     void build(double width);
@@ -59,5 +59,6 @@ private:
     std::shared_ptr<RecipeButtonView> addshare_;
     std::shared_ptr<RecipeButtonView> addnice_;
     std::shared_ptr<RecipeButtonView> addcomment_;
-    std::weak_ptr<DataItem> praisingRecord_;
+    // The post whose praise is on its way, until its reply arrives.
+    DataItemPtr praisingRecord_;
 };

@@ -3,6 +3,8 @@
 #include "FormHostPage.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/data/model/DataItemArray.h"
+#include "kit/listview/SectionData.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -74,6 +76,53 @@ TEST_F(FormMultiInputTest, OpensWithTheRowsTextAndHandsBackOnDone)
     EXPECT_EQ(navigation()->topViewController(), host_);
     EXPECT_EQ(host_->list->formData()->getFormValue("remark"), "旧的备注，再加几个字");
     EXPECT_EQ(cell_->value()->text(), "已输入10字");
+}
+
+TEST_F(FormMultiInputTest, DoneWritesToTheRowThatOpenedThePageThoughNothingElseHoldsIt)
+{
+    struct Case {
+        const char* name;
+        bool movesOn; // the list shows another row in the cell while the page is open
+        const char* cellShows;
+    };
+    const Case cases[] = {
+        { "the cell still shows the row", false, "已输入4字" },
+        { "the cell moved on to another row", true, "" },
+    };
+    auto page = openRemark("", false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!page) {
+            host_->list->formData()->setString("", "remark");
+            ASSERT_TRUE(uit::tap(*cell_->button()));
+            settle();
+            advance(kAnimationSeconds);
+            page = std::dynamic_pointer_cast<FormMultiInputViewController>(navigation()->topViewController());
+        }
+        ASSERT_NE(page, nullptr);
+        DataItemPtr note;
+        if (c.movesOn) {
+            auto section = host_->list->formSection();
+            section->listData()->items()->clear();
+            note = DataItem::create();
+            setCellTitle(*note, "说明");
+            setCellType(*note, 17);
+            into(note, *section);
+            host_->list->reloadData();
+            host_->list->layoutIfNeeded();
+            ASSERT_EQ(host_->list->cellForRowAtIndexPath({ 0, 0 }), cell_) << "the cell is reused";
+            ASSERT_EQ(cell_->detail(), note);
+        }
+        uit::typeText(textArea(*page), "新的备注");
+        page->submitData();
+        advance(kAnimationSeconds);
+        EXPECT_EQ(navigation()->topViewController(), host_);
+        EXPECT_EQ(host_->list->formData()->getFormValue("remark"), "新的备注") << "the remark row got the text";
+        if (note)
+            EXPECT_EQ(cellValue(*note), "") << "the row shown now is left alone";
+        EXPECT_EQ(cell_->value()->text(), c.cellShows);
+        page.reset();
+    }
 }
 
 TEST_F(FormMultiInputTest, ARequiredPageRefusesAnEmptyText)

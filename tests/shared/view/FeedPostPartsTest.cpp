@@ -242,6 +242,64 @@ TEST_F(FeedPostPartsTest, WithoutLoginPraiseAsksToSignInButCommentStillReachesTh
     EXPECT_EQ(gateAsked, 1) << "the comment button has no gate of its own";
 }
 
+TEST_F(FeedPostPartsTest, APraiseReachesThePostTheBarWasGivenThoughNothingElseHoldsIt)
+{
+    signIn();
+    struct Case {
+        const char* name;
+        const char* reply;
+        bool movesOn; // the bar shows another post before the reply
+        bool praised;
+    };
+    const Case cases[] = {
+        { "praised", R"({"result":true})", false, true },
+        { "refused", R"({"result":false,"message":"稍后再试"})", false, false },
+        { "praised after the bar moved on", R"({"result":true})", true, true },
+        { "refused after the bar moved on", R"({"result":false,"message":"稍后再试"})", true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner->praised.clear();
+        auto bar = barFor(feedPost({ { "id", "6101" }, { "praiseCount", "4" } }));
+        std::weak_ptr<DataItem> post = bar->detail();
+        ASSERT_TRUE(uit::tap(*bar->addnice()));
+        ASSERT_EQ(
+            testing_support::ScriptedService::field(service().sent(ApiPath::praise::addPraise).back(), "relatedId"),
+            "6101");
+        if (c.movesOn) {
+            bar->setDetail(feedPost({ { "id", "6102" } }));
+            EXPECT_FALSE(bar->isPraising());
+            EXPECT_TRUE(bar->addnice()->isUserInteractionEnabled()) << "another post takes its own praise";
+        }
+        ASSERT_TRUE(service().answerLatest(ApiPath::praise::addPraise, DataResult::fromJSONString(c.reply)));
+        settle();
+
+        if (c.praised) {
+            ASSERT_EQ(owner->praised.size(), 1u);
+            EXPECT_EQ(owner->praised[0]->getString("id"), "6101");
+            EXPECT_TRUE(owner->praised[0]->getBool("praiseStatus"));
+            EXPECT_EQ(owner->praised[0]->getString("praiseCount"), "5");
+        } else {
+            EXPECT_TRUE(owner->praised.empty());
+        }
+        if (c.movesOn) {
+            EXPECT_EQ(bar->detail()->getString("id"), "6102");
+            EXPECT_FALSE(bar->detail()->getBool("praiseStatus"));
+            EXPECT_TRUE(bar->addnice()->isUserInteractionEnabled());
+            owner->praised.clear();
+            service().clear(); // the double keeps the requests it saw, callbacks and all
+            EXPECT_TRUE(post.expired()) << "the bar lets go of a post it no longer shows";
+        } else {
+            auto shown = post.lock();
+            ASSERT_TRUE(shown) << "the bar holds the post it shows";
+            EXPECT_EQ(shown->getBool("praiseStatus"), c.praised);
+            EXPECT_EQ(shown->getString("praiseCount"), c.praised ? "5" : "4");
+            EXPECT_FALSE(bar->isPraising());
+        }
+        advance(2);
+    }
+}
+
 TEST_F(FeedPostPartsTest, ShareOffersOnlyTheChannelsTheRecordCanFeed)
 {
     auto bar = barFor(feedPost());

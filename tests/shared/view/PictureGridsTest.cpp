@@ -214,12 +214,18 @@ TEST_F(PictureGridsTest, JigsawViewVideoMissingAddressesAndUnknownTypes)
         EXPECT_TRUE(mosaic->imageViewWithTag(tag)->isHidden());
     EXPECT_TRUE(mosaic->videoView()->isHidden());
 
-    // The record is held weakly: once it goes, taps do nothing.
+    // The mosaic holds the record it shows, so a later tap still finds it;
+    // showing another record lets it go.
+    std::weak_ptr<DataItem> shown;
     {
         auto brief = message(1, 1);
+        shown = brief;
         mosaic->setDetail(brief);
     }
-    EXPECT_FALSE(mosaic->detail());
+    ASSERT_TRUE(mosaic->detail());
+    EXPECT_EQ(mosaic->detail(), shown.lock());
+    mosaic->setDetail(message(3, 0));
+    EXPECT_TRUE(shown.expired());
 }
 
 TEST_F(PictureGridsTest, JigsawViewTapOpensTheViewerAtThePicture)

@@ -61,9 +61,7 @@ void FormMultiInputCell::openInput()
 
 void FormMultiInputCell::onFormMultiInputViewController(FormMultiInputViewController&, const std::string& inputText)
 {
-    auto row = editingRow_.lock();
-    if (!row)
-        row = detail();
+    DataItemPtr row = editingRow_ ? editingRow_ : detail();
     if (!row)
         return;
     DataItemFormData::setFormValue(*row, inputText);

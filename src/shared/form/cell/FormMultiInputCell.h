@@ -4,9 +4,9 @@
 
 #include "shared/form/pages/FormMultiInputViewControllerDelegate.h"
 
-#include <memory>
+#include "kit/data/model/DataValue.h"
 
-class DataItem;
+#include <memory>
 
 namespace ui {
 class Button;
@@ -34,6 +34,7 @@ private:
 
     std::shared_ptr<ui::Button> button_;
     // The row the open page edits: the text goes back to it even when the
-    // cell shows another row by then.
-    std::weak_ptr<DataItem> editingRow_;
+    // cell shows another row by then, so the cell holds it (a row read from a
+    // reply lives only while someone holds it).
+    DataItemPtr editingRow_;
 };

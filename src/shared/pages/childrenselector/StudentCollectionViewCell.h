@@ -25,12 +25,14 @@ public:
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
     const std::shared_ptr<ui::ImageView>& selectIcon() const { return selectIcon_; }
-    DataItemPtr item() const { return item_.lock(); }
+    const DataItemPtr& item() const { return item_; }
 
 private:
     bool bEditMode_ = false;
     std::shared_ptr<ui::Label> nameLabel_;
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ui::ImageView> selectIcon_;
-    std::weak_ptr<DataItem> item_;
+    // The child the tile shows and unticks in edit mode; a row read from a
+    // reply lives only while someone holds it.
+    DataItemPtr item_;
 };

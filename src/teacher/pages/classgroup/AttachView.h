@@ -23,7 +23,7 @@ public:
 
     // Shows the box and the record's "content".
     void setDetail(const DataItemPtr& detail);
-    DataItemPtr detail() const { return detail_.lock(); }
+    const DataItemPtr& detail() const { return detail_; }
     virtual void onTouch() { }
 
     const std::shared_ptr<ui::ImageView>& icon() const { return icon_; }
@@ -36,7 +36,7 @@ protected:
     void build(const std::string& kind, ui::ImagePtr picture);
 
 private:
-    std::weak_ptr<DataItem> detail_;
+    DataItemPtr detail_;
     std::shared_ptr<ui::ImageView> icon_;
     std::shared_ptr<ui::Label> type_;
     std::shared_ptr<ui::Label> content_;

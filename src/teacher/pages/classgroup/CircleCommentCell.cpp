@@ -144,11 +144,10 @@ void CircleCommentCell::longPressGestureUpdated(ui::GestureRecognizer& recognize
     if (const DataItemPtr& entry = detail())
         entry->setBool(true, "LongPress");
     auto sheet = ui::ActionSheet::create({}, std::string("取消"), std::nullopt, { "复制" });
-    std::weak_ptr<DataItem> weakEntry = detail();
-    sheet->setClickHandler([weakEntry](ui::ActionSheet& shown, int index) {
+    sheet->setClickHandler([entry = detail()](ui::ActionSheet& shown, int index) {
         if (index == shown.cancelButtonIndex())
             return;
-        if (auto entry = weakEntry.lock())
+        if (entry)
             ui::Pasteboard::generalPasteboard()->setString(entry->getString("content"));
     });
     if (window)

@@ -147,18 +147,16 @@ void CircleCommentView::deleteComment(const DataItemPtr& entry)
     if (!entry)
         return;
     auto weak = os::weakSelf(this);
-    std::weak_ptr<DataItem> weakPost = detail_;
-    Tips::showConfirm("确认删除吗？", [weak, weakPost, entry] {
+    Tips::showConfirm("确认删除吗？", [weak, post = detail_, entry] {
         Tips::showTips("处理中...");
         ApiComment::deleteComment(kRelatedType, entry->getString("relatedId"), entry->getString("id"),
-            [weak, weakPost, entry](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            [weak, post, entry](const DataSilentLoaderPtr&, const DataResultPtr& result) {
                 if (!result || result->hasError()) {
                     Tips::showTipsAutoHidden(result ? result->message() : std::string());
                     return;
                 }
                 Tips::hiddenAllTips();
                 auto self = weak.lock();
-                auto post = weakPost.lock();
                 if (self && self->detail_ == post)
                     self->deleteLocalComment(entry);
                 else if (self)
@@ -222,7 +220,7 @@ void CircleCommentView::comment(const DataItemPtr& entry)
 
 bool CircleCommentView::onFullScreenCommentSuccess(const DataItemPtr& entry)
 {
-    auto post = replyPost_.lock();
+    DataItemPtr post = replyPost_;
     if (!post || !entry)
         return true;
     auto comments = post->getDataItemArray("comments");

@@ -83,6 +83,7 @@ private:
     std::shared_ptr<CircleCommentList> commentList_;
     std::weak_ptr<ListView> superList_;
     std::shared_ptr<ui::ActionSheet> menu_;
-    // The post a reply being written belongs to.
-    std::weak_ptr<DataItem> replyPost_;
+    // The post a reply being written belongs to; the reply goes into it even
+    // when the area shows another post by then.
+    DataItemPtr replyPost_;
 };

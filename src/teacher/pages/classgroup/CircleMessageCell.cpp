@@ -507,7 +507,7 @@ void CircleMessageCell::selectedComment()
 
 bool CircleMessageCell::onFullScreenCommentSuccess(const DataItemPtr& entry)
 {
-    auto post = commentPost_.lock();
+    DataItemPtr post = commentPost_;
     if (!post || !entry)
         return true;
     postEntries(*post, "comments")->addObject(entry);

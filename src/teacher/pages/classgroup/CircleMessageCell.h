@@ -130,6 +130,7 @@ private:
     std::shared_ptr<LittleVideoView> video_;
     std::shared_ptr<MessageImageView> imageView_;
     os::NotificationCenter::Token mutexObserver_;
-    // The post a comment being written belongs to.
-    std::weak_ptr<DataItem> commentPost_;
+    // The post a comment being written belongs to; the comment goes into it
+    // even when the cell shows another post by then.
+    DataItemPtr commentPost_;
 };

@@ -71,20 +71,18 @@ void ClassDetailGridViewCell::bindCellData(const DataItemPtr& item, bool mode)
 
 void ClassDetailGridViewCell::onTouch()
 {
-    auto item = item_.lock();
-    if (bEditMode_ && item)
-        item->setBool(!item->getBool(kTileSelectedKey), kTileSelectedKey);
+    if (bEditMode_ && item_)
+        item_->setBool(!item_->getBool(kTileSelectedKey), kTileSelectedKey);
     showMark();
 }
 
 void ClassDetailGridViewCell::showMark()
 {
-    auto item = item_.lock();
-    if (!bEditMode_ || !item) {
+    if (!bEditMode_ || !item_) {
         selectIcon_->setHidden(true);
         return;
     }
     selectIcon_->setHidden(false);
     selectIcon_->setImage(
-        item->getBool(kTileSelectedKey) ? ImageBtn::checkbox_checked() : ImageBtn::checkbox_unchecked());
+        item_->getBool(kTileSelectedKey) ? ImageBtn::checkbox_checked() : ImageBtn::checkbox_unchecked());
 }

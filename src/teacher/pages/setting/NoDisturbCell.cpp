@@ -66,9 +66,8 @@ void NoDisturbCell::switchChanged(bool on)
     const std::string before = row->getString("effect");
     const std::string effect = on ? "1" : "0";
     row->setString(effect, "effect");
-    std::weak_ptr<DataItem> weakRow = row;
     ApiUtil::setNoDisturbTime(row->getString("startTime"), row->getString("endTime"), row->getString("id"), effect,
-        [weakRow, before, weakCell = std::weak_ptr<NoDisturbCell>(os::sharedSelf(this))](
+        [row, before, weakCell = std::weak_ptr<NoDisturbCell>(os::sharedSelf(this))](
             const auto&, const DataResultPtr& reply) {
             if (!reply->hasError()) {
                 Setting::updateFreeTime();
@@ -77,9 +76,6 @@ void NoDisturbCell::switchChanged(bool on)
             }
             // The server kept the old state: so does the row, and the switch if it still shows it.
             Tips::showTipsAutoHidden(reply->message());
-            auto row = weakRow.lock();
-            if (!row)
-                return;
             row->setString(before, "effect");
             if (auto cell = weakCell.lock(); cell && cell->detail() == row)
                 cell->switch_->setOn(before != "0");

@@ -389,4 +389,42 @@ TEST_F(MultiLayerSelectorTest, TilesTakeTheScreenWidthAndShowTheirRecords)
     EXPECT_EQ(child->item(), page->studentItems()->getItem(0));
 }
 
+TEST_F(MultiLayerSelectorTest, ATileKeepsTheChildItShowsUntilItShowsAnother)
+{
+    auto page = openSelector();
+    answer(kSchools, rows("s", 1));
+    answer(kClasses, rows("c", 1));
+    answer(kStudents, rows("k", 2, "childName"));
+    auto& students = *page->studentCollectionView();
+    students.layoutIfNeeded();
+    auto tile = std::dynamic_pointer_cast<StudentCollectionViewCell>(students.cellForItemAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(tile);
+    auto grid = page->studentCollectionView();
+
+    // Each tile is handed a child that nothing but the tile holds.
+    struct Case {
+        bool mode;
+        bool markShown;
+    };
+    for (const Case c : { Case { true, true }, Case { false, false } }) {
+        SCOPED_TRACE(c.mode ? "edit mode" : "plain");
+        std::weak_ptr<DataItem> shown;
+        {
+            auto child
+                = DataItem::fromDictionary({ { "id", "k9" }, { "childName", "名k9" }, { "LocalSelected", true } });
+            shown = child;
+            tile->bindCellData(child, { 0, 0 }, grid, c.mode);
+        }
+        ASSERT_TRUE(tile->item()) << "the tile holds the child it shows";
+        EXPECT_EQ(tile->item(), shown.lock());
+        EXPECT_EQ(tile->nameLabel()->text(), "名k9");
+        EXPECT_EQ(tile->item()->getBool("LocalSelected"), !c.mode) << "edit mode shows the child unticked";
+        EXPECT_EQ(tile->selectIcon()->isHidden(), !c.markShown);
+
+        tile->bindCellData(page->studentItems()->getItem(1), { 0, 1 }, grid, c.mode);
+        EXPECT_TRUE(shown.expired()) << "a reused tile lets go of the child it showed";
+        EXPECT_EQ(tile->nameLabel()->text(), "名k2");
+    }
+}
+
 } // namespace

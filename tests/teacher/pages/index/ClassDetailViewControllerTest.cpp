@@ -15,6 +15,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/UIConfirmView.h"
+#include "shared/image/ImageBtn.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/ButtonGroupItem.h"
 #include "shared/view/ButtonGroupView.h"
@@ -206,6 +207,52 @@ TEST_F(ClassDetailViewControllerTest, EditModeTicksTeachersAndChildrenAndShowsTh
     EXPECT_FALSE(page->listView()->dataOfIndexPath({ 0, 1 })->getBool("checked"));
     EXPECT_FALSE(page->checkSelected());
     EXPECT_EQ(shownTip(), "请选择老师或小朋友");
+}
+
+TEST_F(ClassDetailViewControllerTest, ATileTicksTheChildItWasGivenThoughNothingElseHoldsIt)
+{
+    auto page = openPage(classInfo(3));
+    tapEdit(*page);
+    auto child = tile(*page, 0);
+    ASSERT_TRUE(child);
+
+    struct Case {
+        bool mode;
+        int taps;
+        bool ticked;
+        bool markShown;
+    };
+    const Case cases[] = {
+        { true, 1, true, true },
+        { true, 2, false, true },
+        { false, 1, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.taps) + (c.mode ? " taps in edit mode" : " taps"));
+        std::weak_ptr<DataItem> shown;
+        {
+            auto record
+                = DataItem::fromDictionary({ { "id", "5099" }, { "childName", "孩子9" }, { "headImgUrl", "" } });
+            shown = record;
+            child->bindCellData(record, c.mode);
+        }
+        for (int i = 0; i < c.taps; ++i)
+            child->onTouch();
+        auto record = child->item();
+        ASSERT_TRUE(record) << "the tile holds the child it shows";
+        EXPECT_EQ(record, shown.lock());
+        EXPECT_EQ(record->getBool("LocalSelected"), c.ticked);
+        EXPECT_EQ(child->selectIcon()->isHidden(), !c.markShown);
+        if (c.markShown)
+            EXPECT_EQ(
+                child->selectIcon()->image(), c.ticked ? ImageBtn::checkbox_checked() : ImageBtn::checkbox_unchecked());
+        record.reset();
+
+        child->bindCellData(page->classDetailGrirdView()->items()->getItem(1), c.mode);
+        EXPECT_TRUE(shown.expired()) << "a reused tile lets go of the child it showed";
+        EXPECT_EQ(child->nameLabel()->text(), "孩子2");
+    }
+    EXPECT_EQ(page->classDetailGrirdView()->getSelectedIds(), "") << "the page's children were not ticked";
 }
 
 TEST_F(ClassDetailViewControllerTest, RemoveAndUpgradeSendWhatWasTickedAfterTheConfirmation)

@@ -170,6 +170,74 @@ TEST_F(NoDisturbPagesTest, SwitchingAPeriodTellsTheServerAndAFailureTurnsItBack)
     advance(2);
 }
 
+TEST_F(NoDisturbPagesTest, ASwitchActsOnThePeriodItWasGivenThoughNothingElseHoldsIt)
+{
+    service().reply(ApiPath::util::getNoDisturbTime, kTwoPeriods);
+    auto page = openList();
+    auto cell = cellOf<NoDisturbCell>(*page->listView(), 0);
+    ASSERT_TRUE(cell);
+    auto other = page->listView()->dataOfSection(0)->listData()->getItem(2);
+
+    struct Case {
+        const char* name;
+        const char* effect;
+        const char* reply;
+        bool movesOn; // the cell shows another period before the reply
+        const char* kept; // the period's effect after the reply, while the cell shows it
+    };
+    const Case cases[] = {
+        { "on to off", "1", R"({"result":true,"message":"设置成功"})", false, "0" },
+        { "off to on, refused", "0", kFailure, false, "0" },
+        { "on to off, refused after the cell moved on", "1", kFailure, true, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::weak_ptr<DataItem> shown;
+        {
+            auto period = DataItem::fromDictionary(
+                { { "id", "809" }, { "startTime", "6:00" }, { "endTime", "7:30" }, { "effect", c.effect } });
+            shown = period;
+            cell->setDetail(period);
+            cell->bindCellData();
+        }
+        EXPECT_EQ(cell->timeLabel()->text(), "6:00-7:30");
+        const bool wasOn = std::string(c.effect) != "0";
+        ASSERT_EQ(cell->effectSwitch()->isOn(), wasOn);
+        ASSERT_TRUE(ui::testing::tap(*cell->effectSwitch()));
+        {
+            auto sent = service().sent(ApiPath::util::setNoDisturbTime);
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(ScriptedService::field(sent.back(), "id"), "809");
+            EXPECT_EQ(ScriptedService::field(sent.back(), "startTime"), "6:00");
+            EXPECT_EQ(ScriptedService::field(sent.back(), "endTime"), "7:30");
+            EXPECT_EQ(ScriptedService::field(sent.back(), "effect"), wasOn ? "0" : "1");
+        }
+        if (c.movesOn) {
+            cell->setDetail(other);
+            cell->bindCellData();
+        }
+        {
+            auto period = shown.lock();
+            ASSERT_TRUE(period) << "the switch's request holds the period it turned";
+            EXPECT_EQ(period->getString("effect"), wasOn ? "0" : "1");
+        }
+        ASSERT_TRUE(service().answerLatest(ApiPath::util::setNoDisturbTime, DataResult::fromJSONString(c.reply)));
+        settle();
+        if (c.movesOn) {
+            service().clear(); // the double keeps the requests it saw, callbacks and all
+            EXPECT_TRUE(shown.expired()) << "let go once the reply is handled";
+            EXPECT_EQ(other->getString("effect"), "0") << "the period shown now is left alone";
+            EXPECT_FALSE(cell->effectSwitch()->isOn());
+        } else {
+            auto period = shown.lock();
+            ASSERT_TRUE(period) << "the cell holds the period it shows";
+            EXPECT_EQ(period->getString("effect"), c.kept);
+            EXPECT_EQ(cell->effectSwitch()->isOn(), std::string(c.kept) != "0");
+        }
+        advance(2);
+    }
+}
+
 TEST_F(NoDisturbPagesTest, ASwipedPeriodIsDeletedAndARefusedDeleteComesBack)
 {
     service().reply(ApiPath::util::getNoDisturbTime, kTwoPeriods);

@@ -291,16 +291,14 @@ void CoursewareDetailViewController::onClickPrise()
     praising_ = true;
     topView_->likeButton()->setEnabled(false);
     auto weak = os::weakSelf(this);
-    std::weak_ptr<DataItem> weakRecord = record;
     praiseLoader_ = ApiPraise::addPraise(record->getString("id"), kPraiseType,
-        [weak, weakRecord](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+        [weak, liked = record](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto self = weak.lock();
-            auto liked = weakRecord.lock();
             if (!self)
                 return;
             self->praiseLoader_.reset();
             self->praising_ = false;
-            if (!liked || !result || result->hasError()) {
+            if (!result || result->hasError()) {
                 if (self->topView_)
                     self->topView_->likeButton()->setEnabled(true);
                 return;
@@ -308,7 +306,8 @@ void CoursewareDetailViewController::onClickPrise()
             const auto replied = result->detailinfo() ? result->detailinfo()->getLong("praiseCount") : 0;
             liked->setLong(replied >= 1 ? replied : liked->getLong("praiseCount") + 1, "praiseCount");
             liked->setBool(true, "praiseStatus");
-            if (self->topView_)
+            // A reload's top view already shows its own record.
+            if (self->topView_ && liked == self->detail())
                 self->topView_->setupData(liked);
         });
 }

@@ -34,7 +34,7 @@ public:
     static std::string costText(const DataItem& detail);
     static std::string pointRulesUrl();
 
-    DataItemPtr detail() const { return detail_.lock(); }
+    const DataItemPtr& detail() const { return detail_; }
     void setDetail(const DataItemPtr& detail) { detail_ = detail; }
     const Block& MyBlock() const { return myBlock_; }
     void setMyBlock(Block block) { myBlock_ = std::move(block); }
@@ -61,7 +61,8 @@ private:
     void build();
     void centreMessage();
 
-    std::weak_ptr<DataItem> detail_;
+    // The courseware asked for; the download reply is written into it.
+    DataItemPtr detail_;
     Block myBlock_;
     int actionId_ = kActionDownload;
     std::string message_;

@@ -30,8 +30,7 @@ std::shared_ptr<CircleMessageDetailViewController> CircleMessageDetailViewContro
 void CircleMessageDetailViewController::setDetail(const DataItemPtr& record)
 {
     detail_ = record;
-    // The id is read now: the caller's list may drop or replace the record
-    // (a refresh) before the page loads, and the page would fetch nothing.
+    // The id is read once, as the record had it when the page was given it.
     msgId_.clear();
     if (!record)
         return;

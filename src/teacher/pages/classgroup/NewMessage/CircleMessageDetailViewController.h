@@ -24,7 +24,7 @@ public:
     void onDelete(const os::Notification& notification);
 
     const std::shared_ptr<ListView>& listView() const { return listView_; }
-    DataItemPtr detail() const { return detail_.lock(); }
+    const DataItemPtr& detail() const { return detail_; }
     void setDetail(const DataItemPtr& record);
     // The post's id, taken from the record when the page was given it.
     const std::string& msgId() const { return msgId_; }
@@ -34,6 +34,6 @@ protected:
 
 private:
     std::shared_ptr<ListView> listView_;
-    std::weak_ptr<DataItem> detail_;
+    DataItemPtr detail_;
     std::string msgId_;
 };

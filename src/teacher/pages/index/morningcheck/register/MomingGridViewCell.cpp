@@ -73,20 +73,18 @@ void MomingGridViewCell::bindCellData(const DataItemPtr& item, bool mode)
 
 void MomingGridViewCell::onTouch()
 {
-    auto item = item_.lock();
-    if (editMode_ && item)
-        item->setBool(!item->getBool(kSelectedKey), kSelectedKey);
+    if (editMode_ && item_)
+        item_->setBool(!item_->getBool(kSelectedKey), kSelectedKey);
     showMark();
 }
 
 void MomingGridViewCell::showMark()
 {
-    auto item = item_.lock();
     if (!editMode_) {
         selectIcon_->setHidden(true);
         return;
     }
     selectIcon_->setHidden(false);
     selectIcon_->setImage(
-        item && item->getBool(kSelectedKey) ? ImageBtn::checkbox_checked() : ImageBtn::checkbox_unchecked());
+        item_ && item_->getBool(kSelectedKey) ? ImageBtn::checkbox_checked() : ImageBtn::checkbox_unchecked());
 }

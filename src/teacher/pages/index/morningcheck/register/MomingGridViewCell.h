@@ -37,7 +37,9 @@ public:
 private:
     void showMark();
 
-    std::weak_ptr<DataItem> item_;
+    // The child the tile shows and ticks; a row read from a reply lives only
+    // while someone holds it.
+    DataItemPtr item_;
     bool editMode_ = false;
     std::shared_ptr<ui::View> square_;
     std::shared_ptr<ui::ImageView> photo_;

@@ -135,6 +135,48 @@ TEST_F(MomingCheckViewControllerTest, SelectAllAndMarking)
     advance(3);
 }
 
+TEST_F(MomingCheckViewControllerTest, ATileTicksTheChildItWasGivenThoughNothingElseHoldsIt)
+{
+    auto page = openRegister({ 2, 0 });
+    page->onEdit();
+    advance(0.3);
+    page->studentInfoGridView()->layoutIfNeeded();
+    auto cells = ui::testing::findAll<MomingGridViewCell>(*page->studentInfoGridView());
+    ASSERT_FALSE(cells.empty());
+    auto cell = cells.front();
+
+    struct Case {
+        bool mode;
+        int taps;
+        bool ticked;
+    };
+    const Case cases[] = { { true, 1, true }, { true, 2, false }, { false, 1, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.taps) + (c.mode ? " taps in edit mode" : " taps"));
+        std::weak_ptr<DataItem> shown;
+        {
+            auto record = DataItem::fromDictionary(
+                { { "studentId", "5099" }, { "studentName", "孩子9" }, { "headImgUrl", "" }, { "status", 2 } });
+            shown = record;
+            cell->bindCellData(record, c.mode);
+        }
+        for (int i = 0; i < c.taps; ++i)
+            ASSERT_TRUE(ui::testing::tap(*cell));
+        auto record = shown.lock();
+        ASSERT_TRUE(record) << "the tile holds the child it shows";
+        EXPECT_EQ(record->getBool(MomingGridViewCell::kSelectedKey), c.ticked);
+        EXPECT_EQ(cell->selectIcon()->isHidden(), !c.mode);
+        if (c.mode)
+            EXPECT_EQ(
+                cell->selectIcon()->image(), c.ticked ? ImageBtn::checkbox_checked() : ImageBtn::checkbox_unchecked());
+        record.reset();
+
+        cell->bindCellData(page->studentInfoGridView()->items()->getItem(1), c.mode);
+        EXPECT_TRUE(shown.expired()) << "a reused tile lets go of the child it showed";
+    }
+    EXPECT_EQ(selection(*page), (std::vector<bool> { false, true })) << "the page's children are as loaded";
+}
+
 TEST_F(MomingCheckViewControllerTest, ARefusedUpdateSaysWhyAndKeepsTheRegister)
 {
     auto page = openRegister({ 0, 0 });
