@@ -33,10 +33,19 @@ DataItem::DataItem(DataDocumentPlace place)
     document_->retain();
 }
 
+DataItem::DataItem(DataDocumentPlace place, std::uintptr_t link)
+    : link_(link)
+    , document_(place.document)
+    , at_(place.at)
+    , pending_(true)
+{
+}
+
 DataItem::~DataItem()
 {
     delete keyIndex();
-    if (document_)
+    // A record still linked holds no reference of its own.
+    if (document_ && !(link_.load(std::memory_order_acquire) & kLinkedList))
         document_->release();
 }
 
@@ -48,7 +57,7 @@ void DataItem::setKeyIndex(KeyIndex* index) const noexcept
 
 void DataItem::keepInLinkedList() const
 {
-    DataItemArray::keepRow(*this);
+    DataItemArray::keepLinked(link_);
 }
 
 void DataItem::letGoDocument() noexcept
@@ -102,7 +111,12 @@ std::uint32_t DataItem::viewPlace(std::string_view key) const
 
 std::optional<DataValue> DataItem::viewChild(std::string_view key, std::uint32_t place) const
 {
-    // What the row hands out stays its own, so its list keeps it.
+    // A row handed out linked hands out linked in turn, so what is only
+    // read is not held; else what a record hands out stays its own.
+    if (link_.load(std::memory_order_acquire) & kLinkedList) {
+        if (auto child = DataItemArray::handOutChild(*this, place))
+            return child;
+    }
     keepInList();
     std::lock_guard lock(DataDocument::lockFor(this));
     if (!pending_.load(std::memory_order_relaxed))

@@ -39,6 +39,10 @@ public:
     DataItem() { }
     // A record read from the document at the place, built when first used.
     explicit DataItem(DataDocumentPlace place);
+    // The same, handed out by a list not yet built and linked to it (`link`
+    // as the list makes it): the list's reference to the document serves
+    // until the record is unlinked. Made by lists only.
+    DataItem(DataDocumentPlace place, std::uintptr_t link);
     DataItem(const DataItem&) = delete;
     DataItem& operator=(const DataItem&) = delete;
     ~DataItem();
@@ -214,9 +218,10 @@ private:
     Entries entries_;
     // The key index (made once the record holds many keys, so lookups stay
     // cheap, and kept up to date by every change rather than rebuilt); or,
-    // with the low bit set, the list that handed the row out and has not
-    // kept it. One word serves both: a row is kept before it is built, and
-    // only a built record is indexed.
+    // with the low bit set, the list not yet built that handed out this row
+    // (or the row this record belongs to) and has not kept it. One word
+    // serves both: a record is kept before it is built, and only a built
+    // record is indexed.
     mutable std::atomic<std::uintptr_t> link_ { 0 };
     // The document it reads from (one reference held, at `at_`): until the
     // record is first changed, since a reader on another thread may still

@@ -268,14 +268,32 @@ bool sameElement(const DataValue& a, const DataValue& b)
 
 } // namespace
 
-// The rows a list not yet built has handed out and not kept, linked to it.
-// A few at a time: when many are held at once the list is built instead.
+// What a list not yet built has handed out and not kept, linked to it: its
+// rows, and the records and lists those rows (and theirs) hand out, each
+// holding the one that handed it out. Looked for by place, each value of a
+// document having its own. A few at a time: when many are held at once the
+// list is built instead.
 struct DataItemArray::HandedOutRows {
-    struct Row {
+    struct Handed {
+        std::uint32_t at = 0;
+        // The row's index; unused for what a row hands out.
         std::size_t index = 0;
-        std::weak_ptr<DataItem> linked;
+        std::weak_ptr<DataItem> record;
+        std::weak_ptr<DataItemArray> list;
+        // What handed it out, held while it is; none for a row.
+        DataItemPtr by;
+
+        bool expired() const { return record.expired() && list.expired(); }
+        DataValue live() const
+        {
+            if (auto held = record.lock())
+                return DataValue(std::move(held));
+            if (auto held = list.lock())
+                return DataValue(std::move(held));
+            return DataValue();
+        }
     };
-    // Held rows are looked for among these; past kSweep the rows let go are
+    // Held values are looked for among these; past kSweep those let go are
     // dropped first, and past kMost the list is built instead.
     static constexpr std::size_t kSweep = 16;
     static constexpr std::size_t kMost = 32;
@@ -283,32 +301,55 @@ struct DataItemArray::HandedOutRows {
     // found in a few steps from the nearest note or the last one found.
     static constexpr std::size_t kStride = 32;
 
-    std::vector<Row> rows;
+    std::vector<Handed> handed;
     std::vector<std::uint32_t> marks;
     std::size_t lastIndex = 0;
     std::uint32_t lastAt = 0;
+    // Values taken while the list's lock is held, let go after it.
+    std::vector<DataValue> letGoLater;
 
+    // Notes are made as elements are first passed, so reading the rows in
+    // order walks the list once.
     std::uint32_t placeOf(const DataDocument& document, std::uint32_t list, std::size_t index)
     {
-        if (marks.empty()) {
-            marks.reserve(document.count(list) / kStride + 1);
-            std::size_t i = 0;
-            for (std::uint32_t element = list + 1; document.type(element) != DataDocument::ArrayEnd;
-                 element = document.next(element), ++i)
-                if (i % kStride == 0)
-                    marks.push_back(element);
-        }
-        std::size_t from = index - index % kStride;
-        std::uint32_t at = marks[from / kStride];
-        if (lastAt && lastIndex <= index && lastIndex > from) {
+        if (marks.empty())
+            marks.push_back(list + 1);
+        std::size_t from;
+        std::uint32_t at;
+        if (lastAt && lastIndex <= index && index - lastIndex < kStride) {
             from = lastIndex;
             at = lastAt;
+        } else {
+            std::size_t mark = std::min(index / kStride, marks.size() - 1);
+            from = mark * kStride;
+            at = marks[mark];
         }
-        for (; from < index; ++from)
+        for (; from < index; ++from) {
             at = document.next(at);
+            if ((from + 1) % kStride == 0 && (from + 1) / kStride == marks.size())
+                marks.push_back(at);
+        }
         lastIndex = index;
         lastAt = at;
         return at;
+    }
+
+    Handed* find(std::uint32_t at)
+    {
+        for (auto& one : handed)
+            if (one.at == at)
+                return &one;
+        return nullptr;
+    }
+
+    // Room for one more; nullptr when the list is to be built instead.
+    Handed* room()
+    {
+        if (handed.size() >= kSweep)
+            std::erase_if(handed, [](const Handed& one) { return one.expired(); });
+        if (handed.size() >= kMost)
+            return nullptr;
+        return &handed.emplace_back();
     }
 };
 
@@ -329,91 +370,192 @@ DataItemArray::DataItemArray(DataDocumentPlace place)
     document_->retain();
 }
 
+DataItemArray::DataItemArray(DataDocumentPlace place, std::uintptr_t link)
+    : link_(link)
+    , document_(place.document)
+    , at_(place.at)
+    , pending_(true)
+{
+}
+
 DataItemArray::~DataItemArray()
 {
-    if (handedOut_)
+    if (handedOutRows())
         unlinkHandedOut();
-    if (document_)
+    // A list still linked holds no reference of its own.
+    if (document_ && !(link_.load(std::memory_order_acquire) & kLinkedList))
         document_->release();
+}
+
+DataItemArray::HandedOutRows* DataItemArray::handedOutRows() const noexcept
+{
+    auto bits = link_.load(std::memory_order_acquire);
+    return bits & kLinkedList ? nullptr : reinterpret_cast<HandedOutRows*>(bits);
 }
 
 std::optional<DataItemPtr> DataItemArray::handOutRow(std::size_t index) const
 {
     std::lock_guard lock(DataDocument::lockFor(this));
-    if (!pending_.load(std::memory_order_relaxed))
+    // A list itself handed out linked is kept (built) before it hands out.
+    if (!pending_.load(std::memory_order_relaxed) || (link_.load(std::memory_order_relaxed) & kLinkedList))
         return std::nullopt;
     std::size_t count = document_->count(at_);
     if (count >= DataDocument::kCountUnknown)
         return std::nullopt;
     if (index >= count)
         return DataItemPtr();
-    if (!handedOut_)
-        handedOut_ = std::make_unique<HandedOutRows>();
-    auto& rows = handedOut_->rows;
-    HandedOutRows::Row* slot = nullptr;
-    for (auto& row : rows) {
-        if (row.index != index)
-            continue;
-        if (auto held = row.linked.lock())
-            return held;
-        slot = &row;
-        break;
+    HandedOutRows* rows = handedOutRows();
+    if (!rows) {
+        rows = new HandedOutRows;
+        link_.store(reinterpret_cast<std::uintptr_t>(rows), std::memory_order_release);
     }
-    std::uint32_t at = handedOut_->placeOf(*document_, at_, index);
+    std::uint32_t at = rows->placeOf(*document_, at_, index);
     if (document_->type(at) != DataDocument::Object)
         return std::nullopt;
-    if (!slot) {
-        if (rows.size() >= HandedOutRows::kSweep)
-            std::erase_if(rows, [](const HandedOutRows::Row& row) { return row.linked.expired(); });
-        if (rows.size() >= HandedOutRows::kMost)
-            return std::nullopt;
-        slot = &rows.emplace_back();
-        slot->index = index;
+    HandedOutRows::Handed* slot = rows->find(at);
+    if (slot) {
+        if (auto held = slot->record.lock())
+            return held;
+    } else if (!(slot = rows->room())) {
+        return std::nullopt;
     }
-    auto row = std::allocate_shared<DataItem>(DataPool::Allocator<DataItem> {}, DataDocumentPlace { document_, at });
-    row->link_.store(linkTo(this), std::memory_order_release);
-    slot->linked = row;
+    slot->list.reset();
+    slot->by.reset();
+    auto row = std::allocate_shared<DataItem>(
+        DataPool::Allocator<DataItem> {}, DataDocumentPlace { document_, at }, linkTo(this));
+    slot->at = at;
+    slot->index = index;
+    slot->record = row;
     return row;
 }
 
-void DataItemArray::keepRow(const DataItem& row)
+std::optional<DataValue> DataItemArray::handOutChild(const DataItem& by, std::uint32_t at)
 {
-    std::uintptr_t linked = row.link_.load(std::memory_order_acquire);
-    if (!(linked & DataItem::kLinkedList))
+    std::uintptr_t linked = by.link_.load(std::memory_order_acquire);
+    if (!(linked & kLinkedList))
+        return std::nullopt;
+    const auto* list = reinterpret_cast<const DataItemArray*>(linked & ~kLinkedList);
+    std::lock_guard lock(DataDocument::lockFor(list));
+    HandedOutRows* rows = list->handedOutRows();
+    if (by.link_.load(std::memory_order_relaxed) != linked || !rows)
+        return std::nullopt;
+    HandedOutRows::Handed* slot = rows->find(at);
+    if (slot) {
+        DataValue held = slot->live();
+        if (!held.isNil())
+            return held;
+    }
+    HandedOutRows::Handed* parent = rows->find(by.at_);
+    DataItemPtr holder = parent ? parent->record.lock() : nullptr;
+    if (!holder)
+        return std::nullopt;
+    if (!slot && !(slot = rows->room()))
+        return std::nullopt;
+    const DataDocument& document = *by.document_;
+    DataValue child;
+    slot->at = at;
+    slot->by = std::move(holder);
+    if (document.type(at) == DataDocument::Object) {
+        auto record = std::allocate_shared<DataItem>(
+            DataPool::Allocator<DataItem> {}, DataDocumentPlace { &document, at }, linked);
+        slot->record = record;
+        slot->list.reset();
+        child = DataValue(std::move(record));
+    } else {
+        auto inner = std::allocate_shared<DataItemArray>(
+            DataPool::Allocator<DataItemArray> {}, DataDocumentPlace { &document, at }, linked);
+        slot->list = inner;
+        slot->record.reset();
+        child = DataValue(std::move(inner));
+    }
+    return child;
+}
+
+void DataItemArray::keepLinked(const std::atomic<std::uintptr_t>& link)
+{
+    std::uintptr_t linked = link.load(std::memory_order_acquire);
+    if (!(linked & kLinkedList))
         return;
-    const auto* list = reinterpret_cast<const DataItemArray*>(linked & ~DataItem::kLinkedList);
+    const auto* list = reinterpret_cast<const DataItemArray*>(linked & ~kLinkedList);
     // The list may be going away on another thread: its lock is found by
     // its address alone, and the link is read again under it (a list
-    // unlinks its rows under that lock before it goes). A row kept builds
-    // its list, which takes every row still held into its place.
+    // unlinks what it handed out under that lock before it goes). Keeping
+    // one value builds the list, which takes every row still held into its
+    // place and gives what they handed out to them.
     std::unique_ptr<HandedOutRows> handedOut;
     std::lock_guard lock(DataDocument::lockFor(list));
-    if (row.link_.load(std::memory_order_relaxed) != linked)
+    if (link.load(std::memory_order_relaxed) != linked)
         return;
     list->buildLocked(handedOut);
-    std::uintptr_t still = linked;
-    row.link_.compare_exchange_strong(still, 0, std::memory_order_acq_rel);
+}
+
+void DataItemArray::settleHandedOut(HandedOutRows& rows, bool intoList) const
+{
+    std::uintptr_t linked = linkTo(this);
+    // Unlinked, a value takes a reference to the document of its own.
+    auto unlink = [linked](const auto& value) {
+        std::uintptr_t expected = linked;
+        if (value.link_.compare_exchange_strong(expected, 0, std::memory_order_acq_rel))
+            value.document_->retain();
+    };
+    // What a row handed out goes to it, while everything is still linked
+    // (so nothing else touches their values); unlinked after.
+    for (auto& one : rows.handed) {
+        if (!one.by)
+            continue;
+        DataValue child = one.live();
+        if (child.isNil())
+            continue;
+        const DataItem& by = *one.by;
+        if (by.link_.load(std::memory_order_relaxed) == linked && by.pending_.load(std::memory_order_relaxed)) {
+            std::optional<std::string_view> key;
+            by.document_->forEachField(by.at_, [&](std::string_view name, std::uint32_t place) {
+                if (place == one.at)
+                    key = name;
+            });
+            auto& entries = const_cast<DataItem&>(by).entries_;
+            if (key && std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == *key; }))
+                entries.emplace_back(DataDocument::knownKey(*key), child);
+        }
+        rows.letGoLater.push_back(std::move(child));
+    }
+    for (const auto& child : rows.letGoLater) {
+        if (auto record = child.item())
+            unlink(*record);
+        else if (auto inner = child.array())
+            unlink(*inner);
+    }
+    for (auto& one : rows.handed) {
+        if (one.by)
+            continue;
+        DataItemPtr row = one.record.lock();
+        if (!row)
+            continue;
+        unlink(*row);
+        if (intoList && one.index < items_.size())
+            const_cast<DataItemArray&>(*this).items_[one.index] = DataValue(row);
+        rows.letGoLater.emplace_back(std::move(row));
+    }
 }
 
 void DataItemArray::unlinkHandedOut() const
 {
     std::unique_ptr<HandedOutRows> handedOut;
-    std::vector<DataItemPtr> held;
     std::lock_guard lock(DataDocument::lockFor(this));
-    handedOut = std::move(handedOut_);
-    if (!handedOut)
+    HandedOutRows* rows = handedOutRows();
+    if (!rows)
         return;
-    for (auto& row : handedOut->rows) {
-        if (auto live = row.linked.lock()) {
-            std::uintptr_t linked = linkTo(this);
-            live->link_.compare_exchange_strong(linked, 0, std::memory_order_acq_rel);
-            held.push_back(std::move(live));
-        }
-    }
+    handedOut.reset(rows);
+    link_.store(0, std::memory_order_release);
+    // The rows stay views of their places, no longer the list's; what they
+    // handed out stays theirs.
+    settleHandedOut(*rows, false);
 }
 
 void DataItemArray::build() const
 {
+    // A list handed out linked has its list keep it first.
+    keepInList();
     // Let go after the lock.
     std::unique_ptr<HandedOutRows> handedOut;
     std::lock_guard lock(DataDocument::lockFor(this));
@@ -435,16 +577,10 @@ void DataItemArray::buildLocked(std::unique_ptr<HandedOutRows>& handedOut) const
         throw;
     }
     // The rows still held take their places, so they stay the list's.
-    if (handedOut_) {
-        handedOut = std::move(handedOut_);
-        for (auto& row : handedOut->rows) {
-            DataItemPtr live = row.linked.lock();
-            if (!live || row.index >= self.items_.size())
-                continue;
-            std::uintptr_t linked = linkTo(this);
-            live->link_.compare_exchange_strong(linked, 0, std::memory_order_acq_rel);
-            self.items_[row.index] = DataValue(std::move(live));
-        }
+    if (HandedOutRows* rows = handedOutRows()) {
+        handedOut.reset(rows);
+        link_.store(0, std::memory_order_release);
+        settleHandedOut(*rows, true);
     }
     // The document is kept until the list is changed: a reader on another
     // thread may still be reading it in place.
@@ -580,7 +716,7 @@ void DataItemArray::append(DataItemArray&& other)
 {
     if (&other == this)
         return;
-    if (!other.isBuilt() && !other.handedOut_ && isBuilt() && items_.empty()) {
+    if (!other.isBuilt() && !other.link_.load(std::memory_order_acquire) && isBuilt() && items_.empty()) {
         adopt(other);
         return;
     }
@@ -809,8 +945,10 @@ int DataItemArray::removeObject(const DataValue& value)
 
 DataItemArray& DataItemArray::clear()
 {
-    // The rows handed out are no longer the list's.
-    if (handedOut_)
+    // What it handed out is no longer the list's; a list handed out linked
+    // is emptied as a change its holder keeps.
+    keepInList();
+    if (handedOutRows())
         unlinkHandedOut();
     pending_.store(false, std::memory_order_relaxed);
     if (document_)

@@ -34,6 +34,8 @@ public:
     DataItemArray() = default;
     // A list read from the document at the place, built when first used.
     explicit DataItemArray(DataDocumentPlace place);
+    // The same, handed out linked to a list not yet built (see DataItem).
+    DataItemArray(DataDocumentPlace place, std::uintptr_t link);
     DataItemArray(const DataItemArray&) = delete;
     DataItemArray& operator=(const DataItemArray&) = delete;
     ~DataItemArray();
@@ -149,20 +151,38 @@ private:
     friend class DataItem;
     struct HandedOutRows;
 
+    static constexpr std::uintptr_t kLinkedList = 1;
+
     // The record at `index` of a list not yet built, handed out linked (the
     // row held already, when there is one); nullptr past the end; nullopt
     // when the list is to be built instead (the element is not a record,
-    // the size is not known, or many rows are held at once).
+    // the size is not known, many are held at once, or this list was itself
+    // handed out linked).
     std::optional<DataItemPtr> handOutRow(std::size_t index) const;
-    // Builds the row's list, when the row is still linked to it, so the
-    // list keeps it.
-    static void keepRow(const DataItem& row);
-    // build() with the list's lock held; the rows' table is handed back to
-    // be let go after the lock.
+    // The record or list at `at` in a record handed out linked, handed out
+    // linked to the same list (the one held already, when there is one);
+    // nullopt when the record is to be kept instead.
+    static std::optional<DataValue> handOutChild(const DataItem& by, std::uint32_t at);
+    // Builds the list a value handed out linked (`link` its link) is linked
+    // to, when it still is, so the list keeps it.
+    static void keepLinked(const std::atomic<std::uintptr_t>& link);
+    // A list handed out linked: has the list it is linked to keep it
+    // (before it is built or changed).
+    void keepInList() const
+    {
+        if (link_.load(std::memory_order_acquire) & kLinkedList)
+            keepLinked(link_);
+    }
+    // build() with the list's lock held; the table of what was handed out
+    // is handed back to be let go after the lock.
     void buildLocked(std::unique_ptr<HandedOutRows>& handedOut) const;
-    // Unlinks the rows handed out (they stay views of their places, no
-    // longer the list's).
+    // Gives what rows handed out to them and unlinks everything; with
+    // `intoList`, the rows take their places in the list just filled.
+    void settleHandedOut(HandedOutRows& rows, bool intoList) const;
+    // Unlinks what was handed out (it stays views of its places, no longer
+    // the list's; what a row handed out stays the row's).
     void unlinkHandedOut() const;
+    HandedOutRows* handedOutRows() const noexcept;
 
     void ensureBuilt() const
     {
@@ -194,8 +214,10 @@ private:
     void prefetchAhead(std::size_t index) const;
 
     std::vector<DataValue> items_;
-    // The rows handed out while the list is not built; made at the first.
-    mutable std::unique_ptr<HandedOutRows> handedOut_;
+    // While the list is not built: the table of what it has handed out
+    // (made at the first row); or, with the low bit set, the list that
+    // handed this one out and has not kept it.
+    mutable std::atomic<std::uintptr_t> link_ { 0 };
     // Where the list reads from (one reference held): until it is changed,
     // since a reader on another thread may still be reading it in place
     // when it is built.

@@ -499,13 +499,15 @@ TEST_F(RecordViewTest, TheKeptReplyGoesWithTheLastRecordThatNeedsIt)
 
 // --- Rows handed out by a list not yet built -----------------------------------
 
-// A reply of `rows` rows: id i, name "行i", tags ["t", "i"], who {"n": i}.
+// A reply of `rows` rows: id i, name "行i", tags ["t", "i"], who {"n": i,
+// "pets": ["猫"]}.
 std::string rowsReply(int rows)
 {
     std::string json = R"({"items":[)";
     for (int i = 0; i < rows; ++i)
         json += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"name":"行)" + std::to_string(i)
-            + R"(","tags":["t",")" + std::to_string(i) + R"("],"who":{"n":)" + std::to_string(i) + "}}";
+            + R"(","tags":["t",")" + std::to_string(i) + R"("],"who":{"n":)" + std::to_string(i)
+            + R"(,"pets":["猫"]}})";
     return json + "]}";
 }
 
@@ -574,8 +576,9 @@ TEST_F(RecordViewTest, RowsReadInPlaceAndLetGoAreNotHeldByTheirList)
         if (i == 40)
             break;
     }
-    // A row that handed out its list is kept with it.
-    EXPECT_FALSE(first.expired());
+    // Nor is a row whose list was only read.
+    EXPECT_TRUE(first.expired());
+    EXPECT_FALSE(result->items()->isBuilt());
     // Rows only read leave nothing behind; read again in any order they
     // read the same.
     auto fresh = DataResult::fromJSONString(rowsReply(kRows));
@@ -603,6 +606,82 @@ TEST_F(RecordViewTest, RowsReadInPlaceAndLetGoAreNotHeldByTheirList)
     EXPECT_EQ(mixed->getItem(1), nullptr);
     EXPECT_EQ(mixed->getObject(1).asInt(), 2);
     EXPECT_EQ(mixed->getObject(3).array()->getInt(0), 3);
+}
+
+TEST_F(RecordViewTest, WhatARowHandsOutStaysItsAfterTheRowIsLetGo)
+{
+    struct Case {
+        const char* name;
+        // Hands out a value of row 2 (the row let go at once) and changes it.
+        std::function<void(DataResult&)> change;
+        std::function<bool(const DataItemPtr&)> seen;
+    };
+    const std::vector<Case> cases = {
+        { "its list",
+            [](DataResult& result) {
+                auto tags = result.getItem(2)->getDataItemArray("tags");
+                EXPECT_EQ(result.getItem(2)->getDataItemArray("tags"), tags);
+                tags->addObject("z");
+            },
+            [](const DataItemPtr& row) { return row->getDataItemArray("tags")->getString(2) == "z"; } },
+        { "its record",
+            [](DataResult& result) {
+                auto who = result.getItem(2)->getDataItem("who");
+                EXPECT_EQ(result.getItem(2)->getDataItem("who"), who);
+                who->setString("二", "n");
+            },
+            [](const DataItemPtr& row) { return row->getDataItem("who")->getString("n") == "二"; } },
+        { "a list of its record",
+            [](DataResult& result) {
+                auto pets = result.getItem(2)->getDataItem("who")->getDataItemArray("pets");
+                EXPECT_EQ(pets->getString(0), "猫");
+                pets->addObject("狗");
+            },
+            [](const DataItemPtr& row) {
+                return row->getDataItem("who")->getDataItemArray("pets")->getString(1) == "狗";
+            } },
+        { "its list, built by a read of the whole",
+            [](DataResult& result) {
+                auto tags = result.getItem(2)->getDataItemArray("tags");
+                EXPECT_EQ(tags->toArray().size(), 2u);
+                EXPECT_TRUE(result.items()->isBuilt());
+                EXPECT_EQ(result.getItem(2)->getDataItemArray("tags"), tags);
+            },
+            [](const DataItemPtr& row) { return row->getDataItemArray("tags")->getString(1) == "2"; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = DataResult::fromJSONString(rowsReply(6));
+        c.change(*result);
+        EXPECT_TRUE(c.seen(result->getItem(2)));
+        EXPECT_TRUE(c.seen(result->items()->copy()->getItem(2)));
+        EXPECT_EQ(result->getItem(3)->getDataItemArray("tags")->getString(1), "3");
+    }
+
+    // Values only read leave the list unbuilt and nothing held.
+    auto read = DataResult::fromJSONString(rowsReply(50));
+    std::weak_ptr<DataItemArray> pets;
+    for (std::size_t i = 0; i < 50; ++i) {
+        auto list = read->getItem(i)->getDataItem("who")->getDataItemArray("pets");
+        if (i == 0)
+            pets = list;
+        EXPECT_EQ(list->getString(0), "猫");
+    }
+    EXPECT_TRUE(pets.expired());
+    EXPECT_FALSE(read->items()->isBuilt());
+
+    // Held apart when their list goes, a row and what it handed out stay together.
+    auto gone = DataResult::fromJSONString(rowsReply(3));
+    auto row = gone->getItem(1);
+    auto tags = row->getDataItemArray("tags");
+    auto who = gone->getItem(1)->getDataItem("who");
+    gone.reset();
+    tags->addObject("后");
+    who->setInt(7, "n");
+    EXPECT_EQ(row->getDataItemArray("tags"), tags);
+    EXPECT_EQ(row->getDataItemArray("tags")->getString(2), "后");
+    EXPECT_EQ(row->getDataItem("who")->getInt("n"), 7);
+    EXPECT_EQ(row->getInt("id"), 1);
 }
 
 TEST_F(RecordViewTest, RowsHeldWhenTheListIsBuiltStayItsRows)
