@@ -21,12 +21,14 @@ public:
     static SKTagPtr makeTag(const std::string& text);
 
     void setItems(const DataItemArrayPtr& items);
-    DataItemArrayPtr items() const { return items_.lock(); }
+    DataItemArrayPtr items() const { return items_; }
     // Held weakly: a delegate that goes away is simply no longer told.
     void setDelegate(std::weak_ptr<ORVTagViewDelagate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<ORVTagViewDelagate> delegate() const { return delegate_.lock(); }
 
 private:
-    std::weak_ptr<DataItemArray> items_;
+    // Held: the tags it shows (a list read from a reply lives only while
+    // someone holds it).
+    DataItemArrayPtr items_;
     std::weak_ptr<ORVTagViewDelagate> delegate_;
 };

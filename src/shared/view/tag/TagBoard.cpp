@@ -148,7 +148,7 @@ void TagBoard::onTag(ui::GestureRecognizer& recognizer)
     auto it = std::find_if(views.begin(), views.end(), [&](const auto& v) { return v.get() == recognizer.view(); });
     if (it == views.end())
         return;
-    auto list = items_.lock();
+    const auto& list = items_;
     auto record = list ? list->getItem(std::size_t(it - views.begin())) : nullptr;
     if (clickTagAtIndex && clickTagAtIndex(record))
         return;

@@ -41,7 +41,7 @@ public:
     static double calcHeight(const DataItemArrayPtr& items, double width);
 
     void setItems(const DataItemArrayPtr& items);
-    DataItemArrayPtr items() const { return items_.lock(); }
+    DataItemArrayPtr items() const { return items_; }
     void layout();
     void addTag(const SKTagPtr& tag);
     void removeAllTags();
@@ -58,6 +58,8 @@ public:
 private:
     void onTag(ui::GestureRecognizer& recognizer);
 
-    std::weak_ptr<DataItemArray> items_;
+    // Held: the tags it shows and opens (a list read from a reply lives
+    // only while someone holds it).
+    DataItemArrayPtr items_;
     std::vector<SKTagPtr> tags_;
 };

@@ -12,6 +12,7 @@
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
 #include "platform/os/Log.h"
 #include "platform/ui/NavigationController.h"
@@ -212,6 +213,20 @@ TEST_F(TagViewsTest, BoardPlacesOrangeTagsAndMeasuresTheSameHeight)
     EXPECT_EQ(list->item()->getString("value"), "语言");
     list->closeViewController(false);
     settle();
+
+    // Given the tags of a reply's row that nothing else holds, the board
+    // still has them when one is tapped.
+    auto reply = DataResult::fromJSONString(R"({"items":[{"tagList":[{"value":"音乐"},{"value":"体育"}]}]})");
+    auto replyBoard = TagBoard::initWithFrame({ 0, 100, 375, 0 });
+    replyBoard->setItems(reply->getItem(0)->getDataItemArray("tagList"));
+    window()->addSubview(replyBoard);
+    std::string tapped;
+    replyBoard->clickTagAtIndex = [&](const DataItemPtr& record) {
+        tapped = record ? record->getString("value") : "(none)";
+        return true;
+    };
+    ASSERT_TRUE(uit::tap(*replyBoard->subviews()[1]));
+    EXPECT_EQ(tapped, "体育");
 }
 
 class Chosen : public TagSelectorDelegate {
