@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -22,6 +23,27 @@ namespace {
 
 // Up to this many keys a record is searched in order; above it, by an index.
 constexpr std::size_t kIndexThreshold = 16;
+
+// The commonest reads of a record not yet built, numbers and flags, are
+// answered from the value's word; other values go the general way.
+enum class Word { Other, Integer, Real, True, False };
+
+Word wordAt(const DataDocument& document, std::uint32_t at)
+{
+    switch (document.type(at)) {
+    case DataDocument::SmallInt:
+    case DataDocument::Int64:
+        return Word::Integer;
+    case DataDocument::Double:
+        return Word::Real;
+    case DataDocument::True:
+        return Word::True;
+    case DataDocument::False:
+        return Word::False;
+    default:
+        return Word::Other;
+    }
+}
 
 } // namespace
 
@@ -238,6 +260,22 @@ std::string DataItem::getString(std::string_view key) const
 
 std::int32_t DataItem::getInt(std::string_view key) const
 {
+    if (!isBuilt()) {
+        std::uint32_t at = viewPlace(key);
+        if (!at)
+            return 0;
+        switch (wordAt(*document_, at)) {
+        case Word::Integer:
+            return static_cast<std::int32_t>(std::clamp<std::int64_t>(document_->int64(at),
+                std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        case Word::True:
+            return 1;
+        case Word::False:
+            return 0;
+        default:
+            break;
+        }
+    }
     auto value = [](const DataValue& v) { return v.asInt(); };
     return read(
         key, [](std::string_view t) { return DataValueText::leadingInt(t); }, value, value,
@@ -246,6 +284,21 @@ std::int32_t DataItem::getInt(std::string_view key) const
 
 std::int64_t DataItem::getLong(std::string_view key) const
 {
+    if (!isBuilt()) {
+        std::uint32_t at = viewPlace(key);
+        if (!at)
+            return 0;
+        switch (wordAt(*document_, at)) {
+        case Word::Integer:
+            return document_->int64(at);
+        case Word::True:
+            return 1;
+        case Word::False:
+            return 0;
+        default:
+            break;
+        }
+    }
     auto value = [](const DataValue& v) { return v.asLong(); };
     return read(
         key, [](std::string_view t) { return DataValueText::leadingInteger(t); }, value, value,
@@ -254,6 +307,23 @@ std::int64_t DataItem::getLong(std::string_view key) const
 
 double DataItem::getDouble(std::string_view key) const
 {
+    if (!isBuilt()) {
+        std::uint32_t at = viewPlace(key);
+        if (!at)
+            return 0.0;
+        switch (wordAt(*document_, at)) {
+        case Word::Integer:
+            return static_cast<double>(document_->int64(at));
+        case Word::Real:
+            return document_->number(at);
+        case Word::True:
+            return 1.0;
+        case Word::False:
+            return 0.0;
+        default:
+            break;
+        }
+    }
     auto value = [](const DataValue& v) { return v.asDouble(); };
     return read(
         key, [](std::string_view t) { return DataValueText::leadingDouble(t); }, value, value,
@@ -262,6 +332,23 @@ double DataItem::getDouble(std::string_view key) const
 
 bool DataItem::getBool(std::string_view key) const
 {
+    if (!isBuilt()) {
+        std::uint32_t at = viewPlace(key);
+        if (!at)
+            return false;
+        switch (wordAt(*document_, at)) {
+        case Word::Integer:
+            return document_->int64(at) != 0;
+        case Word::Real:
+            return document_->number(at) != 0.0;
+        case Word::True:
+            return true;
+        case Word::False:
+            return false;
+        default:
+            break;
+        }
+    }
     auto value = [](const DataValue& v) { return v.asBool(); };
     return read(
         key, [](std::string_view t) { return DataValueText::truth(t); }, value, value,
