@@ -25,23 +25,44 @@ namespace {
 constexpr std::size_t kIndexThreshold = 16;
 
 // The commonest reads of a record not yet built, numbers and flags, are
-// answered from the value's word; other values go the general way.
-enum class Word { Other, Integer, Real, True, False };
+// answered from the value's word (converted as DataValue converts them);
+// other values go the general way.
+struct Word {
+    enum Kind { Missing, Integer, Real, Flag } kind = Missing;
+    std::int64_t integer = 0;
+    double real = 0;
 
-Word wordAt(const DataDocument& document, std::uint32_t at)
+    // Only asDouble meets a real number (see wordAt).
+    std::int64_t asLong() const { return integer; }
+    std::int32_t asInt() const
+    {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            integer, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    }
+    double asDouble() const { return kind == Real ? real : static_cast<double>(integer); }
+    bool asBool() const { return integer != 0; }
+};
+
+// The word at `at` (0: no such key); nullopt for a value of another kind,
+// and for a real number unless `real`.
+std::optional<Word> wordAt(const DataDocument& document, std::uint32_t at, bool real = false)
 {
+    if (!at)
+        return Word {};
     switch (document.type(at)) {
+    case DataDocument::Double:
+        if (!real)
+            return std::nullopt;
+        return Word { Word::Real, 0, document.number(at) };
     case DataDocument::SmallInt:
     case DataDocument::Int64:
-        return Word::Integer;
-    case DataDocument::Double:
-        return Word::Real;
+        return Word { Word::Integer, document.int64(at) };
     case DataDocument::True:
-        return Word::True;
+        return Word { Word::Flag, 1 };
     case DataDocument::False:
-        return Word::False;
+        return Word { Word::Flag, 0 };
     default:
-        return Word::Other;
+        return std::nullopt;
     }
 }
 
@@ -261,20 +282,8 @@ std::string DataItem::getString(std::string_view key) const
 std::int32_t DataItem::getInt(std::string_view key) const
 {
     if (!isBuilt()) {
-        std::uint32_t at = viewPlace(key);
-        if (!at)
-            return 0;
-        switch (wordAt(*document_, at)) {
-        case Word::Integer:
-            return static_cast<std::int32_t>(std::clamp<std::int64_t>(document_->int64(at),
-                std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-        case Word::True:
-            return 1;
-        case Word::False:
-            return 0;
-        default:
-            break;
-        }
+        if (auto word = wordAt(*document_, viewPlace(key)))
+            return word->asInt();
     }
     auto value = [](const DataValue& v) { return v.asInt(); };
     return read(
@@ -285,19 +294,8 @@ std::int32_t DataItem::getInt(std::string_view key) const
 std::int64_t DataItem::getLong(std::string_view key) const
 {
     if (!isBuilt()) {
-        std::uint32_t at = viewPlace(key);
-        if (!at)
-            return 0;
-        switch (wordAt(*document_, at)) {
-        case Word::Integer:
-            return document_->int64(at);
-        case Word::True:
-            return 1;
-        case Word::False:
-            return 0;
-        default:
-            break;
-        }
+        if (auto word = wordAt(*document_, viewPlace(key)))
+            return word->asLong();
     }
     auto value = [](const DataValue& v) { return v.asLong(); };
     return read(
@@ -308,21 +306,8 @@ std::int64_t DataItem::getLong(std::string_view key) const
 double DataItem::getDouble(std::string_view key) const
 {
     if (!isBuilt()) {
-        std::uint32_t at = viewPlace(key);
-        if (!at)
-            return 0.0;
-        switch (wordAt(*document_, at)) {
-        case Word::Integer:
-            return static_cast<double>(document_->int64(at));
-        case Word::Real:
-            return document_->number(at);
-        case Word::True:
-            return 1.0;
-        case Word::False:
-            return 0.0;
-        default:
-            break;
-        }
+        if (auto word = wordAt(*document_, viewPlace(key), true))
+            return word->asDouble();
     }
     auto value = [](const DataValue& v) { return v.asDouble(); };
     return read(
@@ -333,21 +318,8 @@ double DataItem::getDouble(std::string_view key) const
 bool DataItem::getBool(std::string_view key) const
 {
     if (!isBuilt()) {
-        std::uint32_t at = viewPlace(key);
-        if (!at)
-            return false;
-        switch (wordAt(*document_, at)) {
-        case Word::Integer:
-            return document_->int64(at) != 0;
-        case Word::Real:
-            return document_->number(at) != 0.0;
-        case Word::True:
-            return true;
-        case Word::False:
-            return false;
-        default:
-            break;
-        }
+        if (auto word = wordAt(*document_, viewPlace(key)))
+            return word->asBool();
     }
     auto value = [](const DataValue& v) { return v.asBool(); };
     return read(
