@@ -2,7 +2,8 @@
 // rows made, the list reloaded and laid out), then scrolling it one screen a
 // frame with an offscreen paint of the window per frame, with Qt's fonts.
 // Goals: building <= 20 ms, a frame <= 8 ms at the 95th percentile, and no
-// more cells made than the most ever visible at once plus two. The figures
+// more cells made than the most ever visible at once plus two (or than one
+// a cell type, when the form has more types than that). The figures
 // are printed and kept as counters.
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -167,8 +168,13 @@ void BM_ScrollFormFrame(benchmark::State& state)
     const char* kind = mixed ? "mixed" : "text";
     std::printf("form of %d %s rows scrolled: %zu frames, p50 %.2f ms, p95 %.2f ms (goal: p95 <= 8 ms) %s\n", kRows,
         kind, frames.size(), median(frames), p95, p95 <= 8 ? "OK" : "SLOW");
-    std::printf("%s rows: cells made %zu, most visible at once %zu (goal: made <= visible + 2) %s\n", kind, made.size(),
-        mostVisible, made.size() <= mostVisible + 2 ? "OK" : "OVER");
+    // A cell of each type is the least a list can make once every type has
+    // been shown, however few rows are visible at once.
+    std::size_t types = mixed ? std::size(kTypes) : 1;
+    std::size_t most = std::max(mostVisible + 2, types);
+    std::printf("%s rows: cells made %zu, most visible at once %zu, %zu cell types (goal: made <= visible + 2, or one a "
+                "type when there are more types) %s\n",
+        kind, made.size(), mostVisible, types, made.size() <= most ? "OK" : "OVER");
 }
 BENCHMARK(BM_ScrollFormFrame)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
 
