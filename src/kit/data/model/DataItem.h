@@ -163,9 +163,9 @@ private:
         if (document_)
             letGoDocument();
     }
-    // A row handed out by a list not yet built, which links it without
-    // keeping it: has the list keep it from now on (before it is built,
-    // hands anything out or changes), so what is done to it stays the list's.
+    // A record handed out linked to a list not yet built (see
+    // DataItemArray): has the list keep it from now on (before it is built
+    // or changed), so what is done to it stays the list's.
     void keepInList() const
     {
         if (link_.load(std::memory_order_acquire) & kLinkedList)
