@@ -994,7 +994,6 @@ DataItemArrayPtr DataItemArray::copy() const
         if (pending_.load(std::memory_order_relaxed))
             return std::make_shared<DataItemArray>(DataDocumentPlace { document_, at_ });
     }
-    ensureBuilt();
     auto out = create();
     out->reserve(items_.size());
     for (const auto& value : items_)
