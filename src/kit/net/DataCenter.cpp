@@ -112,7 +112,7 @@ void DataCenter::onReceived(DataHttpConnection&, const std::string& data)
 
 void DataCenter::parseReply(const std::string& data, DataResult& result)
 {
-    auto value = DataJson::parse(data);
+    auto value = DataJson::parse(data, DataJson::spareOf(data));
     if (value && value->item()) {
         result.appendDictionary(std::move(*value->item()));
         return;

@@ -6,11 +6,13 @@
 #include "kit/constant/AppGlobals.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/encrypt/CQEncrypt.h"
+#include "kit/data/parser/DataJson.h"
 #include "kit/net/ClientIdentity.h"
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 std::shared_ptr<DataHttpConnection> DataHttpConnection::PostUrl(
@@ -91,11 +93,15 @@ void DataHttpConnection::onData(std::string chunk)
 {
     if (finished_)
         return;
-    // A reply of one chunk is taken as it is, without a copy.
-    if (data_.empty())
+    // A reply of one chunk is taken as it is, without a copy. The body keeps
+    // room after it, so the JSON reader reads it where it lies.
+    if (data_.empty()) {
         data_ = std::move(chunk);
-    else
+    } else {
+        if (data_.capacity() - data_.size() < chunk.size() + DataJson::kReadPadding)
+            data_.reserve(std::max(data_.capacity() * 2, data_.size() + chunk.size() + DataJson::kReadPadding));
         data_ += chunk;
+    }
     if (auto delegate = delegate_.lock())
         delegate->onDownloadedSize(*this, static_cast<std::int64_t>(data_.size()));
 }

@@ -105,7 +105,7 @@ std::optional<DataValue> CQEncrypt::decryptToDict(std::string_view data)
     auto plain = decrypt(data);
     if (!plain)
         return std::nullopt;
-    return DataJson::parse(*plain);
+    return DataJson::parse(*plain, DataJson::spareOf(*plain));
 }
 
 DataItemPtr CQEncrypt::decryptToDataItem(std::string_view data)

@@ -182,12 +182,17 @@ void DataDocument::fillRecord(std::uint32_t at, DataItem& into) const
     std::size_t expected = count(at);
     if (expected < kCountUnknown)
         DataItemBuilder::reserve(into, expected);
+    // Only an object marked as repeating a key needs its keys checked.
+    bool repeated = repeatsKeys(at);
     std::uint64_t seen = 0;
     std::size_t field = 0;
     forEachField(at, [&](std::string_view text, std::uint32_t value) {
-        std::uint64_t bit = documentKeyBit(text);
-        bool surelyNew = !(seen & bit);
-        seen |= bit;
+        bool surelyNew = true;
+        if (repeated) {
+            std::uint64_t bit = documentKeyBit(text);
+            surelyNew = !(seen & bit);
+            seen |= bit;
+        }
         const DataKey* key;
         if (field < shape.size() && shape[field] == text) {
             key = &shape[field];

@@ -44,7 +44,9 @@ public:
     // The place of the top-level value.
     static constexpr std::uint32_t kTop = 1;
     // Counts of members at or above this are not known from the tape.
-    static constexpr std::size_t kCountUnknown = 0xFFFFFF;
+    static constexpr std::size_t kCountUnknown = 0x7FFFFF;
+    // Set in the word of an object that holds a key more than once.
+    static constexpr std::uint64_t kRepeatedKeys = std::uint64_t { 1 } << 55;
 
     // Holds one reference to a document.
     class Ref {
@@ -142,10 +144,19 @@ public:
         }
     }
 
+    // Whether the object at `at` holds some key more than once.
+    bool repeatsKeys(std::uint32_t at) const noexcept { return tape()[at] & kRepeatedKeys; }
+
     // The place of the value under `key` in the object at `at` (the last
     // field of that name wins, as in a built record); 0 when there is none.
     std::uint32_t fieldPlace(std::uint32_t at, std::string_view key) const noexcept
     {
+        if (!repeatsKeys(at)) {
+            for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = next(field + 1))
+                if (sameText(text(field), key))
+                    return field + 1;
+            return 0;
+        }
         // A key's text is kept once in a document, so once one field has
         // matched, the others are told by where their text lies.
         std::uint32_t found = 0;
@@ -171,6 +182,36 @@ public:
                 return element;
         return 0;
     }
+    // Equal texts, compared inline: keys are short.
+    static bool sameText(std::string_view a, std::string_view b) noexcept
+    {
+        std::size_t n = a.size();
+        if (n != b.size())
+            return false;
+        if (n >= 8) {
+            if (n > 16)
+                return std::memcmp(a.data(), b.data(), n) == 0;
+            std::uint64_t a0, a1, b0, b1;
+            std::memcpy(&a0, a.data(), 8);
+            std::memcpy(&b0, b.data(), 8);
+            std::memcpy(&a1, a.data() + n - 8, 8);
+            std::memcpy(&b1, b.data() + n - 8, 8);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        if (n >= 4) {
+            std::uint32_t a0, a1, b0, b1;
+            std::memcpy(&a0, a.data(), 4);
+            std::memcpy(&b0, b.data(), 4);
+            std::memcpy(&a1, a.data() + n - 4, 4);
+            std::memcpy(&b1, b.data() + n - 4, 4);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
     bool isContainer(std::uint32_t at) const noexcept { return type(at) == Object || type(at) == Array; }
 
     // The value at `at`: a record or list there is a view, built when used.
@@ -192,6 +233,7 @@ public:
 
 private:
     static constexpr std::uint64_t kPayload = (std::uint64_t { 1 } << 56) - 1;
+
 
     DataDocument(std::size_t words, std::size_t bytes)
         : words_(words)

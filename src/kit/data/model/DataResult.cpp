@@ -75,8 +75,17 @@ bool DataResult::textTruth(std::string_view text)
 
 DataResultPtr DataResult::fromJSONString(std::string_view json)
 {
+    return fromDocument(DataJson::read(json).get());
+}
+
+DataResultPtr DataResult::fromJSONString(const std::string& json)
+{
+    return fromDocument(DataJson::read(json, DataJson::spareOf(json)).get());
+}
+
+DataResultPtr DataResult::fromDocument(const DataDocument* document)
+{
     auto result = create();
-    auto document = DataJson::read(json);
     if (!document || document->type(DataDocument::kTop) != DataDocument::Object)
         return result;
     // The envelope keys are read from the document (a later duplicate wins);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+class DataDocument;
+
 // The reply envelope: the outcome of every request and the content of every
 // list section. Read from the server's JSON ("result", "hasError",
 // "localError", "status", "totalcount", "message", "detailinfo", "items") or
@@ -23,6 +25,9 @@ public:
     // Parses JSON; a top level that is not an object, or any invalid input,
     // gives the initial envelope (never nullptr).
     static DataResultPtr fromJSONString(std::string_view json);
+    // The same; a string with room after its text is read where it lies.
+    static DataResultPtr fromJSONString(const std::string& json);
+    static DataResultPtr fromJSONString(const char* json) { return fromJSONString(std::string_view(json)); }
     static DataResultPtr fromJSONData(std::string_view bytes) { return fromJSONString(bytes); }
     // nullptr unless the archive's root is an envelope.
     static DataResultPtr fromData(std::string_view archive);
@@ -108,6 +113,9 @@ public:
     static bool textTruth(std::string_view text);
 
 private:
+    // A reply from its parsed document (nullptr: not JSON); the records read
+    // from it take their own references.
+    static DataResultPtr fromDocument(const DataDocument* document);
     // Reads one envelope key (by its number in the order they are applied).
     void applyEnvelopeKey(std::size_t key, const DataValue& value);
     void mergeFields(const DataResult& other);

@@ -43,8 +43,8 @@ public:
         auto words = static_cast<std::size_t>(in[0] & kPayload);
         tape_.reserve(words);
         texts_.clear();
-        keys_.assign(keys_.size(), kFree);
-        guesses_.fill(kFree);
+        keys_.assign(keys_.size(), Key {});
+        guesses_.fill(Key {});
         keyCount_ = 0;
         std::size_t depth = 0;
         std::size_t out = 0;
@@ -57,8 +57,8 @@ public:
             case '[':
                 if (depth == kDeepest)
                     return {};
-                open_[depth++] = { static_cast<std::uint32_t>(out), 0, type == '{', true };
-                tape_[out++] = word & ~std::uint64_t { 0xFFFFFFFF };
+                open_[depth++] = { static_cast<std::uint32_t>(out), 0, type == '{', true, 0 };
+                tape_[out++] = countOf(word);
                 ++at;
                 continue;
             case '}':
@@ -81,12 +81,16 @@ public:
                 if (isKey) {
                     Open& object = open_[depth - 1];
                     // Rows repeat the keys of the row before, in order.
-                    std::uint64_t& guess = guesses_[(depth & (kGuessDepths - 1)) * kGuessFields
-                        + std::min<std::size_t>(object.field, kGuessFields - 1)];
-                    if (guess < texts_.size() && sameText(placed(guess), text))
-                        offset = guess;
-                    else
-                        offset = guess = keyOffset(text);
+                    std::size_t slot = (depth & (kGuessDepths - 1)) * kGuessFields
+                        + std::min<std::size_t>(object.field, kGuessFields - 1);
+                    Key& guess = guesses_[slot];
+                    if (guess.offset >= texts_.size() || !DataDocument::sameText(placed(guess.offset), text))
+                        guess = keyOf(text);
+                    offset = guess.offset;
+                    std::uint64_t bit = std::uint64_t { 1 } << (guess.number & 63);
+                    if ((object.keys & bit) && repeats(object.at, out, offset))
+                        tape_[object.at] |= kRepeatedKeys;
+                    object.keys |= bit;
                     ++object.field;
                     object.expectKey = false;
                 } else {
@@ -139,12 +143,16 @@ private:
     static constexpr std::int64_t kSmallest = -(std::int64_t { 1 } << 55);
     static constexpr std::size_t kDeepest = kMaxDepth + 2;
     static constexpr std::uint64_t kFree = UINT64_MAX;
+    static constexpr std::uint64_t kRepeatedKeys = DataDocument::kRepeatedKeys;
 
     struct Open {
         std::uint32_t at;
         std::uint32_t field;
         bool object;
         bool expectKey;
+        // One bit per key met in the object, by the key's number: a key
+        // whose bit is clear is surely new to it.
+        std::uint64_t keys;
     };
 
     // A value of the object at hand is done: a key comes next.
@@ -188,37 +196,76 @@ private:
         return static_cast<std::size_t>(h ^ (h >> 29));
     }
 
-    // The one offset of a key's text in this reply.
-    std::uint64_t keyOffset(std::string_view text)
+    // A key's one offset in this reply, and its number (in the order the
+    // keys were first met).
+    struct Key {
+        std::uint64_t offset = kFree;
+        std::uint64_t number = 0;
+    };
+
+    Key keyOf(std::string_view text)
     {
         if ((keyCount_ + 1) * 2 > keys_.size())
             grow();
         std::size_t mask = keys_.size() - 1;
         for (std::size_t i = hashOf(text) & mask;; i = (i + 1) & mask) {
-            if (keys_[i] == kFree) {
-                std::uint64_t offset = place(text);
-                keys_[i] = offset;
-                ++keyCount_;
-                return offset;
+            if (keys_[i].offset == kFree) {
+                keys_[i] = { place(text), keyCount_++ };
+                return keys_[i];
             }
-            if (sameText(placed(keys_[i]), text))
+            if (DataDocument::sameText(placed(keys_[i].offset), text))
                 return keys_[i];
         }
     }
 
     void grow()
     {
-        std::vector<std::uint64_t> old(std::max<std::size_t>(64, keys_.size() * 2), kFree);
+        std::vector<Key> old(std::max<std::size_t>(64, keys_.size() * 2));
         old.swap(keys_);
         std::size_t mask = keys_.size() - 1;
-        for (std::uint64_t offset : old) {
-            if (offset == kFree)
+        for (const Key& key : old) {
+            if (key.offset == kFree)
                 continue;
-            std::size_t i = hashOf(placed(offset)) & mask;
-            while (keys_[i] != kFree)
+            std::size_t i = hashOf(placed(key.offset)) & mask;
+            while (keys_[i].offset != kFree)
                 i = (i + 1) & mask;
-            keys_[i] = offset;
+            keys_[i] = key;
         }
+    }
+
+    // The object word of the reader's container word: its count (kept to
+    // the document's width) without the reader's end.
+    static std::uint64_t countOf(std::uint64_t word)
+    {
+        std::uint64_t count = std::min<std::uint64_t>((word >> 32) & 0xFFFFFF, DataDocument::kCountUnknown);
+        return (word & ~kPayload) | (count << 32);
+    }
+
+    // Whether the object begun at `at`, written up to `end`, already has a
+    // field whose key lies at `offset`.
+    bool repeats(std::uint32_t at, std::size_t end, std::uint64_t offset) const
+    {
+        for (std::size_t field = at + 1; field < end;) {
+            if ((tape_.at(field) & kPayload) == offset)
+                return true;
+            std::size_t value = field + 1;
+            std::uint64_t word = tape_.at(value);
+            switch (static_cast<char>(word >> 56)) {
+            case '{':
+            case '[':
+                field = static_cast<std::uint32_t>(word);
+                break;
+            case 'l':
+            case 'u':
+            case 'd':
+                field = value + 2;
+                break;
+            default:
+                field = value + 1;
+                break;
+            }
+        }
+        return false;
     }
 
     // The growing texts, never cleared to zeros first.
@@ -265,48 +312,20 @@ private:
         }
         std::uint64_t* data() { return data_.get(); }
         std::uint64_t& operator[](std::size_t at) { return data_[at]; }
+        std::uint64_t at(std::size_t at) const { return data_[at]; }
 
     private:
         std::unique_ptr<std::uint64_t[]> data_;
         std::size_t capacity_ = 0;
     };
 
-    // Equal texts, compared inline: keys are short.
-    static bool sameText(std::string_view a, std::string_view b)
-    {
-        std::size_t n = a.size();
-        if (n != b.size())
-            return false;
-        if (n >= 8) {
-            if (n > 16)
-                return std::memcmp(a.data(), b.data(), n) == 0;
-            std::uint64_t a0, a1, b0, b1;
-            std::memcpy(&a0, a.data(), 8);
-            std::memcpy(&b0, b.data(), 8);
-            std::memcpy(&a1, a.data() + n - 8, 8);
-            std::memcpy(&b1, b.data() + n - 8, 8);
-            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-        }
-        if (n >= 4) {
-            std::uint32_t a0, a1, b0, b1;
-            std::memcpy(&a0, a.data(), 4);
-            std::memcpy(&b0, b.data(), 4);
-            std::memcpy(&a1, a.data() + n - 4, 4);
-            std::memcpy(&b1, b.data() + n - 4, 4);
-            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    }
 
     Tape tape_;
     Texts texts_;
     // The key met last at each field number of objects at each depth.
-    std::array<std::uint64_t, kGuessDepths * kGuessFields> guesses_ {};
-    // Offsets of the keys' texts, open-addressed by hash.
-    std::vector<std::uint64_t> keys_;
+    std::array<Key, kGuessDepths * kGuessFields> guesses_ {};
+    // The keys met, open-addressed by the hash of their texts.
+    std::vector<Key> keys_;
     std::size_t keyCount_ = 0;
     std::array<Open, kDeepest> open_ {};
 };
@@ -397,16 +416,24 @@ std::optional<std::string> widenNumbers(std::string_view json)
     return out;
 }
 
-DataDocument::Ref parseWith(Reader& reader, std::string_view json, simdjson::error_code& error)
+static_assert(kReadPadding >= simdjson::SIMDJSON_PADDING);
+
+DataDocument::Ref parseWith(Reader& reader, std::string_view json, std::size_t spare, simdjson::error_code& error)
 {
-    auto& padded = reader.padded;
-    if (padded.size() < json.size() + simdjson::SIMDJSON_PADDING)
-        padded.resize(json.size() + simdjson::SIMDJSON_PADDING);
-    if (!json.empty())
-        std::memcpy(padded.data(), json.data(), json.size());
-    std::memset(padded.data() + json.size(), 0, simdjson::SIMDJSON_PADDING);
+    // The reader reads up to its padding past the text, never changing it:
+    // a text whose buffer runs on that far is read where it lies.
+    const char* text = json.data();
+    if (spare < simdjson::SIMDJSON_PADDING || !text) {
+        auto& padded = reader.padded;
+        if (padded.size() < json.size() + simdjson::SIMDJSON_PADDING)
+            padded.resize(json.size() + simdjson::SIMDJSON_PADDING);
+        if (!json.empty())
+            std::memcpy(padded.data(), json.data(), json.size());
+        std::memset(padded.data() + json.size(), 0, simdjson::SIMDJSON_PADDING);
+        text = padded.data();
+    }
     simdjson::dom::element root;
-    error = reader.parser.parse(padded.data(), json.size(), false).get(root);
+    error = reader.parser.parse(text, json.size(), false).get(root);
     if (error)
         return {};
     return reader.compactor.keep(reader.parser.doc);
@@ -414,7 +441,7 @@ DataDocument::Ref parseWith(Reader& reader, std::string_view json, simdjson::err
 
 } // namespace
 
-DataDocument::Ref read(std::string_view json)
+DataDocument::Ref read(std::string_view json, std::size_t spare)
 {
     // Replies up to the limit share one reader; a larger one gets a reader
     // of its own, kept while large replies follow one another and given back
@@ -434,14 +461,14 @@ DataDocument::Ref read(std::string_view json)
     if (!reader->capped)
         return {};
     simdjson::error_code error = simdjson::SUCCESS;
-    auto document = parseWith(*reader, json, error);
+    auto document = parseWith(*reader, json, spare, error);
     if (document || error != simdjson::NUMBER_ERROR)
         return document;
     // Only a text with a number past the reader's range is read twice.
     auto widened = widenNumbers(json);
     if (!widened)
         return {};
-    return parseWith(*reader, *widened, error);
+    return parseWith(*reader, *widened, spareOf(*widened), error);
 }
 
 namespace {
@@ -542,9 +569,9 @@ bool toJson(const DataValue& value, Json& out, int depth)
 
 } // namespace
 
-std::optional<DataValue> parse(std::string_view json)
+std::optional<DataValue> parse(std::string_view json, std::size_t spare)
 {
-    auto document = read(json);
+    auto document = read(json, spare);
     if (!document)
         return std::nullopt;
     return document->valueAt(DataDocument::kTop);

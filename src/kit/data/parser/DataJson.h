@@ -11,12 +11,20 @@
 // capped at kMaxDepth levels); writing is a proven writer, pretty-printed.
 namespace DataJson {
 
+// Bytes past the end of a text that let the reader read it where it lies:
+// with fewer, it reads a copy.
+inline constexpr std::size_t kReadPadding = 64;
+// The bytes a string holds past its text (read, never changed), to pass as
+// `spare` below.
+inline std::size_t spareOf(const std::string& text) noexcept { return text.capacity() - text.size(); }
+
 // The parsed reply kept compact (see DataDocument); empty for anything that
-// is not valid JSON. Its top level is at DataDocument::kTop.
-DataDocument::Ref read(std::string_view json);
+// is not valid JSON. Its top level is at DataDocument::kTop. `spare` is how
+// many bytes after the text belong to its buffer and may be read.
+DataDocument::Ref read(std::string_view json, std::size_t spare = 0);
 // The parsed top level; nullopt for anything that is not valid JSON. Records
 // and lists are read from the kept reply when first used.
-std::optional<DataValue> parse(std::string_view json);
+std::optional<DataValue> parse(std::string_view json, std::size_t spare = 0);
 // Parses into the given record when the top level is an object; NO otherwise
 // (the record is left as it was).
 bool parseObjectInto(std::string_view json, DataItem& into);

@@ -224,6 +224,91 @@ TEST_F(RecordViewTest, ARecordNotYetBuiltReadsInPlaceAsWhenBuilt)
     EXPECT_EQ(row->getDataItemArray("tags"), tags);
 }
 
+// A record knows from its reply whether it repeats a key, and reads the
+// last value of a repeated key in place, as built: in rows that repeat the
+// keys of the row before, after more keys than a reply numbers apart, and
+// with objects of the same keys between the two.
+TEST_F(RecordViewTest, AKeyRepeatedInARowReadsItsLastValueInPlace)
+{
+    std::string wide = R"({"rows":[)";
+    for (int row = 0; row < 3; ++row) {
+        wide += row ? ",{" : "{";
+        for (int k = 0; k < 150; ++k)
+            wide += (k ? ",\"w" : "\"w") + std::to_string(k) + "\":" + std::to_string(row * 1000 + k);
+        if (row == 1)
+            wide += R"(,"w64":"again","w0":"first again")";
+        wide += "}";
+    }
+    wide += "]}";
+    const std::vector<std::string> cases = {
+        R"({"rows":[{"id":1,"name":"a"},{"id":2,"name":"b","id":3},{"id":4,"name":"c"},{"name":"d","id":5,"name":"e"}]})",
+        R"({"rows":[{"a":{"a":1,"b":2},"b":3,"a":4},{"a":{"b":{"a":5}},"b":[{"a":6,"a":7}],"b":8}]})",
+        R"({"rows":[{"x":1,"y":{"x":2,"y":3},"z":{"x":4}},{"x":1,"y":2,"z":3,"y":4}]})",
+        wide,
+    };
+    for (const auto& json : cases) {
+        SCOPED_TRACE(json.substr(0, 80));
+        auto read = DataItem::fromJSONString(json);
+        auto built = filledAtOnce(OrderedJson::parse(json)).item();
+        auto rows = read->getDataItemArray("rows");
+        auto expectedRows = built->getDataItemArray("rows");
+        ASSERT_EQ(rows->size(), expectedRows->size());
+        for (std::size_t i = 0; i < rows->size(); ++i) {
+            auto row = rows->getItem(i);
+            auto expected = expectedRows->getItem(i);
+            for (const auto& key : expected->allKeys()) {
+                SCOPED_TRACE(std::to_string(i) + " " + key);
+                EXPECT_EQ(row->getString(key), expected->getString(key));
+                EXPECT_EQ(row->getLong(key), expected->getLong(key));
+                EXPECT_TRUE(row->getObject(key).equals(expected->getObject(key)));
+                if (auto inner = expected->getDataItem(key))
+                    for (const auto& innerKey : inner->allKeys())
+                        EXPECT_TRUE(
+                            row->getDataItem(key)->getObject(innerKey).equals(inner->getObject(innerKey)));
+            }
+            EXPECT_EQ(row->size(), expected->size());
+            EXPECT_TRUE(sameTree(DataValue(row), DataValue(expected)));
+        }
+    }
+}
+
+// A reply in a string with room after it is read where it lies, and ends
+// at its size whatever the room holds: what is cut short stays invalid.
+TEST_F(RecordViewTest, AReplyReadWhereItLiesEndsAtItsSize)
+{
+    struct Case {
+        std::string text;
+        std::size_t size;
+        bool valid;
+    };
+    const std::string row = R"({"result":true,"items":[{"id":1,"name":"one"}]})";
+    const std::vector<Case> cases = {
+        { row + R"(,"items":[{"id":2}]} trailing)", row.size(), true },
+        { row, row.size() - 1, false },
+        { R"({"result":true,"message":"cut here","items":[]})", 30, false },
+        { R"({"n":12345678})", 10, false },
+        { R"([1,2,3] [4])", 7, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, c.size));
+        std::string text = c.text + std::string(200, '}');
+        text.resize(c.size);
+        ASSERT_GE(DataJson::spareOf(text), DataJson::kReadPadding);
+        auto exact = std::string(text);
+        exact.shrink_to_fit();
+        auto inPlace = DataJson::parse(text, DataJson::spareOf(text));
+        auto copied = DataJson::parse(std::string_view(exact));
+        EXPECT_EQ(inPlace.has_value(), c.valid);
+        EXPECT_EQ(copied.has_value(), c.valid);
+        if (inPlace && copied)
+            EXPECT_TRUE(sameTree(*inPlace, *copied));
+        auto result = DataResult::fromJSONString(text);
+        EXPECT_EQ(result->toJSONString(), DataResult::fromJSONString(std::string_view(exact))->toJSONString());
+    }
+    auto reply = DataResult::fromJSONString(row + std::string(100, ' '));
+    EXPECT_EQ(reply->getItem(0)->getString("name"), "one");
+}
+
 TEST_F(RecordViewTest, ListsAndTopLevelValuesReadAsBefore)
 {
     struct Case {
