@@ -188,28 +188,26 @@ public:
         std::size_t n = a.size();
         if (n != b.size())
             return false;
-        if (n >= 8) {
-            if (n > 16)
-                return std::memcmp(a.data(), b.data(), n) == 0;
-            std::uint64_t a0, a1, b0, b1;
-            std::memcpy(&a0, a.data(), 8);
-            std::memcpy(&b0, b.data(), 8);
-            std::memcpy(&a1, a.data() + n - 8, 8);
-            std::memcpy(&b1, b.data() + n - 8, 8);
-            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-        }
-        if (n >= 4) {
-            std::uint32_t a0, a1, b0, b1;
-            std::memcpy(&a0, a.data(), 4);
-            std::memcpy(&b0, b.data(), 4);
-            std::memcpy(&a1, a.data() + n - 4, 4);
-            std::memcpy(&b1, b.data() + n - 4, 4);
-            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-        }
+        if (n > 16)
+            return std::memcmp(a.data(), b.data(), n) == 0;
+        if (n >= 8)
+            return sameEnds<std::uint64_t>(a.data(), b.data(), n);
+        if (n >= 4)
+            return sameEnds<std::uint32_t>(a.data(), b.data(), n);
         for (std::size_t i = 0; i < n; ++i)
             if (a[i] != b[i])
                 return false;
         return true;
+    }
+    // The first and last words of two texts of `n` bytes (at least a word) are equal.
+    template <class Word> static bool sameEnds(const char* a, const char* b, std::size_t n) noexcept
+    {
+        Word a0, a1, b0, b1;
+        std::memcpy(&a0, a, sizeof a0);
+        std::memcpy(&b0, b, sizeof b0);
+        std::memcpy(&a1, a + n - sizeof a1, sizeof a1);
+        std::memcpy(&b1, b + n - sizeof b1, sizeof b1);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
     }
 
     bool isContainer(std::uint32_t at) const noexcept { return type(at) == Object || type(at) == Array; }
