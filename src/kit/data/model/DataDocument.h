@@ -232,7 +232,6 @@ public:
 private:
     static constexpr std::uint64_t kPayload = (std::uint64_t { 1 } << 56) - 1;
 
-
     DataDocument(std::size_t words, std::size_t bytes)
         : words_(words)
         , bytes_(bytes)

@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 #include <memory>
 #include <optional>
@@ -318,7 +318,6 @@ private:
         std::unique_ptr<std::uint64_t[]> data_;
         std::size_t capacity_ = 0;
     };
-
 
     Tape tape_;
     Texts texts_;

@@ -263,8 +263,7 @@ TEST_F(RecordViewTest, AKeyRepeatedInARowReadsItsLastValueInPlace)
                 EXPECT_TRUE(row->getObject(key).equals(expected->getObject(key)));
                 if (auto inner = expected->getDataItem(key))
                     for (const auto& innerKey : inner->allKeys())
-                        EXPECT_TRUE(
-                            row->getDataItem(key)->getObject(innerKey).equals(inner->getObject(innerKey)));
+                        EXPECT_TRUE(row->getDataItem(key)->getObject(innerKey).equals(inner->getObject(innerKey)));
             }
             EXPECT_EQ(row->size(), expected->size());
             EXPECT_TRUE(sameTree(DataValue(row), DataValue(expected)));
@@ -608,7 +607,8 @@ TEST_F(RecordViewTest, ARowHandedOutIsTheSameWhileHeldAndKeepsWhatIsDoneToIt)
             [](const DataItemPtr& row) { return row->getString("name") == "新"; } },
         { "remove", [](const DataItemPtr& row) { row->remove("name"); },
             [](const DataItemPtr& row) { return !row->hasKey("name") && row->getInt("id") == 3; } },
-        { "clear", [](const DataItemPtr& row) { row->clear(); }, [](const DataItemPtr& row) { return row->isEmpty(); } },
+        { "clear", [](const DataItemPtr& row) { row->clear(); },
+            [](const DataItemPtr& row) { return row->isEmpty(); } },
         { "taken by another record",
             [](const DataItemPtr& row) {
                 auto other = DataItem::create();
