@@ -246,10 +246,10 @@ private:
     bool repeats(std::uint32_t at, std::size_t end, std::uint64_t offset) const
     {
         for (std::size_t field = at + 1; field < end;) {
-            if ((tape_.at(field) & kPayload) == offset)
+            if ((tape_.word(field) & kPayload) == offset)
                 return true;
             std::size_t value = field + 1;
-            std::uint64_t word = tape_.at(value);
+            std::uint64_t word = tape_.word(value);
             switch (static_cast<char>(word >> 56)) {
             case '{':
             case '[':
@@ -312,7 +312,7 @@ private:
         }
         std::uint64_t* data() { return data_.get(); }
         std::uint64_t& operator[](std::size_t at) { return data_[at]; }
-        std::uint64_t at(std::size_t at) const { return data_[at]; }
+        std::uint64_t word(std::size_t place) const { return data_[place]; }
 
     private:
         std::unique_ptr<std::uint64_t[]> data_;
