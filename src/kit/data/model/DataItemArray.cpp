@@ -266,6 +266,25 @@ bool sameElement(const DataValue& a, const DataValue& b)
     }
 }
 
+// Orders what the last other holder of `only` did with it before it let it
+// go (its count now one) before what follows. A fence does that; thread
+// sanitizers do not model fences, so under one a share is taken and given
+// back instead, which orders the same through the count.
+template <class T> void afterLastLetGo(const std::shared_ptr<T>& only)
+{
+#if defined(__SANITIZE_THREAD__)
+    std::weak_ptr<T>(only).lock();
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    std::weak_ptr<T>(only).lock();
+#else
+    std::atomic_thread_fence(std::memory_order_acquire);
+#endif
+#else
+    std::atomic_thread_fence(std::memory_order_acquire);
+#endif
+}
+
 } // namespace
 
 // What a list not yet built has handed out and not kept, linked to it: its
@@ -302,6 +321,13 @@ struct DataItemArray::HandedOutRows {
     static constexpr std::size_t kStride = 32;
 
     std::vector<Handed> handed;
+    // The last row made, held here too: once nobody else holds it (nor
+    // anything it handed out), it is pointed at the next row asked for
+    // instead of making a new one, so reading the rows one by one makes
+    // one row, not one each.
+    DataItemPtr spare;
+    // The same for the lists rows hand out (a row's tags, say).
+    DataItemArrayPtr spareList;
     std::vector<std::uint32_t> marks;
     std::size_t lastIndex = 0;
     std::uint32_t lastAt = 0;
@@ -340,6 +366,75 @@ struct DataItemArray::HandedOutRows {
             if (one.at == at)
                 return &one;
         return nullptr;
+    }
+
+    // The spare row, pointed at `at` (row `index`), when nobody else holds
+    // it; nullptr otherwise. `taken` is the slot already found for the place,
+    // a row there let go (found again when slots are dropped).
+    DataItemPtr reuseSpare(std::uint32_t at, std::size_t index, Handed*& taken)
+    {
+        if (!spare)
+            return nullptr;
+        if (spare.use_count() > 1) {
+            // What it handed out and has been let go still holds it.
+            // The spare list, idle, is parked out of its slot.
+            const DataItem* row = spare.get();
+            std::erase_if(handed, [this, row](const Handed& one) {
+                return one.by.get() == row && (one.expired() || holdsIdleList(one));
+            });
+            taken = find(at);
+            if (spare.use_count() > 1)
+                return nullptr;
+        }
+        afterLastLetGo(spare);
+        Handed* slot = find(spare->at_);
+        if (!slot)
+            return nullptr;
+        if (taken && taken != slot) {
+            // That slot's row is gone; the spare's slot serves the place now.
+            taken->at = 0;
+            taken->record.reset();
+        }
+        slot->at = at;
+        slot->index = index;
+        spare->at_ = at;
+        return spare;
+    }
+
+    // The spare list, pointed at `at` and handed out by `by`, when nobody
+    // else holds it; nullptr otherwise. `taken` as for reuseSpare.
+    DataItemArrayPtr reuseSpareList(std::uint32_t at, DataItemPtr& by, Handed* taken)
+    {
+        if (!spareList || spareList.use_count() > 1)
+            return nullptr;
+        afterLastLetGo(spareList);
+        Handed* slot = nullptr;
+        for (auto& one : handed)
+            if (holdsIdleList(one))
+                slot = &one;
+        if (!slot) {
+            slot = taken ? taken : room();
+            if (!slot)
+                return nullptr;
+        } else if (taken && taken != slot) {
+            taken->at = 0;
+            taken->record.reset();
+            taken->list.reset();
+            taken->by.reset();
+        }
+        slot->at = at;
+        slot->by = std::move(by);
+        slot->record.reset();
+        slot->list = spareList;
+        spareList->at_ = at;
+        return spareList;
+    }
+
+    // Whether the slot is the spare list's while nobody else holds it.
+    bool holdsIdleList(const Handed& one) const
+    {
+        return spareList && spareList.use_count() == 1 && !one.list.owner_before(spareList)
+            && !spareList.owner_before(one.list);
     }
 
     // Room for one more; nullptr when the list is to be built instead.
@@ -416,9 +511,11 @@ std::optional<DataItemPtr> DataItemArray::handOutRow(std::size_t index) const
     if (slot) {
         if (auto held = slot->record.lock())
             return held;
-    } else if (!(slot = rows->room())) {
-        return std::nullopt;
     }
+    if (auto row = rows->reuseSpare(at, index, slot))
+        return row;
+    if (!slot && !(slot = rows->room()))
+        return std::nullopt;
     slot->list.reset();
     slot->by.reset();
     auto row = std::allocate_shared<DataItem>(
@@ -426,6 +523,7 @@ std::optional<DataItemPtr> DataItemArray::handOutRow(std::size_t index) const
     slot->at = at;
     slot->index = index;
     slot->record = row;
+    rows->spare = row;
     return row;
 }
 
@@ -449,9 +547,13 @@ std::optional<DataValue> DataItemArray::handOutChild(const DataItem& by, std::ui
     DataItemPtr holder = parent ? parent->record.lock() : nullptr;
     if (!holder)
         return std::nullopt;
+    const DataDocument& document = *by.document_;
+    if (document.type(at) == DataDocument::Array) {
+        if (auto inner = rows->reuseSpareList(at, holder, slot))
+            return DataValue(std::move(inner));
+    }
     if (!slot && !(slot = rows->room()))
         return std::nullopt;
-    const DataDocument& document = *by.document_;
     DataValue child;
     slot->at = at;
     slot->by = std::move(holder);
@@ -466,6 +568,7 @@ std::optional<DataValue> DataItemArray::handOutChild(const DataItem& by, std::ui
             DataPool::Allocator<DataItemArray> {}, DataDocumentPlace { &document, at }, linked);
         slot->list = inner;
         slot->record.reset();
+        rows->spareList = inner;
         child = DataValue(std::move(inner));
     }
     return child;

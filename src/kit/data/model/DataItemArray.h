@@ -25,12 +25,14 @@ struct DataDocumentPlace;
 // Until then, getItem and getObject hand out its records one by one, each
 // a view of its place, without building the list: the list links a row it
 // hands out and gives the same row again while anyone holds it, but does
-// not hold it itself, so rows read once and let go cost nothing after. What
-// such a row hands out (its records and lists, and theirs) is linked to the
-// list the same way. The moment any of them is built or changed, the list
-// is built: every row still held takes its place in it and every value
-// still held goes to the row that handed it out, so what is done to them is
-// the list's.
+// not keep it; once nobody holds the last row made, that row is pointed at
+// the next place asked for, so rows read one by one and let go make one
+// row between them (and the lists they hand out, one list). What such a
+// row hands out (its records and lists, and theirs) is linked to the list
+// the same way. The moment any of them is built or changed, the list is
+// built: every row still held takes its place in it and every value still
+// held goes to the row that handed it out, so what is done to them is the
+// list's.
 class DataItemArray {
 public:
     DataItemArray() = default;

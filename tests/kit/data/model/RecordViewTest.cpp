@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -650,31 +651,51 @@ TEST_F(RecordViewTest, RowsReadInPlaceAndLetGoAreNotHeldByTheirList)
     constexpr int kRows = 200;
     auto result = DataResult::fromJSONString(rowsReply(kRows));
     std::weak_ptr<DataItem> first;
+    // Rows read one by one and let go are one row, pointed at each in turn
+    // (nor does a row whose list was only read stay); a row held is never
+    // pointed elsewhere, nor is a list held.
+    std::set<const DataItem*> made;
+    DataItemPtr held;
+    DataItemArrayPtr heldTags;
     for (int i = 0; i < kRows; ++i) {
         auto row = result->getItem(static_cast<std::size_t>(i));
         ASSERT_TRUE(row);
         if (i == 0)
             first = row;
+        if (i == 3)
+            held = row;
+        else if (i > 3)
+            made.insert(row.get());
         EXPECT_EQ(row->getLong("id"), i);
         EXPECT_EQ(row->getString("name"), "行" + std::to_string(i));
-        EXPECT_EQ(row->getDataItemArray("tags")->getString(1), std::to_string(i)); // kept: hands out its list
+        auto tags = row->getDataItemArray("tags"); // hands out its list
+        EXPECT_EQ(tags->getString(1), std::to_string(i));
+        if (i == 5)
+            heldTags = tags;
         if (i == 40)
             break;
     }
-    // Nor is a row whose list was only read.
-    EXPECT_TRUE(first.expired());
+    EXPECT_LE(made.size(), 3u);
+    EXPECT_EQ(made.count(held.get()), 0u);
+    EXPECT_EQ(held->getLong("id"), 3);
+    EXPECT_EQ(held->getDataItemArray("tags")->getString(1), "3");
+    EXPECT_EQ(heldTags->getString(1), "5");
+    EXPECT_EQ(result->getItem(3), held);
     EXPECT_FALSE(result->items()->isBuilt());
+    held.reset();
+    heldTags.reset();
+    result.reset();
+    EXPECT_TRUE(first.expired());
     // Rows only read leave nothing behind; read again in any order they
     // read the same.
     auto fresh = DataResult::fromJSONString(rowsReply(kRows));
-    std::weak_ptr<DataItem> seen;
+    made.clear();
     for (int i = 0; i < kRows; ++i) {
         auto row = fresh->getItem(static_cast<std::size_t>(i));
-        if (i == 0)
-            seen = row;
+        made.insert(row.get());
         EXPECT_EQ(row->getInt("id"), i);
     }
-    EXPECT_TRUE(seen.expired());
+    EXPECT_EQ(made.size(), 1u);
     EXPECT_FALSE(fresh->items()->isBuilt());
     for (int i = kRows - 1; i >= 0; i -= 7)
         EXPECT_EQ(fresh->getItem(static_cast<std::size_t>(i))->getString("name"), "行" + std::to_string(i));
@@ -752,8 +773,9 @@ TEST_F(RecordViewTest, WhatARowHandsOutStaysItsAfterTheRowIsLetGo)
             pets = list;
         EXPECT_EQ(list->getString(0), "猫");
     }
-    EXPECT_TRUE(pets.expired());
     EXPECT_FALSE(read->items()->isBuilt());
+    read.reset();
+    EXPECT_TRUE(pets.expired());
 
     // Held apart when their list goes, a row and what it handed out stay together.
     auto gone = DataResult::fromJSONString(rowsReply(3));
@@ -830,6 +852,92 @@ TEST_F(RecordViewTest, ARowOutlivesItsListAndLeavesItWhenCleared)
     EXPECT_FALSE(copied->isBuilt());
     EXPECT_NE(copied->getItem(0), unchanged);
     EXPECT_TRUE(copied->equals(other->items()));
+}
+
+// Rows, their lists and records taken, held, let go and taken again in a
+// mixed order, as a page scrolling back and forth does: each reads its own
+// place whichever rows were made or reused before it, a row held is the
+// one handed out again, and a change reaches the list.
+TEST_F(RecordViewTest, RowsTakenAndLetGoInAnyOrderReadTheirOwnPlaces)
+{
+    constexpr int kRows = 60;
+    for (unsigned seed : { 1u, 7u, 42u }) {
+        SCOPED_TRACE(seed);
+        auto result = DataResult::fromJSONString(rowsReply(kRows));
+        std::uint64_t state = seed * 0x9E3779B97F4A7C15ull;
+        auto next = [&state](int below) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            return static_cast<int>(state % static_cast<std::uint64_t>(below));
+        };
+        struct Held {
+            int index;
+            DataItemPtr row;
+            DataItemArrayPtr tags;
+            DataItemPtr who;
+        };
+        std::vector<Held> held;
+        for (int step = 0; step < 3000; ++step) {
+            int index = next(kRows);
+            auto row = result->getItem(static_cast<std::size_t>(index));
+            ASSERT_TRUE(row);
+            ASSERT_EQ(row->getLong("id"), index) << "step " << step;
+            for (const auto& one : held)
+                if (one.index == index && one.row) {
+                    ASSERT_EQ(row, one.row) << "step " << step;
+                }
+            Held kept { index, nullptr, nullptr, nullptr };
+            switch (next(6)) {
+            case 0:
+                kept.row = row;
+                break;
+            case 1:
+                kept.tags = row->getDataItemArray("tags");
+                break;
+            case 2:
+                kept.who = row->getDataItem("who");
+                break;
+            default:
+                EXPECT_EQ(row->getDataItemArray("tags")->getString(1), std::to_string(index));
+                EXPECT_EQ(row->getDataItem("who")->getDataItemArray("pets")->getString(0), "猫");
+                break;
+            }
+            row.reset();
+            if (kept.row || kept.tags || kept.who)
+                held.push_back(std::move(kept));
+            // Let some go, in no order.
+            if (held.size() > 6 || next(3) == 0) {
+                if (!held.empty())
+                    held.erase(held.begin() + next(static_cast<int>(held.size())));
+            }
+            for (const auto& one : held) {
+                if (one.row)
+                    ASSERT_EQ(one.row->getString("name"), "行" + std::to_string(one.index)) << "step " << step;
+                if (one.tags)
+                    ASSERT_EQ(one.tags->getString(1), std::to_string(one.index)) << "step " << step;
+                if (one.who)
+                    ASSERT_EQ(one.who->getInt("n"), one.index) << "step " << step;
+            }
+        }
+        EXPECT_FALSE(result->items()->isBuilt());
+        // A change to what is held builds the list and stays its own.
+        for (auto& one : held) {
+            if (one.tags) {
+                one.tags->addObject("加");
+                EXPECT_EQ(
+                    result->getItem(static_cast<std::size_t>(one.index))->getDataItemArray("tags")->getString(2), "加");
+            } else if (one.who) {
+                one.who->setInt(-1, "n");
+                EXPECT_EQ(result->getItem(static_cast<std::size_t>(one.index))->getDataItem("who")->getInt("n"), -1);
+            } else if (one.row) {
+                one.row->setInt(-1, "id");
+                EXPECT_EQ(result->getItem(static_cast<std::size_t>(one.index)), one.row);
+            }
+        }
+        for (int i = 0; i < kRows; ++i)
+            EXPECT_EQ(result->getItem(static_cast<std::size_t>(i))->getString("name"), "行" + std::to_string(i));
+    }
 }
 
 TEST_F(RecordViewTest, TwoThreadsHandedRowsOfOneListSeeTheSameRows)
