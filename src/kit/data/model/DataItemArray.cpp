@@ -270,16 +270,15 @@ bool sameElement(const DataValue& a, const DataValue& b)
 // go (its count now one) before what follows. A fence does that; thread
 // sanitizers do not model fences, so under one a share is taken and given
 // back instead, which orders the same through the count.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define DATA_LIST_THREAD_SANITIZER 1
+#endif
+#endif
 template <class T> void afterLastLetGo(const std::shared_ptr<T>& only)
 {
-#if defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__) || defined(DATA_LIST_THREAD_SANITIZER)
     std::weak_ptr<T>(only).lock();
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-    std::weak_ptr<T>(only).lock();
-#else
-    std::atomic_thread_fence(std::memory_order_acquire);
-#endif
 #else
     std::atomic_thread_fence(std::memory_order_acquire);
 #endif
