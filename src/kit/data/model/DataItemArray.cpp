@@ -389,11 +389,8 @@ struct DataItemArray::HandedOutRows {
         Handed* slot = find(spare->at_);
         if (!slot)
             return nullptr;
-        if (taken && taken != slot) {
-            // That slot's row is gone; the spare's slot serves the place now.
-            taken->at = 0;
-            taken->record.reset();
-        }
+        if (taken && taken != slot)
+            forget(*taken);
         slot->at = at;
         slot->index = index;
         spare->at_ = at;
@@ -416,10 +413,7 @@ struct DataItemArray::HandedOutRows {
             if (!slot)
                 return nullptr;
         } else if (taken && taken != slot) {
-            taken->at = 0;
-            taken->record.reset();
-            taken->list.reset();
-            taken->by.reset();
+            forget(*taken);
         }
         slot->at = at;
         slot->by = std::move(by);
@@ -427,6 +421,15 @@ struct DataItemArray::HandedOutRows {
         slot->list = spareList;
         spareList->at_ = at;
         return spareList;
+    }
+
+    // A slot whose value is gone, once the spare's slot serves its place.
+    static void forget(Handed& one)
+    {
+        one.at = 0;
+        one.record.reset();
+        one.list.reset();
+        one.by.reset();
     }
 
     // Whether the slot is the spare list's while nobody else holds it.
