@@ -339,6 +339,37 @@ struct Reader {
     bool capped = false;
 };
 
+// Whether the token is a number as JSON writes one.
+bool isJsonNumber(std::string_view token)
+{
+    std::size_t at = 0;
+    auto digits = [&] {
+        std::size_t from = at;
+        while (at < token.size() && token[at] >= '0' && token[at] <= '9')
+            ++at;
+        return at - from;
+    };
+    if (at < token.size() && token[at] == '-')
+        ++at;
+    std::size_t whole = at;
+    std::size_t wholeDigits = digits();
+    if (wholeDigits == 0 || (wholeDigits > 1 && token[whole] == '0'))
+        return false;
+    if (at < token.size() && token[at] == '.') {
+        ++at;
+        if (digits() == 0)
+            return false;
+    }
+    if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+        ++at;
+        if (at < token.size() && (token[at] == '+' || token[at] == '-'))
+            ++at;
+        if (digits() == 0)
+            return false;
+    }
+    return at == token.size();
+}
+
 // A number JSON allows that neither a 64-bit integer nor a double holds: an
 // integer past 64 bits, which becomes the nearest double, or a number past
 // the double range, which keeps its text as a string (as other JSON readers
@@ -377,9 +408,10 @@ std::optional<std::string> widenedNumber(std::string_view token)
     return std::string(buffer, written.ptr);
 }
 
-// The text with every number `widenedNumber` changes replaced; nullopt
-// when there is none. Strings are copied as they are.
-std::optional<std::string> widenNumbers(std::string_view json)
+// The text with every number `widenedNumber` changes replaced (by `zero`
+// instead, when given); nullopt when there is none. Strings are copied as
+// they are, and so is a token that is not a JSON number.
+std::optional<std::string> widenNumbers(std::string_view json, const char* zero = nullptr)
 {
     auto isNumberChar
         = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; };
@@ -399,8 +431,11 @@ std::optional<std::string> widenNumbers(std::string_view json)
             while (next < json.size() && isNumberChar(json[next]))
                 ++next;
             auto token = json.substr(at, next - at);
-            if (auto wide = widenedNumber(token)) {
-                out += *wide;
+            std::optional<std::string> wide;
+            if (isJsonNumber(token))
+                wide = widenedNumber(token);
+            if (wide) {
+                out += zero ? std::string(zero) : *wide;
                 changed = true;
             } else {
                 out.append(token);
@@ -463,7 +498,13 @@ DataDocument::Ref read(std::string_view json, std::size_t spare)
     auto document = parseWith(*reader, json, spare, error);
     if (document || error != simdjson::NUMBER_ERROR)
         return document;
-    // Only a text with a number past the reader's range is read twice.
+    // Only a text with a number past the reader's range is read again. A
+    // number read as its text must stand where a value may: the text is
+    // first read with each such number as 0, so one in a key's place, say,
+    // leaves it refused.
+    auto zeros = widenNumbers(json, "0");
+    if (!zeros || !parseWith(*reader, *zeros, spareOf(*zeros), error))
+        return {};
     auto widened = widenNumbers(json);
     if (!widened)
         return {};
