@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -109,32 +110,8 @@ simdjson::dom::parser& referenceParser()
 // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isJsonNumber(std::string_view token)
 {
-    std::size_t at = 0;
-    auto digits = [&] {
-        std::size_t from = at;
-        while (at < token.size() && token[at] >= '0' && token[at] <= '9')
-            ++at;
-        return at - from;
-    };
-    if (at < token.size() && token[at] == '-')
-        ++at;
-    std::size_t whole = at;
-    std::size_t wholeDigits = digits();
-    if (wholeDigits == 0 || (wholeDigits > 1 && token[whole] == '0'))
-        return false;
-    if (at < token.size() && token[at] == '.') {
-        ++at;
-        if (digits() == 0)
-            return false;
-    }
-    if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
-        ++at;
-        if (at < token.size() && (token[at] == '+' || token[at] == '-'))
-            ++at;
-        if (digits() == 0)
-            return false;
-    }
-    return at == token.size();
+    static const std::regex number(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)");
+    return std::regex_match(token.begin(), token.end(), number);
 }
 
 // The double nearest the number (infinite past the double range), read in
@@ -367,6 +344,20 @@ std::string pathTo(const std::string& at, std::size_t index)
     return at + "[" + std::to_string(index) + "]";
 }
 
+// Our value is not the object or array simdjson reads there.
+Difference notA(const DataValue& ours, const char* kind, const std::string& at)
+{
+    return { readerTestShown(ours) + " where simdjson reads " + kind, at };
+}
+
+// Our record or list holds another count of keys or elements.
+Difference countDifference(std::size_t ours, std::size_t theirs, const char* unit, const std::string& at)
+{
+    if (ours == theirs)
+        return {};
+    return { std::to_string(ours) + " " + unit + " where simdjson reads " + std::to_string(theirs), at };
+}
+
 // Where our value first parts from simdjson's reading, walking records and
 // lists through their built entries.
 Difference builtDifference(const DataValue& ours, simdjson::dom::element theirs, const std::string& at)
@@ -375,12 +366,11 @@ Difference builtDifference(const DataValue& ours, simdjson::dom::element theirs,
     if (theirs.type() == Type::OBJECT) {
         auto item = ours.item();
         if (!item)
-            return { readerTestShown(ours) + " where simdjson reads an object", at };
+            return notA(ours, "an object", at);
         auto fields = fieldsOf(theirs.get_object().value_unsafe());
         const auto& entries = item->toDictionary();
-        if (entries.size() != fields.size())
-            return { std::to_string(entries.size()) + " keys where simdjson reads " + std::to_string(fields.size()),
-                at };
+        if (auto difference = countDifference(entries.size(), fields.size(), "keys", at))
+            return difference;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const std::string& key = entries[i].first.str();
             if (key != fields[i].first)
@@ -395,12 +385,11 @@ Difference builtDifference(const DataValue& ours, simdjson::dom::element theirs,
     if (theirs.type() == Type::ARRAY) {
         auto list = ours.array();
         if (!list)
-            return { readerTestShown(ours) + " where simdjson reads an array", at };
+            return notA(ours, "an array", at);
         auto elements = theirs.get_array().value_unsafe();
         const auto& items = list->toArray();
-        if (items.size() != elements.size())
-            return { std::to_string(items.size()) + " elements where simdjson reads " + std::to_string(elements.size()),
-                at };
+        if (auto difference = countDifference(items.size(), elements.size(), "elements", at))
+            return difference;
         std::size_t index = 0;
         for (simdjson::dom::element element : elements) {
             if (auto difference = builtDifference(items[index], element, pathTo(at, index)))
@@ -429,7 +418,7 @@ Difference viewDifference(const DataValue& ours, simdjson::dom::element theirs, 
     if (theirs.type() == Type::OBJECT) {
         auto item = ours.item();
         if (!item)
-            return { readerTestShown(ours) + " where simdjson reads an object", at };
+            return notA(ours, "an object", at);
         auto fields = fieldsOf(theirs.get_object().value_unsafe());
         for (const auto& [key, value] : fields) {
             if (!item->hasKey(key))
@@ -439,18 +428,15 @@ Difference viewDifference(const DataValue& ours, simdjson::dom::element theirs, 
         }
         if (item->hasKey(absentKey(fields)))
             return { "a key simdjson does not read", at };
-        if (item->size() != fields.size())
-            return { std::to_string(item->size()) + " keys where simdjson reads " + std::to_string(fields.size()), at };
-        return {};
+        return countDifference(item->size(), fields.size(), "keys", at);
     }
     if (theirs.type() == Type::ARRAY) {
         auto list = ours.array();
         if (!list)
-            return { readerTestShown(ours) + " where simdjson reads an array", at };
+            return notA(ours, "an array", at);
         auto elements = theirs.get_array().value_unsafe();
-        if (list->size() != elements.size())
-            return { std::to_string(list->size()) + " elements where simdjson reads " + std::to_string(elements.size()),
-                at };
+        if (auto difference = countDifference(list->size(), elements.size(), "elements", at))
+            return difference;
         std::size_t index = 0;
         for (simdjson::dom::element element : elements) {
             if (auto difference = viewDifference(list->getObject(index), element, pathTo(at, index)))
