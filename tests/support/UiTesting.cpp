@@ -307,7 +307,11 @@ std::string maskClock(const std::string& outlineText)
 {
     static const std::regex kDate(R"(\b\d{4}-\d{2}-\d{2}\b)");
     static const std::regex kTime(R"(\b\d{1,2}:\d{2}(:\d{2})?\b)");
-    return std::regex_replace(std::regex_replace(outlineText, kDate, "YYYY-MM-DD"), kTime, "hh:mm");
+    // The day of the week beside a date (written byte by byte: the pattern
+    // reads UTF-8 as bytes).
+    static const std::regex kWeekday("星期(一|二|三|四|五|六|日|天)");
+    auto masked = std::regex_replace(std::regex_replace(outlineText, kDate, "YYYY-MM-DD"), kTime, "hh:mm");
+    return std::regex_replace(masked, kWeekday, "星期X");
 }
 
 ::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& name)

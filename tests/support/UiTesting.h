@@ -100,7 +100,7 @@ std::string dump(View& root);
 std::string outline(View& root, int maxDepth = 64);
 
 // `outline` with the clock's texts replaced ("2026-12-15 10:29" becomes
-// "YYYY-MM-DD hh:mm"), for pages that show when their records were made on
+// "YYYY-MM-DD hh:mm", "星期二" becomes "星期X"), for pages that show when their records were made on
 // the stand-in (the time of the run).
 std::string maskClock(const std::string& outlineText);
 
