@@ -14,7 +14,7 @@ std::vector<std::uint32_t> largeBuffer(std::size_t count, std::uint32_t fill)
 {
     std::vector<std::uint32_t> buffer;
     const std::size_t bytes = count * sizeof(std::uint32_t);
-    if (bytes >= 4 * kHugePage) {
+    if (bytes >= 2 * kHugePage) {
         // Reserved but untouched: the advice comes before the first write.
         buffer.reserve(count);
         const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());

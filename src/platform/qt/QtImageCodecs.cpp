@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRgb>
 #include <QThreadPool>
 
 #include <cstring>
@@ -27,6 +28,18 @@ qint64 pictureByteBudget()
 {
     const int megabytes = QImageReader::allocationLimit();
     return megabytes > 0 ? qint64(megabytes) * 1024 * 1024 : qint64(1) << 30;
+}
+
+// Straight alpha to premultiplied, as Qt's own conversion gives it; opaque
+// and clear pixels, most of a picture, are settled without arithmetic.
+void premultiplyInPlace(std::vector<std::uint32_t>& pixels)
+{
+    for (std::uint32_t& p : pixels) {
+        const std::uint32_t alpha = p >> 24;
+        if (alpha == 0xff)
+            continue;
+        p = alpha ? qPremultiply(p) : 0;
+    }
 }
 
 bool decode(const std::string& bytes, ui::Image::Decoded& out)
@@ -49,23 +62,33 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
-    // A still picture whose decoder writes 32-bit opaque rows is decoded
-    // straight into the frame's own pixel store: a camera still is 48 MB, and
-    // a second buffer of that size and its copy cost more than the decoding.
+    // A still picture whose decoder writes 32-bit rows (opaque, or with
+    // alpha as a PNG's) is decoded straight into the frame's own pixel store:
+    // a camera still is 48 MB, the login page's background 4 MB, and a second
+    // buffer of that size, its first writes and its copy cost more than the
+    // decoding. Rows with straight alpha are premultiplied where they lie.
     const QSize size = reader.size();
     const qint64 budget = pictureByteBudget();
     if (size.isValid() && qint64(size.width()) * size.height() * 4 > budget)
         return false;
-    if (!reader.supportsAnimation() && reader.imageFormat() == QImage::Format_RGB32 && size.isValid()
-        && size.width() > 0 && size.height() > 0) {
+    // Some decoders leave the format they would write unset, so it is
+    // compared as a number before it is taken as a format.
+    const int declared = static_cast<int>(reader.imageFormat());
+    const bool direct = declared == QImage::Format_RGB32 || declared == QImage::Format_ARGB32
+        || declared == QImage::Format_ARGB32_Premultiplied;
+    const QImage::Format format = direct ? static_cast<QImage::Format>(declared) : QImage::Format_Invalid;
+    if (!reader.supportsAnimation() && direct && size.isValid() && size.width() > 0 && size.height() > 0) {
         ui::Image::Frame f;
         f.width = size.width();
         f.height = size.height();
         f.pixels = os::largeBuffer(std::size_t(f.width) * f.height);
-        QImage target(reinterpret_cast<uchar*>(f.pixels.data()), f.width, f.height, f.width * 4, QImage::Format_RGB32);
+        QImage target(reinterpret_cast<uchar*>(f.pixels.data()), f.width, f.height, f.width * 4, format);
         if (!reader.read(&target))
             return false;
-        if (target.constBits() != reinterpret_cast<const uchar*>(f.pixels.data())) {
+        if (target.constBits() == reinterpret_cast<const uchar*>(f.pixels.data())) {
+            if (target.format() == QImage::Format_ARGB32)
+                premultiplyInPlace(f.pixels);
+        } else {
             // The decoder chose its own buffer after all: take its rows.
             QImage argb = target.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             f.width = argb.width();

@@ -7,6 +7,9 @@
 #include "platform/ui/View.h"
 #include "support/EnvironmentTest.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -93,6 +96,72 @@ TEST_F(QtToolkitTest, AnimatedGifKeepsFramesDelaysAndLoops)
     EXPECT_NEAR(gif->duration(), 0.3, 1e-9);
     EXPECT_EQ(gif->frames()[0]->colorAt(0, 0), Color::red());
     EXPECT_EQ(gif->frames()[1]->colorAt(0, 0), Color::blue());
+}
+
+// The bytes of `picture` written as a PNG by Qt (its format decides the
+// PNG's kind: straight alpha, opaque, grey, a palette, 16 bits a channel).
+std::string pngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// Every alpha from clear to opaque, each over colours that round apart.
+QImage everyAlpha(QImage::Format format)
+{
+    QImage picture(256, 6, QImage::Format_ARGB32);
+    for (int a = 0; a < 256; ++a)
+        for (int y = 0; y < picture.height(); ++y)
+            picture.setPixel(a, y, qRgba((a * 7 + y * 40) & 0xff, (255 - a + y * 13) & 0xff, (a * y * 5 + 1) & 0xff, a));
+    return picture.convertToFormat(format);
+}
+
+TEST_F(QtToolkitTest, PngsDecodeToThePixelsOfQtsOwnPremultipliedConversion)
+{
+    QImage palette(16, 4, QImage::Format_Indexed8);
+    palette.setColorCount(4);
+    palette.setColor(0, qRgba(0, 0, 0, 0));
+    palette.setColor(1, qRgba(200, 100, 50, 128));
+    palette.setColor(2, qRgba(10, 250, 30, 255));
+    palette.setColor(3, qRgba(255, 255, 255, 1));
+    for (int y = 0; y < palette.height(); ++y)
+        for (int x = 0; x < palette.width(); ++x)
+            palette.setPixel(x, y, uint((x + y) % 4));
+    QImage opaque(64, 40, QImage::Format_RGB32);
+    opaque.fill(qRgb(0x12, 0xD1, 0x86));
+    const struct {
+        const char* kind;
+        QImage picture;
+    } cases[] = {
+        { "straight alpha", everyAlpha(QImage::Format_ARGB32) },
+        { "opaque", opaque },
+        { "16 bits a channel", everyAlpha(QImage::Format_RGBA64) },
+        { "grey", everyAlpha(QImage::Format_Grayscale8) },
+        { "palette with clear entries", palette },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string png = pngOf(c.picture);
+        ASSERT_FALSE(png.empty());
+        const QImage expected = QImage::fromData(QByteArray::fromStdString(png), "PNG")
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        auto decoded = Image::decode(png);
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->pixelWidth(), expected.width());
+        ASSERT_EQ(decoded->pixelHeight(), expected.height());
+        std::size_t differing = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(expected.constScanLine(y));
+            for (int x = 0; x < expected.width(); ++x)
+                differing += decoded->pixels()[std::size_t(y) * expected.width() + x] != row[x];
+        }
+        EXPECT_EQ(differing, 0u);
+        // Cut short, the same bytes are refused rather than shown half made.
+        EXPECT_FALSE(Image::decode(png.substr(0, png.size() / 2)));
+    }
 }
 
 TEST_F(QtToolkitTest, CorruptOrTruncatedPicturesAreRefused)
