@@ -115,7 +115,8 @@ QImage everyAlpha(QImage::Format format)
     QImage picture(256, 6, QImage::Format_ARGB32);
     for (int a = 0; a < 256; ++a)
         for (int y = 0; y < picture.height(); ++y)
-            picture.setPixel(a, y, qRgba((a * 7 + y * 40) & 0xff, (255 - a + y * 13) & 0xff, (a * y * 5 + 1) & 0xff, a));
+            picture.setPixel(
+                a, y, qRgba((a * 7 + y * 40) & 0xff, (255 - a + y * 13) & 0xff, (a * y * 5 + 1) & 0xff, a));
     return picture.convertToFormat(format);
 }
 
