@@ -15,7 +15,9 @@
 #include "platform/os/RunLoop.h"
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtToolkit.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiSender.h"
@@ -134,6 +136,14 @@ struct World {
         navigation = ui::NavigationController::create(BaseViewController::create<BaseViewController>());
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
+        // The feed never opens in a process that has drawn no text: the
+        // login page and the home page before it lay out their labels in
+        // the system font at 12, 14, 15 and 16 points, which loads those
+        // fonts. Their lines are laid out here likewise; the posts' own
+        // texts, and the comments' 13 points, meet the feed cold.
+        for (double size : { 12.0, 14.0, 15.0, 16.0 })
+            benchmark::DoNotOptimize(
+                ui::TextMetrics::boundingSize("登录 Sign in 班级圈", ui::Font::systemFont(size), 320));
     }
     ~World()
     {
