@@ -10,9 +10,12 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +123,59 @@ QImage everyAlpha(QImage::Format format)
     return picture.convertToFormat(format);
 }
 
+// A PNG written by hand, as other encoders write what Qt's writer does not:
+// 8 bits a channel of colour type `colourType` (0 grey, 2 RGB, 4 grey and
+// alpha, 6 RGBA), rows unfiltered, Adam7-interlaced when asked, with
+// `chunks` (whole chunks) before the pixels. `sample(x, y, channel)` gives
+// each byte.
+std::string pngChunk(const char* type, const std::string& data)
+{
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(char((data.size() >> shift) & 0xff));
+    const std::string body = type + data;
+    out += body;
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(char((crc >> shift) & 0xff));
+    return out;
+}
+
+std::string handMadePng(int width, int height, int colourType, bool interlaced,
+    const std::function<int(int x, int y, int channel)>& sample, const std::string& chunks = {})
+{
+    const int channels = colourType == 0 ? 1 : colourType == 2 ? 3 : colourType == 4 ? 2 : 4;
+    struct Pass {
+        int x, y, dx, dy;
+    };
+    const std::vector<Pass> passes = interlaced ? std::vector<Pass> { { 0, 0, 8, 8 }, { 4, 0, 8, 8 }, { 0, 4, 4, 8 },
+        { 2, 0, 4, 4 }, { 0, 2, 2, 4 }, { 1, 0, 2, 2 }, { 0, 1, 1, 2 } }
+                                                : std::vector<Pass> { { 0, 0, 1, 1 } };
+    std::string raw;
+    for (const Pass& pass : passes) {
+        if (pass.x >= width || pass.y >= height)
+            continue;
+        for (int y = pass.y; y < height; y += pass.dy) {
+            raw.push_back(0);
+            for (int x = pass.x; x < width; x += pass.dx)
+                for (int c = 0; c < channels; ++c)
+                    raw.push_back(char(sample(x, y, c)));
+        }
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+        uLong(raw.size()), 9);
+    packed.resize(packedSize);
+    std::string header;
+    for (int value : { width, height })
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(char((value >> shift) & 0xff));
+    header += std::string { 8, char(colourType), 0, 0, char(interlaced ? 1 : 0) };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + chunks + pngChunk("IDAT", packed)
+        + pngChunk("IEND", "");
+}
+
 TEST_F(QtToolkitTest, PngsDecodeToThePixelsOfQtsOwnPremultipliedConversion)
 {
     QImage palette(16, 4, QImage::Format_Indexed8);
@@ -133,22 +189,34 @@ TEST_F(QtToolkitTest, PngsDecodeToThePixelsOfQtsOwnPremultipliedConversion)
             palette.setPixel(x, y, uint((x + y) % 4));
     QImage opaque(64, 40, QImage::Format_RGB32);
     opaque.fill(qRgb(0x12, 0xD1, 0x86));
+    // Every alpha over a 13 x 11 picture (whose Adam7 passes are partly
+    // empty), each channel of its own.
+    auto bytes = [](int x, int y, int channel) { return (x * 41 + y * 23 + channel * 97 + x * y * 7) & 0xff; };
+    // The gamma and colour space chunks phones and editors write.
+    const std::string gamma
+        = pngChunk("gAMA", std::string { 0, 0, char(0xb1), char(0x8f) }) + pngChunk("sRGB", std::string(1, '\0'));
     const struct {
         const char* kind;
-        QImage picture;
+        std::string png;
     } cases[] = {
-        { "straight alpha", everyAlpha(QImage::Format_ARGB32) },
-        { "opaque", opaque },
-        { "16 bits a channel", everyAlpha(QImage::Format_RGBA64) },
-        { "grey", everyAlpha(QImage::Format_Grayscale8) },
-        { "palette with clear entries", palette },
+        { "straight alpha", pngOf(everyAlpha(QImage::Format_ARGB32)) },
+        { "opaque", pngOf(opaque) },
+        { "16 bits a channel", pngOf(everyAlpha(QImage::Format_RGBA64)) },
+        { "grey", pngOf(everyAlpha(QImage::Format_Grayscale8)) },
+        { "palette with clear entries", pngOf(palette) },
+        { "grey and alpha", handMadePng(13, 11, 4, false, bytes) },
+        { "RGBA interlaced", handMadePng(13, 11, 6, true, bytes) },
+        { "grey and alpha interlaced", handMadePng(13, 11, 4, true, bytes) },
+        { "RGB interlaced", handMadePng(13, 11, 2, true, bytes) },
+        { "RGBA with gamma and sRGB chunks", handMadePng(13, 11, 6, false, bytes, gamma) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        const std::string png = pngOf(c.picture);
+        const std::string& png = c.png;
         ASSERT_FALSE(png.empty());
         const QImage expected = QImage::fromData(QByteArray::fromStdString(png), "PNG")
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(expected.isNull());
         auto decoded = Image::decode(png);
         ASSERT_TRUE(decoded);
         ASSERT_EQ(decoded->pixelWidth(), expected.width());
