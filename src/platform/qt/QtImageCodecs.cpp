@@ -76,13 +76,13 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
     const int declared = static_cast<int>(reader.imageFormat());
     const bool direct = declared == QImage::Format_RGB32 || declared == QImage::Format_ARGB32
         || declared == QImage::Format_ARGB32_Premultiplied;
-    const QImage::Format format = direct ? static_cast<QImage::Format>(declared) : QImage::Format_Invalid;
     if (!reader.supportsAnimation() && direct && size.isValid() && size.width() > 0 && size.height() > 0) {
         ui::Image::Frame f;
         f.width = size.width();
         f.height = size.height();
         f.pixels = os::largeBuffer(std::size_t(f.width) * f.height);
-        QImage target(reinterpret_cast<uchar*>(f.pixels.data()), f.width, f.height, f.width * 4, format);
+        QImage target(reinterpret_cast<uchar*>(f.pixels.data()), f.width, f.height, f.width * 4,
+            static_cast<QImage::Format>(declared));
         if (!reader.read(&target))
             return false;
         if (target.constBits() == reinterpret_cast<const uchar*>(f.pixels.data())) {
