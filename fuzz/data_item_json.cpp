@@ -12,6 +12,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view json(reinterpret_cast<const char*>(data), size);
+    // The reader's own pass over the structural marks and the rewrite of
+    // the full parse agree on every text, to the byte.
+    {
+        auto marks = DataJson::read(json);
+        auto full = DataJson::readByFullParseForTesting(json);
+        if (bool(marks) != bool(full) || (marks && marks->bytesForTesting() != full->bytesForTesting()))
+            __builtin_trap();
+    }
     auto item = DataItem::fromJSONString(json);
     (void)item->toJSONString();
     (void)item->toUriString();

@@ -123,6 +123,33 @@ std::mutex* viewLocks()
 
 } // namespace
 
+DataDocument::DataDocument(std::size_t words, std::size_t bytes)
+    : words_(words)
+    , bytes_(bytes)
+{
+    static std::atomic<std::uint64_t> serials { 0 };
+    serial_ = serials.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint32_t DataDocument::repeatedFieldPlace(std::uint32_t at, std::string_view key) const noexcept
+{
+    // Once one field has matched, the others are told by where their text
+    // lies; the last of them wins.
+    std::uint32_t found = 0;
+    std::uint64_t matched = 0;
+    for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = next(field + 1)) {
+        std::uint64_t offset = tape()[field] & kPayload;
+        if (found) {
+            if (offset == matched)
+                found = field + 1;
+        } else if (text(field) == key) {
+            found = field + 1;
+            matched = offset;
+        }
+    }
+    return found;
+}
+
 DataDocument::Ref DataDocument::create(
     const std::uint64_t* tape, std::size_t words, const char* texts, std::size_t bytes)
 {

@@ -151,27 +151,26 @@ public:
     // field of that name wins, as in a built record); 0 when there is none.
     std::uint32_t fieldPlace(std::uint32_t at, std::string_view key) const noexcept
     {
-        if (!repeatsKeys(at)) {
+        if (repeatsKeys(at))
+            return repeatedFieldPlace(at, key);
+        // A key's text is kept once in a document: once this thread has met
+        // the caller's key text in this document, its fields are told by
+        // where their key's text lies, without reading the texts.
+        KeyHint& hint = keyHint(key);
+        if (hint.serial == serial_ && hint.chars == key.data() && hint.size == key.size()
+            && sameText(textAt(hint.offset), key)) {
             for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = next(field + 1))
-                if (sameText(text(field), key))
+                if ((tape()[field] & kPayload) == hint.offset)
                     return field + 1;
             return 0;
         }
-        // A key's text is kept once in a document, so once one field has
-        // matched, the others are told by where their text lies.
-        std::uint32_t found = 0;
-        std::uint64_t matched = 0;
         for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = next(field + 1)) {
-            std::uint64_t offset = tape()[field] & kPayload;
-            if (found) {
-                if (offset == matched)
-                    found = field + 1;
-            } else if (text(field) == key) {
-                found = field + 1;
-                matched = offset;
+            if (sameText(text(field), key)) {
+                hint = { serial_, key.data(), key.size(), tape()[field] & kPayload };
+                return field + 1;
             }
         }
-        return found;
+        return 0;
     }
     // The place of element `index` of the array at `at`; 0 past its end.
     std::uint32_t elementPlace(std::uint32_t at, std::size_t index) const noexcept
@@ -223,6 +222,11 @@ public:
     // The key of that text, shared with the keys met lately on this thread.
     static const DataKey& knownKey(std::string_view text);
 
+    // The tape and texts as they lie, for tests comparing documents.
+    std::string_view bytesForTesting() const noexcept
+    {
+        return { reinterpret_cast<const char*>(tape()), words_ * sizeof(std::uint64_t) + bytes_ };
+    }
     // Bytes held by the documents alive in the process.
     static std::size_t liveBytesForTesting() noexcept;
 
@@ -232,17 +236,43 @@ public:
 private:
     static constexpr std::uint64_t kPayload = (std::uint64_t { 1 } << 56) - 1;
 
-    DataDocument(std::size_t words, std::size_t bytes)
-        : words_(words)
-        , bytes_(bytes)
+    // Where a caller's key text was last found in a document, on this
+    // thread. The document is told by its serial number, never by its
+    // address, which a later document may reuse; the text is compared again
+    // at each use, since the caller's buffer may since hold another.
+    struct KeyHint {
+        std::uint64_t serial = 0;
+        const char* chars = nullptr;
+        std::size_t size = 0;
+        // The key's text, as a text word of the tape holds it: a string
+        // the document placed, so text() of it stays inside the document.
+        std::uint64_t offset = 0;
+    };
+    static KeyHint& keyHint(std::string_view key) noexcept
     {
+        thread_local KeyHint hints[64];
+        auto chars = reinterpret_cast<std::uintptr_t>(key.data());
+        return hints[(chars >> 3 ^ chars >> 9 ^ key.size()) & 63];
     }
+    // The text placed at `offset` of the texts.
+    std::string_view textAt(std::uint64_t offset) const noexcept
+    {
+        const char* chars = texts() + offset;
+        std::uint32_t size;
+        std::memcpy(&size, chars, sizeof size);
+        return { chars + sizeof size, size };
+    }
+    std::uint32_t repeatedFieldPlace(std::uint32_t at, std::string_view key) const noexcept;
+
+    DataDocument(std::size_t words, std::size_t bytes);
     const std::uint64_t* tape() const noexcept { return reinterpret_cast<const std::uint64_t*>(this + 1); }
     const char* texts() const noexcept { return reinterpret_cast<const char*>(tape() + words_); }
 
     mutable std::atomic<std::size_t> refs_ { 1 };
     std::size_t words_;
     std::size_t bytes_;
+    // Unique in the process's life (see KeyHint).
+    std::uint64_t serial_;
 };
 
 // A place in a document: where a record or list not yet built reads from.

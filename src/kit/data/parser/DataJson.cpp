@@ -29,6 +29,8 @@ namespace {
 // Replies larger than this are read by a reader of their own (see read).
 constexpr std::size_t kReusedParserLimit = 4u << 20;
 
+bool isJsonNumber(std::string_view token);
+
 // The parsed reply rewritten compact, in one pass over the reader's tape:
 // each key's text is kept once for the whole reply (the rows of a list
 // repeat the same dozen keys), a value's text once after its 32-bit length,
@@ -42,10 +44,7 @@ public:
         const auto* strings = reinterpret_cast<const char*>(parsed.string_buf.get());
         auto words = static_cast<std::size_t>(in[0] & kPayload);
         tape_.reserve(words);
-        texts_.clear();
-        keys_.assign(keys_.size(), Key {});
-        guesses_.fill(Key {});
-        keyCount_ = 0;
+        restart();
         std::size_t depth = 0;
         std::size_t out = 0;
         tape_[out++] = in[0];
@@ -57,7 +56,7 @@ public:
             case '[':
                 if (depth == kDeepest)
                     return {};
-                open_[depth++] = { static_cast<std::uint32_t>(out), 0, type == '{', true, 0 };
+                open_[depth++] = { static_cast<std::uint32_t>(out), 0, type == '{', true, 0, 0 };
                 tape_[out++] = countOf(word);
                 ++at;
                 continue;
@@ -79,20 +78,10 @@ public:
                 bool isKey = depth && open_[depth - 1].object && open_[depth - 1].expectKey;
                 std::uint64_t offset;
                 if (isKey) {
-                    Open& object = open_[depth - 1];
-                    // Rows repeat the keys of the row before, in order.
-                    std::size_t slot = (depth & (kGuessDepths - 1)) * kGuessFields
-                        + std::min<std::size_t>(object.field, kGuessFields - 1);
-                    Key& guess = guesses_[slot];
-                    if (guess.offset >= texts_.size() || !DataDocument::sameText(placed(guess.offset), text))
+                    Key& guess = guessFor(depth);
+                    if (!isGuess(guess, text))
                         guess = keyOf(text);
-                    offset = guess.offset;
-                    std::uint64_t bit = std::uint64_t { 1 } << (guess.number & 63);
-                    if ((object.keys & bit) && repeats(object.at, out, offset))
-                        tape_[object.at] |= kRepeatedKeys;
-                    object.keys |= bit;
-                    ++object.field;
-                    object.expectKey = false;
+                    offset = acceptKey(depth, out, guess);
                 } else {
                     offset = place(text);
                     valueDone(depth);
@@ -137,13 +126,155 @@ public:
         return DataDocument::create(tape_.data(), out, texts_.data(), texts_.size());
     }
 
+    // The same document read straight from the reader's first stage (the
+    // places of the text's structural characters), without its tape: the
+    // grammar is checked here, strings are unescaped by the reader's own
+    // string routine straight into the texts, and a key the row before
+    // had is recognised in the text itself. Empty whenever the text is not
+    // the plain JSON this reads (invalid, nested near the cap, a number in
+    // a form it leaves to the reader); the caller then reads it in full, so
+    // what is refused and why stays the reader's.
+    DataDocument::Ref build(const std::uint8_t* text, std::size_t length, const std::uint32_t* marks, std::size_t count,
+        const simdjson::internal::dom_parser_implementation& strings)
+    {
+        if (count == 0)
+            return {};
+        // A number takes two words and the mark before it ('[', ',' or
+        // ':') none or one; every other mark one word at most.
+        tape_.reserve(count + count / 2 + 4);
+        restart();
+        std::size_t depth = 0;
+        std::size_t out = 0;
+        std::size_t at = 0;
+        tape_[out++] = std::uint64_t { DataDocument::Root } << 56;
+        // The room a string's text may need: up to the next mark, and the
+        // block the string routine writes past its end.
+        auto roomFor = [&](std::size_t mark) {
+            std::size_t next = at + 1 < count ? marks[at + 1] : length;
+            return next - mark + sizeof(std::uint32_t) + kStringSlack;
+        };
+    value:
+        if (at >= count)
+            return {};
+        {
+            std::size_t mark = marks[at];
+            switch (text[mark]) {
+            case '{':
+            case '[': {
+                bool object = text[mark] == '{';
+                if (depth + 2 >= static_cast<std::size_t>(kMaxDepth))
+                    return {};
+                open_[depth++] = { static_cast<std::uint32_t>(out), 0, object, true, 0, 0 };
+                tape_[out++] = std::uint64_t(static_cast<unsigned char>(text[mark])) << 56;
+                if (++at >= count)
+                    return {};
+                if (text[marks[at]] == (object ? '}' : ']')) {
+                    ++at;
+                    close(depth, out);
+                    goto after;
+                }
+                if (object)
+                    goto key;
+                goto value;
+            }
+            case '"': {
+                char* room = texts_.room(roomFor(mark));
+                auto* end = strings.parse_string(text + mark + 1, reinterpret_cast<std::uint8_t*>(room) + 4);
+                if (!end)
+                    return {};
+                auto size = static_cast<std::uint32_t>(reinterpret_cast<char*>(end) - room - 4);
+                std::memcpy(room, &size, sizeof size);
+                tape_[out++] = (std::uint64_t { DataDocument::String } << 56) | texts_.size();
+                texts_.commit(sizeof size + size);
+                break;
+            }
+            case 't':
+                if (!atom(text, length, mark, "true"))
+                    return {};
+                tape_[out++] = std::uint64_t { DataDocument::True } << 56;
+                break;
+            case 'f':
+                if (!atom(text, length, mark, "false"))
+                    return {};
+                tape_[out++] = std::uint64_t { DataDocument::False } << 56;
+                break;
+            case 'n':
+                if (!atom(text, length, mark, "null"))
+                    return {};
+                tape_[out++] = std::uint64_t { DataDocument::Null } << 56;
+                break;
+            default:
+                if (!number(text, length, mark, out))
+                    return {};
+                break;
+            }
+            ++at;
+        }
+    after:
+        if (depth == 0) {
+            if (at != count)
+                return {};
+            tape_[out++] = std::uint64_t { DataDocument::Root } << 56;
+            tape_[0] |= out;
+            return DataDocument::create(tape_.data(), out, texts_.data(), texts_.size());
+        }
+        if (at >= count)
+            return {};
+        {
+            Open& open = open_[depth - 1];
+            ++open.count;
+            char c = static_cast<char>(text[marks[at]]);
+            ++at;
+            if (c == ',') {
+                if (open.object)
+                    goto key;
+                goto value;
+            }
+            if (c != (open.object ? '}' : ']'))
+                return {};
+            close(depth, out);
+            goto after;
+        }
+    key:
+        if (at + 1 >= count || text[marks[at]] != '"' || text[marks[at + 1]] != ':')
+            return {};
+        {
+            std::size_t mark = marks[at];
+            Key& guess = guessFor(depth);
+            if (!(guess.plain && guess.offset < texts_.size() && sameSource(text, length, mark, guess))) {
+                auto* scratch = keyText_.room(roomFor(mark));
+                auto* end = strings.parse_string(text + mark + 1, reinterpret_cast<std::uint8_t*>(scratch));
+                if (!end)
+                    return {};
+                std::string_view key(scratch, static_cast<std::size_t>(reinterpret_cast<char*>(end) - scratch));
+                if (!isGuess(guess, key))
+                    guess = keyOf(key);
+            }
+            tape_[out] = (std::uint64_t { DataDocument::String } << 56) | acceptKey(depth, out, guess);
+            ++out;
+            at += 2;
+        }
+        goto value;
+    }
+
 private:
     static constexpr std::uint64_t kPayload = (std::uint64_t { 1 } << 56) - 1;
+    // What the reader's string routine may write past a string's end.
+    static constexpr std::size_t kStringSlack = 64 + simdjson::SIMDJSON_PADDING;
     static constexpr std::int64_t kLargest = (std::int64_t { 1 } << 55) - 1;
     static constexpr std::int64_t kSmallest = -(std::int64_t { 1 } << 55);
     static constexpr std::size_t kDeepest = kMaxDepth + 2;
     static constexpr std::uint64_t kFree = UINT64_MAX;
     static constexpr std::uint64_t kRepeatedKeys = DataDocument::kRepeatedKeys;
+
+    // A key's one offset in this reply, and its number (in the order the
+    // keys were first met).
+    struct Key {
+        std::uint64_t offset = kFree;
+        std::uint32_t number = 0;
+        // Neither a quote nor a backslash in its text.
+        bool plain = false;
+    };
 
     struct Open {
         std::uint32_t at;
@@ -153,7 +284,156 @@ private:
         // One bit per key met in the object, by the key's number: a key
         // whose bit is clear is surely new to it.
         std::uint64_t keys;
+        // Members so far (read straight from the structural marks only).
+        std::uint64_t count;
     };
+
+    // Clears what one reply leaves behind for the next.
+    void restart()
+    {
+        texts_.clear();
+        keys_.assign(keys_.size(), Key {});
+        guesses_.fill(Key {});
+        keyCount_ = 0;
+    }
+
+    // The key the object's row before had at this field, where rows repeat
+    // the keys of the row before, in order.
+    Key& guessFor(std::size_t depth)
+    {
+        std::size_t slot = (depth & (kGuessDepths - 1)) * kGuessFields
+            + std::min<std::size_t>(open_[depth - 1].field, kGuessFields - 1);
+        return guesses_[slot];
+    }
+    bool isGuess(const Key& guess, std::string_view text) const
+    {
+        return guess.offset < texts_.size() && DataDocument::sameText(placed(guess.offset), text);
+    }
+    // Whether the string whose opening quote is at `mark` is exactly the
+    // key's text, which holds neither a quote nor a backslash: then the
+    // string has no escape and ends right after it.
+    bool sameSource(const std::uint8_t* text, std::size_t length, std::size_t mark, const Key& key) const
+    {
+        std::string_view known = placed(key.offset);
+        std::size_t end = mark + 1 + known.size();
+        return end < length && text[end] == '"'
+            && DataDocument::sameText(known, { reinterpret_cast<const char*>(text) + mark + 1, known.size() });
+    }
+    // Takes the key as the next field of the object at hand; answers its
+    // text's offset.
+    std::uint64_t acceptKey(std::size_t depth, std::size_t out, const Key& key)
+    {
+        Open& object = open_[depth - 1];
+        std::uint64_t bit = std::uint64_t { 1 } << (key.number & 63);
+        if ((object.keys & bit) && repeats(object.at, out, key.offset))
+            tape_[object.at] |= kRepeatedKeys;
+        object.keys |= bit;
+        ++object.field;
+        object.expectKey = false;
+        return key.offset;
+    }
+    // Closes the container at hand with its end word; its first word gets
+    // its member count and the place after its end.
+    void close(std::size_t& depth, std::size_t& out)
+    {
+        Open started = open_[--depth];
+        std::uint64_t first = tape_[started.at];
+        auto type = static_cast<char>(first >> 56);
+        tape_[out++] = (std::uint64_t(static_cast<unsigned char>(type == '{' ? '}' : ']')) << 56) | started.at;
+        std::uint64_t count = std::min<std::uint64_t>(started.count, DataDocument::kCountUnknown);
+        tape_[started.at] = first | (count << 32) | out;
+    }
+
+    // A character that may follow a number or a literal: white space or a
+    // structural character. Not a quote: a string right after a number is
+    // read as part of the number's token, and the reader refuses it.
+    static bool endsToken(const std::uint8_t* text, std::size_t length, std::size_t at)
+    {
+        if (at >= length)
+            return true;
+        switch (text[at]) {
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+        case ',':
+        case ':':
+        case ']':
+        case '}':
+        case '[':
+        case '{':
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool atom(const std::uint8_t* text, std::size_t length, std::size_t mark, std::string_view word)
+    {
+        return length - mark >= word.size() && std::memcmp(text + mark, word.data(), word.size()) == 0
+            && endsToken(text, length, mark + word.size());
+    }
+    // A number as replies write it: an integer that 64 bits hold, or a
+    // number with a fraction or an exponent that a double holds without
+    // leaving its range. Others are left to the reader.
+    bool number(const std::uint8_t* text, std::size_t length, std::size_t mark, std::size_t& out)
+    {
+        std::size_t at = mark;
+        bool negative = text[at] == '-';
+        at += negative;
+        std::size_t first = at;
+        std::uint64_t value = 0;
+        bool overflow = false;
+        while (at < length && static_cast<unsigned>(text[at] - '0') < 10u) {
+            overflow |= __builtin_mul_overflow(value, 10u, &value);
+            overflow |= __builtin_add_overflow(value, static_cast<unsigned>(text[at] - '0'), &value);
+            ++at;
+        }
+        std::size_t digits = at - first;
+        if (digits == 0 || (digits > 1 && text[first] == '0'))
+            return false;
+        if (endsToken(text, length, at)) {
+            if (overflow)
+                return false;
+            if (negative) {
+                // -0 is the integer 0, as the reader reads it.
+                if (value > std::uint64_t { 1 } << 63)
+                    return false;
+                integer(static_cast<std::int64_t>(0 - value), out);
+            } else if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                tape_[out++] = std::uint64_t { DataDocument::Uint64 } << 56;
+                tape_[out++] = value;
+            } else {
+                integer(static_cast<std::int64_t>(value), out);
+            }
+            return true;
+        }
+        if (text[at] != '.' && text[at] != 'e' && text[at] != 'E')
+            return false;
+        std::size_t end = at;
+        while (!endsToken(text, length, end))
+            ++end;
+        const char* begin = reinterpret_cast<const char*>(text) + mark;
+        std::string_view token(begin, end - mark);
+        if (!isJsonNumber(token))
+            return false;
+        double number = 0;
+        auto [stop, error] = std::from_chars(begin, begin + token.size(), number);
+        if (error != std::errc() || stop != begin + token.size() || !std::isfinite(number))
+            return false;
+        tape_[out++] = std::uint64_t { DataDocument::Double } << 56;
+        tape_[out++] = std::bit_cast<std::uint64_t>(number);
+        return true;
+    }
+    void integer(std::int64_t value, std::size_t& out)
+    {
+        if (value >= kSmallest && value <= kLargest) {
+            tape_[out++]
+                = (std::uint64_t { DataDocument::SmallInt } << 56) | (static_cast<std::uint64_t>(value) & kPayload);
+        } else {
+            tape_[out++] = std::uint64_t { DataDocument::Int64 } << 56;
+            tape_[out++] = static_cast<std::uint64_t>(value);
+        }
+    }
 
     // A value of the object at hand is done: a key comes next.
     void valueDone(std::size_t depth)
@@ -196,13 +476,6 @@ private:
         return static_cast<std::size_t>(h ^ (h >> 29));
     }
 
-    // A key's one offset in this reply, and its number (in the order the
-    // keys were first met).
-    struct Key {
-        std::uint64_t offset = kFree;
-        std::uint64_t number = 0;
-    };
-
     Key keyOf(std::string_view text)
     {
         if ((keyCount_ + 1) * 2 > keys_.size())
@@ -210,7 +483,8 @@ private:
         std::size_t mask = keys_.size() - 1;
         for (std::size_t i = hashOf(text) & mask;; i = (i + 1) & mask) {
             if (keys_[i].offset == kFree) {
-                keys_[i] = { place(text), keyCount_++ };
+                bool plain = text.find_first_of("\"\\") == std::string_view::npos;
+                keys_[i] = { place(text), static_cast<std::uint32_t>(keyCount_++), plain };
                 return keys_[i];
             }
             if (DataDocument::sameText(placed(keys_[i].offset), text))
@@ -274,6 +548,14 @@ private:
         std::size_t size() const { return size_; }
         const char* data() const { return data_.get(); }
         void clear() { size_ = 0; }
+        // Room for `more` bytes after the text, not yet taken (see commit).
+        char* room(std::size_t more)
+        {
+            char* at = grow(more);
+            size_ -= more;
+            return at;
+        }
+        void commit(std::size_t more) { size_ += more; }
         char* grow(std::size_t more)
         {
             if (more > capacity_ - size_) {
@@ -321,6 +603,8 @@ private:
 
     Tape tape_;
     Texts texts_;
+    // A key's unescaped text, while it is looked up.
+    Texts keyText_;
     // The key met last at each field number of objects at each depth.
     std::array<Key, kGuessDepths * kGuessFields> guesses_ {};
     // The keys met, open-addressed by the hash of their texts.
@@ -452,6 +736,9 @@ std::optional<std::string> widenNumbers(std::string_view json, const char* zero 
 
 static_assert(kReadPadding >= simdjson::SIMDJSON_PADDING);
 
+// Set while a test reads a text through the full parse alone.
+thread_local bool fullParseOnly = false;
+
 DataDocument::Ref parseWith(Reader& reader, std::string_view json, std::size_t spare, simdjson::error_code& error)
 {
     // The reader reads up to its padding past the text, never changing it:
@@ -466,8 +753,21 @@ DataDocument::Ref parseWith(Reader& reader, std::string_view json, std::size_t s
         std::memset(padded.data() + json.size(), 0, simdjson::SIMDJSON_PADDING);
         text = padded.data();
     }
+    // The structural pass, then the document straight from its marks; the
+    // reader's full parse only when that declines the text.
+    auto& parser = reader.parser;
+    if (!fullParseOnly && (parser.capacity() >= json.size() || !parser.allocate(json.size(), kMaxDepth))) {
+        auto& stages = *parser.implementation;
+        auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+        if (!stages.stage1(bytes, json.size(), simdjson::stage1_mode::regular)) {
+            auto document = reader.compactor.build(
+                bytes, json.size(), stages.structural_indexes.get(), stages.n_structural_indexes, stages);
+            if (document)
+                return document;
+        }
+    }
     simdjson::dom::element root;
-    error = reader.parser.parse(text, json.size(), false).get(root);
+    error = parser.parse(text, json.size(), false).get(root);
     if (error)
         return {};
     return reader.compactor.keep(reader.parser.doc);
@@ -509,6 +809,19 @@ DataDocument::Ref read(std::string_view json, std::size_t spare)
     if (!widened)
         return {};
     return parseWith(*reader, *widened, spareOf(*widened), error);
+}
+
+DataDocument::Ref readByFullParseForTesting(std::string_view json, std::size_t spare)
+{
+    fullParseOnly = true;
+    try {
+        auto document = read(json, spare);
+        fullParseOnly = false;
+        return document;
+    } catch (...) {
+        fullParseOnly = false;
+        throw;
+    }
 }
 
 namespace {

@@ -16,12 +16,19 @@ namespace DataJson {
 inline constexpr std::size_t kReadPadding = 64;
 // The bytes a string holds past its text (read, never changed), to pass as
 // `spare` below.
-inline std::size_t spareOf(const std::string& text) noexcept { return text.capacity() - text.size(); }
+inline std::size_t spareOf(const std::string& text) noexcept
+{
+    return text.capacity() - text.size();
+}
 
 // The parsed reply kept compact (see DataDocument); empty for anything that
 // is not valid JSON. Its top level is at DataDocument::kTop. `spare` is how
 // many bytes after the text belong to its buffer and may be read.
 DataDocument::Ref read(std::string_view json, std::size_t spare = 0);
+// The same through the reader's full parse and the rewrite of its tape, which
+// read() leaves for texts its own pass declines: for tests, which hold that
+// both give the same document.
+DataDocument::Ref readByFullParseForTesting(std::string_view json, std::size_t spare = 0);
 // The parsed top level; nullopt for anything that is not valid JSON. Records
 // and lists are read from the kept reply when first used.
 std::optional<DataValue> parse(std::string_view json, std::size_t spare = 0);

@@ -499,9 +499,54 @@ std::optional<DataValue> ourReading(std::string_view text, Held held, char fille
     return std::nullopt;
 }
 
+// The text held as `held` says, handed to `read` with the bytes it may
+// read past its end.
+template <class Read> DataDocument::Ref heldDocument(std::string_view text, Held held, char filler, Read&& read)
+{
+    std::size_t spare = 0;
+    switch (held) {
+    case Held::Copied:
+        break;
+    case Held::InString:
+        spare = DataJson::kReadPadding + 8;
+        break;
+    case Held::InBuffer:
+        spare = DataJson::kReadPadding;
+        break;
+    case Held::ShortOfPadding:
+        spare = DataJson::kReadPadding / 2 - 1;
+        break;
+    }
+    auto buffer = std::make_unique<char[]>(text.size() + spare + 1);
+    text.copy(buffer.get(), text.size());
+    std::memset(buffer.get() + text.size(), filler, spare);
+    return read(std::string_view(buffer.get(), text.size()), spare);
+}
+
+// The reader's own pass over the structural marks and the rewrite of the
+// full parse make the same document, word for word and byte for byte, or
+// both refuse the text.
+Difference documentDifference(std::string_view text, Held held, char filler)
+{
+    auto marks = heldDocument(
+        text, held, filler, [](std::string_view json, std::size_t spare) { return DataJson::read(json, spare); });
+    auto full = heldDocument(text, held, filler,
+        [](std::string_view json, std::size_t spare) { return DataJson::readByFullParseForTesting(json, spare); });
+    if (bool(marks) != bool(full))
+        return { marks ? "read from the marks what the full parse refuses"
+                       : "refused from the marks what the full "
+                         "parse reads",
+            "" };
+    if (marks && marks->bytesForTesting() != full->bytesForTesting())
+        return { "a document from the marks unlike the full parse's", "" };
+    return {};
+}
+
 // Where our reading of the text parts from what simdjson makes of it.
 Difference disagreementOn(std::string_view text, Held held = Held::Copied, char filler = '\0')
 {
+    if (auto difference = documentDifference(text, held, filler))
+        return difference;
     std::string why;
     auto reference = referenceFor(text, why);
     auto ours = ourReading(text, held, filler);
