@@ -137,8 +137,8 @@ std::uint32_t DataDocument::repeatedFieldPlace(std::uint32_t at, std::string_vie
     // lies; the last of them wins.
     std::uint32_t found = 0;
     std::uint64_t matched = 0;
-    for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = next(field + 1)) {
-        std::uint64_t offset = tape()[field] & kPayload;
+    for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = nextField(field)) {
+        std::uint64_t offset = tape()[field] & kTextOffset;
         if (found) {
             if (offset == matched)
                 found = field + 1;

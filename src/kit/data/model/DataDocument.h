@@ -17,7 +17,9 @@ class DataValue;
 // A parsed reply kept compact and never changed: its tape (one 64-bit word
 // per value, the type in the high byte; objects and arrays point past their
 // end; an integer that fits is held in its word's low 56 bits, any other
-// number's value is the word after it) and its texts (each after its 32-bit
+// number's value is the word after it; a text's word holds the text's
+// offset in its low 32 bits, and a key's word above them how many words on
+// its object's next field begins) and its texts (each after its 32-bit
 // length; a key's text kept once for the whole reply), both to exact size so
 // the reader goes back warm to the next reply. Records and lists read from a
 // document start as views of a place in it, read plain values in place and
@@ -47,6 +49,13 @@ public:
     static constexpr std::size_t kCountUnknown = 0x7FFFFF;
     // Set in the word of an object that holds a key more than once.
     static constexpr std::uint64_t kRepeatedKeys = std::uint64_t { 1 } << 55;
+    // The bits of a text's word that hold its offset in the texts.
+    static constexpr std::uint64_t kTextOffset = 0xFFFFFFFF;
+    // A key's word holds the words from it to its object's next field
+    // (1 plus its value's) in this many bits above the offset; 0 when they
+    // do not fit.
+    static constexpr unsigned kFieldSkipShift = 32;
+    static constexpr std::uint64_t kFieldSkipMost = 0xFFFFFF;
 
     // Holds one reference to a document.
     class Ref {
@@ -120,7 +129,7 @@ public:
     std::size_t count(std::uint32_t at) const noexcept { return (tape()[at] >> 32) & kCountUnknown; }
     std::string_view text(std::uint32_t at) const noexcept
     {
-        const char* chars = texts() + (tape()[at] & kPayload);
+        const char* chars = texts() + (tape()[at] & kTextOffset);
         std::uint32_t size;
         std::memcpy(&size, chars, sizeof size);
         return { chars + sizeof size, size };
@@ -138,10 +147,8 @@ public:
     // `at`, in order.
     template <class Use> void forEachField(std::uint32_t at, Use&& use) const
     {
-        for (std::uint32_t key = at + 1; type(key) != ObjectEnd;) {
+        for (std::uint32_t key = at + 1; type(key) != ObjectEnd; key = nextField(key))
             use(text(key), key + 1);
-            key = next(key + 1);
-        }
     }
 
     // Whether the object at `at` holds some key more than once.
@@ -156,21 +163,52 @@ public:
         // A key's text is kept once in a document: once this thread has met
         // the caller's key text in this document, its fields are told by
         // where their key's text lies, without reading the texts.
-        KeyHint& hint = keyHint(key);
-        if (hint.serial == serial_ && hint.chars == key.data() && hint.size == key.size()
-            && sameText(textAt(hint.offset), key)) {
-            for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = next(field + 1))
-                if ((tape()[field] & kPayload) == hint.offset)
+        KeyHint* hints = keyHints(key);
+        FieldCursor& cursor = fieldCursor();
+        const KeyHint* hint = hints[0].is(serial_, key) ? &hints[0] : hints[1].is(serial_, key) ? &hints[1] : nullptr;
+        if (hint && sameText(textAt(hint->offset), key)) {
+            constexpr std::uint64_t kKeyBits = (std::uint64_t { 0xFF } << 56) | kTextOffset;
+            const std::uint64_t wanted = (std::uint64_t { String } << 56) | hint->offset;
+            const std::uint64_t* words = tape();
+            // Pages read a record's fields mostly in their order: the look
+            // starts at the field after the one found last in this object
+            // and comes round to it from the first.
+            std::uint32_t first = at + 1;
+            std::uint32_t start = cursor.serial == serial_ && cursor.at == at ? nextField(cursor.field) : first;
+            for (std::uint32_t field = start;;) {
+                std::uint64_t word = words[field];
+                if ((word & kKeyBits) == wanted) {
+                    cursor = { serial_, at, field };
                     return field + 1;
+                }
+                if (static_cast<Type>(word >> 56) == ObjectEnd)
+                    break;
+                auto skip = static_cast<std::uint32_t>((word >> kFieldSkipShift) & kFieldSkipMost);
+                field = skip ? field + skip : next(field + 1);
+            }
+            for (std::uint32_t field = first; field != start; field = nextField(field)) {
+                if ((words[field] & kKeyBits) == wanted) {
+                    cursor = { serial_, at, field };
+                    return field + 1;
+                }
+            }
             return 0;
         }
-        for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = next(field + 1)) {
+        for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = nextField(field)) {
             if (sameText(text(field), key)) {
-                hint = { serial_, key.data(), key.size(), tape()[field] & kPayload };
+                hints[1] = hints[0];
+                hints[0] = { serial_, key.data(), key.size(), tape()[field] & kTextOffset };
+                cursor = { serial_, at, field };
                 return field + 1;
             }
         }
         return 0;
+    }
+    // The place of the field after the one whose key is at `key`.
+    std::uint32_t nextField(std::uint32_t key) const noexcept
+    {
+        auto skip = static_cast<std::uint32_t>((tape()[key] >> kFieldSkipShift) & kFieldSkipMost);
+        return skip ? key + skip : next(key + 1);
     }
     // The place of element `index` of the array at `at`; 0 past its end.
     std::uint32_t elementPlace(std::uint32_t at, std::size_t index) const noexcept
@@ -247,12 +285,30 @@ private:
         // The key's text, as a text word of the tape holds it: a string
         // the document placed, so text() of it stays inside the document.
         std::uint64_t offset = 0;
+
+        bool is(std::uint64_t document, std::string_view key) const noexcept
+        {
+            return serial == document && chars == key.data() && size == key.size();
+        }
     };
-    static KeyHint& keyHint(std::string_view key) noexcept
+    // The two hints a key text may be kept in, the one used last first.
+    static KeyHint* keyHints(std::string_view key) noexcept
     {
-        thread_local KeyHint hints[64];
-        auto chars = reinterpret_cast<std::uintptr_t>(key.data());
-        return hints[(chars >> 3 ^ chars >> 9 ^ key.size()) & 63];
+        thread_local KeyHint hints[128][2];
+        std::uint64_t chars = reinterpret_cast<std::uintptr_t>(key.data()) ^ key.size();
+        return hints[(chars * 0x9E3779B97F4A7C15ull) >> 57];
+    }
+    // The field found last on this thread: its object and its key's place
+    // (objects without repeated keys only).
+    struct FieldCursor {
+        std::uint64_t serial = 0;
+        std::uint32_t at = 0;
+        std::uint32_t field = 0;
+    };
+    static FieldCursor& fieldCursor() noexcept
+    {
+        thread_local FieldCursor cursor;
+        return cursor;
     }
     // The text placed at `offset` of the texts.
     std::string_view textAt(std::uint64_t offset) const noexcept

@@ -56,7 +56,7 @@ public:
             case '[':
                 if (depth == kDeepest)
                     return {};
-                open_[depth++] = { static_cast<std::uint32_t>(out), 0, type == '{', true, 0, 0 };
+                open_[depth++] = { static_cast<std::uint32_t>(out), 0, type == '{', true, 0, 0, 0 };
                 tape_[out++] = countOf(word);
                 ++at;
                 continue;
@@ -67,7 +67,7 @@ public:
                 ++out;
                 tape_[started.at] |= out;
                 ++at;
-                valueDone(depth);
+                valueDone(depth, out);
                 continue;
             }
             case '"': {
@@ -84,7 +84,7 @@ public:
                     offset = acceptKey(depth, out, guess);
                 } else {
                     offset = place(text);
-                    valueDone(depth);
+                    valueDone(depth, out + 1);
                 }
                 tape_[out++] = (word & ~kPayload) | offset;
                 ++at;
@@ -100,7 +100,7 @@ public:
                     tape_[out++] = in[at + 1];
                 }
                 at += 2;
-                valueDone(depth);
+                valueDone(depth, out);
                 continue;
             }
             case 'u':
@@ -108,7 +108,7 @@ public:
                 tape_[out++] = word;
                 tape_[out++] = in[at + 1];
                 at += 2;
-                valueDone(depth);
+                valueDone(depth, out);
                 continue;
             case 'r':
                 // The final root word, pointing back to the first.
@@ -118,12 +118,12 @@ public:
             default:
                 tape_[out++] = word;
                 ++at;
-                valueDone(depth);
+                valueDone(depth, out);
                 continue;
             }
         }
         tape_[0] = (tape_[0] & ~kPayload) | out;
-        return DataDocument::create(tape_.data(), out, texts_.data(), texts_.size());
+        return kept(out);
     }
 
     // The same document read straight from the reader's first stage (the
@@ -164,7 +164,7 @@ public:
                 bool object = text[mark] == '{';
                 if (depth + 2 >= static_cast<std::size_t>(kMaxDepth))
                     return {};
-                open_[depth++] = { static_cast<std::uint32_t>(out), 0, object, true, 0, 0 };
+                open_[depth++] = { static_cast<std::uint32_t>(out), 0, object, true, 0, 0, 0 };
                 tape_[out++] = std::uint64_t(static_cast<unsigned char>(text[mark])) << 56;
                 if (++at >= count)
                     return {};
@@ -216,13 +216,15 @@ public:
                 return {};
             tape_[out++] = std::uint64_t { DataDocument::Root } << 56;
             tape_[0] |= out;
-            return DataDocument::create(tape_.data(), out, texts_.data(), texts_.size());
+            return kept(out);
         }
         if (at >= count)
             return {};
         {
             Open& open = open_[depth - 1];
             ++open.count;
+            if (open.object)
+                fieldDone(open, out);
             char c = static_cast<char>(text[marks[at]]);
             ++at;
             if (c == ',') {
@@ -286,6 +288,8 @@ private:
         std::uint64_t keys;
         // Members so far (read straight from the structural marks only).
         std::uint64_t count;
+        // The place of the key of the field at hand.
+        std::uint32_t lastKey;
     };
 
     // Clears what one reply leaves behind for the next.
@@ -330,6 +334,7 @@ private:
         object.keys |= bit;
         ++object.field;
         object.expectKey = false;
+        object.lastKey = static_cast<std::uint32_t>(out);
         return key.offset;
     }
     // Closes the container at hand with its end word; its first word gets
@@ -435,11 +440,32 @@ private:
         }
     }
 
-    // A value of the object at hand is done: a key comes next.
-    void valueDone(std::size_t depth)
+    // The document of the first `words` words and the texts. Texts are
+    // told by 32-bit offsets: replies never come near 4 GB of them.
+    DataDocument::Ref kept(std::size_t words)
     {
-        if (depth)
-            open_[depth - 1].expectKey = true;
+        if (texts_.size() > DataDocument::kTextOffset)
+            return {};
+        return DataDocument::create(tape_.data(), words, texts_.data(), texts_.size());
+    }
+
+    // A value of the container at hand is done, its words ending before
+    // `out`: in an object, a key comes next, and the value's key learns
+    // where.
+    void valueDone(std::size_t depth, std::size_t out)
+    {
+        if (depth) {
+            Open& open = open_[depth - 1];
+            open.expectKey = true;
+            if (open.object)
+                fieldDone(open, out);
+        }
+    }
+    void fieldDone(const Open& object, std::size_t out)
+    {
+        std::uint64_t skip = out - object.lastKey;
+        if (skip <= DataDocument::kFieldSkipMost)
+            tape_[object.lastKey] |= skip << DataDocument::kFieldSkipShift;
     }
 
     // The text after its length; answers its offset.
@@ -520,7 +546,7 @@ private:
     bool repeats(std::uint32_t at, std::size_t end, std::uint64_t offset) const
     {
         for (std::size_t field = at + 1; field < end;) {
-            if ((tape_.word(field) & kPayload) == offset)
+            if ((tape_.word(field) & DataDocument::kTextOffset) == offset)
                 return true;
             std::size_t value = field + 1;
             std::uint64_t word = tape_.word(value);

@@ -225,6 +225,71 @@ TEST_F(RecordViewTest, ARecordNotYetBuiltReadsInPlaceAsWhenBuilt)
     EXPECT_EQ(row->getDataItemArray("tags"), tags);
 }
 
+// A row finds each field whatever order its keys are asked in: in the
+// order of its fields, backwards, out of order, one key twice, keys it
+// lacks; in rows whose fields differ in order, in width (numbers of one and
+// two words, a nested record, a list far longer than the others) and in
+// number; with the asking key's buffer holding another text at the same
+// place; and in a second reply read after the first is gone.
+TEST_F(RecordViewTest, FieldsAskedInAnyOrderReadTheirOwnValues)
+{
+    std::string many;
+    for (int i = 0; i < 500; ++i)
+        many += (i ? "," : "") + std::to_string(i);
+    const std::string json = R"({"items":[)"
+                             R"({"id":1,"name":"a","big":9007199254740993,"when":"t1","tags":["x"]},)"
+                             R"({"id":36028797018963968,"name":"b","when":"t2","tags":[]},)"
+                             R"({"when":"t3","tags":["y","z"],"name":"c","id":3,"extra":{"k":[1,2,3]}},)"
+                             R"({"id":4.5,"name":{"first":"d"},"when":null,"tags":[)"
+        + many + R"(],"big":-1}]})";
+    const std::vector<std::vector<std::string>> orders = {
+        { "id", "name", "big", "when", "tags", "extra" },
+        { "extra", "tags", "when", "big", "name", "id" },
+        { "when", "id", "tags", "name", "missing", "big", "extra" },
+        { "name", "name", "id", "id", "tags", "when", "when" },
+        { "tags", "id", "tags", "name", "missing", "extra", "big" },
+    };
+    auto expected = filledAtOnce(OrderedJson::parse(json)).item()->getDataItemArray("items");
+    for (const auto& order : orders) {
+        auto result = DataResult::fromJSONString(json);
+        ASSERT_EQ(result->getItemsCount(), expected->size());
+        for (std::size_t i = 0; i < expected->size(); ++i) {
+            auto row = result->getItem(i);
+            auto want = expected->getItem(i);
+            for (const auto& key : order) {
+                SCOPED_TRACE("row " + std::to_string(i) + " key " + key);
+                EXPECT_EQ(row->getString(key), want->getString(key));
+                EXPECT_EQ(row->getLong(key), want->getLong(key));
+                EXPECT_EQ(row->hasKey(key), want->hasKey(key));
+                EXPECT_TRUE(row->getObject(key).equals(want->getObject(key)));
+            }
+        }
+    }
+
+    // One buffer asks for "id", then "nm" where "id" lay, and "id" again.
+    auto row = DataItem::fromJSONString(R"({"nm":"named","id":7})");
+    std::string asking = "id";
+    EXPECT_EQ(row->getLong(asking), 7);
+    asking[0] = 'n';
+    asking[1] = 'm';
+    EXPECT_EQ(row->getString(asking), "named");
+    asking = "id";
+    EXPECT_EQ(row->getLong(asking), 7);
+
+    // A second reply, read when the first is gone, finds its own fields by
+    // the same asking text.
+    const char* key = "second";
+    {
+        auto first = DataItem::fromJSONString(R"({"pad":"0123456789","second":"first reply"})");
+        EXPECT_EQ(first->getString(key), "first reply");
+    }
+    auto second = DataItem::fromJSONString(R"({"second":"second reply","pad":"0123456789"})");
+    EXPECT_EQ(second->getString(key), "second reply");
+    auto third = DataItem::fromJSONString(R"({"other":1,"pad":"0123456789"})");
+    EXPECT_FALSE(third->hasKey(key));
+    EXPECT_EQ(third->getString(key), "");
+}
+
 // A record knows from its reply whether it repeats a key, and reads the
 // last value of a repeated key in place, as built: in rows that repeat the
 // keys of the row before, after more keys than a reply numbers apart, and
