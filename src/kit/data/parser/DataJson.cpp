@@ -261,6 +261,11 @@ public:
 
 private:
     static constexpr std::uint64_t kPayload = (std::uint64_t { 1 } << 56) - 1;
+    // Integers up to this are exact doubles.
+    static constexpr std::uint64_t kExactDigits = std::uint64_t { 1 } << 53;
+    // The powers of ten that are exact doubles.
+    static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
+        1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
     // What the reader's string routine may write past a string's end.
     static constexpr std::size_t kStringSlack = 64 + simdjson::SIMDJSON_PADDING;
     static constexpr std::int64_t kLargest = (std::int64_t { 1 } << 55) - 1;
@@ -414,6 +419,26 @@ private:
         }
         if (text[at] != '.' && text[at] != 'e' && text[at] != 'E')
             return false;
+        // A short decimal fraction (scores, temperatures, amounts): its
+        // digits and its power of ten are both exact doubles, so one
+        // division rounds as a full reading does.
+        if (text[at] == '.' && !overflow) {
+            std::size_t point = at++;
+            std::uint64_t digitsValue = value;
+            while (at < length && static_cast<unsigned>(text[at] - '0') < 10u && digitsValue < kExactDigits) {
+                digitsValue = digitsValue * 10 + static_cast<unsigned>(text[at] - '0');
+                ++at;
+            }
+            std::size_t places = at - point - 1;
+            if (places > 0 && places < std::size(kPowersOfTen) && digitsValue <= kExactDigits
+                && endsToken(text, length, at)) {
+                double number = static_cast<double>(digitsValue) / kPowersOfTen[places];
+                tape_[out++] = std::uint64_t { DataDocument::Double } << 56;
+                tape_[out++] = std::bit_cast<std::uint64_t>(negative ? -number : number);
+                return true;
+            }
+            at = point;
+        }
         std::size_t end = at;
         while (!endsToken(text, length, end))
             ++end;
