@@ -1,8 +1,9 @@
 // Reading a reply into records and reading every row of it once, against
 // simdjson doing the same over the same bytes, and the form rendering of a
 // request record. Prints the ratios (CPU time, medians of several
-// repetitions) and the live memory of the records against the text of the
-// reply, counted by the allocator of this binary.
+// rounds, the two sides of a ratio taking turns) and the live memory of the
+// records against the text of the reply, counted by the allocator of this
+// binary.
 //
 // The bare sides are simdjson as its own guide uses it at its best: one
 // parser kept warm for every reply (its buffers grown to the largest before
@@ -23,6 +24,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -576,28 +578,26 @@ int main(int argc, char** argv)
     for (auto& reply : replies())
         memory.push_back(measure(reply));
     counting = false;
-    for (auto& reply : replies()) {
-        benchmark::RegisterBenchmark(("BareSimdjsonDom/" + reply.name).c_str(), BareSimdjsonDom, &reply)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("DataResultFromJson/" + reply.name).c_str(), DataResultFromJson, &reply.json)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("BareSimdjsonDomRead/" + reply.name).c_str(), BareSimdjsonDomRead, &reply)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("DataResultFromJsonRead/" + reply.name).c_str(), DataResultFromJsonRead, &reply)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(
-            ("BareSimdjsonOnDemandRead/" + reply.name).c_str(), BareSimdjsonOnDemandRead, &reply)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true);
+    // The sides of each ratio take turns, round after round, so a machine
+    // that slows down or speeds up part way weighs on both alike; each
+    // figure is the median of its rounds.
+    constexpr int kRounds = 7;
+    for (int round = 0; round < kRounds; ++round) {
+        for (auto& reply : replies()) {
+            benchmark::RegisterBenchmark(("BareSimdjsonDom/" + reply.name).c_str(), BareSimdjsonDom, &reply)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(
+                ("DataResultFromJson/" + reply.name).c_str(), DataResultFromJson, &reply.json)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("BareSimdjsonDomRead/" + reply.name).c_str(), BareSimdjsonDomRead, &reply)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(
+                ("DataResultFromJsonRead/" + reply.name).c_str(), DataResultFromJsonRead, &reply)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(
+                ("BareSimdjsonOnDemandRead/" + reply.name).c_str(), BareSimdjsonOnDemandRead, &reply)
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
     warmBareParsers();
     benchmark::RegisterBenchmark("DataItemFromJson", DataItemFromJson)->Unit(benchmark::kMicrosecond);
@@ -610,19 +610,35 @@ int main(int argc, char** argv)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
 
+    // The median CPU time of each benchmark: of its repetitions, or of its
+    // rounds when it is run in turns with others under one name.
     struct Medians : RatioReporter {
         void ReportRuns(const std::vector<Run>& runs) override
         {
-            for (const auto& run : runs)
+            for (const auto& run : runs) {
+                std::string name
+                    = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
                 if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                    median[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
-                        = run.GetAdjustedCPUTime() * 1000.0; // ns
+                    median[name] = run.GetAdjustedCPUTime() * 1000.0; // ns
+                else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+                    rounds[name].push_back(run.GetAdjustedCPUTime() * 1000.0);
+            }
             RatioReporter::ReportRuns(runs);
         }
+        void settle()
+        {
+            for (auto& [name, times] : rounds) {
+                std::sort(times.begin(), times.end());
+                std::size_t n = times.size();
+                median[name] = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+            }
+        }
         std::map<std::string, double> median;
+        std::map<std::string, std::vector<double>> rounds;
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    reporter.settle();
 
     std::printf("\nHEADLINE: reply into records with every row read once / warm bare simdjson DOM and the same "
                 "walk (median CPU time; goal <= 1.3x); the on-demand reader's walk beside it\n");

@@ -602,6 +602,8 @@ private:
         // Room for `more` bytes after the text, not yet taken (see commit).
         char* room(std::size_t more)
         {
+            if (more <= capacity_ - size_)
+                return data_.get() + size_;
             char* at = grow(more);
             size_ -= more;
             return at;
