@@ -189,20 +189,16 @@ public:
                 break;
             }
             case 't':
-                if (!atom(text, length, mark, "true"))
-                    return {};
-                tape_[out++] = std::uint64_t { DataDocument::True } << 56;
-                break;
             case 'f':
-                if (!atom(text, length, mark, "false"))
+            case 'n': {
+                // A literal's word is typed by its first letter.
+                static_assert(DataDocument::True == 't' && DataDocument::False == 'f' && DataDocument::Null == 'n');
+                char first = static_cast<char>(text[mark]);
+                if (!atom(text, length, mark, first == 't' ? "true" : first == 'f' ? "false" : "null"))
                     return {};
-                tape_[out++] = std::uint64_t { DataDocument::False } << 56;
+                tape_[out++] = std::uint64_t(static_cast<unsigned char>(first)) << 56;
                 break;
-            case 'n':
-                if (!atom(text, length, mark, "null"))
-                    return {};
-                tape_[out++] = std::uint64_t { DataDocument::Null } << 56;
-                break;
+            }
             default:
                 if (!number(text, length, mark, out))
                     return {};
