@@ -127,13 +127,7 @@ public:
     // Members of the object or array at `at` (fields as written, duplicates
     // included); kCountUnknown or more when the tape does not say.
     std::size_t count(std::uint32_t at) const noexcept { return (tape()[at] >> 32) & kCountUnknown; }
-    std::string_view text(std::uint32_t at) const noexcept
-    {
-        const char* chars = texts() + (tape()[at] & kTextOffset);
-        std::uint32_t size;
-        std::memcpy(&size, chars, sizeof size);
-        return { chars + sizeof size, size };
-    }
+    std::string_view text(std::uint32_t at) const noexcept { return textAt(tape()[at] & kTextOffset); }
     std::int64_t int64(std::uint32_t at) const noexcept
     {
         if (type(at) == SmallInt)
