@@ -266,8 +266,6 @@ public:
     static std::mutex& lockFor(const void* view) noexcept;
 
 private:
-    static constexpr std::uint64_t kPayload = (std::uint64_t { 1 } << 56) - 1;
-
     // Where a caller's key text was last found in a document, on this
     // thread. The document is told by its serial number, never by its
     // address, which a later document may reuse; the text is compared again
