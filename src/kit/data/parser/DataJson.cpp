@@ -91,14 +91,7 @@ public:
                 continue;
             }
             case 'l': {
-                auto value = static_cast<std::int64_t>(in[at + 1]);
-                if (value >= kSmallest && value <= kLargest) {
-                    tape_[out++] = (std::uint64_t { DataDocument::SmallInt } << 56)
-                        | (static_cast<std::uint64_t>(value) & kPayload);
-                } else {
-                    tape_[out++] = word;
-                    tape_[out++] = in[at + 1];
-                }
+                integer(static_cast<std::int64_t>(in[at + 1]), out);
                 at += 2;
                 valueDone(depth, out);
                 continue;
