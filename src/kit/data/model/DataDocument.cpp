@@ -131,6 +131,27 @@ DataDocument::DataDocument(std::size_t words, std::size_t bytes)
     serial_ = serials.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+std::uint32_t DataDocument::firstFieldPlace(std::uint32_t at, std::string_view key) const noexcept
+{
+    if (repeatsKeys(at))
+        return repeatedFieldPlace(at, key);
+    for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = nextField(field)) {
+        if (!sameText(text(field), key))
+            continue;
+        Lookups& mine = lookups();
+        KeyHint* set = mine.setFor(key);
+        set[1] = set[0];
+        KeyHint& hint = set[0];
+        hint = { serial_, key.data(), static_cast<std::uint32_t>(key.size()),
+            static_cast<std::uint32_t>(tape()[field] & kTextOffset) };
+        if (key.size() <= KeyHint::kHeld)
+            std::memcpy(hint.held, key.data(), key.size());
+        mine.cursor = { serial_, at, field };
+        return field + 1;
+    }
+    return 0;
+}
+
 std::uint32_t DataDocument::repeatedFieldPlace(std::uint32_t at, std::string_view key) const noexcept
 {
     // Once one field has matched, the others are told by where their text

@@ -152,46 +152,34 @@ public:
     // field of that name wins, as in a built record); 0 when there is none.
     std::uint32_t fieldPlace(std::uint32_t at, std::string_view key) const noexcept
     {
-        if (repeatsKeys(at))
-            return repeatedFieldPlace(at, key);
         // A key's text is kept once in a document: once this thread has met
         // the caller's key text in this document, its fields are told by
         // where their key's text lies, without reading the texts.
-        KeyHint* hints = keyHints(key);
-        FieldCursor& cursor = fieldCursor();
-        const KeyHint* hint = hints[0].is(serial_, key) ? &hints[0] : hints[1].is(serial_, key) ? &hints[1] : nullptr;
-        if (hint && sameText(textAt(hint->offset), key)) {
-            constexpr std::uint64_t kKeyBits = (std::uint64_t { 0xFF } << 56) | kTextOffset;
-            const std::uint64_t wanted = (std::uint64_t { String } << 56) | hint->offset;
-            const std::uint64_t* words = tape();
-            // Pages read a record's fields mostly in their order: the look
-            // starts at the field after the one found last in this object
-            // and comes round to it from the first.
-            std::uint32_t first = at + 1;
-            std::uint32_t start = cursor.serial == serial_ && cursor.at == at ? nextField(cursor.field) : first;
-            for (std::uint32_t field = start;;) {
-                std::uint64_t word = words[field];
-                if ((word & kKeyBits) == wanted) {
-                    cursor = { serial_, at, field };
-                    return field + 1;
-                }
-                if (static_cast<Type>(word >> 56) == ObjectEnd)
-                    break;
-                auto skip = static_cast<std::uint32_t>((word >> kFieldSkipShift) & kFieldSkipMost);
-                field = skip ? field + skip : next(field + 1);
+        Lookups& mine = lookups();
+        const KeyHint* hint = mine.hintFor(serial_, key);
+        if (!hint || repeatsKeys(at) || !hint->holds(key, *this))
+            return firstFieldPlace(at, key);
+        const std::uint64_t wanted = (std::uint64_t { String } << 56) | hint->offset;
+        const std::uint64_t* words = tape();
+        // Pages read a record's fields mostly in their order: the look
+        // starts at the field after the one found last in this object and
+        // comes round to it from the first.
+        FieldCursor& cursor = mine.cursor;
+        std::uint32_t first = at + 1;
+        std::uint32_t start = cursor.serial == serial_ && cursor.at == at ? nextField(cursor.field) : first;
+        for (std::uint32_t field = start;;) {
+            std::uint64_t word = words[field];
+            if ((word & kKeyBits) == wanted) {
+                cursor = { serial_, at, field };
+                return field + 1;
             }
-            for (std::uint32_t field = first; field != start; field = nextField(field)) {
-                if ((words[field] & kKeyBits) == wanted) {
-                    cursor = { serial_, at, field };
-                    return field + 1;
-                }
-            }
-            return 0;
+            if (static_cast<Type>(word >> 56) == ObjectEnd)
+                break;
+            auto skip = static_cast<std::uint32_t>((word >> kFieldSkipShift) & kFieldSkipMost);
+            field = skip ? field + skip : next(field + 1);
         }
-        for (std::uint32_t field = at + 1; type(field) != ObjectEnd; field = nextField(field)) {
-            if (sameText(text(field), key)) {
-                hints[1] = hints[0];
-                hints[0] = { serial_, key.data(), key.size(), tape()[field] & kTextOffset };
+        for (std::uint32_t field = first; field != start; field = nextField(field)) {
+            if ((words[field] & kKeyBits) == wanted) {
                 cursor = { serial_, at, field };
                 return field + 1;
             }
@@ -266,30 +254,37 @@ public:
     static std::mutex& lockFor(const void* view) noexcept;
 
 private:
+    // The bits of a key's word that tell its text.
+    static constexpr std::uint64_t kKeyBits = (std::uint64_t { 0xFF } << 56) | kTextOffset;
+
     // Where a caller's key text was last found in a document, on this
     // thread. The document is told by its serial number, never by its
     // address, which a later document may reuse; the text is compared again
     // at each use, since the caller's buffer may since hold another.
     struct KeyHint {
+        // Keys this long or shorter are held here to be compared with.
+        static constexpr std::size_t kHeld = 16;
+
         std::uint64_t serial = 0;
         const char* chars = nullptr;
-        std::size_t size = 0;
+        std::uint32_t size = 0;
         // The key's text, as a text word of the tape holds it: a string
         // the document placed, so text() of it stays inside the document.
-        std::uint64_t offset = 0;
+        std::uint32_t offset = 0;
+        char held[kHeld] = {};
 
         bool is(std::uint64_t document, std::string_view key) const noexcept
         {
             return serial == document && chars == key.data() && size == key.size();
         }
+        // Whether the caller's text is still the key's.
+        bool holds(std::string_view key, const DataDocument& document) const noexcept
+        {
+            if (key.size() <= kHeld)
+                return sameText({ held, key.size() }, key);
+            return sameText(document.textAt(offset), key);
+        }
     };
-    // The two hints a key text may be kept in, the one used last first.
-    static KeyHint* keyHints(std::string_view key) noexcept
-    {
-        thread_local KeyHint hints[128][2];
-        std::uint64_t chars = reinterpret_cast<std::uintptr_t>(key.data()) ^ key.size();
-        return hints[(chars * 0x9E3779B97F4A7C15ull) >> 57];
-    }
     // The field found last on this thread: its object and its key's place
     // (objects without repeated keys only).
     struct FieldCursor {
@@ -297,11 +292,31 @@ private:
         std::uint32_t at = 0;
         std::uint32_t field = 0;
     };
-    static FieldCursor& fieldCursor() noexcept
+    // This thread's hints, two a key text may be kept in (the one used last
+    // first), and its cursor.
+    struct Lookups {
+        KeyHint hints[128][2];
+        FieldCursor cursor;
+
+        KeyHint* setFor(std::string_view key) noexcept
+        {
+            std::uint64_t chars = reinterpret_cast<std::uintptr_t>(key.data()) ^ key.size();
+            return hints[(chars * 0x9E3779B97F4A7C15ull) >> 57];
+        }
+        const KeyHint* hintFor(std::uint64_t serial, std::string_view key) noexcept
+        {
+            KeyHint* set = setFor(key);
+            return set[0].is(serial, key) ? &set[0] : set[1].is(serial, key) ? &set[1] : nullptr;
+        }
+    };
+    static Lookups& lookups() noexcept
     {
-        thread_local FieldCursor cursor;
-        return cursor;
+        thread_local Lookups mine;
+        return mine;
     }
+    // The look for a key this thread has no hint for in this document, and
+    // for objects that repeat a key.
+    std::uint32_t firstFieldPlace(std::uint32_t at, std::string_view key) const noexcept;
     // The text placed at `offset` of the texts.
     std::string_view textAt(std::uint64_t offset) const noexcept
     {

@@ -382,10 +382,14 @@ private:
         std::size_t first = at;
         std::uint64_t value = 0;
         bool overflow = false;
-        while (at < length && static_cast<unsigned>(text[at] - '0') < 10u) {
+        // Nineteen digits never overflow 64 bits: they are read without
+        // checks, and only a longer run is checked digit by digit.
+        std::size_t unchecked = std::min(length, first + 19);
+        for (unsigned digit; at < unchecked && (digit = static_cast<unsigned>(text[at] - '0')) < 10u; ++at)
+            value = value * 10 + digit;
+        for (unsigned digit; at < length && (digit = static_cast<unsigned>(text[at] - '0')) < 10u; ++at) {
             overflow |= __builtin_mul_overflow(value, 10u, &value);
-            overflow |= __builtin_add_overflow(value, static_cast<unsigned>(text[at] - '0'), &value);
-            ++at;
+            overflow |= __builtin_add_overflow(value, digit, &value);
         }
         std::size_t digits = at - first;
         if (digits == 0 || (digits > 1 && text[first] == '0'))

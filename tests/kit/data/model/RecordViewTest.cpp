@@ -275,6 +275,14 @@ TEST_F(RecordViewTest, FieldsAskedInAnyOrderReadTheirOwnValues)
     EXPECT_EQ(row->getString(asking), "named");
     asking = "id";
     EXPECT_EQ(row->getLong(asking), 7);
+    // The same with keys longer than a hint holds.
+    auto wide = DataItem::fromJSONString(R"({"other_key_longer_than_16":"other","first_key_longer_than_16":"first"})");
+    std::string longKey = "first_key_longer_than_16";
+    EXPECT_EQ(wide->getString(longKey), "first");
+    longKey.replace(0, 5, "other");
+    EXPECT_EQ(wide->getString(longKey), "other");
+    longKey.replace(0, 5, "first");
+    EXPECT_EQ(wide->getString(longKey), "first");
 
     // A second reply, read when the first is gone, finds its own fields by
     // the same asking text.
