@@ -152,21 +152,28 @@ public:
     // field of that name wins, as in a built record); 0 when there is none.
     std::uint32_t fieldPlace(std::uint32_t at, std::string_view key) const noexcept
     {
-        // A key's text is kept once in a document: once this thread has met
-        // the caller's key text in this document, its fields are told by
-        // where their key's text lies, without reading the texts.
         Lookups& mine = lookups();
-        const KeyHint* hint = mine.hintFor(serial_, key);
-        if (!hint || repeatsKeys(at) || !hint->holds(key, *this))
+        if (repeatsKeys(at))
             return firstFieldPlace(at, key);
-        const std::uint64_t wanted = (std::uint64_t { String } << 56) | hint->offset;
-        const std::uint64_t* words = tape();
         // Pages read a record's fields mostly in their order: the look
-        // starts at the field after the one found last in this object and
-        // comes round to it from the first.
+        // starts at the field after the one found last in this object (or
+        // its first field) and comes round to it from the first. The key
+        // there is read first.
         FieldCursor& cursor = mine.cursor;
         std::uint32_t first = at + 1;
         std::uint32_t start = cursor.serial == serial_ && cursor.at == at ? nextField(cursor.field) : first;
+        const std::uint64_t* words = tape();
+        if (static_cast<Type>(words[start] >> 56) == String && sameText(textAt(words[start] & kTextOffset), key)) {
+            cursor = { serial_, at, start };
+            return start + 1;
+        }
+        // A key's text is kept once in a document: once this thread has met
+        // the caller's key text in this document, its fields are told by
+        // where their key's text lies, without reading the texts.
+        const KeyHint* hint = mine.hintFor(serial_, key);
+        if (!hint || !hint->holds(key, *this))
+            return firstFieldPlace(at, key);
+        const std::uint64_t wanted = (std::uint64_t { String } << 56) | hint->offset;
         for (std::uint32_t field = start;;) {
             std::uint64_t word = words[field];
             if ((word & kKeyBits) == wanted) {
@@ -278,7 +285,7 @@ private:
             return serial == document && chars == key.data() && size == key.size();
         }
         // Whether the caller's text is still the key's.
-        bool holds(std::string_view key, const DataDocument& document) const noexcept
+        [[gnu::always_inline]] bool holds(std::string_view key, const DataDocument& document) const noexcept
         {
             if (key.size() <= kHeld)
                 return sameText({ held, key.size() }, key);

@@ -375,14 +375,16 @@ struct DataItemArray::HandedOutRows {
         if (!spare)
             return nullptr;
         if (spare.use_count() > 1) {
-            // What it handed out and has been let go still holds it.
-            // The spare list, idle, is parked out of its slot.
+            // What it handed out and has been let go still holds it: those
+            // slots go. The spare list's slot, idle, stays with it, so the
+            // row hands the list out again at its next place.
             const DataItem* row = spare.get();
-            std::erase_if(handed, [this, row](const Handed& one) {
-                return one.by.get() == row && (one.expired() || holdsIdleList(one));
-            });
+            std::erase_if(handed, [row](const Handed& one) { return one.by.get() == row && one.expired(); });
             taken = find(at);
-            if (spare.use_count() > 1)
+            long idle = 0;
+            for (const auto& one : handed)
+                idle += one.by.get() == row && holdsIdleList(one);
+            if (spare.use_count() > 1 + idle)
                 return nullptr;
         }
         afterLastLetGo(spare);
@@ -397,9 +399,12 @@ struct DataItemArray::HandedOutRows {
         return spare;
     }
 
-    // The spare list, pointed at `at` and handed out by `by`, when nobody
-    // else holds it; nullptr otherwise. `taken` as for reuseSpare.
-    DataItemArrayPtr reuseSpareList(std::uint32_t at, DataItemPtr& by, Handed* taken)
+    // The spare list, pointed at `at` and handed out by `row`, when nobody
+    // else holds it; nullptr otherwise. `by` holds `row`; without it, only
+    // a spare list `row` itself handed out last is taken (its slot holds
+    // `row` already, as rows read one by one are the one spare row), and
+    // nothing changes otherwise. `taken` as for reuseSpare.
+    DataItemArrayPtr reuseSpareList(std::uint32_t at, const DataItem& row, DataItemPtr* by, Handed* taken)
     {
         if (!spareList || spareList.use_count() > 1)
             return nullptr;
@@ -408,6 +413,9 @@ struct DataItemArray::HandedOutRows {
         for (auto& one : handed)
             if (holdsIdleList(one))
                 slot = &one;
+        bool heldByRow = slot && slot->by.get() == &row;
+        if (!by && !heldByRow)
+            return nullptr;
         if (!slot) {
             slot = taken ? taken : room();
             if (!slot)
@@ -416,7 +424,8 @@ struct DataItemArray::HandedOutRows {
             forget(*taken);
         }
         slot->at = at;
-        slot->by = std::move(by);
+        if (!heldByRow)
+            slot->by = std::move(*by);
         slot->record.reset();
         slot->list = spareList;
         spareList->at_ = at;
@@ -545,13 +554,19 @@ std::optional<DataValue> DataItemArray::handOutChild(const DataItem& by, std::ui
         if (!held.isNil())
             return held;
     }
+    const DataDocument& document = *by.document_;
+    bool array = document.type(at) == DataDocument::Array;
+    // The row read last hands out its next list without being locked again.
+    if (array) {
+        if (auto inner = rows->reuseSpareList(at, by, nullptr, slot))
+            return DataValue(std::move(inner));
+    }
     HandedOutRows::Handed* parent = rows->find(by.at_);
     DataItemPtr holder = parent ? parent->record.lock() : nullptr;
     if (!holder)
         return std::nullopt;
-    const DataDocument& document = *by.document_;
-    if (document.type(at) == DataDocument::Array) {
-        if (auto inner = rows->reuseSpareList(at, holder, slot))
+    if (array) {
+        if (auto inner = rows->reuseSpareList(at, by, &holder, slot))
             return DataValue(std::move(inner));
     }
     if (!slot && !(slot = rows->room()))

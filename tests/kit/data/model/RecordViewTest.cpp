@@ -770,6 +770,22 @@ TEST_F(RecordViewTest, RowsReadInPlaceAndLetGoAreNotHeldByTheirList)
     }
     EXPECT_EQ(made.size(), 1u);
     EXPECT_FALSE(fresh->items()->isBuilt());
+    // Rows whose lists are read too are still one row and one list; a
+    // row read again hands out the list it handed out.
+    made.clear();
+    std::set<const DataItemArray*> lists;
+    for (int i = 0; i < kRows; ++i) {
+        auto row = fresh->getItem(static_cast<std::size_t>(i));
+        made.insert(row.get());
+        auto tags = row->getDataItemArray("tags");
+        lists.insert(tags.get());
+        EXPECT_EQ(tags->getString(1), std::to_string(i));
+        EXPECT_EQ(row->getDataItemArray("tags"), tags);
+        EXPECT_EQ(fresh->getItem(static_cast<std::size_t>(i))->getDataItemArray("tags")->getString(1), std::to_string(i));
+    }
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(lists.size(), 1u);
+    EXPECT_FALSE(fresh->items()->isBuilt());
     for (int i = kRows - 1; i >= 0; i -= 7)
         EXPECT_EQ(fresh->getItem(static_cast<std::size_t>(i))->getString("name"), "行" + std::to_string(i));
     for (int i : { 64, 0, 199, 31, 32, 33, 95, 96, 1 })
