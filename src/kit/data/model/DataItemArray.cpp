@@ -374,21 +374,32 @@ struct DataItemArray::HandedOutRows {
     {
         if (!spare)
             return nullptr;
-        if (spare.use_count() > 1) {
-            // What it handed out and has been let go still holds it: those
-            // slots go. The spare list's slot, idle, stays with it, so the
-            // row hands the list out again at its next place.
-            const DataItem* row = spare.get();
+        // What the row handed out holds it. Slots of what has been let go
+        // go; the spare list's slot, idle, stays with it, so the row hands
+        // the list out again at its next place. One look over the slots
+        // finds those and the row's own.
+        const DataItem* row = spare.get();
+        long idle = 0;
+        bool letGo = false;
+        Handed* slot = nullptr;
+        for (auto& one : handed) {
+            if (one.by.get() == row) {
+                if (holdsIdleList(one))
+                    ++idle;
+                else if (one.expired())
+                    letGo = true;
+            } else if (!slot && one.at == row->at_) {
+                slot = &one;
+            }
+        }
+        if (letGo) {
             std::erase_if(handed, [row](const Handed& one) { return one.by.get() == row && one.expired(); });
             taken = find(at);
-            long idle = 0;
-            for (const auto& one : handed)
-                idle += one.by.get() == row && holdsIdleList(one);
-            if (spare.use_count() > 1 + idle)
-                return nullptr;
+            slot = find(row->at_);
         }
+        if (spare.use_count() > 1 + idle)
+            return nullptr;
         afterLastLetGo(spare);
-        Handed* slot = find(spare->at_);
         if (!slot)
             return nullptr;
         if (taken && taken != slot)
