@@ -14,6 +14,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/data/parser/DataJson.h"
 
 #include "platform/os/Environment.h"
 
@@ -239,7 +240,10 @@ std::vector<Reply>& replies()
         auto add = [&r](const char* name, std::string json, const std::vector<RowKey>& keys) {
             r.emplace_back();
             r.back().name = name;
-            r.back().json = std::move(json);
+            // As the connection hands a reply over: with the room past its
+            // text that it keeps for the reader.
+            r.back().json.reserve(json.size() + DataJson::kReadPadding);
+            r.back().json = json;
             r.back().keys = &keys;
             r.back().padded = simdjson::padded_string(r.back().json);
         };

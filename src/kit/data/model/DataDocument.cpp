@@ -8,6 +8,7 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -115,9 +116,25 @@ constexpr std::size_t kViewLocks = 64;
 
 std::atomic<std::size_t> documentLiveBytes { 0 };
 
-std::mutex* viewLocks()
+// Tells the core this thread is waiting in a spin.
+inline void spinPause() noexcept
 {
-    static std::mutex* locks = new std::mutex[kViewLocks];
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Each lock on a cache line of its own, so threads reading different lists
+// do not pass one line between their cores.
+struct alignas(64) PaddedViewLock {
+    DataDocument::ViewLock lock;
+};
+
+PaddedViewLock* viewLocks()
+{
+    static PaddedViewLock* locks = new PaddedViewLock[kViewLocks];
     return locks;
 }
 
@@ -211,10 +228,24 @@ std::size_t DataDocument::liveBytesForTesting() noexcept
     return documentLiveBytes.load(std::memory_order_relaxed);
 }
 
-std::mutex& DataDocument::lockFor(const void* view) noexcept
+DataDocument::ViewLock& DataDocument::lockFor(const void* view) noexcept
 {
     auto at = reinterpret_cast<std::uintptr_t>(view);
-    return viewLocks()[(at >> 4 ^ at >> 10) % kViewLocks];
+    return viewLocks()[(at >> 4 ^ at >> 10) % kViewLocks].lock;
+}
+
+void DataDocument::ViewLock::wait() noexcept
+{
+    // Held locks are let go within a few steps, or after a list is built:
+    // a short spin covers the first, yielding the core the second.
+    for (unsigned tries = 0;; ++tries) {
+        if (!held_.load(std::memory_order_relaxed) && !held_.exchange(true, std::memory_order_acquire))
+            return;
+        if (tries < 64)
+            spinPause();
+        else
+            std::this_thread::yield();
+    }
 }
 
 DataValue DataDocument::valueAt(std::uint32_t at) const

@@ -257,8 +257,32 @@ public:
     // Bytes held by the documents alive in the process.
     static std::size_t liveBytesForTesting() noexcept;
 
+    // A lock held for a few steps at a time (a row handed out, a list
+    // built): taken with one atomic exchange and given back with a store,
+    // where a mutex costs two atomic operations and two calls. A thread that
+    // finds it held spins briefly, then yields its core until it is free.
+    class ViewLock {
+    public:
+        void lock() noexcept
+        {
+            if (!held_.exchange(true, std::memory_order_acquire)) [[likely]]
+                return;
+            wait();
+        }
+        bool try_lock() noexcept
+        {
+            return !held_.load(std::memory_order_relaxed) && !held_.exchange(true, std::memory_order_acquire);
+        }
+        void unlock() noexcept { held_.store(false, std::memory_order_release); }
+
+    private:
+        void wait() noexcept;
+
+        std::atomic<bool> held_ { false };
+    };
+
     // Serialises the building of views: a few locks shared by all of them.
-    static std::mutex& lockFor(const void* view) noexcept;
+    static ViewLock& lockFor(const void* view) noexcept;
 
 private:
     // The bits of a key's word that tell its text.
