@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -37,7 +38,17 @@
 
 // --- Counting allocator --------------------------------------------------------
 // Every allocation of this binary is counted at the size malloc gives it, so
-// the live bytes of a reply's records are what the process really holds.
+// the live bytes of a reply's records are what the process really holds:
+// operator new and the malloc family alike (documents are malloc'd blocks),
+// both served by glibc's own allocator underneath.
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
+}
 
 namespace {
 
@@ -47,40 +58,102 @@ std::atomic<long long> peakBytes { 0 };
 // counting costs neither side of a ratio anything.
 std::atomic<bool> counting { true };
 
-void* counted(std::size_t size)
+void add(void* p)
 {
-    void* p = std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
-    if (!counting.load(std::memory_order_relaxed))
-        return p;
-    long long now = liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed)
-        + static_cast<long long>(malloc_usable_size(p));
+    if (!p || !counting.load(std::memory_order_relaxed))
+        return;
+    auto size = static_cast<long long>(malloc_usable_size(p));
+    long long now = liveBytes.fetch_add(size, std::memory_order_relaxed) + size;
     long long peak = peakBytes.load(std::memory_order_relaxed);
     while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) { }
+}
+
+void take(void* p)
+{
+    if (p && counting.load(std::memory_order_relaxed))
+        liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+
+void* counted(std::size_t size)
+{
+    void* p = __libc_malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    add(p);
     return p;
 }
 
 void* countedAligned(std::size_t size, std::size_t alignment)
 {
-    void* p = nullptr;
-    if (posix_memalign(&p, alignment < sizeof(void*) ? sizeof(void*) : alignment, size ? size : 1))
+    void* p = __libc_memalign(alignment < sizeof(void*) ? sizeof(void*) : alignment, size ? size : 1);
+    if (!p)
         throw std::bad_alloc();
-    if (counting.load(std::memory_order_relaxed))
-        liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    add(p);
     return p;
 }
 
 void uncounted(void* p)
 {
-    if (!p)
-        return;
-    if (counting.load(std::memory_order_relaxed))
-        liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
-    std::free(p);
+    take(p);
+    __libc_free(p);
 }
 
 } // namespace
+
+extern "C" {
+
+[[gnu::visibility("default")]] void* malloc(std::size_t size)
+{
+    void* p = __libc_malloc(size);
+    add(p);
+    return p;
+}
+[[gnu::visibility("default")]] void* calloc(std::size_t count, std::size_t size)
+{
+    void* p = __libc_calloc(count, size);
+    add(p);
+    return p;
+}
+[[gnu::visibility("default")]] void* realloc(void* p, std::size_t size)
+{
+    // The old block is let go only once the new one is had: a failed
+    // realloc leaves it as it was.
+    long long before
+        = p && counting.load(std::memory_order_relaxed) ? static_cast<long long>(malloc_usable_size(p)) : 0;
+    void* q = __libc_realloc(p, size);
+    if (q || size == 0) {
+        liveBytes.fetch_sub(before, std::memory_order_relaxed);
+        add(q);
+    }
+    return q;
+}
+[[gnu::visibility("default")]] void free(void* p)
+{
+    uncounted(p);
+}
+[[gnu::visibility("default")]] void* memalign(std::size_t alignment, std::size_t size)
+{
+    void* p = __libc_memalign(alignment, size);
+    add(p);
+    return p;
+}
+[[gnu::visibility("default")]] void* aligned_alloc(std::size_t alignment, std::size_t size)
+{
+    return memalign(alignment, size);
+}
+[[gnu::visibility("default")]] int posix_memalign(void** out, std::size_t alignment, std::size_t size)
+{
+    if (alignment % sizeof(void*) || (alignment & (alignment - 1)))
+        return EINVAL;
+    void* p = __libc_memalign(alignment, size);
+    if (!p)
+        return ENOMEM;
+    add(p);
+    *out = p;
+    return 0;
+}
+
+} // extern "C"
 
 void* operator new(std::size_t size)
 {
@@ -493,6 +566,23 @@ void DataResultFromJsonRead(benchmark::State& state, const Reply* reply)
     }
 }
 
+// Each row's counted handle taken and let go, as getItem hands it out, with
+// nothing of the row read: the least any walk through getItem costs (two
+// atomic operations a row), beside the DOM walk it is held to.
+void CountedHandlesAlone(benchmark::State& state, const Reply* reply)
+{
+    auto result = DataResult::fromJSONString(reply->json);
+    std::vector<DataItemPtr> rows;
+    for (std::size_t i = 0; i < result->getItemsCount(); ++i)
+        rows.push_back(result->getItem(i));
+    for (auto _ : state) {
+        for (const auto& held : rows) {
+            DataItemPtr row = held;
+            benchmark::DoNotOptimize(row.get());
+        }
+    }
+}
+
 // The reply read into records and released, as a request does with it.
 void DataResultFromJson(benchmark::State& state, const std::string* json)
 {
@@ -590,8 +680,7 @@ int main(int argc, char** argv)
         for (auto& reply : replies()) {
             benchmark::RegisterBenchmark(("BareSimdjsonDom/" + reply.name).c_str(), BareSimdjsonDom, &reply)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(
-                ("DataResultFromJson/" + reply.name).c_str(), DataResultFromJson, &reply.json)
+            benchmark::RegisterBenchmark(("DataResultFromJson/" + reply.name).c_str(), DataResultFromJson, &reply.json)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("BareSimdjsonDomRead/" + reply.name).c_str(), BareSimdjsonDomRead, &reply)
                 ->Unit(benchmark::kMicrosecond);
@@ -600,6 +689,8 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(
                 ("BareSimdjsonOnDemandRead/" + reply.name).c_str(), BareSimdjsonOnDemandRead, &reply)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("CountedHandlesAlone/" + reply.name).c_str(), CountedHandlesAlone, &reply)
                 ->Unit(benchmark::kMicrosecond);
         }
     }
@@ -645,7 +736,8 @@ int main(int argc, char** argv)
     reporter.settle();
 
     std::printf("\nHEADLINE: reply into records with every row read once / warm bare simdjson DOM and the same "
-                "walk (median CPU time; goal <= 1.3x); the on-demand reader's walk beside it\n");
+                "walk (median CPU time; goal <= 1.3x); the on-demand reader's walk beside it, and the rows' counted "
+                "handles alone, taken and let go with nothing read\n");
     for (auto& reply : replies()) {
         auto& m = reporter.median;
         auto bare = m.find("BareSimdjsonDomRead/" + reply.name);
@@ -657,6 +749,8 @@ int main(int argc, char** argv)
             bare->second / 1000, ours->second / 1000, ours->second / bare->second);
         if (onDemand != m.end())
             std::printf("   on-demand %9.1f us  %.2fx", onDemand->second / 1000, ours->second / onDemand->second);
+        if (auto handles = m.find("CountedHandlesAlone/" + reply.name); handles != m.end())
+            std::printf("   handles alone %8.1f us  %.2fx DOM", handles->second / 1000, handles->second / bare->second);
         std::printf("\n");
     }
     std::printf("\nreply into records, rows left unbuilt / warm bare simdjson DOM parse (median CPU time; not what a "

@@ -6,6 +6,7 @@
 #include "DataValue.h"
 
 #include <array>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <thread>
@@ -140,8 +141,9 @@ PaddedViewLock* viewLocks()
 
 } // namespace
 
-DataDocument::DataDocument(std::size_t words, std::size_t bytes)
+DataDocument::DataDocument(std::size_t words, const char* texts, std::size_t bytes)
     : words_(words)
+    , texts_(texts)
     , bytes_(bytes)
 {
     static std::atomic<std::uint64_t> serials { 0 };
@@ -188,18 +190,19 @@ std::uint32_t DataDocument::repeatedFieldPlace(std::uint32_t at, std::string_vie
     return found;
 }
 
-DataDocument::Ref DataDocument::create(
-    const std::uint64_t* tape, std::size_t words, const char* texts, std::size_t bytes)
+DataDocument::Ref DataDocument::adopt(std::uint64_t* block, std::size_t words, char* texts, std::size_t bytes) noexcept
 {
-    constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max() / 2;
-    if (words > kMost / sizeof(std::uint64_t) || bytes > kMost - words * sizeof(std::uint64_t))
-        throw std::bad_alloc();
-    void* room = ::operator new(sizeof(DataDocument) + words * sizeof(std::uint64_t) + bytes);
-    auto* document = new (room) DataDocument(words, bytes);
-    if (words)
-        std::memcpy(const_cast<std::uint64_t*>(document->tape()), tape, words * sizeof(std::uint64_t));
-    if (bytes)
-        std::memcpy(const_cast<char*>(document->texts()), texts, bytes);
+    // Cutting a block down leaves it where it is; should the allocator
+    // decline, the larger block serves as well.
+    if (void* cut = std::realloc(block, (kHeadWords + words) * sizeof(std::uint64_t)))
+        block = static_cast<std::uint64_t*>(cut);
+    if (!bytes) {
+        std::free(texts);
+        texts = nullptr;
+    } else if (void* cut = std::realloc(texts, bytes)) {
+        texts = static_cast<char*>(cut);
+    }
+    auto* document = new (block) DataDocument(words, texts, bytes);
     documentLiveBytes.fetch_add(document->heldBytes(), std::memory_order_relaxed);
     return Ref(document);
 }
@@ -209,8 +212,10 @@ void DataDocument::release() const noexcept
     if (refs_.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
     documentLiveBytes.fetch_sub(heldBytes(), std::memory_order_relaxed);
+    const char* texts = texts_;
     this->~DataDocument();
-    ::operator delete(const_cast<DataDocument*>(this));
+    std::free(const_cast<char*>(texts));
+    std::free(const_cast<DataDocument*>(this));
 }
 
 std::size_t DataDocument::heldBytes() const noexcept

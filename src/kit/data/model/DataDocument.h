@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -20,8 +21,7 @@ class DataValue;
 // number's value is the word after it; a text's word holds the text's
 // offset in its low 32 bits, and a key's word above them how many words on
 // its object's next field begins) and its texts (each after its 32-bit
-// length; a key's text kept once for the whole reply), both to exact size so
-// the reader goes back warm to the next reply. Records and lists read from a
+// length; a key's text kept once for the whole reply), both to exact size. Records and lists read from a
 // document start as views of a place in it, read plain values in place and
 // build their values the first time they need them; the document goes when
 // the last record or list read from it has been changed or let go,
@@ -97,8 +97,13 @@ public:
         const DataDocument* document_ = nullptr;
     };
 
-    // A document holding a copy of the tape words and texts.
-    static Ref create(const std::uint64_t* tape, std::size_t words, const char* texts, std::size_t bytes);
+    // The words of a malloc'd block that the document's head takes before
+    // its tape.
+    static constexpr std::size_t kHeadWords = 5;
+    // A document made in the malloc'd blocks it is handed: `block`, its first
+    // kHeadWords words left for the head, then `words` tape words; `texts`,
+    // `bytes` of texts. Both are cut to that size and freed with it.
+    static Ref adopt(std::uint64_t* block, std::size_t words, char* texts, std::size_t bytes) noexcept;
 
     void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
     void release() const noexcept;
@@ -250,9 +255,11 @@ public:
     static const DataKey& knownKey(std::string_view text);
 
     // The tape and texts as they lie, for tests comparing documents.
-    std::string_view bytesForTesting() const noexcept
+    std::string bytesForTesting() const
     {
-        return { reinterpret_cast<const char*>(tape()), words_ * sizeof(std::uint64_t) + bytes_ };
+        std::string bytes(reinterpret_cast<const char*>(tape()), words_ * sizeof(std::uint64_t));
+        bytes.append(texts_, bytes_);
+        return bytes;
     }
     // Bytes held by the documents alive in the process.
     static std::size_t liveBytesForTesting() noexcept;
@@ -358,16 +365,19 @@ private:
     }
     std::uint32_t repeatedFieldPlace(std::uint32_t at, std::string_view key) const noexcept;
 
-    DataDocument(std::size_t words, std::size_t bytes);
+    DataDocument(std::size_t words, const char* texts, std::size_t bytes);
     const std::uint64_t* tape() const noexcept { return reinterpret_cast<const std::uint64_t*>(this + 1); }
-    const char* texts() const noexcept { return reinterpret_cast<const char*>(tape() + words_); }
+    const char* texts() const noexcept { return texts_; }
 
     mutable std::atomic<std::size_t> refs_ { 1 };
     std::size_t words_;
+    const char* texts_;
     std::size_t bytes_;
     // Unique in the process's life (see KeyHint).
     std::uint64_t serial_;
 };
+
+static_assert(sizeof(DataDocument) == DataDocument::kHeadWords * sizeof(std::uint64_t));
 
 // A place in a document: where a record or list not yet built reads from.
 // Made only by the document's reader.

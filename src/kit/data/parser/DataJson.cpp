@@ -20,6 +20,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace DataJson {
@@ -34,8 +35,8 @@ bool isJsonNumber(std::string_view token);
 // The parsed reply rewritten compact, in one pass over the reader's tape:
 // each key's text is kept once for the whole reply (the rows of a list
 // repeat the same dozen keys), a value's text once after its 32-bit length,
-// and an integer that fits in the word's 56 bits in that one word. Built in
-// buffers kept by the thread, then copied to exact size.
+// and an integer that fits in the word's 56 bits in that one word. Written
+// into blocks that become the document's, cut to size at the end.
 class Compactor {
 public:
     DataDocument::Ref keep(const simdjson::dom::document& parsed)
@@ -132,10 +133,18 @@ public:
     {
         if (count == 0)
             return {};
-        // A number takes two words and the mark before it ('[', ',' or
-        // ':') none or one; every other mark one word at most.
-        tape_.reserve(count + count / 2 + 4);
+        // Every mark takes one word at most but a number, which takes two:
+        // the mark before a number (',' or ':') takes none, unless it is
+        // '['. So each array may take one word more than its marks, and the
+        // root's two words and a number at the root's second make up the
+        // rest.
+        std::size_t most = count + 4;
+        tape_.reserve(most);
         restart();
+        // A text takes its length and at most its string's bytes less the
+        // quotes, and every string has a mark: room for all of them at once,
+        // so the texts are never moved while they are written.
+        texts_.reserve(length + 2 * count + kStringSlack + sizeof(std::uint32_t));
         std::size_t depth = 0;
         std::size_t out = 0;
         std::size_t at = 0;
@@ -157,6 +166,8 @@ public:
                 bool object = text[mark] == '{';
                 if (depth + 2 >= static_cast<std::size_t>(kMaxDepth))
                     return {};
+                if (!object)
+                    tape_.ensure(++most);
                 open_[depth++] = { static_cast<std::uint32_t>(out), 0, object, true, 0, 0, 0 };
                 tape_[out++] = std::uint64_t(static_cast<unsigned char>(text[mark])) << 56;
                 if (++at >= count)
@@ -255,6 +266,9 @@ private:
     // The powers of ten that are exact doubles.
     static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
         1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    // Blocks up to this size are served again from the allocator's heap once
+    // let go; larger ones are mapped afresh (glibc maps from 32 MB at most).
+    static constexpr std::size_t kHandedOverMost = 16u << 20;
     // What the reader's string routine may write past a string's end.
     static constexpr std::size_t kStringSlack = 64 + simdjson::SIMDJSON_PADDING;
     static constexpr std::int64_t kLargest = (std::int64_t { 1 } << 55) - 1;
@@ -458,13 +472,31 @@ private:
         }
     }
 
-    // The document of the first `words` words and the texts. Texts are
-    // told by 32-bit offsets: replies never come near 4 GB of them.
+    // The document of the first `words` words and the texts, in the blocks
+    // they were written in, cut to their size. Texts are told by 32-bit
+    // offsets: replies never come near 4 GB of them.
     DataDocument::Ref kept(std::size_t words)
     {
-        if (texts_.size() > DataDocument::kTextOffset)
+        std::size_t bytes = texts_.size();
+        if (bytes > DataDocument::kTextOffset)
             return {};
-        return DataDocument::create(tape_.data(), words, texts_.data(), texts_.size());
+        if (tape_.capacityBytes() <= kHandedOverMost && texts_.capacity() <= kHandedOverMost)
+            return DataDocument::adopt(tape_.release(), words, texts_.release(), bytes);
+        // Blocks this large are mapped afresh by the allocator each time,
+        // every page of them faulted in again: the reader keeps its own and
+        // the document gets copies.
+        std::size_t tapeBytes = (DataDocument::kHeadWords + words) * sizeof(std::uint64_t);
+        auto* block = static_cast<std::uint64_t*>(std::malloc(tapeBytes));
+        char* texts = static_cast<char*>(std::malloc(bytes ? bytes : 1));
+        if (!block || !texts) {
+            std::free(block);
+            std::free(texts);
+            throw std::bad_alloc();
+        }
+        std::memcpy(block + DataDocument::kHeadWords, &tape_[0], words * sizeof(std::uint64_t));
+        if (bytes)
+            std::memcpy(texts, texts_.data(), bytes);
+        return DataDocument::adopt(block, words, texts, bytes);
     }
 
     // A value of the container at hand is done, its words ending before
@@ -586,17 +618,29 @@ private:
         return false;
     }
 
-    // The growing texts, never cleared to zeros first.
+    // The growing texts, never cleared to zeros first. A reply's texts
+    // become its document's (see release).
     class Texts {
     public:
+        Texts() = default;
+        Texts(const Texts&) = delete;
+        Texts& operator=(const Texts&) = delete;
+        ~Texts() { std::free(data_); }
         std::size_t size() const { return size_; }
-        const char* data() const { return data_.get(); }
+        std::size_t capacity() const { return capacity_; }
+        const char* data() const { return data_; }
         void clear() { size_ = 0; }
+        // Room for `bytes` in all, so a reply whose texts fit is never moved.
+        void reserve(std::size_t bytes)
+        {
+            if (bytes > capacity_)
+                resize(bytes);
+        }
         // Room for `more` bytes after the text, not yet taken (see commit).
         char* room(std::size_t more)
         {
             if (more <= capacity_ - size_)
-                return data_.get() + size_;
+                return data_ + size_;
             char* at = grow(more);
             size_ -= more;
             return at;
@@ -607,20 +651,34 @@ private:
             if (more > capacity_ - size_) {
                 if (more > std::numeric_limits<std::size_t>::max() / 2 - size_)
                     throw std::bad_alloc();
-                std::size_t capacity = std::max({ size_ + more, capacity_ * 2, std::size_t { 4096 } });
-                auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
-                if (size_)
-                    std::memcpy(bigger.get(), data_.get(), size_);
-                data_ = std::move(bigger);
-                capacity_ = capacity;
+                resize(std::max({ size_ + more, capacity_ * 2, std::size_t { 4096 } }));
             }
-            char* at = data_.get() + size_;
+            char* at = data_ + size_;
             size_ += more;
             return at;
         }
+        // The buffer, its texts first; the next reply gets another.
+        char* release()
+        {
+            size_ = 0;
+            capacity_ = 0;
+            return std::exchange(data_, nullptr);
+        }
 
     private:
-        std::unique_ptr<char[]> data_;
+        void resize(std::size_t capacity)
+        {
+            // Nothing held is moved when there is nothing to keep.
+            void* bigger = size_ ? std::realloc(data_, capacity) : std::malloc(capacity);
+            if (!bigger)
+                throw std::bad_alloc();
+            if (!size_)
+                std::free(data_);
+            data_ = static_cast<char*>(bigger);
+            capacity_ = capacity;
+        }
+
+        char* data_ = nullptr;
         std::size_t size_ = 0;
         std::size_t capacity_ = 0;
     };
@@ -628,22 +686,57 @@ private:
     static constexpr std::size_t kGuessDepths = 8;
     static constexpr std::size_t kGuessFields = 32;
 
-    // Room for a tape, never cleared to zeros first.
+    // Room for a tape after the document's head, never cleared to zeros
+    // first. The block becomes the document's: the next reply gets another.
     class Tape {
     public:
+        Tape() = default;
+        Tape(const Tape&) = delete;
+        Tape& operator=(const Tape&) = delete;
+        ~Tape() { std::free(block_); }
         void reserve(std::size_t words)
         {
-            if (words > capacity_) {
-                data_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
-                capacity_ = words;
-            }
+            if (words <= capacity_)
+                return;
+            constexpr std::size_t kMostWords = std::numeric_limits<std::size_t>::max() / sizeof(std::uint64_t) / 2;
+            if (words > kMostWords)
+                throw std::bad_alloc();
+            void* block = std::malloc((kHead + words) * sizeof(std::uint64_t));
+            if (!block)
+                throw std::bad_alloc();
+            std::free(block_);
+            block_ = static_cast<std::uint64_t*>(block);
+            capacity_ = words;
         }
-        std::uint64_t* data() { return data_.get(); }
-        std::uint64_t& operator[](std::size_t at) { return data_[at]; }
-        std::uint64_t word(std::size_t place) const { return data_[place]; }
+        // Room for `words`, what is written kept.
+        void ensure(std::size_t words)
+        {
+            if (words > capacity_) [[unlikely]]
+                enlarge(words);
+        }
+        std::size_t capacityBytes() const { return (kHead + capacity_) * sizeof(std::uint64_t); }
+        std::uint64_t& operator[](std::size_t at) { return block_[kHead + at]; }
+        std::uint64_t word(std::size_t place) const { return block_[kHead + place]; }
+        // The block, its head first.
+        std::uint64_t* release()
+        {
+            capacity_ = 0;
+            return std::exchange(block_, nullptr);
+        }
 
     private:
-        std::unique_ptr<std::uint64_t[]> data_;
+        void enlarge(std::size_t words)
+        {
+            std::size_t capacity = std::max(words, capacity_ + capacity_ / 2);
+            void* block = std::realloc(block_, (kHead + capacity) * sizeof(std::uint64_t));
+            if (!block)
+                throw std::bad_alloc();
+            block_ = static_cast<std::uint64_t*>(block);
+            capacity_ = capacity;
+        }
+
+        static constexpr std::size_t kHead = DataDocument::kHeadWords;
+        std::uint64_t* block_ = nullptr;
         std::size_t capacity_ = 0;
     };
 

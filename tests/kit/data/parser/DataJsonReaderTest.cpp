@@ -960,6 +960,12 @@ std::vector<Written> handWrittenTexts()
             + (i % 7 ? R"({"id":)" + std::to_string(i) + R"(,"name":"n","ok":true})"s
                      : R"({"ok":false,"id":)" + std::to_string(i) + R"(,"id":-1})"s);
     rows += "]";
+    // Every array opening on a number takes a word more than its marks:
+    // a reply of nothing else outgrows the room first set aside for it.
+    std::string numberArrays = "[";
+    for (int i = 0; i < 5000; ++i)
+        numberArrays += (i ? ",[" : "[") + std::to_string(i) + ".5" + (i % 3 ? "]" : ",-7]");
+    numberArrays += "]";
     const std::string longText(100000, 'a');
     std::string longEscaped;
     for (int i = 0; i < 10000; ++i)
@@ -1191,6 +1197,9 @@ std::vector<Written> handWrittenTexts()
         { R"([{"a":1,"a":2},{"a":3},{"b":4,"a":5,"b":6}])", true },
         { wideObject, true },
         { rows, true },
+        { numberArrays, true },
+        { nested(200, "[", "1.25", "]"), true },
+        { "[" + nested(200, "[1e3,", "2", "]") + "]", true },
         // Top levels of every kind, with white space and without.
         { "\"s\"", true },
         { "  \"s\"  ", true },
@@ -1380,6 +1389,30 @@ TEST_F(DataJsonReaderTest, GeneratedRepliesReadAsSimdjsonReadsThem)
             disagreements.check(text, origin);
         }
     }
+}
+
+// A reply whose tape or texts need more than the allocator serves from its
+// heap is read into copies cut to size; it reads as a small one does.
+TEST_F(DataJsonReaderTest, RepliesPastTheHandedOverSizeReadAsSmallerOnes)
+{
+    std::string tall = "[";
+    for (int i = 0; i < 200000; ++i)
+        tall += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + ",\"v\":[" + std::to_string(i) + ".5]}";
+    tall += "]";
+    std::string texts = "{\"a\":\"" + std::string(20u << 20, 'x') + "\",\"b\":[1,2]}";
+    for (const std::string* text : { &tall, &texts }) {
+        EXPECT_FALSE(documentDifference(*text, Held::InBuffer, ' ')) << text->size() << " bytes";
+        // The reader reads the next reply into blocks of its own.
+        auto first = DataJson::read(*text);
+        auto second = DataJson::read(*text);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->bytesForTesting(), second->bytesForTesting());
+    }
+    auto rows = DataItemArray::fromJSONString(tall);
+    ASSERT_EQ(rows->size(), 200000u);
+    EXPECT_EQ(rows->getItem(199999)->getInt("id"), 199999);
+    EXPECT_EQ(rows->getItem(7)->getDataItemArray("v")->getString(0), "7.5");
+    EXPECT_EQ(DataItem::fromJSONString(texts)->getString("a").size(), 20u << 20);
 }
 
 TEST_F(DataJsonReaderTest, MutatedRepliesAreReadOrRefusedAsSimdjsonDoes)
