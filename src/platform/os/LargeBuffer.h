@@ -13,4 +13,10 @@ namespace os {
 // the first frame. Stores under 4 MB are made as usual.
 std::vector<std::uint32_t> largeBuffer(std::size_t count, std::uint32_t fill = 0);
 
+// Asks the kernel to back the whole huge pages inside a block of `bytes` at
+// `data` with huge pages, for memory not yet written (advice given after the
+// first write leaves the pages already there as they are). Blocks under 4 MB
+// are left alone.
+void adviseHugePages(void* data, std::size_t bytes);
+
 } // namespace os

@@ -3,6 +3,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/LargeBuffer.h"
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -137,9 +138,10 @@ public:
         // the mark before a number (',' or ':') takes none, unless it is
         // '['. So each array may take one word more than its marks, and the
         // root's two words and a number at the root's second make up the
-        // rest.
+        // rest. Room is set aside for an array every eight marks, more than
+        // lists of rows have, so the tape seldom grows while it is written.
         std::size_t most = count + 4;
-        tape_.reserve(most);
+        tape_.reserve(most + count / 8 + 4);
         restart();
         // A text takes its length and at most its string's bytes less the
         // quotes, and every string has a mark: room for all of them at once,
@@ -167,7 +169,7 @@ public:
                 if (depth + 2 >= static_cast<std::size_t>(kMaxDepth))
                     return {};
                 if (!object)
-                    tape_.ensure(++most);
+                    tape_.ensure(++most, out);
                 open_[depth++] = { static_cast<std::uint32_t>(out), 0, object, true, 0, 0, 0 };
                 tape_[out++] = std::uint64_t(static_cast<unsigned char>(text[mark])) << 56;
                 if (++at >= count)
@@ -493,6 +495,8 @@ private:
             std::free(texts);
             throw std::bad_alloc();
         }
+        os::adviseHugePages(block, tapeBytes);
+        os::adviseHugePages(texts, bytes);
         std::memcpy(block + DataDocument::kHeadWords, &tape_[0], words * sizeof(std::uint64_t));
         if (bytes)
             std::memcpy(texts, texts_.data(), bytes);
@@ -672,6 +676,7 @@ private:
             void* bigger = size_ ? std::realloc(data_, capacity) : std::malloc(capacity);
             if (!bigger)
                 throw std::bad_alloc();
+            os::adviseHugePages(bigger, capacity);
             if (!size_)
                 std::free(data_);
             data_ = static_cast<char*>(bigger);
@@ -704,15 +709,16 @@ private:
             void* block = std::malloc((kHead + words) * sizeof(std::uint64_t));
             if (!block)
                 throw std::bad_alloc();
+            os::adviseHugePages(block, (kHead + words) * sizeof(std::uint64_t));
             std::free(block_);
             block_ = static_cast<std::uint64_t*>(block);
             capacity_ = words;
         }
-        // Room for `words`, what is written kept.
-        void ensure(std::size_t words)
+        // Room for `words`, the first `written` kept.
+        void ensure(std::size_t words, std::size_t written)
         {
             if (words > capacity_) [[unlikely]]
-                enlarge(words);
+                enlarge(words, written);
         }
         std::size_t capacityBytes() const { return (kHead + capacity_) * sizeof(std::uint64_t); }
         std::uint64_t& operator[](std::size_t at) { return block_[kHead + at]; }
@@ -725,13 +731,18 @@ private:
         }
 
     private:
-        void enlarge(std::size_t words)
+        // A new block with the words written so far: realloc would copy the
+        // whole block, most of it never written.
+        void enlarge(std::size_t words, std::size_t written)
         {
             std::size_t capacity = std::max(words, capacity_ + capacity_ / 2);
-            void* block = std::realloc(block_, (kHead + capacity) * sizeof(std::uint64_t));
+            auto* block = static_cast<std::uint64_t*>(std::malloc((kHead + capacity) * sizeof(std::uint64_t)));
             if (!block)
                 throw std::bad_alloc();
-            block_ = static_cast<std::uint64_t*>(block);
+            os::adviseHugePages(block, (kHead + capacity) * sizeof(std::uint64_t));
+            std::memcpy(block + kHead, block_ + kHead, written * sizeof(std::uint64_t));
+            std::free(block_);
+            block_ = block;
             capacity_ = capacity;
         }
 
@@ -895,8 +906,12 @@ DataDocument::Ref parseWith(Reader& reader, std::string_view json, std::size_t s
     // The structural pass, then the document straight from its marks; the
     // reader's full parse only when that declines the text.
     auto& parser = reader.parser;
-    if (!fullParseOnly && (parser.capacity() >= json.size() || !parser.allocate(json.size(), kMaxDepth))) {
+    bool roomy = parser.capacity() >= json.size();
+    if (!fullParseOnly && (roomy || !parser.allocate(json.size(), kMaxDepth))) {
         auto& stages = *parser.implementation;
+        // The structural pass writes a mark index for up to every byte.
+        if (!roomy)
+            os::adviseHugePages(stages.structural_indexes.get(), json.size() * sizeof(std::uint32_t));
         auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
         if (!stages.stage1(bytes, json.size(), simdjson::stage1_mode::regular)) {
             auto document = reader.compactor.build(
