@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -396,16 +397,36 @@ private:
         bool negative = text[at] == '-';
         at += negative;
         std::size_t first = at;
+        // The first eight bytes are read at once (the text is padded past
+        // its end): the digits run to the first byte that is not one, and
+        // are shifted up so that the rest read as leading zeros.
+        std::uint64_t chunk;
+        std::memcpy(&chunk, text + first, sizeof chunk);
+        constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
+        std::uint64_t notDigits
+            = ((chunk & kHighNibbles) | (((chunk + 0x0606060606060606) & kHighNibbles) >> 4)) ^ 0x3333333333333333;
+        std::size_t run = notDigits ? static_cast<std::size_t>(std::countr_zero(notDigits)) / 8 : 8;
+        run = std::min(run, length - first);
         std::uint64_t value = 0;
+        if (run) {
+            std::uint64_t d = (chunk - 0x3030303030303030) << (8 * (8 - run));
+            d = d * 10 + (d >> 8);
+            value = (((d & 0x000000FF000000FF) * (100 + (1000000ULL << 32)))
+                        + (((d >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))))
+                >> 32;
+        }
+        at = first + run;
         bool overflow = false;
-        // Nineteen digits never overflow 64 bits: they are read without
-        // checks, and only a longer run is checked digit by digit.
-        std::size_t unchecked = std::min(length, first + 19);
-        for (unsigned digit; at < unchecked && (digit = static_cast<unsigned>(text[at] - '0')) < 10u; ++at)
-            value = value * 10 + digit;
-        for (unsigned digit; at < length && (digit = static_cast<unsigned>(text[at] - '0')) < 10u; ++at) {
-            overflow |= __builtin_mul_overflow(value, 10u, &value);
-            overflow |= __builtin_add_overflow(value, digit, &value);
+        if (run == 8) {
+            // Nineteen digits never overflow 64 bits: they are read without
+            // checks, and only a longer run is checked digit by digit.
+            std::size_t unchecked = std::min(length, first + 19);
+            for (unsigned digit; at < unchecked && (digit = static_cast<unsigned>(text[at] - '0')) < 10u; ++at)
+                value = value * 10 + digit;
+            for (unsigned digit; at < length && (digit = static_cast<unsigned>(text[at] - '0')) < 10u; ++at) {
+                overflow |= __builtin_mul_overflow(value, 10u, &value);
+                overflow |= __builtin_add_overflow(value, digit, &value);
+            }
         }
         std::size_t digits = at - first;
         if (digits == 0 || (digits > 1 && text[first] == '0'))

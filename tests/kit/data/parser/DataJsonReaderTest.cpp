@@ -1391,6 +1391,30 @@ TEST_F(DataJsonReaderTest, GeneratedRepliesReadAsSimdjsonReadsThem)
     }
 }
 
+// Integers of every length up to past 64 bits, whose digits the reader takes
+// eight at a time, in every place and before every kind of byte, and cut at
+// the end of a buffer that runs on with digits.
+TEST_F(DataJsonReaderTest, IntegersOfEveryLengthReadAsSimdjsonReadsThem)
+{
+    Disagreements disagreements;
+    for (std::size_t length = 1; length <= 22; ++length) {
+        std::string counting, nines(length, '9'), leadingZero = "0" + std::string(length - 1, '5');
+        for (std::size_t i = 0; i < length; ++i)
+            counting += static_cast<char>('1' + i % 9);
+        for (const std::string& digits : { counting, nines, leadingZero }) {
+            for (const char* sign : { "", "-" }) {
+                std::string n = sign + digits;
+                std::string origin = "integer \"" + n + "\"";
+                for (const std::string& text : { n, "[" + n + "]", "[" + n + ",1]", "{\"a\":" + n + "}", "[" + n + " ]",
+                         "[" + n + ".5]", "[" + n + "e2]", "[" + n + "x]", "[" + n + "\"\"]" }) {
+                    disagreements.check(text, origin);
+                    disagreements.check(text, origin, Held::InBuffer, '7');
+                }
+            }
+        }
+    }
+}
+
 // A reply whose tape or texts need more than the allocator serves from its
 // heap is read into copies cut to size; it reads as a small one does.
 TEST_F(DataJsonReaderTest, RepliesPastTheHandedOverSizeReadAsSmallerOnes)
