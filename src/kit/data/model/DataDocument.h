@@ -21,11 +21,11 @@ class DataValue;
 // number's value is the word after it; a text's word holds the text's
 // offset in its low 32 bits, and a key's word above them how many words on
 // its object's next field begins) and its texts (each after its 32-bit
-// length; a key's text kept once for the whole reply), both to exact size. Records and lists read from a
-// document start as views of a place in it, read plain values in place and
-// build their values the first time they need them; the document goes when
-// the last record or list read from it has been changed or let go,
-// whichever thread does so.
+// length; a key's text kept once for the whole reply), both cut to exact
+// size. Records and lists read from a document start as views of a place in
+// it, read plain values in place and build their values the first time they
+// need them; the document goes when the last record or list read from it has
+// been changed or let go, whichever thread does so.
 class DataDocument {
 public:
     enum Type : char {
@@ -258,7 +258,8 @@ public:
     std::string bytesForTesting() const
     {
         std::string bytes(reinterpret_cast<const char*>(tape()), words_ * sizeof(std::uint64_t));
-        bytes.append(texts_, bytes_);
+        if (bytes_)
+            bytes.append(texts_, bytes_);
         return bytes;
     }
     // Bytes held by the documents alive in the process.

@@ -269,9 +269,10 @@ private:
     // The powers of ten that are exact doubles.
     static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
         1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-    // Blocks up to this size are served again from the allocator's heap once
-    // let go; larger ones are mapped afresh (glibc maps from 32 MB at most).
-    static constexpr std::size_t kHandedOverMost = 16u << 20;
+    // Blocks up to this size always come from the allocator's heap (glibc
+    // maps blocks from 128 KB up, at first) and go back to it, so the next
+    // reply's are served warm.
+    static constexpr std::size_t kHandedOverMost = 120u << 10;
     // What the reader's string routine may write past a string's end.
     static constexpr std::size_t kStringSlack = 64 + simdjson::SIMDJSON_PADDING;
     static constexpr std::int64_t kLargest = (std::int64_t { 1 } << 55) - 1;
@@ -505,9 +506,12 @@ private:
             return {};
         if (tape_.capacityBytes() <= kHandedOverMost && texts_.capacity() <= kHandedOverMost)
             return DataDocument::adopt(tape_.release(), words, texts_.release(), bytes);
-        // Blocks this large are mapped afresh by the allocator each time,
-        // every page of them faulted in again: the reader keeps its own and
-        // the document gets copies.
+        // A larger block may be mapped afresh, every page of it faulted in
+        // again: the allocator maps what is past its threshold, which rises
+        // only to the size of a mapped block let go, and a document's blocks
+        // are let go cut down, below the room the next reply asks for. So the
+        // reader keeps its own and the document gets exact copies, sizes the
+        // allocator learns to serve from its heap.
         std::size_t tapeBytes = (DataDocument::kHeadWords + words) * sizeof(std::uint64_t);
         auto* block = static_cast<std::uint64_t*>(std::malloc(tapeBytes));
         char* texts = static_cast<char*>(std::malloc(bytes ? bytes : 1));

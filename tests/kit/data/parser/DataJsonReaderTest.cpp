@@ -1415,28 +1415,32 @@ TEST_F(DataJsonReaderTest, IntegersOfEveryLengthReadAsSimdjsonReadsThem)
     }
 }
 
-// A reply whose tape or texts need more than the allocator serves from its
-// heap is read into copies cut to size; it reads as a small one does.
+// A reply whose tape or texts need more than the allocator surely serves
+// from its heap is read into copies cut to size, the reader keeping its own
+// blocks for the replies after it; each reads as it would alone.
 TEST_F(DataJsonReaderTest, RepliesPastTheHandedOverSizeReadAsSmallerOnes)
 {
-    std::string tall = "[";
-    for (int i = 0; i < 200000; ++i)
-        tall += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + ",\"v\":[" + std::to_string(i) + ".5]}";
-    tall += "]";
-    std::string texts = "{\"a\":\"" + std::string(20u << 20, 'x') + "\",\"b\":[1,2]}";
-    for (const std::string* text : { &tall, &texts }) {
+    auto rowsOf = [](int count) {
+        std::string text = "[";
+        for (int i = 0; i < count; ++i)
+            text += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + ",\"v\":[" + std::to_string(i) + ".5]}";
+        return text + "]";
+    };
+    const std::string small = rowsOf(20);
+    const std::string tall = rowsOf(20000);
+    const std::string texts = "{\"a\":\"" + std::string(300u << 10, 'x') + "\",\"b\":[1,2]}";
+    for (const std::string* text : { &small, &tall, &small, &texts, &small, &tall }) {
         EXPECT_FALSE(documentDifference(*text, Held::InBuffer, ' ')) << text->size() << " bytes";
-        // The reader reads the next reply into blocks of its own.
         auto first = DataJson::read(*text);
         auto second = DataJson::read(*text);
         ASSERT_TRUE(first && second);
         EXPECT_EQ(first->bytesForTesting(), second->bytesForTesting());
     }
     auto rows = DataItemArray::fromJSONString(tall);
-    ASSERT_EQ(rows->size(), 200000u);
-    EXPECT_EQ(rows->getItem(199999)->getInt("id"), 199999);
+    ASSERT_EQ(rows->size(), 20000u);
+    EXPECT_EQ(rows->getItem(19999)->getInt("id"), 19999);
     EXPECT_EQ(rows->getItem(7)->getDataItemArray("v")->getString(0), "7.5");
-    EXPECT_EQ(DataItem::fromJSONString(texts)->getString("a").size(), 20u << 20);
+    EXPECT_EQ(DataItem::fromJSONString(texts)->getString("a").size(), 300u << 10);
 }
 
 TEST_F(DataJsonReaderTest, MutatedRepliesAreReadOrRefusedAsSimdjsonDoes)
