@@ -38,7 +38,8 @@ bool isJsonNumber(std::string_view token);
 // each key's text is kept once for the whole reply (the rows of a list
 // repeat the same dozen keys), a value's text once after its 32-bit length,
 // and an integer that fits in the word's 56 bits in that one word. Written
-// into blocks that become the document's, cut to size at the end.
+// into blocks that become a small reply's document, cut to size at the end;
+// a larger reply's document gets exact copies (see kept).
 class Compactor {
 public:
     DataDocument::Ref keep(const simdjson::dom::document& parsed)
@@ -647,8 +648,8 @@ private:
         return false;
     }
 
-    // The growing texts, never cleared to zeros first. A reply's texts
-    // become its document's (see release).
+    // The growing texts, never cleared to zeros first. A small reply's
+    // texts become its document's (see kept).
     class Texts {
     public:
         Texts() = default;
@@ -717,7 +718,7 @@ private:
     static constexpr std::size_t kGuessFields = 32;
 
     // Room for a tape after the document's head, never cleared to zeros
-    // first. The block becomes the document's: the next reply gets another.
+    // first. A small reply's block becomes its document's (see kept).
     class Tape {
     public:
         Tape() = default;
