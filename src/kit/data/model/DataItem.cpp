@@ -262,7 +262,7 @@ auto DataItem::read(std::string_view key, Text&& text, Plain&& plain, Held&& hel
         case DataDocument::Object:
         case DataDocument::Array:
             if (auto child = viewChild(key, at))
-                return held(*child);
+                return held(std::move(*child));
             break;
         default:
             return plain(document_->valueAt(at));
@@ -331,7 +331,7 @@ DataItemPtr DataItem::getDataItem(std::string_view key) const
 {
     auto value = [](const DataValue& v) { return v.item(); };
     return read(
-        key, [](std::string_view) { return DataItemPtr(); }, value, value,
+        key, [](std::string_view) { return DataItemPtr(); }, value, [](DataValue&& v) { return std::move(v).item(); },
         [](const DataValue* v) { return v ? v->item() : nullptr; });
 }
 
@@ -339,7 +339,8 @@ DataItemArrayPtr DataItem::getDataItemArray(std::string_view key) const
 {
     auto value = [](const DataValue& v) { return v.array(); };
     return read(
-        key, [](std::string_view) { return DataItemArrayPtr(); }, value, value,
+        key, [](std::string_view) { return DataItemArrayPtr(); }, value,
+        [](DataValue&& v) { return std::move(v).array(); },
         [](const DataValue* v) { return v ? v->array() : nullptr; });
 }
 
@@ -347,7 +348,7 @@ DataValue DataItem::getObject(std::string_view key) const
 {
     auto value = [](const DataValue& v) { return v; };
     return read(
-        key, [](std::string_view t) { return DataValue(DataText(t)); }, value, value,
+        key, [](std::string_view t) { return DataValue(DataText(t)); }, value, [](DataValue&& v) { return std::move(v); },
         [](const DataValue* v) { return v ? *v : DataValue(); });
 }
 

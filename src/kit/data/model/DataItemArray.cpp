@@ -367,6 +367,26 @@ struct DataItemArray::HandedOutRows {
         return nullptr;
     }
 
+    // The spare row, pointed at `at` (row `index`), when it is all that was
+    // handed out and nobody else holds it: rows read one by one, each let
+    // go before the next is asked for, come this way. nullptr otherwise,
+    // nothing changed; reuseSpare then sorts out the rest.
+    DataItemPtr reuseIdleSpare(std::uint32_t at, std::size_t index)
+    {
+        // Anything the row handed out holds it, so a count of one also
+        // says it handed out nothing still held.
+        if (!spare || handed.size() != 1 || spare.use_count() != 1)
+            return nullptr;
+        Handed& own = handed.front();
+        if (own.at != spare->at_ || own.record.owner_before(spare) || spare.owner_before(own.record))
+            return nullptr;
+        afterLastLetGo(spare);
+        own.at = at;
+        own.index = index;
+        spare->at_ = at;
+        return spare;
+    }
+
     // The spare row, pointed at `at` (row `index`), when nobody else holds
     // it; nullptr otherwise. `taken` is the slot already found for the place,
     // a row there let go (found again when slots are dropped).
@@ -438,7 +458,9 @@ struct DataItemArray::HandedOutRows {
         if (!heldByRow)
             slot->by = std::move(*by);
         slot->record.reset();
-        slot->list = spareList;
+        // The idle list's own slot already points at it.
+        if (slot->list.owner_before(spareList) || spareList.owner_before(slot->list))
+            slot->list = spareList;
         spareList->at_ = at;
         return spareList;
     }
@@ -529,6 +551,8 @@ std::optional<DataItemPtr> DataItemArray::handOutRow(std::size_t index) const
     std::uint32_t at = rows->placeOf(*document_, at_, index);
     if (document_->type(at) != DataDocument::Object)
         return std::nullopt;
+    if (auto row = rows->reuseIdleSpare(at, index))
+        return row;
     HandedOutRows::Handed* slot = rows->find(at);
     if (slot) {
         if (auto held = slot->record.lock())

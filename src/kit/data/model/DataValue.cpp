@@ -52,16 +52,28 @@ bool DataValue::isNumber() const
     return k == Kind::Integer || k == Kind::Double || k == Kind::Boolean;
 }
 
-DataItemPtr DataValue::item() const
+DataItemPtr DataValue::item() const&
 {
     auto p = std::get_if<DataItemPtr>(&value_);
     return p ? *p : nullptr;
 }
 
-DataItemArrayPtr DataValue::array() const
+DataItemArrayPtr DataValue::array() const&
 {
     auto p = std::get_if<DataItemArrayPtr>(&value_);
     return p ? *p : nullptr;
+}
+
+DataItemPtr DataValue::item() &&
+{
+    auto p = std::get_if<DataItemPtr>(&value_);
+    return p ? std::move(*p) : nullptr;
+}
+
+DataItemArrayPtr DataValue::array() &&
+{
+    auto p = std::get_if<DataItemArrayPtr>(&value_);
+    return p ? std::move(*p) : nullptr;
 }
 
 DataResultPtr DataValue::result() const

@@ -135,8 +135,11 @@ public:
         auto* held = std::get_if<std::shared_ptr<const DataBytes>>(&value_);
         return held ? held->get() : nullptr;
     }
-    DataItemPtr item() const;
-    DataItemArrayPtr array() const;
+    DataItemPtr item() const&;
+    DataItemArrayPtr array() const&;
+    // The same, moved out of a value about to go.
+    DataItemPtr item() &&;
+    DataItemArrayPtr array() &&;
     DataResultPtr result() const;
     // The object when it was stored as a T, else nullptr.
     template <class T> std::shared_ptr<T> object() const

@@ -202,7 +202,9 @@ public:
                 // A literal's word is typed by its first letter.
                 static_assert(DataDocument::True == 't' && DataDocument::False == 'f' && DataDocument::Null == 'n');
                 char first = static_cast<char>(text[mark]);
-                if (!atom(text, length, mark, first == 't' ? "true" : first == 'f' ? "false" : "null"))
+                if (!(first == 't'       ? atom<4>(text, length, mark, "true")
+                            : first == 'f' ? atom<5>(text, length, mark, "false")
+                                           : atom<4>(text, length, mark, "null")))
                     return {};
                 tape_[out++] = std::uint64_t(static_cast<unsigned char>(first)) << 56;
                 break;
@@ -385,10 +387,17 @@ private:
             return false;
         }
     }
-    static bool atom(const std::uint8_t* text, std::size_t length, std::size_t mark, std::string_view word)
+    // The literal `word` of `size` letters at `mark`, its bytes compared at
+    // once: the text is padded past its end.
+    template <std::size_t size>
+    static bool atom(const std::uint8_t* text, std::size_t length, std::size_t mark, const char (&word)[size + 1])
     {
-        return length - mark >= word.size() && std::memcmp(text + mark, word.data(), word.size()) == 0
-            && endsToken(text, length, mark + word.size());
+        static_assert(size <= sizeof(std::uint64_t));
+        std::uint64_t have = 0;
+        std::uint64_t want = 0;
+        std::memcpy(&have, text + mark, size);
+        std::memcpy(&want, word, size);
+        return length - mark >= size && have == want && endsToken(text, length, mark + size);
     }
     // A number as replies write it: an integer that 64 bits hold, or a
     // number with a fraction or an exponent that a double holds without
