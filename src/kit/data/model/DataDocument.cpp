@@ -150,6 +150,37 @@ DataDocument::DataDocument(std::size_t words, const char* texts, std::size_t byt
     serial_ = serials.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+std::uint32_t DataDocument::fieldPlaceFrom(std::uint32_t at, std::uint32_t start, std::string_view key) const noexcept
+{
+    // A key's text is kept once in a document: once this thread has met
+    // the caller's key text in this document, its fields are told by where
+    // their key's text lies, without reading the texts.
+    Lookups& mine = lookups();
+    const KeyHint* hint = mine.hintFor(serial_, key);
+    if (!hint || !hint->holds(key, *this))
+        return firstFieldPlace(at, key);
+    const std::uint64_t wanted = (std::uint64_t { String } << 56) | hint->offset;
+    const std::uint64_t* words = tape();
+    for (std::uint32_t field = start;;) {
+        std::uint64_t word = words[field];
+        if ((word & kKeyBits) == wanted) {
+            mine.cursor.found(serial_, at, field, word);
+            return field + 1;
+        }
+        if (static_cast<Type>(word >> 56) == ObjectEnd)
+            break;
+        auto skip = static_cast<std::uint32_t>((word >> kFieldSkipShift) & kFieldSkipMost);
+        field = skip ? field + skip : next(field + 1);
+    }
+    for (std::uint32_t field = at + 1; field != start; field = nextField(field)) {
+        if ((words[field] & kKeyBits) == wanted) {
+            mine.cursor.found(serial_, at, field, words[field]);
+            return field + 1;
+        }
+    }
+    return 0;
+}
+
 std::uint32_t DataDocument::firstFieldPlace(std::uint32_t at, std::string_view key) const noexcept
 {
     if (repeatsKeys(at))
@@ -165,7 +196,7 @@ std::uint32_t DataDocument::firstFieldPlace(std::uint32_t at, std::string_view k
             static_cast<std::uint32_t>(tape()[field] & kTextOffset) };
         if (key.size() <= KeyHint::kHeld)
             std::memcpy(hint.held, key.data(), key.size());
-        mine.cursor = { serial_, at, field };
+        mine.cursor.found(serial_, at, field, tape()[field]);
         return field + 1;
     }
     return 0;

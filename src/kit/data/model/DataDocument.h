@@ -155,48 +155,24 @@ public:
 
     // The place of the value under `key` in the object at `at` (the last
     // field of that name wins, as in a built record); 0 when there is none.
-    std::uint32_t fieldPlace(std::uint32_t at, std::string_view key) const noexcept
+    [[gnu::always_inline]] std::uint32_t fieldPlace(std::uint32_t at, std::string_view key) const noexcept
     {
-        Lookups& mine = lookups();
         if (repeatsKeys(at))
             return firstFieldPlace(at, key);
         // Pages read a record's fields mostly in their order: the look
         // starts at the field after the one found last in this object (or
         // its first field) and comes round to it from the first. The key
-        // there is read first.
-        FieldCursor& cursor = mine.cursor;
-        std::uint32_t first = at + 1;
-        std::uint32_t start = cursor.serial == serial_ && cursor.at == at ? nextField(cursor.field) : first;
-        const std::uint64_t* words = tape();
-        if (static_cast<Type>(words[start] >> 56) == String && sameText(textAt(words[start] & kTextOffset), key)) {
-            cursor = { serial_, at, start };
+        // there is read first, here; the rest of the look is out of line.
+        FieldCursor& cursor = lookups().cursor;
+        std::uint32_t start = at + 1;
+        if (cursor.serial == serial_ && cursor.at == at)
+            start = cursor.after ? cursor.after : nextField(cursor.field);
+        std::uint64_t word = tape()[start];
+        if (static_cast<Type>(word >> 56) == String && sameText(textAt(word & kTextOffset), key)) [[likely]] {
+            cursor.found(serial_, at, start, word);
             return start + 1;
         }
-        // A key's text is kept once in a document: once this thread has met
-        // the caller's key text in this document, its fields are told by
-        // where their key's text lies, without reading the texts.
-        const KeyHint* hint = mine.hintFor(serial_, key);
-        if (!hint || !hint->holds(key, *this))
-            return firstFieldPlace(at, key);
-        const std::uint64_t wanted = (std::uint64_t { String } << 56) | hint->offset;
-        for (std::uint32_t field = start;;) {
-            std::uint64_t word = words[field];
-            if ((word & kKeyBits) == wanted) {
-                cursor = { serial_, at, field };
-                return field + 1;
-            }
-            if (static_cast<Type>(word >> 56) == ObjectEnd)
-                break;
-            auto skip = static_cast<std::uint32_t>((word >> kFieldSkipShift) & kFieldSkipMost);
-            field = skip ? field + skip : next(field + 1);
-        }
-        for (std::uint32_t field = first; field != start; field = nextField(field)) {
-            if ((words[field] & kKeyBits) == wanted) {
-                cursor = { serial_, at, field };
-                return field + 1;
-            }
-        }
-        return 0;
+        return fieldPlaceFrom(at, start, key);
     }
     // The place of the field after the one whose key is at `key`.
     std::uint32_t nextField(std::uint32_t key) const noexcept
@@ -330,6 +306,15 @@ private:
         std::uint64_t serial = 0;
         std::uint32_t at = 0;
         std::uint32_t field = 0;
+        // The field after it, when its key's word tells (0 when not), so
+        // the next look does not read that word again.
+        std::uint32_t after = 0;
+
+        void found(std::uint64_t document, std::uint32_t object, std::uint32_t key, std::uint64_t word) noexcept
+        {
+            auto skip = static_cast<std::uint32_t>((word >> kFieldSkipShift) & kFieldSkipMost);
+            *this = { document, object, key, skip ? key + skip : 0 };
+        }
     };
     // This thread's hints, two a key text may be kept in (the one used last
     // first), and its cursor.
@@ -356,6 +341,9 @@ private:
     // The look for a key this thread has no hint for in this document, and
     // for objects that repeat a key.
     std::uint32_t firstFieldPlace(std::uint32_t at, std::string_view key) const noexcept;
+    // The look of fieldPlace past the field at `start`, whose key is not
+    // the caller's.
+    std::uint32_t fieldPlaceFrom(std::uint32_t at, std::uint32_t start, std::string_view key) const noexcept;
     // The text placed at `offset` of the texts.
     std::string_view textAt(std::uint64_t offset) const noexcept
     {
