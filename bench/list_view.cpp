@@ -289,27 +289,50 @@ void DeleteHalfOfRows(benchmark::State& state)
     }
 }
 
-void sizes(benchmark::internal::Benchmark* b)
-{
-    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-}
-BENCHMARK(UniqueMerge)->Apply(sizes);
-BENCHMARK(AppendPages)->Apply(sizes);
-BENCHMARK(RemoveMarkedHalf)->Apply(sizes);
-BENCHMARK(DeleteHalfOfRows)->Apply(sizes);
+using Operation = void (*)(benchmark::State&);
+struct ListOperation {
+    const char* name;
+    Operation run;
+};
+const ListOperation kOperations[] = { { "UniqueMerge", UniqueMerge }, { "AppendPages", AppendPages },
+    { "RemoveMarkedHalf", RemoveMarkedHalf }, { "DeleteHalfOfRows", DeleteHalfOfRows } };
+const int kSizes[] = { 1000, 10000, 100000 };
+// The sizes of an operation take turns, round after round, so a machine
+// that slows down or speeds up part way (these virtual machines swing by
+// half) weighs on the sizes of one round alike; each growth is the median
+// of its rounds' growths.
+constexpr int kRounds = 5;
 
-// Keeps the median CPU time of each list operation by its full name.
-class MedianReporter : public benchmark::ConsoleReporter {
+void registerListOperations()
+{
+    for (const auto& operation : kOperations)
+        for (int round = 0; round < kRounds; ++round)
+            for (int rows : kSizes)
+                benchmark::RegisterBenchmark(operation.name, operation.run)->Arg(rows)->Unit(benchmark::kMillisecond);
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Keeps the CPU time of each run of a list operation by its full name, in
+// the order of the rounds.
+class RoundsReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name + "/" + run.run_name.args]
-                    = run.GetAdjustedCPUTime(); // in the run's unit (ms)
+            if (run.run_type == Run::RT_Iteration)
+                rounds[run.run_name.function_name + "/" + run.run_name.args].push_back(
+                    run.GetAdjustedCPUTime()); // in the run's unit (ms)
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> medians;
+    std::map<std::string, std::vector<double>> rounds;
 };
 
 } // namespace
@@ -325,22 +348,31 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    registerListOperations();
+    RoundsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto& m = reporter.medians;
-    std::printf("\nlist operations, median ms at 1k / 10k / 100k rows (goal: <= 20 ms at 10k, 10x rows <= 12x time)\n");
-    for (const char* name : { "UniqueMerge", "AppendPages", "RemoveMarkedHalf", "DeleteHalfOfRows" }) {
-        std::string base = name;
-        auto at = [&](const char* rows) {
-            auto it = m.find(base + "/" + rows);
-            return it == m.end() ? -1.0 : it->second;
+    auto& r = reporter.rounds;
+    std::printf("\nlist operations, median ms at 1k / 10k / 100k rows and the median growth of the rounds, sizes taking "
+                "turns (goal: <= 20 ms at 10k, 10x rows <= 12x time)\n");
+    for (const auto& operation : kOperations) {
+        std::string base = operation.name;
+        auto times = [&](int rows) {
+            auto it = r.find(base + "/" + std::to_string(rows));
+            return it == r.end() ? std::vector<double> {} : it->second;
         };
-        double a = at("1000"), b = at("10000"), c = at("100000");
-        if (a < 0 || b < 0 || c < 0)
+        std::vector<double> small = times(1000), middle = times(10000), large = times(100000);
+        if (small.empty() || middle.empty() || large.empty())
             continue;
-        std::printf("  %-18s %9.3f %9.3f %9.3f   10k/1k %.1fx  100k/10k %.1fx  %s\n", name, a, b, c, b / a, c / b,
-            b <= 20 && c / b <= 12 ? "ok" : "MISSED");
+        std::vector<double> tenfold, hundredfold;
+        for (std::size_t i = 0; i < std::min({ small.size(), middle.size(), large.size() }); ++i) {
+            tenfold.push_back(middle[i] / small[i]);
+            hundredfold.push_back(large[i] / middle[i]);
+        }
+        double a = medianOf(small), b = medianOf(middle), c = medianOf(large);
+        double up = medianOf(tenfold), upAgain = medianOf(hundredfold);
+        std::printf("  %-18s %9.3f %9.3f %9.3f   10k/1k %.1fx  100k/10k %.1fx  %s\n", operation.name, a, b, c, up,
+            upAgain, b <= 20 && upAgain <= 12 ? "ok" : "MISSED");
     }
     return 0;
 }
