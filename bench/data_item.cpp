@@ -1,7 +1,8 @@
 // Reading a reply into records and reading every row of it once, against
 // simdjson doing the same over the same bytes, and the form rendering of a
-// request record. Prints the ratios (CPU time, medians of several
-// rounds, the two sides of a ratio taking turns) and the live memory of the
+// request record. Prints the ratios (CPU time, the two sides of a ratio
+// taking turns round after round, each ratio the median of the rounds'
+// own) and the times (medians of the rounds) and the live memory of the
 // records against the text of the reply, counted by the allocator of this
 // binary.
 //
@@ -720,9 +721,28 @@ int main(int argc, char** argv)
             }
             RatioReporter::ReportRuns(runs);
         }
+        // The median of the rounds' own ratios of two benchmarks run in
+        // turns (each round's pair met the machine at one speed); the ratio
+        // of their medians when they were not run in rounds.
+        double ratio(const std::string& over, const std::string& under) const
+        {
+            auto a = rounds.find(over);
+            auto b = rounds.find(under);
+            if (a == rounds.end() || b == rounds.end() || a->second.size() != b->second.size()
+                || a->second.empty())
+                return median.at(over) / median.at(under);
+            std::vector<double> ratios;
+            for (std::size_t i = 0; i < a->second.size(); ++i)
+                ratios.push_back(a->second[i] / b->second[i]);
+            std::sort(ratios.begin(), ratios.end());
+            std::size_t n = ratios.size();
+            return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+        }
         void settle()
         {
-            for (auto& [name, times] : rounds) {
+            // The rounds stay in the order they ran, for ratio().
+            sorted = rounds;
+            for (auto& [name, times] : sorted) {
                 std::sort(times.begin(), times.end());
                 std::size_t n = times.size();
                 median[name] = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
@@ -730,13 +750,14 @@ int main(int argc, char** argv)
         }
         std::map<std::string, double> median;
         std::map<std::string, std::vector<double>> rounds;
+        std::map<std::string, std::vector<double>> sorted;
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.settle();
 
     std::printf("\nHEADLINE: reply into records with every row read once / warm bare simdjson DOM and the same "
-                "walk (median CPU time; goal <= 1.3x); the on-demand reader's walk beside it, and the rows' counted "
+                "walk (CPU time, the median of the rounds' ratios; goal <= 1.3x); the on-demand reader's walk beside it, and the rows' counted "
                 "handles alone, taken and let go with nothing read\n");
     for (auto& reply : replies()) {
         auto& m = reporter.median;
@@ -746,14 +767,15 @@ int main(int argc, char** argv)
         if (bare == m.end() || ours == m.end())
             continue;
         std::printf("  %-14s %9zu bytes  DOM %9.1f us  records %9.1f us  %.2fx", reply.name.c_str(), reply.json.size(),
-            bare->second / 1000, ours->second / 1000, ours->second / bare->second);
+            bare->second / 1000, ours->second / 1000, reporter.ratio(ours->first, bare->first));
         if (onDemand != m.end())
-            std::printf("   on-demand %9.1f us  %.2fx", onDemand->second / 1000, ours->second / onDemand->second);
+            std::printf("   on-demand %9.1f us  %.2fx", onDemand->second / 1000, reporter.ratio(ours->first, onDemand->first));
         if (auto handles = m.find("CountedHandlesAlone/" + reply.name); handles != m.end())
-            std::printf("   handles alone %8.1f us  %.2fx DOM", handles->second / 1000, handles->second / bare->second);
+            std::printf("   handles alone %8.1f us  %.2fx DOM", handles->second / 1000,
+                reporter.ratio(handles->first, bare->first));
         std::printf("\n");
     }
-    std::printf("\nreply into records, rows left unbuilt / warm bare simdjson DOM parse (median CPU time; not what a "
+    std::printf("\nreply into records, rows left unbuilt / warm bare simdjson DOM parse (CPU time, the median of the rounds' ratios; not what a "
                 "page does, kept for comparison)\n");
     for (auto& reply : replies()) {
         auto& m = reporter.median;
@@ -762,7 +784,7 @@ int main(int argc, char** argv)
         if (bare == m.end() || ours == m.end())
             continue;
         std::printf("  %-14s %9zu bytes  bare %9.1f us  records %9.1f us  %.2fx\n", reply.name.c_str(),
-            reply.json.size(), bare->second / 1000, ours->second / 1000, ours->second / bare->second);
+            reply.json.size(), bare->second / 1000, ours->second / 1000, reporter.ratio(ours->first, bare->first));
     }
     std::printf("\nlive memory of a reply's records / its text (once every row is read: goal <= 1.6x lists, <= 4x "
                 "one-key rows)\n");
