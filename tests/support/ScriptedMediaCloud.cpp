@@ -5,6 +5,7 @@
 #include "platform/os/RunLoop.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace testing_support {
 
