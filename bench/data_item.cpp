@@ -728,36 +728,35 @@ int main(int argc, char** argv)
         {
             auto a = rounds.find(over);
             auto b = rounds.find(under);
-            if (a == rounds.end() || b == rounds.end() || a->second.size() != b->second.size()
-                || a->second.empty())
+            if (a == rounds.end() || b == rounds.end() || a->second.size() != b->second.size() || a->second.empty())
                 return median.at(over) / median.at(under);
             std::vector<double> ratios;
             for (std::size_t i = 0; i < a->second.size(); ++i)
                 ratios.push_back(a->second[i] / b->second[i]);
-            std::sort(ratios.begin(), ratios.end());
-            std::size_t n = ratios.size();
-            return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+            return medianOf(std::move(ratios));
+        }
+        static double medianOf(std::vector<double> values)
+        {
+            std::sort(values.begin(), values.end());
+            std::size_t n = values.size();
+            return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
         }
         void settle()
         {
             // The rounds stay in the order they ran, for ratio().
-            sorted = rounds;
-            for (auto& [name, times] : sorted) {
-                std::sort(times.begin(), times.end());
-                std::size_t n = times.size();
-                median[name] = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-            }
+            for (const auto& [name, times] : rounds)
+                median[name] = medianOf(times);
         }
         std::map<std::string, double> median;
         std::map<std::string, std::vector<double>> rounds;
-        std::map<std::string, std::vector<double>> sorted;
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.settle();
 
     std::printf("\nHEADLINE: reply into records with every row read once / warm bare simdjson DOM and the same "
-                "walk (CPU time, the median of the rounds' ratios; goal <= 1.3x); the on-demand reader's walk beside it, and the rows' counted "
+                "walk (CPU time, the median of the rounds' ratios; goal <= 1.3x); the on-demand reader's walk beside "
+                "it, and the rows' counted "
                 "handles alone, taken and let go with nothing read\n");
     for (auto& reply : replies()) {
         auto& m = reporter.median;
@@ -769,13 +768,15 @@ int main(int argc, char** argv)
         std::printf("  %-14s %9zu bytes  DOM %9.1f us  records %9.1f us  %.2fx", reply.name.c_str(), reply.json.size(),
             bare->second / 1000, ours->second / 1000, reporter.ratio(ours->first, bare->first));
         if (onDemand != m.end())
-            std::printf("   on-demand %9.1f us  %.2fx", onDemand->second / 1000, reporter.ratio(ours->first, onDemand->first));
+            std::printf(
+                "   on-demand %9.1f us  %.2fx", onDemand->second / 1000, reporter.ratio(ours->first, onDemand->first));
         if (auto handles = m.find("CountedHandlesAlone/" + reply.name); handles != m.end())
             std::printf("   handles alone %8.1f us  %.2fx DOM", handles->second / 1000,
                 reporter.ratio(handles->first, bare->first));
         std::printf("\n");
     }
-    std::printf("\nreply into records, rows left unbuilt / warm bare simdjson DOM parse (CPU time, the median of the rounds' ratios; not what a "
+    std::printf("\nreply into records, rows left unbuilt / warm bare simdjson DOM parse (CPU time, the median of the "
+                "rounds' ratios; not what a "
                 "page does, kept for comparison)\n");
     for (auto& reply : replies()) {
         auto& m = reporter.median;

@@ -353,8 +353,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto& r = reporter.rounds;
-    std::printf("\nlist operations, median ms at 1k / 10k / 100k rows and the median growth of the rounds, sizes taking "
-                "turns (goal: <= 20 ms at 10k, 10x rows <= 12x time)\n");
+    std::printf(
+        "\nlist operations, median ms at 1k / 10k / 100k rows and the median growth of the rounds, sizes taking "
+        "turns (goal: <= 20 ms at 10k, 10x rows <= 12x time)\n");
     for (const auto& operation : kOperations) {
         std::string base = operation.name;
         auto times = [&](int rows) {

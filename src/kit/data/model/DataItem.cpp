@@ -348,8 +348,8 @@ DataValue DataItem::getObject(std::string_view key) const
 {
     auto value = [](const DataValue& v) { return v; };
     return read(
-        key, [](std::string_view t) { return DataValue(DataText(t)); }, value, [](DataValue&& v) { return std::move(v); },
-        [](const DataValue* v) { return v ? *v : DataValue(); });
+        key, [](std::string_view t) { return DataValue(DataText(t)); }, value,
+        [](DataValue&& v) { return std::move(v); }, [](const DataValue* v) { return v ? *v : DataValue(); });
 }
 
 bool DataItem::hasKey(std::string_view key) const

@@ -202,7 +202,7 @@ public:
                 // A literal's word is typed by its first letter.
                 static_assert(DataDocument::True == 't' && DataDocument::False == 'f' && DataDocument::Null == 'n');
                 char first = static_cast<char>(text[mark]);
-                if (!(first == 't'       ? atom<4>(text, length, mark, "true")
+                if (!(first == 't'         ? atom<4>(text, length, mark, "true")
                             : first == 'f' ? atom<5>(text, length, mark, "false")
                                            : atom<4>(text, length, mark, "null")))
                     return {};
