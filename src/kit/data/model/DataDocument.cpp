@@ -1,5 +1,6 @@
 #include "DataDocument.h"
 
+#include "DataBlock.h"
 #include "DataItem.h"
 #include "DataItemArray.h"
 #include "DataPool.h"
@@ -223,15 +224,12 @@ std::uint32_t DataDocument::repeatedFieldPlace(std::uint32_t at, std::string_vie
 
 DataDocument::Ref DataDocument::adopt(std::uint64_t* block, std::size_t words, char* texts, std::size_t bytes) noexcept
 {
-    // Cutting a block down leaves it where it is; should the allocator
-    // decline, the larger block serves as well.
-    if (void* cut = std::realloc(block, (kHeadWords + words) * sizeof(std::uint64_t)))
-        block = static_cast<std::uint64_t*>(cut);
+    block = static_cast<std::uint64_t*>(DataBlock::cut(block, (kHeadWords + words) * sizeof(std::uint64_t)));
     if (!bytes) {
-        std::free(texts);
+        DataBlock::give(DataBlock::Kind::Texts, texts);
         texts = nullptr;
-    } else if (void* cut = std::realloc(texts, bytes)) {
-        texts = static_cast<char*>(cut);
+    } else {
+        texts = static_cast<char*>(DataBlock::cut(texts, bytes));
     }
     auto* document = new (block) DataDocument(words, texts, bytes);
     documentLiveBytes.fetch_add(document->heldBytes(), std::memory_order_relaxed);
@@ -243,10 +241,10 @@ void DataDocument::release() const noexcept
     if (refs_.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
     documentLiveBytes.fetch_sub(heldBytes(), std::memory_order_relaxed);
-    const char* texts = texts_;
+    char* texts = const_cast<char*>(texts_);
     this->~DataDocument();
-    std::free(const_cast<char*>(texts));
-    std::free(const_cast<DataDocument*>(this));
+    DataBlock::give(DataBlock::Kind::Texts, texts);
+    DataBlock::give(DataBlock::Kind::Tape, const_cast<DataDocument*>(this));
 }
 
 std::size_t DataDocument::heldBytes() const noexcept

@@ -97,12 +97,12 @@ public:
         const DataDocument* document_ = nullptr;
     };
 
-    // The words of a malloc'd block that the document's head takes before
-    // its tape.
+    // The words of a block that the document's head takes before its tape.
     static constexpr std::size_t kHeadWords = 5;
-    // A document made in the malloc'd blocks it is handed: `block`, its first
-    // kHeadWords words left for the head, then `words` tape words; `texts`,
-    // `bytes` of texts. Both are cut to that size and freed with it.
+    // A document made in the blocks it is handed (see DataBlock): `block`,
+    // its first kHeadWords words left for the head, then `words` tape words;
+    // `texts`, `bytes` of texts. Both are cut to that size and given up with
+    // it.
     static Ref adopt(std::uint64_t* block, std::size_t words, char* texts, std::size_t bytes) noexcept;
 
     void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }

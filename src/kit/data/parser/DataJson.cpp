@@ -1,5 +1,6 @@
 #include "DataJson.h"
 
+#include "kit/data/model/DataBlock.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -38,8 +39,7 @@ bool isJsonNumber(std::string_view token);
 // each key's text is kept once for the whole reply (the rows of a list
 // repeat the same dozen keys), a value's text once after its 32-bit length,
 // and an integer that fits in the word's 56 bits in that one word. Written
-// into blocks that become a small reply's document, cut to size at the end;
-// a larger reply's document gets exact copies (see kept).
+// into blocks that become the reply's document, cut to size at the end.
 class Compactor {
 public:
     DataDocument::Ref keep(const simdjson::dom::document& parsed)
@@ -272,10 +272,6 @@ private:
     // The powers of ten that are exact doubles.
     static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
         1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-    // Blocks up to this size always come from the allocator's heap (glibc
-    // maps blocks from 128 KB up, at first) and go back to it, so the next
-    // reply's are served warm.
-    static constexpr std::size_t kHandedOverMost = 120u << 10;
     // What the reader's string routine may write past a string's end.
     static constexpr std::size_t kStringSlack = 64 + simdjson::SIMDJSON_PADDING;
     static constexpr std::int64_t kLargest = (std::int64_t { 1 } << 55) - 1;
@@ -507,35 +503,15 @@ private:
     }
 
     // The document of the first `words` words and the texts, in the blocks
-    // they were written in, cut to their size. Texts are told by 32-bit
-    // offsets: replies never come near 4 GB of them.
+    // they were written in, cut to their size; the next reply is written into
+    // others (a large document's own, once it is let go: see DataBlock).
+    // Texts are told by 32-bit offsets: replies never come near 4 GB of them.
     DataDocument::Ref kept(std::size_t words)
     {
         std::size_t bytes = texts_.size();
         if (bytes > DataDocument::kTextOffset)
             return {};
-        if (tape_.capacityBytes() <= kHandedOverMost && texts_.capacity() <= kHandedOverMost)
-            return DataDocument::adopt(tape_.release(), words, texts_.release(), bytes);
-        // A larger block may be mapped afresh, every page of it faulted in
-        // again: the allocator maps what is past its threshold, which rises
-        // only to the size of a mapped block let go, and a document's blocks
-        // are let go cut down, below the room the next reply asks for. So the
-        // reader keeps its own and the document gets exact copies, sizes the
-        // allocator learns to serve from its heap.
-        std::size_t tapeBytes = (DataDocument::kHeadWords + words) * sizeof(std::uint64_t);
-        auto* block = static_cast<std::uint64_t*>(std::malloc(tapeBytes));
-        char* texts = static_cast<char*>(std::malloc(bytes ? bytes : 1));
-        if (!block || !texts) {
-            std::free(block);
-            std::free(texts);
-            throw std::bad_alloc();
-        }
-        os::adviseHugePages(block, tapeBytes);
-        os::adviseHugePages(texts, bytes);
-        std::memcpy(block + DataDocument::kHeadWords, &tape_[0], words * sizeof(std::uint64_t));
-        if (bytes)
-            std::memcpy(texts, texts_.data(), bytes);
-        return DataDocument::adopt(block, words, texts, bytes);
+        return DataDocument::adopt(tape_.release(), words, texts_.release(), bytes);
     }
 
     // A value of the container at hand is done, its words ending before
@@ -657,16 +633,15 @@ private:
         return false;
     }
 
-    // The growing texts, never cleared to zeros first. A small reply's
-    // texts become its document's (see kept).
+    // The growing texts, never cleared to zeros first. The reply's texts
+    // become its document's (see kept).
     class Texts {
     public:
         Texts() = default;
         Texts(const Texts&) = delete;
         Texts& operator=(const Texts&) = delete;
-        ~Texts() { std::free(data_); }
+        ~Texts() { DataBlock::give(DataBlock::Kind::Texts, data_); }
         std::size_t size() const { return size_; }
-        std::size_t capacity() const { return capacity_; }
         const char* data() const { return data_; }
         void clear() { size_ = 0; }
         // Room for `bytes` in all, so a reply whose texts fit is never moved.
@@ -708,14 +683,18 @@ private:
         void resize(std::size_t capacity)
         {
             // Nothing held is moved when there is nothing to keep.
-            void* bigger = size_ ? std::realloc(data_, capacity) : std::malloc(capacity);
+            void* bigger = nullptr;
+            if (size_) {
+                bigger = DataBlock::grow(data_, size_, capacity);
+            } else {
+                bigger = DataBlock::take(DataBlock::Kind::Texts, capacity);
+                if (bigger)
+                    DataBlock::give(DataBlock::Kind::Texts, std::exchange(data_, nullptr));
+            }
             if (!bigger)
                 throw std::bad_alloc();
-            os::adviseHugePages(bigger, capacity);
-            if (!size_)
-                std::free(data_);
             data_ = static_cast<char*>(bigger);
-            capacity_ = capacity;
+            capacity_ = DataBlock::room(bigger);
         }
 
         char* data_ = nullptr;
@@ -727,27 +706,25 @@ private:
     static constexpr std::size_t kGuessFields = 32;
 
     // Room for a tape after the document's head, never cleared to zeros
-    // first. A small reply's block becomes its document's (see kept).
+    // first. The reply's block becomes its document's (see kept).
     class Tape {
     public:
         Tape() = default;
         Tape(const Tape&) = delete;
         Tape& operator=(const Tape&) = delete;
-        ~Tape() { std::free(block_); }
+        ~Tape() { DataBlock::give(DataBlock::Kind::Tape, block_); }
         void reserve(std::size_t words)
         {
             if (words <= capacity_)
                 return;
-            constexpr std::size_t kMostWords = std::numeric_limits<std::size_t>::max() / sizeof(std::uint64_t) / 2;
             if (words > kMostWords)
                 throw std::bad_alloc();
-            void* block = std::malloc((kHead + words) * sizeof(std::uint64_t));
+            DataBlock::give(DataBlock::Kind::Tape, std::exchange(block_, nullptr));
+            capacity_ = 0;
+            void* block = DataBlock::take(DataBlock::Kind::Tape, (kHead + words) * sizeof(std::uint64_t));
             if (!block)
                 throw std::bad_alloc();
-            os::adviseHugePages(block, (kHead + words) * sizeof(std::uint64_t));
-            std::free(block_);
-            block_ = static_cast<std::uint64_t*>(block);
-            capacity_ = words;
+            adopt(block);
         }
         // Room for `words`, the first `written` kept.
         void ensure(std::size_t words, std::size_t written)
@@ -755,7 +732,6 @@ private:
             if (words > capacity_) [[unlikely]]
                 enlarge(words, written);
         }
-        std::size_t capacityBytes() const { return (kHead + capacity_) * sizeof(std::uint64_t); }
         std::uint64_t& operator[](std::size_t at) { return block_[kHead + at]; }
         std::uint64_t word(std::size_t place) const { return block_[kHead + place]; }
         // The block, its head first.
@@ -766,19 +742,26 @@ private:
         }
 
     private:
-        // A new block with the words written so far: realloc would copy the
-        // whole block, most of it never written.
+        static constexpr std::size_t kMostWords = std::numeric_limits<std::size_t>::max() / sizeof(std::uint64_t) / 2;
+
+        // Room for more words, the words written so far kept (a large block
+        // grows where it lies or moves whole; only those are copied
+        // otherwise).
         void enlarge(std::size_t words, std::size_t written)
         {
             std::size_t capacity = std::max(words, capacity_ + capacity_ / 2);
-            auto* block = static_cast<std::uint64_t*>(std::malloc((kHead + capacity) * sizeof(std::uint64_t)));
+            if (capacity > kMostWords)
+                throw std::bad_alloc();
+            void* block = DataBlock::grow(
+                block_, (kHead + written) * sizeof(std::uint64_t), (kHead + capacity) * sizeof(std::uint64_t));
             if (!block)
                 throw std::bad_alloc();
-            os::adviseHugePages(block, (kHead + capacity) * sizeof(std::uint64_t));
-            std::memcpy(block + kHead, block_ + kHead, written * sizeof(std::uint64_t));
-            std::free(block_);
-            block_ = block;
-            capacity_ = capacity;
+            adopt(block);
+        }
+        void adopt(void* block)
+        {
+            block_ = static_cast<std::uint64_t*>(block);
+            capacity_ = DataBlock::room(block) / sizeof(std::uint64_t) - kHead;
         }
 
         static constexpr std::size_t kHead = DataDocument::kHeadWords;
@@ -799,8 +782,8 @@ private:
 };
 
 // A parser with the padded copy of the text it reads and the buffers the
-// reply is rewritten in, all kept between replies so a parse allocates
-// nothing of its own.
+// reply is rewritten in, kept between replies (the buffers a document is
+// made of go with it, and come back when it goes: see DataBlock).
 struct Reader {
     simdjson::dom::parser parser;
     std::vector<char> padded;

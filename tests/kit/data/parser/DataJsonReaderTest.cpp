@@ -18,6 +18,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -34,6 +35,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -1415,32 +1417,93 @@ TEST_F(DataJsonReaderTest, IntegersOfEveryLengthReadAsSimdjsonReadsThem)
     }
 }
 
-// A reply whose tape or texts need more than the allocator surely serves
-// from its heap is read into copies cut to size, the reader keeping its own
-// blocks for the replies after it; each reads as it would alone.
-TEST_F(DataJsonReaderTest, RepliesPastTheHandedOverSizeReadAsSmallerOnes)
+// A large reply is written into blocks of their own, which its document
+// takes and gives back when it goes, for the next reply to be written into.
+// Each reply reads as it would alone, whether the documents before it are
+// still held or were let go, and a held one keeps what it read.
+TEST_F(DataJsonReaderTest, RepliesOfEverySizeReadAsAloneWhileOthersAreHeldOrLetGo)
 {
-    auto rowsOf = [](int count) {
+    auto rowsOf = [](int count, int from) {
         std::string text = "[";
         for (int i = 0; i < count; ++i)
-            text += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + ",\"v\":[" + std::to_string(i) + ".5]}";
+            text += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(from + i) + ",\"v\":[" + std::to_string(i)
+                + ".5],\"t\":\"row " + std::to_string(from + i) + "\"}";
         return text + "]";
     };
-    const std::string small = rowsOf(20);
-    const std::string tall = rowsOf(20000);
+    const std::string small = rowsOf(20, 0);
+    const std::string tall = rowsOf(20000, 0);
+    const std::string taller = rowsOf(60000, 1000000);
     const std::string texts = "{\"a\":\"" + std::string(300u << 10, 'x') + "\",\"b\":[1,2]}";
-    for (const std::string* text : { &small, &tall, &small, &texts, &small, &tall }) {
+    for (const std::string* text : { &small, &tall, &small, &texts, &small, &taller, &tall }) {
         EXPECT_FALSE(documentDifference(*text, Held::InBuffer, ' ')) << text->size() << " bytes";
         auto first = DataJson::read(*text);
         auto second = DataJson::read(*text);
         ASSERT_TRUE(first && second);
         EXPECT_EQ(first->bytesForTesting(), second->bytesForTesting());
     }
-    auto rows = DataItemArray::fromJSONString(tall);
-    ASSERT_EQ(rows->size(), 20000u);
-    EXPECT_EQ(rows->getItem(19999)->getInt("id"), 19999);
-    EXPECT_EQ(rows->getItem(7)->getDataItemArray("v")->getString(0), "7.5");
+
+    auto lastOf = [](const DataItemArrayPtr& rows) { return rows->getItem(rows->size() - 1); };
+    // Held while larger and smaller replies are read after it.
+    auto held = DataItemArray::fromJSONString(tall);
+    for (const std::string* text : { &taller, &small, &texts, &tall, &taller }) {
+        auto rows = DataItemArray::fromJSONString(*text);
+        ASSERT_TRUE(rows) << text->size() << " bytes";
+    }
+    ASSERT_EQ(held->size(), 20000u);
+    EXPECT_EQ(lastOf(held)->getInt("id"), 19999);
+    EXPECT_EQ(lastOf(held)->getString("t"), "row 19999");
+    // Read after a larger one was let go, into the blocks it gave back, and
+    // again after a smaller one.
+    auto after = DataItemArray::fromJSONString(taller);
+    ASSERT_EQ(after->size(), 60000u);
+    EXPECT_EQ(lastOf(after)->getInt("id"), 1059999);
+    EXPECT_EQ(lastOf(after)->getString("t"), "row 1059999");
+    EXPECT_EQ(after->getItem(7)->getDataItemArray("v")->getString(0), "7.5");
+    after.reset();
+    auto again = DataItemArray::fromJSONString(tall);
+    ASSERT_EQ(again->size(), 20000u);
+    EXPECT_EQ(again->getItem(19998)->getString("t"), "row 19998");
+    EXPECT_EQ(held->getItem(12345)->getString("t"), "row 12345");
     EXPECT_EQ(DataItem::fromJSONString(texts)->getString("a").size(), 300u << 10);
+}
+
+// Threads reading and letting go large replies at once take the blocks
+// given back in turn; each reads only its own reply.
+TEST_F(DataJsonReaderTest, ThreadsReadingLargeRepliesEachReadTheirOwn)
+{
+    constexpr int kThreads = 4;
+    std::vector<std::string> texts;
+    for (int t = 0; t < kThreads; ++t) {
+        std::string text = "[";
+        for (int i = 0; i < 8000 + 3000 * t; ++i)
+            text += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(t) + ",\"t\":\"thread " + std::to_string(t) + "\"}";
+        texts.push_back(text + "]");
+    }
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            DataItemArrayPtr kept;
+            for (int round = 0; round < 12; ++round) {
+                auto rows = DataItemArray::fromJSONString(texts[static_cast<std::size_t>(t)]);
+                if (!rows || rows->size() != static_cast<std::size_t>(8000 + 3000 * t)) {
+                    ++wrong;
+                    continue;
+                }
+                for (std::size_t i = 0; i < rows->size(); i += 997)
+                    if (rows->getItem(i)->getInt("id") != t
+                        || rows->getItem(i)->getString("t") != "thread " + std::to_string(t))
+                        ++wrong;
+                if (round % 3 == 0)
+                    kept = rows; // one held over the next rounds
+            }
+            if (kept && kept->getItem(kept->size() - 1)->getInt("id") != t)
+                ++wrong;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(DataJsonReaderTest, MutatedRepliesAreReadOrRefusedAsSimdjsonDoes)
