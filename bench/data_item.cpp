@@ -223,6 +223,11 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 
 namespace {
 
+// The walks and the loops that time them start on a cache line of their
+// own, so where other code happens to put them (any change to the kit moves
+// them) does not speed one side up or slow it down.
+#define QM_BENCH_ALIGNED __attribute__((aligned(64)))
+
 // --- Replies -------------------------------------------------------------------
 
 // A list reply of 400 records, about 100 KB (the figure kept from before).
@@ -335,7 +340,7 @@ std::vector<Reply>& replies()
 // The detail record and every row of the reply read once, each key of a row
 // as its page reads it (texts copied out, as getString gives them); answers
 // a sum so nothing is skipped.
-std::size_t readRows(const DataResult& result, const std::vector<RowKey>& keys)
+QM_BENCH_ALIGNED std::size_t readRows(const DataResult& result, const std::vector<RowKey>& keys)
 {
     std::size_t sum = result.detailinfo()->size();
     std::size_t count = result.getItemsCount();
@@ -369,7 +374,7 @@ std::size_t readRows(const DataResult& result, const std::vector<RowKey>& keys)
 }
 
 // The same walk over simdjson's DOM.
-std::size_t readRows(simdjson::dom::element root, const std::vector<RowKey>& keys)
+QM_BENCH_ALIGNED std::size_t readRows(simdjson::dom::element root, const std::vector<RowKey>& keys)
 {
     std::size_t sum = 0;
     simdjson::dom::object detail;
@@ -429,7 +434,7 @@ std::size_t readRows(simdjson::dom::element root, const std::vector<RowKey>& key
 }
 
 // The same walk with simdjson's on-demand reader, which parses as it goes.
-std::size_t readRows(simdjson::ondemand::document& document, const std::vector<RowKey>& keys)
+QM_BENCH_ALIGNED std::size_t readRows(simdjson::ondemand::document& document, const std::vector<RowKey>& keys)
 {
     std::size_t sum = 0;
     simdjson::ondemand::object top;
@@ -522,7 +527,7 @@ void warmBareParsers()
     }
 }
 
-void BareSimdjsonDom(benchmark::State& state, const Reply* reply)
+QM_BENCH_ALIGNED void BareSimdjsonDom(benchmark::State& state, const Reply* reply)
 {
     auto& parser = domParser();
     for (auto _ : state) {
@@ -535,7 +540,7 @@ void BareSimdjsonDom(benchmark::State& state, const Reply* reply)
 }
 
 // The reply parsed and every row read once.
-void BareSimdjsonDomRead(benchmark::State& state, const Reply* reply)
+QM_BENCH_ALIGNED void BareSimdjsonDomRead(benchmark::State& state, const Reply* reply)
 {
     auto& parser = domParser();
     for (auto _ : state) {
@@ -547,7 +552,7 @@ void BareSimdjsonDomRead(benchmark::State& state, const Reply* reply)
 }
 
 // The reply read once by the on-demand reader, every row as above.
-void BareSimdjsonOnDemandRead(benchmark::State& state, const Reply* reply)
+QM_BENCH_ALIGNED void BareSimdjsonOnDemandRead(benchmark::State& state, const Reply* reply)
 {
     auto& parser = onDemandParser();
     for (auto _ : state) {
@@ -559,7 +564,7 @@ void BareSimdjsonOnDemandRead(benchmark::State& state, const Reply* reply)
 }
 
 // The reply read into records, every row read once, and released.
-void DataResultFromJsonRead(benchmark::State& state, const Reply* reply)
+QM_BENCH_ALIGNED void DataResultFromJsonRead(benchmark::State& state, const Reply* reply)
 {
     for (auto _ : state) {
         auto result = DataResult::fromJSONString(reply->json);
@@ -570,7 +575,7 @@ void DataResultFromJsonRead(benchmark::State& state, const Reply* reply)
 // Each row's counted handle taken and let go, as getItem hands it out, with
 // nothing of the row read: the least any walk through getItem costs (two
 // atomic operations a row), beside the DOM walk it is held to.
-void CountedHandlesAlone(benchmark::State& state, const Reply* reply)
+QM_BENCH_ALIGNED void CountedHandlesAlone(benchmark::State& state, const Reply* reply)
 {
     auto result = DataResult::fromJSONString(reply->json);
     std::vector<DataItemPtr> rows;
@@ -585,7 +590,7 @@ void CountedHandlesAlone(benchmark::State& state, const Reply* reply)
 }
 
 // The reply read into records and released, as a request does with it.
-void DataResultFromJson(benchmark::State& state, const std::string* json)
+QM_BENCH_ALIGNED void DataResultFromJson(benchmark::State& state, const std::string* json)
 {
     for (auto _ : state) {
         auto result = DataResult::fromJSONString(*json);
