@@ -4,7 +4,8 @@
 // taking turns round after round, each ratio the median of the rounds'
 // own) and the times (medians of the rounds) and the live memory of the
 // records against the text of the reply, counted by the allocator of this
-// binary.
+// binary and with the pages of the large blocks documents map for
+// themselves.
 //
 // The bare sides are simdjson as its own guide uses it at its best: one
 // parser kept warm for every reply (its buffers grown to the largest before
@@ -12,6 +13,7 @@
 // padded buffer, so neither allocates nor copies while timed. The headline
 // is the reply read with every row read once: a parse whose rows are never
 // looked at is not what a page does.
+#include "kit/data/model/DataBlock.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -40,8 +42,10 @@
 // --- Counting allocator --------------------------------------------------------
 // Every allocation of this binary is counted at the size malloc gives it, so
 // the live bytes of a reply's records are what the process really holds:
-// operator new and the malloc family alike (documents are malloc'd blocks),
-// both served by glibc's own allocator underneath.
+// operator new and the malloc family alike (a small document's blocks are
+// malloc'd), both served by glibc's own allocator underneath. A large
+// document's blocks are mappings of their own, counted apart by the pages
+// it holds (see heldNow).
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -649,21 +653,33 @@ struct Memory {
     std::size_t rows = 0;
 };
 
+// What is live now: the allocator's count, less idle pooled text blocks,
+// and the pages documents hold in blocks of their own.
+long long heldNow()
+{
+    return liveBytes.load() - static_cast<long long>(DataText::idleBlockBytes())
+        + static_cast<long long>(DataBlock::heldBytes());
+}
+
 Memory measure(const Reply& reply)
 {
     const std::string& json = reply.json;
     DataResult::fromJSONString(json);
     Memory m;
+    long long before = heldNow();
+    long long idleBefore = static_cast<long long>(DataText::idleBlockBytes());
+    long long mappedBefore = static_cast<long long>(DataBlock::heldBytes());
     long long live = liveBytes.load();
-    long long idle = static_cast<long long>(DataText::idleBlockBytes());
-    long long before = live - idle;
     peakBytes.store(live);
     auto result = DataResult::fromJSONString(json);
-    m.records = liveBytes.load() - static_cast<long long>(DataText::idleBlockBytes()) - before;
-    m.peak = peakBytes.load() - before;
+    m.records = heldNow() - before;
+    // The allocator's peak, and the mapped pages the document holds once
+    // read (a mapping is counted from when a document holds it).
+    long long mapped = static_cast<long long>(DataBlock::heldBytes()) - mappedBefore;
+    m.peak = std::max(m.records, peakBytes.load() - live + idleBefore + mapped);
     m.rows = result->getItemsCount();
     benchmark::DoNotOptimize(readRows(*result, *reply.keys));
-    m.read = liveBytes.load() - static_cast<long long>(DataText::idleBlockBytes()) - before;
+    m.read = heldNow() - before;
     return m;
 }
 

@@ -2,12 +2,14 @@
 
 #include "platform/os/LargeBuffer.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,15 +18,27 @@ namespace DataBlock {
 
 namespace {
 
-// In front of every block: how it was made and the room it has. Sixteen
-// bytes, so the block after it is aligned as malloc aligns.
+// In front of every block: how it was made and the room it has. A
+// multiple of sixteen bytes, so the block after it is aligned as malloc
+// aligns.
 struct Head {
     // The length of the block's own mapping, head included; 0 for a block
     // on the heap.
     std::size_t mapped;
     std::size_t room;
+    // The pages of a mapping a document holds, counted in `held` below.
+    std::size_t held;
+    std::size_t unused;
 };
-static_assert(sizeof(Head) == 16);
+static_assert(sizeof(Head) % 16 == 0);
+
+// The pages of mappings that documents hold (see heldBytes).
+std::atomic<std::size_t> held { 0 };
+
+void letGoHeld(Head* head)
+{
+    held.fetch_sub(std::exchange(head->held, 0), std::memory_order_relaxed);
+}
 
 // A kept block far larger than a reply needs is let go rather than held on
 // for ordinary replies after one very large one.
@@ -71,7 +85,7 @@ void* mapped(std::size_t bytes)
     // The advice comes before the first write.
     os::adviseHugePages(at, length);
     auto* head = static_cast<Head*>(at);
-    *head = { length, length - sizeof(Head) };
+    *head = { length, length - sizeof(Head), 0, 0 };
     return head + 1;
 }
 
@@ -81,16 +95,18 @@ void* remapped(Head* head, std::size_t bytes)
     std::size_t length = mappingFor(bytes);
     if (!length)
         return nullptr;
+    letGoHeld(head);
     void* at = ::mremap(head, head->mapped, length, MREMAP_MAYMOVE);
     if (at == MAP_FAILED)
         return nullptr;
     auto* moved = static_cast<Head*>(at);
-    *moved = { length, length - sizeof(Head) };
+    *moved = { length, length - sizeof(Head), 0, 0 };
     return moved + 1;
 }
 
 void unmap(Head* head)
 {
+    letGoHeld(head);
     ::munmap(head, head->mapped);
 }
 
@@ -102,7 +118,7 @@ void* take(Kind kind, std::size_t bytes) noexcept
         auto* head = static_cast<Head*>(std::malloc(bytes + sizeof(Head)));
         if (!head)
             return nullptr;
-        *head = { 0, bytes };
+        *head = { 0, bytes, 0, 0 };
         return head + 1;
     }
     if (void* block = keptOf(kind).exchange(nullptr, std::memory_order_acq_rel)) {
@@ -152,6 +168,9 @@ void* cut(void* block, std::size_t bytes) noexcept
         auto end = reinterpret_cast<std::uintptr_t>(head) + head->mapped;
         if (from < end)
             ::madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
+        letGoHeld(head);
+        head->held = std::min<std::size_t>(from - reinterpret_cast<std::uintptr_t>(head), head->mapped);
+        held.fetch_add(head->held, std::memory_order_relaxed);
         return block;
     }
     if (bytes >= head->room)
@@ -173,9 +192,16 @@ void give(Kind kind, void* block) noexcept
         std::free(head);
         return;
     }
+    // A block kept for the next reply is idle: no document holds it.
+    letGoHeld(head);
     void* none = nullptr;
     if (!keptOf(kind).compare_exchange_strong(none, block, std::memory_order_acq_rel))
         unmap(head);
+}
+
+std::size_t heldBytes() noexcept
+{
+    return held.load(std::memory_order_relaxed);
 }
 
 std::size_t room(const void* block) noexcept

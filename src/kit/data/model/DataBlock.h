@@ -41,4 +41,9 @@ void give(Kind kind, void* block) noexcept;
 // The room the block has, `bytes` or more.
 std::size_t room(const void* block) noexcept;
 
+// The pages of large blocks that documents hold, up to what each uses, head
+// included: the memory of large documents, which the heap does not count.
+// Blocks kept for the next reply and those a reader writes are not counted.
+std::size_t heldBytes() noexcept;
+
 } // namespace DataBlock

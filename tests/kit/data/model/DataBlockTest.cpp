@@ -109,4 +109,31 @@ TEST(DataBlockTest, ABlockGivenUpIsTakenOnceByItsKind)
     DataBlock::give(DataBlock::Kind::Tape, nullptr);
 }
 
+// A large block counts the pages a document holds of it, from the cut that
+// hands it over until it is given up, and no longer than that.
+TEST(DataBlockTest, ALargeBlockCountsThePagesItsDocumentHolds)
+{
+    const std::size_t before = DataBlock::heldBytes();
+    void* block = DataBlock::take(DataBlock::Kind::Tape, 1u << 20);
+    ASSERT_NE(block, nullptr);
+    fill(block, 1u << 20, 3);
+    EXPECT_EQ(DataBlock::heldBytes(), before); // a reader's, not yet a document's
+
+    block = DataBlock::cut(block, 300000);
+    EXPECT_GE(DataBlock::heldBytes(), before + 300000);
+    EXPECT_LE(DataBlock::heldBytes(), before + 300000 + 2 * 4096);
+    // Cut again to less: counted once, at its new size.
+    block = DataBlock::cut(block, 100000);
+    EXPECT_GE(DataBlock::heldBytes(), before + 100000);
+    EXPECT_LE(DataBlock::heldBytes(), before + 100000 + 2 * 4096);
+    EXPECT_EQ(firstWrong(block, 100000, 3), 100000u);
+
+    DataBlock::give(DataBlock::Kind::Tape, block);
+    EXPECT_EQ(DataBlock::heldBytes(), before);
+    // A small block is the heap's to count.
+    void* small = DataBlock::cut(DataBlock::take(DataBlock::Kind::Texts, 1000), 500);
+    EXPECT_EQ(DataBlock::heldBytes(), before);
+    DataBlock::give(DataBlock::Kind::Texts, small);
+}
+
 } // namespace
