@@ -104,6 +104,17 @@ void* remapped(Head* head, std::size_t bytes)
     return moved + 1;
 }
 
+// A heap block with room for `bytes`, moved by the allocator if need be;
+// null when it declines, the block then left as it was.
+void* reallocated(Head* head, std::size_t bytes)
+{
+    auto* moved = static_cast<Head*>(std::realloc(head, bytes + sizeof(Head)));
+    if (!moved)
+        return nullptr;
+    moved->room = bytes;
+    return moved + 1;
+}
+
 void unmap(Head* head)
 {
     letGoHeld(head);
@@ -149,11 +160,7 @@ void* grow(void* block, std::size_t kept, std::size_t bytes) noexcept
         std::free(head);
         return larger;
     }
-    auto* larger = static_cast<Head*>(std::realloc(head, bytes + sizeof(Head)));
-    if (!larger)
-        return nullptr;
-    larger->room = bytes;
-    return larger + 1;
+    return reallocated(head, bytes);
 }
 
 void* cut(void* block, std::size_t bytes) noexcept
@@ -176,11 +183,8 @@ void* cut(void* block, std::size_t bytes) noexcept
     if (bytes >= head->room)
         return block;
     // Should the allocator decline, the larger block serves as well.
-    auto* smaller = static_cast<Head*>(std::realloc(head, bytes + sizeof(Head)));
-    if (!smaller)
-        return block;
-    smaller->room = bytes;
-    return smaller + 1;
+    void* smaller = reallocated(head, bytes);
+    return smaller ? smaller : block;
 }
 
 void give(Kind kind, void* block) noexcept
