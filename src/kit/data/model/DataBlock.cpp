@@ -104,17 +104,6 @@ void* remapped(Head* head, std::size_t bytes)
     return moved + 1;
 }
 
-// A heap block with room for `bytes`, moved by the allocator if need be;
-// null when it declines, the block then left as it was.
-void* reallocated(Head* head, std::size_t bytes)
-{
-    auto* moved = static_cast<Head*>(std::realloc(head, bytes + sizeof(Head)));
-    if (!moved)
-        return nullptr;
-    moved->room = bytes;
-    return moved + 1;
-}
-
 void unmap(Head* head)
 {
     letGoHeld(head);
@@ -145,22 +134,21 @@ void* take(Kind kind, std::size_t bytes) noexcept
     return mapped(bytes);
 }
 
-void* grow(void* block, std::size_t kept, std::size_t bytes) noexcept
+void* grow(Kind kind, void* block, std::size_t kept, std::size_t bytes) noexcept
 {
     Head* head = headOf(block);
     if (head->room >= bytes)
         return block;
     if (head->mapped)
         return remapped(head, bytes);
-    if (bytes + sizeof(Head) >= kMappedFrom) {
-        void* larger = mapped(bytes);
-        if (!larger)
-            return nullptr;
-        std::memcpy(larger, block, kept);
-        std::free(head);
-        return larger;
-    }
-    return reallocated(head, bytes);
+    // Only what is kept is copied (realloc would copy the whole block, most
+    // of it maybe never written).
+    void* larger = take(kind, bytes);
+    if (!larger)
+        return nullptr;
+    std::memcpy(larger, block, std::min(kept, head->room));
+    give(kind, block);
+    return larger;
 }
 
 void* cut(void* block, std::size_t bytes) noexcept
@@ -183,8 +171,11 @@ void* cut(void* block, std::size_t bytes) noexcept
     if (bytes >= head->room)
         return block;
     // Should the allocator decline, the larger block serves as well.
-    void* smaller = reallocated(head, bytes);
-    return smaller ? smaller : block;
+    auto* smaller = static_cast<Head*>(std::realloc(head, bytes + sizeof(Head)));
+    if (!smaller)
+        return block;
+    smaller->room = bytes;
+    return smaller + 1;
 }
 
 void give(Kind kind, void* block) noexcept

@@ -25,9 +25,10 @@ constexpr std::size_t kMappedFrom = 128u << 10;
 // memory runs out.
 void* take(Kind kind, std::size_t bytes) noexcept;
 
-// The block with room for `bytes`, its first `kept` bytes as they were; it
-// may move. Null when memory runs out, the block then left as it was.
-void* grow(void* block, std::size_t kept, std::size_t bytes) noexcept;
+// The block, of that kind, with room for `bytes`, its first `kept` bytes as
+// they were; it may move. Null when memory runs out, the block then left as
+// it was.
+void* grow(Kind kind, void* block, std::size_t kept, std::size_t bytes) noexcept;
 
 // Lets what lies past the first `bytes` go; answers the block, which may
 // move (a small one, cut down on the heap) or stay (a large one, whose pages

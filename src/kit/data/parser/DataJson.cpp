@@ -685,7 +685,7 @@ private:
             // Nothing held is moved when there is nothing to keep.
             void* bigger = nullptr;
             if (size_) {
-                bigger = DataBlock::grow(data_, size_, capacity);
+                bigger = DataBlock::grow(DataBlock::Kind::Texts, data_, size_, capacity);
             } else {
                 bigger = DataBlock::take(DataBlock::Kind::Texts, capacity);
                 if (bigger)
@@ -745,15 +745,15 @@ private:
         static constexpr std::size_t kMostWords = std::numeric_limits<std::size_t>::max() / sizeof(std::uint64_t) / 2;
 
         // Room for more words, the words written so far kept (a large block
-        // grows where it lies or moves whole; only those are copied
-        // otherwise).
+        // grows where it lies or moves whole; otherwise only those are
+        // copied).
         void enlarge(std::size_t words, std::size_t written)
         {
             std::size_t capacity = std::max(words, capacity_ + capacity_ / 2);
             if (capacity > kMostWords)
                 throw std::bad_alloc();
-            void* block = DataBlock::grow(
-                block_, (kHead + written) * sizeof(std::uint64_t), (kHead + capacity) * sizeof(std::uint64_t));
+            void* block = DataBlock::grow(DataBlock::Kind::Tape, block_, (kHead + written) * sizeof(std::uint64_t),
+                (kHead + capacity) * sizeof(std::uint64_t));
             if (!block)
                 throw std::bad_alloc();
             adopt(block);

@@ -58,7 +58,7 @@ TEST(DataBlockTest, BlocksHoldWhatIsWrittenThroughGrowingAndCutting)
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
             fill(block, sizes.first, 7);
 
-            block = DataBlock::grow(block, sizes.first, sizes.grown);
+            block = DataBlock::grow(kind, block, sizes.first, sizes.grown);
             ASSERT_NE(block, nullptr);
             EXPECT_GE(DataBlock::room(block), sizes.grown);
             EXPECT_EQ(firstWrong(block, sizes.first, 7), sizes.first);
