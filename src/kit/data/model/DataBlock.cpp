@@ -40,6 +40,11 @@ void letGoHeld(Head* head)
     held.fetch_sub(std::exchange(head->held, 0), std::memory_order_relaxed);
 }
 
+// Past what a document uses, a tail up to this size stays with it as it is:
+// handing its pages back costs a call to the system on every reply, and a
+// tail seldom holds pages some earlier, larger reply wrote.
+constexpr std::size_t kKeptTailMost = 1u << 20;
+
 // A kept block far larger than a reply needs is let go rather than held on
 // for ordinary replies after one very large one.
 constexpr std::size_t kOversizedFrom = 16u << 20;
@@ -155,13 +160,13 @@ void* cut(void* block, std::size_t bytes) noexcept
 {
     Head* head = headOf(block);
     if (head->mapped) {
-        // The block stays as large as it is, to be written again; only the
-        // pages past what is used, written by some earlier reply or not,
-        // are handed back.
+        // The block stays as large as it is, to be written again; the pages
+        // past what is used, written by some earlier reply or not, are
+        // handed back when they are more than a short tail.
         std::size_t page = pageSize();
         auto from = (reinterpret_cast<std::uintptr_t>(block) + bytes + page - 1) / page * page;
         auto end = reinterpret_cast<std::uintptr_t>(head) + head->mapped;
-        if (from < end)
+        if (from + kKeptTailMost < end)
             ::madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
         letGoHeld(head);
         head->held = std::min<std::size_t>(from - reinterpret_cast<std::uintptr_t>(head), head->mapped);

@@ -6,9 +6,10 @@
 // document: the tape (behind the document's head) and the texts.
 //
 // A large block is a mapping of its own. It keeps its size for its whole
-// life: a document lets the pages past what it uses go rather than moving
-// or cutting the block, and when the document goes the block is kept, one
-// of each kind, for the next reply to be written into. Its pages are then
+// life: a document lets the pages past what it uses go (all but a tail of
+// up to a megabyte) rather than moving or cutting the block, and when the
+// document goes the block is kept, one of each kind, for the next reply to
+// be written into. Its pages are then
 // in place already, where a new block that large would be mapped afresh and
 // every page of it would fault in as it is first written (and a reply copied
 // out of the reader's own blocks would be written twice). Smaller blocks come
