@@ -109,13 +109,11 @@ void WebPageLoader::install()
         HttpTransfer::Request get;
         get.url = request.url;
         get.timeoutSeconds = 30;
-        // The page keeps only its first bytes, whatever arrives.
-        get.maxBodyBytes = HttpTransfer::kNoBodyCap;
+        // A page past the cap is not a page: the transfer stops there and the
+        // load fails at once, rather than reading on until the time-out.
+        get.maxBodyBytes = kMaxBodyBytes;
         HttpTransfer::Handlers handlers;
-        handlers.data = [body](std::string chunk) {
-            if (body->size() < kMaxBodyBytes)
-                body->append(chunk, 0, kMaxBodyBytes - body->size());
-        };
+        handlers.data = [body](std::string chunk) { body->append(chunk); };
         handlers.complete = [body, done](const std::optional<HttpError>& error) {
             if (error) {
                 done(std::nullopt, { int(error->code), error->localizedDescription });

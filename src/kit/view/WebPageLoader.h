@@ -9,7 +9,7 @@
 // and reads a title and plain text out of each for the desktop web view.
 class WebPageLoader {
 public:
-    // Bodies above this are cut off before reading (a page is text, not a download).
+    // A body above this fails the load as too large (a page is text, not a download).
     static constexpr std::size_t kMaxBodyBytes = 2 * 1024 * 1024;
     // The text shown is cut here, at a character boundary.
     static constexpr std::size_t kMaxTextBytes = 20000;

@@ -47,6 +47,15 @@ protected:
     {
         server_.reply("/notice", "<title>晨检须知</title><body>七点半到校</body>", 200, "text/html");
         server_.reply("/gone", "", 404, "text/html");
+        // A page with no length that never ends, until the reader hangs up.
+        server_.server().Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/html", [](std::size_t offset, httplib::DataSink& sink) {
+                const std::string block(64 * 1024, 'x');
+                if (offset == 0)
+                    sink.write("<title>endless</title><body>", 28);
+                return offset < 64u * 1024 * 1024 && sink.write(block.data(), block.size());
+            });
+        });
         server_.start();
         WebPageLoader::install();
         view_->setDelegate(delegate_);
@@ -73,6 +82,18 @@ TEST_F(WebPageLoaderTest, AFailedFetchReachesTheDelegate)
     ASSERT_TRUE(delegate_->error);
     EXPECT_EQ(delegate_->error->code, 404);
     EXPECT_EQ(delegate_->finished, 0);
+}
+
+// The reader stops at the cap and the load fails there, well before the
+// transfer's time-out (the loop's wait is far shorter).
+TEST_F(WebPageLoaderTest, APagePastTheCapFailsAtTheCap)
+{
+    view_->loadRequest({ server_.url("/endless") });
+    ASSERT_TRUE(runUntil([&] { return delegate_->finished > 0 || delegate_->error; }, 8.0));
+    ASSERT_TRUE(delegate_->error);
+    EXPECT_EQ(delegate_->error->code, -1103);
+    EXPECT_EQ(delegate_->finished, 0);
+    EXPECT_EQ(view_->page().title, "");
 }
 
 } // namespace

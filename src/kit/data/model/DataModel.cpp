@@ -9,6 +9,7 @@ DataValue DataModel::convertToJSONObject(const DataValue& value)
     switch (value.kind()) {
     case DataValue::Kind::String:
     case DataValue::Kind::Integer:
+    case DataValue::Kind::Unsigned:
     case DataValue::Kind::Double:
     case DataValue::Kind::Boolean:
         return value;

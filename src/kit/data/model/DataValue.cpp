@@ -49,7 +49,7 @@ DataValue::DataValue(DataObject object)
 bool DataValue::isNumber() const
 {
     auto k = kind();
-    return k == Kind::Integer || k == Kind::Double || k == Kind::Boolean;
+    return k == Kind::Integer || k == Kind::Unsigned || k == Kind::Double || k == Kind::Boolean;
 }
 
 DataItemPtr DataValue::item() const&
@@ -110,6 +110,8 @@ std::string DataValue::asString() const
         return std::get<DataText>(value_).str();
     case Kind::Integer:
         return std::to_string(std::get<std::int64_t>(value_));
+    case Kind::Unsigned:
+        return std::to_string(std::get<std::uint64_t>(value_));
     case Kind::Double:
         return DataValueText::fromDouble(std::get<double>(value_));
     case Kind::Boolean:
@@ -134,6 +136,9 @@ std::int64_t DataValue::asLong() const
     switch (kind()) {
     case Kind::Integer:
         return std::get<std::int64_t>(value_);
+    case Kind::Unsigned:
+        // Only integers above the signed range are held unsigned.
+        return std::numeric_limits<std::int64_t>::max();
     case Kind::Double:
         return saturate<std::int64_t>(std::get<double>(value_));
     case Kind::Boolean:
@@ -157,6 +162,8 @@ double DataValue::asDouble() const
     switch (kind()) {
     case Kind::Integer:
         return static_cast<double>(std::get<std::int64_t>(value_));
+    case Kind::Unsigned:
+        return static_cast<double>(std::get<std::uint64_t>(value_));
     case Kind::Double:
         return std::get<double>(value_);
     case Kind::Boolean:
@@ -173,6 +180,8 @@ bool DataValue::asBool() const
     switch (kind()) {
     case Kind::Integer:
         return std::get<std::int64_t>(value_) != 0;
+    case Kind::Unsigned:
+        return true;
     case Kind::Double:
         return std::get<double>(value_) != 0.0;
     case Kind::Boolean:
@@ -187,6 +196,12 @@ bool DataValue::asBool() const
 bool DataValue::equals(const DataValue& other) const
 {
     if (isNumber() && other.isNumber()) {
+        // An unsigned integer lies above every signed one: it equals only
+        // itself, or a double of its value.
+        if (kind() == Kind::Unsigned && other.kind() == Kind::Unsigned)
+            return value_ == other.value_;
+        if (kind() == Kind::Unsigned || other.kind() == Kind::Unsigned)
+            return (kind() == Kind::Double || other.kind() == Kind::Double) && asDouble() == other.asDouble();
         if (kind() != Kind::Double && other.kind() != Kind::Double)
             return asLong() == other.asLong();
         return asDouble() == other.asDouble();

@@ -67,13 +67,14 @@ private:
 // double, a boolean, the null marker, binary data, a nested record, list
 // or reply, or an object of the app's own (DataObject). Texts are UTF-8
 // (DataText: a copy shares the characters). Integers of every width are held
-// as 64 bits. Binary data is held boxed and shared: it is never changed in
+// as 64 bits: signed, and unsigned only above the signed range, so such an
+// integer (an id of 20 digits) keeps every digit. Binary data is held boxed and shared: it is never changed in
 // place. A value takes 24 bytes.
 class DataValue {
 public:
-    enum class Kind { Nil, String, Integer, Double, Boolean, Null, Bytes, Item, Array, Result, Object };
+    enum class Kind { Nil, String, Integer, Double, Boolean, Null, Bytes, Item, Array, Result, Object, Unsigned };
     using Variant = std::variant<std::monostate, DataText, std::int64_t, double, bool, DataNull,
-        std::shared_ptr<const DataBytes>, DataItemPtr, DataItemArrayPtr, DataResultPtr, DataObject>;
+        std::shared_ptr<const DataBytes>, DataItemPtr, DataItemArrayPtr, DataResultPtr, DataObject, std::uint64_t>;
 
     DataValue() = default;
     DataValue(std::nullptr_t) { }
@@ -178,7 +179,7 @@ private:
     {
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
             if (number > static_cast<T>(INT64_MAX))
-                return static_cast<double>(number);
+                return static_cast<std::uint64_t>(number);
         }
         return static_cast<std::int64_t>(number);
     }

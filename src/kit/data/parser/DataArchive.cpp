@@ -50,6 +50,10 @@ public:
             out_.push_back('I');
             fixed(static_cast<std::uint64_t>(std::get<std::int64_t>(v.variant())));
             return;
+        case DataValue::Kind::Unsigned:
+            out_.push_back('U');
+            fixed(std::get<std::uint64_t>(v.variant()));
+            return;
         case DataValue::Kind::Double:
             out_.push_back('F');
             fixed(std::bit_cast<std::uint64_t>(std::get<double>(v.variant())));
@@ -172,6 +176,13 @@ public:
             if (!n)
                 return std::nullopt;
             return DataValue(static_cast<std::int64_t>(*n));
+        }
+        case 'U': {
+            // Only integers above the signed range are written unsigned.
+            auto n = fixed();
+            if (!n || *n <= static_cast<std::uint64_t>(INT64_MAX))
+                return std::nullopt;
+            return DataValue(*n);
         }
         case 'F': {
             auto n = fixed();

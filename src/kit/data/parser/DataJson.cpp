@@ -1064,6 +1064,9 @@ bool toJson(const DataValue& value, Json& out, int depth)
     case DataValue::Kind::Integer:
         out = std::get<std::int64_t>(value.variant());
         return true;
+    case DataValue::Kind::Unsigned:
+        out = std::get<std::uint64_t>(value.variant());
+        return true;
     case DataValue::Kind::Double: {
         double d = std::get<double>(value.variant());
         if (!std::isfinite(d))

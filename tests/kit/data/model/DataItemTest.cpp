@@ -151,7 +151,10 @@ TEST_F(DataItemTest, JsonBecomesATreeOfRecordsAndLists)
     ASSERT_TRUE(b->getItem(1));
     EXPECT_EQ(b->getItem(1)->getString("c"), "d");
     EXPECT_EQ(item->getObject("n").kind(), DataValue::Kind::Null);
-    EXPECT_EQ(item->getObject("u").kind(), DataValue::Kind::Double);
+    // Above the signed range an integer keeps every digit.
+    EXPECT_EQ(item->getObject("u").kind(), DataValue::Kind::Unsigned);
+    EXPECT_EQ(item->getString("u"), "18446744073709551615");
+    EXPECT_EQ(item->getLong("u"), INT64_MAX);
     EXPECT_EQ(item->getString("a2"), "y");
 }
 
@@ -300,6 +303,7 @@ TEST_F(DataItemTest, ArchiveRoundTripsEveryKind)
         { "s", "中文" },
         { "i", std::int64_t { -5 } },
         { "d", 2.25 },
+        { "u", std::uint64_t { 12345678901234567890u } },
         { "b", true },
         { "null", DataNull {} },
         { "data", DataBytes { 0, 255, 7 } },
@@ -311,6 +315,8 @@ TEST_F(DataItemTest, ArchiveRoundTripsEveryKind)
     EXPECT_TRUE(back->equals(item));
     EXPECT_EQ(back->getObject("i").kind(), DataValue::Kind::Integer);
     EXPECT_EQ(back->getObject("b").kind(), DataValue::Kind::Boolean);
+    EXPECT_EQ(back->getObject("u").kind(), DataValue::Kind::Unsigned);
+    EXPECT_EQ(back->getString("u"), "12345678901234567890");
     EXPECT_EQ(*back->getObject("data").bytes(), (DataBytes { 0, 255, 7 }));
     ASSERT_TRUE(back->getObject("reply").result());
     EXPECT_TRUE(back->getObject("reply").result()->equals(result));

@@ -43,8 +43,9 @@ TEST_F(DataResultTest, ReadsTheEnvelopeKeys)
 }
 
 // A number past what 64-bit integers and doubles hold spoils only itself: an
-// integer past 64 bits reads as the nearest double, a number past the double
-// range keeps its text; the rest of the reply reads.
+// integer above the signed range keeps every digit up to 2^64-1, one past 64
+// bits reads as the nearest double, a number past the double range keeps its
+// text; the rest of the reply reads.
 TEST_F(DataResultTest, NumbersPastTheirRangeKeepTheRestOfTheReply)
 {
     static const std::string nines(400, '9');
@@ -57,6 +58,9 @@ TEST_F(DataResultTest, NumbersPastTheirRangeKeepTheRestOfTheReply)
         { "100000000000000000000", DataValue::Kind::Double, 1e20, "" },
         { "-100000000000000000000", DataValue::Kind::Double, -1e20, "" },
         { "18446744073709551616", DataValue::Kind::Double, 18446744073709551616.0, "" },
+        { "12345678901234567890", DataValue::Kind::Unsigned, 0, "12345678901234567890" },
+        { "9223372036854775808", DataValue::Kind::Unsigned, 0, "9223372036854775808" },
+        { "18446744073709551615", DataValue::Kind::Unsigned, 0, "18446744073709551615" },
         { "1e999", DataValue::Kind::String, 0, "1e999" },
         { "-1.5E+400", DataValue::Kind::String, 0, "-1.5E+400" },
         { nines.c_str(), DataValue::Kind::String, 0, nullptr },
@@ -78,6 +82,9 @@ TEST_F(DataResultTest, NumbersPastTheirRangeKeepTheRestOfTheReply)
             EXPECT_DOUBLE_EQ(data->getDouble("big"), c.asDouble);
         else
             EXPECT_EQ(data->getString("big"), c.asText ? c.asText : number);
+        if (c.kind == DataValue::Kind::Unsigned)
+            EXPECT_NE(data->toJSONString().find("\"big\": " + number + ","), std::string::npos)
+                << "written back whole: " << data->toJSONString();
         ASSERT_EQ(r->getItemsCount(), 2u);
         EXPECT_EQ(r->getItem(1)->getInt("n"), 2);
     }

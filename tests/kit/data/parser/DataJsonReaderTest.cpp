@@ -78,6 +78,8 @@ std::string readerTestShown(const DataValue& value)
         return "text \"" + readerTestLiteral(*value.string(), 60) + "\"";
     case DataValue::Kind::Integer:
         return "integer " + std::to_string(std::get<std::int64_t>(value.variant()));
+    case DataValue::Kind::Unsigned:
+        return "unsigned " + std::to_string(std::get<std::uint64_t>(value.variant()));
     case DataValue::Kind::Double: {
         char printed[40];
         std::snprintf(printed, sizeof printed, "double %.17g", std::get<double>(value.variant()));
@@ -231,7 +233,7 @@ bool mustRead(std::string_view text)
 // --- Comparing --------------------------------------------------------------
 
 // The value a record holds for a plain JSON value as simdjson reads it (an
-// integer past the signed 64-bit range is held as a double).
+// integer past the signed 64-bit range is held unsigned, every digit kept).
 DataValue plainValueOf(simdjson::dom::element element)
 {
     using Type = simdjson::dom::element_type;
@@ -265,6 +267,9 @@ std::string plainDifference(const DataValue& ours, const DataValue& expected)
             break;
         case DataValue::Kind::Integer:
             same = std::get<std::int64_t>(ours.variant()) == std::get<std::int64_t>(expected.variant());
+            break;
+        case DataValue::Kind::Unsigned:
+            same = std::get<std::uint64_t>(ours.variant()) == std::get<std::uint64_t>(expected.variant());
             break;
         case DataValue::Kind::Double:
             same = std::bit_cast<std::uint64_t>(std::get<double>(ours.variant()))
