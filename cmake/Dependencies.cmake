@@ -19,6 +19,8 @@ find_package(JPEG REQUIRED)
 # Playback (libmpv) and encoding (FFmpeg), behind the platform's media interfaces.
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+# The desktop's secret store (the Secret Service), for the install's credential key.
+pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network)
 find_package(Qt6 QUIET COMPONENTS Multimedia)
 # The in-app web pages' engine; without it web views show pages as text.

@@ -426,6 +426,9 @@ int main(int argc, char** argv)
             : os::Paths::underRoot(flags.dataDir, QM_RESOURCES_DIR),
         std::make_shared<os::SteadyClock>() };
     os::Environment env(std::move(envOptions));
+    // The desktop install keeps its credential key in the desktop's secret
+    // store where one answers; a run under a root folder keeps it there.
+    AppSettings::current().useSecretService = flags.dataDir.empty();
     // The page in front, for the kit's folders below kit/app and the layers above.
     AppControllers::installAsPresenter();
     for (const auto& [name, value] : flags.settings) {

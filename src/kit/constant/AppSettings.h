@@ -87,7 +87,14 @@ public:
     // 13 bytes, a zero byte and zero filling make the 24-byte key).
     std::string localCipherKey = "7-92.385816-5";
     // [local-cipher-vector] Its vector: the first 8 bytes of this text.
+    // Credentials are written under the install's own key (InstallKey); this
+    // key and vector only read values an older install wrote, once.
     std::string localCipherVector = "Tam Qurelvotikaxin bemplor Yo Nustrafeg eWA Zyp";
+    // The install's credential key is kept in the desktop's secret store
+    // (the Secret Service) when one answers on the session bus. Set by the
+    // app's desktop run; a run under one root folder (tests, --data-dir)
+    // keeps it in a file of its config folder.
+    bool useSecretService = false;
     // [wechat-app-id], [qq-app-id], [analytics-app-key], [push-app-id], [push-app-key]
     std::string wechatAppId = "wx-quillmere-placeholder";
     // [parent-wechat-app-id] The WeChat id of the parents' edition.

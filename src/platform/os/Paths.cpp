@@ -6,11 +6,13 @@
 
 namespace os {
 
-Paths::Paths(std::string documents, std::string caches, std::string temporary, std::string resources)
+Paths::Paths(
+    std::string documents, std::string caches, std::string temporary, std::string resources, std::string config)
     : documents_(std::move(documents))
     , caches_(std::move(caches))
     , temporary_(std::move(temporary))
     , resources_(std::move(resources))
+    , config_(std::move(config))
 {
 }
 
@@ -32,12 +34,15 @@ Paths Paths::desktop(const std::string& appName, const std::string& resources)
     std::string tmp = env("TMPDIR");
     if (tmp.empty())
         tmp = "/tmp";
-    return Paths(data + "/" + appName, cache + "/" + appName, tmp + "/" + appName, resources);
+    std::string config = env("XDG_CONFIG_HOME");
+    if (config.empty())
+        config = home + "/.config";
+    return Paths(data + "/" + appName, cache + "/" + appName, tmp + "/" + appName, resources, config + "/" + appName);
 }
 
 Paths Paths::underRoot(const std::string& root, const std::string& resources)
 {
-    return Paths(root + "/Documents", root + "/Caches", root + "/tmp", resources);
+    return Paths(root + "/Documents", root + "/Caches", root + "/tmp", resources, root + "/Config");
 }
 
 std::string Paths::documents() const
@@ -50,6 +55,13 @@ std::string Paths::caches() const
 {
     file::makeDirectories(caches_);
     return caches_;
+}
+
+std::string Paths::config() const
+{
+    if (!config_.empty())
+        file::makeDirectories(config_);
+    return config_;
 }
 
 std::string Paths::temporary() const

@@ -5,10 +5,13 @@
 namespace os {
 
 // The app's folders: documents (XDG data), caches (XDG cache), temporary
-// files and the packaged resources. Tests point all of them at a fresh root.
+// files, settings of this install (XDG config, apart from the data so a
+// copied data folder leaves them behind) and the packaged resources. Tests
+// point all of them at a fresh root.
 class Paths {
 public:
-    Paths(std::string documents, std::string caches, std::string temporary, std::string resources);
+    Paths(std::string documents, std::string caches, std::string temporary, std::string resources,
+        std::string config = {});
     // The XDG folders of the app named `appName`, and `resources` as given.
     static Paths desktop(const std::string& appName, const std::string& resources);
     // Everything under one root folder (tests, --data-dir).
@@ -18,6 +21,8 @@ public:
     std::string documents() const;
     std::string caches() const;
     std::string temporary() const;
+    // "" when the paths name no config folder.
+    std::string config() const;
     const std::string& resources() const { return resources_; }
 
     void setResources(std::string resources) { resources_ = std::move(resources); }
@@ -27,6 +32,7 @@ private:
     std::string caches_;
     std::string temporary_;
     std::string resources_;
+    std::string config_;
 };
 
 } // namespace os

@@ -8,7 +8,7 @@
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/constant/AppGlobals.h"
-#include "kit/data/encrypt/DesEncrypt.h"
+#include "kit/data/encrypt/CredentialCipher.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/db/DataDBKvPair.h"
@@ -94,17 +94,36 @@ private:
     int busyTimeoutMs_;
 };
 
+// Credentials are enciphered under the install's own key; without a key
+// nothing is stored (never the value in the clear).
 void storeEnciphered(const std::string& value, const char* key)
 {
-    store()->setString(SimpleDesEncryptString(value), key);
+    auto sealed = CredentialCipher::encipher(value, key);
+    if (!sealed) {
+        store()->removeAllByKey(key);
+        return;
+    }
+    store()->setString(*sealed, key);
 }
 
-std::string storedDeciphered(const char* key)
+// The credential under `key`; "" when none is stored or it does not read
+// here (another install's, or its key was lost: signed out). A value an
+// older install wrote under the built-in key is stored again under this
+// install's key, so it is read with the old key once.
+std::string storedDeciphered(const char* key, bool* migrated = nullptr)
 {
     std::string stored = store()->getString(key);
     if (stored.empty())
         return {};
-    return SimpleDesDecryptString(stored).value_or("");
+    CredentialCipher::Read read = CredentialCipher::decipher(stored, key);
+    if (!read.plain)
+        return {};
+    if (read.legacy) {
+        storeEnciphered(*read.plain, key);
+        if (migrated)
+            *migrated = true;
+    }
+    return *read.plain;
 }
 
 // The record stored as JSON text under the key; an empty record when none.
@@ -197,11 +216,27 @@ bool UserInfo::readStore()
     bool logined = typed->getBool(kHasLogined);
     DataItemPtr user = storedRecord(kUserInfo);
     DataItemPtr appended = storedRecord(kAppendInfo);
-    std::string id = storedDeciphered(kUserId);
-    std::string token = storedDeciphered(kUserToken);
+    bool migrated = false;
+    std::string id = storedDeciphered(kUserId, &migrated);
+    std::string token = storedDeciphered(kUserToken, &migrated);
     if (!reads.answered()) {
         writeLog("session: the core store cannot be read yet");
         return false;
+    }
+    // The sign-in name and password an older install wrote move to this
+    // install's key too, and no copy under the built-in key stays in the file.
+    storedDeciphered(kName, &migrated);
+    storedDeciphered(kPass, &migrated);
+    // A token that is stored but does not read (a data folder from another
+    // install, a lost key) leaves the user signed out.
+    const bool unreadable = token.empty() && !typed->getString(kUserToken).empty();
+    if (unreadable)
+        writeLog("session: the stored sign-in does not read with this install's key; signed out");
+    if (migrated) {
+        if (auto db = typed->dbKvPair()) {
+            db->compressDB();
+            db->checkpoint();
+        }
     }
 
     // Records of older versions carry the token in the clear: it moves to
@@ -222,7 +257,7 @@ bool UserInfo::readStore()
         }
     }
 
-    hasLogined_ = logined;
+    hasLogined_ = logined && !unreadable;
     userItem_ = user;
     userItem_->append(appended);
     if (!token.empty())

@@ -9,6 +9,9 @@
 #include "kit/app/AppUtil.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/data/encrypt/DesEncrypt.h"
+#include "kit/data/encrypt/DesktopSecretStore.h"
+#include "kit/data/encrypt/InstallKey.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/db/AppCoreInfo.h"
@@ -23,6 +26,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -180,6 +185,140 @@ TEST_F(UserInfoTest, OldRecordWithAClearTokenIsReadOnceAndRewritten)
         restart();
         EXPECT_EQ(UserInfo::userToken(), token) << "the enciphered copy carries the session on";
         UserInfo::setUserLogout();
+    }
+}
+
+// The credentials are enciphered under a key of this install, kept in its
+// config folder (0600), not in the data folder: the data folder copied into
+// another install (its own config folder) gives none of them back there,
+// while this install still reads them.
+TEST_F(UserInfoTest, ADataFolderCopiedToAnotherInstallGivesNoSecretBack)
+{
+    recordLogin("u7", "tok-copied-5e6f");
+    AppCoreInfo::getCoreDB()->checkpoint();
+    const std::string keyFile = InstallKey::filePath();
+    EXPECT_EQ(keyFile, root() + "/Config/install-key");
+    EXPECT_EQ(testing_support::fileMode(keyFile), 0600u);
+    EXPECT_EQ(InstallKey::place(), InstallKey::Place::File);
+    for (const char* secret : { "13800000001", "qm123456", "tok-copied-5e6f" })
+        EXPECT_EQ(testing_support::filesHolding(root(), secret), std::vector<std::string> {}) << secret;
+
+    // The other install: its own root (config folder included), the data
+    // folder copied in before it starts.
+    testing_support::TempDir otherRoot;
+    std::filesystem::copy(root() + "/Documents", otherRoot.path() + "/Documents",
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    os::Environment& first = env();
+    {
+        os::Environment other(os::Environment::Options {
+            os::Paths::underRoot(otherRoot.path(), first.paths().resources()), std::make_shared<os::VirtualClock>() });
+        other.makeCurrent();
+        EXPECT_EQ(UserInfo::nickName(), "王园长") << "the copied store is read";
+        EXPECT_FALSE(UserInfo::hasLogined());
+        EXPECT_EQ(UserInfo::userId(), "");
+        EXPECT_EQ(UserInfo::userToken(), "");
+        EXPECT_EQ(UserInfo::userName(), "");
+        EXPECT_EQ(UserInfo::userPass(), "");
+        EXPECT_NE(InstallKey::filePath(), keyFile);
+    }
+    first.makeCurrent();
+
+    restart();
+    EXPECT_TRUE(UserInfo::hasLogined());
+    EXPECT_EQ(UserInfo::userToken(), "tok-copied-5e6f");
+    EXPECT_EQ(UserInfo::userPass(), "qm123456");
+}
+
+// Values an older install wrote under the built-in key are read once with
+// it and stored again under this install's key; no copy under the built-in
+// key is left in the files.
+TEST_F(UserInfoTest, CredentialsOfAnOlderInstallMoveToThisInstallsKeyOnce)
+{
+    const std::pair<const char*, const char*> old[]
+        = { { "NAME", "13800000002" }, { "PASS", "old-pass-77" }, { "userId", "u5" }, { "userToken", "old-tok-88" } };
+    std::vector<std::string> legacy;
+    for (const auto& [key, plain] : old) {
+        legacy.push_back(*SimpleDesEncryptString(std::string(plain)));
+        store()->setString(legacy.back(), key);
+    }
+    store()->setBool(true, "UserHasLogined");
+
+    restart();
+    EXPECT_TRUE(UserInfo::hasLogined());
+    EXPECT_EQ(UserInfo::userId(), "u5");
+    EXPECT_EQ(UserInfo::userToken(), "old-tok-88");
+    EXPECT_EQ(UserInfo::userName(), "13800000002");
+    EXPECT_EQ(UserInfo::userPass(), "old-pass-77");
+    for (std::size_t i = 0; i < std::size(old); ++i) {
+        EXPECT_TRUE(store()->getString(old[i].first).starts_with("qk1:")) << old[i].first;
+        EXPECT_EQ(testing_support::filesHolding(root(), legacy[i]), std::vector<std::string> {}) << old[i].first;
+    }
+
+    restart();
+    EXPECT_EQ(UserInfo::userToken(), "old-tok-88");
+    EXPECT_EQ(UserInfo::userPass(), "old-pass-77");
+}
+
+// A lost key leaves the user signed out, and the next sign-in is kept.
+TEST_F(UserInfoTest, ALostKeyFileMeansSignedOut)
+{
+    recordLogin();
+    ASSERT_EQ(std::remove(InstallKey::filePath().c_str()), 0);
+    InstallKey::reloadForTesting();
+
+    restart();
+    EXPECT_FALSE(UserInfo::hasLogined());
+    EXPECT_EQ(UserInfo::userToken(), "");
+    EXPECT_EQ(UserInfo::userPass(), "");
+
+    recordLogin("u2", "t2");
+    restart();
+    EXPECT_TRUE(UserInfo::hasLogined());
+    EXPECT_EQ(UserInfo::userToken(), "t2");
+}
+
+// Without a session bus the secret store is not asked at all, and a bus
+// that does not answer fails at once: the key goes to the file and start-up
+// does not wait.
+TEST_F(UserInfoTest, WithoutASecretStoreTheKeyIsKeptInTheConfigFolder)
+{
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = { { "DBUS_SESSION_BUS_ADDRESS", {} }, { "XDG_RUNTIME_DIR", {} } };
+    for (auto& s : saved)
+        if (const char* v = std::getenv(s.name))
+            s.value = v;
+    const std::string runtime = root() + "/tmp";
+    const std::pair<const char*, const char*> buses[] = {
+        { nullptr, "no bus" },
+        { "unix:path=/nonexistent/quillmere-bus", "a bus address nothing listens on" },
+    };
+    AppSettings::current().useSecretService = true;
+    for (const auto& [address, name] : buses) {
+        SCOPED_TRACE(name);
+        if (address)
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+        else
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        EXPECT_EQ(DesktopSecretStore::sessionBusAvailable(), address != nullptr);
+        std::string secret;
+        EXPECT_EQ(DesktopSecretStore::lookup(root(), secret, InstallKey::kSecretServiceTimeoutMs),
+            DesktopSecretStore::Answer::Unavailable);
+        EXPECT_EQ(secret, "");
+
+        InstallKey::reloadForTesting();
+        recordLogin();
+        EXPECT_EQ(InstallKey::place(), InstallKey::Place::File);
+        restart();
+        EXPECT_EQ(UserInfo::userToken(), "t1");
+    }
+    for (const auto& s : saved) {
+        if (s.value)
+            ::setenv(s.name, s.value->c_str(), 1);
+        else
+            ::unsetenv(s.name);
     }
 }
 
