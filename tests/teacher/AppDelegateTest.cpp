@@ -367,17 +367,28 @@ TEST_F(AppDelegateHeldStoreTest, CoreStoreLockedExclusivelyAtStartIsWaitedForNot
 namespace {
 
 // The core store's faults at a start, with the busy time-out as shipped: what
-// the person sees first and what they are told. A damaged store was set
-// aside (the session in it is gone): the login page, and the damage said once
-// and logged at a level that is on by default. A store another program holds:
-// the first page at once with the reading tip, and no statement of the start
-// waits for the lock.
+// the person sees first and what they are told. A damaged store (a folder or
+// an empty file in its place included) was set aside (the session in it is
+// gone): the login page, and the damage said once and logged at a level that
+// is on by default. A store another program holds: the first page at once
+// with the reading tip, and no statement of the start waits for the lock. A
+// store another program is writing: the session is read, the first page
+// paints, and the start's own writes wait in a queue until the lock is gone.
+enum class Outcome { Damaged, Held, HeldForWrites };
 struct CoreStoreFault {
     const char* name;
     // Damages the file, or holds it through `other` (left open).
     std::function<void(const std::string& corePath, sqlite3*& other)> fault;
-    bool damaged;
+    Outcome outcome;
 };
+
+// Takes the file and its log away; `make` puts something else in its place.
+void replaceStore(const std::string& path, const std::function<void()>& make)
+{
+    for (const char* suffix : { "", "-wal", "-shm" })
+        std::filesystem::remove(path + suffix);
+    make();
+}
 
 void scribble(const std::string& path, std::size_t offset, std::size_t length)
 {
@@ -393,7 +404,7 @@ void hold(const std::string& path, sqlite3*& other, const char* sql)
 }
 
 const CoreStoreFault kCoreStoreFaults[] = {
-    { "JunkHeader", [](const std::string& path, sqlite3*&) { scribble(path, 0, 100); }, true },
+    { "JunkHeader", [](const std::string& path, sqlite3*&) { scribble(path, 0, 100); }, Outcome::Damaged },
     { "BrokenTablePage",
         [](const std::string& path, sqlite3*&) {
             // Rows enough for several pages, then a page under them broken.
@@ -406,21 +417,53 @@ const CoreStoreFault kCoreStoreFaults[] = {
             sqlite3_close(db);
             scribble(path, 4096 * 4, 4096);
         },
-        true },
+        Outcome::Damaged },
+    { "AFolderInItsPlace",
+        [](const std::string& path, sqlite3*&) {
+            replaceStore(path, [&] { std::filesystem::create_directory(path); });
+        },
+        Outcome::Damaged },
+    { "AnEmptyFileInItsPlace",
+        [](const std::string& path, sqlite3*&) { replaceStore(path, [&] { std::ofstream(path).flush(); }); },
+        Outcome::Damaged },
     { "HeldInAWriteWithARollbackJournal",
         [](const std::string& path, sqlite3*& other) {
             hold(path, other,
                 "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME;");
         },
-        false },
+        Outcome::Held },
     { "HeldExclusively",
         [](const std::string& path, sqlite3*& other) {
             hold(path, other,
                 "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
                 "UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME; COMMIT;");
         },
-        false },
+        Outcome::Held },
+    { "InAWriteOfAnotherProgram",
+        [](const std::string& path, sqlite3*& other) {
+            hold(path, other, "BEGIN IMMEDIATE; UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME;");
+        },
+        Outcome::HeldForWrites },
 };
+
+// The stored text values equal to `value`, read by a connection of its own.
+int storedTexts(const std::string& path, const std::string& value)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        return -1;
+    sqlite3_stmt* stmt = nullptr;
+    int count = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM DATA_STR_VALUE WHERE DATA_VALUE=?", -1, &stmt, nullptr)
+        == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            count = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return count;
+}
 
 class CoreStoreFaultTest : public AppDelegateHeldStoreTest, public ::testing::WithParamInterface<CoreStoreFault> {
 protected:
@@ -454,7 +497,26 @@ TEST_P(CoreStoreFaultTest, FirstPageAndWords)
     EXPECT_EQ(core->lockWaitCount(), 0u) << "the start waited for a lock on the main thread";
     auto shown = delegate->rootPage()->presentedViewController();
     const std::string picture = std::string("core-store-") + row.name;
-    if (row.damaged) {
+    if (row.outcome == Outcome::HeldForWrites) {
+        // The session reads (readers never wait for a writer); the start's
+        // writes (the push token among them) wait in the queue.
+        ASSERT_NE(shown, nullptr) << "the first page over the session";
+        EXPECT_EQ(shown->className(), "AppUserHomeController");
+        EXPECT_EQ(UserInfo::userId(), "7");
+        EXPECT_GT(core->pendingWriteCount(), 0u);
+        EXPECT_EQ(AppUtil::getApplePushHexToken(), delegate->deviceToken()) << "read back from the queue";
+        EXPECT_EQ(storedTexts(corePath(), delegate->deviceToken()), 0);
+        ui::testing::renderPng(*delegate->window(), picture);
+        advance(DataDBKvPair::kRetrySeconds * 3);
+        EXPECT_EQ(core->lockWaitCount(), 0u) << "a retry waited for the lock";
+        EXPECT_GT(core->pendingWriteCount(), 0u);
+        sqlite3_close(other);
+        other = nullptr;
+        advance(DataDBKvPair::kRetrySeconds);
+        EXPECT_EQ(core->pendingWriteCount(), 0u);
+        EXPECT_EQ(storedTexts(corePath(), delegate->deviceToken()), 1) << "the push token was written after the lock";
+        EXPECT_TRUE(errors.empty());
+    } else if (row.outcome == Outcome::Damaged) {
         ASSERT_NE(shown, nullptr);
         ASSERT_FALSE(shown->childViewControllers().empty());
         EXPECT_EQ(shown->childViewControllers().front()->className(), "HomeLoginViewController");

@@ -2,6 +2,9 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/os/RunLoop.h"
 
 #include <vector>
 
@@ -50,6 +53,11 @@ DataSQLiteDB::Bytes bytesOf(const std::string& archive)
 std::string_view textOf(const DataSQLiteDB::Bytes& bytes)
 {
     return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool onMainThread()
+{
+    return os::Environment::exists() && os::Environment::current().runLoop().isMainThread();
 }
 
 } // namespace
@@ -123,6 +131,8 @@ bool DataDBKvPair::hasTypeItem(const std::string& table, const std::string& data
 {
     if (!isKvTable(table) || dataType.empty() || dataKey.empty())
         return false;
+    if (auto queued = pendingFor(table, dataType, dataKey))
+        return queued->value.has_value();
     return tableRows(table, Where(kTypeAndKeyAre, { dataType, dataKey })) > 0;
 }
 
@@ -130,14 +140,27 @@ int DataDBKvPair::removeTypeItem(const std::string& table, const std::string& da
 {
     if (!isKvTable(table) || dataType.empty() || dataKey.empty())
         return 0;
-    return deleteWhereParam(table, Where(kTypeAndKeyAre, { dataType, dataKey }));
+    return static_cast<int>(writeKey({ table, dataType, dataKey, std::nullopt }).value_or(0));
 }
 
 int DataDBKvPair::clearAnyTypeData(const std::string& table, const std::string& dataType)
 {
     if (!isKvTable(table) || dataType.empty())
         return 0;
-    return deleteWhereParam(table, Where(kTypeIs, { dataType }));
+    return static_cast<int>(writeKey({ table, dataType, {}, std::nullopt, true }).value_or(0));
+}
+
+DataDBKvPair::~DataDBKvPair()
+{
+    // Writes still queued are made now, waiting for the lock as any
+    // statement does: they are not lost when the store closes.
+    std::vector<PendingWrite> queued;
+    {
+        std::lock_guard lock(pendingMutex_);
+        queued.swap(pending_);
+    }
+    for (const auto& write : queued)
+        runWrite(write);
 }
 
 bool DataDBKvPair::refreshTypeTime(const std::string& table, const std::string& dataType, const std::string& dataKey)
@@ -155,17 +178,140 @@ std::int64_t DataDBKvPair::setItemValue(
 {
     if (!isKvTable(table) || dataType.empty() || dataKey.empty())
         return 0;
+    return writeKey({ table, dataType, dataKey, value }).value_or(0);
+}
+
+std::optional<std::int64_t> DataDBKvPair::runWrite(const PendingWrite& write)
+{
+    if (write.clear) {
+        Where condition(kTypeIs, { write.dataType });
+        if (!write.dataKey.empty()) {
+            bool pattern = write.dataKey == "item.%" || write.dataKey == "items.%";
+            condition.text += pattern ? " and `DATA_KEY` like ?" : " and `DATA_KEY`=?";
+            condition.params.emplace_back(write.dataKey);
+        }
+        auto changes
+            = execute(Where("delete from " + quoted(write.table) + " where " + condition.text, condition.params));
+        if (!changes)
+            return std::nullopt;
+        return changes->rows;
+    }
+    if (!write.value) {
+        auto changes = execute(Where(
+            "delete from " + quoted(write.table) + " where " + kTypeAndKeyAre, { write.dataType, write.dataKey }));
+        if (!changes)
+            return std::nullopt;
+        return changes->rows;
+    }
     // One statement, so a concurrent writer of the same key can never make
     // the value disappear between a count and an insert.
-    Where upsert("insert into " + quoted(table)
+    Where upsert("insert into " + quoted(write.table)
             + "(`DATA_TYPE`,`DATA_KEY`,`DATA_VALUE`) values (?,?,?) on conflict(`DATA_TYPE`,`DATA_KEY`) "
               "do update set `DATA_VALUE`=excluded.`DATA_VALUE`,"
               "`DATA_ADDTIME`=datetime(CURRENT_TIMESTAMP, 'localtime')",
-        { dataType, dataKey, value });
+        { write.dataType, write.dataKey, *write.value });
     auto changes = execute(upsert);
     if (!changes)
-        return 0;
+        return std::nullopt;
     return changes->insertedRowId != 0 ? changes->insertedRowId : changes->rows;
+}
+
+std::optional<std::int64_t> DataDBKvPair::writeKey(PendingWrite write)
+{
+    if (!onMainThread())
+        return runWrite(write);
+    // Queued writes go first, so the key's writes land in the order made.
+    if (!flushPendingWrites()) {
+        std::lock_guard lock(pendingMutex_);
+        pending_.push_back(std::move(write));
+        return 1;
+    }
+    {
+        NoLockWait noWait(*this);
+        if (auto done = runWrite(write))
+            return done;
+        if (!lastFailureWasLock())
+            return std::nullopt;
+        takeBackLockFailure();
+    }
+    os::Environment::current().log().warning(
+        "store " + dbname() + ": held by another program; the write waits until it is free");
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.push_back(std::move(write));
+    }
+    scheduleRetry();
+    return 1;
+}
+
+bool DataDBKvPair::flushPendingWrites()
+{
+    std::vector<PendingWrite> queued;
+    {
+        std::lock_guard lock(pendingMutex_);
+        if (pending_.empty())
+            return true;
+        queued = pending_;
+    }
+    std::size_t done = 0;
+    {
+        NoLockWait noWait(*this);
+        for (; done < queued.size(); ++done) {
+            if (runWrite(queued[done]))
+                continue;
+            if (lastFailureWasLock()) {
+                takeBackLockFailure();
+                break;
+            }
+            // Any other failure is the store's own and is reported by it;
+            // the write is not tried again.
+        }
+    }
+    std::lock_guard lock(pendingMutex_);
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+    return pending_.empty();
+}
+
+std::size_t DataDBKvPair::pendingWriteCount() const
+{
+    std::lock_guard lock(pendingMutex_);
+    return pending_.size();
+}
+
+std::optional<DataDBKvPair::PendingWrite> DataDBKvPair::pendingFor(
+    const std::string& table, const std::string& dataType, const std::string& dataKey) const
+{
+    std::lock_guard lock(pendingMutex_);
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+        if (it->table != table || it->dataType != dataType)
+            continue;
+        if (!it->clear && it->dataKey == dataKey)
+            return *it;
+        // A queued clear of the key's type (or of its pattern) removes it.
+        if (it->clear) {
+            const std::string& covered = it->dataKey;
+            bool pattern = covered == "item.%" || covered == "items.%";
+            if (covered.empty() || covered == dataKey
+                || (pattern && dataKey.starts_with(covered.substr(0, covered.size() - 1))))
+                return PendingWrite { table, dataType, dataKey, std::nullopt };
+        }
+    }
+    return std::nullopt;
+}
+
+void DataDBKvPair::scheduleRetry()
+{
+    if (retryScheduled_ || !os::Environment::exists())
+        return;
+    retryScheduled_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    os::Environment::current().runLoop().schedule(kRetrySeconds, [this, alive] {
+        if (!alive.lock())
+            return;
+        retryScheduled_ = false;
+        if (!flushPendingWrites())
+            scheduleRetry();
+    });
 }
 
 bool DataDBKvPair::clearDataWithTable(
@@ -173,19 +319,33 @@ bool DataDBKvPair::clearDataWithTable(
 {
     if (!isKvTable(table) || dataType.empty())
         return false;
+    // A clear of every age is a write of its own: queued like one.
+    if (seconds <= 0)
+        return writeKey({ table, dataType, dataKey, std::nullopt, true }).has_value();
     Where condition(kTypeIs, { dataType });
     if (!dataKey.empty()) {
         bool pattern = dataKey == "item.%" || dataKey == "items.%";
         condition.text += pattern ? " and `DATA_KEY` like ?" : " and `DATA_KEY`=?";
         condition.params.emplace_back(dataKey);
     }
-    if (seconds > 0) {
-        condition.text += " and (`DATA_ADDTIME` > datetime('now','localtime')"
-                          " or `DATA_ADDTIME` < datetime('now','localtime',?))";
-        condition.params.emplace_back("-" + std::to_string(seconds) + " seconds");
-    }
+    condition.text += " and (`DATA_ADDTIME` > datetime('now','localtime')"
+                      " or `DATA_ADDTIME` < datetime('now','localtime',?))";
+    condition.params.emplace_back("-" + std::to_string(seconds) + " seconds");
     Where remove("delete from " + quoted(table) + " where " + condition.text, condition.params);
-    return execute(remove).has_value();
+    return housekeeping(remove);
+}
+
+bool DataDBKvPair::housekeeping(const Where& statement)
+{
+    if (!onMainThread())
+        return execute(statement).has_value();
+    // Expiry never holds up the main thread: with the store held by another
+    // program it is left for the next time.
+    NoLockWait noWait(*this);
+    if (execute(statement))
+        return true;
+    takeBackLockFailure();
+    return false;
 }
 
 bool DataDBKvPair::keepItemsWithOnlyNewest(const std::string& table, const std::string& dataType, int maxNewestCount)
@@ -198,7 +358,7 @@ bool DataDBKvPair::keepItemsWithOnlyNewest(const std::string& table, const std::
     Where remove("delete from " + quoted(table) + " where `DATA_TYPE`=? and `ID` in (select `ID` from " + quoted(table)
             + " where `DATA_TYPE`=? order by DATA_ADDTIME asc, `ID` asc limit ?)",
         { dataType, dataType, count - maxNewestCount });
-    return execute(remove).has_value();
+    return housekeeping(remove);
 }
 
 bool DataDBKvPair::removeInvalidItems(const std::string& table, const std::string& dataType)
@@ -208,7 +368,7 @@ bool DataDBKvPair::removeInvalidItems(const std::string& table, const std::strin
     Where remove("delete from " + quoted(table)
             + " where `DATA_TYPE`=? and `DATA_ADDTIME` > datetime(CURRENT_TIMESTAMP, 'localtime')",
         { dataType });
-    return execute(remove).has_value();
+    return housekeeping(remove);
 }
 
 DataResultPtr DataDBKvPair::getNewestItemCacheList(
@@ -271,6 +431,10 @@ std::string DataDBKvPair::getStrValue(const std::string& dataType, const std::st
 {
     if (dataType.empty() || dataKey.empty())
         return {};
+    if (auto queued = pendingFor(TABLE_STR_VALUE_, dataType, dataKey)) {
+        auto text = queued->value ? std::get_if<std::string>(&*queued->value) : nullptr;
+        return text ? *text : std::string();
+    }
     return get_cell(Where(selectValueSql(TABLE_STR_VALUE_), { dataType, dataKey })).value_or("");
 }
 
@@ -278,6 +442,10 @@ int DataDBKvPair::getIntValue(const std::string& dataType, const std::string& da
 {
     if (dataType.empty() || dataKey.empty())
         return 0;
+    if (auto queued = pendingFor(TABLE_INT_VALUE_, dataType, dataKey)) {
+        auto number = queued->value ? std::get_if<std::int64_t>(&*queued->value) : nullptr;
+        return number ? static_cast<int>(*number) : 0;
+    }
     Where select(selectValueSql(TABLE_INT_VALUE_), { dataType, dataKey });
     Statement stmt = prepare(select, false);
     if (stmt.step() != Step::Row)
@@ -289,6 +457,10 @@ std::optional<DataSQLiteDB::Bytes> DataDBKvPair::getBinValue(const std::string& 
 {
     if (dataType.empty() || dataKey.empty())
         return std::nullopt;
+    if (auto queued = pendingFor(TABLE_BIN_VALUE_, dataType, dataKey)) {
+        auto bytes = queued->value ? std::get_if<Bytes>(&*queued->value) : nullptr;
+        return bytes ? std::optional<Bytes>(*bytes) : std::nullopt;
+    }
     Where select(selectValueSql(TABLE_BIN_VALUE_), { dataType, dataKey });
     Statement stmt = prepare(select, false);
     if (stmt.step() != Step::Row)

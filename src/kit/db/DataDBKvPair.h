@@ -3,18 +3,30 @@
 #include "kit/db/DataSQLiteDB.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A key/value store over one database: whole numbers, texts and blobs, each
 // filed under a data type (a namespace such as "CORE_USER_INFO") and a key
 // unique within the type, dated by the local time of the last change, which
 // drives expiry. Types and keys are always bound, never placed into SQL text,
 // so any text (quotes, "%", "_", Chinese) is stored and found exactly.
+//
+// The main thread never waits for another program's write lock on a value
+// of one key: such a write (or removal) is queued, reads of the key answer
+// its value meanwhile, and the queue is written in order once the lock is
+// gone (tried again every `kRetrySeconds` on the run loop, and before the
+// next write). Other threads wait as for any statement.
 class DataDBKvPair : public DataSQLiteDB {
 public:
+    static constexpr double kRetrySeconds = 1.0;
+
     explicit DataDBKvPair(std::string dbname, int busyTimeoutMs = kBusyTimeoutMs);
     DataDBKvPair(std::string dbname, std::string dbpath, int busyTimeoutMs = kBusyTimeoutMs);
+    ~DataDBKvPair() override;
 
     // Creates the three tables (and the blob table's index by type and time)
     // a database lacks; existing ones keep their rows.
@@ -91,12 +103,45 @@ public:
     std::int64_t getBinSize(const std::string& dataType, const std::string& dataKey);
     void cleanAllDataWithDataType(const std::string& dataType);
 
+    // Writes of the main thread waiting for another program's lock.
+    std::size_t pendingWriteCount() const;
+    // Writes them now (without waiting); YES when none is left.
+    bool flushPendingWrites();
+
 protected:
     DataDBKvPair(std::string dbname, int busyTimeoutMs, KeptCopyMark mark);
 
     static bool isKvTable(const std::string& table);
     // A fresh or late-opened file gets its tables.
     void fileDidOpen() override;
+
+    // A value of one key, or its removal (no value), not yet written; or a
+    // clear of the type's keys (every key, or the one or the pattern
+    // "item.%" / "items.%" in `dataKey`).
+    struct PendingWrite {
+        std::string table;
+        std::string dataType;
+        std::string dataKey;
+        std::optional<Value> value;
+        bool clear = false;
+    };
+    // The write of one key: at once, or queued when the main thread meets
+    // another program's lock. The changed rows (or new row id), 1 when
+    // queued; none when it failed.
+    std::optional<std::int64_t> writeKey(PendingWrite write);
+    // A delete that only tidies (expiry): on the main thread it is skipped,
+    // not waited for, while another program holds the store.
+    bool housekeeping(const Where& statement);
+    std::optional<std::int64_t> runWrite(const PendingWrite& write);
+    // The newest queued write of the key, when there is one.
+    std::optional<PendingWrite> pendingFor(
+        const std::string& table, const std::string& dataType, const std::string& dataKey) const;
+    void scheduleRetry();
+
+    mutable std::mutex pendingMutex_;
+    std::vector<PendingWrite> pending_;
+    bool retryScheduled_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     const std::string TABLE_INT_VALUE_ = "DATA_INT_VALUE";
     const std::string TABLE_STR_VALUE_ = "DATA_STR_VALUE";

@@ -29,6 +29,26 @@ bool pathExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// What stands where a database file should be and cannot hold one: a
+// folder, or an empty file with no log beside it (whatever it held is
+// gone). An empty file with a log is a new database not yet checkpointed.
+std::optional<std::string> unusableInPlace(const std::string& path)
+{
+    struct stat st { };
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    if (S_ISDIR(st.st_mode))
+        return "a folder is in its place";
+    if (!S_ISREG(st.st_mode))
+        return "something other than a file is in its place";
+    if (st.st_size != 0)
+        return std::nullopt;
+    struct stat log { };
+    if (::stat((path + "-wal").c_str(), &log) == 0 && log.st_size > 0)
+        return std::nullopt;
+    return "its file is empty";
+}
+
 // SQLite would create the file with 0644; the kit's files are private.
 void createPrivateFile(const std::string& path)
 {
@@ -262,6 +282,14 @@ void DataSQLiteDB::open()
         return;
     }
     isDbNewCreated_ = !pathExists(dbpath_);
+    // Nothing usable where the file belongs: set aside and told as damage,
+    // so what was lost is said and what comes next is kept.
+    if (!isDbNewCreated_) {
+        if (auto why = unusableInPlace(dbpath_)) {
+            keepAsideAndReopen("Open db " + dbname_ + " Error! " + *why, false);
+            return;
+        }
+    }
     if (!openConnection())
         return;
     std::string reason;
@@ -553,6 +581,25 @@ void DataSQLiteDB::setBusyTimeout(int milliseconds)
     std::lock_guard lock(locker_);
     busyTimeoutMs_ = milliseconds;
     activeBusyTimeoutMs_ = milliseconds;
+}
+
+DataSQLiteDB::NoLockWait::NoLockWait(DataSQLiteDB& db)
+    : db_(db)
+    , lock_(db.locker_)
+    , saved_(db.activeBusyTimeoutMs_.load())
+{
+    db_.activeBusyTimeoutMs_ = 0;
+}
+
+DataSQLiteDB::NoLockWait::~NoLockWait()
+{
+    db_.activeBusyTimeoutMs_ = saved_;
+}
+
+void DataSQLiteDB::takeBackLockFailure()
+{
+    if (lastFailureWasLock() && failures_.load() > 0)
+        --failures_;
 }
 
 int DataSQLiteDB::busyTimeout() const

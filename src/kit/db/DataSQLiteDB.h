@@ -219,6 +219,25 @@ protected:
     };
     DataSQLiteDB(std::string dbname, int busyTimeoutMs, KeptCopyMark mark);
 
+    // For its scope, statements fail at once on another connection's lock
+    // instead of waiting for it; the connection is held by this thread
+    // meanwhile.
+    class NoLockWait {
+    public:
+        explicit NoLockWait(DataSQLiteDB& db);
+        ~NoLockWait();
+        NoLockWait(const NoLockWait&) = delete;
+        NoLockWait& operator=(const NoLockWait&) = delete;
+
+    private:
+        DataSQLiteDB& db_;
+        std::unique_lock<std::recursive_mutex> lock_;
+        int saved_;
+    };
+    // A statement that met a lock but will be run again later is not a
+    // failure: it leaves the failure count as it was.
+    void takeBackLockFailure();
+
     // As `query`; with `copyValues` false the values must outlive the statement.
     Statement prepare(const Where& statement, bool copyValues);
     // Runs after the file was set up late (a lock was held at the open) or a

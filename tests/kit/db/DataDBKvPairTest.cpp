@@ -1,5 +1,7 @@
 #include "kit/db/DataDBKvPair.h"
 
+#include "kit/data/model/DataItem.h"
+
 #include "support/EnvironmentTest.h"
 
 #include <sqlite3.h>
@@ -282,4 +284,109 @@ TEST_F(DataDBKvPairTest, TwoConnectionsWritingTheSameKeysLoseNothing)
     b.join();
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(rows("DATA_INT_VALUE", kType), 5 + 30 + 30);
+}
+
+namespace {
+
+// The store with another program in a write (BEGIN IMMEDIATE) on it, and
+// the app's main thread writing: nothing waits for the lock.
+class DataDBKvPairHeldTest : public testing_support::EnvironmentTest {
+protected:
+    DataDBKvPairHeldTest()
+    {
+        db_->setStrValue(kType, "kept", "old");
+        db_->setStrValue(kType, "gone", "old");
+        db_->setIntValue(kType, "count", 1);
+        db_->saveItemCache("MESSAGES", "m1", DataItem::fromDictionary({ { "id", "m1" } }));
+        db_->setStrValue("OTHER", "a", "old");
+    }
+    ~DataDBKvPairHeldTest() override { release(); }
+
+    void hold()
+    {
+        ASSERT_EQ(sqlite3_open(path().c_str(), &other_), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other_, "BEGIN IMMEDIATE; UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME;", nullptr,
+                      nullptr, nullptr),
+            SQLITE_OK);
+    }
+    void release()
+    {
+        if (other_)
+            sqlite3_close(other_);
+        other_ = nullptr;
+    }
+    std::string path() const { return dir_.path() + "/kv.db"; }
+    // What another connection reads from the file.
+    std::string onDisk(const std::string& type, const std::string& key)
+    {
+        DataDBKvPair reader("kv.db", path());
+        return reader.getStrValue(type, key);
+    }
+
+    TempDir dir_;
+    std::unique_ptr<DataDBKvPair> db_ = std::make_unique<DataDBKvPair>("kv.db", dir_.path() + "/kv.db");
+    sqlite3* other_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(DataDBKvPairHeldTest, MainThreadWritesWaitInAQueueAndLandInOrderAfterTheLock)
+{
+    hold();
+    // Every kind of write of the main thread, each read back at once.
+    EXPECT_GT(db_->setStrValue(kType, "kept", "new"), 0);
+    EXPECT_GT(db_->setStrValue(kType, "fresh", "v1"), 0);
+    EXPECT_GT(db_->setStrValue(kType, "fresh", "v2"), 0);
+    EXPECT_GT(db_->removeStrItem(kType, "gone"), 0);
+    EXPECT_GT(db_->setIntValue(kType, "count", 7), 0);
+    EXPECT_TRUE(db_->saveItemCache("MESSAGES", "m2", DataItem::fromDictionary({ { "id", "m2" } })));
+    EXPECT_TRUE(db_->clearItemDataType("MESSAGES", "", 0));
+    EXPECT_TRUE(db_->saveItemCache("MESSAGES", "m3", DataItem::fromDictionary({ { "id", "m3" } })));
+    EXPECT_GT(db_->setStrValue("OTHER", "b", "new"), 0);
+    EXPECT_GE(db_->clearStrData("OTHER"), 0);
+    // Expiry is left for later, not waited for.
+    EXPECT_FALSE(db_->clearStrDataType(kType, "", 3600));
+
+    EXPECT_EQ(db_->lockWaitCount(), 0u);
+    EXPECT_EQ(db_->failureCount(), 0u) << "a queued write is not a failure";
+    EXPECT_EQ(db_->getStrValue(kType, "kept"), "new");
+    EXPECT_EQ(db_->getStrValue(kType, "fresh"), "v2");
+    EXPECT_EQ(db_->getStrValue(kType, "gone"), "");
+    EXPECT_FALSE(db_->hasStrItem(kType, "gone"));
+    EXPECT_EQ(db_->getIntValue(kType, "count"), 7);
+    EXPECT_EQ(db_->getItemCache("MESSAGES", "m1"), nullptr);
+    EXPECT_EQ(db_->getItemCache("MESSAGES", "m2"), nullptr);
+    ASSERT_NE(db_->getItemCache("MESSAGES", "m3"), nullptr);
+    EXPECT_EQ(db_->getStrValue("OTHER", "a"), "");
+    EXPECT_EQ(db_->getStrValue("OTHER", "b"), "");
+    EXPECT_EQ(onDisk(kType, "kept"), "old") << "nothing written while the lock is held";
+
+    advance(DataDBKvPair::kRetrySeconds * 3);
+    EXPECT_GT(db_->pendingWriteCount(), 0u);
+    EXPECT_EQ(db_->lockWaitCount(), 0u);
+
+    release();
+    advance(DataDBKvPair::kRetrySeconds);
+    EXPECT_EQ(db_->pendingWriteCount(), 0u);
+    EXPECT_EQ(onDisk(kType, "kept"), "new");
+    EXPECT_EQ(onDisk(kType, "fresh"), "v2");
+    EXPECT_EQ(onDisk(kType, "gone"), "");
+    EXPECT_EQ(onDisk("OTHER", "a"), "");
+    EXPECT_EQ(onDisk("OTHER", "b"), "");
+    DataDBKvPair reader("kv.db", path());
+    EXPECT_EQ(reader.getIntValue(kType, "count"), 7);
+    EXPECT_EQ(reader.getItemCache("MESSAGES", "m1"), nullptr);
+    EXPECT_EQ(reader.getItemCache("MESSAGES", "m2"), nullptr);
+    EXPECT_NE(reader.getItemCache("MESSAGES", "m3"), nullptr);
+}
+
+// Writes still queued when the store closes are made then, not lost.
+TEST_F(DataDBKvPairHeldTest, QueuedWritesAreMadeWhenTheStoreCloses)
+{
+    hold();
+    db_->setStrValue(kType, "kept", "at close");
+    ASSERT_EQ(db_->pendingWriteCount(), 1u);
+    release();
+    db_.reset();
+    EXPECT_EQ(onDisk(kType, "kept"), "at close");
 }
