@@ -79,16 +79,7 @@ std::string describe(const std::string& selector)
 
 } // namespace
 
-AppDelegate::AppDelegate()
-{
-    // A push registration made while nobody was signed in carries no user;
-    // a later login sends it again so the server ties the device to the user.
-    userStatusToken_ = os::Environment::current().notificationCenter().addObserver(
-        UserInfo::kUserStatusChangedNotify, nullptr, [this](const os::Notification&) {
-            if (UserInfo::hasLogined())
-                sendPushRegistration();
-        });
-}
+AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() = default;
 

@@ -2,7 +2,6 @@
 
 #include "kit/app/AppBaseDelegate.h"
 #include "kit/data/model/DataValue.h"
-#include "platform/os/NotificationCenter.h"
 #include "platform/services/MiPushClient.h"
 
 #include <map>
@@ -76,5 +75,4 @@ private:
     std::string miPushRegId_;
     std::shared_ptr<AppOpenViewController> rootPage_;
     std::shared_ptr<GuideViewController> guidePage_;
-    os::NotificationCenter::Token userStatusToken_;
 };

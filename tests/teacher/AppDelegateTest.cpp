@@ -231,21 +231,17 @@ TEST_F(AppDelegateTest, RegistrationReportsSwitchThePushStatus)
     EXPECT_FALSE(AppUtil::getPushStatus());
 }
 
-TEST_F(AppDelegateTest, LoginLaterBindsTheDeviceToTheUser)
+TEST_F(AppDelegateTest, TheRegistrationGoesOutOncePerRunNotAgainAtALogin)
 {
     auto delegate = launch();
     ASSERT_EQ(sent("util/addRegTarget").size(), 1u);
-    EXPECT_EQ(sent("util/addRegTarget")[0].form->getString("userId"), "");
 
     UserInfo::userId("u1");
     UserInfo::userToken("t1");
     UserInfo::setUserLogined(true);
     UserInfo::sendUserStatusChangedNotify();
 
-    auto regs = sent("util/addRegTarget");
-    ASSERT_EQ(regs.size(), 2u);
-    EXPECT_EQ(regs[1].form->getString("userId"), "u1");
-    EXPECT_EQ(regs[1].form->getString("regId"), delegate->miPushRegId());
+    EXPECT_EQ(sent("util/addRegTarget").size(), 1u);
 }
 
 TEST_F(AppDelegateTest, ResignActiveClearsTheBadgeOnlyWithNotificationsOn)

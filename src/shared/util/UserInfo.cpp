@@ -489,9 +489,8 @@ void UserInfo::setUserLogout()
 void UserInfo::logout()
 {
     // The server ends the session named by the live pair, so the request is
-    // built before the pair is cleared. Without a token there is nothing to end.
-    if (!userToken_.empty())
-        ApiUser::logout({});
+    // built before the pair is cleared.
+    ApiUser::logout({});
     setUserId({});
     userToken_.clear();
     setUserLogined(false);
@@ -513,13 +512,14 @@ void UserInfo::checkAutoLogin()
         std::string stored = typed->getString(kLoginTime);
         if (!reads.answered())
             return;
-        auto loginTime = stored.empty() ? std::nullopt : NSStringConversion::toDate(stored);
-        if (!loginTime) {
-            // A missing or unreadable time starts the wait from now, so a
-            // damaged value cannot stop the automatic login for good.
+        if (stored.empty()) {
             typed->setString(NSStringConversion::stringFromCurrentDate(), kLoginTime);
             return;
         }
+        // A time that cannot be read waits for the next login to store a new one.
+        auto loginTime = NSStringConversion::toDate(stored);
+        if (!loginTime)
+            return;
         if (NSDateCustomInterval::absIntervalSinceNow(*loginTime) < kAutoLoginInterval)
             return;
     }
@@ -538,10 +538,9 @@ void UserInfo::autoLoginFinished(const DataResultPtr& result)
     if (!result || result->hasError())
         return;
     DataItemPtr detail = result->detailinfo();
-    // A reply without an id or token signs nobody in: it must not replace
-    // the stored record of the session it would leave in place.
-    if (!detail || detail->getString("userId").empty() || detail->getString("userToken").empty()) {
-        writeLog("automatic login: the reply names no session");
+    // A reply without its record would empty the stored user record.
+    if (!detail || detail->isEmpty()) {
+        writeLog("automatic login: the reply holds no record");
         return;
     }
     userId(detail->getString("userId"));

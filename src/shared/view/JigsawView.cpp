@@ -85,7 +85,8 @@ void JigsawView::reset()
 void JigsawView::showImage()
 {
     reset();
-    auto pictures = detail_ ? detail_->getDataItemArray("pic") : nullptr;
+    auto detail = detail_.lock();
+    auto pictures = detail ? detail->getDataItemArray("pic") : nullptr;
     const std::size_t n = pictures ? std::min(pictures->size(), kMaxPictures) : 0;
     const double W = frame().width();
     for (std::size_t i = 0; i < n; ++i) {
@@ -153,21 +154,23 @@ void JigsawView::showVideo()
     reset();
     videoView_->setFrame(bounds());
     videoView_->setHidden(false);
-    if (detail_)
-        videoView_->silentPlayUrl(detail_->getString("videoUrl"));
+    if (auto detail = detail_.lock())
+        videoView_->silentPlayUrl(detail->getString("videoUrl"));
 }
 
 void JigsawView::showBigImage(ui::GestureRecognizer& recognizer)
 {
     auto* view = recognizer.view();
-    if (!view || !detail_)
+    auto detail = detail_.lock();
+    if (!view || !detail)
         return;
-    Navigator::showPhotos(detail_->getDataItemArray("pic"), view->tag() - 1);
+    Navigator::showPhotos(detail->getDataItemArray("pic"), view->tag() - 1);
 }
 
 void JigsawView::onPlayerTap()
 {
-    if (!detail_)
+    auto detail = detail_.lock();
+    if (!detail)
         return;
-    Navigator::playVideo(detail_->getString("videoUrl"));
+    Navigator::playVideo(detail->getString("videoUrl"));
 }

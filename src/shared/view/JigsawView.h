@@ -28,7 +28,7 @@ public:
     // "type" 1 shows the pictures of "pic", 2 the video of "videoUrl"; any
     // other type shows nothing, so a reused mosaic never keeps another record's pictures.
     void setDetail(const DataItemPtr& detail);
-    const DataItemPtr& detail() const { return detail_; }
+    DataItemPtr detail() const { return detail_.lock(); }
     void showImage();
     void showVideo();
     // Hides every part.
@@ -46,7 +46,7 @@ private:
     void build();
 
     // The message shown: a tap opens its pictures or video.
-    DataItemPtr detail_;
+    std::weak_ptr<DataItem> detail_;
     std::vector<std::shared_ptr<ui::ImageView>> imageViews_;
     std::shared_ptr<LittleVideoView> videoView_;
 };

@@ -389,10 +389,11 @@ TEST_F(UserInfoTest, LogoutEndsTheLiveSessionAndKeepsThePhone)
     EXPECT_EQ(UserInfo::userToken(), "");
     EXPECT_EQ(UserInfo::schoolId(), "");
 
-    // A second logout has no session left to end on the server.
+    // A second logout still tells the server, with the emptied pair.
     sender_->clear();
     UserInfo::setUserLogout();
-    EXPECT_TRUE(sent("user/logout").empty());
+    ASSERT_EQ(sent("user/logout").size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent("user/logout")[0], "userToken"), "");
 }
 
 TEST_F(UserInfoTest, IsProviderAppInThisEdition)
@@ -470,24 +471,28 @@ TEST_F(UserInfoTest, FirstForegroundAfterLaunchLogsInAgain)
     EXPECT_EQ(sent("user/login").size(), 2u);
 }
 
-TEST_F(UserInfoTest, MissingOrUnreadableLoginTimeStartsTheWait)
+TEST_F(UserInfoTest, MissingLoginTimeStartsTheWaitAnUnreadableOneWaitsForALogin)
 {
     for (const char* stored : { "", "not a date" }) {
         SCOPED_TRACE(stored);
+        const bool missing = std::string(stored).empty();
         recordLogin();
         UserInfo::checkAutoLogin(); // the start-up call
         sender_->clear();
         store()->setString(std::string(stored), "userLoginTime");
-        if (std::string(stored).empty())
+        if (missing)
             store()->removeAllByKey("userLoginTime");
 
         UserInfo::checkAutoLogin();
         EXPECT_TRUE(sent("user/login").empty());
-        EXPECT_TRUE(store()->getString("userLoginTime").find("-") != std::string::npos);
+        if (missing)
+            EXPECT_TRUE(store()->getString("userLoginTime").find("-") != std::string::npos);
+        else
+            EXPECT_EQ(store()->getString("userLoginTime"), stored);
 
         advance(UserInfo::kAutoLoginInterval);
         UserInfo::checkAutoLogin();
-        EXPECT_EQ(sent("user/login").size(), 1u);
+        EXPECT_EQ(sent("user/login").size(), missing ? 1u : 0u);
     }
 }
 
@@ -513,8 +518,7 @@ TEST_F(UserInfoTest, FailedOrEmptyAutoLoginReplyChangesNothing)
 {
     const char* replies[] = {
         R"({"result":false,"hasError":true,"message":"密码错误"})",
-        R"({"result":true,"detailinfo":{"nickName":"无会话"}})",
-        R"({"result":true,"detailinfo":{"userId":"u2"}})",
+        R"({"result":true})",
     };
     recordLogin();
     for (const char* reply : replies) {
@@ -531,6 +535,20 @@ TEST_F(UserInfoTest, FailedOrEmptyAutoLoginReplyChangesNothing)
         EXPECT_EQ(UserInfo::nickName(), "王园长");
         EXPECT_TRUE(UserInfo::hasLogined());
     }
+}
+
+// A reply without an id or token keeps the held pair but takes the record it brings.
+TEST_F(UserInfoTest, AutoLoginReplyWithoutThePairKeepsTheOldPair)
+{
+    recordLogin();
+    UserInfo::checkAutoLogin();
+    changes_ = 0;
+    replyLogin(R"({"result":true,"detailinfo":{"nickName":"新名字"}})");
+    EXPECT_EQ(changes_, 1);
+    EXPECT_EQ(UserInfo::userId(), "u1");
+    EXPECT_EQ(UserInfo::userToken(), "t1");
+    EXPECT_EQ(UserInfo::nickName(), "新名字");
+    EXPECT_TRUE(UserInfo::hasLogined());
 }
 
 // --- Relogin signal -----------------------------------------------------------

@@ -150,6 +150,21 @@ TEST_F(BaseViewControllerTest, GoBacktoReachesTheOldestLivePageOfTheClass)
     EXPECT_EQ(nav->topViewController(), a);
 }
 
+// The oldest live page of the class may sit in another stack (another tab, a closed
+// presentation still held): the back step then closes this page rather than doing nothing.
+TEST_F(BaseViewControllerTest, GoBacktoAPageOfAnotherStackClosesThisPage)
+{
+    auto stray = BaseViewController::create<OtherPage>();
+    auto root = BaseViewController::create<PlainPage>();
+    auto nav = show(root);
+    auto first = BaseViewController::showBaseViewController<PlainPage>();
+    auto second = BaseViewController::showBaseViewController<PlainPage>();
+    advance(1);
+    second->goBackto<OtherPage>(false);
+    advance(1);
+    EXPECT_EQ(nav->topViewController(), first);
+}
+
 TEST_F(BaseViewControllerTest, NavBarPagesLeaveRoomForTheBarAndShowIt)
 {
     auto root = BaseViewController::create<PlainPage>();

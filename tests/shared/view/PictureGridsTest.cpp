@@ -214,18 +214,17 @@ TEST_F(PictureGridsTest, JigsawViewVideoMissingAddressesAndUnknownTypes)
         EXPECT_TRUE(mosaic->imageViewWithTag(tag)->isHidden());
     EXPECT_TRUE(mosaic->videoView()->isHidden());
 
-    // The mosaic holds the record it shows, so a later tap still finds it;
-    // showing another record lets it go.
+    // The mosaic only borrows the record its cell shows: once the cell lets it go, a tap
+    // finds nothing and opens nothing.
     std::weak_ptr<DataItem> shown;
     {
         auto brief = message(1, 1);
         shown = brief;
         mosaic->setDetail(brief);
+        EXPECT_EQ(mosaic->detail(), brief);
     }
-    ASSERT_TRUE(mosaic->detail());
-    EXPECT_EQ(mosaic->detail(), shown.lock());
-    mosaic->setDetail(message(3, 0));
     EXPECT_TRUE(shown.expired());
+    EXPECT_FALSE(mosaic->detail());
 }
 
 TEST_F(PictureGridsTest, JigsawViewTapOpensTheViewerAtThePicture)

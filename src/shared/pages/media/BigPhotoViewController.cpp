@@ -51,8 +51,9 @@ std::shared_ptr<BigPhotoViewController> BigPhotoViewController::showImagesWithTa
     bool showTitle, const DataItemArrayPtr& dataItems, long imageIndex)
 {
     auto images = imagesFromItems(dataItems);
-    // Nothing to show: a viewer over an empty pager would only be a black page.
-    if (images.empty())
+    // Without its bars a viewer over no picture has nothing to tap that brings back the
+    // close button, so it would hold the screen black with the status bar hidden.
+    if (images.empty() && !showTitle)
         return nullptr;
     const long index = imageIndex >= 0 && imageIndex < long(images.size()) ? imageIndex : 0;
     // Taken before the viewer records itself as the most recent page.

@@ -9,7 +9,6 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
-#include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
 #include "shared/util/Navigator.h"
 #include "shared/util/UserInfo.h"
@@ -31,23 +30,6 @@ int integerOf(const std::string& text)
     if (end == text.c_str() || parsed > 1000000 || parsed < -1000000)
         return 0;
     return int(parsed);
-}
-
-std::string openerName(IndexGridView::Opener opener)
-{
-    switch (opener) {
-    case IndexGridView::Opener::BaseWithNavBar:
-        return "showBaseViewControllerWithNavBar";
-    case IndexGridView::Opener::CheckWithNavBar:
-        return "showCheckViewControllerWithNavBar";
-    case IndexGridView::Opener::MinePoint:
-        return "openMinePointViewController";
-    case IndexGridView::Opener::Webpage:
-        return "openUrl";
-    case IndexGridView::Opener::None:
-        break;
-    }
-    return "";
 }
 
 } // namespace
@@ -189,10 +171,7 @@ void IndexGridView::openModuleAtIndex(int index)
         Navigator::showWebpage(constructingUrl(), record->getString("value"));
         return;
     }
-    if (TeacherPages::openModulePage(action.page))
-        return;
-    os::Environment::current().log().info(
-        "IndexGridView: " + action.page + " " + openerName(action.opener) + " is not built yet");
+    TeacherPages::openModulePage(action.page);
 }
 
 int IndexGridView::numberOfItemsInSection(ui::CollectionView&, int)

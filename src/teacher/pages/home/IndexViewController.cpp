@@ -168,12 +168,14 @@ void IndexViewController::onHomePageReply(const DataResultPtr& result)
         Tips::showTipsAutoHidden(result->message());
         return;
     }
-    if (!isViewLoaded())
-        return;
     lastLoadDataSuccess_ = true;
     const auto& detail = result->detailinfo();
-    userInfoView_->bindIndexData(detail);
     UserInfo::setHeadImgUrl(detail->getString("headImgUrl"));
+    // A reply to a reload asked for before the tab was first shown: the first
+    // load of the view fills it.
+    if (!isViewLoaded())
+        return;
+    userInfoView_->bindIndexData(detail);
     adView_->setupData(detail->getObject("activityList"));
     gridView_->setupData(detail->getObject("modules"));
     newsListView_->setupData(DataValue(result->items()));

@@ -19,7 +19,6 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
-#include "platform/os/Paths.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -57,32 +56,11 @@ std::int64_t folderSize(const std::string& folder)
     return total;
 }
 
-// Removes what lies inside `folder`, never the folder itself nor anything outside it.
-void emptyFolder(const std::string& folder)
-{
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
-        return;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        std::filesystem::remove_all(entry.path(), error);
-}
-
 } // namespace
-
-std::string SettingViewController::videoCacheFolder()
-{
-    return os::Environment::current().paths().documents() + "/LV";
-}
-
-std::string SettingViewController::voiceCacheFolder()
-{
-    return os::Environment::current().paths().documents() + "/voice";
-}
 
 std::int64_t SettingViewController::cacheSize()
 {
-    return AppCoreInfo::getDbCacheSize() + folderSize(WebImageManager::sharedManager()->cacheFolder())
-        + folderSize(videoCacheFolder()) + folderSize(voiceCacheFolder());
+    return AppCoreInfo::getDbCacheSize() + folderSize(WebImageManager::sharedManager()->cacheFolder());
 }
 
 void SettingViewController::init()
@@ -178,12 +156,7 @@ void SettingViewController::dismissThenLogout(const std::shared_ptr<ui::ViewCont
 void SettingViewController::cleanDbCache()
 {
     AppCoreInfo::clearDbCacheData();
-    auto manager = WebImageManager::sharedManager();
-    manager->clearMemory();
-    manager->clearDisk();
-    // The video and voice caches are caches too: "缓存已清空" must hold for them.
-    emptyFolder(videoCacheFolder());
-    emptyFolder(voiceCacheFolder());
+    WebImageManager::sharedManager()->clearDisk();
     Tips::showTipsAutoHidden("缓存已清空");
     setupListViewData();
 }

@@ -16,12 +16,9 @@ class SettingViewController : public BaseViewController, public ListViewDelegate
 public:
     std::string className() const override { return "SettingViewController"; }
 
-    // Bytes of the caches: the cache and dictionary databases, the picture
-    // downloader's disk cache, and the video and voice caches.
+    // Bytes of the caches: the cache and dictionary databases and the picture
+    // downloader's disk cache.
     static std::int64_t cacheSize();
-    // The folders of the video and voice caches under the documents folder.
-    static std::string videoCacheFolder();
-    static std::string voiceCacheFolder();
 
     void setupListViewData();
     void setupBottomView();

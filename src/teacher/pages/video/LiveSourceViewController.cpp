@@ -57,7 +57,12 @@ LiveSourceViewController::~LiveSourceViewController()
 {
     if (timer_)
         timer_->invalidate();
-    ui::Application::shared().setIdleTimerDisabled(false);
+    auto& app = ui::Application::shared();
+    app.setIdleTimerDisabled(false);
+    // A page torn down without closing (a sign-out drops the whole stack) still hands the
+    // user's brightness back.
+    if (brightnessBefore_ && !pageExisting_)
+        app.setScreenBrightness(*brightnessBefore_);
     pageExisting_ = true;
     if (session_)
         session_->setStateHandler({});

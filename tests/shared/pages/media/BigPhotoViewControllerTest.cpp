@@ -101,12 +101,25 @@ TEST_F(BigPhotoViewControllerTest, WithoutTitleTheBarsStayHiddenAndNothingToShow
     EXPECT_TRUE(viewer->barsHidden());
     closeViewer(*viewer);
 
+    // With no picture and no bars nothing would bring the close button back, so nothing opens.
     auto empty = DataItemArray::create();
     empty->addObject(DataItem::create());
-    EXPECT_FALSE(BigPhotoViewController::showImagesWithData(empty, 0));
-    EXPECT_FALSE(BigPhotoViewController::showImagesWithData(nullptr, 0));
+    EXPECT_FALSE(BigPhotoViewController::showImagesWithTapShowTitle(false, empty, 0));
+    EXPECT_FALSE(BigPhotoViewController::showImagesWithTapShowTitle(false, nullptr, 0));
     EXPECT_FALSE(navigation()->presentedViewController());
     EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+
+    // With its title bar the empty viewer opens and its back button closes it.
+    for (const auto& list : { empty, DataItemArrayPtr() }) {
+        auto blank = BigPhotoViewController::showImagesWithData(list, 3);
+        settle();
+        ASSERT_TRUE(blank);
+        EXPECT_EQ(blank->imageSource()->numberOfImages(), 0);
+        EXPECT_FALSE(blank->barsHidden());
+        EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
+        closeViewer(*blank);
+        EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+    }
 }
 
 } // namespace

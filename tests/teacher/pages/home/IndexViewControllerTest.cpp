@@ -170,6 +170,13 @@ TEST_F(IndexViewControllerTest, FailedLoadsShowTheMessageKeepDataAndRetryOnEvery
     service().clear();
     reappear();
     EXPECT_TRUE(homeRequests().empty());
+
+    // A success without its lists leaves the grid as it was.
+    page->markIndexViewRefreshData();
+    auto bare = DataResult::create();
+    ScriptedService::answer(service().sent().back(), bare);
+    EXPECT_EQ(page->gridView()->gridData()->getItemsCount(), 5u);
+    EXPECT_EQ(page->userInfoView()->titleLabel().text(), "青禾实验小学");
 }
 
 TEST_F(IndexViewControllerTest, PraiseCommentAndPersonalDataReloadAtOnce)

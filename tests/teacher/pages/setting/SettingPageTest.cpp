@@ -101,14 +101,16 @@ TEST_F(SettingPageTest, RowsFollowTheLoginState)
     EXPECT_EQ(UIConfirmView::currentConfirm(), nullptr);
 }
 
-TEST_F(SettingPageTest, CacheSizeShowsAsFileSizeTextAndClearingEmptiesEveryCache)
+TEST_F(SettingPageTest, CacheSizeShowsAsFileSizeTextAndClearingEmptiesTheCaches)
 {
     EXPECT_EQ(NSStringFormatting::fromFileSize(1536), "1.50 KB");
     signIn();
     auto pictures = WebImageManager::sharedManager()->cacheFolder();
     putFile(pictures + "/a.png", 1024);
-    putFile(SettingViewController::voiceCacheFolder() + "/v.mp3", 300);
-    putFile(SettingViewController::videoCacheFolder() + "/c.mp4", 212);
+    // The saved voice and video clips are kept files, not the settings page's cache.
+    const std::string documents = env().paths().documents();
+    putFile(documents + "/voice/v.mp3", 300);
+    putFile(documents + "/LV/c.mp4", 212);
     auto page = open<SettingViewController>(true);
     EXPECT_GE(SettingViewController::cacheSize(), 1536);
     EXPECT_EQ(row(*page, "清除缓存")->getString("cellValue"),
@@ -131,8 +133,8 @@ TEST_F(SettingPageTest, CacheSizeShowsAsFileSizeTextAndClearingEmptiesEveryCache
     advance(0.05);
     EXPECT_EQ(shownTip(), "缓存已清空");
     EXPECT_TRUE(folderEmpty(pictures));
-    EXPECT_TRUE(folderEmpty(SettingViewController::voiceCacheFolder()));
-    EXPECT_TRUE(folderEmpty(SettingViewController::videoCacheFolder()));
+    EXPECT_FALSE(folderEmpty(documents + "/voice"));
+    EXPECT_FALSE(folderEmpty(documents + "/LV"));
     const auto left = SettingViewController::cacheSize();
     EXPECT_EQ(row(*page, "清除缓存")->getString("cellValue"), left >= 1 ? NSStringFormatting::fromFileSize(left) : "");
     EXPECT_TRUE(UserInfo::hasLogined()) << "the session stays";

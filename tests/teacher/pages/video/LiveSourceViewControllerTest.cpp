@@ -19,6 +19,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "shared/util/UserInfo.h"
 #include "teacher/pages/video/LiveSourceViewController.h"
 
 #include <filesystem>
@@ -127,6 +128,27 @@ TEST_F(LiveSourceTest, LeavingGivesTheScreenBackItsBrightness)
     ASSERT_TRUE(waitFor([&] { return refreshes == 1; }, 5));
     advance(kAnimationSeconds);
     EXPECT_EQ(app.screenBrightness(), 0.8);
+}
+
+// A sign-out drops the page with the whole stack, without the closing confirmation: the
+// screen still gets the user's brightness back.
+TEST_F(LiveSourceTest, ASignOutThatTearsThePageDownGivesTheScreenBackItsBrightness)
+{
+    auto& app = ui::Application::shared();
+    app.setScreenBrightness(0.8);
+    std::weak_ptr<LiveSourceViewController> weak;
+    {
+        auto page = openLive("rtmp://127.0.0.1:9/live");
+        weak = page;
+        ASSERT_TRUE(ui::testing::tap(*page->btnConnect()));
+        EXPECT_EQ(app.screenBrightness(), 0.5);
+        ASSERT_TRUE(runUntil(
+            [&] { return page->state() == media::LivePublisher::kError && page->btnConnect()->isEnabled(); }, 20));
+    }
+    UserInfo::setUserLogout();
+    ASSERT_TRUE(waitFor([&] { return weak.expired(); }, 5));
+    EXPECT_EQ(app.screenBrightness(), 0.8);
+    EXPECT_FALSE(app.isIdleTimerDisabled());
 }
 
 TEST_F(LiveSourceTest, WithoutNetworkTheTipComesEverySecondAndNothingIsEnded)
