@@ -20,9 +20,6 @@ inline constexpr std::string_view kId = "id";
 inline constexpr std::string_view kOriginVideoPath = "originVideoPath";
 inline constexpr std::string_view kShowTips = "showTips";
 inline constexpr std::string_view kChecked = "checked";
-// The grid's own marks of an upload under way and of one that failed.
-inline constexpr std::string_view kUploading = "uploading";
-inline constexpr std::string_view kUploadFailed = "uploadFailed";
 
 // The picture under `key`, or null when the record holds none there.
 ui::ImagePtr picture(const DataItemPtr& item, std::string_view key);

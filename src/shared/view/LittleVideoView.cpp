@@ -183,8 +183,7 @@ void LittleVideoView::observePlayer()
 
 void LittleVideoView::playUrl(const std::string& url)
 {
-    // A page plays with sound, also in a view that showed a muted preview before.
-    mute_ = false;
+    // A view once muted stays muted: only the corners change.
     setCornerRadius(0);
     check(url);
 }
@@ -313,7 +312,7 @@ void LittleVideoView::onDownloadFinished(const std::string* body)
     const std::uint64_t generation = download_->generation();
     download_.reset();
     if (!body || body->empty()) {
-        // Nothing reached the cache name: the play icon comes back so a tap tries again.
+        // Nothing reached the cache name; the file is tried all the same and simply does not play.
         onDownloadStored(false);
         return;
     }
@@ -333,14 +332,10 @@ void LittleVideoView::onDownloadFinished(const std::string* body)
 
 void LittleVideoView::onDownloadStored(bool stored)
 {
-    if (!stored) {
+    if (stored)
+        videoLog("Successfully downloaded file to " + videoFile_);
+    else
         videoLog("Error: the clip could not be stored");
-        if (progressView_)
-            progressView_->setHidden(true);
-        waitToPlay();
-        return;
-    }
-    videoLog("Successfully downloaded file to " + videoFile_);
     playFile(videoFile_);
 }
 

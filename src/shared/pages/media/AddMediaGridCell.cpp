@@ -7,7 +7,6 @@
 #include "kit/view/ImageDownloader.h"
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "platform/os/WeakSelf.h"
-#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -47,19 +46,6 @@ AddMediaGridCell::AddMediaGridCell()
     titleLabel_->setHidden(true);
     imageView_->addSubview(titleLabel_);
 
-    stateView_ = ui::View::create();
-    stateView_->setBackgroundColor(ui::Color::black().withAlpha(0.45));
-    stateView_->setHidden(true);
-    stateView_->setUserInteractionEnabled(false);
-    stateLabel_ = ui::Label::create();
-    stateLabel_->setTextAlignment(ui::TextAlignment::Center);
-    stateLabel_->setTextColor(ui::Color::white());
-    stateLabel_->setFont(ui::Font::systemFont(12));
-    stateView_->addSubview(stateLabel_);
-    spinner_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::White);
-    stateView_->addSubview(spinner_);
-    imageView_->addSubview(stateView_);
-
     deleteButton_ = ui::Button::create(ui::ButtonType::Custom, { 0, 0, 20, 20 });
     deleteButton_->setImage(ImageCommon::commom_icon_red_delete());
     // The button lives inside the tile, so the tile outlives its taps.
@@ -82,9 +68,6 @@ void AddMediaGridCell::layoutForSide(double side)
     const double inner = side - gap;
     imageView_->setFrame({ 0, gap, inner, inner });
     titleLabel_->setFrame({ 0, 0, inner, inner });
-    stateView_->setFrame({ 0, 0, inner, inner });
-    stateLabel_->setFrame({ 0, inner - 22, inner, 18 });
-    spinner_->setCenter({ inner / 2, inner / 2 - 6 });
     deleteButton_->setFrame({ side - gap - 10, 2, 20, 20 });
 }
 
@@ -94,8 +77,6 @@ void AddMediaGridCell::gridViewBindCellData(AddMediaGridView& gridView, const Da
     actionDelegate_ = std::static_pointer_cast<AddMediaGridView>(gridView.shared_from_this());
     WebImageManager::sharedManager()->cancelCurrentImageLoad(imageView_.get());
     titleLabel_->setHidden(true);
-    stateView_->setHidden(true);
-    spinner_->stopAnimating();
     imageView_->setHighlightedImage(nullptr);
     addTile_ = record && record->getInt(MediaItem::kCellType) == 0;
     imageView_->setContentMode(addTile_ ? ui::ContentMode::Center : ui::ContentMode::ScaleAspectFill);
@@ -107,14 +88,6 @@ void AddMediaGridCell::gridViewBindCellData(AddMediaGridView& gridView, const Da
     }
     deleteButton_->setHidden(false);
     titleLabel_->setHidden(!(cellIndex == 0 && hasWebImage_));
-    if (record->getBool(MediaItem::kUploading)) {
-        stateView_->setHidden(false);
-        stateLabel_->setText("上传中");
-        spinner_->startAnimating();
-    } else if (record->getBool(MediaItem::kUploadFailed)) {
-        stateView_->setHidden(false);
-        stateLabel_->setText("上传失败，点击重试");
-    }
     for (auto key : { MediaItem::kCutImage, MediaItem::kImgThum, MediaItem::kImgObj }) {
         if (auto picture = MediaItem::picture(record, key)) {
             imageView_->setImage(picture);

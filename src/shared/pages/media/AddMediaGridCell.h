@@ -11,7 +11,6 @@ class AddMediaGridView;
 class ImageDownloader;
 
 namespace ui {
-class ActivityIndicatorView;
 class Button;
 class ImageView;
 class Label;
@@ -42,7 +41,6 @@ public:
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
     const std::shared_ptr<ui::Button>& deleteButton() const { return deleteButton_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
-    const std::shared_ptr<ui::Label>& stateLabel() const { return stateLabel_; }
     long index() const { return index_; }
 
     void layoutSubviews() override;
@@ -57,9 +55,6 @@ private:
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ui::Button> deleteButton_;
     std::shared_ptr<ui::Label> titleLabel_;
-    std::shared_ptr<ui::View> stateView_;
-    std::shared_ptr<ui::Label> stateLabel_;
-    std::shared_ptr<ui::ActivityIndicatorView> spinner_;
     long index_ = 0;
     bool hasWebImage_ = false;
     bool addTile_ = false;

@@ -180,9 +180,6 @@ void AddMediaGridView::requestUrls()
 void AddMediaGridView::upload(const DataItemPtr& item, const ui::ImagePtr& picture)
 {
     uploading_ = item;
-    item->setBool(true, MediaItem::kUploading);
-    item->remove(MediaItem::kUploadFailed);
-    reloadData();
     auto& loop = os::Environment::current().runLoop();
     auto weak = os::weakSelf(this);
     // Scaling and encoding a photo takes long: on the worker, never on the main loop.
@@ -212,12 +209,8 @@ void AddMediaGridView::upload(const DataItemPtr& item, const ui::ImagePtr& pictu
 void AddMediaGridView::uploadFinished(const DataItemPtr& item, const ui::ImagePtr& picture, const DataResultPtr& result)
 {
     uploading_.reset();
-    item->remove(MediaItem::kUploading);
     if (!result || result->hasError() || result->localError()) {
-        std::string message = result ? result->message() : std::string();
-        Tips::showTipsAutoHidden(message.empty() ? "上传图片失败" : message);
-        item->setBool(true, MediaItem::kUploadFailed);
-        reloadData();
+        Tips::showTipsAutoHidden(result ? result->message() : std::string());
         return;
     }
     updateUrl(result->detailinfo(), picture);
@@ -250,9 +243,6 @@ void AddMediaGridView::deliverUrl()
     std::string urls;
     for (std::size_t i = 0; i < mediaItems_->getItemsCount(); ++i) {
         std::string url = mediaItems_->getItem(i)->getString(MediaItem::kImgUrl);
-        // An item with neither picture nor address has nothing to send.
-        if (url.empty())
-            continue;
         if (!urls.empty())
             urls += ',';
         urls += url;
@@ -313,10 +303,6 @@ void AddMediaGridView::mediaCellOperate(int operate, long index)
             showMultiPicker();
         return;
     }
-    if (record->getBool(MediaItem::kUploadFailed)) {
-        requestUrls();
-        return;
-    }
     BigPhotoViewController::showImagesWithData(mediaItems_->items(), index);
 }
 
@@ -332,7 +318,7 @@ void AddMediaGridView::deleteMedia(long index)
     if (MediaItem::isUploaded(item) && !id.empty()) {
         ApiUpload::delImage(id, uploadType_, std::nullopt, [](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             if (result && (result->hasError() || result->localError()))
-                Tips::showTipsAutoHidden(result->message().empty() ? "删除失败" : result->message());
+                Tips::showTipsAutoHidden(result->message());
         });
     }
     show();

@@ -110,7 +110,7 @@ void AddVideoGridView::requestUrls()
 {
     if (uploadingVideo_)
         return;
-    if (!videoUrl_.empty() || originFile_.empty()) {
+    if (!videoUrl_.empty()) {
         deliverUrl();
         return;
     }

@@ -55,11 +55,8 @@ void ContinuousCaptureView::takePicture()
 {
     if (spinner_)
         return;
-    // A shutter that silently does nothing looks broken: the user is told.
-    if (!captureManager_->hasCamera()) {
-        CaptureSessionManager::alertNoCamera();
+    if (!captureManager_->hasCamera())
         return;
-    }
     shutter_->setUserInteractionEnabled(false);
     spinner_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
     spinner_->setCenter({ frame().width() / 2, frame().height() / 2 });

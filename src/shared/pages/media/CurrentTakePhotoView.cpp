@@ -124,14 +124,9 @@ void CurrentTakePhotoView::switchLampOff()
 {
     if (!openLamp_)
         return;
-    auto& camera = captureManager_->session();
-    if (camera) {
+    if (auto& camera = captureManager_->session())
         camera->setTorchOn(false);
-        camera->setFlashMode(media::FlashMode::Off);
-    }
     openLamp_ = false;
-    // The picture follows the flag, so the next tap on it means what it shows.
-    lampBtn_->setImage(ImageClassGroup::classring_cutting_photo_no_flash_icon());
 }
 
 void CurrentTakePhotoView::onChangeCamera()

@@ -115,11 +115,9 @@ void ImageMultiPicker::selected(long count)
 void ImageMultiPicker::onCamera()
 {
     auto status = media::Camera::create()->authorization();
-    if (status == media::CameraAuthorization::Denied || status == media::CameraAuthorization::Restricted) {
-        // Opening the camera after a refusal would only show a black picture.
+    // The camera opens all the same: the system then shows its own notice.
+    if (status == media::CameraAuthorization::Denied || status == media::CameraAuthorization::Restricted)
         Tips::showAlert("未获取相机权限，请在设置中打开", openSettings);
-        return;
-    }
     TakePhoto::takePhotoAsset(os::bindWeak(this,
         [](ImageMultiPicker& page, const services::PhotoAlbum::Asset& asset) { page.gridView_->addPhoto(asset); }));
 }

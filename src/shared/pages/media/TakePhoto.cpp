@@ -47,8 +47,6 @@ void TakePhoto::showCamera()
 
 void TakePhoto::didFinishPickingImage(media::ImagePickerController& picker, ui::ImagePtr image)
 {
-    if (saving_)
-        return;
     if (!image) {
         Tips::showTipsAutoHidden("没有拍到图像");
         return;
@@ -65,19 +63,15 @@ void TakePhoto::didFinishPickingImage(media::ImagePickerController& picker, ui::
             return;
         }
     }
-    saving_ = true;
     auto weakPicker = os::weakSelf(&picker);
     auto weak = os::weakSelf(this);
     library_->writeImage(image, [weak, weakPicker](const std::string& assetId, const std::string&) {
         auto self = weak.lock();
         if (!self)
             return;
-        self->saving_ = false;
-        if (assetId.empty()) {
-            // The camera stays open, so the user may shoot again or cancel.
-            Tips::showTipsAutoHidden("无法保存图片");
+        // A failed write leaves the camera open, so the user may shoot again or cancel.
+        if (assetId.empty())
             return;
-        }
         auto asset = self->library_->assetForId(assetId);
         if (asset && self->callback_)
             self->callback_(*asset);
@@ -103,6 +97,5 @@ void TakePhoto::finish()
     std::lock_guard lock(lock_);
     callback_ = nullptr;
     isShowing_ = false;
-    saving_ = false;
     picker_.reset();
 }

@@ -31,7 +31,6 @@ private:
 
     std::mutex lock_;
     bool isShowing_ = false;
-    bool saving_ = false;
     Callback callback_;
     std::shared_ptr<services::PhotoAlbum> library_;
     std::weak_ptr<media::ImagePickerController> picker_;

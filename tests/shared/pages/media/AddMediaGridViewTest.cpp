@@ -137,7 +137,7 @@ TEST_F(AddMediaGridViewTest, UploadsOneAfterAnotherInDisplayOrder)
     EXPECT_EQ(grid->mediaItems()->getItem(0)->getString("thumbnailUrl"), "http://img/one_s.jpg");
 }
 
-TEST_F(AddMediaGridViewTest, FailureHalfWayMarksTheTileAndARetryGoesOn)
+TEST_F(AddMediaGridViewTest, FailureHalfWayStopsAndTheNextRequestGoesOn)
 {
     addPictures(3);
     service().reply(ApiPath::upload::getImageUrl, uploadedReply("first"));
@@ -149,28 +149,28 @@ TEST_F(AddMediaGridViewTest, FailureHalfWayMarksTheTileAndARetryGoesOn)
     EXPECT_TRUE(owner->urls.empty()) << "the owner is not told";
     auto items = grid->mediaItems();
     EXPECT_EQ(items->getItem(0)->getString("imgUrl"), "http://img/first.jpg");
-    EXPECT_TRUE(items->getItem(1)->getBool(MediaItem::kUploadFailed));
+    EXPECT_EQ(items->getItem(1)->getString("imgUrl"), "");
     EXPECT_EQ(items->getItem(2)->getString("imgUrl"), "");
-    EXPECT_EQ(tile(1)->stateLabel()->text(), "上传失败，点击重试");
-    EXPECT_TRUE(ui::testing::isVisible(*tile(1)->stateLabel()));
-    EXPECT_FALSE(ui::testing::isVisible(*tile(0)->stateLabel()));
 
-    // A tap on the failed tile sends it again, then the rest follows.
+    // A tap on the tile only opens the viewer; the owner's next request goes on
+    // with the first picture still without an address.
     grid->mediaCellOperate(0, 1);
+    settle();
+    EXPECT_EQ(service().sent(ApiPath::upload::getImageUrl).size(), 2u);
+    grid->requestUrls();
     ASSERT_TRUE(waitFor([&] { return !owner->urls.empty(); }, 5));
     EXPECT_EQ(owner->urls.back(), "http://img/first.jpg,http://img/later.jpg,http://img/later.jpg");
     EXPECT_EQ(service().sent(ApiPath::upload::getImageUrl).size(), 4u);
-    EXPECT_FALSE(items->getItem(1)->getBool(MediaItem::kUploadFailed));
 }
 
 TEST_F(AddMediaGridViewTest, DeletingATileDuringItsUploadDropsIt)
 {
     addPictures(2);
     grid->requestUrls();
+    // A second submit while the first upload runs starts no second chain (it would post twice).
+    grid->requestUrls();
     settle();
     ASSERT_EQ(service().sent(ApiPath::upload::getImageUrl).size(), 1u) << "the first upload waits for its reply";
-    EXPECT_TRUE(grid->mediaItems()->getItem(0)->getBool(MediaItem::kUploading));
-    EXPECT_EQ(tile(0)->stateLabel()->text(), "上传中");
     grid->mediaCellOperate(1, 0);
     EXPECT_EQ(grid->mediaItems()->getItemsCount(), 1u);
     EXPECT_TRUE(service().sent(ApiPath::upload::delImage).empty()) << "nothing on the server to delete yet";

@@ -174,9 +174,11 @@ TEST_F(AddVideoGridViewTest, AFailedUploadTellsTheOwnerNothingAndDeletingDropsTh
     EXPECT_EQ(grid->mediaItems()->getItemsCount(), 0u);
     EXPECT_TRUE(grid->videoUrl().empty());
     EXPECT_TRUE(tile(0)->playIcon()->isHidden());
+    // With no video the upload of nothing fails as any failed upload does.
     grid->requestUrls();
-    ASSERT_EQ(owner->urls.size(), 3u);
+    ASSERT_TRUE(waitFor([&] { return owner->urls.size() == 3; }, 5));
     EXPECT_EQ(owner->urls[2], "");
+    EXPECT_EQ(shownTip(), "上传视频失败");
 }
 
 } // namespace

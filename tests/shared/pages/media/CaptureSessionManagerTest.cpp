@@ -136,7 +136,7 @@ TEST_F(CaptureSessionManagerTest, ContinuousViewHandsOverEachShotOnceAndSavesIt)
     EXPECT_EQ(shots->pictures.size(), 2u);
 }
 
-TEST_F(CaptureSessionManagerTest, ContinuousViewWithoutCameraSaysSoAtTheShutter)
+TEST_F(CaptureSessionManagerTest, ContinuousViewWithoutCameraDoesNothingAtTheShutter)
 {
     media_testing::installNoCamera();
     auto shots = std::make_shared<CaptureShots>();
@@ -144,7 +144,7 @@ TEST_F(CaptureSessionManagerTest, ContinuousViewWithoutCameraSaysSoAtTheShutter)
     view->setDelegate(shots);
     window()->addSubview(view);
     ASSERT_TRUE(ui::testing::tap(*view->shutterButton()));
-    EXPECT_EQ(shownAlerts(), (std::vector<std::string> { "提示信息|您的设备没有拍照功能" }));
+    EXPECT_TRUE(shownAlerts().empty());
     EXPECT_FALSE(view->isTakingPicture());
     settle();
     EXPECT_TRUE(shots->pictures.empty());

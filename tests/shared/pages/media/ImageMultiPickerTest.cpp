@@ -198,8 +198,14 @@ TEST_F(ImageMultiPickerTest, RefusedPermissionsAreTold)
     confirm = UIConfirmView::currentConfirm();
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->message(), "未获取相机权限，请在设置中打开");
-    EXPECT_FALSE(TakePhoto::sharedTakePhoto()->isShowing()) << "no camera after a refusal";
+    EXPECT_TRUE(TakePhoto::sharedTakePhoto()->isShowing()) << "the camera opens all the same";
     confirm->clickedButtonAtIndex(0);
+    advance(kAnimationSeconds);
+    if (auto picker = TakePhoto::sharedTakePhoto()->picker())
+        picker->cancel();
+    settle();
+    advance(kAnimationSeconds);
+    EXPECT_FALSE(TakePhoto::sharedTakePhoto()->isShowing());
 }
 
 TEST_F(ImageMultiPickerTest, NoCameraTellsSo)

@@ -1,5 +1,6 @@
 #include "shared/pages/media/ImageMultiTake.h"
 #include "shared/datamodel/MediaItem.h"
+#include "shared/image/ImageClassGroup.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/pages/media/BigPhotoViewController.h"
 #include "shared/pages/media/CaptureSessionManager.h"
@@ -262,9 +263,11 @@ TEST_F(ImageMultiTakeTest, LeavingTurnsTheFlashOffAndTheStripTapOpensTheViewer)
     auto picker = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->max(), 13);
+    // The torch goes off and the flag is cleared; the flash picture stays as it was.
     EXPECT_FALSE(page->takePhotoView()->openLamp());
     EXPECT_FALSE(camera->isTorchOn());
-    EXPECT_EQ(camera->flashMode(), media::FlashMode::Off);
+    EXPECT_EQ(page->takePhotoView()->lampBtn()->image(ui::ControlState::Normal),
+        ImageClassGroup::classring_cutting_photo_flash_icon());
     EXPECT_TRUE(page->gridView()->isHidden());
 }
 

@@ -104,7 +104,7 @@ TEST_F(MediaGalleryTest, Croppers)
     }
 }
 
-TEST_F(MediaGalleryTest, GridWithUploadingFailedAndDoneTiles)
+TEST_F(MediaGalleryTest, GridWithUploadedAndLocalTiles)
 {
     signIn();
     auto page = open<GalleryHostPage>();
@@ -116,8 +116,6 @@ TEST_F(MediaGalleryTest, GridWithUploadingFailedAndDoneTiles)
         grid->mediaItems()->addItem(MediaItem::withPicture(scene(400, 400, i)));
     grid->mediaItems()->getItem(0)->setString("http://img/done.jpg", "imgUrl");
     grid->mediaItems()->getItem(0)->setBool(true, "uploaded");
-    grid->mediaItems()->getItem(1)->setBool(true, MediaItem::kUploading);
-    grid->mediaItems()->getItem(2)->setBool(true, MediaItem::kUploadFailed);
     grid->show();
     settle();
     EXPECT_FALSE(ui::testing::renderPng(*window(), "media/upload_grid").empty());

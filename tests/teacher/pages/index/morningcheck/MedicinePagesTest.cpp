@@ -283,14 +283,14 @@ TEST_F(MedicinePagesTest, TheStillCameraTakesUprightSquaresAndKeepsThemInTheAlbu
     advance(kAnimationSeconds);
 }
 
-TEST_F(MedicinePagesTest, WithoutACameraTheShutterSaysSo)
+TEST_F(MedicinePagesTest, WithoutACameraTheShutterDoesNothing)
 {
     media_testing::installNoCamera();
     auto child = childRecord("QM-CHILD-5004");
     auto shoot = openWith(
         [&] { return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child); });
     ASSERT_TRUE(ui::testing::tap(*shoot->shutter()));
-    EXPECT_EQ(media_testing::shownAlerts(), (std::vector<std::string> { "提示信息|您的设备没有拍照功能" }));
+    EXPECT_TRUE(media_testing::shownAlerts().empty());
     settle();
     EXPECT_EQ(shoot->items()->size(), 0u);
     EXPECT_EQ(shoot->uploadsRunning(), 0);
