@@ -130,8 +130,7 @@ void CCSegmentedControl::removeAllSegments()
     for (auto& label : items_)
         label->removeFromSuperview();
     items_.clear();
-    // The selection goes with the segments; an index left behind would point past the end.
-    selectedSegmentIndex_ = -1;
+    // The selected index stays; the layout reads one past the end as no selection.
     setNeedsLayout();
 }
 

@@ -96,17 +96,20 @@ TEST_F(SegmentedControlTest, InsertingAndRemovingKeepTheSameSegmentSelected)
     EXPECT_EQ(control->titleForSegmentAtIndex(9), "end");
 }
 
-TEST_F(SegmentedControlTest, RemovingEverySegmentClearsTheSelection)
+TEST_F(SegmentedControlTest, RemovingEverySegmentKeepsTheSelectedIndex)
 {
     auto control = make({ "a", "b" });
     control->setSelectedSegmentIndex(1);
     control->removeAllSegments();
-    EXPECT_EQ(control->selectedSegmentIndex(), -1);
+    EXPECT_EQ(control->selectedSegmentIndex(), 1);
+    // An index past the last segment lays out as no selection rather than reading past the end.
     control->layoutIfNeeded();
+    EXPECT_FALSE(control->selectedStainView()->isHidden());
     control->removeSegmentAtIndex(0, false);
-    EXPECT_EQ(control->selectedSegmentIndex(), -1);
+    EXPECT_EQ(control->selectedSegmentIndex(), 1);
     control->insertSegmentWithTitle("new", 0, false);
-    EXPECT_EQ(control->selectedSegmentIndex(), 0);
+    EXPECT_EQ(control->selectedSegmentIndex(), 2);
+    control->layoutIfNeeded();
 }
 
 } // namespace

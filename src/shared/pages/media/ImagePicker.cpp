@@ -140,8 +140,9 @@ void ImagePicker::presentPicker(media::ImagePickerController::SourceType source)
 
 void ImagePicker::didFinishPickingImage(media::ImagePickerController&, ui::ImagePtr image)
 {
+    // No picture reads as one of no size: the too-small tip, the picker stays open.
     if (!image) {
-        Tips::showTipsAutoHidden("没有拍到图像");
+        Tips::showTipsAutoHidden(sizeText("你选择的图片太小，高宽必须大于 %dx%d", minSize_));
         return;
     }
     if (makeSure_) {

@@ -11,7 +11,6 @@
 #include "platform/ui/AffineTransform.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
 #include <any>
@@ -86,14 +85,6 @@ void GUIPlayerView::setup(const ui::Rect& frame)
 
     setBackgroundColor(ui::Color::black());
 
-    messageLabel_ = ui::Label::create({ 0, 0, w, h - kBarHeight });
-    messageLabel_->setFont(ui::Font::systemFont(14));
-    messageLabel_->setTextColor(ui::Color::white());
-    messageLabel_->setTextAlignment(ui::TextAlignment::Center);
-    messageLabel_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    messageLabel_->setHidden(true);
-    addSubview(messageLabel_);
-
     activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
     activityIndicator_->setHidesWhenStopped(true);
     activityIndicator_->setFrame({ 0, 0, w, h });
@@ -129,7 +120,6 @@ void GUIPlayerView::play()
     setIdleTimerDisabled(true);
     switch (player_->playbackState()) {
     case media::PlaybackState::Stopped:
-        messageLabel_->setHidden(true);
         endedDuration_ = 0;
         startAnimating();
         player_->setContentURL(videoURL_);
@@ -219,12 +209,7 @@ void GUIPlayerView::playerDidFinishPlaying()
     endedDuration_ = live ? 0 : lastDuration_;
     stop();
     stopAnimating();
-    if (live) {
-        controller_->updateTime(0, 0, 0);
-        showMessage(kLiveEndedText);
-    } else {
-        refreshProgressIndicator();
-    }
+    refreshProgressIndicator();
     if (controller_->fullScreen())
         toggleFullscreen();
     if (auto d = delegate())
@@ -233,23 +218,11 @@ void GUIPlayerView::playerDidFinishPlaying()
 
 void GUIPlayerView::playerFailedToPlayToEnd()
 {
-    const bool live = player_->isLiveStream();
     stop();
-    // Nothing is loading any more.
+    // Nothing is loading any more: a spinner left turning would say it still is.
     stopAnimating();
-    if (live)
-        controller_->updateTime(0, 0, 0);
-    showMessage(live ? kLiveNotStartedText : kCannotPlayText);
     if (auto d = delegate())
         d->playerFailedToPlayToEnd();
-}
-
-void GUIPlayerView::showMessage(const std::string& text)
-{
-    messageLabel_->setText(text);
-    messageLabel_->setHidden(false);
-    // Over the picture, under the bar.
-    insertSubviewBelow(messageLabel_, controller_.get());
 }
 
 void GUIPlayerView::playerStalled()

@@ -16,7 +16,6 @@ class Timer;
 }
 namespace ui {
 class ActivityIndicatorView;
-class Label;
 } // namespace ui
 class GUIPlayerViewDelegate;
 class VideoController;
@@ -61,11 +60,6 @@ public:
     const ui::Rect& defaultFrame() const { return defaultFrame_; }
     const std::shared_ptr<media::StreamPlayer>& player() const { return player_; }
     const std::shared_ptr<ui::View>& pictureView() const { return pictureView_; }
-    // The notice over the picture (hidden while nothing is to be said).
-    const std::shared_ptr<ui::Label>& messageLabel() const { return messageLabel_; }
-    static constexpr const char* kLiveEndedText = "直播结束";
-    static constexpr const char* kLiveNotStartedText = "直播未开启";
-    static constexpr const char* kCannotPlayText = "视频加载失败";
     void setDelegate(std::weak_ptr<GUIPlayerViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
 private:
@@ -77,7 +71,6 @@ private:
     void playerFailedToPlayToEnd();
     void playerStalled();
     void setIdleTimerDisabled(bool disabled);
-    void showMessage(const std::string& text);
     std::shared_ptr<GUIPlayerViewDelegate> delegate() const { return delegate_.lock(); }
 
     std::shared_ptr<VideoController> controller_;
@@ -85,7 +78,6 @@ private:
     std::shared_ptr<ui::View> pictureView_;
     std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;
     std::shared_ptr<os::Timer> progressTimer_;
-    std::shared_ptr<ui::Label> messageLabel_;
     // The duration of what plays, kept for the bar once a recording ended.
     double lastDuration_ = 0;
     double endedDuration_ = 0;

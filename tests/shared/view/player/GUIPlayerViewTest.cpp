@@ -208,37 +208,32 @@ TEST_F(GUIPlayerViewTest, FailureAndStallTellTheOwner)
     EXPECT_FALSE(ui::Application::shared().isIdleTimerDisabled());
 }
 
-TEST_F(GUIPlayerViewTest, WhatCannotPlayAndABroadcastThatEndedAreSaidOverThePicture)
+TEST_F(GUIPlayerViewTest, WhatCannotPlayAndABroadcastThatEndedOnlyStopTheSpinner)
 {
     const struct {
         const char* url;
         bool fails;
-        const char* message;
     } cases[] = {
-        { "http://127.0.0.1/v.mp4", true, GUIPlayerView::kCannotPlayText },
-        { "rtmp://127.0.0.1/live/lss-7601", true, GUIPlayerView::kLiveNotStartedText },
-        { "rtmp://127.0.0.1/live/lss-7602", false, GUIPlayerView::kLiveEndedText },
+        { "http://127.0.0.1/v.mp4", true },
+        { "rtmp://127.0.0.1/live/lss-7601", true },
+        { "rtmp://127.0.0.1/live/lss-7602", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
+        const std::size_t before = view->subviews().size();
         view->playUrl(c.url);
-        EXPECT_TRUE(view->messageLabel()->isHidden());
+        EXPECT_TRUE(view->activityIndicator()->isAnimating());
         if (c.fails) {
             player().fail();
         } else {
             player().finishPreparing(0);
             player().finishPlaying();
         }
-        EXPECT_FALSE(view->messageLabel()->isHidden());
-        EXPECT_EQ(view->messageLabel()->text(), c.message);
+        // The view says nothing itself: the owner hears of it.
+        EXPECT_EQ(view->subviews().size(), before);
         EXPECT_FALSE(view->activityIndicator()->isAnimating());
-        if (std::string(c.url).starts_with("rtmp"))
-            EXPECT_EQ(elapsed(), "直播");
+        EXPECT_EQ(player().playbackState(), media::PlaybackState::Stopped);
     }
-    ui::testing::renderPng(*view, "player/live-ended");
-    // Playing again takes the notice away.
-    view->togglePlay(true);
-    EXPECT_TRUE(view->messageLabel()->isHidden());
 }
 
 TEST_F(GUIPlayerViewTest, BufferingShowsTheSpinner)
@@ -328,7 +323,6 @@ TEST_F(GUIPlayerViewPlaybackTest, AFinishedRecordingShowsItsTimeAndPlaysAgain)
     EXPECT_FALSE(bar.progressIndicator()->isHidden());
     EXPECT_NEAR(bar.progressIndicator()->value(), 1.0, 1e-9);
     EXPECT_FALSE(bar.playButton()->isSelected());
-    EXPECT_TRUE(view->messageLabel()->isHidden());
     advance(5.0);
     EXPECT_EQ(bar.currentTimeLabel()->text(), "00:02") << "and it stays";
     ASSERT_TRUE(ui::testing::tap(*view));

@@ -105,7 +105,7 @@ TEST_F(VideoGalleryTest, VideoDetailPlaying)
     page->playerView()->clean();
 }
 
-TEST_F(VideoGalleryTest, LiveDetailSaysWhenNoBroadcastComes)
+TEST_F(VideoGalleryTest, LiveDetailStopsLoadingWhenNoBroadcastComes)
 {
     media::StreamPlayer::setFactory(
         [] { return std::make_shared<media::MpvStreamPlayer>(media::MpvStreamPlayer::Options { .audio = false }); });
@@ -118,13 +118,11 @@ TEST_F(VideoGalleryTest, LiveDetailSaysWhenNoBroadcastComes)
     page->onPlayer();
     ASSERT_TRUE(page->playerView());
     // Nobody publishes the broadcast: the player gives up at its limit
-    // (or at once, when no server listens) and says so over the picture.
+    // (or at once, when no server listens) and its spinner stops.
     runUntil([] { return false; }, 0.5);
     advance(21.0);
-    auto& notice = *page->playerView()->messageLabel();
-    ASSERT_TRUE(waitFor([&] { return !notice.isHidden(); }, 2.0));
-    EXPECT_EQ(notice.text(), GUIPlayerView::kLiveNotStartedText);
-    EXPECT_FALSE(page->playerView()->activityIndicator()->isAnimating());
+    const auto& spinner = *page->playerView()->activityIndicator();
+    ASSERT_TRUE(waitFor([&] { return !spinner.isAnimating(); }, 2.0));
     draw("live_detail_no_broadcast");
     page->playerView()->clean();
 }
