@@ -142,8 +142,6 @@ void AddLiveListViewController::onCellImageChanged(const DataItemPtr& row)
     const std::string bytes = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(picture));
     if (bytes.empty())
         return;
-    // A new picture replaces the address of the one before until its own upload answers.
-    imgUrl_.clear();
     ++uploading_;
     ApiUpload::getImageUrl(kCoverUploadType, DataBytes(bytes.begin(), bytes.end()),
         os::bindWeak(
@@ -165,13 +163,9 @@ void AddLiveListViewController::submitData()
     if (formData_->hasEmptyValue())
         return;
     view()->endEditing(true);
+    // The picked cover is still on its way: sending now would drop it without a word.
     if (uploading_ > 0) {
         Tips::showTipsAutoHidden(kLiveUploadingTip);
-        return;
-    }
-    // A picked cover whose upload failed is no cover: the user picks it again.
-    if (imgUrl_.empty()) {
-        Tips::showAlert(formData_->emptyTipsForKey("imgUrl"));
         return;
     }
     auto post = formData_->getPostItem();
@@ -190,9 +184,8 @@ void AddLiveListViewController::submitData()
         os::bindWeak(
             this, [post](AddLiveListViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
                 if (!result || result->hasError()) {
+                    // The button stays disabled: the page is opened again to try once more.
                     Tips::showTipsAutoHidden(result ? result->message() : std::string());
-                    // Nothing was created: the user may correct the form and send it again.
-                    page.submitBtn_->setEnabled(true);
                     return;
                 }
                 Tips::hiddenAllTips();

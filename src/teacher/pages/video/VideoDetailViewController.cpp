@@ -342,8 +342,6 @@ void VideoDetailViewController::onSubmit(const std::string& text)
     if (posting_)
         return;
     const std::string content = NSStringMisc::trim(text);
-    if (content.empty())
-        return;
     posting_ = true;
     Tips::showTipsAutoHidden("发布中...");
     auto weak = std::weak_ptr<VideoDetailViewController>(os::sharedSelf(this));
@@ -380,9 +378,8 @@ void VideoDetailViewController::onAddNice()
             if (!page)
                 return;
             if (!result || result->hasError()) {
+                // The button stays untouchable until the page is opened again.
                 Tips::showTipsAutoHidden(result ? result->message() : std::string());
-                // Not praised after all: the user may try again.
-                page->addnice_->setEnabled(true);
                 return;
             }
             Tips::hiddenAllTips();

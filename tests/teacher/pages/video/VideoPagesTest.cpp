@@ -282,7 +282,7 @@ TEST_F(VideoPagesTest, PlayWaitsForTheDetailAndPrefersTheStreamAddress)
     }
 }
 
-TEST_F(VideoPagesTest, PraiseErrorSaysWhyAndLetsTheUserTryAgain)
+TEST_F(VideoPagesTest, PraiseErrorSaysWhyAndLeavesTheButtonUntouchable)
 {
     signIn(testing_support::demo::kTeacherWangPhone);
     service().reply("comment/getCommentList", R"({"result":true,"totalcount":0,"items":[]})");
@@ -298,11 +298,42 @@ TEST_F(VideoPagesTest, PraiseErrorSaysWhyAndLetsTheUserTryAgain)
     page->onAddNice();
     settle();
     EXPECT_EQ(testing_support::shownTip(), "点赞失败");
-    EXPECT_TRUE(page->addnice()->enabled());
+    EXPECT_FALSE(page->addnice()->enabled());
     EXPECT_FALSE(page->addnice()->highlighted());
+    page->onAddNice();
+    settle();
     auto sent = service().sent("praise/addPraise");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(ScriptedService::field(sent[0], "type"), "5");
+}
+
+// A comment goes out trimmed, once while it is on its way (a second send would publish it
+// twice); a blank one goes out as the empty text it trims to.
+TEST_F(VideoPagesTest, ACommentIsSentTrimmedAndOnceWhileOnItsWay)
+{
+    signIn(testing_support::demo::kTeacherWangPhone);
+    service().reply("comment/getCommentList", R"({"result":true,"totalcount":0,"items":[]})");
+    service().reply(
+        "video/getVideoinfo", R"({"result":true,"detailinfo":{"title":"t","praiseCount":0,"praiseStatus":false}})");
+    auto item = DataItem::fromDictionary({ { "id", "1" } });
+    auto page
+        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
+    settle();
+    page->onSubmit("  好看 ");
+    page->onSubmit("  好看 ");
+    settle();
+    auto sent = service().sent("comment/addComment");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "content"), "好看");
+    EXPECT_EQ(ScriptedService::field(sent[0], "type"), "5");
+    ASSERT_TRUE(service().answerLatest("comment/addComment", DataResult::fromJSONString(R"({"result":true})")));
+    settle();
+
+    page->onSubmit("   ");
+    settle();
+    sent = service().sent("comment/addComment");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(ScriptedService::field(sent[1], "content"), "");
 }
 
 TEST_F(VideoPagesTest, DetailOfAnotherTitleLoadsNothingAndCommentsWithTypeZero)
@@ -474,7 +505,7 @@ TEST_F(AddLiveFormTest, FormChecksEveryFieldAndTheTimeOrderBeforeSending)
     EXPECT_EQ(testing_support::shownTip(), "结束时间不能早于开始时间");
     EXPECT_TRUE(service().sent("video/createLssVideo").empty());
 
-    // The same minute is accepted; an error lets the user send again.
+    // The same minute is accepted; after an error the button stays disabled.
     service().reply(
         "video/createLssVideo", R"({"result":false,"hasError":true,"message":"当前直播已达到最大直播量!"})");
     fill(*page, "2026-12-20 09:00", "2026-12-20 09:00");
@@ -482,14 +513,14 @@ TEST_F(AddLiveFormTest, FormChecksEveryFieldAndTheTimeOrderBeforeSending)
     EXPECT_FALSE(page->submitBtn()->isEnabled());
     settle();
     EXPECT_EQ(testing_support::shownTip(), "当前直播已达到最大直播量!");
-    EXPECT_TRUE(page->submitBtn()->isEnabled());
+    EXPECT_FALSE(page->submitBtn()->isEnabled());
     auto sent = service().sent("video/createLssVideo");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(ScriptedService::field(sent[0], "imgUrl"), "http://127.0.0.1/img/cover.png");
     EXPECT_EQ(ScriptedService::field(sent[0], "startTime"), "2026-12-20 09:00");
 }
 
-TEST_F(AddLiveFormTest, FailedCoverUploadIsNoCover)
+TEST_F(AddLiveFormTest, AFailedCoverUploadIsToldAndTheBroadcastGoesWithoutACover)
 {
     signIn(testing_support::demo::kTeacherWangPhone);
     service().reply("upload/getImageUrl", R"({"result":false,"hasError":true,"message":"上传失败"})");
@@ -500,8 +531,9 @@ TEST_F(AddLiveFormTest, FailedCoverUploadIsNoCover)
     EXPECT_TRUE(page->imgUrl().empty());
     fill(*page, "2026-12-20 09:00", "2026-12-20 10:00");
     page->submitData();
-    EXPECT_EQ(takeAlert(), "请选择直播首屏图片");
-    EXPECT_TRUE(service().sent("video/createLssVideo").empty());
+    auto sent = service().sent("video/createLssVideo");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "imgUrl"), "");
 }
 
 } // namespace
