@@ -74,11 +74,6 @@ std::shared_ptr<ContentShareUtil> ContentShareUtil::openSheet(const DataItemPtr&
     auto sheet = ShareView::create();
     sheet->setDelegate(std::weak_ptr<ShareViewDelegate>(shared_from_this()));
     sheet->setShowShareORV(showShareORV);
-    if (sheet->entries()->getItemsCount() == 0) {
-        isShareNow_ = false;
-        Tips::showTipsAutoHidden("该内容暂不支持分享");
-        return nullptr;
-    }
     sheet->show();
     if (!sheet->isShowing())
         isShareNow_ = false;
@@ -104,18 +99,6 @@ void ContentShareUtil::takeRecord(const DataItemPtr& record)
     shareData_->clear();
     if (record)
         shareData_->append(record);
-}
-
-bool ContentShareUtil::canShareToWeChat(const DataItemPtr& record)
-{
-    return record
-        && !(NSStringMisc::trim(record->getString("shareSubject")).empty()
-            && NSStringMisc::trim(record->getString("shareContent")).empty());
-}
-
-bool ContentShareUtil::canShareToQZone(const DataItemPtr& record)
-{
-    return record && !NSStringMisc::trim(record->getString("shareUrl")).empty();
 }
 
 bool ContentShareUtil::isWeChatSupportingShare()
@@ -287,8 +270,7 @@ void ContentShareUtil::shareORV()
     // Each open task form takes its own copy: the next share empties the record.
     auto& centre = os::Environment::current().notificationCenter();
     centre.post(kEducationTaskSuccessNotify, this, std::any(shareData_->copy()));
-    if (!EditionPages::openTaskForm(shareData_->copy()))
-        shareLog().info("share: no task form is installed (home–school task)");
+    EditionPages::openTaskForm(shareData_->copy());
 }
 
 void ContentShareUtil::inviteUser(

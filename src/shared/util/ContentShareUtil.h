@@ -46,12 +46,6 @@ public:
     // Asks the service for an invitation and offers WeChat or SMS for it.
     static void inviteUser(
         std::int32_t type, const std::string& phone, const std::string& nickName, const std::string& objectId);
-    // What a record must carry for a channel; the sheet leaves out the
-    // channels it cannot feed. WeChat needs a title or a text (without an
-    // address it links to the product's web home); QQ zone needs the
-    // record's web page ("shareUrl").
-    static bool canShareToWeChat(const DataItemPtr& record);
-    static bool canShareToQZone(const DataItemPtr& record);
     // The running edition's WeChat application id.
     static std::string weixinAppId();
     // Whether the installed WeChat takes shared content (the sheet greys both WeChat entries otherwise).

@@ -123,15 +123,9 @@ void ShareView::fillEntries()
     const bool weChat = ContentShareUtil::isWeChatSupportingShare();
     const bool zone = ContentShareUtil::checkShareType(4);
     entries_->clearItems();
-    // A channel the record cannot feed is left out rather than sent empty.
-    const auto& record = ContentShareUtil::sharedContentShareUtil()->shareDataItem();
-    if (ContentShareUtil::canShareToWeChat(record)) {
-        entries_->addItem(shareEntry("微信", 1, weChat ? "share_icon_weixin" : "share_icon_weixin_disabled", !weChat));
-        entries_->addItem(
-            shareEntry("微信朋友圈", 5, weChat ? "share_icon_group" : "share_icon_group_disabled", !weChat));
-    }
-    if (ContentShareUtil::canShareToQZone(record))
-        entries_->addItem(shareEntry("QQ空间", 4, zone ? "share_icon_zone" : "share_icon_zone_disabled", !zone));
+    entries_->addItem(shareEntry("微信", 1, weChat ? "share_icon_weixin" : "share_icon_weixin_disabled", !weChat));
+    entries_->addItem(shareEntry("微信朋友圈", 5, weChat ? "share_icon_group" : "share_icon_group_disabled", !weChat));
+    entries_->addItem(shareEntry("QQ空间", 4, zone ? "share_icon_zone" : "share_icon_zone_disabled", !zone));
     grid_->reloadData();
 }
 

@@ -300,29 +300,18 @@ TEST_F(FeedPostPartsTest, APraiseReachesThePostTheBarWasGivenThoughNothingElseHo
     }
 }
 
-TEST_F(FeedPostPartsTest, ShareOffersOnlyTheChannelsTheRecordCanFeed)
+TEST_F(FeedPostPartsTest, ShareOffersEveryChannelWhateverTheRecordCarries)
 {
+    // A record with no share keys still gets the sheet: WeChat links to the product's web
+    // home and QQ zone gets no address.
+    const std::vector<std::vector<std::pair<std::string, DataValue>>> records = {
+        {},
+        { { "shareSubject", "广场" } },
+        { { "shareUrl", "https://www.quillmere.example/1/html?htmlType=square&id=6001" }, { "shareContent", "分享" } },
+    };
     auto bar = barFor(feedPost());
-    ASSERT_TRUE(uit::tap(*bar->addshare()));
-    advance(kAnimationSeconds);
-    EXPECT_FALSE(uit::find<ShareView>(*window())) << "nothing to share: no channel";
-    EXPECT_EQ(testing_support::shownTip(), "该内容暂不支持分享");
-    advance(2);
-
-    // WeChat needs a title or a text; QQ zone the post's web page.
-    struct Case {
-        std::vector<std::pair<std::string, DataValue>> keys;
-        std::vector<std::string> channels;
-    };
-    const Case cases[] = {
-        { { { "shareSubject", "广场" } }, { "微信", "微信朋友圈" } },
-        { { { "shareUrl", "https://www.quillmere.example/1/html?htmlType=square&id=6001" } }, { "QQ空间" } },
-        { { { "shareUrl", "https://www.quillmere.example/1/html?htmlType=square&id=6001" },
-              { "shareContent", "分享" } },
-            { "微信", "微信朋友圈", "QQ空间" } },
-    };
-    for (const auto& c : cases) {
-        bar->setDetail(feedPost(c.keys));
+    for (const auto& keys : records) {
+        bar->setDetail(feedPost(keys));
         ASSERT_TRUE(uit::tap(*bar->addshare()));
         advance(kAnimationSeconds);
         auto sheet = uit::find<ShareView>(*window());
@@ -330,7 +319,7 @@ TEST_F(FeedPostPartsTest, ShareOffersOnlyTheChannelsTheRecordCanFeed)
         std::vector<std::string> shown;
         for (std::size_t i = 0; i < sheet->entries()->getItemsCount(); ++i)
             shown.push_back(sheet->entries()->getItem(i)->getString("cellTitle"));
-        EXPECT_EQ(shown, c.channels);
+        EXPECT_EQ(shown, (std::vector<std::string> { "微信", "微信朋友圈", "QQ空间" }));
         sheet->close();
         advance(kAnimationSeconds);
     }
