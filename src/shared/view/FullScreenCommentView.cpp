@@ -124,7 +124,6 @@ void FullScreenCommentView::text(BottomCommentView& bar, const std::string& text
     Tips::showTipsAutoHidden("发布中...");
     item_->setString(content, "content");
     auto posted = item_->copy();
-    posted->remove(kOverlayPlaceholderKey);
     bar.sendButton()->setEnabled(false);
     // The reply keeps the overlay alive until it has been handled, even after a close.
     auto self = os::sharedSelf(this);

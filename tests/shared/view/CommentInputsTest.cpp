@@ -151,7 +151,7 @@ TEST_F(CommentInputsTest, OverlayFollowsTheKeyboardAndPostsTheTargetWithoutItsPl
     EXPECT_EQ(service().field(request, "content"), "宝宝今天很开心");
     EXPECT_EQ(service().field(request, "relatedId"), "301");
     EXPECT_EQ(service().field(request, "type"), "5");
-    EXPECT_EQ(service().field(request, "placeholder"), "<none>") << "the input's dressing is not posted";
+    EXPECT_EQ(service().field(request, "placeholder"), "回复李老师") << "every key of the target is posted";
 
     service().answerLatest(ApiPath::comment::addComment,
         DataResult::fromJSONString(R"({"result":true,"detailinfo":{"id":"c9","createDate":"刚刚"}})"));

@@ -36,7 +36,7 @@ void TagLabel::openSelector(const DataItemArrayPtr& items)
 
 void TagLabel::onTouch()
 {
-    if (auto items = items_; items && items->size() > 0) {
+    if (auto items = items_.lock(); items && items->size() > 0) {
         openSelector(items);
         return;
     }

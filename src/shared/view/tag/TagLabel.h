@@ -37,7 +37,7 @@ public:
     void onTouch();
     void tagIndex(TagSelector& selector, const std::string& tag, int index) override;
 
-    DataItemArrayPtr items() const { return items_; }
+    DataItemArrayPtr items() const { return items_.lock(); }
     void setItems(const DataItemArrayPtr& items) { items_ = items; }
     void setDelegate(std::weak_ptr<TagLabelDelegate> delegate) { delegate_ = std::move(delegate); }
     void setDataSource(std::weak_ptr<TagLabelDataSource> dataSource) { dataSource_ = std::move(dataSource); }
@@ -47,7 +47,8 @@ private:
 
     // Held: the candidates it offers (a list read from a reply lives only
     // while someone holds it).
-    DataItemArrayPtr items_;
+    // The candidates are the owner's (or the data source's): the label only borrows them.
+    std::weak_ptr<DataItemArray> items_;
     std::weak_ptr<TagLabelDelegate> delegate_;
     std::weak_ptr<TagLabelDataSource> dataSource_;
 };

@@ -339,6 +339,12 @@ TEST_F(TagViewsTest, LabelAsksItsSourceOnlyWithoutCandidatesAndShowsTheChoice)
     ASSERT_TRUE(uit::tap(*selector->tagView()->buttonAtIndex(0)));
     EXPECT_EQ(label->text(), "美术");
     EXPECT_EQ(picked->indexes, (std::vector<int> { 0 }));
+
+    // The label only borrows its candidates: once nobody else holds them it asks again.
+    selector.reset();
+    candidates.reset();
+    ASSERT_TRUE(uit::tap(*label));
+    EXPECT_EQ(source->asked, 3);
 }
 
 } // namespace
