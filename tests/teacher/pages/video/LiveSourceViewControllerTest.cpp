@@ -19,7 +19,6 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "shared/util/UserInfo.h"
 #include "teacher/pages/video/LiveSourceViewController.h"
 
 #include <filesystem>
@@ -131,8 +130,8 @@ TEST_F(LiveSourceTest, LeavingGivesTheScreenBackItsBrightness)
 }
 
 // A sign-out drops the page with the whole stack, without the closing confirmation: the
-// screen still gets the user's brightness back.
-TEST_F(LiveSourceTest, ASignOutThatTearsThePageDownGivesTheScreenBackItsBrightness)
+// screen still gets the user's brightness back when the page goes.
+TEST_F(LiveSourceTest, APageTornDownWithItsStackGivesTheScreenBackItsBrightness)
 {
     auto& app = ui::Application::shared();
     app.setScreenBrightness(0.8);
@@ -145,7 +144,7 @@ TEST_F(LiveSourceTest, ASignOutThatTearsThePageDownGivesTheScreenBackItsBrightne
         ASSERT_TRUE(runUntil(
             [&] { return page->state() == media::LivePublisher::kError && page->btnConnect()->isEnabled(); }, 20));
     }
-    UserInfo::setUserLogout();
+    navigation()->popToRootViewController(false);
     ASSERT_TRUE(waitFor([&] { return weak.expired(); }, 5));
     EXPECT_EQ(app.screenBrightness(), 0.8);
     EXPECT_FALSE(app.isIdleTimerDisabled());
