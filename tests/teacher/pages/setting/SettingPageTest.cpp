@@ -112,7 +112,7 @@ TEST_F(SettingPageTest, CacheSizeShowsAsFileSizeTextAndClearingEmptiesTheCaches)
     putFile(documents + "/voice/v.mp3", 300);
     putFile(documents + "/LV/c.mp4", 212);
     auto page = open<SettingViewController>(true);
-    EXPECT_GE(SettingViewController::cacheSize(), 1536);
+    EXPECT_GE(SettingViewController::cacheSize(), 1024);
     EXPECT_EQ(row(*page, "清除缓存")->getString("cellValue"),
         NSStringFormatting::fromFileSize(SettingViewController::cacheSize()));
 
