@@ -5,8 +5,10 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -202,6 +204,105 @@ window.addEventListener('load', function () {
 </script>)");
 }
 
+// The bridge request every framed page tries, and the page's answer to it.
+constexpr std::string_view kFramedAction = "orvapp://webview_fetch_user_info?cb=onUserInfo";
+
+// A frame that fills its page, so a tap anywhere lands in it.
+constexpr std::string_view kFullFrame
+    = "position:fixed;left:0;top:0;width:100%;height:100%;border:0;margin:0;padding:0";
+
+// The ways a framed document asks for the bridge when it is tapped; each
+// tells the framing page first ("tapped:<way>" in its title).
+bool isFrameWay(std::string_view way)
+{
+    for (std::string_view known :
+        { "top", "replace", "link", "form", "open", "self", "meta", "nest", "srcdoc", "blank", "sandboxed" })
+        if (way == known)
+            return true;
+    return false;
+}
+
+// A page of the product's web host framing another that fills it; "own"
+// asks for the bridge from the page itself when tapped.
+std::string framesTest(const std::string& way)
+{
+    const std::string action(kFramedAction);
+    std::string body = R"(<script>
+window.onUserInfo = function (result) { document.title = 'user:' + result.name; };
+window.addEventListener('message', function (event) { document.title = 'tapped:' + event.data; });
+</script>)";
+    const std::string style = "style=\"" + std::string(kFullFrame) + "\"";
+    if (way == "own") {
+        body += "<main style=\"height:600px\"><p>own</p></main><script>document.addEventListener('click', function () {"
+                "document.title = 'tapped:own'; location.href = '"
+            + action + "'; });</script>";
+    } else if (way == "sandboxed") {
+        // The product's own page, but in a sandbox: it has no origin.
+        body += "<iframe sandbox=\"allow-scripts allow-top-navigation allow-forms\" " + style
+            + " src=\"/web/test/framed.html?way=top\"></iframe>";
+    } else if (way == "nest") {
+        // A frame of the product's own host, which frames a stranger.
+        body += "<iframe " + style + " src=\"/web/test/framed.html?way=nest\"></iframe>";
+    } else {
+        body += "<iframe " + style + " src=\"http://elsewhere.example/web/test/framed.html?way=" + way + "\"></iframe>";
+    }
+    return page("frames", body);
+}
+
+// The framed document of `framesTest`.
+std::string framedTest(const std::string& way)
+{
+    const std::string action(kFramedAction);
+    const std::string style = "style=\"" + std::string(kFullFrame) + "\"";
+    if (way == "nest")
+        return page(
+            "framed", "<iframe " + style + " src=\"http://elsewhere.example/web/test/framed.html?way=top\"></iframe>");
+    std::string body = "<main style=\"height:600px\"><p>framed " + way
+        + "</p>"
+          "<a id=\"link\" target=\"_top\" href=\""
+        + action
+        + "\">go</a>"
+          "<form id=\"form\" target=\"_top\" method=\"get\" action=\"orvapp://webview_fetch_user_info\">"
+          "<input type=\"hidden\" name=\"cb\" value=\"onUserInfo\"></form></main><script>\n"
+          "var way = '"
+        + way + "', action = '" + action + "';\n";
+    body += R"(function ask(target) {
+  if (way === 'top') target.top.location = action;
+  else if (way === 'replace') target.top.location.replace(action);
+  else if (way === 'link') document.getElementById('link').click();
+  else if (way === 'form') document.getElementById('form').submit();
+  else if (way === 'open') window.open(action, '_top');
+  else if (way === 'self') location.href = action;
+  else if (way === 'meta') {
+    var meta = document.createElement('meta');
+    meta.httpEquiv = 'refresh';
+    meta.content = '0;url=' + action;
+    document.head.appendChild(meta);
+  }
+}
+if (way === 'srcdoc' || way === 'blank') {
+  // A child of this frame's own making inherits its origin.
+  var child = document.createElement('iframe');
+  child.setAttribute('style', ')"
+        + std::string(kFullFrame) + R"(');
+  if (way === 'srcdoc')
+    child.srcdoc = "<body style='height:600px'><script>document.addEventListener('click', function () {"
+      + "top.postMessage('srcdoc', '*'); top.location = '" + action + "'; });<\/script></body>";
+  document.body.appendChild(child);
+  if (way === 'blank') {
+    var inner = child.contentDocument;
+    inner.open();
+    inner.write("<body style='height:600px'><script>document.addEventListener('click', function () {"
+      + "top.postMessage('blank', '*'); top.location = '" + action + "'; });<\/script></body>");
+    inner.close();
+  }
+} else {
+  document.addEventListener('click', function () { top.postMessage(way, '*'); ask(window); });
+}
+</script>)";
+    return page("framed", body);
+}
+
 // Text of the posts goes into the page as text, never as markup.
 std::string escapedHtml(const std::string& text)
 {
@@ -285,6 +386,42 @@ bool serve(const httplib::Request& request, httplib::Response& response)
         html = inputTest();
     } else if (request.path == "/web/test/eager.html") {
         html = eagerTest();
+    } else if (request.path == "/web/test/endless.html" || request.path == "/web/test/stalled.html") {
+        // A page with no length that never ends: one that streams text as
+        // fast as it is read, or one that stops sending after its start.
+        // Either goes on (up to 2 GiB, or two minutes) until the reader
+        // hangs up.
+        const bool stalls = request.path == "/web/test/stalled.html";
+        response.set_chunked_content_provider(kHtmlType, [stalls](std::size_t offset, httplib::DataSink& sink) {
+            if (offset == 0) {
+                const std::string head = "<!DOCTYPE html><html><head><title>endless</title></head><body>";
+                return sink.write(head.data(), head.size());
+            }
+            if (stalls) {
+                static constexpr int kTicks = 1200;
+                for (int i = 0; i < kTicks && sink.is_writable(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return false;
+            }
+            static const std::string block = [] {
+                std::string text;
+                while (text.size() < 64 * 1024)
+                    text += "<p>晨检 morning check 记录 record 0123456789</p>\n";
+                return text;
+            }();
+            return offset < (std::size_t { 2 } << 30) && sink.write(block.data(), block.size());
+        });
+        return true;
+    } else if (request.path == "/web/test/frames.html") {
+        const std::string way = request.get_param_value("way");
+        if (way != "own" && !isFrameWay(way))
+            return false;
+        html = framesTest(way);
+    } else if (request.path == "/web/test/framed.html") {
+        const std::string way = request.get_param_value("way");
+        if (!isFrameWay(way))
+            return false;
+        html = framedTest(way);
     } else if (request.path == "/web/test/away.html") {
         // Moves on to one of these test pages on a host the app does not
         // trust, as a server redirect.

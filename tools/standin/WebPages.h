@@ -14,8 +14,12 @@ struct Response;
 // "/1/plan/getWeeklyPlanFtl.do", and pages under "/web/test/" that exercise
 // the web view (an action address, a bridge command, refused schemes, and
 // "eager.html", which calls the bridge and shows an alert while it is read,
-// and "away.html?page=bridge.html|dialogs.html|eager.html", a server redirect
-// to that page on "elsewhere.example").
+// "away.html?page=bridge.html|dialogs.html|eager.html", a server redirect
+// to that page on "elsewhere.example", and "frames.html?way=WAY", a page that
+// frames "framed.html?way=WAY", which asks for the bridge in that way when
+// tapped: top, replace, link, form, open, self, meta, nest, srcdoc, blank,
+// sandboxed; "own" asks from the framing page itself), and
+// "endless.html" and "stalled.html", pages without a length that never end).
 namespace WebPages {
 
 // Answers `request` when it asks for one of the pages; false otherwise.

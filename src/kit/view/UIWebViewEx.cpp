@@ -64,6 +64,9 @@ UIWebViewEx::UIWebViewEx(const ui::Rect& frame)
 
 std::shared_ptr<UIWebViewEx> UIWebViewEx::create(const ui::Rect& frame)
 {
+    // A browser engine started for this web view judges the app's action
+    // addresses by the document that asks for them.
+    ui::WebView::setActionSchemes(AppUrlScheme::getAppNativeURLProtocols());
     auto webView = std::make_shared<UIWebViewEx>(frame);
     webView->ui::WebView::setDelegate(std::weak_ptr<ui::WebViewDelegate>(webView));
     return webView;
@@ -168,9 +171,11 @@ std::optional<bool> UIWebViewEx::shouldStartLoadWithRequest(
     ui::WebView& webView, const ui::URLRequest& request, ui::WebNavigationType type)
 {
     if (AppUrlScheme::isAppNativeURI(request.url)) {
-        // A frame inside the page is not the page the trust test vouches for.
+        // A frame inside the page is not the page the trust test vouches
+        // for, whether it moves itself or the whole page: a request is
+        // judged by the document that started it as well as by the page.
         auto keep = sharedFromThis();
-        if (!request.mainFrame) {
+        if (!request.mainFrame || (request.initiator && !isTrustedPageURL(*request.initiator))) {
             Tips::showAlert(LibStrings::get_common_text_untrusted_operating());
             return false;
         }

@@ -12,7 +12,8 @@
 // The web view of the application's web pages. It is its own platform
 // delegate: it never loads an action address, dispatches one only for a
 // trusted page (the main frame's address passes `DataHttpUri::isTrustedUrl`,
-// the request comes from the main frame), passes the page events on to its
+// the request is for the main frame and the document that started it, when
+// the page started it, has a trusted origin), passes the page events on to its
 // owner (`eventDelegate`, not owned) and carries three bridge commands.
 class UIWebViewEx : public ui::WebView, public ui::WebViewDelegate, public AppUrlSchemeRoute {
 public:

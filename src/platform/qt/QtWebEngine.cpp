@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace qtbackend {
@@ -22,6 +23,8 @@ struct LoadedEngine {
     we::Engine* engine = nullptr;
     std::string error;
     bool tried = false;
+    // Limits given before the engine started, handed to it at its start.
+    std::optional<std::pair<double, std::uint64_t>> limits;
 };
 
 LoadedEngine& loaded()
@@ -57,9 +60,11 @@ we::Engine* engine()
         state.error = path + " has no engine";
         return nullptr;
     }
-    state.error = candidate->start();
+    state.error = candidate->start(ui::WebView::actionSchemes());
     if (state.error.empty())
         state.engine = candidate;
+    if (state.engine && state.limits)
+        state.engine->setPageLimits(state.limits->first, state.limits->second);
     return state.engine;
 }
 
@@ -130,10 +135,13 @@ public:
 
 private:
     // we::PageClient
-    bool shouldNavigate(const std::string& url, Navigation type, bool mainFrame) override
+    bool shouldNavigate(const std::string& url, Navigation type, bool mainFrame, const std::string& initiator) override
     {
         ui::URLRequest request { url };
         request.mainFrame = mainFrame;
+        // A document of the page started it: one the engine does not name
+        // has no origin to vouch for it.
+        request.initiator = initiator.empty() ? std::string("null") : initiator;
         return client_.engineShouldNavigate(request, navigationType(type));
     }
     void loadStarted(const std::string& url) override
@@ -222,6 +230,14 @@ std::string startWebEngine()
 {
     engine();
     return loaded().error;
+}
+
+void setWebPageLimits(double seconds, std::uint64_t bytes)
+{
+    LoadedEngine& state = loaded();
+    state.limits = std::make_pair(seconds, bytes);
+    if (state.engine)
+        state.engine->setPageLimits(seconds, bytes);
 }
 
 int webEngineObjectCountForTesting()

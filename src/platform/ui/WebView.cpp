@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <utility>
 
 namespace ui {
@@ -120,14 +121,74 @@ void WebView::loadRequest(const URLRequest& request)
 
 void WebView::followLink(const std::string& url)
 {
-    navigate({ url }, WebNavigationType::LinkClicked);
+    URLRequest request { url };
+    request.initiator = originOf(request_.url);
+    navigate(request, WebNavigationType::LinkClicked);
 }
 
-void WebView::followFrameLink(const std::string& url)
+void WebView::followFrameLink(const std::string& url, const std::string& frameOrigin, bool targetsTop)
 {
     URLRequest request { url };
-    request.mainFrame = false;
+    request.mainFrame = targetsTop;
+    request.initiator = frameOrigin;
     navigate(request, WebNavigationType::LinkClicked);
+}
+
+std::string WebView::hostOf(const std::string& url)
+{
+    std::string rest = url;
+    if (const auto scheme = rest.find("://"); scheme != std::string::npos)
+        rest = rest.substr(scheme + 3);
+    // A backslash ends the address's authority as a slash does for web
+    // addresses, so no user part can hide behind one.
+    std::string authority = rest.substr(0, rest.find_first_of("/\\?#"));
+    if (const auto at = authority.rfind('@'); at != std::string::npos)
+        authority = authority.substr(at + 1);
+    std::string host;
+    if (!authority.empty() && authority.front() == '[') {
+        const auto close = authority.find(']');
+        host = close == std::string::npos ? authority : authority.substr(0, close + 1);
+    } else {
+        host = authority.substr(0, authority.find(':'));
+    }
+    return lower(host);
+}
+
+std::string WebView::originOf(const std::string& url)
+{
+    if (!isLoadableURL(url))
+        return "null";
+    const std::size_t start = url.find("://") + 3;
+    const std::size_t end = url.find_first_of("/?#", start);
+    return lower(url.substr(0, end == std::string::npos ? std::string::npos : end));
+}
+
+namespace {
+
+std::mutex& actionSchemesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<std::string>& actionSchemeList()
+{
+    static std::vector<std::string> schemes;
+    return schemes;
+}
+
+} // namespace
+
+void WebView::setActionSchemes(std::vector<std::string> schemes)
+{
+    std::lock_guard lock(actionSchemesMutex());
+    actionSchemeList() = std::move(schemes);
+}
+
+std::vector<std::string> WebView::actionSchemes()
+{
+    std::lock_guard lock(actionSchemesMutex());
+    return actionSchemeList();
 }
 
 void WebView::reload()
@@ -308,12 +369,9 @@ void WebView::engineScriptDialog(WebScriptDialog kind, const std::string& messag
         return;
     }
     scriptAnswer_ = std::move(answer);
-    // The dialog names the page's site, so a page cannot pass its words off
-    // as the app's.
-    std::string site = request_.url;
-    if (const auto scheme = site.find("://"); scheme != std::string::npos)
-        site = site.substr(scheme + 3);
-    site = site.substr(0, site.find_first_of("/?#"));
+    // The dialog names the page's host, so a page cannot pass its words off
+    // as the app's (nor as another site's, through a user part).
+    const std::string site = hostOf(request_.url);
     const bool confirm = kind == WebScriptDialog::Confirm;
     scriptDialog_
         = AlertView::create(site, message, {}, confirm ? std::optional<std::string>("取消") : std::nullopt, { "确定" });

@@ -15,12 +15,18 @@ class AlertView;
 class Label;
 class WebView;
 
-// A page request: the address, the method, and whether it loads the page
-// itself (a frame inside the page asks with `mainFrame` false).
+// A page request: the address, the method, whether it loads the page itself
+// (a frame inside the page asks with `mainFrame` false) and who asked.
 struct URLRequest {
     std::string url;
     std::string method = "GET";
     bool mainFrame = true;
+    // The origin ("scheme://host[:port]") of the document that started the
+    // navigation, "null" for one without an origin of its own (a sandboxed
+    // or data: frame, or a document the engine does not name); none when
+    // the app itself loads the address. A frame may move the page it is in,
+    // so this, not the page shown, says whose request it is.
+    std::optional<std::string> initiator {};
 };
 
 // Why a load failed: a code and a readable text.
@@ -82,9 +88,11 @@ public:
     void loadRequest(const URLRequest& request);
     // A link followed inside the page (the delegate is asked as for a click).
     void followLink(const std::string& url);
-    // A link followed inside a frame of the page: the delegate is asked with
-    // `mainFrame` false; the stand-in shows no frames, so nothing loads.
-    void followFrameLink(const std::string& url);
+    // A link followed inside a frame of the page whose document has the
+    // origin `frameOrigin`: the delegate is asked with `mainFrame` false, or
+    // true for a link that moves the whole page (a target of "_top"); the
+    // stand-in shows no frames, so a frame's own navigation loads nothing.
+    void followFrameLink(const std::string& url, const std::string& frameOrigin = "null", bool targetsTop = false);
     void stopLoading();
     void reload();
     bool isLoading() const { return loading_; }
@@ -107,6 +115,17 @@ public:
     WebViewEngine* engine() const { return engine_.get(); }
     // Whether the web view loads `url` itself (http and https only).
     static bool isLoadableURL(const std::string& url);
+    // The "scheme://host[:port]" origin of a web address; "null" for any other.
+    static std::string originOf(const std::string& url);
+    // The host of an address alone, as a page's dialogs are titled: no
+    // scheme, user part, port, path or query ("[::1]" for an IPv6 address,
+    // ASCII letters in lower case).
+    static std::string hostOf(const std::string& url);
+    // Schemes of the app's action addresses, which a browser engine judges
+    // by the document that starts them (for every web view of the process;
+    // given before the engine starts).
+    static void setActionSchemes(std::vector<std::string> schemes);
+    static std::vector<std::string> actionSchemes();
 
     void layoutSubviews() override;
     void draw(Painter& painter, const Rect& rect) override;

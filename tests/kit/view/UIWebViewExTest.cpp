@@ -204,6 +204,62 @@ TEST_F(UIWebViewExTest, UntrustedSourcesAreRefusedWithAnAlert)
         EXPECT_EQ(url.find("orvapp:"), std::string::npos) << "action addresses never reach the owner's load policy";
 }
 
+// A trusted page that frames another: whichever way a frame asks for an
+// action (moving itself, or moving the whole page as `top.location`, a link
+// or form with target "_top" do), it is judged by its own origin, for every
+// bridge command and app action. Only the page itself and frames of a
+// trusted origin are heard.
+TEST_F(UIWebViewExTest, AFramedPageCannotUseTheBridgeOfTheTrustedPageAroundIt)
+{
+    int ran = 0;
+    for (const char* action : { "webview_fetch_user_info", "webview_login_and_callback", "reload_list" })
+        URLCallBack::registerAction(action, [&](AppUrlSchemeCall&) {
+            ++ran;
+            return true;
+        });
+    struct Case {
+        const char* name;
+        const char* frameOrigin; // nullptr: the page's own link
+        bool targetsTop;
+        bool runs;
+    } cases[] = {
+        { "the page itself", nullptr, false, true },
+        { "a trusted frame moving the page", "https://trusted.com", true, true },
+        { "an untrusted frame moving the page", "https://evil.org", true, false },
+        { "an untrusted frame on a trusted name's port", "https://trusted.com:8443", true, false },
+        { "a sandboxed or data: frame moving the page", "null", true, false },
+        { "an untrusted frame moving itself", "https://evil.org", false, false },
+        { "a trusted frame moving itself", "https://trusted.com", false, false },
+        { "an untrusted frame with a user part", "https://trusted.com@evil.org", true, false },
+    };
+    const char* actions[] = { "orvapp://webview_fetch_user_info?cb=f", "orvapp:webview_login_and_callback?cb=f",
+        "orvapp:reload_list?id=7", "quillmere://reload_list?id=7",
+        "orvapp:webview_exit_and_runcmd?cmd=orvapp%3Areload_list%3Fid%3D7" };
+    auto page = std::make_shared<Page>();
+    auto nav = showTwoPages(page);
+    for (const auto& c : cases) {
+        for (const char* action : actions) {
+            SCOPED_TRACE(std::string(c.name) + ": " + action);
+            if (nav->viewControllers().size() < 2)
+                nav = showTwoPages(page = std::make_shared<Page>());
+            showPage("https://trusted.com/frames");
+            ran = 0;
+            if (c.frameOrigin)
+                webView->followFrameLink(action, c.frameOrigin, c.targetsTop);
+            else
+                webView->followLink(action);
+            EXPECT_EQ(ran > 0, c.runs);
+            auto alert = UIConfirmView::currentConfirm();
+            EXPECT_EQ(alert != nullptr, !c.runs);
+            if (alert)
+                EXPECT_EQ(alert->message(), LibStrings::get_common_text_untrusted_operating());
+            UIConfirmView::hideConfirm();
+            if (!c.runs)
+                EXPECT_EQ(nav->viewControllers().size(), 2u) << "the page was closed";
+        }
+    }
+}
+
 TEST_F(UIWebViewExTest, PagesOtherThanWebAddressesNeverLoad)
 {
     for (const char* url : { "javascript:alert(1)", "file:///etc/passwd", "data:text/html,hi" }) {

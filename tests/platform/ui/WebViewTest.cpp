@@ -3,6 +3,7 @@
 #include "platform/qt/QtToolkit.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -285,8 +286,29 @@ TEST_F(EngineWebViewTest, ScriptDialogsNameTheSiteAndAnswerOnce)
     EXPECT_TRUE(web->isLoading());
     client->engineScriptDialog(ui::WebScriptDialog::Alert, "你好", record("dialog"));
     ASSERT_TRUE(shownAlert());
-    EXPECT_EQ(shownAlert()->title(), "elsewhere.example:8080");
+    EXPECT_EQ(shownAlert()->title(), "elsewhere.example");
     ASSERT_TRUE(ui::testing::tap(*shownAlert()->buttonAtIndex(0)));
+
+    // The title is the host alone, whatever else the address carries: a user
+    // part cannot put a trusted name in front of another host.
+    const std::pair<const char*, const char*> addresses[] = {
+        { "http://www.quillmere.example@evil.example/", "evil.example" },
+        { "http://www.quillmere.example:secret@evil.example:81/x@y", "evil.example" },
+        { "https://user@www.quillmere.example/a?next=http://evil.example", "www.quillmere.example" },
+        { "http://evil.example\\@www.quillmere.example/", "evil.example" },
+        { "HTTP://WWW.Quillmere.Example:8443/", "www.quillmere.example" },
+        { "http://[::1]:8080/page", "[::1]" },
+        { "http://u@[2001:db8::7]/", "[2001:db8::7]" },
+        { "http://xn--fiqs8s.example/", "xn--fiqs8s.example" },
+        { "http://127.0.0.1:9/#@evil.example", "127.0.0.1" },
+    };
+    for (const auto& [address, title] : addresses) {
+        client->engineURLChanged(address);
+        client->engineScriptDialog(ui::WebScriptDialog::Alert, "你好", record("dialog"));
+        ASSERT_TRUE(shownAlert()) << address;
+        EXPECT_EQ(shownAlert()->title(), title) << address;
+        ASSERT_TRUE(ui::testing::tap(*shownAlert()->buttonAtIndex(0)));
+    }
 
     // A web view that goes while its page waits closes the dialog and answers no.
     answers.clear();

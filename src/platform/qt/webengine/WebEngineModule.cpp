@@ -22,14 +22,20 @@
 #include <QWebEngineProfile>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace qtbackend::webengine {
@@ -100,12 +106,60 @@ int& pagesAlive()
 // Called as each page's view goes; the engine lets its profile go after the last.
 void viewGone();
 
+// What one page load may take (see Engine::setPageLimits).
+struct PageLimits {
+    double seconds = 90;
+    std::uint64_t growthBytes = std::uint64_t { 768 } << 20;
+};
+PageLimits& pageLimits()
+{
+    static PageLimits limits;
+    return limits;
+}
+
+// The resident memory of process `pid` in bytes; 0 when it cannot be read.
+std::uint64_t residentBytes(long pid)
+{
+    if (pid <= 0)
+        return 0;
+    FILE* statm = std::fopen(("/proc/" + std::to_string(pid) + "/statm").c_str(), "r");
+    if (!statm)
+        return 0;
+    unsigned long long size = 0;
+    unsigned long long resident = 0;
+    const int read = std::fscanf(statm, "%llu %llu", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * std::uint64_t(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The action schemes given at the start, lower case.
+QList<QByteArray>& actionSchemes()
+{
+    static auto* schemes = new QList<QByteArray>();
+    return *schemes;
+}
+
+bool isActionScheme(const QUrl& url)
+{
+    return actionSchemes().contains(url.scheme().toLower().toLatin1());
+}
+
+class EnginePage;
+// Live engine pages, for the action handler to find the page an action
+// address came from.
+QList<EnginePage*>& livePages()
+{
+    static auto* pages = new QList<EnginePage*>();
+    return *pages;
+}
+
 class EnginePage : public QWebEnginePage {
 public:
     EnginePage(QWebEngineProfile* profile, QObject* parent)
         : QWebEnginePage(profile, parent)
     {
         ++pagesAlive();
+        livePages().append(this);
     }
     // The engine answers scripts still running as the page goes from inside
     // its own destructor, when this part of the page is already gone: their
@@ -114,6 +168,7 @@ public:
     {
         *alive = false;
         --pagesAlive();
+        livePages().removeAll(this);
     }
     const std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
@@ -138,6 +193,22 @@ public:
     // Web addresses the delegate refused; their load events are not reported.
     QList<QUrl> refused;
 
+    // An action address of the main frame, let through to the action handler
+    // to learn which document started it.
+    struct PendingAction {
+        QString url;
+        PageClient::Navigation type;
+    };
+    QList<PendingAction> pendingActions;
+    // Takes the pending action of `url`, when this page has one.
+    std::optional<PendingAction> takeAction(const QString& url)
+    {
+        for (qsizetype i = 0; i < pendingActions.size(); ++i)
+            if (pendingActions[i].url == url)
+                return pendingActions.takeAt(i);
+        return std::nullopt;
+    }
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
@@ -145,11 +216,20 @@ protected:
             ownLoadPending = false;
             return isWebScheme(url);
         }
-        // Only web addresses ever load. Everything else (action addresses
-        // included) is the client's to act on, and a refusal here also keeps
-        // the engine from handing the address to another program.
-        bool allowed
-            = client && client->shouldNavigate(utf8(url.toString(QUrl::FullyEncoded)), navigationOf(type), isMainFrame);
+        const std::string address = utf8(url.toString(QUrl::FullyEncoded));
+        // An action address for the main frame goes on to the action handler,
+        // which learns the origin of the document that asked (a frame may
+        // move the top page). It never loads there.
+        if (isMainFrame && isActionScheme(url)) {
+            if (!client)
+                return false;
+            pendingActions.append({ url.toString(QUrl::FullyEncoded), navigationOf(type) });
+            return true;
+        }
+        // Only web addresses ever load. Everything else (a frame's own action
+        // address included) is the client's to act on, and a refusal here
+        // also keeps the engine from handing the address to another program.
+        bool allowed = client && client->shouldNavigate(address, navigationOf(type), isMainFrame, {});
         if (!isWebScheme(url))
             return false;
         if (!allowed && isMainFrame)
@@ -211,6 +291,33 @@ private:
     QPointer<QObject> deleteAfterDialog_;
 };
 
+// Answers every request of an action scheme as aborted (nothing loads, no
+// error page shows) and reports the main frame's action addresses to their
+// page's client with the origin of the document that started them. A
+// request no page let through (a picture, a script's fetch) reports nothing.
+class ActionSchemeHandler final : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        const QString url = job->requestUrl().toString(QUrl::FullyEncoded);
+        const QUrl from = job->initiator();
+        const std::string initiator = from.isValid() && !from.isEmpty() && !from.host().isEmpty()
+            ? utf8(from.toString(QUrl::RemovePath))
+            : std::string("null");
+        job->fail(QWebEngineUrlRequestJob::RequestAborted);
+        for (EnginePage* page : livePages()) {
+            auto action = page->takeAction(url);
+            if (!action)
+                continue;
+            if (page->client)
+                page->client->shouldNavigate(utf8(url), action->type, true, initiator);
+            return;
+        }
+    }
+};
+
 // Input events carry the time they happen, on the clock Qt's own input uses.
 quint64 inputTime()
 {
@@ -266,6 +373,8 @@ public:
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
         QObject::connect(page_, &QWebEnginePage::scrollPositionChanged, context, [this] { changed(); });
         QObject::connect(page_, &QWebEnginePage::contentsSizeChanged, context, [this] { changed(); });
+        limitWatch_.setInterval(200);
+        QObject::connect(&limitWatch_, &QTimer::timeout, context, [this] { checkLimits(); });
     }
 
     ~PageImpl() override
@@ -431,6 +540,17 @@ private:
         if (wasRefused(url, ends))
             return;
         const std::string address = utf8(url.toString(QUrl::FullyEncoded));
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            watchLimits();
+        else
+            limitWatch_.stop();
+        // A load stopped at its limits fails as what it passed, not as cancelled.
+        if (overLimit_ && info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+            overLimit_ = false;
+            client()->loadFailed(address, limitCode_, limitMessage_);
+            changed();
+            return;
+        }
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             client()->loadStarted(address);
@@ -460,6 +580,41 @@ private:
         changed();
     }
 
+    // A load is timed from its start, and its renderer's growth from the
+    // first reading the watch gets.
+    void watchLimits()
+    {
+        overLimit_ = false;
+        baseline_ = 0;
+        loadClock_.start();
+        limitWatch_.start();
+    }
+
+    void checkLimits()
+    {
+        const PageLimits& limits = pageLimits();
+        if (loadClock_.elapsed() > qint64(limits.seconds * 1000)) {
+            stopAtLimit(-1001, "The request timed out.");
+            return;
+        }
+        const std::uint64_t resident = residentBytes(long(page_->renderProcessPid()));
+        if (resident == 0)
+            return;
+        if (baseline_ == 0 || resident < baseline_)
+            baseline_ = resident;
+        else if (resident - baseline_ > limits.growthBytes)
+            stopAtLimit(-1103, "The page is too large to show.");
+    }
+
+    void stopAtLimit(int code, const char* message)
+    {
+        limitWatch_.stop();
+        overLimit_ = true;
+        limitCode_ = code;
+        limitMessage_ = message;
+        page_->triggerAction(QWebEnginePage::Stop);
+    }
+
     void readTitle()
     {
         EnginePage* page = page_;
@@ -480,6 +635,12 @@ private:
     }
 
     QObject context_;
+    QTimer limitWatch_;
+    QElapsedTimer loadClock_;
+    std::uint64_t baseline_ = 0;
+    bool overLimit_ = false;
+    int limitCode_ = 0;
+    std::string limitMessage_;
     QPointer<QWebEngineView> view_;
     QPointer<EnginePage> page_;
     QPointer<QQuickWidget> watched_;
@@ -502,7 +663,7 @@ bool sandboxDisabled()
 
 class EngineImpl final : public Engine {
 public:
-    std::string start() override
+    std::string start(const std::vector<std::string>& schemes) override
     {
         if (started_)
             return error_;
@@ -510,6 +671,17 @@ public:
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
             error_ = "the web engine needs a widget application";
             return error_;
+        }
+        // The action schemes are known to the engine before its first
+        // profile, so their navigations reach the action handler.
+        for (const auto& name : schemes) {
+            QByteArray scheme = QByteArray::fromStdString(name).toLower();
+            if (scheme.isEmpty() || scheme == "http" || scheme == "https" || actionSchemes().contains(scheme))
+                continue;
+            QWebEngineUrlScheme action(scheme);
+            action.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+            QWebEngineUrlScheme::registerScheme(action);
+            actionSchemes().append(scheme);
         }
         // The page's picture is drawn by the app, so the engine composites in
         // software; as root the engine's sandbox cannot start at all.
@@ -549,6 +721,12 @@ public:
 
     int liveObjectCountForTesting() override { return viewsAlive() + pagesAlive() + (profile_ ? 1 : 0); }
 
+    void setPageLimits(double seconds, std::uint64_t bytes) override
+    {
+        pageLimits().seconds = seconds;
+        pageLimits().growthBytes = bytes;
+    }
+
     // The last page's view has gone: the profile goes too, and the engine's
     // renderer with it, once the engine is out of the view's deletion. A
     // page opened meanwhile keeps it.
@@ -581,10 +759,15 @@ private:
     {
         profile_ = new QWebEngineProfile(QCoreApplication::instance());
         profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        // The cache in memory is bounded too: a huge page is not kept there.
+        profile_->setHttpCacheMaximumSize(32 << 20);
         profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         profile_->setSpellCheckEnabled(false);
         QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
             [](QWebEngineDownloadRequest* download) { download->cancel(); });
+        auto* actions = new ActionSchemeHandler(profile_);
+        for (const QByteArray& scheme : actionSchemes())
+            profile_->installUrlSchemeHandler(scheme, actions);
         QWebEngineSettings* s = profile_->settings();
         // Action addresses must reach the navigation hook, which refuses every
         // address that is not a web address; without this the engine drops

@@ -21,7 +21,12 @@ public:
     // Navigation types as the phone's web view names them.
     enum class Navigation { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
     // The page starts a navigation of its own; true lets the engine load it.
-    virtual bool shouldNavigate(const std::string& url, Navigation type, bool mainFrame) = 0;
+    // `initiator` is the origin of the document that started it ("null" for
+    // one without an origin of its own), "" when the engine does not say.
+    // An action address (a scheme given to `Engine::start`) is reported with
+    // its initiator and never loads.
+    virtual bool shouldNavigate(const std::string& url, Navigation type, bool mainFrame, const std::string& initiator)
+        = 0;
     virtual void loadStarted(const std::string& url) = 0;
     // The main frame's address changed: a server redirect, a committed
     // navigation, a change of the page's own history.
@@ -72,13 +77,20 @@ public:
     virtual ~Engine() = default;
     // Starts the engine once (later calls answer the first result): an error
     // text when it cannot run here (no widget application), else "".
-    virtual std::string start() = 0;
+    // Navigations to `actionSchemes` are judged by the document that starts
+    // them: they are reported with its origin, and never load.
+    virtual std::string start(const std::vector<std::string>& actionSchemes) = 0;
     // A page of the started engine; the engine's profile (and with it its
     // renderer) is made for the first page and let go after the last one.
     virtual std::unique_ptr<Page> createPage(PageClient& client) = 0;
     // The engine's views, pages and profiles that exist now (0 when no page
     // has been opened since the last one closed, and the engine has let go).
     virtual int liveObjectCountForTesting() = 0;
+    // What one page load may take: its time in seconds, and how far its
+    // renderer may grow in bytes while it loads (what the page's bytes
+    // become). A load past either is stopped and reported as failed:
+    // "timed out" (-1001) or "too large" (-1103).
+    virtual void setPageLimits(double seconds, std::uint64_t bytes) = 0;
 };
 
 } // namespace qtbackend::webengine

@@ -71,6 +71,8 @@ Suite& suite()
             + ", MAP plan.quillmere.example " + to + ", MAP elsewhere.example " + to + ", MAP * ~NOTFOUND\"";
         setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
         qtbackend::ensureGuiApplication();
+        // The app's web views give the engine their action schemes before it starts.
+        UIWebViewEx::create();
         made.error = qtbackend::startWebEngine();
         return made;
     }();
@@ -316,6 +318,114 @@ TEST_F(WebEngineTest, ARedirectedPageIsJudgedByItsNewAddress)
     for (const auto& s : shown)
         EXPECT_FALSE(s.starts_with("www.quillmere.example|")) << s;
     UIConfirmView::hideConfirm();
+}
+
+// A trusted page framing another, whichever way a framed document asks for
+// the bridge when tapped (moving the top page by script, link, form or
+// window.open; moving itself by script or a refresh; from a child of a
+// trusted frame; from a sandboxed, srcdoc or about:blank frame): the
+// request is judged by the document that made it, and refused. The page
+// itself is heard.
+TEST_F(WebEngineTest, AFramedPagesTapCannotUseTheBridgeOfTheTrustedPage)
+{
+    int bridged = 0;
+    URLCallBack::registerAction("webview_fetch_user_info", [&](AppUrlSchemeCall& call) {
+        ++bridged;
+        if (auto view = call.webView.lock())
+            view->callJavascriptFunc(call.param->getString("cb"), DataItem::fromDictionary({ { "name", "王思雨" } }));
+        return true;
+    });
+    const char* ways[]
+        = { "own", "top", "replace", "link", "form", "open", "self", "meta", "nest", "srcdoc", "blank", "sandboxed" };
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        const bool own = std::string(way) == "own";
+        owner = std::make_shared<Owner>();
+        auto view = showWebView();
+        bridged = 0;
+        view->loadRequest({ std::string(kWebHost) + "/web/test/frames.html?way=" + way });
+        ASSERT_TRUE(pump([&] { return finished(); }));
+        auto title = [&] { return view->stringByEvaluatingJavaScript("document.title"); };
+        auto seen = [&] { return title().starts_with("tapped:") || title().starts_with("user:"); };
+        // One tap at a time, again until the frame has seen one (a page not
+        // ready yet drops it).
+        for (int attempt = 0; attempt < 30 && !seen(); ++attempt) {
+            view->engine()->snapshot();
+            qtbackend::DesktopScreen::mouseDown(180, 64 + 200);
+            qtbackend::DesktopScreen::mouseUp(180, 64 + 200);
+            pump(seen, 2);
+        }
+        ASSERT_TRUE(seen()) << title();
+        pump([&] { return bridged > 0; }, own ? kPatience : 0.6);
+        if (own) {
+            EXPECT_GE(bridged, 1) << "the trusted page's own request";
+            EXPECT_TRUE(pump([&] { return title() == "user:王思雨"; })) << title();
+        } else {
+            EXPECT_EQ(bridged, 0) << "the framed page used the bridge";
+            EXPECT_NE(title(), "user:王思雨");
+        }
+        EXPECT_EQ(view->currentURL(), std::string(kWebHost) + "/web/test/frames.html?way=" + way) << "the page stays";
+        while (UIConfirmView::currentConfirm()) {
+            UIConfirmView::hideConfirm();
+            runUntilIdle();
+        }
+        view->removeFromSuperview();
+    }
+}
+
+// A page's dialogs are titled with its host alone: a trusted name put in
+// front of another host as a user part does not reach the title.
+TEST_F(WebEngineTest, ADialogIsTitledWithTheHostAlone)
+{
+    std::vector<std::string> shown;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        runUntilIdle();
+        for (const auto& w : ui::Application::shared().windows())
+            for (const auto& v : w->subviews())
+                if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(v); alert && alert->isVisible()) {
+                    shown.push_back(alert->title());
+                    ui::testing::tap(*alert->buttonAtIndex(alert->numberOfButtons() - 1));
+                    return;
+                }
+    });
+    person.start(20);
+    auto view = showWebView();
+    view->loadRequest({ "http://www.quillmere.example@elsewhere.example/web/test/dialogs.html" });
+    ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == "kept:closed"; }))
+        << view->stringByEvaluatingJavaScript("document.title") << " shown " << shown.size();
+    person.stop();
+    EXPECT_EQ(shown, (std::vector<std::string> { "elsewhere.example", "elsewhere.example" }));
+}
+
+// A page without a length that never ends, or that stops sending, fails at
+// what one page may take (its growth, its time) through the web page's own
+// failure view, and the engine goes on to load the next page.
+TEST_F(WebEngineTest, APageThatNeverEndsFailsAtItsLimits)
+{
+    struct Case {
+        const char* path;
+        double seconds;
+        std::uint64_t bytes;
+    } cases[] = {
+        { "/web/test/endless.html", 600, std::uint64_t { 40 } << 20 },
+        { "/web/test/stalled.html", 3, std::uint64_t { 768 } << 20 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        qtbackend::setWebPageLimits(c.seconds, c.bytes);
+        auto page = openPage(std::string(kWebHost) + c.path, "晨检");
+        qtbackend::setWebPageLimits(90, std::uint64_t { 768 } << 20);
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->isLoadingFinished());
+        EXPECT_FALSE(page->eventView()->isHidden()) << "the failure view shows";
+        EXPECT_TRUE(page->webView()->isHidden());
+        EXPECT_FALSE(page->webView()->isLoading());
+        page->closeViewController(false);
+    }
+    auto next = openPage(std::string(kWebHost) + "/1/html?htmlType=point", "");
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->isLoadingFinished());
 }
 
 TEST_F(WebEngineTest, OnlyWebAddressesLoad)
