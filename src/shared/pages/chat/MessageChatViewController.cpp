@@ -43,8 +43,6 @@
 namespace {
 
 constexpr double kLaceBandHeight = 6;
-// A reader this close to the newest message counts as being at the bottom.
-constexpr double kAtBottomSlack = 4;
 
 // Pages a chat was reached through; closing the chat leaves them too.
 const std::set<std::string>& chatTrailClasses()
@@ -270,10 +268,14 @@ void MessageChatViewController::setupRefreshTimer()
 void MessageChatViewController::refreshMessage()
 {
     refreshTimer_.reset();
-    // A tick that starts no new-message request (outside the free time, a
-    // busy slot) arms the next one, so polling never stops by itself.
-    if (!Setting::isFreeTime() || !fetchNewMessage(true))
+    // Only a tick outside the free time arms the next one; otherwise the
+    // new-message answer does, so a tick that finds the slot busy ends the
+    // polling until a later new-message answer arrives.
+    if (!Setting::isFreeTime()) {
         setupRefreshTimer();
+        return;
+    }
+    fetchNewMessage(true);
 }
 
 bool MessageChatViewController::fetchNewMessage(bool giveUpWhenBusy)
@@ -339,12 +341,10 @@ bool MessageChatViewController::fetchHistoryMessage(bool giveUpWhenBusy)
                     return;
                 page.historyRequest_ = 0;
                 page.historyLoader_.reset();
+                // A failed page shows the message and changes nothing else: the list
+                // stays loading until the next answer is merged.
                 if (!result || result->hasError()) {
                     Tips::showTipsAutoHidden(result ? result->message() : std::string());
-                    page.setRightButtonEnabled(true);
-                    page.setSectionLoading(false);
-                    if (page.listView_)
-                        page.listView_->reloadData();
                     return;
                 }
                 page.flag_ = result->detailinfo() ? result->detailinfo()->getInt("flag") : 0;
@@ -384,92 +384,34 @@ void MessageChatViewController::startSend(const DataItemPtr& item)
         contentType = item->getInt("contentType");
         seconds = item->getString("seconds");
     } else {
-        // A message sent again carries its own text; a new one takes what
-        // the bar holds now.
-        std::string text = item->hasKey("resendText") ? item->getString("resendText")
-                                                      : (inputView_ ? inputView_->text() : std::string());
-        content = NSStringMisc::trim(text);
+        content = NSStringMisc::trim(inputView_ ? inputView_->text() : std::string());
         imgUrls = keyUnlessEmpty(item->getString("imgurls"));
     }
     std::uint64_t request = slotRequest_ = ++nextRequest_;
     dataLoader_ = ApiSns::sendMsg(chatId_, keyUnlessEmpty(msgLastId_), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_),
         content, imgUrls, contentType, seconds,
-        os::bindWeak(this,
-            [item, request](MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+        os::bindWeak(
+            this, [request](MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
                 if (page.closed_)
                     return;
                 page.clearSlot(request);
-                page.onSendAnswer(item, result);
+                page.onSendAnswer(result);
             }));
 }
 
-void MessageChatViewController::onSendAnswer(const DataItemPtr& item, const DataResultPtr& result)
+void MessageChatViewController::onSendAnswer(const DataResultPtr& result)
 {
+    // A failed send keeps the typed text; the list stays loading until the
+    // next answer is merged.
     if (!result || result->hasError()) {
         Tips::showTipsAutoHidden(result ? result->message() : std::string());
-        setRightButtonEnabled(true);
-        setSectionLoading(false);
-        addFailedRow(item);
         return;
     }
     Tips::hiddenTips();
     handleMsgResult(result, kMessageSend);
-    // A message sent again leaves whatever is being typed now alone.
-    if (inputView_ && !item->getBool("isResend"))
+    if (inputView_)
         inputView_->setText("");
     os::Environment::current().notificationCenter().post(kNotify);
-}
-
-void MessageChatViewController::addFailedRow(const DataItemPtr& item)
-{
-    if (!section_)
-        return;
-    auto row = DataItem::create();
-    row->setString(UserInfo::userId(), "sendUserId");
-    row->setString(UserInfo::headImgUrl(), "headImgUrl");
-    row->setString("local-" + std::to_string(nextLocalId_++), "localId");
-    row->setBool(true, kSendFailedKey);
-    auto again = item->copy();
-    std::string contentUrl = item->getString("contentUrl");
-    if (!contentUrl.empty()) {
-        std::int32_t type = item->getInt("contentType");
-        row->setInt(type == kContentTypeVideo ? kTypeVideo : kTypeVoice, "type");
-        row->setString(contentUrl, "content");
-        row->setString(item->getString("seconds"), "seconds");
-    } else {
-        std::string text = item->hasKey("resendText") ? item->getString("resendText")
-                                                      : (inputView_ ? inputView_->text() : std::string());
-        again->setString(NSStringMisc::trim(text), "resendText");
-        row->setInt(kContentTypeText, "type");
-        row->setString(NSStringMisc::trim(text), "content");
-        std::string picture = item->getString("imgurls");
-        if (!picture.empty()) {
-            auto pics = DataItemArray::create();
-            pics->addObject(DataItem::fromDictionary({ { "imgUrl", picture } }));
-            row->setDataItemArray(pics, "pic");
-        }
-    }
-    row->setDataItem(again, "sendItem");
-    auto& rows = *section_->listData();
-    // The failed row takes the place of the "可以开始聊天啦" line.
-    rows.removeItemsWithTrueValueForKey("isEmptyCell");
-    rows.addItem(row, rows.getItemsCount());
-    rows.setTotalCount(rows.getItemsCount());
-    listView_->reloadData();
-    listView_->setContentOffsetBottom(0);
-}
-
-void MessageChatViewController::resendFailedMessage(const DataItemPtr& row)
-{
-    if (!row || !section_ || !row->getBool(kSendFailedKey))
-        return;
-    auto item = row->getDataItem("sendItem");
-    section_->listData()->removeItem(row);
-    listView_->reloadData();
-    if (!item)
-        return;
-    item->setBool(true, "isResend");
-    sendMsg(item);
 }
 
 void MessageChatViewController::autoHeightInputView(AutoHeightInputView&, const DataItemPtr& item)
@@ -524,16 +466,14 @@ std::optional<std::size_t> MessageChatViewController::appendInPlace(const std::v
         return std::nullopt;
     // The list as every merge leaves it: the loading row first exactly while
     // older messages may exist, no "可以开始聊天啦" line (it is first or right
-    // after the loading row), the failed rows last.
+    // after the loading row).
     if (list.getItem(0)->getBool("isLoadingCell") == listView_->historyDataIsEmpty())
         return std::nullopt;
     for (std::size_t i = 0; i < std::min<std::size_t>(count, 2); ++i) {
         if (list.getItem(i)->getBool("isEmptyCell"))
             return std::nullopt;
     }
-    std::size_t at = count;
-    while (at > 0 && list.getItem(at - 1)->getBool(kSendFailedKey))
-        --at;
+    const std::size_t at = count;
     // The rows held are in id order; the new ones must follow the newest held.
     std::string previous;
     for (std::size_t i = at; i > 0 && previous.empty(); --i)
@@ -605,13 +545,11 @@ void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std
     auto& list = section_->listData();
     bool pin = messageType != kMessageHistory || list->getItemsCount() == 0;
     bool hasError = !result || result->hasError();
-    bool wasAtBottom = listView_->contentOffsetBottom() <= kAtBottomSlack;
-    double offsetTop = listView_->contentOffset().y;
 
     std::vector<DataItemPtr> fresh = freshMessages(result);
     std::size_t added = 0;
-    // Newer messages go in before the failed rows of a list in its usual
-    // shape, and the table takes them as inserted rows: a poll into a long
+    // Newer messages go in after the rows of a list in its usual shape, and
+    // the table takes them as inserted rows: a poll into a long
     // conversation touches only the rows it adds.
     std::optional<std::size_t> appendedAt;
     if (messageType != kMessageHistory && !hasError)
@@ -621,21 +559,9 @@ void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std
     } else {
         list->removeItemsWithTrueValueForKey("isLoadingCell");
         list->removeItemsWithTrueValueForKey("isEmptyCell");
-        // Failed rows stay at the bottom, after whatever arrives.
-        std::vector<DataItemPtr> failed;
-        for (std::size_t i = 0; i < list->getItemsCount(); ++i) {
-            auto row = list->getItem(i);
-            if (row->getBool(kSendFailedKey))
-                failed.push_back(row);
-        }
-        for (auto& row : failed)
-            list->removeItem(row);
-
         std::size_t before = list->getItemsCount();
         insertMessages(fresh, messageType == kMessageHistory);
         added = list->getItemsCount() - before;
-        for (auto& row : failed)
-            list->addItem(row, list->getItemsCount());
         if (list->getItemsCount() == 0 && !hasError) {
             auto empty = DataItem::fromDictionary(
                 { { "type", std::int64_t(kTypeSystem) }, { "content", kEmptyText }, { "isEmptyCell", true } });
@@ -695,15 +621,12 @@ void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std
         listView_->reloadData();
     }
     if (messageType == kMessageNew) {
-        // New messages pin the list only for a reader at the bottom; one
-        // reading further up stays where they are.
-        if (added > 0 && wasAtBottom)
+        // New messages bring the newest one into view; an empty poll leaves
+        // the list where it was (at most the loading row left the top).
+        if (added > 0)
             listView_->setContentOffsetBottom(0);
-        else if (added == 0)
-            // Nothing new below; at most the loading row left the top.
+        else
             listView_->setContentOffsetBottom(remembered);
-        else if (!listView_->contentIsShort())
-            listView_->setContentOffset({ 0, offsetTop }, false);
     } else if (pin) {
         listView_->setContentOffsetBottom(0);
     } else if (listView_->contentOffsetBottom() > remembered) {

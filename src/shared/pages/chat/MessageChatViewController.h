@@ -43,8 +43,8 @@ class MessageChatViewController : public BaseViewController,
 public:
     static constexpr const char* kNotify = "MessageChatViewControllerNotify";
     static constexpr const char* kEmptyText = "可以开始聊天啦";
-    // Sending codes ("contentType"); the message kinds ("type") and the
-    // failed-row key come from ChatDetailCellDelegate.
+    // Sending codes ("contentType"); the message kinds ("type") come from
+    // ChatDetailCellDelegate.
     enum : std::int32_t { kContentTypeText = 1, kContentTypeVideo = 3, kContentTypeVoice = 4 };
     // What the request in progress is.
     enum : std::int32_t { kMessageSend = 0, kMessageNew = 1, kMessageHistory = 2 };
@@ -74,8 +74,6 @@ public:
     bool fetchNewMessage(bool giveUpWhenBusy);
     bool fetchHistoryMessage(bool giveUpWhenBusy);
     void sendMsg(const DataItemPtr& item);
-    // Sends a failed message's row again (the row goes until the answer).
-    void resendFailedMessage(const DataItemPtr& row) override;
     // Merges an answer of the kind in `messageType`.
     void handleMsgResult(const DataResultPtr& result, std::int32_t messageType);
     void setupRefreshTimer();
@@ -140,16 +138,14 @@ private:
     static std::shared_ptr<MessageChatViewController> open(
         const std::string& chatId, const std::string& chatName, void (*kind)(MessageChatViewController&));
     void startSend(const DataItemPtr& item);
-    void onSendAnswer(const DataItemPtr& item, const DataResultPtr& result);
-    void addFailedRow(const DataItemPtr& item);
+    void onSendAnswer(const DataResultPtr& result);
     // Re-runs `task` on this page after `seconds` unless the page closes first.
     void retryLater(double seconds, std::function<void(MessageChatViewController&)> task);
     void cancelRetries();
     // The answer's messages not held yet (each id is remembered as held).
     std::vector<DataItemPtr> freshMessages(const DataResultPtr& result);
-    // Puts newer messages before the failed rows without touching the others;
-    // answers where they went, or nullopt (nothing changed) when the list is
-    // not in the shape every merge leaves or the messages are out of order.
+    // Puts newer messages after the others without touching them; answers where they went, or nullopt (nothing changed)
+    // when the list is not in the shape every merge leaves or the messages are out of order.
     std::optional<std::size_t> appendInPlace(const std::vector<DataItemPtr>& fresh);
     void insertMessages(const std::vector<DataItemPtr>& fresh, bool atFront);
     void setSectionLoading(bool loading);
@@ -182,7 +178,6 @@ private:
     std::recursive_mutex locker_;
     std::unordered_set<std::string> messageIds_;
     std::vector<os::RunLoop::TaskId> retries_;
-    std::uint64_t nextLocalId_ = 1;
 
     std::shared_ptr<ArrowTitleView> titleView_;
     std::shared_ptr<ChatListView> listView_;

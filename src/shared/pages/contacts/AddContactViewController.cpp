@@ -92,8 +92,6 @@ void AddContactViewController::submitData()
         Tips::showTipsAutoHidden("请输入亲友的手机号");
         return;
     }
-    if (request_)
-        return;
     Tips::showTips("处理中,请稍等...");
     request_ = ApiGroup::addFriend(nickName, phone, std::nullopt,
         [weak = os::weakSelf(this), nickName, phone](const DataSilentLoaderPtr&, const DataResultPtr& result) {

@@ -98,9 +98,8 @@ void AddUserListView::setupData(const DataItemArrayPtr& users, const DataItemArr
     }
     for (const auto& letter : letters) {
         auto& members = groups[letter];
-        std::stable_sort(members.begin(), members.end(), [](const DataItemPtr& a, const DataItemPtr& b) {
-            return NSStringPinYinSort::pinYinBefore(a->getString("pinYin"), b->getString("pinYin"));
-        });
+        std::stable_sort(members.begin(), members.end(),
+            [](const DataItemPtr& a, const DataItemPtr& b) { return a->getString("pinYin") < b->getString("pinYin"); });
         auto section = letterSection(letter);
         for (const auto& member : members)
             section->listData()->addItem(member);

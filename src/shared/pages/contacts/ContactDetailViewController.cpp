@@ -192,27 +192,16 @@ void ContactDetailViewController::addFriend()
     const std::string nickName = record ? record->getString("nickName") : std::string();
     addFriendRequest_ = ApiGroup::addFriend(nickName, std::nullopt, friendId_,
         [weak = os::weakSelf(this)](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (self)
+            if (auto self = weak.lock())
                 self->addFriendRequest_.reset();
             if (!result)
                 return;
-            if (!result->hasError()) {
+            // The page itself stays as it is: the footer offers the chat the
+            // next time the profile is opened.
+            if (!result->hasError())
                 os::Environment::current().notificationCenter().post(kAddressBookAddListNotify);
-                // The profile is read again, so the footer offers the chat
-                // once the service counts the two as friends.
-                if (self)
-                    self->reloadProfile();
-            }
             Tips::showTipsAutoHidden(result->message());
         });
-}
-
-void ContactDetailViewController::reloadProfile()
-{
-    auto section = listView_ ? listView_->dataOfSection(0) : nullptr;
-    if (section)
-        section->refreshData();
 }
 
 void ContactDetailViewController::modifyNickName()
@@ -237,8 +226,6 @@ std::optional<bool> ContactDetailViewController::inputPopupViewOnOK(InputPopupVi
         Tips::showTipsAutoHidden("请输入好友备注");
         return true;
     }
-    if (remarkRequest_)
-        return true;
     Tips::showTips("处理中,请稍等...");
     remarkRequest_ = ApiGroup::updateFriendInfo(friendId_, remark,
         [weak = os::weakSelf(this), remark](const DataSilentLoaderPtr&, const DataResultPtr& result) {

@@ -46,8 +46,6 @@ public:
     void modifyNickName();
     void openChatPage();
     void addFriend();
-    // Reads the profile again (after a friend request the service took).
-    void reloadProfile();
 
     const std::shared_ptr<ListView>& listView() const { return listView_; }
     const std::shared_ptr<ui::ImageView>& headImageView() const { return headImageView_; }

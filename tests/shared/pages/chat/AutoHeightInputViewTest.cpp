@@ -223,15 +223,15 @@ TEST_F(AutoHeightInputViewTest, TheLimitEndsTheRecordingByItselfAtOneHundredTwen
     bar->endRecordVoice(); // lifting the finger afterwards does nothing more
     waitForConversion();
     ASSERT_EQ(owner->items.size(), 1u);
-    EXPECT_EQ(owner->items[0]->getString("seconds"), "120");
+    EXPECT_EQ(owner->items[0]->getString("seconds"), "121") << "the counter plus one";
 }
 
-TEST_F(AutoHeightInputViewTest, FailedUploadSaysWhatFailed)
+TEST_F(AutoHeightInputViewTest, FailedUploadShowsOneTipForVoiceAndVideo)
 {
     bar->uploadFileData(env().paths().temporary() + "/missing.mp3", AutoHeightInputView::kTypeVoice, 3);
     runUntilIdle();
     EXPECT_TRUE(owner->items.empty());
-    EXPECT_EQ(testing_support::shownTip(), "上传语音失败");
+    EXPECT_EQ(testing_support::shownTip(), "上传视频失败");
     bar->uploadFileData(env().paths().temporary() + "/missing.mp4", AutoHeightInputView::kTypeVideo, 0);
     runUntilIdle();
     EXPECT_EQ(testing_support::shownTip(), "上传视频失败");

@@ -101,9 +101,9 @@ TEST_F(ChatDetailCellsTest, RowHeightsOnATableOfMessages)
         { "voice", R"({"type":4,"content":"http://127.0.0.1:9/v.mp3","seconds":"5"})", 51 },
         { "voice with time and nickname", R"({"type":4,"content":"x","createDateStr":"1","nickName":"n"})",
             51 + 12 + 26 },
-        // The video row holds its whole bubble (top 10, square + 20, margin 10).
-        { "video", R"({"type":3,"content":"http://127.0.0.1:9/v.mp4"})", 10 + (kWidth - 118) + 20 + 10 },
-        { "video with nickname", R"({"type":3,"content":"x","nickName":"n"})", 10 + 15 + (kWidth - 118) + 20 + 10 },
+        { "video", R"({"type":3,"content":"http://127.0.0.1:9/v.mp4"})", kWidth - 100 },
+        { "video with time and nickname", R"({"type":3,"content":"x","createDateStr":"1","nickName":"n"})",
+            12 + kWidth - 100 + 36 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // Pictures of the chat pages with the stand-in's demo data
 // (build/dev/test-output/chat/*.png): a conversation with every kind of
-// message and a failed one, the input bar in text and voice mode, the
+// message, the input bar in text and voice mode, the
 // recording overlay and the chat video page.
 
 #include "shared/pages/chat/ChatListView.h"
@@ -73,20 +73,9 @@ protected:
     }
 };
 
-TEST_F(ChatGalleryTest, ConversationWithEveryKindOfMessageAndAFailedOne)
+TEST_F(ChatGalleryTest, ConversationWithEveryKindOfMessage)
 {
     auto page = openClassChat();
-    // A voice message whose address the service refuses stays marked as failed.
-    page->autoHeightInputView(*page->inputView(),
-        DataItem::fromDictionary({ { "contentType", std::int64_t(MessageChatViewController::kContentTypeVoice) },
-            { "contentUrl", "file:///tmp/clip.mp3" }, { "seconds", "4" } }));
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return page->section()->listData()->countItemsWithBooleanValue(
-                       true, MessageChatViewController::kSendFailedKey)
-                == 1;
-        },
-        2.0));
     advance(2.0);
     page->listView()->layoutIfNeeded();
     picture(*window(), "conversation");

@@ -304,24 +304,22 @@ TEST_F(MessageChatViewControllerTest, ReplyAfterThePageClosedIsDropped)
     EXPECT_EQ(service().sent(kNew).size(), 1u) << "a closed page polls no more";
 }
 
-TEST_F(MessageChatViewControllerTest, PollKeepsAReaderFurtherUpWhereTheyAreAndPinsOneAtTheBottom)
+TEST_F(MessageChatViewControllerTest, PollWithMessagesPinsTheNewestAndAnEmptyPollLeavesTheListAlone)
 {
     freeTime("0:00", "23:59");
     auto page = openWithHistory(range(11, 20), "11", true);
     auto& list = *page->listView();
     list.setContentOffset({ 0, 100 });
     advance(MessageChatViewController::kPollSeconds);
+    ASSERT_TRUE(service().answerLatest(kNew, answer({}, "")));
+    settle();
+    EXPECT_NEAR(list.contentOffset().y, 100, 0.5) << "an empty poll does not move the list";
+
+    advance(MessageChatViewController::kPollSeconds);
     ASSERT_TRUE(service().answerLatest(kNew, answer({ 21 }, R"("lastId":"21")", true)));
     settle();
-    EXPECT_NEAR(list.contentOffset().y, 100, 0.5) << "reading further up";
-    EXPECT_GT(list.contentOffsetBottom(), 0);
-
-    list.setContentOffsetBottom(0);
-    advance(MessageChatViewController::kPollSeconds);
-    ASSERT_TRUE(service().answerLatest(kNew, answer({ 22 }, R"("lastId":"22")", true)));
-    settle();
-    EXPECT_NEAR(list.contentOffsetBottom(), 0, 0.5) << "at the bottom: the newest message comes into view";
-    EXPECT_EQ(page->msgLastId(), "22");
+    EXPECT_NEAR(list.contentOffsetBottom(), 0, 0.5) << "the newest message comes into view";
+    EXPECT_EQ(page->msgLastId(), "21");
 }
 
 TEST_F(MessageChatViewControllerTest, PollsOnlyInsideAFreeTimeWindowAcrossMidnight)
@@ -355,7 +353,7 @@ TEST_F(MessageChatViewControllerTest, NoWindowMeansNoPollButTheTimerKeepsRunning
     EXPECT_TRUE(page->isPolling());
 }
 
-TEST_F(MessageChatViewControllerTest, BusySlotOnATickDoesNotEndPolling)
+TEST_F(MessageChatViewControllerTest, BusySlotOnATickEndsPollingUntilANewMessageAnswer)
 {
     freeTime("0:00", "23:59");
     auto page = openWithHistory({ 1 }, "");
@@ -364,10 +362,19 @@ TEST_F(MessageChatViewControllerTest, BusySlotOnATickDoesNotEndPolling)
     ASSERT_EQ(service().sent(kSend).size(), 1u);
     advance(MessageChatViewController::kPollSeconds);
     EXPECT_EQ(service().sent(kNew).size(), 0u) << "the send holds the slot";
+    EXPECT_FALSE(page->isPolling());
     ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
     settle();
+    advance(4 * MessageChatViewController::kPollSeconds);
+    EXPECT_EQ(service().sent(kNew).size(), 0u) << "a send answer does not arm the timer";
+
+    env().notificationCenter().post("RefreshMessageNotify");
+    ASSERT_EQ(service().sent(kNew).size(), 1u);
+    ASSERT_TRUE(service().answerLatest(kNew, answer({}, "")));
+    settle();
+    EXPECT_TRUE(page->isPolling()) << "a new-message answer arms it again";
     advance(MessageChatViewController::kPollSeconds);
-    EXPECT_EQ(service().sent(kNew).size(), 1u) << "the next tick polls";
+    EXPECT_EQ(service().sent(kNew).size(), 2u);
 }
 
 TEST_F(MessageChatViewControllerTest, RefreshNotificationFetchesAtOnce)
@@ -419,8 +426,9 @@ TEST_F(MessageChatViewControllerTest, SendingTextPostsTheTypedTextAndClearsTheBa
 }
 
 // A desktop types on its own keyboard: focusing the bar covers nothing, so
-// the bar stays at the bottom of the page within reach, and return sends.
-TEST_F(MessageChatViewControllerTest, TheFocusedBarStaysInSightAndReturnSends)
+// the bar stays at the bottom of the page within reach. Return types a line
+// break; the send button sends.
+TEST_F(MessageChatViewControllerTest, TheFocusedBarStaysInSightAndTheSendButtonSends)
 {
     auto page = openWithHistory({ 1 }, "");
     auto bar = page->inputView();
@@ -433,21 +441,17 @@ TEST_F(MessageChatViewControllerTest, TheFocusedBarStaysInSightAndReturnSends)
     EXPECT_DOUBLE_EQ(shown.maxY(), ui::Screen::kHeight) << "the bar sits at the bottom of the window";
     EXPECT_DOUBLE_EQ(page->listView()->frame().maxY(), bar->frame().minY());
 
-    // Return with nothing typed sends nothing and types no line break.
-    ASSERT_TRUE(ui::testing::typeText(text, "\n"));
-    EXPECT_TRUE(service().sent(kSend).empty());
-    EXPECT_EQ(text.text(), "");
-
-    ASSERT_TRUE(ui::testing::typeText(text, "明天见\n"));
+    ASSERT_TRUE(ui::testing::typeText(text, "明天\n见"));
+    EXPECT_TRUE(service().sent(kSend).empty()) << "return sends nothing";
+    EXPECT_EQ(text.text(), "明天\n见");
+    page->inputView()->submitData();
     auto sent = service().sent(kSend);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(field(sent[0], "content"), "明天见");
-    EXPECT_EQ(text.text(), "明天见") << "the text stays until the send succeeds";
+    EXPECT_EQ(field(sent[0], "content"), "明天\n见");
+    EXPECT_EQ(text.text(), "明天\n见") << "the text stays until the send succeeds";
     ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
     settle();
     EXPECT_EQ(text.text(), "");
-    EXPECT_TRUE(text.isFirstResponder()) << "the next message can be typed at once";
-    EXPECT_EQ(bar->textView()->returnKeyType(), ui::ReturnKeyType::Send);
 }
 
 TEST_F(MessageChatViewControllerTest, PictureIsUploadedAsTypeFourThenSentWithItsAddress)
@@ -487,65 +491,51 @@ struct SendCase {
     const char* name;
     std::int32_t contentType;
     const char* seconds;
-    std::int32_t rowType;
 };
 
 class FailedSendTest : public MessageChatViewControllerTest, public ::testing::WithParamInterface<SendCase> { };
 
-TEST_P(FailedSendTest, FailedSendIsMarkedOnItsBubbleAndSentAgainByATap)
+// A failed send shows the message, frees the slot and keeps the typed text;
+// the list stays loading until the next answer is merged.
+TEST_P(FailedSendTest, FailedSendShowsTheMessageKeepsTheTextAndFreesTheSlot)
 {
     const auto& c = GetParam();
     auto page = openWithHistory({ 1 }, "");
     DataItemPtr item;
+    page->inputView()->setText("晚上好");
     if (c.contentType == MessageChatViewController::kContentTypeText) {
-        page->inputView()->setText("晚上好");
         item = DataItem::fromDictionary({ { "text", "晚上好" } });
     } else {
         item = DataItem::fromDictionary({ { "contentType", std::int64_t(c.contentType) },
             { "contentUrl", "http://127.0.0.1/media/clip" }, { "seconds", c.seconds } });
     }
     page->autoHeightInputView(*page->inputView(), item);
+    auto first = service().sent(kSend);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(field(first[0], "contentType"), std::to_string(c.contentType));
     ASSERT_TRUE(service().answerLatest(kSend, failure("网络不给力")));
     settle();
     EXPECT_EQ(testing_support::shownTip(), "网络不给力");
     EXPECT_FALSE(page->slotBusy());
-    EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoaded) << "the list is not left loading";
+    EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoading);
+    EXPECT_EQ(shownIds(*page), std::vector<int>({ 1 })) << "nothing is added for the failed message";
+    EXPECT_EQ(page->section()->listData()->getItemsCount(), 1u);
+    EXPECT_EQ(page->inputView()->text(), "晚上好") << "the typed text is kept";
+    advance(1.0);
+    EXPECT_EQ(service().sent(kSend).size(), 1u) << "a failed send is not retried";
 
-    auto& rows = *page->section()->listData();
-    auto failed = rows.getItem(rows.getItemsCount() - 1);
-    ASSERT_TRUE(failed->getBool(MessageChatViewController::kSendFailedKey));
-    EXPECT_EQ(failed->getInt("type"), c.rowType);
-    EXPECT_EQ(failed->getString("sendUserId"), kMe);
-    if (c.contentType == MessageChatViewController::kContentTypeText)
-        EXPECT_EQ(page->inputView()->text(), "晚上好") << "the typed text is kept";
-
-    page->listView()->layoutIfNeeded();
-    auto cell = std::dynamic_pointer_cast<ChatDetailMineCell>(
-        page->listView()->cellForRowAtIndexPath({ 0, int(rows.getItemsCount()) - 1 }));
-    ASSERT_TRUE(cell);
-    ASSERT_FALSE(cell->failedMark()->isHidden());
-    page->inputView()->setText("新的草稿");
-    ASSERT_TRUE(ui::testing::tap(*cell->failedMark()));
-    auto sent = service().sent(kSend);
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(field(sent[1], "contentType"), std::to_string(c.contentType));
-    if (c.contentType == MessageChatViewController::kContentTypeText) {
-        EXPECT_EQ(field(sent[1], "content"), "晚上好") << "the failed text, not the new draft";
-    } else {
-        EXPECT_EQ(field(sent[1], "content"), "http://127.0.0.1/media/clip");
-        EXPECT_EQ(field(sent[1], "seconds"), c.seconds);
-    }
+    page->inputView()->submitData();
+    ASSERT_EQ(service().sent(kSend).size(), 2u) << "the next send goes out at once";
     ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
     settle();
     EXPECT_EQ(shownIds(*page), std::vector<int>({ 1, 2 }));
-    EXPECT_EQ(rows.countItemsWithBooleanValue(true, MessageChatViewController::kSendFailedKey), 0);
-    EXPECT_EQ(page->inputView()->text(), "新的草稿") << "a resend leaves the draft alone";
+    EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FailedSendTest,
-    ::testing::Values(SendCase { "text", MessageChatViewController::kContentTypeText, "", 1 },
-        SendCase { "voice", MessageChatViewController::kContentTypeVoice, "7", MessageChatViewController::kTypeVoice },
-        SendCase { "video", MessageChatViewController::kContentTypeVideo, "0", MessageChatViewController::kTypeVideo }),
+    ::testing::Values(SendCase { "text", MessageChatViewController::kContentTypeText, "" },
+        SendCase { "voice", MessageChatViewController::kContentTypeVoice, "7" },
+        SendCase { "video", MessageChatViewController::kContentTypeVideo, "0" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageChatViewControllerTest, SendWaitsForThePollInFlight)
@@ -709,13 +699,14 @@ TEST_F(MessageChatViewControllerTest, ClosingLeavesTheRunOfChatPagesThatLedHere)
     EXPECT_FALSE(second->isPolling());
 }
 
-TEST_F(MessageChatViewControllerTest, FailedHistoryShowsTheMessageAndLeavesTheListUsable)
+TEST_F(MessageChatViewControllerTest, FailedHistoryShowsTheMessageAndChangesNothingElse)
 {
-    auto page = openGroup();
+    auto page = openWith([] { return MessageChatViewController::openClassGroupChat("9101", "一年级(1)班家长群"); });
     ASSERT_TRUE(service().answerLatest(kHistory, failure("服务器繁忙")));
     settle();
     EXPECT_EQ(testing_support::shownTip(), "服务器繁忙");
-    EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoaded);
+    EXPECT_EQ(page->section()->sectionStatus(), SectionDataStatusLoading) << "loading until the next merge";
+    EXPECT_FALSE(page->navigationItem().rightBarButtonItem()->isEnabled());
     EXPECT_TRUE(page->section()->listData()->getItemsCount() == 0);
 }
 
@@ -886,39 +877,16 @@ TEST_F(LongConversationTest, PollInsertsRowsKeepingWhatWasMeasuredAndTheReadersP
     expectAtTheTrueLastRow(list);
     expectShownBubblesExact(list);
 
-    // Further up: the reader stays where they are.
+    // Further up: a poll with messages brings the newest one into view too.
     list.setContentOffset({ 0, list.contentOffset().y - 1500 });
     list.layoutIfNeeded();
-    auto before = onScreen(list);
     advance(MessageChatViewController::kPollSeconds);
     ASSERT_TRUE(service().answerLatest(kNew, answer({ 503 }, R"("lastId":"503")", true)));
     settle();
     list.layoutIfNeeded();
     EXPECT_EQ(shownIds(*page).back(), 503);
-    expectMovedBy(before, onScreen(list), 0, "reading further up");
-    EXPECT_GT(list.contentOffsetBottom(), 0);
-}
-
-TEST_F(MessageChatViewControllerTest, PollPutsNewMessagesBeforeTheFailedRow)
-{
-    freeTime("0:00", "23:59");
-    auto page = openWithHistory({ 1 }, "");
-    page->inputView()->setText("晚上好");
-    page->autoHeightInputView(*page->inputView(), DataItem::fromDictionary({ { "text", "晚上好" } }));
-    ASSERT_TRUE(service().answerLatest(kSend, failure("网络不给力")));
-    settle();
-    advance(MessageChatViewController::kPollSeconds);
-    ASSERT_TRUE(service().answerLatest(kNew, answer({ 2, 3 }, R"("lastId":"3")")));
-    settle();
-    EXPECT_EQ(shownIds(*page), std::vector<int>({ 1, 2, 3 }));
-    auto& rows = *page->section()->listData();
-    int last = int(rows.getItemsCount()) - 1;
-    EXPECT_TRUE(rows.getItem(std::size_t(last))->getBool(MessageChatViewController::kSendFailedKey));
-    page->listView()->layoutIfNeeded();
-    auto cell = std::dynamic_pointer_cast<ChatDetailMineCell>(page->listView()->cellForRowAtIndexPath({ 0, last }));
-    ASSERT_TRUE(cell);
-    EXPECT_FALSE(cell->failedMark()->isHidden());
-    EXPECT_EQ(cell->indexPath().row, last);
+    expectAtTheTrueLastRow(list);
+    expectShownBubblesExact(list);
 }
 
 } // namespace

@@ -110,12 +110,12 @@ TEST_F(AddUserListViewTest, SurnamesAndFullWidthNamesFallUnderTheLetterTheContac
     }
 }
 
-TEST_F(AddUserListViewTest, NamesWithinALetterOrderWithoutRegardToCase)
+TEST_F(AddUserListViewTest, NamesWithinALetterOrderByTheirPinyinAsPlainText)
 {
     list->setupData(people({ person("1", "Lucy"), person("2", "lily"), person("3", "李雷"), person("4", "Lisa") }));
     ASSERT_EQ(headers(), std::vector<std::string> { "L" });
-    // li lei, lily, Lisa, Lucy: capitals do not go first.
-    EXPECT_EQ(idsOf(0), (std::vector<std::string> { "3", "2", "4", "1" }));
+    // Lisa, Lucy, li lei, lily: a plain comparison puts capitals first.
+    EXPECT_EQ(idsOf(0), (std::vector<std::string> { "4", "1", "3", "2" }));
 }
 
 TEST_F(AddUserListViewTest, NicknameDecidesTheGroupAndTheTitle)

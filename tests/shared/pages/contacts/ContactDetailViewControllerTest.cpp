@@ -162,8 +162,8 @@ TEST_F(ContactDetailViewControllerTest, AFriendRequestSendsTheNicknameAndTheIdAn
     EXPECT_EQ(ScriptedService::field(sent, "phone"), "<none>");
     EXPECT_EQ(testing_support::shownTip(), "好友请求已发送");
     EXPECT_EQ(postedCount(ContactDetailViewController::kAddressBookAddListNotify), 1);
-    // The profile is read again; a request the other side has yet to accept keeps the offer.
-    EXPECT_EQ(service().sent(kFriendInfo).size(), 2u);
+    // The page is not changed by the reply.
+    EXPECT_EQ(service().sent(kFriendInfo).size(), 1u);
     EXPECT_EQ(ui::testing::text(page->footerButton().get()), "添加好友");
 
     // A refusal shows the server's message and tells nobody.
@@ -172,7 +172,7 @@ TEST_F(ContactDetailViewControllerTest, AFriendRequestSendsTheNicknameAndTheIdAn
     settle();
     EXPECT_EQ(testing_support::shownTip(), "对方已是您的好友");
     EXPECT_EQ(postedCount(ContactDetailViewController::kAddressBookAddListNotify), 1);
-    EXPECT_EQ(service().sent(kFriendInfo).size(), 2u) << "a refused request reads nothing again";
+    EXPECT_EQ(service().sent(kFriendInfo).size(), 1u) << "a refused request reads nothing again";
 }
 
 // The same page against the stand-in, where a parent accepts at once.
@@ -185,15 +185,21 @@ protected:
     }
 };
 
-TEST_F(ContactChatStandinTest, AnAcceptedFriendIsOfferedTheChatAtOnceAndTheChatSends)
+TEST_F(ContactChatStandinTest, AnAcceptedFriendIsOfferedTheChatOnTheNextOpeningAndTheChatSends)
 {
     // 刘欣怡妈妈, a parent of 王老师's class who is no friend yet.
-    auto page = openWith([] { return ContactDetailViewController::openContactDetail("20003"); });
-    ASSERT_TRUE(waitFor([&] { return page->footerButton() != nullptr; }));
-    EXPECT_EQ(page->nickNameLabel()->text(), "刘欣怡妈妈");
-    EXPECT_EQ(ui::testing::text(page->footerButton().get()), "添加好友");
+    auto first = openWith([] { return ContactDetailViewController::openContactDetail("20003"); });
+    ASSERT_TRUE(waitFor([&] { return first->footerButton() != nullptr; }));
+    EXPECT_EQ(first->nickNameLabel()->text(), "刘欣怡妈妈");
+    EXPECT_EQ(ui::testing::text(first->footerButton().get()), "添加好友");
 
-    ASSERT_TRUE(ui::testing::tap(*page->footerButton()));
+    ASSERT_TRUE(ui::testing::tap(*first->footerButton()));
+    ASSERT_TRUE(waitFor([&] { return !testing_support::shownTip().empty(); }));
+    EXPECT_EQ(ui::testing::text(first->footerButton().get()), "添加好友") << "the page stays as it was";
+    first->closeViewController(false);
+    settle();
+
+    auto page = openWith([] { return ContactDetailViewController::openContactDetail("20003"); });
     ASSERT_TRUE(waitFor([&] { return ui::testing::text(page->footerButton().get()) == "进入私聊"; }));
     EXPECT_EQ(page->listView()->dataOfSection(0)->listData()->getItemsCount(), 3u) << "the remark row joins";
 

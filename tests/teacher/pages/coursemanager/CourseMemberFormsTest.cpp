@@ -200,7 +200,9 @@ TEST_F(CourseMemberFormsTest, AFailedSaveKeepsTheFormAndAPickedPictureTravelsAsA
     service().reply(
         "provider/createChildrenInfo", R"({"result":true,"message":"添加成功","detailinfo":{"id":"7001"}})");
     ASSERT_TRUE(ui::testing::tap(*page->saveButton()));
+    page->submitData(); // a second tap while the save runs adds no second student
     settle();
+    EXPECT_EQ(service().sent("provider/createChildrenInfo").size(), 2u);
     advance(kAnimationSeconds);
     EXPECT_EQ(posted, (std::vector<std::string> { "StudentFormViewControllerNotify" }));
     EXPECT_NE(top(), page);
@@ -478,6 +480,7 @@ TEST_F(CourseMemberFormsTest, AParentIsSavedWithNameMobileStudentsAndRelation)
 
     service().reply("provider/createRelativeInfo", R"({"result":true,"message":"添加成功"})");
     ASSERT_TRUE(ui::testing::tap(*page->saveButton()));
+    page->submitData(); // a second tap while the save runs adds no second parent
     settle();
     advance(kAnimationSeconds);
     auto sent = service().sent("provider/createRelativeInfo");
@@ -522,9 +525,12 @@ TEST_F(CourseMemberFormsTest, ATeacherWhoHasNotJoinedIsInvitedAndTheFormStays)
         service().reply("provider/createTeacherInfo", wanted.reply);
         Tips::hiddenAllTips();
         advance(kAnimationSeconds);
+        const auto savesBefore = service().sent("provider/createTeacherInfo").size();
         ASSERT_TRUE(ui::testing::tap(*page->saveButton()));
+        page->submitData(); // a second tap while the save runs adds no second teacher
         settle();
         advance(kAnimationSeconds);
+        EXPECT_EQ(service().sent("provider/createTeacherInfo").size(), savesBefore + 1);
         auto sent = service().sent("provider/createTeacherInfo").back();
         EXPECT_EQ(formField(sent, "remark"), "") << "an empty remark is sent empty";
         EXPECT_EQ(formField(sent, "courseId"), "6501");

@@ -375,7 +375,7 @@ TEST_F(MemberDetailTest, StudentPageReloadsOnceAfterASave)
     EXPECT_EQ(form->courseId(), "6501");
 }
 
-TEST_F(MemberDetailTest, ParentAndTeacherPagesCallFromThePhoneRowAndInviteFromTheHeader)
+TEST_F(MemberDetailTest, ParentAndTeacherPagesInviteFromTheHeaderAndTheirPhoneRowsDoNotCall)
 {
     service().reply("provider/getRelativeInfo", R"({"result":true,"detailinfo":{"realName":"张敏","type":false,
         "phone":"13900000013"},"items":[{"id":"6703","realName":"张一诺"}]})");
@@ -386,10 +386,7 @@ TEST_F(MemberDetailTest, ParentAndTeacherPagesCallFromThePhoneRowAndInviteFromTh
     EXPECT_EQ(
         rowTitles(*parent->formView()), (std::vector<std::string> { "103:", "101:手机", "1:TA的宝宝", "15:张一诺" }));
     parent->selectedIndexPath(*parent->formView(), { 0, 1 });
-    auto confirm = UIConfirmView::currentConfirm();
-    ASSERT_TRUE(confirm);
-    EXPECT_NE(confirm->message().find("13900000013"), std::string::npos);
-    UIConfirmView::hideConfirm();
+    EXPECT_FALSE(UIConfirmView::currentConfirm()) << "only a child row reacts";
     advance(kAnimationSeconds);
 
     parent->formView()->layoutIfNeeded();
@@ -404,7 +401,7 @@ TEST_F(MemberDetailTest, ParentAndTeacherPagesCallFromThePhoneRowAndInviteFromTh
     EXPECT_EQ(memberField(service().sent("share/inviteUser")[0], "type"), "1");
     EXPECT_EQ(memberField(service().sent("share/inviteUser")[0], "id"), "28003");
 
-    // A teacher without a phone still has the phone row, empty; nothing calls.
+    // A teacher without a phone still has the phone row, empty; no row reacts.
     service().reply(
         "provider/getTeacherInfo", R"({"result":true,"detailinfo":{"id":"29003","realName":"郑晓彤","type":true}})");
     auto teacher = openWith([] { return TeacherDetailViewController::openWithTeacherId("29003"); });
@@ -412,8 +409,6 @@ TEST_F(MemberDetailTest, ParentAndTeacherPagesCallFromThePhoneRowAndInviteFromTh
     EXPECT_EQ(teacher->title(), "查看老师");
     EXPECT_EQ(rowTitles(*teacher->formView()), (std::vector<std::string> { "100:", "101:手机" }));
     EXPECT_EQ(valueOf(*teacher->formView(), "手机"), "");
-    teacher->selectedIndexPath(*teacher->formView(), { 0, 1 });
-    EXPECT_FALSE(UIConfirmView::currentConfirm());
     teacher->formView()->layoutIfNeeded();
     auto joined = ui::testing::find<TeacherDetailHeaderCell>(*teacher->formView());
     ASSERT_TRUE(joined);

@@ -93,13 +93,8 @@ template <class TextHeight> double chatRowHeight(const DataItem& item, double w,
     bool hasNick = !item.getString("nickName").empty();
     double base = hasTime ? 12 : 0;
     switch (item.getInt("type")) {
-    case ChatDetailCellDelegate::kTypeVideo: {
-        double height = base + w - 100 + (hasNick ? 36 : 0);
-        // The bubble's own bottom and margin, which the row above must not
-        // cut off when there is no nickname.
-        double top = (hasTime ? kChatTimeTop + kChatTimeHeight + 5 : 10) + (hasNick ? kChatNickHeight : 0);
-        return std::max(height, top + chatVideoSide(w) + 20 + 10);
-    }
+    case ChatDetailCellDelegate::kTypeVideo:
+        return base + w - 100 + (hasNick ? 36 : 0);
     case ChatDetailCellDelegate::kTypeVoice:
         return base + 51 + (hasNick ? 26 : 0);
     default:

@@ -18,12 +18,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-namespace {
-
-constexpr double kFailedMarkSize = 22;
-
-} // namespace
-
 ui::ImagePtr ChatDetailMineCell::buildBackgroundImage()
 {
     return UIImageORV::resizableImageWithInsetOfLeft(ImageSns::chat_box_bg_mine(), 10, 24, 17, 10);
@@ -39,24 +33,11 @@ void ChatDetailMineCell::bindCellView()
     UIViewMisc::setLeft(*contentLabel_, 10);
     UIViewMisc::setLeft(*chatImageView_, 12);
     nickNameLabel_->setTextAlignment(ui::TextAlignment::Right);
-
-    failedMark_ = ui::Button::create(ui::ButtonType::Custom, { 0, 0, kFailedMarkSize, kFailedMarkSize });
-    failedMark_->setTitle("!", ui::ControlState::Normal);
-    failedMark_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
-    failedMark_->titleLabel().setFont(ui::Font::boldSystemFont(15));
-    failedMark_->setBackgroundColor(ui::Color::hex(0xE64340));
-    failedMark_->layer().cornerRadius = kFailedMarkSize / 2;
-    failedMark_->setHidden(true);
-    failedMark_->addTarget(ui::ControlEvent::TouchUpInside,
-        std::function<void()>(os::bindWeak(this, [](ChatDetailMineCell& self) { self.onResendTap(); })));
-    contentView().addSubview(failedMark_);
 }
 
 void ChatDetailMineCell::bindCellData()
 {
     ChatDetailBaseCell::bindCellData();
-    auto item = detail();
-    failedMark_->setHidden(!item || !item->getBool(ChatDetailCellDelegate::kSendFailedKey));
 }
 
 void ChatDetailMineCell::layoutSubviews()
@@ -70,12 +51,4 @@ void ChatDetailMineCell::layoutSubviews()
         UIViewMisc::setWidth(*nickNameLabel_, right - 10);
         UIViewMisc::setLeft(*nickNameLabel_, 10);
     }
-    failedMark_->setCenter({ contentBg_->frame().x() - 8 - kFailedMarkSize / 2, contentBg_->frame().midY() });
-}
-
-void ChatDetailMineCell::onResendTap()
-{
-    auto item = detail();
-    if (auto chat = chatController(); chat && item)
-        chat->resendFailedMessage(item);
 }

@@ -336,12 +336,7 @@ void ChatGroupHomeViewController::onPopupAnswer(std::int32_t tag, const std::str
     }
     if (listView_)
         setupListViewData();
-    auto& centre = os::Environment::current().notificationCenter();
-    centre.post(kNotify, this, notifyDictInfo());
-    // Conversation lists and open conversations take a new group name the
-    // way they take one announced by a push.
-    if (tag == kTagGroupName)
-        centre.post(kChangeGroupNameNotify, this, notifyDictInfo());
+    os::Environment::current().notificationCenter().post(kNotify, this, notifyDictInfo());
     if (popup_) {
         popup_->close();
         popup_.reset();

@@ -23,7 +23,6 @@ class ChatGroupHomeViewController : public BaseViewController,
                                     public InputPopupViewDelegate {
 public:
     static constexpr const char* kNotify = "ChatGroupHomeViewControllerNotify";
-    static constexpr const char* kChangeGroupNameNotify = "ChangeGroupNameNotify";
     static constexpr const char* kWorkingTip = "处理中,请稍等...";
     // Row tags.
     enum : std::int32_t { kTagGroupName = 1, kTagNickName = 2, kTagComplaint = 3 };

@@ -125,9 +125,9 @@ bool CreateMessageGroupViewController::dataLoadedForSection(SectionData& section
         showNoFriendsText(section, result);
         return false;
     }
+    // The button is refreshed before the friends are placed, so it first
+    // shows at the first tick.
     updateRightButtonText();
     listView_->setupData(result);
-    // Once more with the friends in place, so the button shows before the first tick.
-    updateRightButtonText();
     return true;
 }

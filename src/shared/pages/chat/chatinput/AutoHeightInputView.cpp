@@ -100,7 +100,6 @@ void AutoHeightInputView::build()
     textView_->setTextColor(ui::Color::black());
     textView_->setBackgroundColor(ui::Color::white());
     textView_->layer().cornerRadius = 5;
-    textView_->setReturnKeyType(ui::ReturnKeyType::Send);
     textView_->setTextViewDelegate(std::static_pointer_cast<ui::TextViewDelegate>(os::sharedSelf(this)));
     addSubview(textView_);
 
@@ -189,17 +188,6 @@ void AutoHeightInputView::onTextChanged()
     bool empty = text().empty();
     sendButton_->setHidden(empty);
     photoButton_->setHidden(!empty);
-}
-
-// The return key is the send key: it sends what the send button would send
-// and types no line break.
-bool AutoHeightInputView::shouldChangeTextInRange(ui::TextView&, ui::TextRange, const std::string& replacement)
-{
-    if (replacement != "\n")
-        return true;
-    if (!text().empty() && sendButton_->isEnabled())
-        submitData();
-    return false;
 }
 
 void AutoHeightInputView::textViewDidChange(ui::TextView&)
@@ -336,8 +324,7 @@ void AutoHeightInputView::beginConvert()
 void AutoHeightInputView::endConvert(const std::string& path)
 {
     UUProgressHUD::dismissWithSuccess("Success");
-    // The counter counts whole seconds begun; the 120 s limit sends 120.
-    uploadFileData(path, kTypeVoice, std::min(voiceSeconds_ + 1, kVoiceLimitSeconds));
+    uploadFileData(path, kTypeVoice, voiceSeconds_ + 1);
     pauseTalkButton();
 }
 
@@ -443,9 +430,7 @@ void AutoHeightInputView::uploadFileData(const std::string& path, std::int32_t t
             { "seconds", std::to_string(seconds) } });
         bar->handToDelegate(item);
     };
-    notification.failure = [type](const std::string&) {
-        Tips::showTipsAutoHidden(type == kTypeVoice ? "上传语音失败" : "上传视频失败");
-    };
+    notification.failure = [](const std::string&) { Tips::showTipsAutoHidden("上传视频失败"); };
     ALBBMedia::sharedInstance()->upload(ALBBMedia::KindFile, path, std::move(notification));
 }
 

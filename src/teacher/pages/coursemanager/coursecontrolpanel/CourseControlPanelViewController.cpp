@@ -87,10 +87,7 @@ void CourseControlPanelViewController::onCourseDataChangedNotify(const os::Notif
     auto saved = info && *info ? (*info)->getDataItem("data") : nullptr;
     if (!saved || !courseData_)
         return;
-    // The wizard may have saved another course than this page's.
-    const std::string savedId = saved->getString("id");
-    if (!savedId.empty() && !courseData_->getString("id").empty() && savedId != courseData_->getString("id"))
-        return;
+    // The wizard is opened from this page for this course: its id is not compared.
     const std::string title = saved->getString("title");
     if (title.empty())
         return;
@@ -322,10 +319,10 @@ void CourseControlPanelViewController::onRenamed(const std::string& title, const
     courseData_->setString(title, "title");
     if (courseNameLabel_)
         courseNameLabel_->setText(title);
+    // No notification: the list shows the old name until it reloads for
+    // another reason.
     if (namePopup_) {
         namePopup_->close();
         namePopup_.reset();
     }
-    // The list shows course names too: it fetches them again when next shown.
-    os::Environment::current().notificationCenter().post(kPanelNotify);
 }

@@ -54,10 +54,4 @@ void add(const DataItemPtr& row, SectionData& section)
     DataItemFormData::into(row, section);
 }
 
-bool isPhoneRow(const DataItem& row)
-{
-    return DataItemFormData::cellType(row) == MemberDetailCellSelector::kComment
-        && DataItemFormData::cellTitle(row) == "手机";
-}
-
 } // namespace MemberDetailRows

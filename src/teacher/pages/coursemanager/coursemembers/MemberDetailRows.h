@@ -27,7 +27,5 @@ DataItemPtr headerRow(const DataItem& detailinfo, std::int32_t cellType);
 // and empties the section, so the list shows only the rows built next.
 DataItemArrayPtr takeItems(const DataResultPtr& reply, SectionData& section);
 void add(const DataItemPtr& row, SectionData& section);
-// The "手机" detail row.
-bool isPhoneRow(const DataItem& row);
 
 } // namespace MemberDetailRows

@@ -287,9 +287,6 @@ void OrderDetailViewController::confirmOrder()
 
 void OrderDetailViewController::updateOrderStatus(std::int32_t orderStatus, const std::optional<std::string>& orgRemark)
 {
-    // One decision at a time: a second tap while the first is on its way sends nothing.
-    if (updateLoader_)
-        return;
     Tips::showTips("操作中...");
     updateLoader_ = ApiOrder::updateOrderStatus(orderId_, orderStatus, orgRemark,
         os::bindWeak(this, [](OrderDetailViewController& page, const auto&, const DataResultPtr& reply) {

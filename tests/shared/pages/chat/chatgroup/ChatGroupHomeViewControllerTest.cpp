@@ -218,16 +218,15 @@ TEST_F(ChatGroupHomeViewControllerTest, AddTileOpensTheAddMembersPicker)
     EXPECT_EQ(picker->parentController(), page);
 }
 
-TEST_F(ChatGroupHomeViewControllerTest, RenamingPostsTheNewNameAndRetitles)
+TEST_F(ChatGroupHomeViewControllerTest, RenamingPostsTheNewNameOnceAndRetitles)
 {
     auto page = openGroup(groupReply(2, 1));
     DataItemPtr posted;
-    DataItemPtr pushed;
+    int pushed = 0;
     auto& centre = os::Environment::current().notificationCenter();
     auto t1 = centre.addObserver(ChatGroupHomeViewController::kNotify, nullptr,
         [&](const os::Notification& n) { posted = std::any_cast<DataItemPtr>(n.object); });
-    auto t2 = centre.addObserver("ChangeGroupNameNotify", nullptr,
-        [&](const os::Notification& n) { pushed = std::any_cast<DataItemPtr>(n.object); });
+    auto t2 = centre.addObserver("ChangeGroupNameNotify", nullptr, [&](const os::Notification&) { ++pushed; });
 
     ASSERT_TRUE(uit::tap(*rowTagged(*page, 2)));
     auto box = popup();
@@ -263,8 +262,7 @@ TEST_F(ChatGroupHomeViewControllerTest, RenamingPostsTheNewNameAndRetitles)
     EXPECT_EQ(posted->getString("name"), "新名字");
     EXPECT_EQ(posted->getString("groupId"), "9201");
     EXPECT_TRUE(posted->getBool("updateGroupName"));
-    ASSERT_TRUE(pushed);
-    EXPECT_EQ(pushed->getString("name"), "新名字");
+    EXPECT_EQ(pushed, 0) << "only the settings notification is posted";
     EXPECT_NE(uit::find<ui::Label>(*page->listView(), "新名字"), nullptr);
     advance(3.0);
 }

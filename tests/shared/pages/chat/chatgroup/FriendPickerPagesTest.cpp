@@ -95,11 +95,14 @@ TEST_F(FriendPickerPagesTest, CreatingAGroupChatWithTwoTickedFriends)
     settle();
     EXPECT_EQ(page->title(), "好友列表");
     ASSERT_EQ(page->listView()->allUserCount(), 3);
-    // The button shows as soon as the friends are there, disabled at 0.
-    ASSERT_TRUE(rightButton(*page));
+    // The button first shows at the first tick; unticking leaves it at 0, disabled.
+    EXPECT_FALSE(rightButton(*page));
+
+    ASSERT_TRUE(tapPerson(*page->listView(), "10003"));
+    EXPECT_EQ(rightTitle(*page), "发起群聊(1)");
+    ASSERT_TRUE(tapPerson(*page->listView(), "10003"));
     EXPECT_EQ(rightTitle(*page), "发起群聊(0)");
     EXPECT_FALSE(rightButton(*page)->isEnabled());
-
     ASSERT_TRUE(tapPerson(*page->listView(), "10003"));
     ASSERT_TRUE(tapPerson(*page->listView(), "20001"));
     EXPECT_EQ(rightTitle(*page), "发起群聊(2)");

@@ -199,6 +199,15 @@ TEST_F(ChatWithParentsTest, TickedParentsOfTwoLettersGetOneText)
     EXPECT_EQ(ScriptedService::field(sent[0], "imgUrls"), "<none>");
     EXPECT_EQ(testing_support::shownTip(), "发送成功");
     EXPECT_EQ(list.pickedUserCount(), 2) << "the ticks stay after sending";
+
+    // A voice or a picture handed over by the bar carries no text: no blank
+    // message goes out to the ticked parents.
+    page->autoHeightInputView(*page->inputView(),
+        DataItem::fromDictionary({ { "contentType", std::int64_t(AutoHeightInputView::kTypeVoice) },
+            { "contentUrl", "http://127.0.0.1:9/voice.mp3" }, { "seconds", "3" } }));
+    page->autoHeightInputView(*page->inputView(), DataItem::fromDictionary({ { "text", "  " } }));
+    settle();
+    EXPECT_EQ(service().sent("sns/sendMsgToUser").size(), 1u);
 }
 
 TEST_F(ChatWithParentsTest, AFailedMassTextKeepsTheTicksAndAFailedLoadItsErrorRow)

@@ -14,7 +14,6 @@
 #include "shared/api/ApiProvider.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormView.h"
-#include "shared/util/SysUtil.h"
 
 namespace parent_detail_page {
 
@@ -87,13 +86,7 @@ bool ParentDetailViewController::dataLoadedForSection(SectionData& section, cons
 void ParentDetailViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     auto row = listView.dataOfIndexPath(indexPath);
-    if (!row)
-        return;
-    if (MemberDetailRows::isPhoneRow(*row)) {
-        SysUtil::callPhone(DataItemFormData::cellValue(*row));
-        return;
-    }
-    if (DataItemFormData::cellType(*row) != parent_detail_page::kChildRow)
+    if (!row || DataItemFormData::cellType(*row) != parent_detail_page::kChildRow)
         return;
     StudentDetailViewController::openWidthCourseId(
         courseId_, courseTitle_, row->getString("id"), row->getString("realName"));

@@ -83,7 +83,7 @@ void ImportStudentsViewController::selectedIndexPath(ListView& listView, ui::Ind
 
 void ImportStudentsViewController::importStudent(const DataItemPtr& student)
 {
-    if (request_ || !student)
+    if (!student)
         return;
     Tips::showTips("处理中,请稍等...");
     request_ = ApiProvider::importChildren(student->getString("id"), toCourseId_,

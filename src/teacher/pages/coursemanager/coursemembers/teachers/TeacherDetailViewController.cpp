@@ -13,7 +13,6 @@
 #include "shared/api/ApiProvider.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormView.h"
-#include "shared/util/SysUtil.h"
 
 std::shared_ptr<TeacherDetailViewController> TeacherDetailViewController::openWithTeacherId(
     const std::string& teacherId)
@@ -52,11 +51,4 @@ bool TeacherDetailViewController::dataLoadedForSection(SectionData& section, con
     if (!info->getString("remark").empty())
         MemberDetailRows::add(MemberDetailRows::commentRow("备注", info->getString("remark")), section);
     return false;
-}
-
-void TeacherDetailViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
-{
-    auto row = listView.dataOfIndexPath(indexPath);
-    if (row && MemberDetailRows::isPhoneRow(*row) && !DataItemFormData::cellValue(*row).empty())
-        SysUtil::callPhone(DataItemFormData::cellValue(*row));
 }

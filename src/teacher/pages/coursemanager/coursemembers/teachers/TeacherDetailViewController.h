@@ -18,7 +18,6 @@ public:
 
     std::shared_ptr<DataCenter> dataCenterForSection(SectionData& section) override;
     bool dataLoadedForSection(SectionData& section, const DataResultPtr& reply, bool isCachedData) override;
-    void selectedIndexPath(ListView& listView, ui::IndexPath indexPath) override;
 
     const std::string& teacherId() const { return teacherId_; }
     const std::shared_ptr<FormView>& formView() const { return formView_; }
