@@ -1,6 +1,6 @@
 #include "AccountSelectorViewController.h"
 
-#include "AddressSelectorCell.h"
+#include "DictCell.h"
 
 #include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
@@ -36,7 +36,7 @@ void AccountSelectorViewController::viewDidLoad()
     listView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     view()->addSubview(listView_);
-    auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<AddressSelectorCell>());
+    auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<DictCell>());
     section->setSectionStatus(SectionDataStatusLoaded);
     loadAccountData();
 }

@@ -112,10 +112,9 @@ void ClassDetailViewController::viewDidLoad()
 void ClassDetailViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    // The first appearance follows the load the page started when it was made.
-    if (appeared_)
-        loadData();
-    appeared_ = true;
+    // Every appearance loads the class again, the first one included: the
+    // newer load takes the place of the one the page started when it was made.
+    loadData();
 }
 
 void ClassDetailViewController::reload()

@@ -97,5 +97,4 @@ private:
     std::string name_;
     std::string classId_;
     std::string schoolId_;
-    bool appeared_ = false;
 };

@@ -118,7 +118,8 @@ protected:
 TEST_F(ClassDetailViewControllerTest, ShowsTheTeachersAndTheChildrenUnderThem)
 {
     auto page = openPage(classInfo(9));
-    ASSERT_EQ(service().sent(kClassInfoPath).size(), 1u);
+    const auto opened = service().sent(kClassInfoPath).size();
+    ASSERT_EQ(opened, 2u) << "on creation and on the first appearance";
     EXPECT_EQ(sentField(service().sent(kClassInfoPath)[0], "classId"), "301");
     EXPECT_EQ(page->title(), "一年级(1)班(一年级)");
     auto first = teacherRow(*page, 0);
@@ -160,7 +161,7 @@ TEST_F(ClassDetailViewControllerTest, ShowsTheTeachersAndTheChildrenUnderThem)
     page->beginAppearanceTransition(true, false);
     page->endAppearanceTransition();
     settle();
-    EXPECT_EQ(service().sent(kClassInfoPath).size(), 2u);
+    EXPECT_EQ(service().sent(kClassInfoPath).size(), opened + 1);
     EXPECT_EQ(page->title(), "一年级(1)班(一年级)");
     EXPECT_EQ(page->classDetailGrirdView()->items()->size(), 9u);
 
@@ -258,6 +259,7 @@ TEST_F(ClassDetailViewControllerTest, ATileTicksTheChildItWasGivenThoughNothingE
 TEST_F(ClassDetailViewControllerTest, RemoveAndUpgradeSendWhatWasTickedAfterTheConfirmation)
 {
     auto page = openPage(classInfo(4), "2002");
+    const auto opened = service().sent(kClassInfoPath).size();
     tapEdit(*page);
 
     // Nothing ticked: a tip, no question, no request.
@@ -281,7 +283,7 @@ TEST_F(ClassDetailViewControllerTest, RemoveAndUpgradeSendWhatWasTickedAfterTheC
     EXPECT_EQ(sentField(sent, "schoolId"), "2002") << "the class's own school";
     settle();
     EXPECT_EQ(shownTip(), "没有权限修改该班级");
-    EXPECT_EQ(service().sent(kClassInfoPath).size(), 2u) << "the class is read again after a failed remove too";
+    EXPECT_EQ(service().sent(kClassInfoPath).size(), opened + 1) << "the class is read again after a failed remove too";
 
     // Upgrade asks whatever is ticked and sends the class's grade.
     tapAction(*page, "升班");
@@ -292,7 +294,7 @@ TEST_F(ClassDetailViewControllerTest, RemoveAndUpgradeSendWhatWasTickedAfterTheC
     EXPECT_EQ(sentField(service().sent(kUpgradePath)[0], "id"), "301");
     settle();
     EXPECT_EQ(shownTip(), "升班成功");
-    EXPECT_EQ(service().sent(kClassInfoPath).size(), 3u);
+    EXPECT_EQ(service().sent(kClassInfoPath).size(), opened + 2);
     EXPECT_TRUE(page->btnEdit()->isSelected()) << "the page stays in edit mode";
 }
 

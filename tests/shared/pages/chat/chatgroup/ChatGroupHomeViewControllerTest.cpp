@@ -35,6 +35,7 @@
 
 #include <any>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,33 @@ TEST_F(ChatGroupHomeViewControllerTest, FailedRemovalKeepsTheMember)
     settle();
     EXPECT_EQ(testing_support::shownTip(), "您没有权限");
     EXPECT_EQ(page->groupUsers()->size(), 3u);
+}
+
+// The grid may be set up anew while a removal is on its way: the answer
+// removes the member that was tapped, not whoever now sits at that place.
+TEST_F(ChatGroupHomeViewControllerTest, ARemovalAnsweredAfterTheGridWasSetUpAnewRemovesTheTappedMember)
+{
+    auto page = openGroup(groupReply(4, 1));
+    ASSERT_TRUE(tapTile(*gridRow(*page)->gridView(), 5));
+    ASSERT_TRUE(page->isDeleteMode());
+    ASSERT_TRUE(tapTile(*gridRow(*page)->gridView(), 2));
+    auto sent = service().sent("group/deleteUser");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ScriptedService::field(sent[0], "groupUserId"), "20002");
+
+    auto reversed = DataItemArray::create();
+    for (std::size_t i = page->groupUsers()->size(); i > 0; --i)
+        reversed->addObject(page->groupUsers()->getItem(i - 1));
+    page->setGroupUsers(reversed);
+    gridRow(*page);
+    ASSERT_TRUE(service().answerLatest(
+        "group/deleteUser", DataResult::fromJSONString(R"({"result":true,"message":"删除成功"})")));
+    settle();
+
+    std::vector<std::string> left;
+    for (std::size_t i = 0; i < page->groupUsers()->size(); ++i)
+        left.push_back(page->groupUsers()->getItem(i)->getString("userId"));
+    EXPECT_EQ(left, (std::vector<std::string> { "20003", "20001", "10002" }));
 }
 
 struct TileCase {
