@@ -67,13 +67,15 @@ void CourseCopyViewController::setupFormData()
 
 void CourseCopyViewController::submitData()
 {
-    if (copyLoader_)
+    // A second tap while the copy is on its way would make a second course.
+    if (copying_)
         return;
     auto form = formView_->formData();
     FormData::endEditingInWindow();
     if (form->hasEmptyValue())
         return;
     Tips::showTips("处理中...");
+    copying_ = true;
     copyLoader_ = ApiRecruit::copyCourse(courseId_, form->getFormValue("title"),
         os::bindWeak(this,
             [](CourseCopyViewController& page, const auto&, const DataResultPtr& reply) { page.onCopied(reply); }));
@@ -82,6 +84,7 @@ void CourseCopyViewController::submitData()
 void CourseCopyViewController::onCopied(const DataResultPtr& reply)
 {
     copyLoader_.reset();
+    copying_ = false;
     if (!reply)
         return;
     Tips::showTipsAutoHidden(reply->message());

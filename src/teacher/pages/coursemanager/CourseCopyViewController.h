@@ -34,4 +34,5 @@ private:
     std::shared_ptr<FormView> formView_;
     std::shared_ptr<UIORVEditToolbar> toolbar_;
     std::shared_ptr<DataSilentLoader> copyLoader_;
+    bool copying_ = false;
 };

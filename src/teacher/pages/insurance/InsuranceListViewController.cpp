@@ -33,8 +33,19 @@ void InsuranceListViewController::viewDidLoad()
     section->loadData();
 }
 
+void InsuranceListViewController::viewWillAppear(bool animated)
+{
+    BCTabSubViewController::viewWillAppear(animated);
+    if (!needRefreshListViewData_ || !listView_)
+        return;
+    needRefreshListViewData_ = false;
+    if (auto section = listView_->dataOfSection(0))
+        section->refreshData();
+}
+
 void InsuranceListViewController::onInviteParents()
 {
+    needRefreshListViewData_ = true;
     BaseViewController::showBaseViewController<InsuranceInviteViewController>();
 }
 

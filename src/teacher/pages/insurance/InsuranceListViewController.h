@@ -30,7 +30,10 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     std::shared_ptr<ListView> listView_;
+    // Set when the invitation page opens: a gift claimed meanwhile shows on return.
+    bool needRefreshListViewData_ = false;
 };

@@ -426,9 +426,8 @@ TEST_F(MessageChatViewControllerTest, SendingTextPostsTheTypedTextAndClearsTheBa
 }
 
 // A desktop types on its own keyboard: focusing the bar covers nothing, so
-// the bar stays at the bottom of the page within reach. Return types a line
-// break; the send button sends.
-TEST_F(MessageChatViewControllerTest, TheFocusedBarStaysInSightAndTheSendButtonSends)
+// the bar stays at the bottom of the page within reach, and return sends.
+TEST_F(MessageChatViewControllerTest, TheFocusedBarStaysInSightAndReturnSends)
 {
     auto page = openWithHistory({ 1 }, "");
     auto bar = page->inputView();
@@ -441,17 +440,21 @@ TEST_F(MessageChatViewControllerTest, TheFocusedBarStaysInSightAndTheSendButtonS
     EXPECT_DOUBLE_EQ(shown.maxY(), ui::Screen::kHeight) << "the bar sits at the bottom of the window";
     EXPECT_DOUBLE_EQ(page->listView()->frame().maxY(), bar->frame().minY());
 
-    ASSERT_TRUE(ui::testing::typeText(text, "明天\n见"));
-    EXPECT_TRUE(service().sent(kSend).empty()) << "return sends nothing";
-    EXPECT_EQ(text.text(), "明天\n见");
-    page->inputView()->submitData();
+    // Return with nothing typed sends nothing and types no line break.
+    ASSERT_TRUE(ui::testing::typeText(text, "\n"));
+    EXPECT_TRUE(service().sent(kSend).empty());
+    EXPECT_EQ(text.text(), "");
+
+    ASSERT_TRUE(ui::testing::typeText(text, "明天见\n"));
     auto sent = service().sent(kSend);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(field(sent[0], "content"), "明天\n见");
-    EXPECT_EQ(text.text(), "明天\n见") << "the text stays until the send succeeds";
+    EXPECT_EQ(field(sent[0], "content"), "明天见");
+    EXPECT_EQ(text.text(), "明天见") << "the text stays until the send succeeds";
     ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
     settle();
     EXPECT_EQ(text.text(), "");
+    EXPECT_TRUE(text.isFirstResponder()) << "the next message can be typed at once";
+    EXPECT_EQ(bar->textView()->returnKeyType(), ui::ReturnKeyType::Send);
 }
 
 TEST_F(MessageChatViewControllerTest, PictureIsUploadedAsTypeFourThenSentWithItsAddress)

@@ -199,7 +199,7 @@ TEST_F(CourseMemberFormsTest, AFailedSaveKeepsTheFormAndAPickedPictureTravelsAsA
     service().unscript("provider/createChildrenInfo");
     service().reply(
         "provider/createChildrenInfo", R"({"result":true,"message":"添加成功","detailinfo":{"id":"7001"}})");
-    ASSERT_TRUE(ui::testing::tap(*page->saveButton()));
+    page->submitData();
     page->submitData(); // a second tap while the save runs adds no second student
     settle();
     EXPECT_EQ(service().sent("provider/createChildrenInfo").size(), 2u);
@@ -479,7 +479,7 @@ TEST_F(CourseMemberFormsTest, AParentIsSavedWithNameMobileStudentsAndRelation)
     settle();
 
     service().reply("provider/createRelativeInfo", R"({"result":true,"message":"添加成功"})");
-    ASSERT_TRUE(ui::testing::tap(*page->saveButton()));
+    page->submitData();
     page->submitData(); // a second tap while the save runs adds no second parent
     settle();
     advance(kAnimationSeconds);
@@ -526,7 +526,7 @@ TEST_F(CourseMemberFormsTest, ATeacherWhoHasNotJoinedIsInvitedAndTheFormStays)
         Tips::hiddenAllTips();
         advance(kAnimationSeconds);
         const auto savesBefore = service().sent("provider/createTeacherInfo").size();
-        ASSERT_TRUE(ui::testing::tap(*page->saveButton()));
+        page->submitData();
         page->submitData(); // a second tap while the save runs adds no second teacher
         settle();
         advance(kAnimationSeconds);

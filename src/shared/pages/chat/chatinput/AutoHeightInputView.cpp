@@ -100,6 +100,7 @@ void AutoHeightInputView::build()
     textView_->setTextColor(ui::Color::black());
     textView_->setBackgroundColor(ui::Color::white());
     textView_->layer().cornerRadius = 5;
+    textView_->setReturnKeyType(ui::ReturnKeyType::Send);
     textView_->setTextViewDelegate(std::static_pointer_cast<ui::TextViewDelegate>(os::sharedSelf(this)));
     addSubview(textView_);
 
@@ -188,6 +189,17 @@ void AutoHeightInputView::onTextChanged()
     bool empty = text().empty();
     sendButton_->setHidden(empty);
     photoButton_->setHidden(!empty);
+}
+
+// The return key is the send key: it sends what the send button would send
+// and types no line break.
+bool AutoHeightInputView::shouldChangeTextInRange(ui::TextView&, ui::TextRange, const std::string& replacement)
+{
+    if (replacement != "\n")
+        return true;
+    if (!text().empty() && sendButton_->isEnabled())
+        submitData();
+    return false;
 }
 
 void AutoHeightInputView::textViewDidChange(ui::TextView&)

@@ -103,6 +103,7 @@ public:
     void recorderDidFinish(
         media::ShortVideoRecorder& recorder, const std::string& videoPath, const std::string& thumbnailPath) override;
     // ui::TextViewDelegate
+    bool shouldChangeTextInRange(ui::TextView& textView, ui::TextRange range, const std::string& replacement) override;
     void textViewDidChange(ui::TextView& textView) override;
     void textViewDidEndEditing(ui::TextView& textView) override;
     // KeyboardNotificationsDelegate

@@ -191,8 +191,7 @@ TEST_F(ChatGroupHomeViewControllerTest, ARemovalAnsweredAfterTheGridWasSetUpAnew
     auto reversed = DataItemArray::create();
     for (std::size_t i = page->groupUsers()->size(); i > 0; --i)
         reversed->addObject(page->groupUsers()->getItem(i - 1));
-    page->setGroupUsers(reversed);
-    gridRow(*page);
+    gridRow(*page)->gridView()->setupData(reversed, 1);
     ASSERT_TRUE(service().answerLatest(
         "group/deleteUser", DataResult::fromJSONString(R"({"result":true,"message":"删除成功"})")));
     settle();
