@@ -56,6 +56,16 @@ bool listed(std::string_view file, const auto& names)
 
 } // namespace
 
+bool DemoClips::isDemoName(std::string_view stem)
+{
+    for (const char* ext : { ".mp4", ".mp3" }) {
+        const std::string file = std::string(stem) + ext;
+        if (listed(file, kVideos) || listed(file, kVoices))
+            return true;
+    }
+    return false;
+}
+
 DemoClips::Clip DemoClips::clip(std::string_view file)
 {
     const bool video = listed(file, kVideos);

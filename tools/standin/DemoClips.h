@@ -21,6 +21,9 @@ public:
     // The recording of that file name ("video-7501.mp4"); empty bytes for a
     // name the demo does not have (or when it could not be made).
     Clip clip(std::string_view file);
+    // Whether a recording of the demo goes by that name, with either
+    // extension ("video-7501"): such a name is never anyone's upload.
+    static bool isDemoName(std::string_view stem);
 
 private:
     std::mutex mutex_;

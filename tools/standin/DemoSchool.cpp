@@ -16,7 +16,11 @@
 namespace {
 
 // Uploaded pictures kept in memory at most.
-constexpr std::size_t kMaxUploads = 64;
+// Pictures one uploader keeps at most (their oldest go first), so one
+// user's uploads never push out another's; and all of them at most, beyond
+// which the oldest of whoever keeps the most goes.
+constexpr std::size_t kMaxUploadsPerOwner = 64;
+constexpr std::size_t kMaxUploads = 1024;
 // Devices remembered at most; beyond that the list starts again.
 constexpr std::size_t kMaxInstallIds = 1024;
 // Data files larger than this are refused.
@@ -306,9 +310,27 @@ std::string DemoSchool::nextId()
 std::string DemoSchool::addUpload(std::string bytes, std::string ownerId)
 {
     std::string name = CheckText::randomHex(32);
+    const std::string owner = ownerId;
     uploads_.push_back({ name, std::move(bytes), std::move(ownerId) });
-    while (uploads_.size() > kMaxUploads)
-        uploads_.pop_front();
+    auto dropOldestOf = [this](const std::string& who) {
+        auto oldest = std::find_if(uploads_.begin(), uploads_.end(), [&](const Upload& u) { return u.ownerId == who; });
+        if (oldest != uploads_.end())
+            uploads_.erase(oldest);
+    };
+    auto countOf = [this](const std::string& who) {
+        return static_cast<std::size_t>(
+            std::count_if(uploads_.begin(), uploads_.end(), [&](const Upload& u) { return u.ownerId == who; }));
+    };
+    if (countOf(owner) > kMaxUploadsPerOwner)
+        dropOldestOf(owner);
+    while (uploads_.size() > kMaxUploads) {
+        std::map<std::string, std::size_t> counts;
+        for (const auto& kept : uploads_)
+            ++counts[kept.ownerId];
+        auto most = std::max_element(
+            counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        dropOldestOf(most->first);
+    }
     return name;
 }
 

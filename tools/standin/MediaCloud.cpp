@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
@@ -71,23 +73,43 @@ void MediaCloud::answerUpload(
     const std::string file = name + (type == "video/mp4" ? ".mp4" : ".mp3");
 
     std::lock_guard lock(mutex_);
-    if (uploads_.contains(file))
+    if (DemoClips::isDemoName(name) || owners_.contains(name))
         return answer(response, ApiReply::failure("文件已存在"));
     const std::size_t size = bytes.size();
+    owners_.emplace(name, owner);
     keptBytes_ += size;
+    keptByOwner_[owner] += size;
     uploads_.emplace(file, Upload { owner, type, std::make_shared<const std::string>(std::move(bytes)) });
     order_.push_back(file);
-    while (keptBytes_ > kMaxKeptBytes && order_.size() > 1) {
-        auto oldest = uploads_.find(order_.front());
-        keptBytes_ -= oldest->second.bytes->size();
-        uploads_.erase(oldest);
-        order_.pop_front();
+    trimOwner(owner, kMaxKeptBytesPerUser);
+    while (keptBytes_ > kMaxKeptBytes) {
+        auto most = std::max_element(
+            keptByOwner_.begin(), keptByOwner_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        trimOwner(most->first, most->second - 1);
     }
     auto stored = DataItem::create();
     stored->setString(name, "name");
     stored->setString(baseUrl + kPathPrefix + file, "url");
     stored->setLong(static_cast<std::int64_t>(size), "size");
     answer(response, ApiReply::detail(stored));
+}
+
+void MediaCloud::trimOwner(const std::string& owner, std::size_t most)
+{
+    for (auto it = order_.begin(); it != order_.end() && keptByOwner_[owner] > most;) {
+        auto found = uploads_.find(*it);
+        if (found == uploads_.end() || found->second.owner != owner) {
+            ++it;
+            continue;
+        }
+        const std::size_t size = found->second.bytes->size();
+        keptBytes_ -= size;
+        keptByOwner_[owner] -= size;
+        uploads_.erase(found);
+        it = order_.erase(it);
+    }
+    if (keptByOwner_[owner] == 0)
+        keptByOwner_.erase(owner);
 }
 
 bool MediaCloud::serve(std::string_view file, httplib::Response& response)

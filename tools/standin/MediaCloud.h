@@ -26,7 +26,9 @@ struct Response;
 // Upload: POST "/media/upload", multipart/form-data with "userId",
 // "userToken", "name" (the file's name in the cloud: letters, digits, "-"
 // and "_") and the bytes as the part "file". Answered with the service's
-// reply envelope; on success its detail is {"name", "url", "size"}.
+// reply envelope; on success its detail is {"name", "url", "size"}. A name
+// is its first uploader's for good, even once the bytes are no longer kept,
+// and the demo's own recordings' names are no one's to take.
 class MediaCloud {
 public:
     static constexpr const char* kUploadPath = "/media/upload";
@@ -34,8 +36,12 @@ public:
     // One recording at most (a minute of video at the recorder's bit rate is
     // about six).
     static constexpr std::size_t kMaxFileBytes = 7 * 1024 * 1024;
-    // Everything kept at most; the oldest uploads go first beyond it.
-    static constexpr std::size_t kMaxKeptBytes = 128 * 1024 * 1024;
+    // What one user's uploads may keep; beyond it that user's oldest go
+    // first, so one user's uploads never push out another's.
+    static constexpr std::size_t kMaxKeptBytesPerUser = 32 * 1024 * 1024;
+    // Everything kept at most (many accounts at once); beyond it the oldest
+    // upload of whoever keeps the most goes.
+    static constexpr std::size_t kMaxKeptBytes = 256 * 1024 * 1024;
 
     struct Upload {
         std::string owner;
@@ -57,9 +63,15 @@ public:
     static std::string contentTypeOf(std::string_view bytes);
 
 private:
+    // Lets the oldest uploads of `owner` go while they keep more than `most`.
+    void trimOwner(const std::string& owner, std::size_t most);
+
     std::mutex mutex_;
     std::map<std::string, Upload> uploads_;
+    // Every name given out and whose it is (the bare name, without extension).
+    std::map<std::string, std::string> owners_;
     std::deque<std::string> order_;
+    std::map<std::string, std::size_t> keptByOwner_;
     std::size_t keptBytes_ = 0;
     DemoClips clips_;
 };

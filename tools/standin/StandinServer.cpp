@@ -1,5 +1,6 @@
 #include "StandinServer.h"
 
+#include "AccessTable.h"
 #include "ApiReply.h"
 #include "CheckText.h"
 #include "CoursewareFiles.h"
@@ -487,8 +488,14 @@ DataResultPtr StandinServer::dispatch(const httplib::Request& request)
     if (operation->access != OperationTable::Access::Open && !user)
         return ApiReply::relogin();
     if (operation->access == OperationTable::Access::School && !school_->isMember(*user))
-        return ApiReply::failure("您还没有加入学校");
+        return ApiReply::failure(AccessTable::kNoSchool);
     ApiCall call { module, op, params, std::move(files), user, *school_, *sessions_, options_, *codes_ };
+    // Every operation has its row in the access table; one without is not served.
+    const AccessTable::Rule* rule = AccessTable::ruleFor(module + "/" + op);
+    if (!rule)
+        return ApiReply::failure("暂不支持该操作：" + module + "/" + op, ApiReply::kStatusUnknownOperation);
+    if (auto refused = AccessTable::refusal(*rule, call))
+        return ApiReply::failure(*refused);
     return operation->handler(call);
 }
 

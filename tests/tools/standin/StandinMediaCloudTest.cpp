@@ -93,6 +93,43 @@ TEST_F(StandinMediaCloudTest, UploadsThatCannotBeKeptAreRefused)
     EXPECT_EQ(server().mediaUploadForTesting("taken")->owner, wang->getString("userId")) << "the first upload stays";
 }
 
+// A name is its first uploader's for good, the demo's recordings are no one's
+// to take, and what one user keeps never pushes out another's uploads.
+TEST_F(StandinMediaCloudTest, NamesAreTheUploadersAndTheKeepLimitIsPerUser)
+{
+    auto wang = login(kTeacherWangPhone);
+    auto chen = login(kTeacherChenPhone);
+    for (const char* demo : { "video-7501", "voice-70021", "clip-sports-day", "circle-8011" }) {
+        SCOPED_TRACE(demo);
+        auto reply = upload(chen, demo, kMp4);
+        EXPECT_TRUE(reply->hasError());
+        EXPECT_EQ(reply->message(), "文件已存在");
+    }
+    auto demo = client().Get("/media/video-7501.mp4");
+    ASSERT_TRUE(demo);
+    EXPECT_NE(demo->body, kMp4) << "the demo's recording is still served";
+
+    ASSERT_FALSE(upload(wang, "wang-voice", kMp3)->hasError());
+    // Chen fills far more than one user may keep: only Chen's oldest go.
+    const std::string big = kMp4 + std::string(MediaCloud::kMaxFileBytes - kMp4.size(), 'v');
+    const std::size_t uploads = MediaCloud::kMaxKeptBytesPerUser / big.size() + 2;
+    for (std::size_t i = 0; i < uploads; ++i)
+        ASSERT_FALSE(upload(chen, "chen-" + std::to_string(i), big)->hasError()) << i;
+    EXPECT_FALSE(server().mediaUploadForTesting("chen-0")) << "Chen's oldest went";
+    EXPECT_TRUE(server().mediaUploadForTesting("chen-" + std::to_string(uploads - 1)));
+    auto kept = server().mediaUploadForTesting("wang-voice");
+    ASSERT_TRUE(kept) << "Wang's upload stays";
+    EXPECT_EQ(*kept->bytes, kMp3);
+
+    // A name whose bytes are gone is still its uploader's.
+    auto taken = upload(wang, "chen-0", kMp3);
+    EXPECT_TRUE(taken->hasError());
+    EXPECT_EQ(taken->message(), "文件已存在");
+    auto served = client().Get("/media/chen-0.mp3");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 404);
+}
+
 TEST_F(StandinMediaCloudTest, TheDemoRecordingsAreServedAndOtherNamesAreNotFound)
 {
     const struct {
