@@ -7,6 +7,7 @@
 #include "DemoSchool.h"
 #include "OperationTable.h"
 #include "PngPicture.h"
+#include "RequestClock.h"
 #include "SessionStore.h"
 #include "SmsCodeStore.h"
 #include "Tasks.h"
@@ -209,6 +210,45 @@ std::string messageForHttpStatus(int status)
     }
 }
 
+// Reads a POST's body whole into `whole`: a URL-encoded form's values join
+// the query's, a multipart form's parts become its files. Read here rather
+// than by the HTTP library, which refuses a URL-encoded form over 8 KiB;
+// the body bound of the server (kMaxBodyBytes) holds either way.
+bool readWhole(httplib::Request& whole, const httplib::ContentReader& reader)
+{
+    if (whole.is_multipart_form_data()) {
+        std::vector<httplib::MultipartFormData> parts;
+        bool read = reader(
+            [&](const httplib::MultipartFormData& header) {
+                if (parts.size() >= kMaxParams)
+                    return false;
+                parts.push_back(header);
+                return true;
+            },
+            [&](const char* data, std::size_t size) {
+                if (parts.empty())
+                    return false;
+                parts.back().content.append(data, size);
+                return true;
+            });
+        if (!read)
+            return false;
+        for (auto& part : parts)
+            whole.files.emplace(part.name, std::move(part));
+        return true;
+    }
+    std::string body;
+    if (!reader([&](const char* data, std::size_t size) {
+            body.append(data, size);
+            return true;
+        }))
+        return false;
+    if (whole.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+        httplib::detail::parse_query_text(body, whole.params);
+    whole.body = std::move(body);
+    return true;
+}
+
 std::optional<std::string> readPictureFile(const std::string& path)
 {
     std::error_code error;
@@ -260,9 +300,26 @@ std::optional<std::string> StandinServer::start()
     server->set_write_timeout(10, 0);
     server->set_keep_alive_max_count(kKeepAliveRequests);
     server->set_keep_alive_timeout(kKeepAliveSeconds);
-    auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
-    server->Get(".*", handler);
-    server->Post(".*", handler);
+    server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        requestClock_->requestRead(request.remote_port);
+        handle(request, response);
+    });
+    server->Post(".*",
+        [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+            httplib::Request whole = request;
+            if (!readWhole(whole, reader)) {
+                // The library says 413 for a body over the bound; anything else is malformed.
+                if (response.status != 413)
+                    response.status = 400;
+                setEnvelope(response, ApiReply::failure(messageForHttpStatus(response.status)));
+                return;
+            }
+            requestClock_->requestRead(request.remote_port);
+            handle(whole, response);
+        });
+    server->set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        requestClock_->answered(request.remote_port);
+    });
     server->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty())
             setEnvelope(response, ApiReply::failure(messageForHttpStatus(response.status)));
@@ -277,6 +334,7 @@ std::optional<std::string> StandinServer::start()
     if (port <= 0 || !server->deepenBacklog(kListenBacklog))
         return std::string("cannot listen on ") + kHost + ":" + std::to_string(options_.port);
     port_ = port;
+    requestClock_ = std::make_unique<RequestClock>(port_, options_.requestReadTime);
     school_->setBaseUrl(baseUrl());
     server_ = std::move(server);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -295,33 +353,15 @@ void StandinServer::stop()
     if (thread_.joinable())
         thread_.join();
     server_.reset();
+    requestClock_.reset();
 }
 
 void StandinServer::endOpenConnections()
 {
     // The library lets a worker wait out the keep-alive time of an idle
-    // connection before it notices the stop. Our accepted connections are
-    // the process's connected sockets whose own end is our port; shutting
-    // them down ends those waits at once (the library still closes them).
-    std::error_code error;
-    std::filesystem::directory_iterator end;
-    for (std::filesystem::directory_iterator it("/proc/self/fd", error); !error && it != end; it.increment(error)) {
-        int fd = -1;
-        try {
-            fd = std::stoi(it->path().filename().string());
-        } catch (const std::exception&) {
-            continue;
-        }
-        sockaddr_in own {};
-        sockaddr_in peer {};
-        socklen_t ownSize = sizeof own;
-        socklen_t peerSize = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&own), &ownSize) != 0 || own.sin_family != AF_INET
-            || ntohs(own.sin_port) != port_ || ntohl(own.sin_addr.s_addr) != INADDR_LOOPBACK)
-            continue;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0)
-            ::shutdown(fd, SHUT_RDWR);
-    }
+    // connection before it notices the stop. Shutting our accepted
+    // connections down ends those waits at once (the library still closes them).
+    RequestClock::forEachConnection(port_, [](int fd, int) { ::shutdown(fd, SHUT_RDWR); });
 }
 
 std::string StandinServer::baseUrl() const

@@ -22,6 +22,7 @@ struct Response;
 
 class DemoSchool;
 class OperationTable;
+class RequestClock;
 class SessionStore;
 class SmsCodeStore;
 
@@ -47,6 +48,9 @@ struct StandinOptions {
     // Where a new live broadcast publishes ("pushUrl"; its "pushKey" names
     // the broadcast): an RTMP server on this machine.
     std::string livePushUrl = "rtmp://127.0.0.1:1935/live";
+    // The longest a connection may take to send one request whole (headers
+    // and body); a slower one is dropped.
+    std::chrono::milliseconds requestReadTime { 10000 };
 };
 
 // The stand-in of the service's HTTP API on 127.0.0.1: answers
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<SessionStore> sessions_;
     std::unique_ptr<SmsCodeStore> codes_;
     std::unique_ptr<OperationTable> operations_;
+    std::unique_ptr<RequestClock> requestClock_;
     std::thread thread_;
     std::mutex stateMutex_;
     std::mutex pictureMutex_;

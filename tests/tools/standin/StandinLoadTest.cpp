@@ -11,7 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <string>
 #include <vector>
@@ -137,6 +139,46 @@ TEST_F(StandinLoadTest, SlowHeadersHoldNoneOfTheWorkersANormalRequestNeeds)
 
     // A connection that stalls inside its headers is let go after a short while.
     EXPECT_TRUE(slow.front()->closedByServer(15000));
+}
+
+// Clients that send their request a byte at a time, each byte well inside
+// the read time-out: each is dropped once its request has taken longer than
+// the server allows, and a normal request is answered all along.
+TEST_F(StandinLoadTest, AClientThatDripsItsRequestIsDroppedWhenItsTimeIsUp)
+{
+    StandinOptions options;
+    options.requestReadTime = std::chrono::milliseconds(1000);
+    startServer(options);
+    const std::string request = "POST /1/user/getUserInfo.do HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: "
+        + std::string(4000, 'x');
+    std::vector<std::unique_ptr<RawConnection>> drips;
+    for (int i = 0; i < 24; ++i) {
+        drips.push_back(std::make_unique<RawConnection>(server().port()));
+        ASSERT_TRUE(drips.back()->waitConnected(5000));
+    }
+    std::vector<bool> dropped(drips.size(), false);
+    std::size_t sent = 0;
+    // A byte every 50 ms for as long as 30 s: without a bound on the whole
+    // request the server never drops them.
+    for (int round = 0; round < 600 && std::count(dropped.begin(), dropped.end(), false) > 0; ++round) {
+        for (std::size_t i = 0; i < drips.size(); ++i) {
+            if (dropped[i])
+                continue;
+            pollfd readable { drips[i]->fd(), POLLIN, 0 };
+            char byte;
+            const bool closed = ::poll(&readable, 1, 0) == 1 && ::recv(drips[i]->fd(), &byte, 1, 0) <= 0;
+            if (closed || !drips[i]->send(request.substr(sent % request.size(), 1)))
+                dropped[i] = true;
+        }
+        ++sent;
+        if (round == 10) {
+            auto user = login(kHeadmasterPhone);
+            EXPECT_FALSE(user->getString("userToken").empty()) << "answered while the drips go on";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(std::count(dropped.begin(), dropped.end(), true), static_cast<long>(drips.size()));
+    EXPECT_LT(sent, request.size()) << "dropped before their headers were in";
 }
 
 TEST_F(StandinLoadTest, ABurstOfConnectionsIsAcceptedWithoutRetries)

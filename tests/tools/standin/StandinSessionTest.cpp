@@ -181,7 +181,8 @@ TEST_F(StandinSessionTest, MalformedBodiesGetAnErrorEnvelope)
     const std::vector<Case> cases {
         { "not UTF-8", "phone=%FF%FE&password=x", "application/x-www-form-urlencoded", 200 },
         { "broken escapes", "phone=%&password=%zz%", "application/x-www-form-urlencoded", 200 },
-        { "oversized form", "phone=" + std::string(20000, '1'), "application/x-www-form-urlencoded", 413 },
+        { "a form over the body bound", "phone=" + std::string(8 * 1024 * 1024, '1'),
+            "application/x-www-form-urlencoded", 413 },
         { "JSON instead of a form", R"({"phone":"13800000001"})", "application/json", 200 },
         { "broken multipart", "--x\r\nContent-Disposition: form-data\r\n\r\nno end", "multipart/form-data; boundary=x",
             400 },
@@ -205,6 +206,68 @@ TEST_F(StandinSessionTest, MalformedBodiesGetAnErrorEnvelope)
         EXPECT_FALSE(envelope->detailinfo()->hasKey("userToken"));
     }
     EXPECT_FALSE(call("user/login", { { "phone", kNursePhone }, { "password", kDemoPassword } })->hasError());
+}
+
+// The documented bounds, at each edge: a value of 64 KiB, a body of 8 MiB,
+// URL-encoded or multipart; a notice of 1,000 Chinese characters (9 KB once
+// percent-encoded) is an ordinary form.
+TEST_F(StandinSessionTest, FormsAreHeldToTheDocumentedBoundsAtEachEdge)
+{
+    auto wang = login(kTeacherWangPhone);
+    std::string notice;
+    for (int i = 0; i < 1000; ++i)
+        notice += "通";
+    auto published = call("classgroup/publishNotice", withPair(wang, { { "classId", "301" }, { "content", notice } }));
+    EXPECT_FALSE(published->hasError()) << published->message();
+
+    constexpr std::size_t kValue = 64 * 1024;
+    constexpr std::size_t kBody = 8 * 1024 * 1024;
+    const std::string path = "/1/user/getUserInfo.do";
+    const std::string pair = "userId=" + wang->getString("userId") + "&userToken=" + wang->getString("userToken");
+    struct Case {
+        const char* name;
+        std::string body;
+        int httpStatus;
+        const char* message;
+    };
+    const std::string head = pair + "&remark=";
+    const std::vector<Case> cases {
+        { "a value of 64 KiB", head + std::string(kValue, 'a'), 200, nullptr },
+        { "a value a byte over", head + std::string(kValue + 1, 'a'), 200, "请求参数格式错误" },
+        { "a body of 8 MiB", head + std::string(kBody - head.size(), 'a'), 200, "请求参数格式错误" },
+        { "a body a byte over", head + std::string(kBody - head.size() + 1, 'a'), 413, "请求内容过大" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reply = client().Post(path.c_str(), c.body, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.httpStatus);
+        auto envelope = DataResult::fromJSONString(reply->body);
+        if (c.message) {
+            EXPECT_TRUE(envelope->hasError());
+            EXPECT_EQ(envelope->message(), c.message);
+        } else {
+            EXPECT_FALSE(envelope->hasError()) << envelope->message();
+        }
+    }
+
+    // The same edges in a multipart form.
+    auto multipart = [&](std::size_t remark, std::size_t filler) {
+        httplib::MultipartFormDataItems parts { { "userId", wang->getString("userId"), "", "" },
+            { "userToken", wang->getString("userToken"), "", "" }, { "remark", std::string(remark, 'b'), "", "" } };
+        if (filler)
+            parts.push_back({ "filler", std::string(filler, 'c'), "filler.bin", "application/octet-stream" });
+        return client().Post(path.c_str(), parts);
+    };
+    auto atValue = multipart(kValue, 0);
+    ASSERT_TRUE(atValue);
+    EXPECT_FALSE(DataResult::fromJSONString(atValue->body)->hasError());
+    auto overValue = multipart(kValue + 1, 0);
+    ASSERT_TRUE(overValue);
+    EXPECT_EQ(DataResult::fromJSONString(overValue->body)->message(), "请求参数格式错误");
+    auto overBody = multipart(16, kBody);
+    ASSERT_TRUE(overBody);
+    EXPECT_EQ(overBody->status, 413);
 }
 
 TEST_F(StandinSessionTest, GetRequestsReadTheQuery)
