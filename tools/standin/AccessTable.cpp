@@ -156,6 +156,8 @@ std::vector<Rule> makeRules()
         account(P::square::saveSquare),
         account(P::square::saveSquareComment),
         account(P::course::getCourseInfo),
+        // A family orders a course of an institution.
+        account(P::order::saveOrder),
         account(P::home::getProviderHomePage),
         // Praise and comments reach what they are about: the operations below
         // are judged by their "type" (see typedRule).
@@ -187,7 +189,6 @@ std::vector<Rule> makeRules()
         provider(P::provider::saveChildrenInfo),
         provider(P::order::getOrderInfo),
         provider(P::order::getOrderList),
-        provider(P::order::saveOrder),
         provider(P::order::updateOrderStatus),
         provider(P::insurance::getPolicyList),
 
@@ -442,13 +443,12 @@ std::optional<std::string> refusal(const Rule& given, const ApiCall& call)
     }
     if (!call.school.isMember(*call.user))
         return std::string(kNoSchool);
-    // A school-scoped request names the caller's own school, or none.
-    if (std::string schoolId = call.param("schoolId"); !schoolId.empty() && schoolId != call.school.schoolId())
-        return std::string(kNotYourClass);
+    // The school a request names and a class of no school of the caller's
+    // (or of none) are the operation's to answer ("学校信息有误", "班级信息有误").
     const Named named = namedBy(rule, call);
     for (const auto& classId : named.classIds) {
         auto klass = call.school.classById(classId);
-        if (!klass || !reaches(rule, call, *klass))
+        if (klass && !reaches(rule, call, *klass))
             return std::string(kNotYourClass);
     }
     if (rule.authorOrManager && named.firstRecord) {

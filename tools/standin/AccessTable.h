@@ -68,7 +68,7 @@ struct Rule {
 inline constexpr const char* kNoSchool = "您还没有加入学校";
 inline constexpr const char* kNotYourClass = "您没有该班级的权限";
 inline constexpr const char* kNotTheAuthor = "只有发布者或班级老师可以修改";
-inline constexpr const char* kNotAProvider = "仅限机构账号使用";
+inline constexpr const char* kNotAProvider = "只有机构账号可以管理课程";
 
 // Every operation's rule, one row per path of the operation table.
 const std::vector<Rule>& rules();

@@ -317,9 +317,8 @@ std::optional<std::string> StandinServer::start()
             requestClock_->requestRead(request.remote_port);
             handle(whole, response);
         });
-    server->set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
-        requestClock_->answered(request.remote_port);
-    });
+    server->set_post_routing_handler(
+        [this](const httplib::Request& request, httplib::Response&) { requestClock_->answered(request.remote_port); });
     server->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty())
             setEnvelope(response, ApiReply::failure(messageForHttpStatus(response.status)));

@@ -318,7 +318,10 @@ TEST_F(StandinAccessTableTest, EveryOperationAsEveryAccount)
                 if (value.starts_with("@"))
                     value = recordOfTheClass(value.substr(1));
             const std::string op = row.path.substr(slash + 1);
-            changed = !op.starts_with("get");
+            // Operations that remove a record, move a child or class, or end a session.
+            changed = op.starts_with("del") || op.starts_with("remove") || op.starts_with("cancel")
+                || op == "changeClass" || op == "upgradeClass" || op == "approvalLeave" || op == "logout"
+                || op.find("Password") != std::string::npos;
             const AccessTable::Target* recorded = recordTarget(effective);
             std::string recordId;
             if (recorded) {

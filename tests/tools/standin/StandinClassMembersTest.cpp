@@ -136,7 +136,7 @@ TEST_F(StandinClassMembersTest, RefusalsCarryTheirMessage)
             { { "studentIds", "5006" }, { "userIds", "" }, { "classId", "301" }, { "schoolId", "2001" } },
             "所选成员不在该班级" },
         { "studentinfo/deleteClassMember", chen, { { "studentIds", "5001" }, { "classId", "301" } },
-            "没有权限修改该班级" },
+            "您没有该班级的权限" },
         { "studentinfo/deleteClassMember", headmaster,
             { { "studentIds", "5001" }, { "classId", "301" }, { "schoolId", "2002" } }, "学校信息有误" },
         { "studentinfo/deleteClassMember", headmaster, { { "studentIds", "5001" } }, "缺少参数：classId" },

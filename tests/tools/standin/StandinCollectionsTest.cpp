@@ -180,7 +180,10 @@ TEST_F(StandinCollectionsTest, TheSchoolItsClassesAndOneChildOrVideo)
     EXPECT_EQ(column(schools, "name"), std::vector<std::string>({ "青禾实验小学" }));
     EXPECT_EQ(column(schools, "id"), std::vector<std::string>({ "2001" }));
 
-    auto info = call("studentinfo/getClassInfo", withPair(wang, { { "classId", "302" } }));
+    // Another class's roster (with its guardians' phones) is its own teachers'.
+    EXPECT_EQ(
+        call("studentinfo/getClassInfo", withPair(wang, { { "classId", "302" } }))->message(), "您没有该班级的权限");
+    auto info = call("studentinfo/getClassInfo", withPair(login(kTeacherChenPhone), { { "classId", "302" } }));
     ASSERT_FALSE(info->hasError()) << info->message();
     EXPECT_EQ(info->detailinfo()->getString("className"), "一年级(2)班");
     EXPECT_EQ(info->detailinfo()->getString("gradeStr"), "一年级");

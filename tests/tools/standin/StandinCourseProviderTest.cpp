@@ -109,7 +109,7 @@ TEST_F(StandinCourseProviderTest, RenamingAndCopyingKeepTheNewName)
     EXPECT_EQ(call("order/getOrderList", withPair(provider, { { "id", copy->getString("id") } }))->getItemsCount(), 0u);
     EXPECT_EQ(call("recruit/copyCourse", withPair(login(kHeadmasterPhone), { { "id", "6501" }, { "title", "x" } }))
                   ->message(),
-        "课程不存在");
+        "只有机构账号可以管理课程");
 }
 
 TEST_F(StandinCourseProviderTest, ACourseAsFamiliesSeeIt)
@@ -161,7 +161,8 @@ TEST_F(StandinCourseProviderTest, OrdersArePlacedConfirmedAndCancelledOnce)
     EXPECT_EQ(detail->getString("title"), "幼儿手工黏土");
     EXPECT_EQ(detail->getString("priceStr"), "¥680.00");
     EXPECT_FALSE(detail->getDataItem("orderTime")->getString("1").empty());
-    EXPECT_EQ(call("order/getOrderInfo", withPair(parent, { { "id", orderId } }))->message(), "订单不存在");
+    EXPECT_EQ(
+        call("order/getOrderInfo", withPair(parent, { { "id", orderId } }))->message(), "只有机构账号可以管理课程");
 
     struct Case {
         std::string id;

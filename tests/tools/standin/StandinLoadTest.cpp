@@ -13,9 +13,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <fcntl.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -149,8 +149,8 @@ TEST_F(StandinLoadTest, AClientThatDripsItsRequestIsDroppedWhenItsTimeIsUp)
     StandinOptions options;
     options.requestReadTime = std::chrono::milliseconds(1000);
     startServer(options);
-    const std::string request = "POST /1/user/getUserInfo.do HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: "
-        + std::string(4000, 'x');
+    const std::string request
+        = "POST /1/user/getUserInfo.do HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: " + std::string(4000, 'x');
     std::vector<std::unique_ptr<RawConnection>> drips;
     for (int i = 0; i < 24; ++i) {
         drips.push_back(std::make_unique<RawConnection>(server().port()));
