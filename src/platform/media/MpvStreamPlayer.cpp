@@ -25,6 +25,48 @@ enum PropertyReply : std::uint64_t { kPausedForCache = 1, kBufferingState = 2, k
 constexpr int kMaxRenderWidth = 1920;
 constexpr int kMaxRenderHeight = 1080;
 
+// What a local file may be read as: the containers of recordings, voice
+// messages and videos, never a list of other addresses (M3U, HLS, an EDL,
+// a concat list) that would have the player open what the file names.
+constexpr const char* kFileFormats
+    = "mov,mp3,aac,wav,w64,amr,amrnb,amrwb,caf,aiff,flac,ogg,matroska,flv,mpegts,avi,m4v";
+// A stream the app asked for may also be a live list (HLS) or a broadcast
+// (FLV over RTMP); what a list names is fetched over the web's own protocols only.
+constexpr const char* kStreamFormats
+    = "mov,mp3,aac,wav,w64,amr,amrnb,amrwb,caf,aiff,flac,ogg,matroska,flv,live_flv,mpegts,avi,m4v,hls";
+constexpr const char* kStreamProtocols = "http,https,tls,tcp,crypto";
+
+// A picture's turn from the track's display matrix, in quarter turns
+// clockwise: a phone writes 90 or 270 for portrait video and 180 for video
+// held upside down. Other angles (a skewed or flipped matrix) take the
+// nearest quarter, so a picture is never drawn at an angle.
+int quarterTurns(std::int64_t degrees)
+{
+    const std::int64_t normal = ((degrees % 360) + 360) % 360;
+    return static_cast<int>(((normal + 44) / 90) % 4);
+}
+
+// Turns a picture drawn `width` x `height` by `turns` quarter turns clockwise.
+std::vector<std::uint32_t> turned(const std::vector<std::uint32_t>& pixels, int width, int height, int turns)
+{
+    std::vector<std::uint32_t> out(pixels.size());
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t h = static_cast<std::size_t>(height);
+    if (turns == 2) {
+        std::copy(pixels.rbegin(), pixels.rend(), out.begin());
+        return out;
+    }
+    // The turned picture is `height` wide and `width` high.
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint32_t* row = pixels.data() + y * w;
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::size_t to = turns == 1 ? x * h + (h - 1 - y) : (w - 1 - x) * h + y;
+            out[to] = row[x];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
@@ -63,6 +105,8 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     std::int64_t currentEntry = -1;
     PlaybackState state = PlaybackState::Stopped;
     int framesRendered = 0;
+    // Quarter turns clockwise the content's picture is shown at.
+    int turns = 0;
     float volume = 1;
     std::vector<std::uint32_t> pixels;
 
@@ -113,6 +157,18 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
             // A stream read that hears nothing for 15 s fails (RTMP reads
             // have no time-out of their own).
             { "stream-lavf-o", "rw_timeout=15000000" },
+            // The renderer does not turn pictures: mpv's own turn would
+            // crop the frame by the turned size. The player turns them.
+            { "video-rotate", "no" },
+            // Only libavformat reads content, so no file becomes a playlist,
+            // an EDL or a directory listing; nothing beside a file (its
+            // subtitles, sound, cover) is opened with it.
+            { "demuxer", "lavf" },
+            { "load-unsafe-playlists", "no" },
+            { "sub-auto", "no" },
+            { "audio-file-auto", "no" },
+            { "cover-art-auto", "no" },
+            { "ordered-chapters", "no" },
         };
         for (const auto& [name, value] : settings)
             lib->mpv_set_option_string(mpv, name, value);
@@ -197,9 +253,13 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         case MPV_EVENT_START_FILE:
             currentEntry = static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id;
             break;
+        case MPV_EVENT_VIDEO_RECONFIG:
+            readTurns();
+            break;
         case MPV_EVENT_FILE_LOADED:
             if (!loading)
                 break;
+            readTurns();
             loading = false;
             prepared = true;
             state = autoplay ? PlaybackState::Playing : PlaybackState::Paused;
@@ -269,10 +329,28 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         }
     }
 
+    void readTurns()
+    {
+        std::int64_t degrees = 0;
+        if (!mpv || lib->mpv_get_property(mpv, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &degrees) < 0)
+            degrees = 0;
+        turns = quarterTurns(degrees);
+    }
+
     bool flagProperty(const char* name) const
     {
         int value = 0;
         return mpv && lib->mpv_get_property(mpv, name, MPV_FORMAT_FLAG, &value) >= 0 && value != 0;
+    }
+
+    // A local file is read as one recording and opens nothing else; a stream
+    // address may be a live list whose parts come over the web only.
+    void limitReading()
+    {
+        const bool file = url.front() == '/';
+        const std::string options = std::string("format_whitelist=[") + (file ? kFileFormats : kStreamFormats)
+            + "],protocol_whitelist=[" + (file ? "file" : kStreamProtocols) + "]";
+        lib->mpv_set_property_string(mpv, "demuxer-lavf-o", options.c_str());
     }
 
     // Content that has not loaded by the limit fails.
@@ -363,21 +441,26 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         const double scale = ui::Screen::scale();
         int width = static_cast<int>(std::lround(view->bounds().size.width * scale));
         int height = static_cast<int>(std::lround(view->bounds().size.height * scale));
+        const bool sideways = turns % 2 == 1;
         if (width <= 0 || height <= 0) {
             std::int64_t w = 0, h = 0;
             lib->mpv_get_property(mpv, "dwidth", MPV_FORMAT_INT64, &w);
             lib->mpv_get_property(mpv, "dheight", MPV_FORMAT_INT64, &h);
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
+            width = static_cast<int>(std::clamp<std::int64_t>(sideways ? h : w, 0, kMaxRenderWidth));
+            height = static_cast<int>(std::clamp<std::int64_t>(sideways ? w : h, 0, kMaxRenderWidth));
         }
         width = std::min(width, kMaxRenderWidth);
         height = std::min(height, kMaxRenderHeight);
         if (width <= 0 || height <= 0)
             return;
-        pixels.assign(static_cast<std::size_t>(width) * height, 0);
-        int size[2] = { width, height };
+        // mpv draws the picture as it was coded, into the view turned back;
+        // the picture is turned upright here.
+        const int drawWidth = sideways ? height : width;
+        const int drawHeight = sideways ? width : height;
+        pixels.assign(static_cast<std::size_t>(drawWidth) * drawHeight, 0);
+        int size[2] = { drawWidth, drawHeight };
         char format[] = "bgr0";
-        std::size_t stride = static_cast<std::size_t>(width) * 4;
+        std::size_t stride = static_cast<std::size_t>(drawWidth) * 4;
         // Drawing never waits for the frame's display time: that wait would
         // hold the main loop (a live stream's next frame may be far off).
         int blockForTargetTime = 0;
@@ -393,6 +476,8 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
             return;
         for (auto& p : pixels)
             p |= 0xFF000000u;
+        if (turns != 0)
+            pixels = turned(pixels, drawWidth, drawHeight, turns);
         const bool fitsView = view->bounds().size.width > 0;
         view->setImage(ui::Image::create(width, height, fitsView ? scale : 1.0, std::move(pixels)));
         pixels = {};
@@ -466,7 +551,9 @@ void MpvStreamPlayer::prepareToPlay()
     }
     d.loading = true;
     d.live = StreamPlayer::isLiveStream();
+    d.turns = 0;
     d.setPaused(!d.autoplay);
+    d.limitReading();
     const char* args[] = { "loadfile", d.url.c_str(), "replace", nullptr };
     if (d.lib->mpv_command(d.mpv, args) < 0) {
         d.resetState();

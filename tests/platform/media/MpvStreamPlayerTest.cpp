@@ -9,9 +9,12 @@
 #include "support/EnvironmentTest.h"
 #include "support/LoopbackServer.h"
 #include "support/NginxRtmpServer.h"
+#include "support/OrientedClip.h"
 #include "support/RawTcpServer.h"
 
+#include <array>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -240,6 +243,213 @@ TEST_F(MpvStreamPlayerTest, ALiveStreamHasNoDurationAndFinishesWhenItsBroadcastE
     EXPECT_EQ(player_->playbackState(), PlaybackState::Stopped);
     // The player lets go of the server before the server stops.
     player_.reset();
+}
+
+// What a phone writes into a clip's track header, turned each way: the
+// picture is drawn upright and the right way round, sideways clips as tall
+// pictures.
+TEST_F(MpvStreamPlayerTest, DrawsEveryTurnOfAPhoneClipUpright)
+{
+    using testing_support::rotationMatrix;
+    struct Case {
+        int degrees;
+        std::array<int, 4> quarters; // top left, top right, bottom left, bottom right
+        bool tall;
+    };
+    // Quarters as coded: 0 red top left, 1 green top right, 2 blue bottom left, 3 white bottom right.
+    const Case cases[] = {
+        { 0, { 0, 1, 2, 3 }, false },
+        { 90, { 2, 0, 3, 1 }, true },
+        { 180, { 3, 2, 1, 0 }, false },
+        { 270, { 1, 3, 0, 2 }, true },
+    };
+    testing_support::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const std::string path = dir.path() + "/turn" + std::to_string(c.degrees) + ".mp4";
+        ASSERT_TRUE(testing_support::writeQuarterClip(path, { .width = 64, .height = 36, .frames = 4 }));
+        ASSERT_TRUE(testing_support::setTrackMatrix(path, rotationMatrix(c.degrees, 64, 36)));
+        for (const auto& frame : { ui::Rect { 0, 0, 100, 100 }, ui::Rect { 0, 0, 160, 90 }, ui::Rect {} }) {
+            auto player = std::make_shared<MpvStreamPlayer>(MpvStreamPlayer::Options { .audio = false });
+            player->view()->setFrame(frame);
+            player->setContentURL(path);
+            player->setShouldAutoplay(false);
+            player->prepareToPlay();
+            ASSERT_TRUE(runUntil([&] { return player->renderedFrameCount() > 0; }, 20));
+            auto picture = std::static_pointer_cast<ui::ImageView>(player->view())->image();
+            ASSERT_TRUE(picture);
+            const auto reading = testing_support::readQuarters(*picture);
+            EXPECT_EQ(reading.quarters, c.quarters) << frame.size.width;
+            EXPECT_EQ(reading.boxHeight > reading.boxWidth, c.tall)
+                << reading.boxWidth << "x" << reading.boxHeight << " in " << frame.size.width;
+        }
+    }
+}
+
+// Whatever a file's header or frames say about shape and turn, playing it
+// never ends the process: it plays, or it fails through the failure notice.
+TEST_F(MpvStreamPlayerTest, OddShapesAndMatricesPlayOrFailWithoutEndingTheProcess)
+{
+    using testing_support::ClipFormat;
+    using testing_support::DisplayMatrix;
+    constexpr std::int32_t kOne = 0x10000;
+    constexpr std::int32_t kW = 0x40000000;
+    constexpr std::int32_t kHalfRoot2 = 46341;
+    struct Case {
+        const char* name;
+        ClipFormat format;
+        std::optional<DisplayMatrix> matrix;
+        int displayWidth = -1;
+        int displayHeight = -1;
+    };
+    const Case cases[] = {
+        { "mirrored", {}, DisplayMatrix { -kOne, 0, 0, 0, kOne, 0, 64 * kOne, 0, kW } },
+        { "upside down mirrored", {}, DisplayMatrix { kOne, 0, 0, 0, -kOne, 0, 0, 36 * kOne, kW } },
+        { "turned and mirrored", {}, DisplayMatrix { 0, kOne, 0, kOne, 0, 0, 0, 0, kW } },
+        { "45 degrees", {}, DisplayMatrix { kHalfRoot2, kHalfRoot2, 0, -kHalfRoot2, kHalfRoot2, 0, 0, 0, kW } },
+        { "135 degrees", {}, DisplayMatrix { -kHalfRoot2, kHalfRoot2, 0, -kHalfRoot2, -kHalfRoot2, 0, 0, 0, kW } },
+        { "all zero", {}, DisplayMatrix {} },
+        { "stretched a hundredfold", {}, DisplayMatrix { 100 * kOne, 0, 0, 0, kOne, 0, 0, 0, kW } },
+        { "squeezed a hundredfold", {}, DisplayMatrix { kOne, 0, 0, 0, 100 * kOne, 0, 0, 0, kW } },
+        { "turned and stretched", {}, DisplayMatrix { 0, 50 * kOne, 0, -kOne, 0, 0, 0, 0, kW } },
+        { "display size 65535 x 1", {}, std::nullopt, 65535, 1 },
+        { "display size 1 x 65535", {}, std::nullopt, 1, 65535 },
+        { "display size 0 x 0", {}, std::nullopt, 0, 0 },
+        { "one pixel", { .width = 1, .height = 1, .codec = "mjpeg" }, std::nullopt },
+        { "odd size", { .width = 3, .height = 5, .codec = "mjpeg" }, std::nullopt },
+        { "odd size turned", { .width = 33, .height = 17, .codec = "mjpeg" },
+            DisplayMatrix { 0, kOne, 0, -kOne, 0, 0, 0, 0, kW } },
+        { "two pixels", { .width = 2, .height = 2 }, std::nullopt },
+        { "a line", { .width = 1024, .height = 2 }, std::nullopt },
+        { "a column turned", { .width = 2, .height = 1024 }, DisplayMatrix { 0, -kOne, 0, kOne, 0, 0, 0, 0, kW } },
+        { "pixels 1:100", { .sampleAspectNum = 1, .sampleAspectDen = 100 }, std::nullopt },
+        { "pixels 100:1", { .sampleAspectNum = 100, .sampleAspectDen = 1 }, std::nullopt },
+        { "pixels 1:100 turned", { .sampleAspectNum = 1, .sampleAspectDen = 100 },
+            DisplayMatrix { 0, kOne, 0, -kOne, 0, 0, 0, 0, kW } },
+    };
+    testing_support::TempDir dir;
+    std::vector<std::string> paths;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        paths.push_back(dir.path() + "/odd" + std::to_string(paths.size()) + ".mp4");
+        ASSERT_TRUE(testing_support::writeQuarterClip(paths.back(), c.format));
+        if (c.matrix || c.displayWidth >= 0) {
+            const DisplayMatrix keep = c.matrix.value_or(testing_support::rotationMatrix(0, 0, 0));
+            ASSERT_TRUE(testing_support::setTrackMatrix(paths.back(), keep, c.displayWidth, c.displayHeight));
+        }
+    }
+    // Each clip through a player of its own, in a view of its own size, of
+    // one point, or not laid out yet, by turns. A clip too thin to draw at
+    // the view's size plays undrawn, and ends at its end or, when nothing
+    // moves on, at the player's stall limit.
+    const ui::Rect frames[] = { { 0, 0, 100, 100 }, { 0, 0, 1, 1 }, {} };
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const ui::Rect frame = frames[i % 3];
+        SCOPED_TRACE(std::string(cases[i].name) + " in a view " + std::to_string(int(frame.size.width)) + " wide");
+        auto player = std::make_shared<MpvStreamPlayer>(
+            MpvStreamPlayer::Options { .audio = false, .prepareLimitSeconds = 60, .stallLimitSeconds = 2 });
+        std::vector<std::string> heard;
+        std::vector<os::NotificationCenter::Token> tokens;
+        for (const char* name : { StreamPlayer::kFailedNotification, StreamPlayer::kFinishedNotification })
+            tokens.push_back(env().notificationCenter().addObserver(
+                name, player.get(), [&](const os::Notification& n) { heard.push_back(shortName(n.name)); }));
+        player->view()->setFrame(frame);
+        player->setShouldAutoplay(true);
+        player->setContentURL(paths[i]);
+        player->prepareToPlay();
+        auto done = [&] { return player->renderedFrameCount() > 0 || !heard.empty(); };
+        for (int step = 0; step < 200 && !done(); ++step) {
+            runUntil(done, 0.1);
+            advance(1.0);
+        }
+        EXPECT_TRUE(done()) << "neither drawn nor ended";
+    }
+}
+
+// A downloaded voice message or video whose bytes are a list of other
+// addresses is refused through the failure notice, and nothing it names is
+// requested or opened: a local file plays as media only.
+TEST_F(MpvStreamPlayerTest, ALocalFileThatListsOtherAddressesFailsWithoutOpeningThem)
+{
+    testing_support::LoopbackServer server;
+    const std::string clip = readFile(clip_);
+    for (const char* path : { "/a.mp4", "/b.mp4", "/seg.ts", "/v.m3u8", "/c.mp4", "/d.mp4", "/e.mp4", "/f.mp4" })
+        server.reply(path, clip, 200, "video/mp4");
+    server.start();
+    const std::string host = server.base();
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "M3U", "#EXTM3U\n#EXTINF:2,bars\n" + host + "/a.mp4\n" },
+        { "M3U without a header", host + "/b.mp4\n" },
+        { "M3U naming a local file", "#EXTM3U\n#EXTINF:2,bars\nfile://" + clip_ + "\n" },
+        { "M3U naming a local path", "#EXTM3U\n" + clip_ + "\n" },
+        { "HLS media list",
+            "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:2.0,\n" + host
+                + "/seg.ts\n#EXT-X-ENDLIST\n" },
+        { "HLS media list of a local file",
+            "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + clip_ + "\n#EXT-X-ENDLIST\n" },
+        { "HLS master list", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\n" + host + "/v.m3u8\n" },
+        { "mpv EDL", "# mpv EDL\n" + host + "/c.mp4\n" },
+        { "mpv EDL of a local file", "# mpv EDL\n" + clip_ + ",0,1\n" },
+        { "edl address as text", "edl://" + host + "/d.mp4\n" },
+        { "memory address as text", "memory://#EXTM3U\n" + host + "/e.mp4\n" },
+        { "PLS", "[playlist]\nNumberOfEntries=1\nFile1=" + host + "/f.mp4\n" },
+        { "concat list", "ffconcat version 1.0\nfile '" + clip_ + "'\nfile '" + host + "/a.mp4'\n" },
+        { "SDP", "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\nt=0 0\nm=video 5004 RTP/AVP 96\n" },
+    };
+    testing_support::TempDir dir;
+    int index = 0;
+    for (const auto& c : cases) {
+        for (const char* extension : { "", ".m3u8", ".mp4" }) {
+            SCOPED_TRACE(std::string(c.name) + " as " + (*extension ? extension : "a file without extension"));
+            const std::string path = dir.path() + "/cached" + std::to_string(index++) + extension;
+            std::ofstream(path, std::ios::binary) << c.bytes;
+            seen_.clear();
+            player_->setContentURL(path);
+            player_->setShouldAutoplay(true);
+            player_->prepareToPlay();
+            EXPECT_TRUE(runUntil([&] { return !seen_.empty(); }, 20));
+            EXPECT_EQ(seen_, std::vector<std::string> { "failed" });
+            EXPECT_EQ(player_->renderedFrameCount(), 0);
+            player_->stop();
+        }
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// A live list the app asked for by its address still plays, its parts
+// fetched from where it names them over the web; a list that names a local
+// file from the web is refused.
+TEST_F(MpvStreamPlayerTest, AStreamListTheAppAskedForPlaysAndNamesNoLocalFile)
+{
+    testing_support::TempDir dir;
+    const std::string segment = dir.path() + "/seg.ts";
+    ASSERT_TRUE(media::writeTestClip(segment, 1.0, 160, 90, 10, false));
+    testing_support::LoopbackServer server;
+    server.reply("/seg.ts", readFile(segment), 200, "video/mp2t");
+    const std::string list = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n";
+    server.reply("/live.m3u8", list + "#EXTINF:1.0,\nseg.ts\n#EXT-X-ENDLIST\n", 200, "application/vnd.apple.mpegurl");
+    server.reply("/local.m3u8", list + "#EXTINF:1.0,\nfile://" + segment + "\n#EXT-X-ENDLIST\n", 200,
+        "application/vnd.apple.mpegurl");
+    server.start();
+
+    player_->setContentURL(server.url("/live.m3u8"));
+    player_->setShouldAutoplay(true);
+    player_->prepareToPlay();
+    ASSERT_TRUE(waitFor("prepared"));
+    ASSERT_TRUE(runUntil([&] { return player_->renderedFrameCount() > 0 || saw("failed"); }, 20));
+    EXPECT_GT(player_->renderedFrameCount(), 0);
+    player_->stop();
+
+    seen_.clear();
+    const int drawn = player_->renderedFrameCount();
+    player_->setContentURL(server.url("/local.m3u8"));
+    player_->prepareToPlay();
+    ASSERT_TRUE(runUntil([&] { return saw("failed") || saw("finished"); }, 20));
+    EXPECT_EQ(player_->renderedFrameCount(), drawn);
 }
 
 TEST(MpvStreamPlayerAddress, AcceptsNetworkAddressesAndAbsolutePaths)

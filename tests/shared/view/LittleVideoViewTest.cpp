@@ -4,6 +4,7 @@
 
 #include "support/EnvironmentTest.h"
 #include "support/LoopbackServer.h"
+#include "support/OrientedClip.h"
 #include "support/UiTesting.h"
 
 #include "shared/view/LittleVideoView.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PieProgressView.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -345,6 +347,47 @@ TEST_F(LittleVideoViewTest, PlaysADownloadedClipThroughMpvInAMutedLoop)
         20));
     EXPECT_FLOAT_EQ(mpv.volume(), 0.0f);
     view->clear();
+}
+
+// A clip a phone recorded in each of its four ways, fetched into the cache
+// as a chat or class-circle video is: the view shows it upright, a sideways
+// clip as a tall picture.
+TEST_F(LittleVideoViewTest, ShowsAPhoneClipUprightWhicheverWayItWasTurned)
+{
+    struct Case {
+        int degrees;
+        std::array<int, 4> quarters;
+        bool tall;
+    };
+    const Case cases[] = {
+        { 0, { 0, 1, 2, 3 }, false },
+        { 90, { 2, 0, 3, 1 }, true },
+        { 180, { 3, 2, 1, 0 }, false },
+        { 270, { 1, 3, 0, 2 }, true },
+    };
+    media::StreamPlayer::setFactory(
+        [] { return std::make_shared<media::MpvStreamPlayer>(media::MpvStreamPlayer::Options { .audio = false }); });
+    testing_support::TempDir clipDir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const std::string name = "turn" + std::to_string(c.degrees) + ".mp4";
+        const std::string clip = clipDir.path() + "/" + name;
+        ASSERT_TRUE(testing_support::writeQuarterClip(clip, { .width = 64, .height = 36, .frames = 10 }));
+        ASSERT_TRUE(testing_support::setTrackMatrix(clip, testing_support::rotationMatrix(c.degrees, 64, 36)));
+        server.reply("/clips/" + name, *os::file::read(clip), 200, "video/mp4");
+        auto shown = LittleVideoView::initWithFrame({ 0, 0, 240, 160 });
+        shown->silentPlayUrl(server.url("/clips/" + name));
+        ASSERT_TRUE(ui::testing::tap(*shown->playIcon()));
+        ASSERT_TRUE(waitForPlayer(*shown));
+        auto& mpv = static_cast<media::MpvStreamPlayer&>(*shown->player());
+        ASSERT_TRUE(runUntil([&] { return mpv.renderedFrameCount() > 0; }, 20));
+        auto picture = std::static_pointer_cast<ui::ImageView>(shown->playerLayer())->image();
+        ASSERT_TRUE(picture);
+        const auto reading = testing_support::readQuarters(*picture);
+        EXPECT_EQ(reading.quarters, c.quarters);
+        EXPECT_EQ(reading.boxHeight > reading.boxWidth, c.tall) << reading.boxWidth << "x" << reading.boxHeight;
+        shown->clear();
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the control bar's times and slider, full screen and clean-up.
 
 #include "support/EnvironmentTest.h"
+#include "support/LoopbackServer.h"
+#include "support/OrientedClip.h"
 #include "support/UiTesting.h"
 
 #include "shared/view/player/GUIPlayerView.h"
@@ -17,9 +19,13 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -349,6 +355,47 @@ TEST(GUISliderColour, BufferBarIsTheTintWithLessSaturation)
     EXPECT_NEAR(c.alpha(), 1, 1e-9);
     auto grey = GUISlider::desaturated(ui::Color::white(0.5), 0.6);
     EXPECT_NEAR(grey.r(), 0.5, 1e-9);
+}
+
+// A recording streamed over the web, as a recorded video or a courseware
+// clip is, shows upright whichever way the phone that made it was held.
+TEST_F(GUIPlayerViewPlaybackTest, AStreamedPhoneClipShowsUprightWhicheverWayItWasTurned)
+{
+    struct Case {
+        int degrees;
+        std::array<int, 4> quarters;
+        bool tall;
+    };
+    const Case cases[] = {
+        { 0, { 0, 1, 2, 3 }, false },
+        { 90, { 2, 0, 3, 1 }, true },
+        { 180, { 3, 2, 1, 0 }, false },
+        { 270, { 1, 3, 0, 2 }, true },
+    };
+    testing_support::TempDir dir;
+    testing_support::LoopbackServer server(true);
+    for (const auto& c : cases) {
+        const std::string name = "turn" + std::to_string(c.degrees) + ".mp4";
+        const std::string clip = dir.path() + "/" + name;
+        ASSERT_TRUE(testing_support::writeQuarterClip(clip, { .width = 64, .height = 36, .frames = 10 }));
+        ASSERT_TRUE(testing_support::setTrackMatrix(clip, testing_support::rotationMatrix(c.degrees, 64, 36)));
+        std::ifstream in(clip, std::ios::binary);
+        server.reply("/" + name, std::string(std::istreambuf_iterator<char>(in), {}), 200, "video/mp4");
+    }
+    server.start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        auto shown = GUIPlayerView::initWithFrame({ 0, 0, 375, 210.9375 });
+        shown->playUrl(server.url("/turn" + std::to_string(c.degrees) + ".mp4"));
+        auto& mpv = static_cast<media::MpvStreamPlayer&>(*shown->player());
+        ASSERT_TRUE(runUntil([&] { return mpv.renderedFrameCount() > 0; }, 20));
+        auto picture = std::static_pointer_cast<ui::ImageView>(mpv.view())->image();
+        ASSERT_TRUE(picture);
+        const auto reading = testing_support::readQuarters(*picture);
+        EXPECT_EQ(reading.quarters, c.quarters);
+        EXPECT_EQ(reading.boxHeight > reading.boxWidth, c.tall) << reading.boxWidth << "x" << reading.boxHeight;
+        shown->clean();
+    }
 }
 
 } // namespace
