@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,7 @@ constexpr Surname kSurnames[] = {
     { "令狐", "ling hu" },
     { "仉督", "zhang du" },
     { "亓官", "qi guan" },
+    { "拓跋", "tuo ba" },
     // One character.
     { "单", "shan" },
     { "單", "shan" },
@@ -87,11 +90,11 @@ constexpr Surname kSurnames[] = {
     { "繁", "po" },
     { "员", "yun" },
     { "員", "yun" },
+    { "贠", "yun" },
     { "句", "gou" },
     { "能", "nai" },
     { "宓", "fu" },
     { "折", "she" },
-    { "黑", "he" },
     { "隗", "wei" },
     { "洗", "xian" },
     { "蕃", "pi" },
@@ -101,6 +104,18 @@ constexpr Surname kSurnames[] = {
     { "阚", "kan" },
     { "都", "du" },
     { "便", "pian" },
+    { "乜", "nie" },
+    { "粘", "nian" },
+    { "蔚", "yu" },
+    { "祭", "zhai" },
+    { "炅", "gui" },
+    { "賁", "ben" },
+    { "郇", "xun" },
+    { "角", "jue" },
+    { "藏", "zang" },
+    { "佴", "nai" },
+    { "颉", "xie" },
+    { "拓", "tuo" },
 };
 
 const Surname* surnameOf(std::string_view text)
@@ -142,6 +157,14 @@ std::string pinYin(std::string_view text)
     auto value = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), std::int32_t(text.size())));
     shared.toLatin->transliterate(value);
     value.toUTF8String(out);
+    return out;
+}
+
+std::vector<std::pair<std::string_view, std::string_view>> surnameReadingsForTesting()
+{
+    std::vector<std::pair<std::string_view, std::string_view>> out;
+    for (const auto& surname : kSurnames)
+        out.emplace_back(surname.characters, surname.reading);
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Letter groups of names: the pinyin of a name and the index letter it sorts
 // under ("A" to "Z", everything else "#"). The contacts page and every
@@ -16,6 +18,9 @@ namespace NSStringPinYinSort {
 // otherwise than the character usually is ("单" is "shan", "曾" "zeng",
 // "尉迟" "yu chi"). The text unchanged when the transform is not available.
 std::string pinYin(std::string_view text);
+// The surnames read apart from their characters' common readings, with
+// their readings, in the order they are tried.
+std::vector<std::pair<std::string_view, std::string_view>> surnameReadingsForTesting();
 // "#" for an empty text; else the first character in capitals when it is a
 // letter A to Z, else "#".
 std::string firstLetter(std::string_view text);

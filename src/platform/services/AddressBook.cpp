@@ -95,11 +95,45 @@ std::string unescaped(std::string_view value)
     return out;
 }
 
+bool containsNoCase(std::string_view text, std::string_view word)
+{
+    if (word.empty() || text.size() < word.size())
+        return word.empty();
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < word.size()
+            && std::tolower(static_cast<unsigned char>(text[i + k])) == static_cast<unsigned char>(word[k]))
+            ++k;
+        if (k == word.size())
+            return true;
+    }
+    return false;
+}
+
 // The logical lines of the text: folded lines joined, line ends of any kind,
-// and quoted-printable soft breaks ("=" at the end) joined too.
+// and quoted-printable soft breaks ("=" at the end) joined too. Each byte is
+// looked at a fixed number of times: whether a line is quoted-printable is
+// decided once, from its parameters, when its colon is seen, so a value
+// joined from many thousands of soft breaks is never read again per break.
 std::vector<std::string> logicalLines(std::string_view text)
 {
     std::vector<std::string> lines;
+    // Of the last line: whether its colon has not come yet, and whether its
+    // parameters name quoted-printable.
+    bool headOpen = false;
+    bool quotedPrintable = false;
+    auto appendToLast = [&](std::string_view part) {
+        std::string& line = lines.back();
+        const std::size_t from = line.size();
+        line.append(part);
+        if (!headOpen)
+            return;
+        const std::size_t colon = part.find(':');
+        if (colon == std::string_view::npos)
+            return;
+        headOpen = false;
+        quotedPrintable = containsNoCase(std::string_view(line).substr(0, from + colon), "quoted-printable");
+    };
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
@@ -107,21 +141,62 @@ std::vector<std::string> logicalLines(std::string_view text)
         if (!raw.empty() && raw.back() == '\r')
             raw.remove_suffix(1);
         bool folded = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
-        bool softBreak = !lines.empty() && !lines.back().empty() && lines.back().back() == '='
-            && lowerAscii(lines.back()).find("quoted-printable") != std::string::npos;
+        bool softBreak = !lines.empty() && quotedPrintable && !lines.back().empty() && lines.back().back() == '=';
         if (folded && !lines.empty()) {
-            lines.back().append(raw.substr(1));
+            appendToLast(raw.substr(1));
         } else if (softBreak) {
             lines.back().pop_back();
-            lines.back().append(raw);
+            appendToLast(raw);
         } else {
-            lines.emplace_back(raw);
+            lines.emplace_back();
+            headOpen = true;
+            quotedPrintable = false;
+            appendToLast(raw);
         }
         if (end == std::string_view::npos)
             break;
         start = end + 1;
     }
     return lines;
+}
+
+// Address books exported on Windows and by some phones are UTF-16 ("Unicode"),
+// with a byte-order mark or without one. A card's markup is ASCII, so UTF-16
+// without a mark shows a zero byte beside nearly every other byte, which
+// UTF-8 text never holds. The text as UTF-8, or nothing when the bytes are not UTF-16.
+std::optional<std::string> utf16Text(std::string_view bytes)
+{
+    bool bigEndian = false;
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+        bytes.remove_prefix(2);
+    } else if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
+        bigEndian = true;
+        bytes.remove_prefix(2);
+    } else {
+        const std::size_t sample = std::min<std::size_t>(bytes.size(), 4096) & ~std::size_t(1);
+        const std::size_t pairs = sample / 2;
+        if (pairs < 2)
+            return std::nullopt;
+        std::size_t evenZeros = 0;
+        std::size_t oddZeros = 0;
+        for (std::size_t i = 0; i < sample; ++i)
+            if (bytes[i] == '\0')
+                ++(i % 2 ? oddZeros : evenZeros);
+        if (oddZeros * 10 >= pairs * 3 && evenZeros * 10 < pairs)
+            bigEndian = false;
+        else if (evenZeros * 10 >= pairs * 3 && oddZeros * 10 < pairs)
+            bigEndian = true;
+        else
+            return std::nullopt;
+    }
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(static_cast<char16_t>(bigEndian ? (first << 8 | second) : (second << 8 | first)));
+    }
+    return os::fromUtf16(units);
 }
 
 // The value of a property parameter ("CHARSET=GBK", "charset=\"Big5\"", or
@@ -241,6 +316,11 @@ void VCardAddressBook::revert()
 
 std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text)
 {
+    std::string wide;
+    if (auto decoded = utf16Text(text)) {
+        wide = std::move(*decoded);
+        text = wide;
+    }
     // A byte-order mark some phones put before the first card.
     constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)

@@ -27,6 +27,8 @@ public:
     virtual ~AddressBook() = default;
 
     virtual void requestAccess(AccessHandler handler) = 0;
+    // `revert` and `allPeople` may run on a work queue (the contacts page
+    // reads a large book there), one call at a time.
     virtual void revert() = 0;
     virtual std::vector<AddressBookPerson> allPeople() const = 0;
 
@@ -42,9 +44,12 @@ public:
 
 // The desktop address book: the people of a vCard file (versions 2.1, 3.0
 // and 4.0: "N" for the family and given names, "FN" as the given name when
-// there is no "N" or it is empty, every "TEL"), as phones export them: a
-// leading byte-order mark, values in the set their CHARSET names (GB2312,
-// GBK, Big5 ...) and GBK without a CHARSET all read as UTF-8 names. The
+// there is no "N" or it is empty, every "TEL"), as phones and desktops
+// export them: UTF-8 with or without a leading byte-order mark, UTF-16 in
+// either byte order with a mark or without one, values in the set their
+// CHARSET names (GB2312, GBK, Big5 ...) and GBK without a CHARSET all read as
+// UTF-8 names; soft breaks of quoted-printable values take time in proportion
+// to the file. The
 // file is read on `revert`; a missing, unreadable or oversized file is an
 // empty book, with a log line saying why. Access is answered as set (granted
 // by default), on the next turn of the run loop.

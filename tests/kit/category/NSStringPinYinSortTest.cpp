@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 namespace {
 
 struct LetterCase {
@@ -71,6 +75,221 @@ TEST(NSStringPinYinSortTest, NamesBeginWithTheirSurnamesReading)
     };
     for (const auto& c : cases)
         EXPECT_EQ(NSStringPinYinSort::pinYin(c.name), c.pinYin) << c.name;
+}
+
+// Surnames whose characters have more than one reading (多音字姓氏), with the
+// reading a dictionary gives the surname, and surnames a transform might
+// split wrongly; compound surnames as two syllables.
+struct SurnameReading {
+    const char* surname;
+    const char* reading;
+};
+constexpr SurnameReading kSurnameDictionary[] = {
+    { "单", "shan" },
+    { "單", "shan" },
+    { "解", "xie" },
+    { "仇", "qiu" },
+    { "区", "ou" },
+    { "區", "ou" },
+    { "查", "zha" },
+    { "曾", "zeng" },
+    { "朴", "piao" },
+    { "乐", "yue" },
+    { "樂", "yue" },
+    { "覃", "qin" },
+    { "缪", "miao" },
+    { "繆", "miao" },
+    { "种", "chong" },
+    { "種", "chong" },
+    { "盖", "ge" },
+    { "蓋", "ge" },
+    { "翟", "zhai" },
+    { "秘", "bi" },
+    { "隗", "wei" },
+    { "员", "yun" },
+    { "員", "yun" },
+    { "召", "shao" },
+    { "乜", "nie" },
+    { "粘", "nian" },
+    { "蔚", "yu" },
+    { "祭", "zhai" },
+    { "炅", "gui" },
+    { "句", "gou" },
+    { "能", "nai" },
+    { "宓", "fu" },
+    { "折", "she" },
+    { "繁", "po" },
+    { "蕃", "pi" },
+    { "番", "pan" },
+    { "卜", "bu" },
+    { "薄", "bo" },
+    { "阚", "kan" },
+    { "闞", "kan" },
+    { "都", "du" },
+    { "便", "pian" },
+    { "洗", "xian" },
+    { "冼", "xian" },
+    { "长", "chang" },
+    { "長", "chang" },
+    { "重", "chong" },
+    { "黑", "hei" },
+    { "柏", "bai" },
+    { "贲", "ben" },
+    { "賁", "ben" },
+    { "啜", "chuai" },
+    { "郇", "xun" },
+    { "角", "jue" },
+    { "眭", "sui" },
+    { "莘", "shen" },
+    { "厍", "she" },
+    { "厙", "she" },
+    { "谌", "chen" },
+    { "諶", "chen" },
+    { "訾", "zi" },
+    { "牟", "mou" },
+    { "隽", "juan" },
+    { "雋", "juan" },
+    { "尉", "wei" },
+    { "过", "guo" },
+    { "過", "guo" },
+    { "华", "hua" },
+    { "華", "hua" },
+    { "纪", "ji" },
+    { "燕", "yan" },
+    { "那", "na" },
+    { "任", "ren" },
+    { "宁", "ning" },
+    { "沈", "shen" },
+    { "叶", "ye" },
+    { "葉", "ye" },
+    { "石", "shi" },
+    { "藏", "zang" },
+    { "恽", "yun" },
+    { "惲", "yun" },
+    { "佴", "nai" },
+    { "逄", "pang" },
+    { "殷", "yin" },
+    { "褚", "chu" },
+    { "曲", "qu" },
+    { "於", "yu" },
+    { "宿", "su" },
+    { "费", "fei" },
+    { "費", "fei" },
+    { "相", "xiang" },
+    { "干", "gan" },
+    { "朝", "chao" },
+    { "强", "qiang" },
+    { "颉", "xie" },
+    { "頡", "xie" },
+    { "笪", "da" },
+    { "殳", "shu" },
+    { "郗", "xi" },
+    { "氾", "fan" },
+    { "汜", "si" },
+    { "哈", "ha" },
+    { "占", "zhan" },
+    { "应", "ying" },
+    { "應", "ying" },
+    { "贾", "jia" },
+    { "賈", "jia" },
+    { "车", "che" },
+    { "車", "che" },
+    { "冯", "feng" },
+    { "馮", "feng" },
+    { "尹", "yin" },
+    { "阿", "a" },
+    { "红", "hong" },
+    { "蒙", "meng" },
+    { "侯", "hou" },
+    { "雍", "yong" },
+    { "亓", "qi" },
+    { "万", "wan" },
+    { "萬", "wan" },
+    { "传", "chuan" },
+    { "缯", "zeng" },
+    { "扁", "bian" },
+    { "大", "da" },
+    { "单于", "chan yu" },
+    { "單于", "chan yu" },
+    { "万俟", "mo qi" },
+    { "萬俟", "mo qi" },
+    { "尉迟", "yu chi" },
+    { "尉遲", "yu chi" },
+    { "澹台", "tan tai" },
+    { "澹臺", "tan tai" },
+    { "长孙", "zhang sun" },
+    { "長孫", "zhang sun" },
+    { "乐正", "yue zheng" },
+    { "樂正", "yue zheng" },
+    { "子车", "zi ju" },
+    { "子車", "zi ju" },
+    { "令狐", "ling hu" },
+    { "仉督", "zhang du" },
+    { "亓官", "qi guan" },
+    { "鲜于", "xian yu" },
+    { "皇甫", "huang fu" },
+    { "公冶", "gong ye" },
+    { "夏侯", "xia hou" },
+    { "宰父", "zai fu" },
+    { "谷梁", "gu liang" },
+    { "拓跋", "tuo ba" },
+    { "呼延", "hu yan" },
+    { "东方", "dong fang" },
+    { "欧阳", "ou yang" },
+    { "上官", "shang guan" },
+    { "司马", "si ma" },
+    { "诸葛", "zhu ge" },
+    { "慕容", "mu rong" },
+    { "宇文", "yu wen" },
+    { "赫连", "he lian" },
+    { "钟离", "zhong li" },
+    { "端木", "duan mu" },
+    { "公孙", "gong sun" },
+    { "轩辕", "xuan yuan" },
+    { "百里", "bai li" },
+    { "南宫", "nan gong" },
+    { "第五", "di wu" },
+    { "申屠", "shen tu" },
+    { "公羊", "gong yang" },
+    { "太叔", "tai shu" },
+    { "淳于", "chun yu" },
+    { "从", "cong" },
+    { "甯", "ning" },
+    { "嵇", "ji" },
+    { "仝", "tong" },
+    { "綦", "qi" },
+    { "阙", "que" },
+    { "鄢", "yan" },
+    { "瞿", "qu" },
+    { "邸", "di" },
+    { "乘", "cheng" },
+    { "蒯", "kuai" },
+    { "佘", "she" },
+    { "逢", "feng" },
+    { "苌", "chang" },
+    { "贠", "yun" },
+    { "拓", "tuo" },
+};
+
+// Every surname of the dictionary list begins a name with its surname
+// reading, and the table of readings holds nothing the list reads otherwise.
+TEST(NSStringPinYinSortTest, SurnamesReadAsTheDictionaryReadsThem)
+{
+    for (const auto& entry : kSurnameDictionary)
+        EXPECT_EQ(NSStringPinYinSort::pinYin(std::string(entry.surname) + "明"), std::string(entry.reading) + " ming")
+            << entry.surname;
+    for (const auto& surname : NSStringPinYinSort::surnameReadingsForTesting()) {
+        const auto* listed = std::find_if(std::begin(kSurnameDictionary), std::end(kSurnameDictionary),
+            [&](const SurnameReading& entry) { return surname.first == entry.surname; });
+        ASSERT_NE(listed, std::end(kSurnameDictionary)) << surname.first << " is read as a surname but not listed";
+        EXPECT_EQ(surname.second, listed->reading) << surname.first;
+    }
+    // The five the table once lacked, in full names.
+    EXPECT_EQ(NSStringPinYinSort::pinYin("乜小红"), "nie xiao hong");
+    EXPECT_EQ(NSStringPinYinSort::pinYin("粘伟"), "nian wei");
+    EXPECT_EQ(NSStringPinYinSort::pinYin("蔚然"), "yu ran");
+    EXPECT_EQ(NSStringPinYinSort::pinYin("祭文"), "zhai wen");
+    EXPECT_EQ(NSStringPinYinSort::pinYin("炅明"), "gui ming");
 }
 
 TEST(NSStringPinYinSortTest, FullWidthAndAccentedLettersAreAscii)

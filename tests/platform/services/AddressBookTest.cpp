@@ -96,6 +96,85 @@ TEST_F(AddressBookTest, CardsAsPhonesExportThem)
     EXPECT_EQ(people[0].givenName, "A");
 }
 
+// The bytes of `text` in UTF-16, in either order, with or without a mark.
+std::string utf16Bytes(const std::string& text, bool bigEndian, bool mark)
+{
+    std::string out;
+    if (mark)
+        out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : os::toUtf16(text)) {
+        const char high = char(unit >> 8);
+        const char low = char(unit & 0xFF);
+        out += bigEndian ? std::string { high, low } : std::string { low, high };
+    }
+    return out;
+}
+
+TEST_F(AddressBookTest, UnicodeExportsReadInEitherByteOrderWithOrWithoutAMark)
+{
+    // Two cards as a desktop exports them: CRLF, Chinese, a character
+    // outside the basic plane, a folded number.
+    const std::string text = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:张;子墨;;;\r\nTEL:138 0000\r\n 0000\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:王;\xF0\xA0\x80\x80明;;;\r\nTEL:139\r\nEND:VCARD\r\n";
+    for (bool bigEndian : { false, true }) {
+        for (bool mark : { true, false }) {
+            SCOPED_TRACE(std::string(bigEndian ? "big" : "little") + (mark ? " endian with a mark" : " endian"));
+            auto people = VCardAddressBook::parse(utf16Bytes(text, bigEndian, mark));
+            ASSERT_EQ(people.size(), 2u);
+            EXPECT_EQ(people[0].familyName, "张");
+            EXPECT_EQ(people[0].givenName, "子墨");
+            EXPECT_EQ(people[0].phoneNumbers, std::vector<std::string> { "138 00000000" });
+            EXPECT_EQ(people[1].givenName, "\xF0\xA0\x80\x80明");
+        }
+    }
+    // Read from the file as the page reads it; an unpaired half of a pair is a replacement character.
+    VCardAddressBook book(writeFile("unicode.vcf", utf16Bytes(text, false, true) + std::string("\x00\xD8", 2)));
+    book.revert();
+    EXPECT_EQ(book.allPeople().size(), 2u);
+    // A UTF-8 file with few letters is never taken for UTF-16.
+    EXPECT_EQ(VCardAddressBook::parse("BEGIN:VCARD\nN:A\nTEL:1\nEND:VCARD\n").size(), 1u);
+}
+
+TEST_F(AddressBookTest, QuotedPrintableSoftBreaksJoinOnlyQuotedPrintableLines)
+{
+    // A name split over a soft break in every byte, and a line that only
+    // mentions the encoding in its value while ending in "=".
+    std::string name;
+    for (const char* byte : { "=E7", "=8E", "=8B", "=E9", "=9B", "=B7" })
+        name += std::string(byte) + "=\r\n";
+    const std::string text = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" + name
+        + ";;;;\r\nNOTE:not quoted-printable=\r\nTEL:1\r\nEND:VCARD\r\n";
+    auto people = VCardAddressBook::parse(text);
+    ASSERT_EQ(people.size(), 1u);
+    EXPECT_EQ(people[0].familyName, "王雷");
+    EXPECT_EQ(people[0].phoneNumbers, std::vector<std::string> { "1" });
+}
+
+// A file whose one value runs over hundreds of thousands of soft breaks is
+// read whole, its value exact (bench/address_book.cpp times it up to the
+// 16 MiB cap; read line by line again at each break it never finished).
+TEST_F(AddressBookTest, AValueOverHundredsOfThousandsOfSoftBreaksIsReadWhole)
+{
+    const std::string head = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B;";
+    const std::string tail = "\r\nTEL:1\r\nEND:VCARD\r\n";
+    const std::string piece = "=41=\r\n"; // "A", then a soft break
+    std::string text = head;
+    const std::size_t pieces = 350'000;
+    text.reserve(head.size() + pieces * piece.size() + tail.size() + 1);
+    for (std::size_t i = 0; i < pieces; ++i)
+        text += piece;
+    text += "Z" + tail;
+    ASSERT_LE(text.size(), VCardAddressBook::kMaxFileBytes);
+    VCardAddressBook book(writeFile("long.vcf", text));
+    book.revert();
+    auto people = book.allPeople();
+    ASSERT_EQ(people.size(), 1u);
+    EXPECT_EQ(people[0].familyName, "王");
+    EXPECT_EQ(people[0].givenName.size(), pieces + 1);
+    EXPECT_EQ(people[0].givenName.find_first_not_of('A'), pieces);
+    EXPECT_EQ(people[0].phoneNumbers, std::vector<std::string> { "1" });
+}
+
 TEST_F(AddressBookTest, MalformedTextGivesWhatCanBeReadAndNeverFails)
 {
     EXPECT_TRUE(VCardAddressBook::parse("").empty());

@@ -14,7 +14,12 @@
 #include "shared/api/ApiGroup.h"
 #include "shared/view/AlertView.h"
 
+#include <utility>
+
+#include "platform/os/Environment.h"
+#include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/os/WorkQueue.h"
 #include "platform/services/AddressBook.h"
 
 void ContactFriendsViewController::viewDidLoad()
@@ -55,21 +60,53 @@ void ContactFriendsViewController::onAccess(int access)
 
 void ContactFriendsViewController::readPhoneContacts()
 {
-    addressBook_->revert();
-    ContactManager manager(addressBook_->allPeople());
-    itemArray_->clear();
-    mAry_.clear();
-    for (const auto& [letter, contacts] : manager.contactsWithGroup()) {
-        for (const auto& contact : contacts) {
-            contact->setPhone(Contact::normalizedPhone(contact->phone()));
-            auto record = DataItem::create();
-            record->setString(contact->name(), "name");
-            record->setString(contact->phone(), "phone");
-            itemArray_->addObject(record);
-            mAry_.push_back(contact->phone());
-        }
-    }
-    loadFriendListData();
+    // Reading a large book and reading every name as pinyin takes long
+    // enough to be seen: it runs on the work queue while the list shows its
+    // loading row, and only the finished rows come back to the page.
+    showLoading();
+    struct Read {
+        bool empty = true;
+        std::vector<std::pair<std::string, std::string>> rows;
+    };
+    auto& loop = os::Environment::current().runLoop();
+    os::WorkQueue::global()->async([book = addressBook_, weak = os::weakSelf(this), &loop] {
+        book->revert();
+        auto people = book->allPeople();
+        auto read = std::make_shared<Read>();
+        read->empty = people.empty();
+        for (const auto& [letter, contacts] : ContactManager::groupsOf(people))
+            for (const auto& contact : contacts)
+                read->rows.emplace_back(contact->name(), Contact::normalizedPhone(contact->phone()));
+        loop.post([weak, read] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (read->empty)
+                ContactManager::showEmptyBookTip();
+            self->itemArray_->clear();
+            self->mAry_.clear();
+            for (const auto& [name, phone] : read->rows) {
+                auto record = DataItem::create();
+                record->setString(name, "name");
+                record->setString(phone, "phone");
+                self->itemArray_->addObject(record);
+                self->mAry_.push_back(phone);
+            }
+            self->listView_->clear();
+            self->listView_->reloadData();
+            self->loadFriendListData();
+        });
+    });
+}
+
+void ContactFriendsViewController::showLoading()
+{
+    listView_->clear();
+    auto section = SectionData::create();
+    section->setDataCellClass(DataTableCell::cls<AddressBookListCell>());
+    section->setSectionStatus(SectionDataStatusLoading);
+    listView_->addSectionData(section);
+    listView_->reloadData();
 }
 
 void ContactFriendsViewController::loadFriendListData()

@@ -40,7 +40,9 @@ protected:
 
 private:
     void onAccess(int access);
+    // Reads and groups the book on the work queue, the list loading meanwhile.
     void readPhoneContacts();
+    void showLoading();
 
     std::shared_ptr<ListView> listView_;
     std::shared_ptr<services::AddressBook> addressBook_;

@@ -37,14 +37,25 @@ const ContactManager::Groups& ContactManager::contactsWithGroup()
 {
     if (contactsDic_)
         return *contactsDic_;
-    contactsDic_ = std::make_unique<Groups>();
     if (myContacts_.empty())
-        Tips::showTipsAutoHidden("您的通信录还没联系人哦，亲");
-    for (const auto& person : myContacts_) {
+        showEmptyBookTip();
+    contactsDic_ = std::make_unique<Groups>(groupsOf(myContacts_));
+    return *contactsDic_;
+}
+
+ContactManager::Groups ContactManager::groupsOf(const std::vector<services::AddressBookPerson>& people)
+{
+    Groups groups;
+    for (const auto& person : people) {
         auto contact = Contact::contactWithItem(person);
         if (contact->phone().empty())
             continue;
-        (*contactsDic_)[groupKey(contact->name())].push_back(contact);
+        groups[groupKey(contact->name())].push_back(contact);
     }
-    return *contactsDic_;
+    return groups;
+}
+
+void ContactManager::showEmptyBookTip()
+{
+    Tips::showTipsAutoHidden("您的通信录还没联系人哦，亲");
 }

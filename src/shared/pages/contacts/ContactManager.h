@@ -27,6 +27,10 @@ public:
     // The people with a phone number, grouped; made on first use. An empty
     // book shows the tip "您的通信录还没联系人哦，亲".
     const Groups& contactsWithGroup();
+    // The same groups of `people`, without the tip: safe off the main thread.
+    static Groups groupsOf(const std::vector<services::AddressBookPerson>& people);
+    // The tip of an empty book.
+    static void showEmptyBookTip();
 
     // The Latin letters of a name as the friend pickers read it (Chinese as
     // pinyin with surnames read as surnames, accents removed, full-width

@@ -32,8 +32,12 @@
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Named: the contact detail's test in this folder has a kAddFriend of its own.
@@ -273,6 +277,85 @@ TEST_F(ContactFriendsViewControllerTest, RefusedAccessShowsTheAlertAndAnEmptyBoo
     auto empty = openPage();
     EXPECT_EQ(testing_support::shownTip(), "您的通信录还没联系人哦，亲");
     EXPECT_TRUE(rows(*empty).empty());
+}
+
+// A book whose reading waits until the test lets it go, telling on which
+// thread it was read.
+class HeldBook : public AddressBook {
+public:
+    void requestAccess(AccessHandler handler) override { handler(Access::Granted, {}); }
+    void revert() override
+    {
+        std::unique_lock lock(mutex_);
+        readOn_ = std::this_thread::get_id();
+        reading_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+    }
+    std::vector<AddressBookPerson> allPeople() const override
+    {
+        std::vector<AddressBookPerson> people;
+        for (int i = 0; i < 5000; ++i)
+            people.push_back({ std::to_string(i), "单", { "138" + std::to_string(10000000 + i) } });
+        return people;
+    }
+    bool waitUntilReading()
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return reading_; });
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    std::thread::id readOn() const
+    {
+        std::lock_guard lock(mutex_);
+        return readOn_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reading_ = false;
+    bool released_ = false;
+    std::thread::id readOn_;
+};
+
+TEST_F(ContactFriendsViewControllerTest, ABookIsReadAndGroupedOffTheMainThreadWhileTheListLoads)
+{
+    auto book = std::make_shared<HeldBook>();
+    // However the test ends, the reading is let go before the page is.
+    struct ReleaseAtEnd {
+        HeldBook& book;
+        ~ReleaseAtEnd() { book.release(); }
+    } releaseAtEnd { *book };
+    AddressBook::setFactory([book] { return book; });
+    service().reply(kFriendList, R"({"result":true,"items":[{"id":"1","phone":"13810000007"}]})");
+    // Opened without waiting for the work queue, which holds the reading.
+    navigation();
+    auto page = BaseViewController::showBaseViewControllerWithNavBar<ContactFriendsViewController>();
+    loop().runDue();
+    ASSERT_TRUE(book->waitUntilReading());
+    // The main loop runs on while the book is read: the list shows its loading row.
+    advance(kAnimationSeconds);
+    EXPECT_NE(book->readOn(), std::this_thread::get_id());
+    auto section = page->listView()->dataOfSection(0);
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->sectionStatus(), SectionDataStatusLoading);
+    EXPECT_EQ(section->numberOfRows(), 1);
+    EXPECT_TRUE(service().sent(kFriendList).empty());
+
+    book->release();
+    settle();
+    auto shown = rows(*page);
+    ASSERT_EQ(shown.size(), 5000u);
+    // Grouped by the surname's reading: 单 is "shan", under S.
+    EXPECT_EQ(shown[0], "单0 13810000000 1");
+    EXPECT_EQ(shown[7], "单7 13810000007 0");
+    EXPECT_EQ(service().sent(kFriendList).size(), 1u);
 }
 
 class AddContactViewControllerTest : public testing_support::PageTest {
