@@ -2,8 +2,9 @@
 # Runs every benchmark of bench/ (release preset) and prints one table: each
 # figure with its goal, as the benchmarks print them, and the machine's load
 # averages before and after, since every figure moves with the load.
-# ONE_CORE=1 pins the benchmarks to one core (taskset), as the goals assume;
-# CORE=N names which (0 unless told).
+# ONE_CORE=1 pins every benchmark to one core (taskset), the shell ones and
+# every process they start included, as the goals assume; CORE=N names which
+# (0 unless told).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
@@ -22,7 +23,7 @@ for bin in build/release/bench/bench_*; do
 done
 for script in startup idle_window web_memory; do
   echo "bench: $script" >&2
-  bench/$script.sh >"$out/$script.txt" 2>&1 || echo "FAILED (exit $?)" >>"$out/$script.txt"
+  "${pin[@]}" bench/$script.sh >"$out/$script.txt" 2>&1 || echo "FAILED (exit $?)" >>"$out/$script.txt"
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
@@ -39,4 +40,6 @@ for f in "$out"/*.txt; do
     function print_row(line) { sub(/^[ \t]+/, "", line); if (line ~ /^[^ ]/ && substr($0, 1, 1) ~ /[ \t]/) line = "  " line; printf "%-18s %s\n", name, line; name = "" }
 ' "$f"
 done
-printf '\nload average: %s before, %s after (%d cores)\n' "$load_before" "$load_after" "$(nproc)"
+pinned="not pinned"
+[[ ${#pin[@]} -gt 0 ]] && pinned="pinned to core ${CORE:-0}"
+printf '\nload average: %s before, %s after (%d cores; %s)\n' "$load_before" "$load_after" "$(nproc)" "$pinned"
