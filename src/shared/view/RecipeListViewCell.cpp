@@ -23,6 +23,8 @@ constexpr double kRecipeLeft = 25;
 constexpr double kRecipeTop = 15;
 constexpr double kRecipeBarHeight = ShareNiceCommentButtonView::kHeight;
 constexpr std::int32_t kRecipeRelatedType = 2;
+// The time line is 50 wide whatever the server's form of the time.
+constexpr double kRecipeTimeWidth = 50;
 
 DataItemArrayPtr recipePictures(const DataItem& detail)
 {
@@ -112,10 +114,8 @@ void RecipeListViewCell::layoutSubviews()
         recipeImageGridView_->setFrame({ 20, y, width - 50, height });
         y += height;
     }
-    publishtime_->sizeToFit();
-    auto time = publishtime_->frame();
     const double timeHeight = StringLinesUtil::heightForLineNum(1, 12);
-    publishtime_->setFrame({ kRecipeLeft, y + 10, time.size.width, timeHeight });
+    publishtime_->setFrame({ kRecipeLeft, y + 10, kRecipeTimeWidth, timeHeight });
     const ui::Rect bar = buttonView_->frame();
     buttonView_->setFrame({ bar.x(), y + 10 + timeHeight + 10, bar.width(), bar.height() });
 }

@@ -5,7 +5,6 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
-#include "kit/tips/Tips.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Screen.h"
 #include "shared/api/ApiPraise.h"
@@ -90,10 +89,8 @@ void ShareNiceCommentButtonView::refresh()
     addcomment_->setText(detail_->getString("commentCount"));
 
     const bool praised = detail_->getBool("praiseStatus");
-    // A post whose praise is on its way takes no second one.
-    const bool praising = praisingRecord_ == detail_;
     addnice_->setHighlighted(praised);
-    addnice_->setEnabled(!praised && !praising);
+    addnice_->setEnabled(!praised);
 
     addcomment_->setEnabled(true);
     addcomment_->setHighlighted(detail_->getBool("commentStatus"));
@@ -113,13 +110,13 @@ void ShareNiceCommentButtonView::toTapRecipeButtonView(RecipeButtonView& button)
 
 void ShareNiceCommentButtonView::onAddNice()
 {
-    if (!detail_ || detail_->getBool("praiseStatus") || praisingRecord_ == detail_)
+    if (!detail_ || detail_->getBool("praiseStatus"))
         return;
     if (!LoginGate::checkLogin())
         return;
+    // The request is not tracked: the button stays open until the owner
+    // redraws the post after the reply.
     DataItemPtr praised = detail_;
-    praisingRecord_ = praised;
-    addnice_->setEnabled(false);
     auto self = os::weakSelf(this);
     ApiPraise::addPraise(praised->getString("id"), type_, [self, praised](const auto&, const DataResultPtr& reply) {
         ShareNiceCommentButtonView::praiseFinished(self, praised, reply);
@@ -129,18 +126,13 @@ void ShareNiceCommentButtonView::onAddNice()
 void ShareNiceCommentButtonView::praiseFinished(
     const std::weak_ptr<ShareNiceCommentButtonView>& weakBar, const DataItemPtr& praised, const DataResultPtr& reply)
 {
-    auto bar = weakBar.lock();
-    if (bar && bar->praisingRecord_ == praised)
-        bar->praisingRecord_.reset();
-    if (!reply || reply->hasError()) {
-        Tips::showTipsAutoHidden(reply ? reply->message() : std::string());
-        if (bar && bar->detail_ == praised)
-            bar->refresh();
+    // A refused praise changes nothing and shows nothing.
+    if (!reply || reply->hasError())
         return;
-    }
     // The post is marked even when its row has gone or shows another post now.
     praised->setBool(true, "praiseStatus");
     praised->setInt(praised->getInt("praiseCount") + 1, "praiseCount");
+    auto bar = weakBar.lock();
     if (!bar)
         return;
     if (auto owner = bar->delegate())

@@ -39,8 +39,6 @@ public:
     const std::shared_ptr<RecipeButtonView>& addshare() const { return addshare_; }
     const std::shared_ptr<RecipeButtonView>& addnice() const { return addnice_; }
     const std::shared_ptr<RecipeButtonView>& addcomment() const { return addcomment_; }
-    // Whether the post shown waits for its praise reply (the praise button takes no touches then).
-    bool isPraising() const { return detail_ && praisingRecord_ == detail_; }
 
 private:
     void build(double width);
@@ -59,6 +57,4 @@ private:
     std::shared_ptr<RecipeButtonView> addshare_;
     std::shared_ptr<RecipeButtonView> addnice_;
     std::shared_ptr<RecipeButtonView> addcomment_;
-    // The post whose praise is on its way, until its reply arrives.
-    DataItemPtr praisingRecord_;
 };

@@ -190,10 +190,9 @@ TEST_F(FeedPostPartsTest, PraiseWritesBackIntoTheSharedRecordOnce)
     auto bar = barFor(post);
 
     ASSERT_TRUE(uit::tap(*bar->addnice()));
-    EXPECT_TRUE(bar->isPraising());
-    uit::tap(*bar->addnice());
+    EXPECT_TRUE(bar->addnice()->isUserInteractionEnabled()) << "the praise is not tracked until the reply";
     auto sent = service().sent(ApiPath::praise::addPraise);
-    ASSERT_EQ(sent.size(), 1u) << "a second tap before the reply sends nothing";
+    ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(testing_support::ScriptedService::field(sent[0], "relatedId"), "6001");
     EXPECT_EQ(testing_support::ScriptedService::field(sent[0], "type"), "3");
 
@@ -208,7 +207,7 @@ TEST_F(FeedPostPartsTest, PraiseWritesBackIntoTheSharedRecordOnce)
     EXPECT_FALSE(bar->addnice()->isUserInteractionEnabled());
 }
 
-TEST_F(FeedPostPartsTest, AFailedPraiseChangesNothingAndSaysWhy)
+TEST_F(FeedPostPartsTest, AFailedPraiseChangesNothingAndSaysNothing)
 {
     signIn();
     auto post = feedPost({ { "praiseCount", "4" } });
@@ -219,7 +218,7 @@ TEST_F(FeedPostPartsTest, AFailedPraiseChangesNothingAndSaysWhy)
     EXPECT_TRUE(owner->praised.empty());
     EXPECT_FALSE(post->getBool("praiseStatus"));
     EXPECT_EQ(post->getString("praiseCount"), "4");
-    EXPECT_EQ(testing_support::shownTip(), "您已经赞过了");
+    EXPECT_TRUE(testing_support::shownTip().empty()) << "a refused praise is silent";
     EXPECT_TRUE(bar->addnice()->isUserInteractionEnabled()) << "the user may try again";
 }
 
@@ -268,7 +267,6 @@ TEST_F(FeedPostPartsTest, APraiseReachesThePostTheBarWasGivenThoughNothingElseHo
             "6101");
         if (c.movesOn) {
             bar->setDetail(feedPost({ { "id", "6102" } }));
-            EXPECT_FALSE(bar->isPraising());
             EXPECT_TRUE(bar->addnice()->isUserInteractionEnabled()) << "another post takes its own praise";
         }
         ASSERT_TRUE(service().answerLatest(ApiPath::praise::addPraise, DataResult::fromJSONString(c.reply)));
@@ -294,7 +292,6 @@ TEST_F(FeedPostPartsTest, APraiseReachesThePostTheBarWasGivenThoughNothingElseHo
             ASSERT_TRUE(shown) << "the bar holds the post it shows";
             EXPECT_EQ(shown->getBool("praiseStatus"), c.praised);
             EXPECT_EQ(shown->getString("praiseCount"), c.praised ? "5" : "4");
-            EXPECT_FALSE(bar->isPraising());
         }
         advance(2);
     }

@@ -181,9 +181,6 @@ void DynamicDetailView::onJoin()
 void DynamicDetailView::finishAddNiceWithDataItem(const DataItemPtr& record)
 {
     setupData(record);
-    // The lists redraw on the notification: the opener's record holds the praise by then.
-    if (auto page = viewController_.lock())
-        page->writeBackCounts();
     os::Environment::current().notificationCenter().post(kDynamicDetailViewAddNiceNotify);
 }
 

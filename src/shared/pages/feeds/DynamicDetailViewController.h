@@ -37,6 +37,7 @@ protected:
     DataItemPtr firstHeaderRecord(const DataResult& reply) override;
     SectionData::CellClass commentCellClass() const override;
     std::string commentedNotify() const override { return kDynamicDetailViewControllerNotify; }
+    bool announcesCommentBeforeClosingInput() const override { return true; }
 
 private:
     std::int32_t type_ = 1;

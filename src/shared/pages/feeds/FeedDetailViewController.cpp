@@ -173,13 +173,6 @@ void FeedDetailViewController::refreshDetailData()
                 page->refrashCommentListView_ = false;
             }
             page->fillHeader(reply->detailinfo());
-            // The header may have grown or shrunk: the comments follow it.
-            const double newBottom = page->header_->frame().maxY();
-            if (newBottom != headerBottom) {
-                const ui::Rect list = page->commentList_->frame();
-                page->commentList_->setFrame({ list.x(), newBottom, list.width(), list.height() });
-                page->updateContentSize();
-            }
         });
 }
 
@@ -209,20 +202,15 @@ void FeedDetailViewController::onSubmit(const std::string& text)
 {
     if (!LoginGate::checkLogin())
         return;
-    // One comment at a time: a second send before the reply would post it twice.
-    if (commenting_)
-        return;
     const std::string content = NSStringMisc::trim(text);
     if (content.empty())
         return;
-    commenting_ = true;
     Tips::showTipsAutoHidden("发布中...");
     requestAddComment(
         content, [weak = std::weak_ptr(os::sharedSelf(this))](const DataSilentLoaderPtr&, const DataResultPtr& reply) {
             auto page = weak.lock();
             if (!page)
                 return;
-            page->commenting_ = false;
             const bool failed = !reply || reply->hasError();
             std::string message = reply ? reply->message() : std::string();
             // A failure is never shown as a success.
@@ -234,9 +222,13 @@ void FeedDetailViewController::onSubmit(const std::string& text)
             page->refrashCommentListView_ = true;
             page->item_->setBool(false, "commentStatus");
             page->item_->setInt(page->item_->getInt("commentCount") + 1, "commentCount");
+            const bool announceFirst = page->announcesCommentBeforeClosingInput();
+            if (announceFirst)
+                os::Environment::current().notificationCenter().post(page->commentedNotify());
             page->view()->endEditing(true);
             page->commentView_->clear();
-            os::Environment::current().notificationCenter().post(page->commentedNotify());
+            if (!announceFirst)
+                os::Environment::current().notificationCenter().post(page->commentedNotify());
             page->refreshDetailData();
         });
 }

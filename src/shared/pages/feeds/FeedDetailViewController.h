@@ -68,8 +68,6 @@ public:
     const std::shared_ptr<BottomCommentView>& commentView() const { return commentView_; }
     const std::shared_ptr<EventLoadingView>& eventLoadingView() const { return eventLoadingView_; }
     bool refrashCommentListView() const { return refrashCommentListView_; }
-    // True from a comment's send until its reply: the input's send does nothing meanwhile.
-    bool commenting() const { return commenting_; }
 
 protected:
     void init() override;
@@ -88,6 +86,8 @@ protected:
     virtual DataItemPtr firstHeaderRecord(const DataResult& reply) = 0;
     virtual SectionData::CellClass commentCellClass() const = 0;
     virtual std::string commentedNotify() const = 0;
+    // Whether a sent comment is announced before the input closes and empties, or after.
+    virtual bool announcesCommentBeforeClosingInput() const { return false; }
 
     const std::shared_ptr<ui::View>& header() const { return header_; }
 
@@ -102,7 +102,6 @@ private:
 
     bool openCommentInputBox_ = false;
     bool refrashCommentListView_ = false;
-    bool commenting_ = false;
     DataResultPtr dataResult_;
     std::shared_ptr<DataSilentLoader> dataSilentLoader_;
     std::shared_ptr<ui::ScrollView> globalView_;

@@ -19,6 +19,7 @@ namespace recipe_detail_view {
 
 constexpr double kLeft = 25;
 constexpr std::int32_t kRelatedType = 2;
+constexpr double kTimeWidth = 50;
 
 DataItemArrayPtr recipeDetailPictures(const DataItem& record)
 {
@@ -84,11 +85,10 @@ void RecipeDetailView::setupData(const DataItemPtr& record)
         y += height;
     }
 
-    // The time is as wide as its text: the server decides its form.
+    // The time line is 50 wide whatever the server's form of the time.
     publishtime_->setText(recipe.getString("postTime"));
     const double timeHeight = StringLinesUtil::heightForLineNum(1, 12);
-    const double timeWidth = NSStringMisc::sizeWithFontSize(recipe.getString("postTime"), 12, width - 50).width;
-    publishtime_->setFrame({ recipe_detail_view::kLeft, y + 10, timeWidth, timeHeight });
+    publishtime_->setFrame({ recipe_detail_view::kLeft, y + 10, recipe_detail_view::kTimeWidth, timeHeight });
 
     const double barTop = y + 10 + timeHeight + 10;
     const ui::Rect bar = buttonView_->frame();
@@ -101,8 +101,8 @@ void RecipeDetailView::setupData(const DataItemPtr& record)
 
 void RecipeDetailView::finishAddNiceWithDataItem(const DataItemPtr&)
 {
-    // The bar has already changed the record: the header is drawn again from it.
-    setupData(recipeData_);
+    // The bar has already changed the record: the header is drawn again from a copy of it.
+    setupData(recipeData_ ? recipeData_->copy() : recipeData_);
 }
 
 void RecipeDetailView::finishAddComment()

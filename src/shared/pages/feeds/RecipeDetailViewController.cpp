@@ -50,16 +50,12 @@ std::shared_ptr<ui::View> RecipeDetailViewController::createHeader()
 
 void RecipeDetailViewController::fillHeader(const DataItemPtr& record)
 {
-    // The server's record is taken into the list's own, so the header, its bar and the list row keep
-    // showing one record: a praise made here counts in the row too.
-    if (record && record != item_)
-        item_->append(*record);
-    detailView()->setupData(item_);
+    detailView()->setupData(record);
 }
 
 DataItemPtr RecipeDetailViewController::firstHeaderRecord(const DataResult&)
 {
-    // The list's record, shared with the row, until a refresh brings the server's.
+    // The list's record, shared with the row, until a refresh brings the server's own.
     return item_;
 }
 

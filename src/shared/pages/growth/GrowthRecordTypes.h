@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-// The record types of growth records are the entries of dictionary 21. The
-// timeline and the publishing form use one mapping: tab position 0 lists
-// every record (type ""); the tab at position i (from 1) lists, and a record
-// published with the i-th choice carries, the "id" of the dictionary's
-// i-th entry (in reply order). A record without a chosen type is published
-// with kOtherType, shown as kOtherTitle.
+// The record types of growth records are the codes "1" to "5", named by the
+// entries of dictionary 21 in that order. The timeline's tab at position 0
+// lists every record (type ""); the tab at position i (from 1) lists type
+// "i". The publishing form sends the "id" of the entry chosen. A record
+// without a chosen type is published with kOtherType, shown as kOtherTitle.
 namespace GrowthRecordTypes {
 
 inline constexpr int kDictType = 21;
@@ -24,9 +23,9 @@ struct Entry {
     std::string value;
 };
 
-// The entries of a dictionary reply's items, in reply order; items without an id are skipped.
+// The entries of a dictionary reply's items, in reply order.
 std::vector<Entry> entriesOf(const DataItemArrayPtr& items);
-// The type a tab lists: "" for position 0, the id of entry position − 1 after that.
-std::string typeForTab(const std::vector<Entry>& entries, std::size_t tab);
+// The type a tab lists: "" for position 0, the position as text after that.
+std::string typeForTab(std::size_t tab);
 
 } // namespace GrowthRecordTypes

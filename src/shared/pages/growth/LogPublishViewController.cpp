@@ -204,8 +204,6 @@ void LogPublishViewController::selector(ChildrenSelector&, const std::string& id
 
 void LogPublishViewController::onPublished()
 {
-    if (publishing_)
-        return;
     if (auto v = view())
         v->endEditing(true);
     auto post = formData_->getPostItem();
@@ -217,10 +215,8 @@ void LogPublishViewController::onPublished()
     }
     Tips::showTips("处理中，请稍等...");
     const std::int32_t type = std::atoi(type_.c_str());
-    publishing_ = true;
     auto done = os::bindWeak(
         this, [](LogPublishViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            page.publishing_ = false;
             if (!reply)
                 return;
             if (reply->message().empty())

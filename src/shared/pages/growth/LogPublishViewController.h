@@ -84,7 +84,6 @@ private:
     std::string type_ = GrowthRecordTypes::kOtherType;
     std::vector<GrowthRecordTypes::Entry> choices_;
     bool rightSelect_ = false;
-    bool publishing_ = false;
     std::shared_ptr<ui::ImageView> triangle_;
     std::shared_ptr<PublishButtonView> rightBtn_;
     std::shared_ptr<ui::ActionSheet> typeSheet_;

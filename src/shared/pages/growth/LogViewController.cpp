@@ -76,7 +76,7 @@ void LogViewController::loadTypes()
                 self.mArray_.push_back(entry.value);
             // One list per tab, however many types the dictionary holds.
             self.listViews_.assign(self.mArray_.size(), nullptr);
-            self.timelines_.assign(self.mArray_.size(), Timeline {});
+            self.lineHidden_.assign(self.mArray_.size(), true);
             self.tabSliderView_ = TabSliderView::create({ 0, 0, ui::Screen::kWidth, TabSliderView::kHeight });
             self.tabSliderView_->setTitleArr(self.mArray_);
             self.tabSliderView_->setBackgroundColor(ui::Color::white());
@@ -108,7 +108,7 @@ void LogViewController::logListViewAtIndex(std::size_t index)
         if (listViews_[i])
             listViews_[i]->setHidden(i != index);
     }
-    centerLine_->setHidden(timelines_[index].lineHidden);
+    centerLine_->setHidden(lineHidden_[index]);
 }
 
 void LogViewController::createListView(std::size_t index)
@@ -129,8 +129,7 @@ std::shared_ptr<DataCenter> LogViewController::dataCenterForSection(SectionData&
     auto list = section.listView();
     const std::size_t index = list ? std::size_t(std::max(list->tag(), 0)) : 0;
     return ApiGrowth::getGrowthList(std::int32_t(section.pageAt()), std::int32_t(section.pageSize()), studentId_,
-        GrowthRecordTypes::typeForTab(types_, index),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        GrowthRecordTypes::typeForTab(index), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
 }
 
 bool LogViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)
@@ -139,36 +138,30 @@ bool LogViewController::dataLoadedForSection(SectionData& section, const DataRes
         return false;
     auto list = section.listView();
     const std::size_t index = list ? std::size_t(std::max(list->tag(), 0)) : 0;
-    if (index >= timelines_.size())
+    if (index >= lineHidden_.size())
         return false;
-    auto& timeline = timelines_[index];
-    if (section.pageAt() <= 1)
-        timeline = Timeline {};
     auto items = result->items();
     for (std::size_t i = 0; i < items->size(); ++i) {
         auto record = items->getItem(i);
         if (!record)
             continue;
-        record->remove("showTitleYear");
         if (auto date = NSStringConversion::toDate(record->getString("recordDateStr"))) {
             const std::string nian = NSDateCustomInterval::yyyyNian(*date);
-            const int year = std::atoi(nian.c_str());
-            if (year != timeline.lastYear) {
-                timeline.lastYear = year;
+            const std::int32_t year = std::atoi(nian.c_str());
+            if (year != lastYear_) {
+                lastYear_ = year;
                 record->setBool(true, "showTitleYear");
             }
             record->setString(nian, "Nian");
             record->setString(NSDateCustomInterval::YueRi(*date), "YueRi");
         }
-        record->setBool(timeline.atLeft, "atLeft");
+        record->setBool(atLeft_, "atLeft");
         record->setString(studentId_, "studentId");
-        timeline.atLeft = !timeline.atLeft;
+        atLeft_ = !atLeft_;
     }
-    const bool nothing
-        = section.pageAt() <= 1 ? items->size() == 0 : section.listData()->getItemsCount() == 0 && items->size() == 0;
-    timeline.lineHidden = nothing;
+    lineHidden_[index] = section.listData()->getItemsCount() == 0 && items->size() == 0;
     if (index == currentIndex_)
-        centerLine_->setHidden(timeline.lineHidden);
+        centerLine_->setHidden(lineHidden_[index]);
     return false;
 }
 

@@ -56,14 +56,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // The alternation and the year comparison of one list; they start again
-    // with the list's first page, so a refreshed list heads its first year.
-    struct Timeline {
-        bool atLeft = false;
-        int lastYear = 0;
-        bool lineHidden = true;
-    };
-
     void loadTypes();
     void createListView(std::size_t index);
 
@@ -72,7 +64,11 @@ private:
     std::vector<GrowthRecordTypes::Entry> types_;
     std::shared_ptr<TabSliderView> tabSliderView_;
     std::vector<std::shared_ptr<ListView>> listViews_;
-    std::vector<Timeline> timelines_;
+    // The side and the year comparison belong to the page: every list, every
+    // page of a list and every refresh continue them.
+    bool atLeft_ = false;
+    std::int32_t lastYear_ = 0;
+    std::vector<bool> lineHidden_;
     std::size_t currentIndex_ = 0;
     std::shared_ptr<ui::View> centerLine_;
     std::shared_ptr<ui::ImageView> bgImage_;

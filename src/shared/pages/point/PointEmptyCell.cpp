@@ -1,6 +1,7 @@
 #include "PointEmptyCell.h"
 
 #include "kit/data/model/DataItem.h"
+#include "kit/util/StringLinesUtil.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/util/ViewUtil.h"
@@ -31,7 +32,8 @@ void PointEmptyCell::layoutSubviews()
     FlatTableCell::layoutSubviews();
     const double height = bounds().size.height;
     const double width = listWidth();
-    title_->setFrame({ 22, (height - 15) / 2, width - 32, 15 });
+    const double line = StringLinesUtil::heightForLineNum(1, 12);
+    title_->setFrame({ 22, (height - line) / 2, width - 32, line });
     auto arrow = arrow_->frame();
     arrow.origin = { width - 10 - arrow.size.width, (height - arrow.size.height) / 2 };
     arrow_->setFrame(arrow);

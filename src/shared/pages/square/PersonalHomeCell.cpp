@@ -25,11 +25,11 @@ constexpr double kHomeRowBand = 10;
 constexpr double kHomeRowButtons = 25;
 constexpr double kHomeRowRatio = 0.618;
 
-// The time label's line: measured at the label's own 10 points, in the
-// height and the layout alike, so the time is never cut.
+// The time label is 10 points but stands in a line of 9, in the row's height
+// and its layout alike.
 double homeRowTimeLine()
 {
-    return StringLinesUtil::heightForLineNum(1, 10);
+    return StringLinesUtil::heightForLineNum(1, 9);
 }
 
 double homeRowWidth(const DataTableCell& cell)
@@ -177,9 +177,8 @@ void PersonalHomeCell::onAddNice()
     auto post = detail();
     if (!post)
         return;
-    niceButton_->setEnabled(false);
     auto weakCell = os::weakSelf(this);
-    const bool sent = SquarePostActions::praise(post, [weakCell, post](bool praised) {
+    SquarePostActions::praise(post, [weakCell, post](bool praised) {
         auto cell = weakCell.lock();
         if (cell && cell->detail() == post)
             cell->bindCellData();
@@ -187,8 +186,6 @@ void PersonalHomeCell::onAddNice()
             os::Environment::current().notificationCenter().post(
                 SquareDetailViewController::kSquareDetailViewAddNiceNotify);
     });
-    if (!sent)
-        niceButton_->setEnabled(true);
 }
 
 void PersonalHomeCell::onAddComment()

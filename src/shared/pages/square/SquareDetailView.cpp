@@ -185,9 +185,8 @@ void SquareDetailView::onAddNice()
     if (!post_)
         return;
     DataItemPtr post = post_;
-    niceButton_->setEnabled(false);
     auto weakHeader = os::weakSelf(this);
-    const bool sent = SquarePostActions::praise(post, [weakHeader, post](bool praised) {
+    SquarePostActions::praise(post, [weakHeader, post](bool praised) {
         auto header = weakHeader.lock();
         if (header && header->post_ == post)
             header->setupData(post);
@@ -195,8 +194,6 @@ void SquareDetailView::onAddNice()
             os::Environment::current().notificationCenter().post(
                 SquareDetailViewController::kSquareDetailViewAddNiceNotify);
     });
-    if (!sent)
-        niceButton_->setEnabled(true);
 }
 
 void SquareDetailView::onAddComment()

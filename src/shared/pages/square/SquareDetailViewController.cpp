@@ -216,7 +216,7 @@ std::string SquareDetailViewController::trimmedInput() const
 void SquareDetailViewController::textFieldDidChanged()
 {
     if (commentSubmitButton_)
-        commentSubmitButton_->setEnabled(!sendingComment_ && !trimmedInput().empty());
+        commentSubmitButton_->setEnabled(!trimmedInput().empty());
 }
 
 bool SquareDetailViewController::textFieldShouldReturn(ui::TextField&)
@@ -228,15 +228,12 @@ bool SquareDetailViewController::textFieldShouldReturn(ui::TextField&)
 
 void SquareDetailViewController::onSubmit()
 {
-    // One comment at a time: a second send before the reply would post it twice.
-    if (sendingComment_ || !item_ || !LoginGate::checkLogin())
+    if (!item_ || !LoginGate::checkLogin())
         return;
     const std::string content = trimmedInput();
     if (content.empty())
         return;
     Tips::showTipsAutoHidden("发布中...");
-    sendingComment_ = true;
-    commentSubmitButton_->setEnabled(false);
     ApiSquare::saveSquareComment(item_->getString("id"), content,
         os::bindWeak(this, [](SquareDetailViewController& page, const auto&, const DataResultPtr& reply) {
             page.commentFinished(reply);
@@ -245,13 +242,14 @@ void SquareDetailViewController::onSubmit()
 
 void SquareDetailViewController::commentFinished(const DataResultPtr& reply)
 {
-    sendingComment_ = false;
-    const std::string message = reply ? reply->message() : std::string();
-    Tips::showTipsAutoHidden(message.empty() ? std::string("发布成功") : message);
-    if (!reply || reply->hasError()) {
-        textFieldDidChanged();
+    const bool failed = !reply || reply->hasError();
+    std::string message = reply ? reply->message() : std::string();
+    // A failure without a message is never shown as a success.
+    if (message.empty())
+        message = failed ? "发布失败" : "发布成功";
+    Tips::showTipsAutoHidden(message);
+    if (failed)
         return;
-    }
     refreshListViewForComment_ = true;
     commentInputBox_->setText("");
     textFieldDidChanged();

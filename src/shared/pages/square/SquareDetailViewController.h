@@ -59,7 +59,6 @@ public:
 
     const DataResultPtr& data() const { return data_; }
     bool refreshListViewForComment() const { return refreshListViewForComment_; }
-    bool isSendingComment() const { return sendingComment_; }
     const std::shared_ptr<EventLoadingView>& eventLoadingView() const { return eventLoadingView_; }
     const std::shared_ptr<ui::ScrollView>& globalView() const { return globalView_; }
     const std::shared_ptr<SquareDetailView>& detailView() const { return detailView_; }
@@ -83,7 +82,6 @@ private:
     DataResultPtr data_;
     std::shared_ptr<DataSilentLoader> dataLoader_;
     bool refreshListViewForComment_ = false;
-    bool sendingComment_ = false;
     std::shared_ptr<EventLoadingView> eventLoadingView_;
     std::shared_ptr<ui::ScrollView> globalView_;
     std::shared_ptr<SquareDetailView> detailView_;

@@ -74,9 +74,6 @@ void SquarePublishViewController::initFormData()
 
 void SquarePublishViewController::submitData()
 {
-    // One post at a time: a second tap before the reply would publish it twice.
-    if (publishing_)
-        return;
     auto post = formData_->getPostItem();
     if (NSStringMisc::trim(post->getString("messageContent")).empty()
         && NSStringMisc::trim(post->getString("imgUrls")).empty()) {
@@ -86,10 +83,8 @@ void SquarePublishViewController::submitData()
     if (!LoginGate::checkLogin())
         return;
     Tips::showTips("处理中，请稍等...");
-    publishing_ = true;
     ApiSquare::saveSquare(
         post, os::bindWeak(this, [](SquarePublishViewController& page, const auto&, const DataResultPtr& reply) {
-            page.publishing_ = false;
             if (!reply || reply->message().empty())
                 Tips::hiddenTips();
             else

@@ -28,7 +28,6 @@ public:
     const std::shared_ptr<FormData>& formData() const { return formData_; }
     const std::shared_ptr<FormView>& formView() const { return formView_; }
     const std::shared_ptr<UIORVEditToolbar>& editToolbar() const { return editToolbar_; }
-    bool isPublishing() const { return publishing_; }
 
 protected:
     void init() override;
@@ -41,5 +40,4 @@ private:
     std::shared_ptr<FormData> formData_;
     std::shared_ptr<FormView> formView_;
     std::shared_ptr<UIORVEditToolbar> editToolbar_;
-    bool publishing_ = false;
 };

@@ -16,8 +16,6 @@
 #include "shared/image/ImageSns.h"
 #include "shared/util/ViewUtil.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr double kLeaveIconSide = 42;
@@ -104,8 +102,7 @@ void TeacherManageCell::bindCellData()
     postTime_->sizeToFit();
     const double timeLeft = w - 10 - postTime_->frame().width();
     const double timeHeight = postTime_->sizeThatFits({ 60, 1000 }).height;
-    // A time that wraps keeps its first line inside the row.
-    const double timeTop = std::max(2.0, userName_->frame().maxY() - timeHeight);
+    const double timeTop = userName_->frame().maxY() - timeHeight;
     postTime_->setFrame({ timeLeft, timeTop, 60, timeHeight });
 
     content_->setText(note->getString("reasonStr"));

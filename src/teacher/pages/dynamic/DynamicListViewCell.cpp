@@ -39,25 +39,19 @@ DataItemArrayPtr rowPictures(const DataItem& record)
     return pictures;
 }
 
-// At most two 16-point lines of the text at the list width less 50.
-double rowTextHeight(const std::string& text, double listWidth)
+// At most two 16-point lines of the text wrapped at the given width.
+double rowTextHeight(const std::string& text, double wrapWidth)
 {
     return std::min(static_cast<double>(StringLinesUtil::heightForLineNum(2, 16)),
-        NSStringMisc::sizeWithFontSize(text, 16, std::max(0.0, listWidth - 50)).height);
+        NSStringMisc::sizeWithFontSize(text, 16, std::max(0.0, wrapWidth)).height);
 }
 
-// The time line reaches to the enrolment button, so a date with its time
-// ("2026-12-14 09:30") stays on one line; only a longer text wraps.
-double rowTimeWidth(double listWidth)
-{
-    return std::max(0.0, listWidth - kLeft - 10 - kJoinWidth - 10);
-}
+constexpr double kTimeWidth = 100;
 
 // The time as the server writes it, wrapped at the time line's width.
-double rowTimeHeight(const std::string& time, double listWidth)
+double rowTimeHeight(const std::string& time)
 {
-    return std::max(static_cast<double>(StringLinesUtil::heightForLineNum(1, 12)),
-        NSStringMisc::sizeWithFontSize(time, 12, rowTimeWidth(listWidth)).height);
+    return NSStringMisc::sizeWithFontSize(time, 12, kTimeWidth).height;
 }
 
 } // namespace dynamic_list_cell
@@ -70,11 +64,13 @@ double DynamicListViewCell::heightForCell(ListView& listView, ui::IndexPath inde
 
 double DynamicListViewCell::heightForDetail(const DataItem& detail, double listWidth)
 {
+    // The height counts the time as one line and the text at the list width
+    // less 20, though the row lays them out narrower.
     double height = StringLinesUtil::heightForLineNum(1, 18) + dynamic_list_cell::kTop + 10
-        + dynamic_list_cell::rowTimeHeight(detail.getString("postTime"), listWidth) + 10;
+        + StringLinesUtil::heightForLineNum(1, 12) + 10;
     const std::string text = detail.getString("messageContent");
     if (!text.empty())
-        height += dynamic_list_cell::rowTextHeight(text, listWidth);
+        height += dynamic_list_cell::rowTextHeight(text, listWidth - 20);
     if (auto pictures = dynamic_list_cell::rowPictures(detail))
         height += RecipeGridView::heightForData(pictures);
     height += 10;
@@ -140,10 +136,10 @@ void DynamicListViewCell::bindCellData()
     addjoin_->setImage(DynamicEnrolment::pictureForStatus(post), ui::ControlState::Normal);
 
     const std::string time = post.getString("postTime");
-    const double timeHeight = dynamic_list_cell::rowTimeHeight(time, width);
+    const double timeHeight = dynamic_list_cell::rowTimeHeight(time);
     postTime_->setText(time);
     postTime_->setFrame({ dynamic_list_cell::kLeft, dynamic_list_cell::kTop + titleHeight + 10,
-        dynamic_list_cell::rowTimeWidth(width), timeHeight });
+        dynamic_list_cell::kTimeWidth, timeHeight });
     const ui::Rect join = addjoin_->frame();
     addjoin_->setFrame({ width - 10 - dynamic_list_cell::kJoinWidth,
         postTime_->frame().y() + (timeHeight - dynamic_list_cell::kJoinHeight) / 2, join.width(), join.height() });
@@ -153,7 +149,7 @@ void DynamicListViewCell::bindCellData()
     const std::string text = post.getString("messageContent");
     content_->setHidden(text.empty());
     if (!text.empty()) {
-        const double height = dynamic_list_cell::rowTextHeight(text, width);
+        const double height = dynamic_list_cell::rowTextHeight(text, width - 50);
         content_->setText(text);
         content_->setFrame({ dynamic_list_cell::kLeft, y, width - 50, height });
         y += height;
@@ -195,7 +191,7 @@ void DynamicListViewCell::onDelete()
             if (!reply)
                 return;
             if (reply->hasError()) {
-                Tips::showTipsAutoHidden(reply->message().empty() ? std::string("删除失败") : reply->message());
+                Tips::showTipsAutoHidden(reply->message());
                 return;
             }
             Tips::showTipsAutoHidden("删除成功");
@@ -231,7 +227,7 @@ void DynamicListViewCell::join(const DataItemPtr& record)
         if (!reply)
             return;
         if (reply->hasError())
-            Tips::showTipsAutoHidden(reply->message().empty() ? std::string("报名失败") : reply->message());
+            Tips::showTipsAutoHidden(reply->message());
         DynamicEnrolment::applyJoinReply(*record, *reply);
         if (auto rows = list.lock())
             rows->reloadData();

@@ -201,9 +201,6 @@ void PublishActivityViewController::switchValueDidChange(const DataItemPtr& row)
 
 void PublishActivityViewController::onSubmit()
 {
-    // One publish at a time: a second tap before the reply would post the item twice.
-    if (publishing_)
-        return;
     auto post = formData_->getPostItem();
     const std::string text = post->getString("messageContent");
     const std::string pictures = NSStringMisc::trim(post->getString("imgUrls"));
@@ -218,13 +215,11 @@ void PublishActivityViewController::onSubmit()
     }
     if (!HomeLoginViewController::checkLogin())
         return;
-    publishing_ = true;
     Tips::showTips("处理中，请稍等...");
     const std::int32_t type = type_;
     ApiDynamic::saveActivity(type, text, pictures, post->getString("headCount"), subject, sendToTeacher_ ? 1 : 0,
         classIds_, post->getString("startDateStr"), post->getString("enrollEndDateStr"),
         os::bindWeak(this, [type](PublishActivityViewController& page, const auto&, const DataResultPtr& reply) {
-            page.publishing_ = false;
             if (!reply)
                 return;
             if (reply->message().empty())

@@ -57,8 +57,6 @@ public:
     const std::shared_ptr<UIORVEditToolbar>& editToolbar() const { return editToolbar_; }
     bool sendToTeacher() const { return sendToTeacher_; }
     const std::optional<std::string>& classIds() const { return classIds_; }
-    // True from the send until the reply: the confirm button does nothing meanwhile.
-    bool publishing() const { return publishing_; }
 
 protected:
     void init() override;
@@ -75,5 +73,4 @@ private:
     std::shared_ptr<UIORVEditToolbar> editToolbar_;
     bool sendToTeacher_ = true;
     std::optional<std::string> classIds_;
-    bool publishing_ = false;
 };

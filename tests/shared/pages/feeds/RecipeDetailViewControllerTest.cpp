@@ -102,8 +102,9 @@ TEST_F(RecipeDetailTest, CommentsAskOnceMoreAndTheSecondReplyFillsTheHeader)
     ASSERT_TRUE(service().answerLatest(kRecipeInfoPath, recipeReply("服务器的文字", comments, 7)));
     settle();
     EXPECT_EQ(page->detailView()->content()->text(), "服务器的文字");
-    EXPECT_EQ(record->getInt("praiseCount"), 7) << "the list's record takes the server's counts";
-    EXPECT_EQ(page->detailView()->recipeData(), record) << "the header, its bar and the row share one record";
+    EXPECT_EQ(page->detailView()->buttonView()->addnice()->text(), "7");
+    EXPECT_NE(page->detailView()->recipeData(), record) << "the refresh fills the header with the server's record";
+    EXPECT_EQ(record->getInt("praiseCount"), 6) << "the list's record keeps its own counts";
 
     page->commentList()->layoutIfNeeded();
     auto rows = ui::testing::findAll<RecipeDetailCommentCell>(*page->commentList());
@@ -133,13 +134,22 @@ TEST_F(RecipeDetailTest, ACommentIsSentAsARecipeCommentAndCounted)
     advance(3);
 
     service().unscript(kRecipeCommentPath);
+    service().reply(kRecipeCommentPath, R"({"result":false})");
+    page->onSubmit("好吃");
+    settle();
+    EXPECT_EQ(shownTip(), "发布失败") << "a failure without a message is never shown as a success";
+    EXPECT_EQ(record->getInt("commentCount"), 1);
+    EXPECT_EQ(announced, 0);
+    advance(3);
+
+    service().unscript(kRecipeCommentPath);
     service().reply(kRecipeCommentPath, R"({"result":true,"message":"评论成功"})");
     page->onSubmit("好吃");
     settle();
     auto sent = service().sent(kRecipeCommentPath);
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(recipeDetailField(sent[1], "type"), "2");
-    EXPECT_EQ(recipeDetailField(sent[1], "relatedId"), "7201");
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(recipeDetailField(sent[2], "type"), "2");
+    EXPECT_EQ(recipeDetailField(sent[2], "relatedId"), "7201");
     EXPECT_EQ(shownTip(), "评论成功");
     EXPECT_EQ(record->getInt("commentCount"), 2);
     EXPECT_EQ(announced, 1);
@@ -167,7 +177,7 @@ TEST_F(RecipeDetailTest, TextAndPicturesDecideWhereTheTimeGoes)
             y += RecipeGridView::heightForData(recipe->getDataItemArray("pic"));
         }
         EXPECT_DOUBLE_EQ(header->publishtime()->frame().y(), y + 10);
-        EXPECT_GT(header->publishtime()->frame().width(), 50) << "the time is as wide as its text";
+        EXPECT_DOUBLE_EQ(header->publishtime()->frame().width(), 50) << "the time line is 50 wide";
         EXPECT_DOUBLE_EQ(header->frame().height(), header->buttonView()->frame().y() + 30);
     }
 }

@@ -85,7 +85,7 @@ protected:
     }
 };
 
-TEST_F(GrowthPagesTest, TabsFollowTheDictionaryAndEachSendsItsEntrysId)
+TEST_F(GrowthPagesTest, TabsFollowTheDictionaryAndEachSendsItsPosition)
 {
     signIn(kTeacherWangPhone);
     service().reply(ApiPath::dict::getDict, kGrowthTypes);
@@ -100,8 +100,8 @@ TEST_F(GrowthPagesTest, TabsFollowTheDictionaryAndEachSendsItsEntrysId)
     EXPECT_EQ(ScriptedService::field(sent[0], "studentId"), "5001");
     for (int tab : { 2, 6 }) {
         page->tabSliderView(*page->tabSliderView(), tab);
-        EXPECT_EQ(ScriptedService::field(service().sent(ApiPath::growth::getGrowthList).back(), "type"),
-            tab == 2 ? "12" : "16")
+        EXPECT_EQ(
+            ScriptedService::field(service().sent(ApiPath::growth::getGrowthList).back(), "type"), tab == 2 ? "2" : "6")
             << tab;
         ASSERT_TRUE(page->listViewAt(std::size_t(tab)));
         EXPECT_FALSE(page->listViewAt(std::size_t(tab))->isHidden());
@@ -110,10 +110,10 @@ TEST_F(GrowthPagesTest, TabsFollowTheDictionaryAndEachSendsItsEntrysId)
     const auto requests = service().sent(ApiPath::growth::getGrowthList).size();
     page->tabSliderView(*page->tabSliderView(), 2);
     EXPECT_EQ(service().sent(ApiPath::growth::getGrowthList).size(), requests) << "a visited tab keeps its list";
-    EXPECT_EQ(GrowthRecordTypes::typeForTab(page->types(), 7), "") << "past the tabs";
+    EXPECT_EQ(GrowthRecordTypes::typeForTab(0), "") << "the first tab lists every type";
 }
 
-TEST_F(GrowthPagesTest, RecordsAlternateSidesAndHeadEachYearAndARefreshStartsAgain)
+TEST_F(GrowthPagesTest, RecordsAlternateSidesAndHeadEachYearAndARefreshContinues)
 {
     signIn(kTeacherWangPhone);
     service().reply(ApiPath::dict::getDict, kGrowthTypes);
@@ -147,12 +147,15 @@ TEST_F(GrowthPagesTest, RecordsAlternateSidesAndHeadEachYearAndARefreshStartsAga
     EXPECT_TRUE(others->deleteBtn()->isHidden());
     EXPECT_FALSE(right->textBackground()->isHidden()) << "a text without pictures lies on its box";
 
-    // A publish elsewhere refreshes every list; the refreshed page heads its year again.
+    // A publish elsewhere refreshes every list; the side and the year go on
+    // from the last record the page processed (2025; four records, so the right side next).
     os::Environment::current().notificationCenter().post(LogViewController::kPublishNotify);
-    answerList(growthRecord("5", "2026-12-15") + "," + growthRecord("1", "2026-12-14"), 2);
+    answerList(growthRecord("5", "2025-12-15") + "," + growthRecord("1", "2026-12-14"), 2);
     ASSERT_EQ(growthRows(*list), 2u);
-    EXPECT_TRUE(list->dataOfIndexPath({ 0, 0 })->getBool("showTitleYear"));
+    EXPECT_FALSE(list->dataOfIndexPath({ 0, 0 })->getBool("showTitleYear")) << "the year of the last record processed";
     EXPECT_FALSE(list->dataOfIndexPath({ 0, 0 })->getBool("atLeft"));
+    EXPECT_TRUE(list->dataOfIndexPath({ 0, 1 })->getBool("showTitleYear"));
+    EXPECT_TRUE(list->dataOfIndexPath({ 0, 1 })->getBool("atLeft"));
 
     // An empty list hides the centre line while its tab shows.
     page->tabSliderView(*page->tabSliderView(), 1);

@@ -208,17 +208,13 @@ void SquareListCell::onAddNice()
     auto post = detail();
     if (!post)
         return;
-    // No second praise of the post while the first waits for its reply.
-    niceButton_->setEnabled(false);
     auto weakCell = os::weakSelf(this);
-    const bool sent = SquarePostActions::praise(post, [weakCell, post](bool) {
+    SquarePostActions::praise(post, [weakCell, post](bool) {
         // The row is filled again only while it still shows the praised post.
         auto cell = weakCell.lock();
         if (cell && cell->detail() == post)
             cell->bindCellData();
     });
-    if (!sent)
-        niceButton_->setEnabled(true);
 }
 
 void SquareListCell::onAddComment()

@@ -186,8 +186,7 @@ TEST_F(SquarePagesTest, PraiseFromARowMarksThatPostEvenAfterTheRowMovedOn)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(squareField(requests[0], "id"), "1");
     EXPECT_EQ(shownTip(), "正在操作...");
-    uit::tap(*cell->niceButton());
-    EXPECT_EQ(sent(ApiPath::square::clickPraise).size(), 1u) << "no second praise while the first waits";
+    EXPECT_TRUE(cell->niceButton()->isUserInteractionEnabled()) << "the button stays tappable until the reply";
 
     // The cell now shows another post; the reply still marks the first.
     cell->setDetail(list->dataOfIndexPath({ 0, 1 }));
@@ -347,9 +346,9 @@ TEST_F(SquarePagesTest, CommentIsSentOnceTrimmedAndRefreshesTheComments)
     auto token = env().notificationCenter().addObserver(SquareDetailViewController::kSquareDetailViewCommentNotify,
         nullptr, [&](const os::Notification&) { ++notified; });
     ASSERT_TRUE(uit::tap(*detail->commentSubmitButton()));
-    detail->onSubmit();
+    EXPECT_TRUE(detail->commentSubmitButton()->isEnabled()) << "the send button stays enabled until the reply";
     auto requests = sent(ApiPath::square::saveSquareComment);
-    ASSERT_EQ(requests.size(), 1u) << "one comment while the first waits";
+    ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(squareField(requests[0], "content"), "好看");
     EXPECT_EQ(squareField(requests[0], "id"), "77");
 
@@ -384,6 +383,15 @@ TEST_F(SquarePagesTest, AFailedCommentKeepsTheText)
     EXPECT_EQ(input->text(), "第一条评论");
     EXPECT_TRUE(detail->commentSubmitButton()->isEnabled());
     EXPECT_EQ(record->getInt("commentCount"), 0);
+
+    advance(3);
+    service().unscript(ApiPath::square::saveSquareComment);
+    service().reply(ApiPath::square::saveSquareComment, R"({"result":false})");
+    detail->onSubmit();
+    settle();
+    EXPECT_EQ(shownTip(), "发布失败") << "a failure without a message is never shown as a success";
+    EXPECT_EQ(input->text(), "第一条评论");
+    EXPECT_EQ(record->getInt("commentCount"), 0);
 }
 
 TEST_F(SquarePagesTest, PraiseInTheHeaderTellsTheSquare)
@@ -417,9 +425,8 @@ TEST_F(SquarePagesTest, PublishingNeedsTextOrPicturesAndKeepsTheDraftOnFailure)
     form->formData()->setString(std::string("冬天的第一场雪"), "messageContent");
     form->formData()->setString(std::string("http://127.0.0.1:1/a.png,http://127.0.0.1:1/b.png"), "imgUrls");
     form->submitData();
-    form->submitData();
     auto requests = sent(ApiPath::square::saveSquare);
-    ASSERT_EQ(requests.size(), 1u) << "one post while the first waits";
+    ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(squareField(requests[0], "messageContent"), "冬天的第一场雪");
     EXPECT_EQ(squareField(requests[0], "imgUrls"), "http://127.0.0.1:1/a.png,http://127.0.0.1:1/b.png");
     EXPECT_NE(squareField(requests[0], "lat"), "<none>");
