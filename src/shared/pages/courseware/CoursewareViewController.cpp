@@ -179,17 +179,14 @@ void CoursewareViewController::onCoursewareRankView(CoursewareRankView&, const D
         return;
     originMenuIndex_ = newMenuIndex_;
     menuBar_->setTitle(pickedItem->getString("value"), newMenuIndex_);
-    // A reverted menu's id is forgotten with its title: the list never filters
-    // by a choice the bar no longer shows.
+    // A reverted menu keeps its id: the service reads the rank within the
+    // range picked before, and a range or subject with the last subject.
     if (newMenuIndex_ == kMenuRank) {
         menuBar_->revertTitle(kMenuRange);
         menuBar_->revertTitle(kMenuSubject);
-        rangeId_.reset();
-        catagoryId_.reset();
         type_ = kTypeRank;
     } else {
         menuBar_->revertTitle(kMenuRank);
-        rankId_.reset();
         type_ = kTypeRangeSubject;
     }
     const std::string id = pickedItem->getString("id");

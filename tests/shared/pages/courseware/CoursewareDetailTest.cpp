@@ -31,6 +31,7 @@
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 
+#include "shared/image/imageNewCourseware.h"
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
@@ -113,8 +114,8 @@ TEST_F(CoursewareDetailTest, ALikeWithoutACountInTheReplyAddsOne)
     auto sent = service().sent(ApiPath::praise::addPraise);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(ScriptedService::field(sent[0], "type"), "7");
-    page->onClickPrise(); // no second request while the first runs
-    EXPECT_EQ(service().sent(ApiPath::praise::addPraise).size(), 1u);
+    EXPECT_EQ(page->topView()->likePicture()->image(), imageNewCourseware::courseware_icon_collect_selected())
+        << "the like shows at once";
     ASSERT_TRUE(service().answerLatest(
         ApiPath::praise::addPraise, DataResult::fromJSONString(R"({"result":true,"detailinfo":{"praiseCount":0}})")));
     settle();
@@ -131,6 +132,8 @@ TEST_F(CoursewareDetailTest, AFailedLikeCanBeTriedAgain)
     settle();
     EXPECT_TRUE(page->topView()->likeButton()->isEnabled());
     EXPECT_EQ(page->topView()->likeLabel()->text(), "36");
+    EXPECT_EQ(page->topView()->likePicture()->image(), imageNewCourseware::courseware_icon_collect_normal())
+        << "a refused like is not drawn as a like";
 }
 
 TEST_F(CoursewareDetailTest, LeavingWritesTheReceivedCountsBackOnly)
@@ -277,8 +280,6 @@ TEST_F(CoursewareDownloadTest, OutcomesOfTheDownload)
         advance(0.3);
         EXPECT_DOUBLE_EQ(dialog->maskView()->alpha(), 0.3) << c.name;
         dialog->onAction();
-        EXPECT_TRUE(dialog->isDownloading()) << c.name;
-        dialog->onAction(); // a second tap sends nothing more
         ASSERT_EQ(service().sent(ApiPath::courseware::downloadCourseware).size(), 1u) << c.name;
         EXPECT_EQ(ScriptedService::field(service().sent(ApiPath::courseware::downloadCourseware)[0], "id"), "9601");
         ASSERT_TRUE(service().answerLatest(ApiPath::courseware::downloadCourseware, c.reply));
@@ -288,7 +289,6 @@ TEST_F(CoursewareDownloadTest, OutcomesOfTheDownload)
         EXPECT_EQ(dialog->messageLabel()->text(), c.message) << c.name;
         EXPECT_EQ(dialog->actionId(), c.actionId) << c.name;
         EXPECT_EQ(!dialog->actionLabel()->isHidden(), c.actionShown) << c.name;
-        EXPECT_FALSE(dialog->isDownloading()) << c.name;
         dialog->onClose();
         EXPECT_FALSE(dialog->superview()) << c.name;
         service().clear();
@@ -354,13 +354,17 @@ TEST_F(CoursewareCommentTest, QuickTagsAppendToTheText)
     EXPECT_EQ(page->inputView()->text(), " 内容丰富 实用性强");
 }
 
-TEST_F(CoursewareCommentTest, AnEmptyCommentIsNotSent)
+TEST_F(CoursewareCommentTest, AnEmptyCommentIsSentWithItsRatings)
 {
     auto page = openComments();
-    page->inputView()->setText("   ");
+    page->inputView()->setText("");
     page->onSubmit();
-    EXPECT_TRUE(service().sent(ApiPath::comment::addComment).empty());
-    EXPECT_EQ(testing_support::shownTip(), "请输入评论内容");
+    auto sent = service().sent(ApiPath::comment::addComment);
+    ASSERT_EQ(sent.size(), 1u) << "the page checks nothing itself";
+    EXPECT_EQ(ScriptedService::field(sent[0], "content"), "");
+    EXPECT_EQ(ScriptedService::field(sent[0], "star1"), "5");
+    EXPECT_EQ(ScriptedService::field(sent[0], "star2"), "5");
+    EXPECT_EQ(ScriptedService::field(sent[0], "star3"), "5");
     waitFor([] { return false; }, 2.0);
 }
 

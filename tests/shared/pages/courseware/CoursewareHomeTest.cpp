@@ -15,6 +15,8 @@
 #include "shared/view/MenuBar.h"
 #include "shared/view/PulldownMenu.h"
 
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
 #include "support/PageTest.h"
@@ -89,6 +91,19 @@ TEST_F(CoursewareHomeTest, TheFirstListRequestAsksForTheRanksWithoutIds)
     EXPECT_EQ(page->listView()->dataOfSection(0)->listData()->getItemsCount(), 3u);
 }
 
+TEST_F(CoursewareHomeTest, TheSeeThroughBarIsTheHomesOwn)
+{
+    auto nav = navigation();
+    ASSERT_TRUE(nav);
+    const auto before = nav->navigationBar().barTintColor();
+    auto page = openHome();
+    ASSERT_TRUE(nav->navigationBar().barTintColor());
+    EXPECT_EQ(nav->navigationBar().barTintColor()->alpha(), 0) << "the bar is see-through over the banner";
+    page->closeViewController(false);
+    settle();
+    EXPECT_EQ(nav->navigationBar().barTintColor(), before) << "the pages below get their own bar back";
+}
+
 TEST_F(CoursewareHomeTest, PicksDecideTheListTypeAndIds)
 {
     struct Pick {
@@ -107,11 +122,11 @@ TEST_F(CoursewareHomeTest, PicksDecideTheListTypeAndIds)
         { { { 0, "2402", "中班" } }, "1", "<none>", "2402", { "中班", "学科", "排行榜" } },
         { { { 1, "2601", "语言" } }, "1", "2601", "<none>", { "适用范围", "语言", "排行榜" } },
         { { { 0, "2402", "中班" }, { 1, "2601", "语言" } }, "1", "2601", "2402", { "中班", "语言", "排行榜" } },
-        // A rank forgets the range and subject its menus no longer show.
-        { { { 0, "2402", "中班" }, { 2, "2501", "下载最多" } }, "4", "2501", "<none>",
+        // A rank keeps the range its menu no longer shows.
+        { { { 0, "2402", "中班" }, { 2, "2501", "下载最多" } }, "4", "2501", "2402",
             { "适用范围", "学科", "下载最多" } },
-        // A range after a rank forgets the rank.
-        { { { 1, "2601", "语言" }, { 2, "2502", "评分最高" }, { 0, "2403", "大班" } }, "1", "<none>", "2403",
+        // A range after a rank sends the subject picked before it.
+        { { { 1, "2601", "语言" }, { 2, "2502", "评分最高" }, { 0, "2403", "大班" } }, "1", "2601", "2403",
             { "大班", "学科", "排行榜" } },
     };
     for (const auto& c : cases) {
@@ -182,6 +197,12 @@ TEST_F(CoursewareHomeTest, TheDropDownShowsOnlyTheDictionaryOfItsMenu)
     ASSERT_EQ(rows->getItemsCount(), 2u);
     EXPECT_EQ(rows->getItem(0)->getString("value"), "小班");
     EXPECT_DOUBLE_EQ(page->rankView()->listView()->frame().size.height, 2 * CoursewareRankCell::kHeight);
+    page->rankView()->onCancel();
+
+    // The rank menu opens again: the range entries are gone before its reply,
+    // so none of them can be picked as a rank.
+    page->menuBar()->onTouch(*page->menuBar()->getMenu(2));
+    EXPECT_EQ(page->rankView()->listView()->dataOfSection(0)->listData()->getItemsCount(), 0u);
     page->rankView()->onCancel();
 }
 

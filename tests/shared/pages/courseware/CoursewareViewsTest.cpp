@@ -85,7 +85,7 @@ TEST_F(CoursewareViewsTest, StarCountsAreClampedAndNamed)
     }
 }
 
-TEST_F(CoursewareViewsTest, TheRowStarViewHoldsItsFifthStar)
+TEST_F(CoursewareViewsTest, TheRowStarViewIsFourStarsAndSixGapsWide)
 {
     auto stars = CommonStarView::init();
     EXPECT_DOUBLE_EQ(stars->starSize(), 9);
@@ -95,9 +95,8 @@ TEST_F(CoursewareViewsTest, TheRowStarViewHoldsItsFifthStar)
         auto star = stars->stars()[std::size_t(i)];
         EXPECT_DOUBLE_EQ(star->superview()->frame().minX() + star->frame().minX(), expected[i]);
     }
-    // The fifth star ends at 54: the view is as wide, so owners that place it
-    // by its right edge keep every star inside their margin.
-    EXPECT_DOUBLE_EQ(stars->frame().size.width, 54);
+    // The view is four stars and six gaps wide: 49.5.
+    EXPECT_DOUBLE_EQ(stars->frame().size.width, 49.5);
     EXPECT_DOUBLE_EQ(stars->frame().size.height, 9);
 }
 

@@ -35,14 +35,6 @@ namespace {
 constexpr std::int32_t kQuickCommentDict = 23;
 constexpr const char* kSendingTip = "发送中...";
 
-std::string trimmedComment(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 } // namespace
 
 std::shared_ptr<CoursewareCommentViewController> CoursewareCommentViewController::openCoursewareCommentViewController(
@@ -170,14 +162,10 @@ void CoursewareCommentViewController::onSubmit()
 {
     if (!item_ || !inputView_ || sending_)
         return;
-    // An empty comment is not sent: the ratings alone say nothing to others.
+    // The page checks nothing itself: an empty text is sent with the ratings
+    // and the service answers for it.
     const std::string content = inputView_->text();
-    if (trimmedComment(content).empty()) {
-        Tips::showTipsAutoHidden("请输入评论内容");
-        return;
-    }
     Tips::showTips(kSendingTip, true);
-    spinnerShown_ = true;
     sending_ = true;
     sendButton_->setEnabled(false);
     auto weak = os::weakSelf(this);
@@ -191,7 +179,6 @@ void CoursewareCommentViewController::onSubmit()
             self->sending_ = false;
             self->sendButton_->setEnabled(true);
             if (!result || result->hasError()) {
-                self->spinnerShown_ = false;
                 const std::string message = result ? result->message() : std::string();
                 Tips::showTips(message.empty() ? "发布失败" : message, 1.5);
                 return;
@@ -215,12 +202,7 @@ std::shared_ptr<DataCenter> CoursewareCommentViewController::dataCenterForSectio
 
 void CoursewareCommentViewController::listViewOnReloaded(ListView& listView)
 {
-    // Only the sending spinner goes, once the saved comment is listed; other
-    // tips and alerts stay.
-    if (spinnerShown_ && !sending_) {
-        spinnerShown_ = false;
-        Tips::hiddenTips();
-    }
+    Tips::hiddenAllTips();
     auto section = listView.dataOfSection(0);
     if (!section || !section->hovering() || section->sectionStatus() == SectionDataStatusLoading)
         return;

@@ -66,6 +66,5 @@ private:
     std::shared_ptr<ui::Button> sendButton_;
     std::shared_ptr<DataSilentLoader> tagLoader_;
     std::shared_ptr<DataSilentLoader> sendLoader_;
-    bool spinnerShown_ = false;
     bool sending_ = false;
 };

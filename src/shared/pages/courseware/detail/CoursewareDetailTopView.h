@@ -36,6 +36,7 @@ public:
     const std::shared_ptr<ui::Button>& downloadButton() const { return downloadButton_; }
     const std::shared_ptr<ui::Button>& commentButton() const { return commentButton_; }
     const std::shared_ptr<ui::Label>& likeLabel() const { return likeLabel_; }
+    const std::shared_ptr<ui::ImageView>& likePicture() const { return likePicture_; }
     const std::shared_ptr<ui::Label>& downloadLabel() const { return downloadLabel_; }
     const std::shared_ptr<ui::Label>& commentLabel() const { return commentLabel_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }

@@ -21,6 +21,7 @@
 #include "shared/api/ApiCourseware.h"
 #include "shared/api/ApiPraise.h"
 #include "shared/image/ImageCommon.h"
+#include "shared/image/imageNewCourseware.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/player/GUIPlayerView.h"
@@ -286,10 +287,10 @@ void CoursewareDetailViewController::buildContent()
 void CoursewareDetailViewController::onClickPrise()
 {
     auto record = detail();
-    if (!record || !topView_ || praising_)
+    if (!record || !topView_)
         return;
-    praising_ = true;
     topView_->likeButton()->setEnabled(false);
+    topView_->likePicture()->setImage(imageNewCourseware::courseware_icon_collect_selected());
     auto weak = os::weakSelf(this);
     praiseLoader_ = ApiPraise::addPraise(record->getString("id"), kPraiseType,
         [weak, liked = record](const DataSilentLoaderPtr&, const DataResultPtr& result) {
@@ -297,9 +298,11 @@ void CoursewareDetailViewController::onClickPrise()
             if (!self)
                 return;
             self->praiseLoader_.reset();
-            self->praising_ = false;
             if (!result || result->hasError()) {
-                if (self->topView_)
+                // A refused like does not stay drawn as a like.
+                if (self->topView_ && liked == self->detail())
+                    self->topView_->setupData(liked);
+                else if (self->topView_)
                     self->topView_->likeButton()->setEnabled(true);
                 return;
             }

@@ -100,5 +100,4 @@ private:
     std::shared_ptr<DataSilentLoader> detailLoader_;
     std::shared_ptr<DataSilentLoader> praiseLoader_;
     bool keepVideo_ = false;
-    bool praising_ = false;
 };

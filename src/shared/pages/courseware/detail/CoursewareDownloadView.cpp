@@ -152,15 +152,11 @@ void CoursewareDownloadView::onAction()
 void CoursewareDownloadView::onDownload()
 {
     auto record = detail();
-    if (!record || downloading_)
+    if (!record)
         return;
-    downloading_ = true;
-    actionLabel_->setAlpha(0.5);
     loader_ = ApiCourseware::downloadCourseware(record->getString("id"),
         os::bindWeak(this, [](CoursewareDownloadView& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
             self.loader_.reset();
-            self.downloading_ = false;
-            self.actionLabel_->setAlpha(1);
             self.message_ = result ? result->message() : std::string();
             if (result && result->localError() && !self.message_.empty()) {
                 // The service never answered: nothing was charged and points

@@ -47,7 +47,6 @@ public:
     void onClose();
 
     int actionId() const { return actionId_; }
-    bool isDownloading() const { return downloading_; }
     const std::shared_ptr<ui::Label>& closeLabel() const { return closeLabel_; }
     const std::shared_ptr<ui::Label>& actionLabel() const { return actionLabel_; }
     const std::shared_ptr<ui::Label>& messageLabel() const { return messageLabel_; }
@@ -67,7 +66,6 @@ private:
     int actionId_ = kActionDownload;
     std::string message_;
     bool shown_ = false;
-    bool downloading_ = false;
     std::shared_ptr<DataSilentLoader> loader_;
     std::shared_ptr<ui::View> mask_;
     std::shared_ptr<ui::View> panel_;

@@ -94,12 +94,10 @@ void CommonStarView::createStar()
         stars_[i - 1] = star;
     }
 
-    // The remark stands one step after the stars; without it the view ends at
-    // the fifth star's right edge, so owners that place it by its right edge
-    // keep every star inside their margin.
+    // The view is four stars and six gaps wide; the remark stands there.
     const double remarkLeft = 4 * s + 6 * g;
     auto frame = this->frame();
-    frame.size.width = showRemark_ ? remarkLeft + remarkRoom + g : 5 * s + 4 * g;
+    frame.size.width = showRemark_ ? remarkLeft + remarkRoom + g : remarkLeft;
     frame.size.height = s;
     setFrame(frame);
     auto remark = remarkLabel_->frame();

@@ -63,7 +63,8 @@ void CoursewareRankView::build()
     handleStrip_->addSubview(handle);
     addSubview(handleStrip_);
 
-    listView_ = ListView::create({ 0, kMaskTop, width, 0 });
+    // Until the first entries arrive the list covers the strip and the loading view.
+    listView_ = ListView::create({ 0, kMaskTop, width, height });
     listView_->setBackgroundColor(ui::Color::white());
     listView_->setBounces(false);
     listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
@@ -74,17 +75,11 @@ void CoursewareRankView::build()
 void CoursewareRankView::show(std::int32_t dictType)
 {
     loadItem(dictType);
-    // The previous dictionary's rows go at once: until the reply only the
-    // loading view shows.
+    // The previous dictionary's rows go at once, so no entry of another
+    // dictionary can be picked as this menu's filter before the reply.
     if (auto section = listView_->dataOfSection(0))
         section->listData()->clearItems();
     listView_->reloadData();
-    auto frame = listView_->frame();
-    frame.size.height = 0;
-    listView_->setFrame(frame);
-    handleStrip_->setFrame({ 0, kMaskTop, frame.size.width, 20 });
-    handleStrip_->setHidden(true);
-    loadingView_->setHidden(false);
     if (auto window = AppUtil::getWindow()) {
         setFrame(window->bounds());
         window->addSubview(sharedFromThis());
@@ -120,8 +115,6 @@ void CoursewareRankView::reloadData(const DataItemArrayPtr& items)
     section->listData()->appendDataItemArray(items);
     section->listData()->setTotalCount(section->listData()->getItemsCount());
     section->setSectionStatus(SectionDataStatusLoaded);
-    loadingView_->setHidden(true);
-    handleStrip_->setHidden(false);
     ui::View::animate(0.3, [&] {
         listView_->reloadData();
         const double maskHeight = maskView_->frame().size.height;

@@ -89,7 +89,7 @@ void DownOrUploadListViewCell::bindCellData()
 
     fitCappedLabel(*rangeLabel_, item->getString("rangeStr"), 100);
     auto range = rangeLabel_->frame();
-    range.origin = { (category.empty() ? 10 - 15 : tag.maxX()) + 15, centre - range.size.height / 2 };
+    range.origin = { tag.maxX() + 15, centre - range.size.height / 2 };
     rangeLabel_->setFrame(range);
     starView_->setStarCount(int(item->getInt("star")));
     auto star = starView_->frame();
