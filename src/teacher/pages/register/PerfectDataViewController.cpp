@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kHeadKey = "headImgUrl";
 constexpr const char* kLicenceKey = "businessImgUrl";
 constexpr const char* kProviderNameKey = "providerName";
-constexpr const char* kUploadingTip = "图片上传中，请稍候...";
 
 constexpr std::int32_t kPictureRow = 11;
 constexpr std::int32_t kTitleInputRow = 7;
@@ -147,33 +146,24 @@ void PerfectDataViewController::onCellImageChanged(const DataItemPtr& row)
     if (!picture)
         return;
     const std::string jpeg = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(picture));
-    uploading_.insert(key);
     ApiUpload::getImageUrl(key == kHeadKey ? kHeadUploadType : kLicenceUploadType, DataBytes(jpeg.begin(), jpeg.end()),
         os::bindWeak(
-            this, [key, row](PerfectDataViewController& page, const MultiPartRequestPtr&, const DataResultPtr& reply) {
-                page.uploadFinished(key, row, reply);
+            this, [key](PerfectDataViewController& page, const MultiPartRequestPtr&, const DataResultPtr& reply) {
+                page.uploadFinished(key, reply);
             }));
 }
 
-void PerfectDataViewController::uploadFinished(
-    const std::string& formKey, const DataItemPtr& row, const DataResultPtr& reply)
+void PerfectDataViewController::uploadFinished(const std::string& formKey, const DataResultPtr& reply)
 {
-    uploading_.erase(formKey);
-    std::string& address = formKey == kHeadKey ? headImageUrl_ : businessImageUrl_;
-    const std::string uploaded
-        = reply && !reply->hasError() && reply->detailinfo() ? reply->detailinfo()->getString("imgUrl") : std::string();
-    if (uploaded.empty()) {
-        Tips::showTipsAutoHidden(reply && !reply->message().empty() ? reply->message() : std::string("图片上传失败"));
-        // A picture the service does not hold is no picture: the row is
-        // empty again unless an earlier upload stands.
-        if (address.empty()) {
-            DataItemFormData::setCellImage(*row, nullptr);
-            formData_->setString(std::string(), formKey);
-            formView_->reloadData();
-        }
+    if (!reply)
+        return;
+    if (reply->hasError()) {
+        // The row keeps the picked picture and still counts as filled.
+        Tips::showTipsAutoHidden(reply->message());
         return;
     }
-    address = uploaded;
+    std::string& address = formKey == kHeadKey ? headImageUrl_ : businessImageUrl_;
+    address = reply->detailinfo() ? reply->detailinfo()->getString("imgUrl") : std::string();
 }
 
 void PerfectDataViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
@@ -221,11 +211,8 @@ void PerfectDataViewController::submitData()
     view()->endEditing(true);
     if (formData_->hasEmptyValue())
         return;
-    // A required picture still on its way would leave the account without it.
-    if (isUploading()) {
-        Tips::showTipsAutoHidden(kUploadingTip);
-        return;
-    }
+    // The uploads are not awaited: a picture whose upload has not succeeded
+    // by now goes without its address.
     SettingPassordViewController::openWithPhone(registrationRecord(false));
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 
 class FormData;
@@ -51,7 +50,6 @@ public:
     const std::string& headImageUrl() const { return headImageUrl_; }
     const std::string& businessImageUrl() const { return businessImageUrl_; }
     const std::string& providerId() const { return providerId_; }
-    bool isUploading() const { return !uploading_.empty(); }
 
 protected:
     void init() override;
@@ -62,7 +60,7 @@ private:
     // The registration record: the form's values, the phone, the role and
     // the skip flag, and after a filled-in profile the uploaded addresses.
     DataItemPtr registrationRecord(bool skipped) const;
-    void uploadFinished(const std::string& formKey, const DataItemPtr& row, const DataResultPtr& reply);
+    void uploadFinished(const std::string& formKey, const DataResultPtr& reply);
 
     std::int32_t roleId_ = 0;
     std::string phone_;
@@ -74,6 +72,4 @@ private:
     std::string headImageUrl_;
     std::string businessImageUrl_;
     std::string providerId_;
-    // The picture rows whose upload has not answered yet.
-    std::set<std::string> uploading_;
 };

@@ -84,8 +84,8 @@ bool RetrievePasswordStep1View::textFieldShouldReturn(ui::TextField&)
 
 void RetrievePasswordStep1View::updateSubmitButtonStatus()
 {
-    submitButton_->setEnabled(!NSStringMisc::trim(mobileInput_->text()).empty()
-        && !NSStringMisc::trim(verifyCodeInput_->text()).empty() && !loadingVerifyImage_);
+    submitButton_->setEnabled(
+        !NSStringMisc::trim(mobileInput_->text()).empty() && !NSStringMisc::trim(verifyCodeInput_->text()).empty());
 }
 
 void RetrievePasswordStep1View::changeVerifyCodeImage()

@@ -151,6 +151,23 @@ TEST_F(SettingsAboutTest, TheCacheRowShowsItsSizeAndClearingLeavesItInert)
     advance(2);
 }
 
+TEST_F(SettingsAboutTest, ACacheThatCouldNotBeClearedIsNotReportedCleared)
+{
+    signIn(kTeacherWangPhone);
+    auto pictures = WebImageManager::sharedManager()->cacheFolder();
+    // A file the picture cache does not own stays where it is and still counts.
+    os::file::makeDirectories(pictures + "/kept");
+    ASSERT_TRUE(os::file::writeAtomically(pictures + "/kept/b.png", std::string(300, 'x')));
+    auto page = open<SettingsViewController>();
+    tapRow(*page, "清除缓存");
+    answerConfirm(true);
+    advance(0.05);
+    EXPECT_EQ(shownTip(), SettingsViewController::kClearFailedTip);
+    EXPECT_GE(SettingsViewController::cacheSize(), 300);
+    EXPECT_FALSE(cell(*page, "清除缓存")->valueLabel()->text().empty()) << "the row still shows what is left";
+    advance(2);
+}
+
 TEST_F(SettingsAboutTest, ThePhoneRowAsksBeforeDiallingTheServiceNumber)
 {
     AppSettings::current().servicePhone = "400-111-2222";

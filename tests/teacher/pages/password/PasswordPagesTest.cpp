@@ -91,6 +91,15 @@ TEST_F(PasswordPagesTest, ChangePasswordReplacesTheTokenAndStoredPassword)
     EXPECT_EQ(UserInfo::userPass(), "qm123456");
     EXPECT_EQ(front<ChangePasswordViewController>(), page);
 
+    // A reply that claims success without the new session changes nothing stored.
+    const std::string token = UserInfo::userToken();
+    ASSERT_TRUE(tap(*page->submitButton()));
+    answer("user/changePassword", R"({"result":true,"message":"密码修改成功","detailinfo":{}})");
+    EXPECT_EQ(shownTip(), "服务器小弟开小差，返回数据格式不正确");
+    EXPECT_EQ(UserInfo::userPass(), "qm123456");
+    EXPECT_EQ(UserInfo::userToken(), token);
+    EXPECT_EQ(front<ChangePasswordViewController>(), page);
+
     ASSERT_TRUE(tap(*page->submitButton()));
     answer("user/changePassword",
         R"({"result":true,"message":"密码修改成功","detailinfo":{"userId":"7","userToken":"new-tok"}})");
@@ -226,6 +235,13 @@ TEST_F(PasswordPagesTest, AResetFromTheStartUpLoginPageTakesTheSessionThenOpensA
     auto sent = service().sent(ApiPath::user::resetPassword);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(ScriptedService::field(sent[0], "userToken"), "code-tok");
+    // A reply that claims success without a session logs nobody in; the page stays.
+    answer(ApiPath::user::resetPassword, R"({"result":true,"message":"密码修改成功","detailinfo":{}})");
+    EXPECT_FALSE(UserInfo::hasLogined());
+    EXPECT_EQ(front<ChangedPassowViewController>(), passwordPage);
+    ASSERT_TRUE(tap(*passwordPage->ensureBtton()));
+    sent = service().sent(ApiPath::user::resetPassword);
+    ASSERT_EQ(sent.size(), 2u);
     answer(ApiPath::user::resetPassword,
         R"({"result":true,"message":"密码修改成功","detailinfo":{"userId":"10003","userToken":"tok-10003","schoolId":"1"}})");
 

@@ -261,21 +261,25 @@ TEST_F(RegistrationWithIdentityTest, ProfileChecksUploadsAndSkip)
     EXPECT_NE(find(*alert, "请输入机构名称"), nullptr) << "no organisation picked";
     Tips::hiddenAllTips();
 
-    profile->onPickedProviderDict(DataItem::fromDictionary({ { "id", "8001" }, { "value", "童画美术工作室" } }));
-    ASSERT_TRUE(tap(*profile->nextButton()));
-    EXPECT_EQ(shownTip(), "图片上传中，请稍候...");
-    EXPECT_EQ(front<PerfectDataViewController>(), profile) << "the head picture is still on its way";
-
-    // A failed upload leaves the row empty, so the check asks for the picture again.
+    // A failed upload says why; the row still shows the picture and counts as filled.
     ScriptedService::answer(service().sent("upload/getImageUrl").back(),
         DataResult::fromJSONString(R"({"result":false,"hasError":true,"message":"上传失败"})"));
     EXPECT_EQ(shownTip(), "上传失败");
-    EXPECT_EQ(profile->formData()->getFormValue("headImgUrl"), "");
+    EXPECT_EQ(profile->formData()->getFormValue("headImgUrl"), "640x640");
+
+    // The uploads are not awaited: the record goes on without the address.
+    pickPicture(*profile, "headImgUrl");
+    profile->onPickedProviderDict(DataItem::fromDictionary({ { "id", "8001" }, { "value", "童画美术工作室" } }));
     ASSERT_TRUE(tap(*profile->nextButton()));
-    alert = UIConfirmView::currentConfirm();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_NE(find(*alert, "请上传自己的头像"), nullptr);
-    Tips::hiddenAllTips();
+    settle();
+    advance(kAnimationSeconds);
+    auto early = front<SettingPassordViewController>();
+    ASSERT_NE(early, nullptr);
+    EXPECT_FALSE(early->postItem()->hasKey("image"));
+    EXPECT_EQ(early->postItem()->getString("providerId"), "8001");
+    early->closeViewController();
+    advance(kAnimationSeconds);
+    ASSERT_EQ(front<PerfectDataViewController>(), profile);
 
     ASSERT_TRUE(tap(*profile->skipButton()));
     settle();
@@ -304,6 +308,15 @@ TEST_F(RegistrationWithIdentityTest, ProfileChecksUploadsAndSkip)
         EXPECT_EQ(shownTip(), c.tip);
     }
     EXPECT_TRUE(service().sent("user/registerUserInfo").empty());
+
+    // A reply that claims success without a session logs nobody in.
+    password->passwordField()->setText("secret99");
+    password->confirmField()->setText("secret99");
+    ASSERT_TRUE(tap(*password->confirmButton()));
+    answer("user/registerUserInfo", R"({"result":true,"message":"注册成功","detailinfo":{"nickName":"周老师"}})");
+    EXPECT_FALSE(UserInfo::hasLogined());
+    EXPECT_EQ(shownTip(), "服务器小弟开小差，返回数据格式不正确");
+    EXPECT_EQ(front<SettingPassordViewController>(), password) << "the page stays for another try";
 
     // Back from the password page finds the profile as it was.
     password->closeViewController();

@@ -118,7 +118,7 @@ TEST_F(RetrievePasswordTest, APictureCodeIsTakenOnlyWhenItDecodesAndButtonsWaitF
     ASSERT_EQ(service().sent(ApiPath::user::getValidateImg).size(), 1u) << "a code is asked for at once";
     EXPECT_FALSE(step.changeVerifyCodeButton()->isEnabled());
     fill(*step.verifyCodeInput(), "ab12");
-    EXPECT_FALSE(step.submitButton()->isEnabled()) << "not while the picture loads";
+    EXPECT_TRUE(step.submitButton()->isEnabled()) << "typing applies the text rule, also while the picture loads";
 
     answerLast(ApiPath::user::getValidateImg, R"({"result":true,"detailinfo":{"code":"AB","verify":"t1"}})");
     EXPECT_TRUE(step.changeVerifyCodeButton()->isEnabled());

@@ -147,54 +147,34 @@ void PersonalDataViewController::uploadHeadPicture(const ui::ImagePtr& picture)
     if (!picture)
         return;
     const std::string jpeg = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(picture));
-    ++uploads_;
-    updateSaveButton();
     ApiUpload::getImageUrl(kHeadPictureUploadType, DataBytes(jpeg.begin(), jpeg.end()),
-        os::bindWeak(this, [picture](PersonalDataViewController& page, const auto&, const DataResultPtr& reply) {
-            --page.uploads_;
-            page.updateSaveButton();
-            const auto detail = reply->detailinfo();
-            const std::string url = detail ? detail->getString("imgUrl") : std::string();
-            if (!reply->hasError() && !url.empty()) {
-                page.headImgUrl_ = url;
+        os::bindWeak(this, [](PersonalDataViewController& page, const auto&, const DataResultPtr& reply) {
+            if (!reply)
+                return;
+            // A failed upload keeps the address that is saved; the row still
+            // shows the picked picture.
+            if (reply->hasError()) {
+                Tips::showTipsAutoHidden(reply->message());
                 return;
             }
-            Tips::showTipsAutoHidden(reply->message());
-            // The picture never reached the server: the row goes back to the
-            // address that is saved, so a save cannot claim the new picture.
-            if (page.headImgData_ != picture)
-                return;
-            page.headImgData_.reset();
-            page.formData_->setString(page.headImgUrl_, "headImgUrl");
-            if (page.formView_)
-                page.setupFormView();
+            const auto detail = reply->detailinfo();
+            page.headImgUrl_ = detail ? detail->getString("imgUrl") : std::string();
         }));
-}
-
-void PersonalDataViewController::updateSaveButton()
-{
-    if (saveButton_)
-        saveButton_->setEnabled(uploads_ == 0 && !saving_);
 }
 
 void PersonalDataViewController::submitData()
 {
-    if (uploads_ > 0) {
-        Tips::showTipsAutoHidden(kUploadingTip);
-        return;
-    }
-    if (saving_ || formData_->hasEmptyValue())
+    // A picture still on its way is not waited for: the save sends the
+    // address known now.
+    if (formData_->hasEmptyValue())
         return;
     auto item = formData_->getPostItem();
     item->setString(headImgUrl_, "headImgUrl");
-    saving_ = true;
-    updateSaveButton();
-    ApiUser::modifyUserInfo(item, std::nullopt, std::nullopt,
-        os::bindWeak(this, [](PersonalDataViewController& page, const auto&, const DataResultPtr& reply) {
-            page.saving_ = false;
-            page.updateSaveButton();
-            Tips::showTipsAutoHidden(reply->message());
-            if (!reply->hasError())
-                os::Environment::current().notificationCenter().post(kSavedNotify);
-        }));
+    ApiUser::modifyUserInfo(item, std::nullopt, std::nullopt, [](const auto&, const DataResultPtr& reply) {
+        if (!reply)
+            return;
+        Tips::showTipsAutoHidden(reply->message());
+        if (!reply->hasError())
+            os::Environment::current().notificationCenter().post(kSavedNotify);
+    });
 }

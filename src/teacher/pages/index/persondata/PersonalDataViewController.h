@@ -28,7 +28,6 @@ class PersonalDataViewController : public BaseViewController,
 public:
     static constexpr const char* kSavedNotify = "ReFreshPersonalDataView";
     static constexpr std::int32_t kHeadPictureUploadType = 8;
-    static constexpr const char* kUploadingTip = "头像上传中，请稍候";
 
     ~PersonalDataViewController() override;
     std::string className() const override { return "PersonalDataViewController"; }
@@ -45,7 +44,6 @@ public:
     const std::string& headImgUrl() const { return headImgUrl_; }
     const ui::ImagePtr& headImgData() const { return headImgData_; }
     const std::shared_ptr<ui::BarButtonItem>& saveButton() const { return saveButton_; }
-    bool isUploading() const { return uploads_ > 0; }
 
 protected:
     void init() override;
@@ -54,7 +52,6 @@ protected:
 private:
     void setupFormView();
     void uploadHeadPicture(const ui::ImagePtr& picture);
-    void updateSaveButton();
 
     std::shared_ptr<FormData> formData_;
     std::shared_ptr<FormView> formView_;
@@ -64,6 +61,4 @@ private:
     DataResultPtr dataResult_;
     std::string headImgUrl_;
     ui::ImagePtr headImgData_;
-    int uploads_ = 0;
-    bool saving_ = false;
 };

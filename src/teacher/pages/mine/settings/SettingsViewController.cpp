@@ -134,7 +134,6 @@ void SettingsViewController::cleanDbCache()
 {
     AppCoreInfo::clearDbCacheData();
     auto manager = WebImageManager::sharedManager();
-    manager->clearMemory();
     manager->clearDisk();
     // Clearing reports nothing itself: what is left tells whether it worked.
     const bool cleared = AppCoreInfo::getDbCacheSize() == 0 && settingsFolderBytes(manager->cacheFolder()) == 0;
