@@ -337,6 +337,25 @@ TEST_F(FeedbackPagesTest, RepliesPraiseAndDeletionAgainstTheService)
     advance(2);
 }
 
+TEST_F(FeedbackPagesTest, TheReplyListAsksForNoSecondPageOfTheSameReplies)
+{
+    signIn(kTeacherWangPhone);
+    // The operation takes no page number; a count larger than the rows sent
+    // must not make the list ask again for the same replies.
+    service().reply(ApiPath::user::getNewFeedbackPushList, R"({"result":true,"totalcount":12,"items":[
+        {"feedBackId":"9012","nickName":"李妈妈","content":"谢谢老师"},
+        {"feedBackId":"9012","nickName":"张爸爸","content":"赞"}]})");
+    auto replies = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<FeedbackMessageViewController>(); });
+    ASSERT_TRUE(waitFor([&] { return rowsOf(*replies->listView()) == 2; }, 5));
+    auto section = replies->listView()->dataOfSection(0);
+    EXPECT_FALSE(section->hasNextPage());
+    section->loadDataforNextPage();
+    settle();
+    EXPECT_EQ(service().sent(ApiPath::user::getNewFeedbackPushList).size(), 1u);
+    EXPECT_EQ(rowsOf(*replies->listView()), 2u);
+}
+
 TEST_F(FeedbackPagesTest, MyFeedbackListsOnlyMyPostsAndLeavesTheMarker)
 {
     useStandin();

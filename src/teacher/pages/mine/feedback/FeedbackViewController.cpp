@@ -194,11 +194,7 @@ void FeedbackViewController::showTips(const DataItemPtr& record)
     }
     tipsLabel_->setText(record->getString("content"));
     tipsLabel_->sizeToFit();
-    // The text stops short of the arrow.
     auto frame = tipsLabel_->frame();
-    const double limit = kFeedbackPillWidth - 20 - frame.origin.x;
-    if (frame.size.width > limit)
-        frame.size.width = limit;
     frame.origin.y = (kFeedbackPillHeight - frame.size.height) / 2;
     tipsLabel_->setFrame(frame);
     if (listView_)
