@@ -1,4 +1,6 @@
 #include "shared/view/BaseImageView.h"
+#include "shared/view/RecipeGridCell.h"
+#include "shared/view/RecipeGridView.h"
 #include "shared/view/JigsawView.h"
 #include "shared/view/LittleVideoView.h"
 #include "shared/view/NiceImageView.h"
@@ -10,9 +12,12 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/external/FSImageViewer/FSImageSource.h"
+#include "kit/external/WebImageManager.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "shared/image/ImageCommon.h"
 #include "shared/image/ImageMine.h"
+#include "support/LoopbackServer.h"
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 
@@ -245,6 +250,23 @@ TEST_F(PictureGridsTest, JigsawViewTapOpensTheViewerAtThePicture)
     viewer->closeViewController();
     settle();
     advance(kAnimationSeconds);
+}
+
+TEST_F(PictureGridsTest, AReusedRecipeTileDropsThePictureItsLastRecordAskedFor)
+{
+    testing_support::LoopbackServer server;
+    server.server().Get("/a.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(*ui::Image::filled(ui::Color::red(), { 40, 40 })->pngData(), "image/png");
+    });
+    server.start();
+    auto grid = RecipeGridView::create();
+    auto tile = std::make_shared<RecipeGridCell>();
+    tile->gridViewBindCellData(*grid, DataItem::fromDictionary({ { "imgUrl", server.url("/a.png") } }), 0);
+    // Reused for a record without a picture before the first one arrived.
+    tile->gridViewBindCellData(*grid, DataItem::fromDictionary({ { "imgUrl", "" } }), 1);
+    ASSERT_TRUE(waitFor([] { return WebImageManager::sharedManager()->pendingCount() == 0; }, 5));
+    settle();
+    EXPECT_EQ(tile->recipeImg()->image(), ImageCommon::placeholder_square());
 }
 
 } // namespace
