@@ -167,8 +167,8 @@ TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePas
     profile->formData()->setString(std::string("苏老师"), "nickName");
     profile->formData()->setString(std::string("青苗课后托管"), "providerName");
     profile->formData()->setString(std::string("小学生课后托管和作业辅导"), "desc");
-    ASSERT_TRUE(waitFor([&] { return !profile->isUploading(); }));
-    EXPECT_FALSE(profile->headImageUrl().empty());
+    // The teacher waits for the picture to arrive before going on.
+    ASSERT_TRUE(waitFor([&] { return !profile->headImageUrl().empty(); }));
     ASSERT_TRUE(tap(*profile->nextButton()));
 
     // The password: the account is made and the new teacher, who belongs to

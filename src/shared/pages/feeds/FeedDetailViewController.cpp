@@ -173,6 +173,15 @@ void FeedDetailViewController::refreshDetailData()
                 page->refrashCommentListView_ = false;
             }
             page->fillHeader(reply->detailinfo());
+            // The server's record may make the header taller or shorter than
+            // the record it first showed: the comments follow it, rather than
+            // covering its pictures and bar.
+            const double newBottom = page->header_->frame().maxY();
+            if (newBottom != headerBottom) {
+                const ui::Rect list = page->commentList_->frame();
+                page->commentList_->setFrame({ list.x(), newBottom, list.width(), list.height() });
+                page->updateContentSize();
+            }
         });
 }
 

@@ -25,6 +25,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Slider.h"

@@ -11,6 +11,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/util/StringLinesUtil.h"
+#include "shared/view/RecipeButtonView.h"
 #include "shared/view/RecipeGridView.h"
 #include "shared/view/ShareNiceCommentButtonView.h"
 

@@ -88,6 +88,8 @@ TEST_F(DynamicFeedsFlowTest, PraiseAndCommentInTheDetailShowInTheListRow)
     EXPECT_EQ(record->getInt("praiseCount"), praises + 1);
     EXPECT_TRUE(record->getBool("praiseStatus"));
     EXPECT_EQ(record->getInt("commentCount"), comments + 1);
+    // The row shows what the detail wrote the next time its list draws it.
+    list->reloadData();
     auto row = rowOf(*list, record);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->buttonView()->addnice()->text(), std::to_string(praises + 1));
