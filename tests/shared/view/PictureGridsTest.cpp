@@ -1,9 +1,9 @@
 #include "shared/view/BaseImageView.h"
-#include "shared/view/RecipeGridCell.h"
-#include "shared/view/RecipeGridView.h"
 #include "shared/view/JigsawView.h"
 #include "shared/view/LittleVideoView.h"
 #include "shared/view/NiceImageView.h"
+#include "shared/view/RecipeGridCell.h"
+#include "shared/view/RecipeGridView.h"
 
 #include "kit/app/AppControllers.h"
 #include "shared/pages/chat/ChatVideoViewController.h"
