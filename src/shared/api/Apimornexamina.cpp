@@ -71,22 +71,15 @@ DataSilentLoaderPtr Apimornexamina::qrcodeLeaveSchool(const ApiText& qrCode, Api
 }
 
 // The date goes to the day's tally, not to the server. The child is counted
-// once the server has taken the check, so a refused or lost check is not.
+// before the request leaves: the tally counts what this device sent.
 DataSilentLoaderPtr Apimornexamina::updateMornByHealth(const ApiText& studentId, const ApiText& classId,
     const ApiText& schoolId, const ApiText& date, std::int32_t status, const ApiText& remark, ApiCallback callback)
 {
-    std::string studentNo = schoolId.value_or("") + classId.value_or("") + studentId.value_or("");
-    auto countThenDeliver = [status, studentNo = std::move(studentNo), date, callback = std::move(callback)](
-                                const DataSilentLoaderPtr& loader, const DataResultPtr& result) {
-        if (result && !result->hasError())
-            saveStatistic(status, studentNo, date);
-        if (callback)
-            callback(loader, result);
-    };
+    saveStatistic(status, schoolId.value_or("") + classId.value_or("") + studentId.value_or(""), date);
     return ApiRequest::post(ApiPath::mornexamina::updateMornByHealth,
         { pair, { "status", status }, { "remark", remark }, { "classId", classId }, { "schoolId", schoolId },
             { "studentId", studentId } },
-        std::move(countThenDeliver));
+        std::move(callback));
 }
 
 DataSilentLoaderPtr Apimornexamina::updateMornInfoTag(const ApiText& classId, const ApiText& schoolId,

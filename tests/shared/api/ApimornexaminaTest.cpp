@@ -107,14 +107,14 @@ TEST_F(ApimornexaminaTest, AStoredTextThatIsNotATallyReadsEmpty)
     EXPECT_EQ(counts(Apimornexamina::getStatistic("d")), (Counts { 1, 1, 0, 0, 0 }));
 }
 
-TEST_F(ApimornexaminaTest, ACheckCountsOnceTheServerHasTakenIt)
+TEST_F(ApimornexaminaTest, ACheckCountsBeforeItLeavesWhateverTheReply)
 {
     int delivered = 0;
     auto callback = [&delivered](const DataSilentLoaderPtr&, const DataResultPtr&) { ++delivered; };
     Apimornexamina::updateMornByHealth("k1", "C1", "S1", "2026-12-14", 2, "", callback);
     Apimornexamina::updateMornByHealth("k2", "C1", "S1", "2026-12-14", 4, "", callback);
     ASSERT_EQ(sender_->sent().size(), 2u);
-    EXPECT_EQ(counts(Apimornexamina::getStatistic("2026-12-14")), (Counts { 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(counts(Apimornexamina::getStatistic("2026-12-14")), (Counts { 2, 0, 1, 0, 1 }));
 
     ScriptedService::answer(sender_->sent()[0], DataResult::fromJSONString(R"({"result":true})"));
     auto refused = DataResult::fromJSONString(R"({"result":false,"message":"no"})");
@@ -122,8 +122,8 @@ TEST_F(ApimornexaminaTest, ACheckCountsOnceTheServerHasTakenIt)
 
     EXPECT_EQ(delivered, 2);
     auto tally = Apimornexamina::getStatistic("2026-12-14");
-    EXPECT_EQ(counts(tally), (Counts { 1, 0, 1, 0, 0 }));
-    EXPECT_EQ(list(tally, "allStatusArr"), Texts { "S1C1k1" });
+    EXPECT_EQ(counts(tally), (Counts { 2, 0, 1, 0, 1 }));
+    EXPECT_EQ(list(tally, "allStatusArr"), (Texts { "S1C1k1", "S1C1k2" }));
 }
 
 } // namespace

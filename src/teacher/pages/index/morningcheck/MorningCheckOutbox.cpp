@@ -1,5 +1,7 @@
 #include "MorningCheckOutbox.h"
 
+#include "MorningCheckStatus.h"
+
 #include "kit/data/model/DataResult.h"
 #include "kit/db/DataSQLiteDB.h"
 #include "platform/os/Environment.h"
@@ -262,8 +264,11 @@ void MorningCheckOutbox::sendAll(std::function<void(int, int)> done)
 {
     std::vector<std::int64_t> keys;
     const std::string userId = UserInfo::userId();
+    // The status change names no day: the service puts it on the day it
+    // arrives, so a check of another day is not sent again.
+    const std::string today = MorningCheckStatus::today();
     for (const auto& entry : entries_) {
-        if (!entry.sending && entry.check.userId == userId)
+        if (!entry.sending && entry.check.userId == userId && entry.check.dateStr == today)
             keys.push_back(entry.check.key);
     }
     sendNext(std::move(keys), 0, 0, std::move(done));

@@ -175,6 +175,21 @@ TEST_F(BillViewControllerTest, AFailedMealDoesNotStopTheOthersAndIsOfferedAgain)
     advance(3);
 }
 
+// A refused meal whose reply carries no message must not end the chain with
+// "保存成功".
+TEST_F(BillViewControllerTest, ARefusalWithoutAMessageIsNotReportedAsSaved)
+{
+    page = openMeals();
+    toggle(*page, 0, 3); // breakfast: 5004 had it
+    service().reply(kFood, R"({"result":false,"hasError":true})");
+    confirm();
+    settle();
+    ASSERT_EQ(service().sent(kFood).size(), 1u);
+    EXPECT_EQ(testing_support::shownTip(), "保存失败");
+    EXPECT_EQ(page->originOf(0).at("5004"), 0);
+    advance(3);
+}
+
 TEST_F(BillViewControllerTest, AClassTooBigForTheListGrowsItsRow)
 {
     std::string items;

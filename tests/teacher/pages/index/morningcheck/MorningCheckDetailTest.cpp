@@ -6,10 +6,14 @@
 #include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
 #include "teacher/pages/index/morningcheck/detail/MorningCheckCard.h"
 #include "teacher/pages/index/morningcheck/detail/MorningCheckDetailViewController.h"
+#include "teacher/pages/index/morningcheck/detail/dose/DoseViewController.h"
+#include "teacher/pages/index/morningcheck/detail/dose/ShootMedicineViewController.h"
+#include "teacher/pages/index/morningcheck/detail/medicine/MedicineListViewController.h"
 #include "teacher/pages/index/morningcheck/view/MorningCheckResultView.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/tips/Tips.h"
 #include "platform/media/FrameSourceCamera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -201,7 +205,7 @@ TEST_F(MorningCheckDetailTest, AFailedSubmitKeepsTheCheckAndCanBeSentAgainWithou
     EXPECT_EQ(testing_support::shownTip(), "服务器繁忙，晨检记录已保留，请重新提交");
     ASSERT_EQ(MorningCheckOutbox::shared()->pending().size(), 1u);
     EXPECT_EQ(MorningCheckOutbox::shared()->pending()[0].remark, std::optional<std::string>("疑似传染病源"));
-    EXPECT_EQ(tally("Total"), 0);
+    EXPECT_EQ(tally("Total"), 1); // counted when it left, whatever the reply
     // The petals are back for another try.
     EXPECT_FALSE(page->btnReject()->isHidden());
 
@@ -223,6 +227,67 @@ TEST_F(MorningCheckDetailTest, ATapWhileSendingSendsNothingMore)
     page->onHealth();
     page->updateStatus(3, std::string("心情不好"));
     EXPECT_EQ(service().sent(kUpdate).size(), 1u);
+}
+
+// The entrust list's decisions when the service refuses them: an acceptance
+// stays silent, a refusal shows the service's word; the page stays either way,
+// and a second tap while one is in flight sends nothing more.
+TEST_F(MorningCheckDetailTest, TheEntrustListsFailedDecisionsLeaveThePageOpen)
+{
+    const std::pair<const char*, const char*> cases[] = { { "接受委托", "" }, { "拒收劝回", "服务器繁忙" } };
+    for (const auto& [title, tip] : cases) {
+        SCOPED_TRACE(title);
+        service().reply(kUpdate, R"({"result":false,"hasError":true,"message":"服务器繁忙"})");
+        Tips::hiddenAllTips();
+        auto scanner = openWith(
+            [] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
+        auto record = signInReply()->detailinfo();
+        auto page = openWith([&] { return MedicineListViewController::showDMedicineListViewController(record, false); });
+        ASSERT_TRUE(page);
+        const auto before = service().sent(kUpdate).size();
+        auto button = ui::testing::find<ui::Button>(*page->buttonView(), title);
+        ASSERT_TRUE(ui::testing::tap(*button));
+        ASSERT_TRUE(ui::testing::tap(*button));
+        settle();
+        EXPECT_EQ(service().sent(kUpdate).size(), before + 1);
+        EXPECT_EQ(testing_support::shownTip(), tip);
+        EXPECT_EQ(navigation()->topViewController(), page);
+        service().unscript(kUpdate);
+        page->closeViewController(false);
+        scanner->closeViewController(false);
+        settle();
+    }
+}
+
+// A medicine record the service did not keep is not handed to the dose page,
+// which would otherwise confirm the dose without its photos stored.
+TEST_F(MorningCheckDetailTest, AMedicineRecordTheServiceRefusedIsNotHandedOn)
+{
+    struct Receiver : ShootMedicineDelegate {
+        void onShootMedicine(const DataItemArrayPtr&) override { ++handed; }
+        int handed = 0;
+    };
+    auto receiver = std::make_shared<Receiver>();
+    service().reply("mornexamina/saveMedRecordByHealth", R"({"result":false,"hasError":true,"message":"保存失败了"})");
+    auto record = signInReply()->detailinfo();
+    auto shoot = openWith([&] {
+        return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(receiver), record);
+    });
+    auto photo = DataItem::create();
+    photo->setString("http://127.0.0.1/m1.jpg", "imgUrl");
+    shoot->items()->addObject(photo);
+    shoot->onOK();
+    settle();
+    ASSERT_EQ(service().sent("mornexamina/saveMedRecordByHealth").size(), 1u);
+    EXPECT_EQ(receiver->handed, 0);
+    EXPECT_EQ(testing_support::shownTip(), "保存失败了");
+    EXPECT_EQ(navigation()->topViewController(), shoot);
+
+    service().unscript("mornexamina/saveMedRecordByHealth");
+    service().reply("mornexamina/saveMedRecordByHealth", R"({"result":true})");
+    shoot->onOK();
+    settle();
+    EXPECT_EQ(receiver->handed, 1);
 }
 
 TEST_F(MorningCheckDetailTest, ACountThatDoesNotStartAboveZeroWaitsForTheWorker)

@@ -44,14 +44,14 @@ protected:
         c.schoolId = "3001";
         c.classId = "3101";
         c.studentId = studentId;
-        c.dateStr = "2026-12-14";
+        c.dateStr = MorningCheckStatus::today(); // the day the outbox sends again
         c.status = status;
         c.remark = std::move(remark);
         c.studentName = "林小雨";
         return c;
     }
 
-    int tallyTotal() { return Apimornexamina::getStatistic(std::string("2026-12-14"))->getInt("Total"); }
+    int tallyTotal() { return Apimornexamina::getStatistic(MorningCheckStatus::today())->getInt("Total"); }
 
     std::string path;
 };
@@ -70,7 +70,7 @@ TEST_F(MorningCheckOutboxTest, KeepsACheckUntilTheServiceTookItAndCountsItOnce)
     EXPECT_TRUE(reply->hasError());
     ASSERT_EQ(outbox->pending().size(), 1u);
     EXPECT_EQ(outbox->pending()[0].lastError, "网络繁忙");
-    EXPECT_EQ(tallyTotal(), 0);
+    EXPECT_EQ(tallyTotal(), 1); // counted as it left
 
     service().unscript(kUpdate);
     service().reply(kUpdate, R"({"result":true})");
@@ -79,7 +79,7 @@ TEST_F(MorningCheckOutboxTest, KeepsACheckUntilTheServiceTookItAndCountsItOnce)
     ASSERT_TRUE(waitFor([&] { return reply != nullptr; }));
     EXPECT_TRUE(outbox->pending().empty());
     EXPECT_EQ(tallyTotal(), 1);
-    EXPECT_EQ(Apimornexamina::getStatistic(std::string("2026-12-14"))->getInt("Remind"), 1);
+    EXPECT_EQ(Apimornexamina::getStatistic(MorningCheckStatus::today())->getInt("Remind"), 1);
 
     auto sent = service().sent(kUpdate);
     ASSERT_EQ(sent.size(), 2u);
@@ -159,6 +159,24 @@ TEST_F(MorningCheckOutboxTest, SendsOnlyTheSignedInWorkersChecks)
     ASSERT_TRUE(waitFor([&] { return done; }));
     ASSERT_EQ(outbox->pending().size(), 1u);
     EXPECT_EQ(outbox->pending()[0].userId, "someone-else");
+}
+
+TEST_F(MorningCheckOutboxTest, AKeptCheckOfAnotherDayIsNotSentAgain)
+{
+    auto outbox = openOutbox();
+    auto yesterday = check("41", MorningCheckStatus::SendBack, "感冒症状严重");
+    yesterday.dateStr = "2000-01-01";
+    outbox->add(yesterday);
+    outbox->add(check("42", MorningCheckStatus::Healthy));
+    service().reply(kUpdate, R"({"result":true})");
+    std::optional<std::pair<int, int>> result;
+    outbox->sendAll([&](int sent, int failed) { result = { sent, failed }; });
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, std::make_pair(1, 0));
+    ASSERT_EQ(service().sent(kUpdate).size(), 1u);
+    EXPECT_EQ(field(service().sent(kUpdate)[0], "studentId"), "42");
+    // Today's tally is not replaced by the other day's.
+    EXPECT_EQ(tallyTotal(), 1);
 }
 
 TEST_F(MorningCheckOutboxTest, ALockedFileKeepsTheCheckInMemoryWithAClearMessage)

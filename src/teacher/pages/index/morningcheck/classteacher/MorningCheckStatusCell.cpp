@@ -303,25 +303,28 @@ void MorningCheckStatusCell::toggleMark(const char* key, const char* tag, const 
         return;
     const std::string keyText = key;
     const std::string tagText = tag;
-    Tips::showConfirm(question, os::bindWeak(this, [record, keyText, tagText](MorningCheckStatusCell& self) {
-        // The row may show another child by now: the mark belongs to the record asked about.
-        if (self.detail() != record)
-            return;
-        const std::string value = record->getString(keyText) == "1" ? "0" : "1";
+    // The mark is read as the question is asked and goes to that child's record.
+    const std::string value = record->getString(keyText) == "1" ? "0" : "1";
+    Tips::showConfirm(question, os::bindWeak(this, [record, keyText, tagText, value](MorningCheckStatusCell& self) {
         record->setString(value, keyText);
-        (keyText == "lateTag" ? self.lateTag_ : self.leaveEarlyTag_) = value;
-        self.paintMarks();
+        if (self.detail() == record) {
+            (keyText == "lateTag" ? self.lateTag_ : self.leaveEarlyTag_) = value;
+            self.paintMarks();
+        }
         if (auto list = self.listView())
             list->reloadData();
-        self.submitDataforLeaveClick(tagText, value);
+        self.submitMark(record, tagText, value);
     }));
 }
 
 void MorningCheckStatusCell::submitDataforLeaveClick(const std::string& tag, const std::string& type)
 {
-    DataItemPtr record = detail();
-    if (!record)
-        return;
+    if (DataItemPtr record = detail())
+        submitMark(record, tag, type);
+}
+
+void MorningCheckStatusCell::submitMark(const DataItemPtr& record, const std::string& tag, const std::string& type)
+{
     const std::string key = tag == "1" ? "lateTag" : "leaveEarlyTag";
     const std::string previous = type == "1" ? "0" : "1";
     std::weak_ptr<ListView> list = listView();

@@ -69,6 +69,7 @@ private:
     // Flips one mark on the record and the row, then saves it; a refused
     // save puts the previous mark back and says why.
     void toggleMark(const char* key, const char* tag, const std::string& question);
+    void submitMark(const DataItemPtr& record, const std::string& tag, const std::string& type);
     void paintMarks();
     std::shared_ptr<ui::ImageView> linkView(void (MorningCheckStatusCell::*action)());
     void openProfile(const std::string& userId, const ui::Label& label);

@@ -169,43 +169,19 @@ void TeacherCheckDetailViewController::loadMorningCheckData()
 
 void TeacherCheckDetailViewController::onReply(const DataResultPtr& result)
 {
-    if (!result || result->hasError()) {
-        // A later failure keeps what the board shows; the first one says why
-        // and offers another try instead of loading for ever.
-        if (!loaded_)
-            showLoadFailure(result);
+    // A failed load changes nothing: the first leaves the loading row, a
+    // later one what the board showed.
+    if (!result || result->hasError())
         return;
-    }
-    loaded_ = true;
     const auto& info = *result->detailinfo();
     twoTitle_->setSubTitle(info.getString("dataStr") + " " + info.getString("weekDay"));
     reGroupListViewData(result);
     processDetailData(result);
 }
 
-void TeacherCheckDetailViewController::showLoadFailure(const DataResultPtr& result)
-{
-    auto section = listView_->dataOfSection(0);
-    if (!section)
-        return;
-    const std::string message = result ? result->message() : std::string();
-    section->listData()->setMessage(message.empty() ? "加载失败，点击重试" : message);
-    section->listData()->setHasError(true);
-    section->setIsLoadDataOK(false);
-    section->setSectionStatus(SectionDataStatusLoaded);
-    listView_->reloadData();
-}
-
 bool TeacherCheckDetailViewController::loadData(ListView&, ui::IndexPath)
 {
-    if (loaded_)
-        return true;
-    if (auto section = listView_->dataOfSection(0)) {
-        section->setSectionStatus(SectionDataStatusLoading);
-        section->setIsLoadDataOK(true);
-        listView_->reloadData();
-    }
-    loadMorningCheckData();
+    // The board loads by itself; its rows ask for nothing.
     return true;
 }
 
@@ -405,9 +381,7 @@ void TeacherCheckDetailViewController::onClick()
                 auto page = weak.lock();
                 if (!page)
                     return;
-                const std::string message = result ? result->message() : std::string();
-                if (!message.empty())
-                    Tips::showTipsAutoHidden(message);
+                Tips::showTipsAutoHidden(result ? result->message() : std::string());
                 page->loadMorningCheckData();
             });
     });

@@ -69,8 +69,7 @@ public:
     DataItemPtr movedChildren();
     void closeViewController(bool animated = true) override;
 
-    // ListViewDelegate: the board has no list loader of its own; a tap on the
-    // error row loads the board again.
+    // ListViewDelegate: the board has no list loader of its own.
     bool loadData(ListView& listView, ui::IndexPath indexPath) override;
 
     const std::string& classId() const { return classId_; }
@@ -91,7 +90,6 @@ protected:
 
 private:
     void onReply(const DataResultPtr& result);
-    void showLoadFailure(const DataResultPtr& result);
     void stopStrip();
     std::string stripText() const;
 
@@ -107,7 +105,6 @@ private:
     std::string leaveCount_;
     std::string healthCount_;
     std::int64_t num_ = 0;
-    bool loaded_ = false;
     std::shared_ptr<os::Timer> timer_;
     std::shared_ptr<ui::Label> label_;
     std::shared_ptr<ui::View> stripView_;

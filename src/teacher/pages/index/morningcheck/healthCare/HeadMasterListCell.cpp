@@ -123,11 +123,7 @@ void HeadMasterListCell::addLegend(
     square->setBackgroundColor(chartColour(squareColour));
     pieView_->addSubview(square);
     auto text = ViewUtil::labelBlack(10);
-    // Fifty wide would pass the chart's right edge by five: the text ends at the edge and shrinks to fit.
-    const double left = width - 60 + 10 + 5;
-    text->setFrame({ left, top, std::min(50.0, width - left), 10 });
-    text->setAdjustsFontSizeToFitWidth(true);
-    text->setMinimumScaleFactor(0.5);
+    text->setFrame({ width - 60 + 10 + 5, top, 50, 10 });
     // A position the service sent no entry for shows its label alone.
     const std::string rate = std::size_t(position) < rates.size() ? rates[std::size_t(position)] : std::string();
     text->setText(label + rate);

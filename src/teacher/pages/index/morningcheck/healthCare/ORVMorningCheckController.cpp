@@ -43,24 +43,21 @@ void ORVMorningCheckController::viewDidLoad()
         os::bindWeak(this, [](ORVMorningCheckController& self) { self.statusBtnClick(); }));
     bottomView_->addSubview(statusButton_);
     v->addSubview(bottomView_);
+    loadCheckData();
 }
 
 void ORVMorningCheckController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    // Loaded each time the page comes up (a check page over it may have
-    // changed a child); one load at a time.
+    // Loaded again each time the page comes up: a check page over it may have
+    // changed a child.
     loadCheckData();
 }
 
 void ORVMorningCheckController::loadCheckData()
 {
-    if (loading_)
-        return;
-    loading_ = true;
     Apimorncheck::getTodayMornInfo(os::bindWeak(
         this, [](ORVMorningCheckController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            self.loading_ = false;
             if (!result || result->hasError())
                 return;
             auto detail = result->detailinfo();

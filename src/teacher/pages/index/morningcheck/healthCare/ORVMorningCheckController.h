@@ -41,5 +41,4 @@ private:
     std::shared_ptr<ui::Button> statusButton_;
     DataItemArrayPtr items_;
     std::string qrCode_;
-    bool loading_ = false;
 };

@@ -62,9 +62,7 @@ std::pair<std::string, std::string> ORVMorningCheckGirdViewCell::colourAndLabel(
     case MorningCheckStatus::Observe:
         return { "#12cbbc", "观察" };
     default:
-        // Sent home shows as such; a child on leave or not arrived keeps
-        // its own word rather than reading as sent home.
-        return { "#2baaf9", MorningCheckStatus::label(status) };
+        return { "#2baaf9", "劝回" };
     }
 }
 
@@ -89,7 +87,7 @@ void ORVMorningCheckGirdViewCell::gridView(ORVMorningCheckGirdView&, const DataI
     name_->setText(item.getString("studentName"));
     name_->setFrame({ 10, imgIcon_->frame().maxY() + 5, nameWidth, 0 });
     auto fitted = name_->sizeThatFits({ nameWidth, 1000 });
-    name_->setFrame({ 10, imgIcon_->frame().maxY() + 5, std::min(nameWidth, fitted.width), fitted.height });
+    name_->setFrame({ 10, imgIcon_->frame().maxY() + 5, nameWidth, fitted.height });
 
     checkResult_->setTextColor(ui::Color::white());
     checkResult_->setText(label);

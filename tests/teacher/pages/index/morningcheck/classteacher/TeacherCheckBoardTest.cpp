@@ -235,20 +235,21 @@ TEST_F(TeacherCheckBoardTest, IdsThatAreNotNumbersAreLeftOut)
     EXPECT_EQ(numbers(moved->getDataItemArray("health")), (std::vector<std::int64_t> { 5001, 9007199254740993 }));
 }
 
-TEST_F(TeacherCheckBoardTest, AFailedFirstLoadOffersAnotherTry)
+TEST_F(TeacherCheckBoardTest, AFailedLoadChangesNothing)
 {
     service().reply(kInfo, R"({"result":false,"hasError":true,"message":"网络不给力"})");
     auto page = openBoard();
     auto section = page->listView()->dataOfSection(0);
     ASSERT_TRUE(section);
-    EXPECT_FALSE(section->isLoadDataOK());
-    EXPECT_EQ(section->sectionStatus(), SectionDataStatusLoaded);
+    // The first failure leaves the loading row and the strip's first text; no tip.
+    EXPECT_EQ(section->sectionStatus(), SectionDataStatusLoading);
     EXPECT_EQ(page->stripLabel()->text(), "劝回:--人, 给药:--人, 未到:--人, 观察:--人, 请假:--人,健康:--人");
+    EXPECT_EQ(testing_support::shownTip(), "");
+
     service().unscript(kInfo);
     service().reply(kInfo, info(eightChildren(), ""));
-    page->listView()->didSelectRowAtIndexPath(*page->listView(), { 0, 0 });
+    page->loadMorningCheckData();
     settle();
-    EXPECT_EQ(service().sent(kInfo).size(), 2u);
     EXPECT_EQ(page->listView()->dataOfSectionCount(), 6);
 
     // A later failure keeps the board as it was.

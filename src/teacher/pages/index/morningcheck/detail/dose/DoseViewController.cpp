@@ -120,9 +120,6 @@ void DoseViewController::onOK()
         Tips::showTipsAutoHidden("请拍摄药品");
         return;
     }
-    if (sending_)
-        return;
-    sending_ = true;
     Tips::showTips("保存中...");
     MorningCheck check;
     check.userId = UserInfo::userId();
@@ -140,7 +137,6 @@ void DoseViewController::onOK()
         auto self = weak.lock();
         if (!self)
             return;
-        self->sending_ = false;
         // A check the service did not take stays in the outbox and goes out
         // again when the scanner comes up.
         if (!result || result->hasError())

@@ -57,5 +57,4 @@ private:
     std::shared_ptr<MorningCheckCard> checkCard_;
     std::shared_ptr<ListView> list_;
     std::shared_ptr<SectionData> section_;
-    bool sending_ = false;
 };

@@ -101,8 +101,8 @@ void ShootMedicineViewController::didTakePicture(ui::ImagePtr picture)
 {
     if (!picture)
         return;
-    // A shot still uploading holds its slot, so no more than nine are kept.
-    if (int(items_->size()) + uploading_ >= kMaxPhotos) {
+    // Shots still uploading count once their uploads finish.
+    if (int(items_->size()) >= kMaxPhotos) {
         Tips::showTipsAutoHidden("已拍满9张");
         return;
     }
@@ -114,7 +114,7 @@ void ShootMedicineViewController::didTakePicture(ui::ImagePtr picture)
             this, [jpeg](ShootMedicineViewController& self, const MultiPartRequestPtr&, const DataResultPtr& result) {
                 --self.uploading_;
                 if (!result || result->hasError()) {
-                    Tips::showTipsAutoHidden(result && !result->message().empty() ? result->message() : "上传失败");
+                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
                     return;
                 }
                 Tips::hiddenAllTips();

@@ -131,9 +131,9 @@ void MedicineListViewController::decide(int status)
     outbox->send(key, os::bindWeak(this, [status](MedicineListViewController& self, const DataResultPtr& result) {
         self.sending_ = false;
         const bool ok = result && !result->hasError();
-        // A refusal always shows the service's word; a failed acceptance
-        // shows it too, so the worker knows the check waits in the outbox.
-        if (result && (status == MorningCheckStatus::RefusedSentBack || !ok))
+        // A refusal shows the service's word whatever it is; an acceptance
+        // shows nothing, and a failed one leaves the page as it was.
+        if (result && status == MorningCheckStatus::RefusedSentBack)
             Tips::showTipsAutoHidden(result->message());
         if (ok) {
             if (auto nav = self.navigationController())
