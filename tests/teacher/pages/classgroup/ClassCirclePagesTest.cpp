@@ -110,6 +110,32 @@ TEST_F(ClassCirclePagesTest, TheDetailFetchesByMsgIdOrIdAndShowsThePostWithoutAL
     advance(2);
 }
 
+// The detail page closes for the deletion of its own post only: another
+// post deleted on a page over it (one member's posts) must not pop that page.
+TEST_F(ClassCirclePagesTest, TheDetailClosesForItsOwnPostOnly)
+{
+    service().reply(kInfo, std::string(R"({"result":true,"detailinfo":)") + postJson("8012") + "}");
+    auto detail = openWith([] {
+        return CircleMessageDetailViewController::openCircleMessageDetailView(
+            DataItem::fromDictionary({ { "id", "8012" } }));
+    });
+    settle();
+    auto above = openWith([] { return BaseViewController::showBaseViewController<BaseViewController>(); });
+    settle();
+    advance(1);
+    auto& centre = os::Environment::current().notificationCenter();
+    centre.post(CircleMessageCell::kDeleteNotify, nullptr, DataItem::fromDictionary({ { "id", "8011" } }));
+    settle();
+    advance(1);
+    EXPECT_EQ(AppControllers::mostRecentController(), above);
+    navigation()->popViewController(false);
+    settle();
+    centre.post(CircleMessageCell::kDeleteNotify, nullptr, DataItem::fromDictionary({ { "id", "8012" } }));
+    settle();
+    advance(1);
+    EXPECT_NE(AppControllers::mostRecentController(), detail);
+}
+
 TEST_F(ClassCirclePagesTest, TheInteractionsListOpensPostsAndDropsTheRowsOfADeletedOne)
 {
     service().reply(kNew, R"({"result":true,"totalcount":30,"items":[

@@ -183,13 +183,9 @@ void ActivityManageListCell::deleteItem()
     std::weak_ptr<ManageListViewController> weakPage = page;
     const std::string notify = changeNotify();
     const std::int32_t type = recordType();
-    // The delete button takes no touches while its request runs.
-    auto button = buttonTwo_;
-    Tips::showConfirm(deleteConfirmText(), [weakPage, id, notify, type, button] {
-        button->setUserInteractionEnabled(false);
+    Tips::showConfirm(deleteConfirmText(), [weakPage, id, notify, type] {
         ApiClassGroup::deleteClassActivityWithId(
-            id, type, [weakPage, notify, button](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-                button->setUserInteractionEnabled(true);
+            id, type, [weakPage, notify](const DataSilentLoaderPtr&, const DataResultPtr& result) {
                 if (!result)
                     return;
                 if (result->hasError()) {

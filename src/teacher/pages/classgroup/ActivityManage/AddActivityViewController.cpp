@@ -138,8 +138,8 @@ void AddActivityViewController::selectedIndexPath(ListView& listView, ui::IndexP
 void AddActivityViewController::showAddressBox()
 {
     view()->endEditing(true);
-    // The box starts from the place shown, so "确定" keeps it unless it is changed.
-    addressField_->setText(formData()->getFormValue("address"));
+    // The field keeps its own text between openings; it is not filled from
+    // the loaded place.
     addressLayer_->setAlpha(0);
     view()->addSubview(addressLayer_);
     auto layer = addressLayer_;

@@ -45,8 +45,7 @@ void AddNewOneTopView::setUp()
     titleTF_ = ui::TextField::create({ 12, kTitleTop, sw - 24, kTitleHeight });
     titleTF_->setFont(ui::Font::systemFont(16));
     titleTF_->setTextColor(ui::Color::hex(0x333333));
-    titleTF_->addTarget(
-        ui::ControlEvent::EditingChanged, os::bindWeak(this, [](AddNewOneTopView& self) { self.reportContentType(); }));
+    titleTF_->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(os::sharedSelf(this)));
     addSubview(titleTF_);
 
     dividingView_ = DividingView::initWithFrame({ 0, kTitleTop + kTitleHeight + 10, sw, 0.5 });
@@ -93,7 +92,6 @@ void AddNewOneTopView::setDetail(const DataItemPtr& detail)
     }
     imagesView_->mediaItems()->clearItems();
     imagesView_->showItems(pictures);
-    reportContentType();
 }
 
 void AddNewOneTopView::setGridType(int type)
@@ -146,16 +144,24 @@ void AddNewOneTopView::onResizeAddMediaGridView(AddMediaGridView& grid)
         delegate->onResizeAddNewOneTopView();
 }
 
+// After a change of the content: grey while the content and the title are
+// both empty.
 void AddNewOneTopView::textViewDidChange(ui::TextView&)
 {
-    reportContentType();
+    reportContentType(titleTF_->text().empty() && contentTV_->text().empty() ? 1 : 0);
 }
 
-// The button follows what the two fields hold after the change: grey only
-// while both are empty.
-void AddNewOneTopView::reportContentType()
+// Before a change of the title (always allowed): a deletion greys the button
+// when the content is empty, whatever the title keeps; an insertion makes it
+// green.
+bool AddNewOneTopView::shouldChangeCharactersInRange(ui::TextField&, ui::TextRange, const std::string& replacement)
 {
-    const bool empty = titleTF_->text().empty() && contentTV_->text().empty();
+    reportContentType(replacement.empty() && contentTV_->text().empty() ? 1 : 0);
+    return true;
+}
+
+void AddNewOneTopView::reportContentType(int type)
+{
     if (auto delegate = delegate_.lock())
-        delegate->newsContentDidChangeWithType(empty ? 1 : 0);
+        delegate->newsContentDidChangeWithType(type);
 }

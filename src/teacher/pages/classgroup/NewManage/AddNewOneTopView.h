@@ -3,6 +3,7 @@
 #include "AddNewOneTopViewDelegate.h"
 
 #include "kit/data/model/DataValue.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "shared/pages/media/AddMediaDelegate.h"
@@ -23,7 +24,10 @@ class TextField;
 // content box, a picture grid (at most 15, uploaded as class group pictures,
 // added through the multi-shot camera) and a lace strip. Its height is always
 // the grid's height + 215.
-class AddNewOneTopView : public ui::View, public ui::TextViewDelegate, public AddMediaDelegate {
+class AddNewOneTopView : public ui::View,
+                         public ui::TextViewDelegate,
+                         public ui::TextFieldDelegate,
+                         public AddMediaDelegate {
 public:
     static constexpr double kHeightBesideGrid = 215;
 
@@ -49,6 +53,9 @@ public:
     void onResizeAddMediaGridView(AddMediaGridView& grid) override;
     // ui::TextViewDelegate
     void textViewDidChange(ui::TextView& textView) override;
+    // ui::TextFieldDelegate (the title).
+    bool shouldChangeCharactersInRange(
+        ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
 
     const std::shared_ptr<ui::TextField>& titleTF() const { return titleTF_; }
     const std::shared_ptr<UIPlaceHolderTextView>& contentTV() const { return contentTV_; }
@@ -57,7 +64,7 @@ public:
 
 private:
     void setUp();
-    void reportContentType();
+    void reportContentType(int type);
 
     std::weak_ptr<AddNewOneTopViewDelegate> delegate_;
     std::shared_ptr<ui::TextField> titleTF_;

@@ -11,6 +11,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/WeakSelf.h"
 #include "shared/api/ApiClassGroup.h"
+#include "shared/api/ApiUpload.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/datamodel/FormData.h"
 #include "shared/datamodel/MediaItem.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -34,6 +36,8 @@ namespace add_news_page {
 
 constexpr double kFooterHeight = 120;
 constexpr double kButtonHeight = 40;
+// The related type sent when a loaded picture is deleted.
+constexpr std::int32_t kPictureRelatedType = 5;
 
 std::vector<std::string> splitAddresses(const std::string& urls)
 {
@@ -141,10 +145,8 @@ void AddNewsViewController::buttonChangeType(int type, ui::Button& button)
 
 std::shared_ptr<DataCenter> AddNewsViewController::dataCenterForSection(SectionData& section)
 {
-    // A new item has nothing to load.
-    if (!uid_)
-        return nullptr;
-    return ApiClassGroup::getClassActivityInfoWithId(*uid_, std::string(), std::int32_t(section.pageAt()),
+    // A new item asks without an id; its refused load leaves the form as built.
+    return ApiClassGroup::getClassActivityInfoWithId(uid_, std::nullopt, std::int32_t(section.pageAt()),
         std::int32_t(section.pageSize()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
 }
 
@@ -244,13 +246,24 @@ void AddNewsViewController::onImageUrls(const std::string& urls)
     }
     firstImgUrl_ = addresses.front();
     // The item's own pictures are already on the server: only those added in
-    // this edit are sent. Removed ones were deleted by the grid when the user
-    // took them out.
+    // this edit are sent. A loaded picture no longer in the grid is deleted
+    // (the grid deleted it too when the user took it out).
     std::set<std::string> kept;
     if (auto pic = loaded_->getDataItemArray("pic")) {
-        for (std::size_t i = 0; i < pic->size(); ++i)
-            if (auto item = pic->getItem(i))
-                kept.insert(item->getString("imgUrl"));
+        for (std::size_t i = 0; i < pic->size(); ++i) {
+            auto item = pic->getItem(i);
+            if (!item)
+                continue;
+            const std::string address = item->getString("imgUrl");
+            kept.insert(address);
+            if (isUpdate_ && std::find(addresses.begin(), addresses.end(), address) == addresses.end()) {
+                ApiUpload::delImage(item->getString("id"), kPictureRelatedType, std::nullopt,
+                    [](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                        if (result && result->hasError())
+                            Tips::showTipsAutoHidden(result->message());
+                    });
+            }
+        }
     }
     imgUrls_.clear();
     for (const auto& address : addresses) {

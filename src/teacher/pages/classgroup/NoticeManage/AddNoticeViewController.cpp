@@ -1,7 +1,6 @@
 #include "AddNoticeViewController.h"
 
 #include "kit/category/ControllerPresenter.h"
-#include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
@@ -77,7 +76,7 @@ void AddNoticeViewController::viewDidLoad()
         ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](AddNoticeViewController& self) { self.onSubmit(); }));
     view()->addSubview(submit_);
     layoutForPanelHeight(ui::Screen::kHeight / 2);
-    updateButton();
+    buttonChangeType(isUpdate_ ? 0 : 1, *submit_);
 
     auto tap = std::make_shared<ui::TapGestureRecognizer>(os::bindWeak(
         this, [](AddNoticeViewController& self, ui::GestureRecognizer&) { self.view()->endEditing(true); }));
@@ -99,12 +98,10 @@ void AddNoticeViewController::setupDataWithNoticeId(const std::optional<std::str
             self.loaded_ = true;
             if (result->hasError() || !result->detailinfo()) {
                 Tips::showTipsAutoHidden(result->message());
-                self.updateButton();
                 return;
             }
             self.detail_ = result->detailinfo();
             self.textView_->setText(self.detail_->getString("content"));
-            self.updateButton();
         }));
 }
 
@@ -120,27 +117,21 @@ void AddNoticeViewController::buttonChangeType(int type, ui::Button& button)
     button.setUserInteractionEnabled(!off);
 }
 
-void AddNoticeViewController::updateButton()
-{
-    if (!submit_ || !textView_)
-        return;
-    const bool blank = NSStringMisc::trim(textView_->text()).empty();
-    buttonChangeType(blank || !loaded_ || sending_ ? 1 : 0, *submit_);
-}
-
+// After every change of the text: grey only while it is exactly empty (a
+// text of spaces can be sent).
 void AddNoticeViewController::textViewDidChange(ui::TextView&)
 {
-    updateButton();
+    if (submit_ && textView_)
+        buttonChangeType(textView_->text().empty() ? 1 : 0, *submit_);
 }
 
 void AddNoticeViewController::onSubmit()
 {
+    // An edit sends nothing before its notice has arrived: the empty box would
+    // replace the notice's text.
     if (sending_ || !loaded_)
         return;
-    const std::string text = textView_->text();
-    if (NSStringMisc::trim(text).empty())
-        return;
-    detail_->setString(text, "content");
+    detail_->setString(textView_->text(), "content");
     auto alert = ui::AlertView::create("信息确认", isUpdate_ ? "确认要更新？" : "确认要发布？",
         std::dynamic_pointer_cast<ui::AlertViewDelegate>(sharedController()), std::nullopt, { "确认", "取消" });
     confirmation_ = alert;
@@ -158,11 +149,9 @@ void AddNoticeViewController::send()
     if (sending_)
         return;
     sending_ = true;
-    updateButton();
     auto done = os::bindWeak(
         this, [](AddNoticeViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
             self.sending_ = false;
-            self.updateButton();
             if (!result)
                 return;
             Tips::showTipsAutoHidden(result->message());

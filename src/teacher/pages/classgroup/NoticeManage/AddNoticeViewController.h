@@ -60,7 +60,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void updateButton();
     void send();
     void layoutForPanelHeight(double panelHeight);
 

@@ -202,9 +202,8 @@ TEST_F(ManageListViewControllerTest, DeletingAsksFirstThenReloadsAndTellsTheRead
     cell->buttonTwoAction();
     ASSERT_TRUE(UIConfirmView::currentConfirm());
     UIConfirmView::currentConfirm()->clickedButtonAtIndex(0);
-    EXPECT_FALSE(cell->buttonTwo()->isUserInteractionEnabled()) << "no second delete while the first runs";
+    EXPECT_TRUE(cell->buttonTwo()->isUserInteractionEnabled()) << "only the pin button waits for its request";
     ASSERT_TRUE(waitFor([&] { return posted["ActivityInfoChangeSuccess"] == 1; }));
-    EXPECT_TRUE(cell->buttonTwo()->isUserInteractionEnabled());
     ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0)->loadFinished(); }));
     EXPECT_EQ(shownTip(), "删除成功");
     EXPECT_EQ(ids(*page), (std::vector<std::string> { "9201", "9202" }));

@@ -113,7 +113,10 @@ TEST_F(AddNewsViewControllerTest, ANewItemIsGreyUntilTitleOrContentHoldText)
     auto page = openEditor<AddNewsViewController>();
     EXPECT_EQ(page->title(), "班级新闻");
     EXPECT_FALSE(page->isUpdate());
-    EXPECT_TRUE(service().sent(kInfo).empty()) << "a new item has nothing to load";
+    // A new item's load goes out without an id.
+    ASSERT_EQ(service().sent(kInfo).size(), 1u);
+    EXPECT_EQ(field(service().sent(kInfo)[0], "id"), "<none>");
+    EXPECT_EQ(field(service().sent(kInfo)[0], "relativeFlag"), "<none>");
     EXPECT_EQ(page->topView()->titleTF()->placeholder(), "请输入新闻标题");
     EXPECT_EQ(page->topView()->contentTV()->placeholder(), "请输入新闻内容");
     EXPECT_EQ(page->topView()->imagesView()->maxCount(), 15);
@@ -125,12 +128,20 @@ TEST_F(AddNewsViewControllerTest, ANewItemIsGreyUntilTitleOrContentHoldText)
 
     ui::testing::typeText(*page->topView()->titleTF(), "秋游");
     EXPECT_TRUE(live(*page));
-    // With the content empty, shortening a title that still holds text keeps the button green.
+    // With the content empty, deleting from a title greys the button even
+    // while the title still holds text; typing again turns it green.
     ui::testing::deleteBackward(*page->topView()->titleTF(), 1);
+    EXPECT_EQ(page->topView()->getStringOfTitle(), "秋");
+    EXPECT_FALSE(live(*page));
+    ui::testing::typeText(*page->topView()->titleTF(), "游");
     EXPECT_TRUE(live(*page));
-    ui::testing::deleteBackward(*page->topView()->titleTF(), 1);
+    ui::testing::deleteBackward(*page->topView()->titleTF(), 2);
     EXPECT_FALSE(live(*page));
     ui::testing::typeText(*page->topView()->contentTV(), "内");
+    EXPECT_TRUE(live(*page));
+    // With content, a deletion from the title leaves it green.
+    ui::testing::typeText(*page->topView()->titleTF(), "秋");
+    ui::testing::deleteBackward(*page->topView()->titleTF(), 1);
     EXPECT_TRUE(live(*page));
 }
 
@@ -242,7 +253,9 @@ TEST_F(AddNewsViewControllerTest, AnEditShowsTheItemAndSendsOnlyTheNewPictures)
     EXPECT_TRUE(service().sent(kSave).empty());
 }
 
-TEST_F(AddNewsViewControllerTest, RemovingALoadedPictureDeletesItOnceAndSendsTheNewOne)
+// The grid deletes the picture as it is taken out, and the editor's picture
+// pass deletes it again before the update.
+TEST_F(AddNewsViewControllerTest, RemovingALoadedPictureDeletesItAndSendsTheNewOne)
 {
     service().reply(kUpload, uploaded(7));
     service().reply(kDelete, R"({"result":true})");
@@ -255,8 +268,11 @@ TEST_F(AddNewsViewControllerTest, RemovingALoadedPictureDeletesItOnceAndSendsThe
     ASSERT_TRUE(waitFor([&] { return posted == 1; }, 10));
     advance(kAnimationSeconds);
     const auto deletes = service().sent(kDelete);
-    ASSERT_EQ(deletes.size(), 1u);
-    EXPECT_EQ(field(deletes[0], "id"), "51");
+    ASSERT_EQ(deletes.size(), 2u);
+    for (const auto& request : deletes) {
+        EXPECT_EQ(field(request, "id"), "51");
+        EXPECT_EQ(field(request, "type"), "5");
+    }
     const auto update = service().sent(kUpdate)[0];
     EXPECT_EQ(field(update, "imgUrls"), "http://img/n7.jpg");
     EXPECT_EQ(field(update, "img"), "http://img/b.jpg");
@@ -317,7 +333,7 @@ TEST_F(AddNewsViewControllerTest, TheActivityEditorAddsPlaceTimesAndHeadCount)
     EXPECT_EQ(field(save, "rank"), "0");
 }
 
-TEST_F(AddNewsViewControllerTest, AnEditedActivityShowsItsDatesWithDashesAndItsPlaceInTheBox)
+TEST_F(AddNewsViewControllerTest, AnEditedActivityShowsItsDatesWithDashesAndTheBoxKeepsItsOwnText)
 {
     auto page = openEditor<AddActivityViewController>(std::string("9201"));
     answerInfo(R"({"result":true,"detailinfo":{"id":"9201","type":2,"title":"灯笼","address":"教室",
@@ -326,10 +342,18 @@ TEST_F(AddNewsViewControllerTest, AnEditedActivityShowsItsDatesWithDashesAndItsP
     EXPECT_EQ(page->formData()->getFormValue("startDateStr"), "2027-06-20 14:00");
     EXPECT_EQ(page->formData()->getFormValue("enrollEndDateStr"), "2027-06-18 18:00");
     EXPECT_EQ(page->formData()->getFormValue("headCount"), "12");
-    page->showAddressBox();
-    EXPECT_EQ(page->addressField()->text(), "教室") << "确定 without a change keeps the place";
-    page->onAddressOK();
     EXPECT_EQ(page->formData()->getFormValue("address"), "教室");
+    // The box is not filled from the loaded place; "确定" with it empty empties the place.
+    page->showAddressBox();
+    EXPECT_EQ(page->addressField()->text(), "");
+    page->onAddressOK();
+    EXPECT_EQ(page->formData()->getFormValue("address"), "");
+    // It keeps what was typed for the next opening.
+    page->showAddressBox();
+    page->addressField()->setText("操场");
+    page->onAddressCancel();
+    page->showAddressBox();
+    EXPECT_EQ(page->addressField()->text(), "操场");
 }
 
 TEST_F(AddNewsViewControllerTest, TheCameraTellsThatTheFirstPhotoBecomesTheCover)

@@ -63,7 +63,7 @@ protected:
     int posted = 0;
 };
 
-TEST_F(AddNoticeViewControllerTest, ANewNoticeIsGreyUntilItHasTextAndBlankTextIsNeverSent)
+TEST_F(AddNoticeViewControllerTest, ANewNoticeIsGreyOnlyWhileItsTextIsEmptyAndSpacesCanBeSent)
 {
     auto page = openEditor();
     EXPECT_EQ(page->title(), "通知");
@@ -76,7 +76,7 @@ TEST_F(AddNoticeViewControllerTest, ANewNoticeIsGreyUntilItHasTextAndBlankTextIs
         const char* typed;
         bool live;
     };
-    for (const Case& row : { Case { "   ", false }, Case { "明天", true } }) {
+    for (const Case& row : { Case { "   ", true }, Case { "明天", true } }) {
         SCOPED_TRACE(row.typed);
         page->textView()->setText("");
         ui::testing::typeText(*page->textView(), row.typed);
@@ -86,6 +86,15 @@ TEST_F(AddNoticeViewControllerTest, ANewNoticeIsGreyUntilItHasTextAndBlankTextIs
     EXPECT_FALSE(live(*page)) << "deleting the whole text greys the button again";
     ASSERT_FALSE(ui::testing::tap(*page->submit()) && page->confirmation());
     EXPECT_TRUE(service().sent(kPublish).empty());
+
+    // A text of spaces only is sent as it stands.
+    service().reply(kPublish, R"({"result":true,"message":"发布成功"})");
+    ui::testing::typeText(*page->textView(), "  ");
+    publishWith(*page, 0);
+    ASSERT_TRUE(waitFor([&] { return posted == 1; }));
+    ASSERT_EQ(service().sent(kPublish).size(), 1u);
+    EXPECT_EQ(ScriptedService::field(service().sent(kPublish)[0], "content"), "  ");
+    advance(kAnimationSeconds);
 }
 
 TEST_F(AddNoticeViewControllerTest, CancelSendsNothingAndConfirmPublishesToTheClassThenLeaves)
@@ -132,7 +141,11 @@ TEST_F(AddNoticeViewControllerTest, AnEditWaitsForItsTextThenUpdatesTheNotice)
     auto page = openEditor(std::string("7101"));
     EXPECT_TRUE(page->isUpdate());
     EXPECT_EQ(page->textView()->placeholder(), "");
-    EXPECT_FALSE(live(*page)) << "nothing to overwrite the notice with before its text arrives";
+    // Green at once; a tap before the text arrives sends nothing, since the
+    // empty box would replace the notice's text.
+    EXPECT_TRUE(live(*page));
+    ui::testing::tap(*page->submit());
+    EXPECT_FALSE(page->confirmation());
     ASSERT_EQ(service().sent(kInfo).size(), 1u);
     EXPECT_EQ(ScriptedService::field(service().sent(kInfo)[0], "id"), "7101");
     ASSERT_TRUE(service().answerLatest(
@@ -160,9 +173,11 @@ TEST_F(AddNoticeViewControllerTest, AFailedLoadLeavesAnEmptyBoxThatCanBeSentAsAn
     auto page = openEditor(std::string("7101"));
     ASSERT_TRUE(waitFor([&] { return shownTip() == "通知不存在"; }));
     EXPECT_EQ(page->textView()->text(), "");
-    EXPECT_FALSE(live(*page));
+    EXPECT_TRUE(live(*page));
     ui::testing::typeText(*page->textView(), "新的通知");
     EXPECT_TRUE(live(*page));
+    ASSERT_TRUE(ui::testing::tap(*page->submit()));
+    EXPECT_EQ(page->confirmation()->message(), "确认要更新？");
 }
 
 TEST_F(AddNoticeViewControllerTest, TheKeyboardShrinksThePanelAndLiftsTheButton)

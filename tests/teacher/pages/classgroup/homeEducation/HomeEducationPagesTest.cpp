@@ -161,8 +161,8 @@ TEST_F(HomeEducationPagesTest, RowsShowNameRangeAndAnOrdinaryTasksStatus)
         { 0, false, "", std::nullopt }, // a home–school task has no status
         { 1, true, "进行中", ui::Color::orange() }, { 2, true, "未接受", ui::Color::red() }, // status as decimal text
         { 3, true, "已完成", ui::Color::hex(0x00d186) },
-        { 4, false, "", std::nullopt }, // no status: nothing rather than "已完成"
-        { 5, false, "", std::nullopt }, // an unknown code likewise
+        { 4, true, "已完成", ui::Color::hex(0x00d186) }, // no status reads as done
+        { 5, true, "已完成", ui::Color::hex(0x00d186) }, // so does any other code
     };
     const double w = page->listView()->frame().width();
     for (const auto& c : cases) {
@@ -564,7 +564,7 @@ TEST_F(HomeEducationPagesTest, AnOrdinaryTasksOwnerAndStatus)
     }
 }
 
-TEST_F(HomeEducationPagesTest, AFailedDetailShowsTheErrorInsteadOfFiguresAndATapReadsAgain)
+TEST_F(HomeEducationPagesTest, AFailedDetailSaysWhyAndShowsThePageWithEmptyFigures)
 {
     service().reply(kInfoPath, R"({"result":false,"message":"任务不存在"})");
     auto page = openWith([] {
@@ -573,16 +573,13 @@ TEST_F(HomeEducationPagesTest, AFailedDetailShowsTheErrorInsteadOfFiguresAndATap
     });
     settle();
     EXPECT_EQ(testing_support::shownTip(), "任务不存在");
-    EXPECT_FALSE(page->listView()) << "no \"人\" or \"%\" without a number";
-    EXPECT_FALSE(page->loadingView()->isHidden());
-
-    service().unscript(kInfoPath);
-    service().reply(kInfoPath, R"({"result":true,"detailinfo":{"doneCount":"0","undoneCount":"6","doneRate":"0"}})");
-    page->reloadByEventLoadingView(*page->loadingView());
-    settle();
     ASSERT_TRUE(page->listView());
-    EXPECT_TRUE(page->loadingView()->isHidden());
-    EXPECT_EQ(page->detailItem()->getString("id"), "7005") << "the lists read the task's id from the detail";
+    auto rows = page->listView()->dataOfSection(1)->listData();
+    ASSERT_EQ(rows->getItemsCount(), 5u);
+    EXPECT_EQ(DataItemFormData::cellValue(*rows->getItem(0)), "人");
+    EXPECT_EQ(DataItemFormData::cellValue(*rows->getItem(2)), "人");
+    EXPECT_EQ(DataItemFormData::cellValue(*rows->getItem(4)), "%");
+    EXPECT_EQ(service().sent(kInfoPath).size(), 1u) << "read once";
     advance(3);
 }
 
@@ -634,7 +631,7 @@ TEST_F(HomeEducationPagesTest, ACompletionPostFoldsPastFourLinesAndAVideoSitsUnd
 
 // --- Done and undone parents
 
-TEST_F(HomeEducationPagesTest, TheUndoneListPushesAgainAndLeavesRoomForItsButton)
+TEST_F(HomeEducationPagesTest, TheUndoneListPushesAgainWithItsButtonOverTheList)
 {
     service().reply(kUndonePath, R"({"result":true,"totalcount":40,"items":[
         {"userId":"20002","nickName":"张子涵爸爸","headImgUrl":""},
@@ -657,7 +654,7 @@ TEST_F(HomeEducationPagesTest, TheUndoneListPushesAgainAndLeavesRoomForItsButton
     ASSERT_TRUE(page->bottomBtn());
     EXPECT_EQ(page->bottomBtn()->currentTitle(), "再次推送");
     EXPECT_EQ(page->bottomBtn()->frame().maxY(), page->listView()->frame().maxY());
-    EXPECT_EQ(page->listView()->contentInset().bottom, 49) << "the last rows scroll clear of the button";
+    EXPECT_EQ(page->listView()->contentInset().bottom, 0) << "the button lies over the list's last 49 points";
 
     service().reply(kRepushPath, R"({"result":true,"message":"推送成功"})");
     for (int i = 0; i < 2; ++i) {

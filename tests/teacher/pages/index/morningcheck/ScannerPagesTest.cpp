@@ -378,6 +378,24 @@ TEST_F(ScannerPagesTest, AnUnknownChildShowsTheServiceMessageAndTheNextCodeIsRea
     EXPECT_EQ(service().sent(kSignIn).size(), 2u);
 }
 
+// The overview opened from the scanner's bar covers it without a code taken:
+// a card seen meanwhile opens no check page over the overview.
+TEST_F(ScannerPagesTest, ACodeUnderACoveringPageIsNotTaken)
+{
+    service().reply(kSignIn, kChildReply);
+    auto page = openScanner<MorningCheckViewController>();
+    page->checkBtnClick();
+    settle();
+    advance(1);
+    auto overview = top();
+    ASSERT_NE(overview, page);
+    EXPECT_FALSE(page->inProcess());
+    show({ card("QM-CHILD-5001") });
+    page->captureOutput({ media::ScannedCode { "QM-CHILD-5001" } });
+    EXPECT_TRUE(service().sent(kSignIn).empty());
+    EXPECT_EQ(top(), overview);
+}
+
 TEST_F(ScannerPagesTest, AClosedScannerTakesNoCodeAndStopsItsCamera)
 {
     auto page = openScanner<MorningCheckViewController>();

@@ -197,8 +197,8 @@ void StudentActivityDetailHeadView::joinButtonAction()
 
 void StudentActivityDetailHeadView::joinGroupAction()
 {
-    const std::string groupId = detail() ? detail()->getString("groupId") : std::string();
-    if (groupId.empty())
+    // The record's group id as it stands, empty or not: the chat page decides.
+    if (!detail())
         return;
-    Navigator::showClassGroupChat(groupId, detail()->getString("title"));
+    Navigator::showClassGroupChat(detail()->getString("groupId"), detail()->getString("title"));
 }

@@ -46,9 +46,7 @@ double StudentActivityDetailViewController::headHeight(std::size_t praisers, con
 
 void StudentActivityDetailViewController::joinActivityButtonAction(ui::Button&)
 {
-    const std::string id = detail()->getString("id").empty() ? uid() : detail()->getString("id");
-    if (id.empty())
-        return;
+    const std::string id = detail()->getString("id");
     auto weak = os::weakSelf(this);
     Tips::showConfirm("确认参加该项活动？", [weak, id] {
         ApiDynamic::joinActivity(id, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {

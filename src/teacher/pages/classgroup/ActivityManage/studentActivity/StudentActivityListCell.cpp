@@ -104,7 +104,7 @@ void StudentActivityListCell::placeTime()
 void StudentActivityListCell::joinGroupAction()
 {
     auto record = detail();
-    if (!record || record->getString("id").empty())
+    if (!record)
         return;
     std::weak_ptr<ListView> weakList = listView();
     Tips::showConfirm("确认参加该项活动？", [record, weakList] {

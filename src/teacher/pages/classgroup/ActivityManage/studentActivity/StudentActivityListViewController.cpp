@@ -27,6 +27,6 @@ void StudentActivityListViewController::viewWillAppear(bool animated)
 void StudentActivityListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     auto row = listView.dataOfIndexPath(indexPath);
-    if (row && !row->getString("id").empty())
+    if (row)
         StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithItem(row);
 }

@@ -102,7 +102,7 @@ bool StudentNewsDetailViewController::shouldReceiveTouch(ui::GestureRecognizer&,
 
 std::shared_ptr<DataCenter> StudentNewsDetailViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiClassGroup::getClassActivityInfoWithId(uid_, std::string(), std::int32_t(section.pageAt()),
+    return ApiClassGroup::getClassActivityInfoWithId(uid_, std::nullopt, std::int32_t(section.pageAt()),
         std::int32_t(section.pageSize()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
 }
 
@@ -164,7 +164,7 @@ void StudentNewsDetailViewController::submitComment()
         return;
     }
     commenting_ = true;
-    ApiComment::addComment(detail_->getString("id").empty() ? uid_ : detail_->getString("id"), kRelatedType, text,
+    ApiComment::addComment(detail_->getString("id"), kRelatedType, text,
         os::bindWeak(
             this, [](StudentNewsDetailViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
                 self.commenting_ = false;
@@ -182,29 +182,21 @@ void StudentNewsDetailViewController::submitComment()
             }));
 }
 
-void StudentNewsDetailViewController::addNice(ui::Button& button)
+void StudentNewsDetailViewController::addNice(ui::Button&)
 {
-    auto weak = os::weakSelf(this);
-    // No second praise while the first is on its way.
-    button.setUserInteractionEnabled(false);
-    auto held = std::static_pointer_cast<ui::Button>(button.sharedFromThis());
-    ApiPraise::addPraise(detail_->getString("id").empty() ? uid_ : detail_->getString("id"), kRelatedType,
-        [weak, held](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            auto self = weak.lock();
-            if (!self || !result) {
-                held->setUserInteractionEnabled(true);
-                return;
-            }
-            Tips::showTipsAutoHidden(result->message());
-            if (result->hasError()) {
-                held->setUserInteractionEnabled(true);
-                return;
-            }
-            self->submitView_->endEditing(true);
-            self->submitView_->markPraised();
-            self->flag_ = true;
-            self->refreshDetail();
-        });
+    ApiPraise::addPraise(detail_->getString("id"), kRelatedType,
+        os::bindWeak(
+            this, [](StudentNewsDetailViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+                if (!result)
+                    return;
+                Tips::showTipsAutoHidden(result->message());
+                if (result->hasError())
+                    return;
+                self.submitView_->endEditing(true);
+                self.submitView_->markPraised();
+                self.flag_ = true;
+                self.refreshDetail();
+            }));
 }
 
 void StudentNewsDetailViewController::onKeyboardWillShow(double keyboardHeight)

@@ -89,8 +89,8 @@ bool StudentNewsListViewController::dataLoadedForSection(SectionData& section, c
     auto info = result->detailinfo();
     if (!info)
         return false;
-    if (auto carousel = info->getDataItemArray("activityList"))
-        headView_->setDataItemArr(carousel);
+    // Every page's reply sets the carousel, a reply without the list emptying it.
+    headView_->setDataItemArr(info->getDataItemArray("activityList"));
     if (section.pageAt() == 1) {
         const bool mayManage = listType() == 2 ? info->getInt("activityFlag") != 0 : info->getInt("newsFlag") != 0;
         if (mayManage) {
@@ -114,6 +114,6 @@ void StudentNewsListViewController::checkManage()
 void StudentNewsListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     auto row = listView.dataOfIndexPath(indexPath);
-    if (row && !row->getString("id").empty())
+    if (row)
         StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(row->getString("id"));
 }

@@ -76,9 +76,8 @@ void EducationUnfinishedViewController::viewDidLoad()
     bottomBtn_->setBackgroundColor(ui::Color::hex(0x00d186, double(0x99) / 255));
     bottomBtn_->addTarget(
         ui::ControlEvent::TouchUpInside, os::bindWeak(this, &EducationUnfinishedViewController::againPushed));
+    // It lies over the last 49 points of the list.
     view()->addSubview(bottomBtn_);
-    // The last rows scroll clear of the button.
-    listView_->setContentInset({ 0, 0, kBottomHeight, 0 });
 }
 
 void EducationUnfinishedViewController::viewWillDisappear(bool animated)
@@ -119,12 +118,9 @@ void EducationUnfinishedViewController::againPushed()
         "确认再次推送吗？",
         [weak] {
             auto page = weak.lock();
-            if (!page || page->pushing_)
+            if (!page)
                 return;
-            page->pushing_ = true;
-            ApiClassGroup::repushTask(page->item_->getString("id"), [weak](const auto&, const DataResultPtr& result) {
-                if (auto self = weak.lock())
-                    self->pushing_ = false;
+            ApiClassGroup::repushTask(page->item_->getString("id"), [](const auto&, const DataResultPtr& result) {
                 Tips::showTipsAutoHidden(result ? result->message() : std::string());
             });
         },

@@ -58,5 +58,4 @@ private:
     std::shared_ptr<ListView> listView_;
     std::shared_ptr<ui::Button> bottomBtn_;
     std::shared_ptr<LaceView> laceView_;
-    bool pushing_ = false;
 };

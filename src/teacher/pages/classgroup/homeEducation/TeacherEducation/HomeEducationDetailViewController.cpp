@@ -62,16 +62,6 @@ void HomeEducationDetailViewController::viewDidLoad()
     type_ = item_ ? item_->getInt("type") : 0;
     setTitle(type_ == HomeEducationTask::kTypeHomeSchool ? "家园共育" : "普通任务");
     detailItem_ = DataItem::create();
-    loadingView_ = EventLoadingView::viewForDelegate(
-        std::static_pointer_cast<EventLoadingViewDelegate>(os::sharedSelf(this)), view()->bounds().size.width);
-    view()->addSubview(loadingView_);
-    loadingView_->showLoadingText(std::nullopt);
-    loadDetail();
-}
-
-void HomeEducationDetailViewController::reloadByEventLoadingView(EventLoadingView&)
-{
-    loadingView_->showLoadingText(std::nullopt);
     loadDetail();
 }
 
@@ -89,22 +79,11 @@ void HomeEducationDetailViewController::loadDetail()
 void HomeEducationDetailViewController::onDetailLoaded(const DataResultPtr& result)
 {
     loader_.reset();
-    // A failed read shows no figures: "人" and "%" without a number would
-    // read as a count.
-    if (!result || result->hasError()) {
-        const std::string message = result ? result->message() : std::string();
-        Tips::showTipsAutoHidden(message);
-        loadingView_->showErrorText(message);
-        return;
-    }
-    detailItem_ = result->detailinfo() ? result->detailinfo() : DataItem::create();
-    // The parents' lists read the task's id and name from the detail.
-    for (const char* key : { "id", "name" }) {
-        if (!detailItem_->hasKey(key) && item_)
-            detailItem_->setString(item_->getString(key), key);
-    }
-    loadingView_->hiddenAll();
-    loadingView_->setHidden(true);
+    // A failed read says why; the page is built all the same from the
+    // reply's (empty) detail.
+    if (!result || result->hasError())
+        Tips::showTipsAutoHidden(result ? result->message() : std::string());
+    detailItem_ = result && result->detailinfo() ? result->detailinfo() : DataItem::create();
     setupListView();
 }
 

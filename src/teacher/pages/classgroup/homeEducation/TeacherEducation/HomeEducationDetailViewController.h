@@ -2,7 +2,6 @@
 
 #include "kit/data/model/DataValue.h"
 #include "kit/listview/ListViewDelegate.h"
-#include "kit/view/EventLoadingView.h"
 #include "shared/view/BaseViewController.h"
 
 #include <memory>
@@ -16,10 +15,8 @@ class ListView;
 // text, how many parents have and have not completed it (each opening those
 // parents) and the completion rate; an ordinary task ("普通任务") its text,
 // owner and status. The detail is read once, when the page is built; a
-// failed read shows the error in place of the figures, and a tap reads again.
-class HomeEducationDetailViewController : public BaseViewController,
-                                          public ListViewDelegate,
-                                          public EventLoadingViewDelegate {
+// failed read says why and shows the page with empty texts and counts.
+class HomeEducationDetailViewController : public BaseViewController, public ListViewDelegate {
 public:
     ~HomeEducationDetailViewController() override;
     std::string className() const override { return "HomeEducationDetailViewController"; }
@@ -29,7 +26,6 @@ public:
 
     void viewDidLoad() override;
     void selectedIndexPath(ListView& listView, ui::IndexPath indexPath) override;
-    void reloadByEventLoadingView(EventLoadingView& view) override;
 
     const DataItemPtr& item() const { return item_; }
     void setItem(DataItemPtr item) { item_ = std::move(item); }
@@ -38,7 +34,6 @@ public:
     const std::shared_ptr<ListView>& listView() const { return listView_; }
     const std::shared_ptr<HomeEducationTopView>& topView() const { return topView_; }
     const std::shared_ptr<ui::View>& textHeader() const { return textHeader_; }
-    const std::shared_ptr<EventLoadingView>& loadingView() const { return loadingView_; }
 
 private:
     void loadDetail();
@@ -54,6 +49,5 @@ private:
     std::shared_ptr<HomeEducationTopView> topView_;
     std::shared_ptr<ui::View> textHeader_;
     std::shared_ptr<LaceView> laceView_;
-    std::shared_ptr<EventLoadingView> loadingView_;
     std::shared_ptr<DataSilentLoader> loader_;
 };

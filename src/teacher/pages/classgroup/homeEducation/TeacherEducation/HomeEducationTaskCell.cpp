@@ -86,13 +86,14 @@ void HomeEducationTaskCell::bindCellData()
     titleLabel_->setText(task->getString("name"));
     titleLabel_->setFrame({ 10, 10, width - 80, titleLine });
 
-    // A home–school task has no status; an unknown code shows none either.
-    const auto code = HomeEducationTask::status(*task);
-    const bool showStatus = !HomeEducationTask::isHomeSchool(*task) && code.has_value();
+    // A home–school task has no status; an ordinary task with no code or any
+    // code other than 1 and 2 reads as done.
+    const int code = HomeEducationTask::status(*task).value_or(HomeEducationTask::kStatusDone);
+    const bool showStatus = !HomeEducationTask::isHomeSchool(*task);
     statusLabel_->setHidden(!showStatus);
-    statusLabel_->setText(showStatus ? HomeEducationTask::statusText(*code) : std::string());
+    statusLabel_->setText(showStatus ? HomeEducationTask::statusText(code) : std::string());
     if (showStatus) {
-        statusLabel_->setTextColor(HomeEducationTask::statusColor(*code));
+        statusLabel_->setTextColor(HomeEducationTask::statusColor(code));
         const auto fitted = statusLabel_->sizeThatFits({ kTaskStatusWidth, 1000 });
         const double left = width - 10 - fitted.width;
         const double height = statusLabel_->sizeThatFits({ kTaskStatusWidth, 1000 }).height;

@@ -2,6 +2,7 @@
 // each state, enrolling from a row and from the page, and the stand-in's
 // enrolment rules (open, full, closed, already enrolled).
 
+#include "shared/pages/chat/MessageChatViewController.h"
 #include "teacher/pages/classgroup/ActivityManage/ActivityManageListViewController.h"
 #include "teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityDetailHeadView.h"
 #include "teacher/pages/classgroup/ActivityManage/studentActivity/StudentActivityDetailViewController.h"
@@ -240,11 +241,14 @@ TEST_F(StudentActivityPagesTest, TheHeadViewShowsPlaceTimesAndHidesWhatARecordLa
     EXPECT_DOUBLE_EQ(head->frame().size.height, head->lace4()->frame().origin.y + 15);
     EXPECT_DOUBLE_EQ(head->frame().size.height,
         StudentActivityDetailHeadView::heightOfHeadViewWithNiceNumber(0, head->content()->text()));
-    // This activity has no group chat: its button opens nothing.
+    // This activity has no group chat: its button still opens the class-group
+    // chat, with the empty id the record holds.
     const auto before = navigation()->viewControllers().size();
     ASSERT_TRUE(ui::testing::tap(*head->joinGroup()));
     settle();
-    EXPECT_EQ(navigation()->viewControllers().size(), before);
+    advance(1);
+    EXPECT_EQ(navigation()->viewControllers().size(), before + 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MessageChatViewController>(navigation()->topViewController()));
 }
 
 TEST_F(StudentActivityPagesTest, StatusZeroHidesTheButtonOnThePage)
