@@ -242,7 +242,8 @@ TEST_F(MorningCheckDetailTest, TheEntrustListsFailedDecisionsLeaveThePageOpen)
         auto scanner = openWith(
             [] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
         auto record = signInReply()->detailinfo();
-        auto page = openWith([&] { return MedicineListViewController::showDMedicineListViewController(record, false); });
+        auto page
+            = openWith([&] { return MedicineListViewController::showDMedicineListViewController(record, false); });
         ASSERT_TRUE(page);
         const auto before = service().sent(kUpdate).size();
         auto button = ui::testing::find<ui::Button>(*page->buttonView(), title);

@@ -70,9 +70,9 @@ TEST_F(ORVMorningCheckControllerTest, ShowsTodaysChildrenColouredByStatus)
     auto shown = tiles(*page);
     ASSERT_EQ(shown.size(), 6u);
     // Every code other than 1, 2 and 3 shows as sent home.
-    const std::pair<const char*, const char*> expected[] = { { "劝回", "#2baaf9" }, { "健康", "#ff709c" },
-        { "给药", "#ffd160" }, { "观察", "#12cbbc" }, { "劝回", "#2baaf9" }, { "劝回", "#2baaf9" },
-        { "劝回", "#2baaf9" }, { "劝回", "#2baaf9" } };
+    const std::pair<const char*, const char*> expected[]
+        = { { "劝回", "#2baaf9" }, { "健康", "#ff709c" }, { "给药", "#ffd160" }, { "观察", "#12cbbc" },
+              { "劝回", "#2baaf9" }, { "劝回", "#2baaf9" }, { "劝回", "#2baaf9" }, { "劝回", "#2baaf9" } };
     for (int status = 0; status <= 7; ++status) {
         auto [colour, label] = ORVMorningCheckGirdViewCell::colourAndLabel(status);
         EXPECT_EQ(label, expected[status].first) << status;

@@ -92,9 +92,6 @@ void MorningCheckStatusCell::bindCellView()
         auto label = ViewUtil::labelBlack(12);
         label->setTextColor(cellColour("#666666"));
         label->setFrame({ x + 5, 15, labelWidth, l12 });
-        // The captions and times are narrow: a wide time shrinks rather than being cut.
-        label->setAdjustsFontSizeToFitWidth(true);
-        label->setMinimumScaleFactor(0.7);
         x += 5 + labelWidth;
         contentView().addSubview(label);
         return label;
