@@ -12,6 +12,7 @@
 #include "teacher/pages/index/morningcheck/view/MorningCheckResultView.h"
 
 #include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
 #include "platform/media/FrameSourceCamera.h"
@@ -237,7 +238,6 @@ TEST_F(MorningCheckDetailTest, TheEntrustListsFailedDecisionsLeaveThePageOpen)
     const std::pair<const char*, const char*> cases[] = { { "接受委托", "" }, { "拒收劝回", "服务器繁忙" } };
     for (const auto& [title, tip] : cases) {
         SCOPED_TRACE(title);
-        service().reply(kUpdate, R"({"result":false,"hasError":true,"message":"服务器繁忙"})");
         Tips::hiddenAllTips();
         auto scanner = openWith(
             [] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
@@ -251,9 +251,11 @@ TEST_F(MorningCheckDetailTest, TheEntrustListsFailedDecisionsLeaveThePageOpen)
         ASSERT_TRUE(ui::testing::tap(*button));
         settle();
         EXPECT_EQ(service().sent(kUpdate).size(), before + 1);
+        ASSERT_TRUE(service().answerLatest(
+            kUpdate, DataResult::fromJSONString(R"({"result":false,"hasError":true,"message":"服务器繁忙"})")));
+        settle();
         EXPECT_EQ(testing_support::shownTip(), tip);
         EXPECT_EQ(navigation()->topViewController(), page);
-        service().unscript(kUpdate);
         page->closeViewController(false);
         scanner->closeViewController(false);
         settle();
