@@ -5,6 +5,7 @@
 #include "PickerView.h"
 #include "Responder.h"
 #include "Screen.h"
+#include "ScrollView.h"
 #include "TextField.h"
 #include "TextInputTraits.h"
 #include "TextView.h"
@@ -54,6 +55,44 @@ PickerView* pickerIn(View* view)
         if (auto* picker = pickerIn(sub.get()))
             return picker;
     return nullptr;
+}
+
+// Scrolls every scroll view holding `input` so the input shows whole in
+// what the scroll view shows above the panel, as a field that takes the
+// focus below the fold or under the keyboard comes into sight. Pages that
+// shrink their lists for the keyboard have done so on will-show, before this.
+void scrollIntoSight(Responder& input, const View* panel, double above = 0, double below = 0)
+{
+    auto* view = dynamic_cast<View*>(&input);
+    Window* window = windowOf(input);
+    if (!view || !window)
+        return;
+    for (View* v = view->superview(); v; v = v->superview()) {
+        auto* scroll = dynamic_cast<ScrollView*>(v);
+        if (!scroll || !scroll->isScrollEnabled())
+            continue;
+        Rect shown = scroll->bounds();
+        if (panel && panel->superview() == window && !panel->isHidden()) {
+            Rect covered = window->convertRectTo(panel->frame(), scroll);
+            if (covered.minY() > shown.minY() && covered.minY() < shown.maxY())
+                shown.size.height = covered.minY() - shown.minY();
+        }
+        Rect r = view->convertRectTo(view->bounds(), scroll);
+        r = { r.x(), r.y() - above, r.width(), r.height() + above + below };
+        // Down until its bottom shows, but never past its top.
+        double dy = 0;
+        if (r.maxY() > shown.maxY())
+            dy = r.maxY() - shown.maxY();
+        if (r.minY() - dy < shown.minY())
+            dy = r.minY() - shown.minY();
+        Point o = scroll->contentOffset();
+        const double lowest = scroll->minimumContentOffset().y;
+        o.y = std::clamp(o.y + dy, lowest, std::max(lowest, scroll->maximumContentOffset().y));
+        if (o.y != scroll->contentOffset().y) {
+            scroll->setContentOffset(o);
+            scroll->layoutIfNeeded();
+        }
+    }
 }
 
 // A text input that can take typing.
@@ -173,6 +212,8 @@ void Keyboard::show(Responder& input)
     placePanel(input);
     KeyboardInfo info { wasVisible ? begin : hiddenFrame(), shownFrame(), kAnimationDuration };
     post(kWillShowNotification, info);
+    if (input.isFirstResponder())
+        scrollIntoSight(input, panel_.get());
     Application::shared().setNeedsDisplay();
     loop.schedule(kAnimationDuration, [info] {
         if (os::Environment::exists() && Keyboard::shared().isVisible())
@@ -248,33 +289,64 @@ bool Keyboard::focusNextInput(bool backward)
     if (!window)
         return false;
 
-    std::vector<View*> inputs;
-    collectInputs(*window, panel_.get(), inputs);
+    // A list scrolls on to show what follows the focused input, as the rows
+    // after it (or before it, backwards) may not be made while out of sight.
+    constexpr double kLookAhead = 88;
+    if (current && currentView)
+        scrollIntoSight(*current, panel_.get(), backward ? kLookAhead : 0, backward ? 0 : kLookAhead);
+
     // Only inputs a finger could reach: a page under the front page, or a
     // field scrolled out of sight or covered by another view, is passed over.
     // The panel does not count as covering, so the rows under a picker stay
-    // within reach.
-    const bool panelShown = panel_ && panel_->superview() == window && !panel_->isHidden();
-    if (panelShown)
-        panel_->setHidden(true);
-    std::erase_if(inputs, [&](View* v) {
-        Rect r = v->convertRectTo(v->bounds(), window);
-        if (!window->bounds().contains({ r.midX(), r.midY() }))
-            return true;
-        View* hit = window->hitTest({ r.midX(), r.midY() });
-        return !hit || (hit != v && !hit->isDescendantOf(v));
-    });
-    if (panelShown)
-        panel_->setHidden(false);
+    // within reach. Reading order: by line from the top, then from the left.
+    auto reachable = [&] {
+        std::vector<View*> inputs;
+        collectInputs(*window, panel_.get(), inputs);
+        const bool panelShown = panel_ && panel_->superview() == window && !panel_->isHidden();
+        if (panelShown)
+            panel_->setHidden(true);
+        std::erase_if(inputs, [&](View* v) {
+            Rect r = v->convertRectTo(v->bounds(), window);
+            if (!window->bounds().contains({ r.midX(), r.midY() }))
+                return true;
+            View* hit = window->hitTest({ r.midX(), r.midY() });
+            return !hit || (hit != v && !hit->isDescendantOf(v));
+        });
+        if (panelShown)
+            panel_->setHidden(false);
+        auto place = [window](View* v) {
+            Rect r = v->convertRectTo(v->bounds(), window);
+            return std::pair { std::floor(r.midY()), r.minX() };
+        };
+        std::stable_sort(inputs.begin(), inputs.end(), [&](View* a, View* b) { return place(a) < place(b); });
+        return inputs;
+    };
+    std::vector<View*> inputs = reachable();
+    // While no input follows the focused one in sight, the list holding it
+    // scrolls on half a screen at a time (its rows are made only in sight),
+    // so Tab goes on down a long form rather than back to its top.
+    ScrollView* list = nullptr;
+    for (View* v = currentView ? currentView->superview() : nullptr; v && !list; v = v->superview()) {
+        if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->isScrollEnabled())
+            list = scroll;
+    }
+    for (int step = 0; list && step < 64; ++step) {
+        auto at = std::find(inputs.begin(), inputs.end(), currentView);
+        if (at == inputs.end() || (backward ? at != inputs.begin() : at + 1 != inputs.end()))
+            break;
+        const Point o = list->contentOffset();
+        const double lowest = list->minimumContentOffset().y;
+        const double highest = std::max(lowest, list->maximumContentOffset().y);
+        const double half = std::max(22.0, list->bounds().height() / 2);
+        const double y = std::clamp(o.y + (backward ? -half : half), lowest, highest);
+        if (y == o.y)
+            break;
+        list->setContentOffset({ o.x, y });
+        list->layoutIfNeeded();
+        inputs = reachable();
+    }
     if (inputs.empty())
         return false;
-
-    // Reading order: by line from the top, then from the left.
-    auto place = [window](View* v) {
-        Rect r = v->convertRectTo(v->bounds(), window);
-        return std::pair { std::floor(r.midY()), r.minX() };
-    };
-    std::stable_sort(inputs.begin(), inputs.end(), [&](View* a, View* b) { return place(a) < place(b); });
 
     auto at = std::find(inputs.begin(), inputs.end(), currentView);
     std::ptrdiff_t n = std::ptrdiff_t(inputs.size());

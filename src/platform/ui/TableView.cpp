@@ -478,9 +478,14 @@ void TableView::tile()
                 wanted.push_back({ si, row });
         }
     }
-    // Cells that left go back to their pools before new ones are asked for.
+    // Cells that left go back to their pools before new ones are asked for,
+    // except the one holding the focus: it stays (out of sight) until the
+    // focus leaves it, so an input scrolled away or covered while it edits
+    // keeps editing, and its picker stays.
+    auto* focused = dynamic_cast<View*>(Responder::currentFirstResponder());
     for (auto it = visible_.begin(); it != visible_.end();) {
-        if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
+        if (!std::binary_search(wanted.begin(), wanted.end(), it->first)
+            && !(focused && focused->isDescendantOf(it->second.get()))) {
             if (swiped_ && *swiped_ == it->first)
                 hideDeleteButton();
             enqueue(it->second);

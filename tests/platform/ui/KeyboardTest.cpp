@@ -6,6 +6,8 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/KeyboardPanel.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
@@ -292,6 +294,124 @@ TEST_F(TabOrderTest, AFieldUnderAShownPickerStaysWithinReach)
     ASSERT_TRUE(keyboard().focusNextInput(true));
     EXPECT_EQ(focused(), "low");
     EXPECT_FALSE(keyboard().panel()->isHidden());
+}
+
+// A form as the pages build it: a list of 44-point rows, each with a date
+// field whose picker takes the keyboard's place, and a page that shortens
+// the list by the keyboard's height when it shows.
+class FormListTest : public KeyboardTest {
+protected:
+    struct Rows : ui::TableViewDataSource {
+        FormListTest* test = nullptr;
+        int numberOfRowsInSection(ui::TableView&, int) override { return 14; }
+        std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) override
+        {
+            return test->cellFor(table, ip);
+        }
+    };
+
+    FormListTest()
+    {
+        field->removeFromSuperview();
+        other->removeFromSuperview();
+        rows->test = this;
+        list->setDataSource(rows);
+        window->addSubview(list);
+        tokens.push_back(env().notificationCenter().addObserver(
+            ui::Keyboard::kWillShowNotification, nullptr, [this](const os::Notification& n) {
+                auto info = std::any_cast<ui::KeyboardInfo>(n.userInfo);
+                list->setFrame({ 0, 64, 375, 540 - info.frameEnd.height() });
+            }));
+        list->reloadData();
+        window->layoutIfNeeded();
+    }
+    std::shared_ptr<ui::TableViewCell> cellFor(ui::TableView& table, ui::IndexPath ip)
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("date");
+        if (!cell) {
+            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "date");
+            auto input = ui::TextField::create({ 100, 0, 260, 44 });
+            giveDatePicker(*input);
+            cell->contentView().addSubview(input);
+        }
+        uit::find<ui::TextField>(*cell)->setAccessibilityIdentifier("row" + std::to_string(ip.row));
+        return cell;
+    }
+    std::shared_ptr<ui::TextField> input(int row)
+    {
+        window->layoutIfNeeded();
+        return uit::findById<ui::TextField>(*window, "row" + std::to_string(row));
+    }
+    // The input shows whole above the panel.
+    bool inSight(ui::View& v)
+    {
+        ui::Rect r = v.convertRectTo(v.bounds(), window.get());
+        ui::Rect shown = list->convertRectTo(list->bounds(), window.get());
+        return v.window() && r.minY() >= shown.minY() - 0.5 && r.maxY() <= shown.maxY() + 0.5
+            && r.maxY() <= keyboard().panel()->frame().minY() + 0.5;
+    }
+    std::shared_ptr<ui::TableView> list = std::make_shared<ui::TableView>(ui::Rect { 0, 64, 375, 540 });
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+};
+
+TEST_F(FormListTest, ARowTheKeyboardWouldCoverKeepsTheFocusAndComesIntoSight)
+{
+    for (int row : { 8, 10, 11 }) {
+        SCOPED_TRACE(row);
+        keyboard().dismiss();
+        advance(1);
+        list->setFrame({ 0, 64, 375, 540 });
+        list->setContentOffset({ 0, 0 });
+        auto target = input(row);
+        ASSERT_TRUE(target) << "the row is on screen as the page opens";
+        ASSERT_TRUE(uit::tap(*target));
+        advance(1);
+        window->layoutIfNeeded();
+        EXPECT_TRUE(target->isFirstResponder()) << "the list shortened under it and it kept the focus";
+        EXPECT_TRUE(panelShown());
+        EXPECT_TRUE(inSight(*target));
+        EXPECT_GT(list->contentOffset().y, 0) << "the list scrolled it above the picker";
+    }
+}
+
+TEST_F(FormListTest, TabReachesTheNextRowPastTheBottomOfTheList)
+{
+    ASSERT_TRUE(uit::tap(*input(6)));
+    advance(1);
+    for (int row = 7; row < 14; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(keyboard().focusNextInput());
+        advance(1);
+        auto focused = dynamic_cast<ui::TextField*>(ui::Responder::currentFirstResponder());
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(focused->accessibilityIdentifier(), "row" + std::to_string(row));
+        window->layoutIfNeeded();
+        EXPECT_TRUE(inSight(*focused));
+    }
+    ASSERT_TRUE(keyboard().focusNextInput(true));
+    auto back = dynamic_cast<ui::TextField*>(ui::Responder::currentFirstResponder());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->accessibilityIdentifier(), "row12");
+}
+
+TEST_F(FormListTest, AFocusedRowScrolledAwayKeepsEditingUntilTheFocusLeaves)
+{
+    auto target = input(1);
+    ASSERT_TRUE(target && target->becomeFirstResponder());
+    advance(1);
+    list->setContentOffset({ 0, list->maximumContentOffset().y });
+    window->layoutIfNeeded();
+    EXPECT_TRUE(target->isFirstResponder());
+    EXPECT_EQ(target->window(), window.get()) << "the cell is kept while its input edits";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    keyboard().turnPicker(1);
+    EXPECT_EQ(target->text(), "2026-12-14") << "its picker still turns";
+    keyboard().dismiss();
+    advance(1);
+    list->setContentOffset({ 0, list->maximumContentOffset().y - 1 });
+    window->layoutIfNeeded();
+    EXPECT_EQ(target->window(), nullptr) << "once the focus left, the cell goes back to its pool";
 }
 
 } // namespace
