@@ -85,6 +85,7 @@ void usage()
         "                 [--screenshot FILE] [--demo-login PHONE [--demo-password TEXT] [--home-screenshot FILE]]\n"
         "                 [--exit-after-first-frame] [--state-file FILE] [--camera-frames DIR]\n"
         "                 [--contacts FILE.vcf] [--demo-web-page URL [--demo-hold SECONDS]]\n"
+        "                 [--input-method-script FILE]\n"
         "  --api-base URL             scheme and host of the service (default https://api.quillmere.example)\n"
         "  --set NAME=VALUE           any setting by its name (web-host, partner-id, version-name, ...)\n"
         "  --offscreen                paint without a window (also when there is no display)\n"
@@ -103,7 +104,11 @@ void usage()
         "  --camera-frames DIR        the camera plays the PNG and JPEG pictures of DIR instead of using\n"
         "                             the desktop's video device (an empty DIR: a device without camera)\n"
         "  --contacts FILE.vcf        the phone's address book: the people of a vCard file (without it\n"
-        "                             the address book is empty)\n");
+        "                             the address book is empty)\n"
+        "  --input-method-script FILE for scripts that drive the window where no input method runs: each\n"
+        "                             line added to FILE (\"preedit TEXT\", \"commit TEXT\") reaches the window\n"
+        "                             as an input method's event; the state file tells what the window\n"
+        "                             answers the input method\n");
 }
 
 Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
@@ -152,6 +157,8 @@ Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
             flags.demoPassword = value();
         else if (arg == "--state-file")
             flags.stateFile = value();
+        else if (arg == "--input-method-script")
+            options.inputMethodScript = value();
         else if (arg == "--exit-after-first-frame")
             flags.exitAfterFirstFrame = true;
         else if (arg == "--help" || arg == "-h")
@@ -386,6 +393,7 @@ void keepStateFile(const std::string& path)
             state += "shown: " + shown->className() + "\n";
         // Requests in flight: a script waits for none before it judges a page.
         state += "requests: " + std::to_string(AppUtil::networkActivityCount()) + "\n";
+        state += qtbackend::describeInputMethod() + "\n";
         if (auto front = ui::Application::shared().frontWindow()) {
             front->layoutIfNeeded();
             describeTree(*front, front.get(), 0, state);

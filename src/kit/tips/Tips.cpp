@@ -89,6 +89,9 @@ std::shared_ptr<UIConfirmView> Tips::showConfirm(const std::string& text, Callba
 std::shared_ptr<UIConfirmView> Tips::showConfirm(const std::string& text, const std::string& okTitle,
     const std::string& cancelTitle, Callback onOK, Callback onCancel)
 {
-    return UIConfirmView::showConfirmWithTitle(
+    auto dialog = UIConfirmView::showConfirmWithTitle(
         LibStrings::get_common_text_confirm_title(), okTitle, cancelTitle, text, std::move(onOK), std::move(onCancel));
+    // The confirming button stands on the left: Return presses it, Escape the right one.
+    dialog->setKeyButtons(0, 1);
+    return dialog;
 }

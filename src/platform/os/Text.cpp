@@ -251,4 +251,25 @@ std::string graphemePrefix(std::string_view text, std::size_t count)
     return out;
 }
 
+std::vector<std::size_t> graphemeBoundaries(std::string_view text)
+{
+    icu::UnicodeString u
+        = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    std::vector<std::size_t> out { 0 };
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) {
+        for (int32_t i = 0; i < u.length(); i = u.moveIndex32(i, 1))
+            if (i > 0)
+                out.push_back(std::size_t(i));
+        if (u.length() > 0)
+            out.push_back(std::size_t(u.length()));
+        return out;
+    }
+    it->setText(u);
+    for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next())
+        out.push_back(std::size_t(p));
+    return out;
+}
+
 } // namespace os

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace os {
 
@@ -34,5 +35,8 @@ std::size_t utf8OffsetOfUtf16(std::string_view text, std::size_t index);
 std::size_t graphemeCount(std::string_view text);
 // At most `count` grapheme clusters from the start.
 std::string graphemePrefix(std::string_view text, std::size_t count);
+// Where the grapheme clusters start, in UTF-16 units, with 0 first and the
+// length last: the places a caret may stand.
+std::vector<std::size_t> graphemeBoundaries(std::string_view text);
 
 } // namespace os

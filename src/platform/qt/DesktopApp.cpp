@@ -9,14 +9,18 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Toolkit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRasterWindow>
@@ -47,12 +51,59 @@ void paintScreen(QPainter& p, const DesktopOptions& o)
     p.drawText(QRectF(0, 20, o.widthPoints, 44), Qt::AlignCenter, QString::fromStdString(o.title));
 }
 
+// The desktop's clipboard behind the app's general pasteboard.
+class QtClipboard : public ui::PasteboardBackend {
+public:
+    std::string text() const override { return QGuiApplication::clipboard()->text().toStdString(); }
+    void setText(const std::string& text) override
+    {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    }
+};
+
+// Whether typed text holds something to insert: no control characters
+// (those keys are handled by name). Every code point counts, so an emoji
+// outside the BMP, typed as a surrogate pair, is text.
+bool isTypedText(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (char32_t c : text.toUcs4()) {
+        if (!QChar::isPrint(c) && c != U'\u200d' && c != U'\ufe0f')
+            return false;
+    }
+    return true;
+}
+
+// The input method's cursor inside the composition (UTF-16 units), at its end when it says none.
+std::size_t preeditCursor(const QInputMethodEvent& e)
+{
+    for (const auto& a : e.attributes()) {
+        if (a.type == QInputMethodEvent::Cursor)
+            return std::size_t(std::max(0, a.start));
+    }
+    return std::size_t(e.preeditString().size());
+}
+
+class ScreenWindow;
+ScreenWindow* shownWindow = nullptr;
+
 class ScreenWindow : public QRasterWindow {
 public:
     explicit ScreenWindow(const DesktopOptions& o)
         : options_(o)
     {
+        shownWindow = this;
     }
+    ~ScreenWindow() override
+    {
+        if (shownWindow == this)
+            shownWindow = nullptr;
+    }
+
+    // Tells the input method that the focus, the caret or the text moved, so
+    // its candidate window follows the caret.
+    static void inputChanged() { QGuiApplication::inputMethod()->update(Qt::ImQueryAll); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -75,6 +126,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         DesktopScreen::mouseUp(e->position().x(), e->position().y());
+        inputChanged();
         update();
     }
     void wheelEvent(QWheelEvent* e) override
@@ -86,17 +138,38 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override
     {
+        using DesktopScreen::EditCommand;
         using DesktopScreen::Key;
-        switch (e->key()) {
+        const bool shift = e->modifiers() & Qt::ShiftModifier;
+        if (e->matches(QKeySequence::SelectAll))
+            DesktopScreen::edit(EditCommand::SelectAll);
+        else if (e->matches(QKeySequence::Copy))
+            DesktopScreen::edit(EditCommand::Copy);
+        else if (e->matches(QKeySequence::Cut))
+            DesktopScreen::edit(EditCommand::Cut);
+        else if (e->matches(QKeySequence::Paste))
+            DesktopScreen::edit(EditCommand::Paste);
+        else
+            pressKey(*e, shift);
+        inputChanged();
+        update();
+    }
+    void pressKey(const QKeyEvent& e, bool shift)
+    {
+        using DesktopScreen::Key;
+        switch (e.key()) {
         case Qt::Key_Backspace:
             DesktopScreen::deleteBackward();
             break;
+        case Qt::Key_Delete:
+            DesktopScreen::pressKey(Key::Delete);
+            break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            DesktopScreen::insertText("\n");
+            DesktopScreen::pressKey(Key::Return);
             break;
         case Qt::Key_Tab:
-            DesktopScreen::pressKey((e->modifiers() & Qt::ShiftModifier) ? Key::BackTab : Key::Tab);
+            DesktopScreen::pressKey(shift ? Key::BackTab : Key::Tab);
             break;
         case Qt::Key_Backtab:
             DesktopScreen::pressKey(Key::BackTab);
@@ -105,37 +178,47 @@ protected:
             DesktopScreen::pressKey(Key::Escape);
             break;
         case Qt::Key_Up:
-            DesktopScreen::pressKey(Key::Up);
+            DesktopScreen::pressKey(Key::Up, shift);
             break;
         case Qt::Key_Down:
-            DesktopScreen::pressKey(Key::Down);
+            DesktopScreen::pressKey(Key::Down, shift);
             break;
         case Qt::Key_Left:
-            DesktopScreen::pressKey(Key::Left);
+            DesktopScreen::pressKey(Key::Left, shift);
             break;
         case Qt::Key_Right:
-            DesktopScreen::pressKey(Key::Right);
+            DesktopScreen::pressKey(Key::Right, shift);
+            break;
+        case Qt::Key_Home:
+            DesktopScreen::pressKey(Key::Home, shift);
+            break;
+        case Qt::Key_End:
+            DesktopScreen::pressKey(Key::End, shift);
             break;
         default:
-            if (!e->text().isEmpty() && e->text().at(0).isPrint())
-                DesktopScreen::insertText(e->text().toStdString());
+            // Shortcuts with Ctrl or Alt type nothing.
+            if (!(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && isTypedText(e.text()))
+                DesktopScreen::insertText(e.text().toStdString());
         }
-        update();
     }
     // The window takes input-method text (pinyin and other composed input).
     bool event(QEvent* e) override
     {
         if (e->type() == QEvent::InputMethodQuery) {
-            auto* query = static_cast<QInputMethodQueryEvent*>(e);
-            if (query->queries() & Qt::ImEnabled)
-                query->setValue(Qt::ImEnabled, true);
-            query->accept();
+            answer(*static_cast<QInputMethodQueryEvent*>(e));
             return true;
         }
         if (e->type() == QEvent::InputMethod) {
+            // The composition goes first, so a commit replaces it; what is
+            // composed next is shown after the committed text.
             auto* input = static_cast<QInputMethodEvent*>(e);
+            DesktopScreen::setMarkedText("", 0);
             if (!input->commitString().isEmpty())
                 DesktopScreen::insertText(input->commitString().toStdString());
+            if (!input->preeditString().isEmpty())
+                DesktopScreen::setMarkedText(input->preeditString().toStdString(), preeditCursor(*input));
+            input->accept();
+            inputChanged();
             update();
             return true;
         }
@@ -151,11 +234,103 @@ protected:
         return QRasterWindow::event(e);
     }
 
+public:
+    static void answer(QInputMethodQueryEvent& query)
+    {
+        const auto state = DesktopScreen::inputMethodState();
+        const Qt::InputMethodQueries asked = query.queries();
+        if (asked & Qt::ImEnabled)
+            query.setValue(Qt::ImEnabled, state.enabled);
+        if (asked & Qt::ImCursorRectangle)
+            query.setValue(
+                Qt::ImCursorRectangle, QRectF(state.cursorX, state.cursorY, state.cursorWidth, state.cursorHeight));
+        if (asked & Qt::ImSurroundingText)
+            query.setValue(Qt::ImSurroundingText, QString::fromStdString(state.surroundingText));
+        if (asked & Qt::ImCursorPosition)
+            query.setValue(Qt::ImCursorPosition, int(state.cursorPosition));
+        if (asked & Qt::ImAnchorPosition)
+            query.setValue(Qt::ImAnchorPosition, int(state.anchorPosition));
+        if (asked & Qt::ImHints) {
+            Qt::InputMethodHints hints = Qt::ImhNone;
+            if (state.secure)
+                hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+            if (state.digitsOnly)
+                hints |= Qt::ImhDigitsOnly;
+            query.setValue(Qt::ImHints, int(hints));
+        }
+        query.accept();
+    }
+
 private:
     DesktopOptions options_;
 };
 
+// Reads the lines a test adds to the input-method script and sends each as
+// the input method would: "preedit TEXT" shows a composition, "commit TEXT"
+// commits (ending the composition). Under a virtual display no input method
+// runs, so this is how a window test composes.
+class InputMethodScript {
+public:
+    explicit InputMethodScript(std::string path)
+        : path_(std::move(path))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(100);
+    }
+
+private:
+    void poll()
+    {
+        QFile file(QString::fromStdString(path_));
+        if (!shownWindow || !file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray all = file.readAll();
+        while (true) {
+            qsizetype end = all.indexOf('\n', qsizetype(done_));
+            if (end < 0)
+                break;
+            const QString line = QString::fromUtf8(all.mid(qsizetype(done_), end - qsizetype(done_)));
+            done_ = std::size_t(end) + 1;
+            const qsizetype space = line.indexOf(' ');
+            const QString verb = space < 0 ? line : line.left(space);
+            const QString text = space < 0 ? QString() : line.mid(space + 1);
+            if (verb == QLatin1String("preedit")) {
+                QList<QInputMethodEvent::Attribute> attributes {
+                    { QInputMethodEvent::Cursor, int(text.size()), 1, QVariant() },
+                };
+                QInputMethodEvent event(text, attributes);
+                QCoreApplication::sendEvent(shownWindow, &event);
+            } else if (verb == QLatin1String("commit")) {
+                QInputMethodEvent event;
+                event.setCommitString(text);
+                QCoreApplication::sendEvent(shownWindow, &event);
+            }
+        }
+    }
+
+    std::string path_;
+    std::size_t done_ = 0;
+    QTimer timer_;
+};
+
 } // namespace
+
+std::string describeInputMethod()
+{
+    if (!shownWindow)
+        return "input method: none";
+    QInputMethodQueryEvent query(Qt::ImQueryAll);
+    QCoreApplication::sendEvent(shownWindow, &query);
+    const QRectF r = query.value(Qt::ImCursorRectangle).toRectF();
+    auto number = [](double v) { return QString::number(v, 'f', 0).toStdString(); };
+    std::string out = "input method: enabled=" + std::string(query.value(Qt::ImEnabled).toBool() ? "1" : "0");
+    out += " cursor={{" + number(r.x()) + ", " + number(r.y()) + "}, {" + number(r.width()) + ", " + number(r.height())
+        + "}}";
+    out += " position=" + std::to_string(query.value(Qt::ImCursorPosition).toInt());
+    out += " hints=" + std::to_string(query.value(Qt::ImHints).toInt());
+    out += " surrounding=\"" + query.value(Qt::ImSurroundingText).toString().toStdString() + "\"";
+    return out;
+}
 
 bool writeScreenshot(const DesktopOptions& o, const std::string& path, const std::function<void()>& painted)
 {
@@ -238,7 +413,15 @@ int runDesktop(
         return code;
     }
 
+    // Copy and paste reach other programs through the desktop's clipboard.
+    struct Clipboard {
+        Clipboard() { ui::Pasteboard::generalPasteboard()->setBackend(std::make_shared<QtClipboard>()); }
+        ~Clipboard() { ui::Pasteboard::generalPasteboard()->setBackend(nullptr); }
+    } clipboard;
     ScreenWindow window(o);
+    std::unique_ptr<InputMethodScript> script;
+    if (!o.inputMethodScript.empty())
+        script = std::make_unique<InputMethodScript>(o.inputMethodScript);
     // The screen paints when something may have changed: after input, after
     // a turn of the run loop that ran work (replies, timers, animations'
     // ends, layout passes) and when a view says its content changed. An idle

@@ -21,6 +21,9 @@ struct DesktopOptions {
     // Offscreen: the app paints and quits by itself (`writeScreenshot`,
     // `quitDesktop`) instead of one frame after 300 ms.
     bool appDrivesExit = false;
+    // A test's input-method script (a file it appends lines to), read while
+    // the window runs; see `describeInputMethod`.
+    std::string inputMethodScript;
     // The application became active (true) or stopped being active (false).
     std::function<void(bool active)> onActiveChanged;
 };
@@ -38,5 +41,9 @@ bool writeScreenshot(
     const DesktopOptions& options, const std::string& path, const std::function<void()>& painted = nullptr);
 // Ends the desktop loop with this exit code (on the main thread).
 void quitDesktop(int code);
+// What the window answers an input method now, on one line ("input method:
+// enabled=1 cursor={{x, y}, {w, h}} position=N hints=N surrounding=\"...\""),
+// for scripts that drive the window.
+std::string describeInputMethod();
 
 } // namespace qtbackend

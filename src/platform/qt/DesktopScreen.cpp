@@ -5,6 +5,7 @@
 #include "platform/os/Environment.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyedDialog.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
@@ -170,6 +171,15 @@ void wheel(double x, double y, double dx, double dy)
     scroll->setContentOffset({ std::clamp(o.x + dx, lo.x, hi.x), std::clamp(o.y + dy, lo.y, hi.y) });
 }
 
+namespace {
+
+ui::TextInput* focusedInput()
+{
+    return dynamic_cast<ui::TextInput*>(ui::Responder::currentFirstResponder());
+}
+
+} // namespace
+
 // Typed text goes to the text field or view that has the keyboard, or to
 // the web page last touched.
 void insertText(const std::string& text)
@@ -183,9 +193,14 @@ void insertText(const std::string& text)
         web->insertText(text);
 }
 
-void pressKey(Key key)
+void pressKey(Key key, bool shift)
 {
     auto& keyboard = ui::Keyboard::shared();
+    auto* input = focusedInput();
+    auto move = [&](ui::CaretMove to) {
+        if (input && input->acceptsEditing())
+            input->moveCaret(to, shift);
+    };
     switch (key) {
     case Key::Tab:
         keyboard.focusNextInput(false);
@@ -193,26 +208,107 @@ void pressKey(Key key)
     case Key::BackTab:
         keyboard.focusNextInput(true);
         return;
+    case Key::Return:
+        // A dialog in front answers before the input under it.
+        if (auto* dialog = ui::KeyedDialog::frontDialog(); dialog && dialog->pressDefaultButton())
+            return;
+        insertText("\n");
+        return;
     case Key::Escape:
+        if (auto* dialog = ui::KeyedDialog::frontDialog(); dialog && dialog->pressCancelButton())
+            return;
+        if (input && !input->markedText().empty()) {
+            input->setMarkedText("", 0);
+            return;
+        }
         keyboard.dismiss();
         return;
     case Key::Up:
-        keyboard.turnPicker(-1);
+        if (!keyboard.turnPicker(-1) && input && input->acceptsEditing())
+            input->moveCaretByLine(-1, shift);
         return;
     case Key::Down:
-        keyboard.turnPicker(1);
+        if (!keyboard.turnPicker(1) && input && input->acceptsEditing())
+            input->moveCaretByLine(1, shift);
         return;
     case Key::Left:
-        keyboard.moveToPickerColumn(-1);
+        if (!keyboard.moveToPickerColumn(-1))
+            move(ui::CaretMove::Left);
         return;
     case Key::Right:
-        keyboard.moveToPickerColumn(1);
+        if (!keyboard.moveToPickerColumn(1))
+            move(ui::CaretMove::Right);
+        return;
+    case Key::Home:
+        move(ui::CaretMove::LineStart);
+        return;
+    case Key::End:
+        move(ui::CaretMove::LineEnd);
+        return;
+    case Key::Delete:
+        if (input)
+            input->deleteForward();
         return;
     }
 }
 
+void edit(EditCommand command)
+{
+    auto* input = focusedInput();
+    if (!input)
+        return;
+    switch (command) {
+    case EditCommand::SelectAll:
+        input->selectAll();
+        return;
+    case EditCommand::Copy:
+        input->copy();
+        return;
+    case EditCommand::Cut:
+        input->cut();
+        return;
+    case EditCommand::Paste:
+        input->pasteFromPasteboard();
+        return;
+    }
+}
+
+void setMarkedText(const std::string& text, std::size_t cursor)
+{
+    if (auto* input = focusedInput())
+        input->setMarkedText(text, cursor);
+}
+
+InputMethodState inputMethodState()
+{
+    InputMethodState state;
+    auto* input = focusedInput();
+    auto* view = dynamic_cast<ui::View*>(input);
+    if (!input || !view || !input->acceptsEditing())
+        return state;
+    state.enabled = true;
+    ui::Rect caret = view->convertRectTo(input->caretRect(), nullptr);
+    state.cursorX = caret.x();
+    state.cursorY = caret.y();
+    state.cursorWidth = caret.width();
+    state.cursorHeight = caret.height();
+    const auto& traits = input->inputTraits();
+    state.secure = traits.secureTextEntry;
+    state.digitsOnly = traits.keyboardType == ui::KeyboardType::NumberPad
+        || traits.keyboardType == ui::KeyboardType::PhonePad || traits.keyboardType == ui::KeyboardType::DecimalPad;
+    state.surroundingText = input->surroundingText();
+    if (!state.secure) {
+        ui::TextRange r = input->selectedTextRange();
+        state.cursorPosition = input->caretPosition();
+        state.anchorPosition = state.cursorPosition == r.location ? r.end() : r.location;
+    }
+    return state;
+}
+
 void deleteBackward()
 {
+    if (auto* input = focusedInput(); input && !input->markedText().empty())
+        return;
     auto* responder = ui::Responder::currentFirstResponder();
     if (auto* field = dynamic_cast<ui::TextField*>(responder))
         field->deleteBackward();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class QPainter;
@@ -29,10 +30,35 @@ void insertText(const std::string& text);
 void deleteBackward();
 
 // The keys that do not type: tab and shift-tab move the focus between the
-// window's text inputs, escape ends editing, the arrows turn a picker shown
-// in place of the keyboard (up and down) and choose its column (left and right).
-enum class Key { Tab, BackTab, Escape, Up, Down, Left, Right };
-void pressKey(Key key);
+// window's text inputs; return and escape press a dialog's default and cancel
+// buttons (return otherwise types "\n", escape ends editing); the arrows turn
+// a picker shown in place of the keyboard (up and down) and choose its column
+// (left and right), and otherwise move the caret of the focused input, as
+// Home and End do (with `shift` they select); delete removes forward.
+enum class Key { Tab, BackTab, Escape, Return, Up, Down, Left, Right, Home, End, Delete };
+void pressKey(Key key, bool shift = false);
+
+// Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V (and Shift+Insert) in the focused input,
+// through the general pasteboard (the system clipboard in the window).
+enum class EditCommand { SelectAll, Copy, Cut, Paste };
+void edit(EditCommand command);
+
+// An input method's composition: shown at the caret of the focused input
+// until it is committed (`insertText`) or emptied.
+void setMarkedText(const std::string& text, std::size_t cursor);
+
+// What an input method asks of the focused input, in screen points.
+struct InputMethodState {
+    bool enabled = false;
+    double cursorX = 0, cursorY = 0, cursorWidth = 0, cursorHeight = 0;
+    // Empty for secure entry, which also asks for no prediction and hidden text.
+    std::string surroundingText;
+    std::size_t cursorPosition = 0;
+    std::size_t anchorPosition = 0;
+    bool secure = false;
+    bool digitsOnly = false;
+};
+InputMethodState inputMethodState();
 
 } // namespace DesktopScreen
 

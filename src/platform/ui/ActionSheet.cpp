@@ -151,6 +151,27 @@ void ActionSheet::tapped(int index)
     removeFromSuperview();
 }
 
+bool ActionSheet::pressDefaultButton()
+{
+    if (!superview())
+        return false;
+    for (int i = 0; i < int(titles_.size()); ++i) {
+        if (i != cancelIndex_ && i != destructiveIndex_) {
+            tapped(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ActionSheet::pressCancelButton()
+{
+    if (!superview() || cancelIndex_ < 0)
+        return false;
+    tapped(cancelIndex_);
+    return true;
+}
+
 void ActionSheet::dismissWithClickedButtonIndex(int, bool)
 {
     removeFromSuperview();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeyedDialog.h"
 #include "View.h"
 
 #include <functional>
@@ -25,7 +26,7 @@ public:
 // given), then the others in order, then the cancel button apart at the
 // bottom. A tap on a button (or on the mask, as cancel) tells the delegate
 // and closes the sheet; closing it from code tells nobody.
-class ActionSheet : public View {
+class ActionSheet : public View, public KeyedDialog {
 public:
     ActionSheet(std::weak_ptr<ActionSheetDelegate> delegate, std::optional<std::string> cancelButtonTitle,
         std::optional<std::string> destructiveButtonTitle = std::nullopt,
@@ -50,6 +51,10 @@ public:
     std::shared_ptr<Button> buttonAtIndex(int index) const;
 
     void layoutSubviews() override;
+    // Return: the first choice that is neither cancel nor destructive;
+    // Escape: the cancel button, as a tap on the mask.
+    bool pressDefaultButton() override;
+    bool pressCancelButton() override;
 
 private:
     void build();

@@ -1,6 +1,7 @@
 #include "AlertController.h"
 
 #include "Button.h"
+#include "KeyedDialog.h"
 #include "Label.h"
 #include "Screen.h"
 
@@ -21,12 +22,14 @@ const Color kPanel = Color::white(0.97);
 const Color kBlue = Color::rgb(0, 122, 255);
 const Color kRed = Color::rgb(255, 59, 48);
 
-// The full-screen root: lays the box out whenever its size changes.
-class AlertControllerView : public View {
+// The full-screen root: lays the box out whenever its size changes, and
+// answers Return and Escape for its page.
+class AlertControllerView : public View, public KeyedDialog {
 public:
-    AlertControllerView(const Rect& frame, std::function<void()> layout)
+    AlertControllerView(const Rect& frame, std::function<void()> layout, std::function<bool(bool)> key)
         : View(frame)
         , layout_(std::move(layout))
+        , key_(std::move(key))
     {
     }
     void layoutSubviews() override
@@ -35,9 +38,12 @@ public:
         if (layout_)
             layout_();
     }
+    bool pressDefaultButton() override { return key_ && key_(true); }
+    bool pressCancelButton() override { return key_ && key_(false); }
 
 private:
     std::function<void()> layout_;
+    std::function<bool(bool)> key_;
 };
 
 } // namespace
@@ -84,10 +90,48 @@ void AlertController::chooseActionAtIndex(int index)
     });
 }
 
+bool AlertController::chooseDefaultAction()
+{
+    if (chosen_)
+        return false;
+    for (int i = 0; i < int(actions_.size()); ++i) {
+        if (actions_[std::size_t(i)].style == AlertActionStyle::Default) {
+            chooseActionAtIndex(i);
+            return true;
+        }
+    }
+    if (style_ == AlertControllerStyle::Alert && actions_.size() == 1) {
+        chooseActionAtIndex(0);
+        return true;
+    }
+    return false;
+}
+
+bool AlertController::chooseCancelAction()
+{
+    if (chosen_)
+        return false;
+    for (int i = 0; i < int(actions_.size()); ++i) {
+        if (actions_[std::size_t(i)].style == AlertActionStyle::Cancel) {
+            chooseActionAtIndex(i);
+            return true;
+        }
+    }
+    if (style_ == AlertControllerStyle::Alert && actions_.size() == 1) {
+        chooseActionAtIndex(0);
+        return true;
+    }
+    return false;
+}
+
 void AlertController::loadView()
 {
+    auto weak = os::weakSelf(this);
     auto root = std::make_shared<AlertControllerView>(
-        Screen::bounds(), os::bindWeak(this, [](AlertController& self) { self.layoutBox(); }));
+        Screen::bounds(), os::bindWeak(this, [](AlertController& self) { self.layoutBox(); }), [weak](bool confirm) {
+            auto self = weak.lock();
+            return self && (confirm ? self->chooseDefaultAction() : self->chooseCancelAction());
+        });
     root->setBackgroundColor(kDim);
     root->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     box_ = View::create();

@@ -43,6 +43,11 @@ public:
     // Chooses an action as its button does: dismisses, then runs the handler
     // (once; a second choice while dismissing does nothing).
     void chooseActionAtIndex(int index);
+    // The desktop's keys: Return chooses the first default action (an alert
+    // whose only actions cancel chooses that one), Escape the cancel action
+    // (or an alert's only action). False when there is none.
+    bool chooseDefaultAction();
+    bool chooseCancelAction();
 
 protected:
     void loadView() override;

@@ -172,6 +172,32 @@ void AlertView::buttonTapped(int index)
         d->didDismissWithButtonIndex(*this, index);
 }
 
+bool AlertView::pressDefaultButton()
+{
+    if (!isVisible() || buttonTitles_.empty())
+        return false;
+    int index = cancelIndex_ == 0 && buttonTitles_.size() > 1 ? 1 : 0;
+    if (keyDefault_ >= 0 && keyDefault_ < int(buttonTitles_.size()))
+        index = keyDefault_;
+    buttonTapped(index);
+    return true;
+}
+
+bool AlertView::pressCancelButton()
+{
+    if (!isVisible())
+        return false;
+    if (keyCancel_ >= 0 && keyCancel_ < int(buttonTitles_.size()))
+        buttonTapped(keyCancel_);
+    else if (cancelIndex_ >= 0)
+        buttonTapped(cancelIndex_);
+    else if (buttonTitles_.size() == 1)
+        buttonTapped(0);
+    else
+        return false;
+    return true;
+}
+
 void AlertView::dismissWithClickedButtonIndex(int, bool)
 {
     close();

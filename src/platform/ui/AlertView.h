@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeyedDialog.h"
 #include "View.h"
 
 #include <functional>
@@ -30,7 +31,7 @@ public:
 // button tells the delegate (and the click handler) its index and closes the
 // dialog; closing it from code tells nobody. The application keeps the
 // dialog's window (and so the dialog) while it is shown.
-class AlertView : public View {
+class AlertView : public View, public KeyedDialog {
 public:
     AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate = {},
         std::optional<std::string> cancelButtonTitle = std::nullopt, std::vector<std::string> otherButtonTitles = {});
@@ -60,6 +61,17 @@ public:
     std::shared_ptr<Button> buttonAtIndex(int index) const;
 
     void layoutSubviews() override;
+    // Return: the first button other than cancel (the cancel button when it is
+    // the only one); Escape: the cancel button, or the only button. A dialog
+    // whose confirming button stands in the cancel button's place names its
+    // keys' buttons itself.
+    bool pressDefaultButton() override;
+    bool pressCancelButton() override;
+    void setKeyButtons(int defaultIndex, int cancelIndex)
+    {
+        keyDefault_ = defaultIndex;
+        keyCancel_ = cancelIndex;
+    }
 
 private:
     void build();
@@ -78,6 +90,8 @@ private:
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> messageLabel_;
     std::vector<std::shared_ptr<Button>> buttons_;
+    int keyDefault_ = -1;
+    int keyCancel_ = -1;
 };
 
 } // namespace ui

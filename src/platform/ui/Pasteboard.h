@@ -5,17 +5,30 @@
 
 namespace ui {
 
-// The general pasteboard: the text last copied in the app. One per
-// environment; the desktop window may mirror it to the system clipboard.
+// Where copied text goes beyond the app: the desktop's clipboard.
+class PasteboardBackend {
+public:
+    virtual ~PasteboardBackend() = default;
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string& text) = 0;
+};
+
+// The general pasteboard: the text last copied. One per environment; it keeps
+// the text itself until the desktop window hands it the system clipboard, and
+// from then on reads and writes that, so copy and paste cross to other programs.
 class Pasteboard {
 public:
     static std::shared_ptr<Pasteboard> generalPasteboard();
 
-    const std::string& string() const { return string_; }
-    void setString(std::string text) { string_ = std::move(text); }
+    std::string string() const;
+    void setString(std::string text);
+
+    void setBackend(std::shared_ptr<PasteboardBackend> backend) { backend_ = std::move(backend); }
+    const std::shared_ptr<PasteboardBackend>& backend() const { return backend_; }
 
 private:
     std::string string_;
+    std::shared_ptr<PasteboardBackend> backend_;
 };
 
 } // namespace ui

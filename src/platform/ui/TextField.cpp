@@ -227,8 +227,15 @@ bool TextField::resignFirstResponder()
 void TextField::touchesEnded(const TouchList& touches, const Event& event)
 {
     bool wasTracking = isEnabled() && !touches.empty();
+    bool wasEditing = isFirstResponder();
     Control::touchesEnded(touches, event);
-    if (wasTracking && isTouchInside())
+    if (!wasTracking || !isTouchInside())
+        return;
+    // The first tap gives the focus with the caret at the end; a tap while
+    // editing puts the caret where it lands.
+    if (wasEditing)
+        placeCaretAtPoint(touches.front()->locationIn(this), false);
+    else
         becomeFirstResponder();
 }
 
@@ -245,6 +252,29 @@ bool TextField::replace(TextRange range, const std::string& replacement)
     sendActionsForControlEvents(ControlEvent::EditingChanged);
     post(kTextFieldTextDidChangeNotification);
     return true;
+}
+
+bool TextField::acceptsEditing() const
+{
+    return isFirstResponder() && isEnabled();
+}
+
+void TextField::selectionDidChange()
+{
+    setNeedsDisplay();
+}
+
+std::string TextField::pastedText(const std::string& text) const
+{
+    // One line: line breaks become spaces, as a phone's field pastes them.
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += (text[i] == '\n' || text[i] == '\r') ? ' ' : text[i];
+    }
+    return out;
 }
 
 void TextField::insertText(const std::string& text)
@@ -300,14 +330,90 @@ bool TextField::paste(const std::string& text)
     return replace(buffer_.rangeForInsert(), text);
 }
 
+namespace {
+
+std::string bullets(std::size_t count)
+{
+    std::string dots;
+    for (; count > 0; --count)
+        dots += "\xE2\x80\xA2";
+    return dots;
+}
+
+} // namespace
+
 std::string TextField::displayText() const
 {
     if (!traits_.secureTextEntry)
         return text();
-    std::string dots;
-    for (std::size_t i = os::graphemeCount(text()); i > 0; --i)
-        dots += "\xE2\x80\xA2";
-    return dots;
+    return bullets(os::graphemeCount(text()));
+}
+
+double TextField::offsetOf(std::size_t position) const
+{
+    if (traits_.secureTextEntry)
+        return TextMetrics::width(bullets(os::graphemeCount(os::utf16Substring(text(), 0, position))), font_);
+    return TextMetrics::width(os::utf16Substring(buffer_.composedText(), 0, position), font_);
+}
+
+TextField::Line TextField::lineLayout() const
+{
+    Line line;
+    Rect r = textRect();
+    line.height = TextMetrics::lineHeight(font_);
+    line.y = r.y() + (r.height() - line.height) / 2;
+    line.placeholder = text().empty() && buffer_.markedText().empty();
+    if (line.placeholder)
+        line.text = placeholder_;
+    else if (traits_.secureTextEntry)
+        line.text = displayText();
+    else
+        line.text = editing_ ? buffer_.composedText() : text();
+    double full = TextMetrics::width(line.text, font_);
+    if (!editing_ || line.placeholder || full <= r.width()) {
+        if (full > r.width())
+            line.text = TextMetrics::truncateTail(line.text, font_, r.width());
+        line.width = TextMetrics::width(line.text, font_);
+        line.x = r.x();
+        if (alignment_ == TextAlignment::Center)
+            line.x += (r.width() - line.width) / 2;
+        else if (alignment_ == TextAlignment::Right)
+            line.x += r.width() - line.width;
+        line.caretX = line.placeholder ? 0 : (editing_ ? offsetOf(buffer_.composedCaret()) : line.width);
+        return line;
+    }
+    // Wider than the field while editing: slid so the caret stays in sight,
+    // the end of the text at the right edge when the caret is there.
+    line.width = full;
+    line.caretX = offsetOf(buffer_.composedCaret());
+    double slide = std::clamp(line.caretX - r.width() + 3, 0.0, full - r.width() + 3);
+    line.x = r.x() - slide;
+    return line;
+}
+
+Rect TextField::caretRect() const
+{
+    Line line = lineLayout();
+    return { line.x + line.caretX + 1, line.y + 1, 2, std::max(0.0, line.height - 2) };
+}
+
+std::size_t TextField::positionAtPoint(Point point) const
+{
+    Line line = lineLayout();
+    if (line.placeholder)
+        return 0;
+    double x = point.x - line.x;
+    auto bounds = os::graphemeBoundaries(buffer_.text());
+    std::size_t best = 0;
+    double bestDistance = -1;
+    for (std::size_t b : bounds) {
+        double d = std::fabs(offsetOf(b) - x);
+        if (bestDistance < 0 || d < bestDistance) {
+            best = b;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 // --- Layout and drawing
@@ -378,26 +484,29 @@ void TextField::draw(Painter& painter, const Rect&)
     case TextBorderStyle::None:
         break;
     }
-    Rect r = textRect();
-    bool empty = text().empty();
-    std::string shown = empty ? placeholder_ : displayText();
-    if (shown.empty() && !editing_)
+    Line line = lineLayout();
+    if (line.text.empty() && !editing_)
         return;
-    std::string line = TextMetrics::truncateTail(shown, font_, r.width());
-    double w = TextMetrics::width(line, font_);
-    double h = TextMetrics::lineHeight(font_);
-    double x = r.x();
-    if (alignment_ == TextAlignment::Center)
-        x += (r.width() - w) / 2;
-    else if (alignment_ == TextAlignment::Right)
-        x += r.width() - w;
-    double y = r.y() + (r.height() - h) / 2;
-    if (!shown.empty())
-        painter.drawText(line, { x, y, w + 1, h }, font_, empty ? placeholderColor_ : textColor_);
-    if (editing_) {
-        double caret = empty ? x : x + w;
-        painter.fillRect({ caret + 1, y + 1, 2, h - 2 }, tintColor());
+    Rect r = textRect();
+    painter.save();
+    painter.clipRect({ r.x(), b.y(), r.width() + 3, b.height() });
+    TextRange selected = buffer_.selectedRange();
+    if (editing_ && selected.length > 0 && buffer_.markedText().empty() && !line.placeholder) {
+        double from = offsetOf(selected.location), to = offsetOf(selected.end());
+        painter.fillRect({ line.x + from, line.y, to - from, line.height }, Color::rgb(0, 122, 255, 0.25));
     }
+    if (!line.text.empty())
+        painter.drawText(line.text, { line.x, line.y, line.width + 1, line.height }, font_,
+            line.placeholder ? placeholderColor_ : textColor_);
+    if (editing_ && !buffer_.markedText().empty() && !traits_.secureTextEntry) {
+        // The composition is underlined where it stands in the text.
+        double from = offsetOf(selected.location);
+        double to = offsetOf(selected.location + os::utf16Length(buffer_.markedText()));
+        painter.fillRect({ line.x + from, line.y + line.height - 1, to - from, 1 }, textColor_);
+    }
+    if (editing_ && selected.length == 0)
+        painter.fillRect(caretRect(), tintColor());
+    painter.restore();
 }
 
 } // namespace ui

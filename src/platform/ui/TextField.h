@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "TextBuffer.h"
+#include "TextInput.h"
 #include "TextInputTraits.h"
 
 #include <memory>
@@ -39,7 +40,9 @@ enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 // should-change hook, then sends editing-changed and posts the text-did-change
 // notification; setting `text` in code does neither. A tap makes it the first
 // responder; the keyboard (or `inputView`) is shown by the window while it is.
-class TextField : public Control {
+// While it edits, a tap places the caret, and it edits as a desktop field
+// (TextInput); text wider than the field slides to keep the caret in sight.
+class TextField : public Control, public TextInput {
 public:
     TextField();
     explicit TextField(const Rect& frame);
@@ -100,8 +103,11 @@ public:
     void setSelectedRange(TextRange range) { buffer_.setSelectedRange(range); }
 
     // Keyboard input, as the keyboard (or a test) types it. "\n" is the return key.
-    void insertText(const std::string& text);
-    void deleteBackward();
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    bool acceptsEditing() const override;
+    const TextInputTraits& inputTraits() const override { return traits_; }
+    Rect caretRect() const override;
     // The clear button.
     void clear();
     // Edit-menu actions; a subclass refuses by answering false.
@@ -123,7 +129,30 @@ public:
     void draw(Painter& painter, const Rect& rect) override;
     void touchesEnded(const TouchList& touches, const Event& event) override;
 
+protected:
+    TextBuffer& buffer() override { return buffer_; }
+    const TextBuffer& buffer() const override { return buffer_; }
+    bool replaceText(TextRange range, const std::string& replacement) override { return replace(range, replacement); }
+    void selectionDidChange() override;
+    std::size_t positionAtPoint(Point point) const override;
+    std::string pastedText(const std::string& text) const override;
+    bool allowsAction(EditAction action) const override { return canPerformAction(action); }
+
 private:
+    // Where the line is drawn: its text, the left edge of its first character
+    // (left of the text rect when slid to show the caret) and the caret's offset.
+    struct Line {
+        std::string text;
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        double height = 0;
+        double caretX = 0;
+        bool placeholder = false;
+    };
+    Line lineLayout() const;
+    // The x offset of UTF-16 position `position` of the shown text.
+    double offsetOf(std::size_t position) const;
     bool replace(TextRange range, const std::string& replacement);
     bool shows(TextFieldViewMode mode) const;
     void post(const char* name);

@@ -5,6 +5,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,10 +141,135 @@ bool TextView::resignFirstResponder()
     return true;
 }
 
+void TextView::touchesBegan(const TouchList& touches, const Event& event)
+{
+    if (!editable_)
+        ScrollView::touchesBegan(touches, event);
+}
+
+void TextView::touchesMoved(const TouchList& touches, const Event& event)
+{
+    if (!editable_)
+        ScrollView::touchesMoved(touches, event);
+}
+
+void TextView::touchesCancelled(const TouchList& touches, const Event& event)
+{
+    if (!editable_)
+        ScrollView::touchesCancelled(touches, event);
+}
+
 void TextView::touchesEnded(const TouchList& touches, const Event& event)
 {
-    ScrollView::touchesEnded(touches, event);
-    becomeFirstResponder();
+    bool wasEditing = acceptsEditing();
+    if (!editable_)
+        ScrollView::touchesEnded(touches, event);
+    // A tap while editing puts the caret where it lands.
+    if (wasEditing && !touches.empty())
+        placeCaretAtPoint(touches.front()->locationIn(this), false);
+    else
+        becomeFirstResponder();
+}
+
+void TextView::selectionDidChange()
+{
+    setNeedsDisplay();
+    if (auto d = textViewDelegate())
+        d->textViewDidChangeSelection(*this);
+}
+
+std::vector<TextView::Line> TextView::lines() const
+{
+    const double width = std::max(1.0, bounds().width() - textInset_.horizontal());
+    const std::string shown = editing_ ? buffer_.composedText() : text();
+    TextLayout layout = TextMetrics::layout(shown, font_, width);
+    const std::u16string units = os::toUtf16(shown);
+    const double lineHeight = TextMetrics::lineHeight(font_);
+    std::vector<Line> out;
+    std::size_t at = 0;
+    double y = textInset_.top;
+    for (auto& laid : layout.lines) {
+        Line line;
+        line.text = laid.text;
+        line.width = laid.width;
+        std::u16string piece = os::toUtf16(laid.text);
+        // A line's text stands at or after the end of the line before (breaks
+        // may drop a space or a line break between them).
+        std::size_t found = piece.empty() ? std::u16string::npos : units.find(piece, at);
+        if (found == std::u16string::npos) {
+            // An empty line stands after the line break that ends the line before.
+            line.start = std::min(out.empty() || at >= units.size() || units[at] != u'\n' ? at : at + 1, units.size());
+            line.length = 0;
+        } else {
+            line.start = found;
+            line.length = piece.size();
+        }
+        at = line.start + line.length;
+        line.x = textInset_.left;
+        if (alignment_ == TextAlignment::Center)
+            line.x += (width - line.width) / 2;
+        else if (alignment_ == TextAlignment::Right)
+            line.x += width - line.width;
+        line.y = y;
+        y += lineHeight;
+        out.push_back(std::move(line));
+    }
+    if (out.empty()) {
+        Line line;
+        line.x = textInset_.left;
+        line.y = textInset_.top;
+        out.push_back(line);
+    }
+    return out;
+}
+
+Point TextView::pointOf(std::size_t position) const
+{
+    auto laid = lines();
+    const std::string shown = editing_ ? buffer_.composedText() : text();
+    const Line* in = &laid.front();
+    for (auto& line : laid) {
+        if (line.start > position)
+            break;
+        in = &line;
+    }
+    // After a line break the caret stands at the start of the next line.
+    const std::u16string units = os::toUtf16(shown);
+    if (position > 0 && position <= units.size() && units[position - 1] == u'\n' && in->start < position
+        && &laid.back() == in) {
+        return { textInset_.left, in->y + TextMetrics::lineHeight(font_) };
+    }
+    std::size_t within = position > in->start ? std::min(position - in->start, in->length) : 0;
+    return { in->x + TextMetrics::width(os::fromUtf16(os::toUtf16(in->text).substr(0, within)), font_), in->y };
+}
+
+Rect TextView::caretRect() const
+{
+    Point p = pointOf(buffer_.composedCaret());
+    return { p.x, p.y + 1, 2, std::max(0.0, TextMetrics::lineHeight(font_) - 2) };
+}
+
+std::size_t TextView::positionAtPoint(Point point) const
+{
+    auto laid = lines();
+    const Line* in = &laid.front();
+    for (auto& line : laid) {
+        if (line.y > point.y)
+            break;
+        in = &line;
+    }
+    std::size_t best = in->start;
+    double bestDistance = -1;
+    const std::u16string piece = os::toUtf16(in->text);
+    for (std::size_t b : os::graphemeBoundaries(in->text)) {
+        double x = in->x + TextMetrics::width(os::fromUtf16(piece.substr(0, b)), font_);
+        double d = std::fabs(x - point.x);
+        if (bestDistance < 0 || d < bestDistance) {
+            best = in->start + b;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 bool TextView::replace(TextRange range, const std::string& replacement)
@@ -204,19 +330,35 @@ void TextView::layoutSubviews()
 
 void TextView::draw(Painter& painter, const Rect&)
 {
-    double width = bounds().width() - textInset_.horizontal();
-    TextLayout layout = TextMetrics::layout(text(), font_, std::max(1.0, width));
-    double lineHeight = TextMetrics::lineHeight(font_);
-    double y = textInset_.top;
-    for (auto& line : layout.lines) {
-        double x = textInset_.left;
-        if (alignment_ == TextAlignment::Center)
-            x += (width - line.width) / 2;
-        else if (alignment_ == TextAlignment::Right)
-            x += width - line.width;
-        painter.drawText(line.text, { x, y, line.width + 1, lineHeight }, font_, textColor_);
-        y += lineHeight;
+    const double lineHeight = TextMetrics::lineHeight(font_);
+    const TextRange selected = buffer_.selectedRange();
+    const bool composing = !buffer_.markedText().empty();
+    auto laid = lines();
+    if (editing_ && selected.length > 0 && !composing) {
+        for (auto& line : laid) {
+            std::size_t from = std::max(selected.location, line.start);
+            std::size_t to = std::min(selected.end(), line.start + line.length);
+            if (from >= to)
+                continue;
+            double x0 = pointOf(from).x, x1 = pointOf(to).x;
+            painter.fillRect({ x0, line.y, x1 - x0, lineHeight }, Color::rgb(0, 122, 255, 0.25));
+        }
     }
+    for (auto& line : laid) {
+        if (!line.text.empty())
+            painter.drawText(line.text, { line.x, line.y, line.width + 1, lineHeight }, font_, textColor_);
+    }
+    if (!editing_)
+        return;
+    if (composing) {
+        // The composition is underlined where it stands in the text.
+        Point from = pointOf(selected.location);
+        Point to = pointOf(selected.location + os::utf16Length(buffer_.markedText()));
+        if (from.y == to.y)
+            painter.fillRect({ from.x, from.y + lineHeight - 1, to.x - from.x, 1 }, textColor_);
+    }
+    if (selected.length == 0 || composing)
+        painter.fillRect(caretRect(), tintColor());
 }
 
 } // namespace ui

@@ -4,10 +4,12 @@
 #include "Label.h"
 #include "ScrollView.h"
 #include "TextBuffer.h"
+#include "TextInput.h"
 #include "TextInputTraits.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -27,8 +29,10 @@ public:
 };
 
 // Scrolling, wrapping, editable text. Return inserts a newline unless the
-// delegate refuses it. Typing posts the text-did-change notification.
-class TextView : public ScrollView {
+// delegate refuses it. Typing posts the text-did-change notification. While
+// it edits it draws its caret and selection, a tap places the caret, and it
+// edits as a desktop text area (TextInput).
+class TextView : public ScrollView, public TextInput {
 public:
     TextView();
     explicit TextView(const Rect& frame);
@@ -66,8 +70,11 @@ public:
     void setSelectedRange(TextRange range);
     bool isEditing() const { return editing_; }
 
-    void insertText(const std::string& text);
-    void deleteBackward();
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    bool acceptsEditing() const override { return editable_ && editing_ && isFirstResponder(); }
+    const TextInputTraits& inputTraits() const override { return traits_; }
+    Rect caretRect() const override;
 
     bool canBecomeFirstResponder() const override;
     bool becomeFirstResponder() override;
@@ -76,9 +83,34 @@ public:
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     void draw(Painter& painter, const Rect& rect) override;
+    // An editable text view keeps its touches: a tap in it edits and does
+    // not also select the list row it sits in.
+    void touchesBegan(const TouchList& touches, const Event& event) override;
+    void touchesMoved(const TouchList& touches, const Event& event) override;
     void touchesEnded(const TouchList& touches, const Event& event) override;
+    void touchesCancelled(const TouchList& touches, const Event& event) override;
+
+protected:
+    TextBuffer& buffer() override { return buffer_; }
+    const TextBuffer& buffer() const override { return buffer_; }
+    bool replaceText(TextRange range, const std::string& replacement) override { return replace(range, replacement); }
+    void selectionDidChange() override;
+    std::size_t positionAtPoint(Point point) const override;
+    bool isMultiline() const override { return true; }
 
 private:
+    // A laid-out line of the shown text and the UTF-16 range it shows.
+    struct Line {
+        std::string text;
+        std::size_t start = 0;
+        std::size_t length = 0;
+        double x = 0;
+        double y = 0;
+        double width = 0;
+    };
+    std::vector<Line> lines() const;
+    // The line holding UTF-16 position `position` of the shown text, and the x of the position.
+    Point pointOf(std::size_t position) const;
     bool replace(TextRange range, const std::string& replacement);
     void post(const char* name);
     void updateContentSize();

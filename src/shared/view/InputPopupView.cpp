@@ -206,3 +206,19 @@ void InputPopupView::setCancelButtonText(const std::string& text)
 {
     cancel_->setTitle(text);
 }
+
+bool InputPopupView::pressDefaultButton()
+{
+    if (!hasShow_ || hasClose_)
+        return false;
+    onOK();
+    return true;
+}
+
+bool InputPopupView::pressCancelButton()
+{
+    if (!hasShow_ || hasClose_)
+        return false;
+    onCancel();
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/category/KeyboardNotificationsDelegate.h"
+#include "platform/ui/KeyedDialog.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -16,8 +17,9 @@ class TextField;
 
 // A modal one-line input dialog: a title, an input, "取消" and "确定" in a
 // white box over a dim mask. It is shown once and closed once; its delegate
-// may keep it open after either button.
-class InputPopupView : public ui::View, public KeyboardNotificationsDelegate {
+// may keep it open after either button. Return presses "确定" and Escape
+// "取消", from its input too.
+class InputPopupView : public ui::View, public KeyboardNotificationsDelegate, public ui::KeyedDialog {
 public:
     InputPopupView();
     ~InputPopupView() override;
@@ -48,6 +50,8 @@ public:
 
     void onOK();
     void onCancel();
+    bool pressDefaultButton() override;
+    bool pressCancelButton() override;
     void keyboardWillShow(const os::Notification& notification) override;
     void keyboardWillHidden(const os::Notification& notification) override;
 

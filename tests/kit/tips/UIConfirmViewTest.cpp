@@ -4,6 +4,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyedDialog.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -115,6 +116,43 @@ TEST_F(UIConfirmViewTest, HiddenAllTipsDismissesWithoutCallbacks)
     Tips::hiddenAllTips(); // nothing left: no effect
     runUntilIdle();
     EXPECT_TRUE(calls.empty());
+}
+
+// The desktop's Return confirms and Escape cancels, whichever side each
+// caller puts its confirming button on.
+TEST_F(UIConfirmViewTest, ReturnConfirmsAndEscapeCancelsOnEitherSide)
+{
+    struct Case {
+        const char* name;
+        bool confirmOnLeft;
+        bool pressReturn;
+        std::vector<std::string> expect;
+    };
+    for (const Case& c : {
+             Case { "tips: return", true, true, { "ok" } },
+             Case { "tips: escape", true, false, { "cancel" } },
+             Case { "cancel on the left: return", false, true, { "ok" } },
+             Case { "cancel on the left: escape", false, false, { "cancel" } },
+         }) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        auto ok = [this] { calls.push_back("ok"); };
+        auto cancel = [this] { calls.push_back("cancel"); };
+        auto dialog = c.confirmOnLeft
+            ? Tips::showConfirm("确定要清空缓存吗？", ok, cancel)
+            : UIConfirmView::showConfirmWithTitle("提示", "取消", "确定", "有新版本", cancel, ok);
+        auto* keyed = ui::KeyedDialog::frontDialog();
+        ASSERT_EQ(keyed, static_cast<ui::KeyedDialog*>(dialog.get()));
+        EXPECT_TRUE(c.pressReturn ? keyed->pressDefaultButton() : keyed->pressCancelButton());
+        EXPECT_EQ(calls, c.expect);
+        EXPECT_FALSE(dialog->isVisible());
+    }
+    // A one-button alert answers both keys with its button.
+    calls.clear();
+    Tips::showAlert("已保存", [this] { calls.push_back("ok"); });
+    ASSERT_TRUE(ui::KeyedDialog::frontDialog());
+    EXPECT_TRUE(ui::KeyedDialog::frontDialog()->pressCancelButton());
+    EXPECT_EQ(calls, std::vector<std::string> { "ok" });
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/qt/DesktopScreen.h"
 #include "platform/qt/QtImageCodecs.h"
 #include "platform/qt/QtToolkit.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -10,12 +12,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardPanel.h"
+#include "platform/ui/KeyedDialog.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 #include "support/EnvironmentTest.h"
@@ -24,7 +28,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -251,6 +258,168 @@ TEST_F(DesktopScreenTest, PushedPageWithAlert)
     ASSERT_TRUE(qtbackend::DesktopScreen::renderToPng(path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     alert->dismissWithClickedButtonIndex(0, false);
+}
+
+// Return presses a dialog's default button and Escape its cancel button, for
+// every kind of dialog; a key a dialog has no button for does nothing to it.
+TEST_F(DesktopScreenTest, ReturnAndEscapeAnswerTheFrontDialog)
+{
+    using Key = screen::Key;
+    struct DialogCase {
+        const char* name;
+        std::function<void(std::function<void(int)>)> show; // shows the dialog; it reports the index chosen
+        Key key;
+        int chosen; // -1: none, the dialog stays
+    };
+    auto alert = [](std::optional<std::string> cancel, std::vector<std::string> others) {
+        return [=](std::function<void(int)> chosen) {
+            auto a = ui::AlertView::create("提示", "确定删除吗?", {}, cancel, others);
+            a->setClickHandler([chosen](ui::AlertView&, int i) { chosen(i); });
+            a->show();
+        };
+    };
+    auto sheet = [this](std::optional<std::string> cancel, std::optional<std::string> destructive,
+                     std::vector<std::string> others) {
+        return [=, this](std::function<void(int)> chosen) {
+            auto s = ui::ActionSheet::create({}, cancel, destructive, others);
+            s->setClickHandler([chosen](ui::ActionSheet&, int i) { chosen(i); });
+            s->showInView(*window_);
+        };
+    };
+    auto controller = [this](ui::AlertControllerStyle style, std::vector<ui::AlertActionStyle> styles) {
+        return [=, this](std::function<void(int)> chosen) {
+            auto c = ui::AlertController::create("提示", "确定吗?", style);
+            for (int i = 0; i < int(styles.size()); ++i)
+                c->addAction({ "按钮" + std::to_string(i), styles[std::size_t(i)], [chosen, i] { chosen(i); } });
+            window_->rootViewController()->presentViewController(c, false);
+        };
+    };
+    using S = ui::AlertActionStyle;
+    const std::vector<DialogCase> cases = {
+        { "alert: return presses the other button", alert("取消", { "确定" }), Key::Return, 1 },
+        { "alert: escape presses cancel", alert("取消", { "确定" }), Key::Escape, 0 },
+        { "alert with only a cancel button: return presses it", alert("知道了", {}), Key::Return, 0 },
+        { "alert with one other button: escape presses it", alert(std::nullopt, { "好" }), Key::Escape, 0 },
+        { "alert with two others and no cancel: escape does nothing", alert(std::nullopt, { "是", "否" }), Key::Escape,
+            -1 },
+        { "sheet: return takes the first plain choice", sheet("取消", "删除", { "拍照", "相册" }), Key::Return, 1 },
+        { "sheet: escape cancels", sheet("取消", "删除", { "拍照" }), Key::Escape, 2 },
+        { "sheet with only a destructive choice: return does nothing", sheet("取消", "删除", {}), Key::Return, -1 },
+        { "alert page: return takes the default action",
+            controller(ui::AlertControllerStyle::Alert, { S::Cancel, S::Default }), Key::Return, 1 },
+        { "alert page: escape takes the cancel action",
+            controller(ui::AlertControllerStyle::Alert, { S::Cancel, S::Default }), Key::Escape, 0 },
+        { "sheet page: escape takes the cancel action",
+            controller(ui::AlertControllerStyle::ActionSheet, { S::Default, S::Destructive, S::Cancel }), Key::Escape,
+            2 },
+    };
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = showPage();
+        auto field = ui::TextField::create({ 20, 100, 300, 40 });
+        page->view()->addSubview(field);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        std::vector<int> chosen;
+        c.show([&chosen](int i) { chosen.push_back(i); });
+        advance(1);
+        screen::pressKey(c.key);
+        advance(1);
+        EXPECT_EQ(chosen, c.chosen < 0 ? std::vector<int> {} : std::vector<int> { c.chosen });
+        EXPECT_EQ(field->text(), "") << "the key typed nothing into the field under the dialog";
+        // The dialog is gone once answered; else it still answers.
+        const bool answered = ui::KeyedDialog::frontDialog() == nullptr;
+        EXPECT_EQ(answered, c.chosen >= 0);
+        while (auto* open = ui::KeyedDialog::frontDialog()) {
+            if (!open->pressCancelButton() && !open->pressDefaultButton())
+                break;
+            advance(1);
+        }
+        if (auto* v = dynamic_cast<ui::View*>(ui::KeyedDialog::frontDialog()))
+            v->removeFromSuperview();
+        page->view()->endEditing(true);
+        advance(1);
+    }
+    // Without a dialog, return is the field's return key and escape ends editing.
+    auto page = showPage();
+    auto field = ui::TextField::create({ 20, 100, 300, 40 });
+    page->view()->addSubview(field);
+    int returns = 0;
+    field->addTarget(ui::ControlEvent::EditingDidEndOnExit, [&] { ++returns; });
+    ASSERT_TRUE(field->becomeFirstResponder());
+    screen::pressKey(Key::Return);
+    EXPECT_EQ(returns, 1);
+    screen::pressKey(Key::Escape);
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
+// An input method asks where the caret is (its candidate window opens there)
+// and what text surrounds it; the composition shows at the caret until it
+// is committed.
+TEST_F(DesktopScreenTest, TheInputMethodFindsTheCaretAndComposesInPlace)
+{
+    auto page = showPage();
+    auto field = ui::TextField::create({ 20, 100, 300, 40 });
+    auto password = ui::TextField::create({ 20, 160, 300, 40 });
+    password->setSecureTextEntry(true);
+    auto area = ui::TextView::create({ 20, 220, 300, 120 });
+    page->view()->addSubview(field);
+    page->view()->addSubview(password);
+    page->view()->addSubview(area);
+
+    EXPECT_FALSE(screen::inputMethodState().enabled) << "nothing takes text";
+    ASSERT_TRUE(field->becomeFirstResponder());
+    screen::insertText("很大👍🎉 good");
+    EXPECT_EQ(field->text(), "很大👍🎉 good");
+    auto state = screen::inputMethodState();
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(state.surroundingText, "很大👍🎉 good");
+    EXPECT_EQ(state.cursorPosition, 11u);
+    ui::Rect caret = field->convertRectTo(field->caretRect(), nullptr);
+    EXPECT_DOUBLE_EQ(state.cursorX, caret.x());
+    EXPECT_GE(state.cursorY, 100);
+    EXPECT_LE(state.cursorY + state.cursorHeight, 140);
+
+    screen::pressKey(screen::Key::Home);
+    const double homeX = screen::inputMethodState().cursorX;
+    EXPECT_LT(homeX, caret.x());
+    screen::setMarkedText("hen", 3);
+    EXPECT_EQ(field->text(), "很大👍🎉 good") << "the composition is no text yet";
+    EXPECT_EQ(field->composedText(), "hen很大👍🎉 good");
+    const double composingX = screen::inputMethodState().cursorX;
+    EXPECT_GT(composingX, homeX) << "the caret stands after the composition";
+    screen::deleteBackward();
+    EXPECT_EQ(field->text(), "很大👍🎉 good") << "backspace belongs to the input method while it composes";
+    screen::setMarkedText("", 0);
+    screen::insertText("很");
+    EXPECT_EQ(field->text(), "很很大👍🎉 good");
+    EXPECT_GT(screen::inputMethodState().cursorX, homeX);
+
+    // Escape while composing drops the composition and keeps editing.
+    screen::setMarkedText("da", 2);
+    screen::pressKey(screen::Key::Escape);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->composedText(), "很很大👍🎉 good");
+
+    screen::pressKey(screen::Key::Tab);
+    ASSERT_TRUE(password->isFirstResponder());
+    screen::insertText("secret");
+    state = screen::inputMethodState();
+    EXPECT_TRUE(state.secure);
+    EXPECT_EQ(state.surroundingText, "");
+    EXPECT_EQ(state.cursorPosition, 0u);
+
+    ASSERT_TRUE(area->becomeFirstResponder());
+    screen::insertText("第一行\n第二");
+    state = screen::inputMethodState();
+    ui::Rect areaCaret = area->convertRectTo(area->caretRect(), nullptr);
+    EXPECT_DOUBLE_EQ(state.cursorY, areaCaret.y());
+    EXPECT_GT(state.cursorY, 220 + 10) << "the caret is on the second line";
+    screen::edit(screen::EditCommand::SelectAll);
+    screen::edit(screen::EditCommand::Cut);
+    EXPECT_EQ(area->text(), "");
+    screen::edit(screen::EditCommand::Paste);
+    screen::edit(screen::EditCommand::Paste);
+    EXPECT_EQ(area->text(), "第一行\n第二第一行\n第二");
 }
 
 } // namespace

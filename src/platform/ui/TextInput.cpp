@@ -1,0 +1,100 @@
+#include "TextInput.h"
+
+#include "Pasteboard.h"
+
+#include "platform/os/Environment.h"
+
+namespace ui {
+
+void TextInput::deleteForward()
+{
+    if (!acceptsEditing())
+        return;
+    TextRange r = buffer().rangeForDeleteForward();
+    if (r.length > 0)
+        replaceText(r, "");
+}
+
+void TextInput::moveCaret(CaretMove move, bool extend)
+{
+    if (!markedText().empty())
+        return;
+    buffer().moveCaret(move, extend);
+    selectionDidChange();
+}
+
+void TextInput::moveCaretByLine(int lines, bool extend)
+{
+    if (!markedText().empty() || lines == 0)
+        return;
+    if (!isMultiline()) {
+        moveCaret(lines < 0 ? CaretMove::TextStart : CaretMove::TextEnd, extend);
+        return;
+    }
+    Rect caret = caretRect();
+    std::size_t to = positionAtPoint({ caret.x(), caret.midY() + lines * (caret.height() + 2) });
+    const TextBuffer& b = buffer();
+    std::size_t anchor = b.caret() == b.selectedRange().location ? b.selectedRange().end() : b.selectedRange().location;
+    buffer().select(extend ? anchor : to, to);
+    selectionDidChange();
+}
+
+void TextInput::selectAll()
+{
+    if (!allowsAction(EditAction::SelectAll))
+        return;
+    buffer().selectAll();
+    selectionDidChange();
+}
+
+bool TextInput::copy()
+{
+    TextRange r = buffer().selectedRange();
+    if (inputTraits().secureTextEntry || r.length == 0 || !allowsAction(EditAction::Copy) || !os::Environment::exists())
+        return false;
+    Pasteboard::generalPasteboard()->setString(buffer().selectedText());
+    return true;
+}
+
+bool TextInput::cut()
+{
+    if (!acceptsEditing() || !allowsAction(EditAction::Cut) || !copy())
+        return false;
+    return replaceText(buffer().selectedRange(), "");
+}
+
+bool TextInput::pasteFromPasteboard()
+{
+    if (!acceptsEditing() || !allowsAction(EditAction::Paste) || !os::Environment::exists())
+        return false;
+    std::string text = pastedText(Pasteboard::generalPasteboard()->string());
+    if (text.empty())
+        return false;
+    return replaceText(buffer().selectedRange(), text);
+}
+
+void TextInput::setMarkedText(const std::string& text, std::size_t cursor)
+{
+    if (!acceptsEditing())
+        return;
+    buffer().setMarkedText(text, cursor);
+    selectionDidChange();
+}
+
+void TextInput::placeCaretAtPoint(Point point, bool extend)
+{
+    if (!markedText().empty())
+        return;
+    std::size_t to = positionAtPoint(point);
+    const TextBuffer& b = buffer();
+    std::size_t anchor = b.caret() == b.selectedRange().location ? b.selectedRange().end() : b.selectedRange().location;
+    buffer().select(extend ? anchor : to, to);
+    selectionDidChange();
+}
+
+std::string TextInput::surroundingText() const
+{
+    return inputTraits().secureTextEntry ? std::string() : buffer().text();
+}
+
+} // namespace ui
