@@ -43,7 +43,8 @@ std::shared_ptr<ui::ViewController> AppControllers::mostRecentController()
 
 void AppControllers::installAsPresenter()
 {
-    ControllerPresenter::install({ &AppControllers::mostRecentController, &AppUtil::getWindow });
+    ControllerPresenter::install(
+        { &AppControllers::mostRecentController, &AppUtil::getWindow, &AppControllers::stackPath });
 }
 
 std::string AppControllers::stackPath()

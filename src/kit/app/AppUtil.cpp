@@ -150,27 +150,17 @@ int AppUtil::getPushEndTime()
 
 void AppUtil::showNetworkIndicator()
 {
-    os::Environment::current().runLoop().post([] {
-        auto self = sharedAppUtil();
-        ++self->activityCount_;
-        ui::Application::shared().setNetworkActivityIndicatorVisible(true);
-    });
+    ClientIdentity::showNetworkIndicator();
 }
 
 void AppUtil::hiddenNetworkIndicator()
 {
-    os::Environment::current().runLoop().post([] {
-        auto self = sharedAppUtil();
-        if (self->activityCount_ <= 0)
-            return;
-        if (self->activityCount_-- <= 1)
-            ui::Application::shared().setNetworkActivityIndicatorVisible(false);
-    });
+    ClientIdentity::hiddenNetworkIndicator();
 }
 
 int AppUtil::networkActivityCount()
 {
-    return sharedAppUtil()->activityCount_;
+    return ClientIdentity::networkActivityCount();
 }
 
 std::shared_ptr<ui::Window> AppUtil::getWindow()

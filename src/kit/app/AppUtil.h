@@ -70,5 +70,4 @@ public:
 private:
     std::mutex mutex_;
     std::string pushToken_;
-    int activityCount_ = 0;
 };

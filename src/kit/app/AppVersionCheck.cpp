@@ -259,10 +259,9 @@ void AppVersionCheck::openPackageURL()
     auto url = getNewVersionAppURL();
     if (!url)
         return;
+    // Only a web address leaves the app.
     if (isWebAddress(*url))
         services::URLOpener::shared().openURL(*url);
-    else
-        Tips::showAlert(*url);
 }
 
 bool AppVersionCheck::needRecheckVersion() const
@@ -290,9 +289,12 @@ void AppVersionCheck::setChecking(bool checking)
 
 bool AppVersionCheck::hasNewVersion() const
 {
-    Codes codes = normalisedCodes();
+    // The codes as the record holds them: only the evaluation sets a
+    // minimum above the newest code aside.
+    int versionCode = appUpgradeInfo_->getInt("versionCode");
+    int compatible = appUpgradeInfo_->getInt("compatible");
     int running = AppUtil::getVersionCode();
-    return (codes.compatible >= 1 && running < codes.compatible) || running < codes.versionCode;
+    return (compatible >= 1 && running < compatible) || running < versionCode;
 }
 
 std::optional<std::string> AppVersionCheck::getNewVersionAppURL() const

@@ -37,3 +37,9 @@ std::shared_ptr<ui::Window> ControllerPresenter::window()
     auto shared = presenterSource();
     return shared->source.window ? shared->source.window() : nullptr;
 }
+
+std::string ControllerPresenter::pagePath()
+{
+    auto shared = presenterSource();
+    return shared->source.pagePath ? shared->source.pagePath() : std::string();
+}

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace ui {
 class ViewController;
@@ -18,6 +19,8 @@ public:
     struct Source {
         std::function<std::shared_ptr<ui::ViewController>()> topController;
         std::function<std::shared_ptr<ui::Window>()> window;
+        // The path of the open pages ("/Page/Page"), for request debug headers.
+        std::function<std::string()> pagePath;
     };
 
     // Replaces the environment's source.
@@ -29,4 +32,6 @@ public:
     static std::shared_ptr<ui::ViewController> topController();
     // The window overlays are shown in; nullptr when there is none.
     static std::shared_ptr<ui::Window> window();
+    // The path of the open pages; "" when there is none.
+    static std::string pagePath();
 };

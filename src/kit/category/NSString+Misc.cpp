@@ -135,9 +135,7 @@ std::optional<std::string> urlDecoding(std::string_view text)
 
 std::string stripDoubleSuffixZeros(std::string_view text)
 {
-    if (text.find('.') == std::string_view::npos)
-        return std::string(text);
-    while (text.size() >= 2 && text.substr(text.size() - 2) == "00" && text.find('.') < text.size() - 2)
+    while (text.size() >= 2 && text.substr(text.size() - 2) == "00")
         text.remove_suffix(2);
     return std::string(text);
 }

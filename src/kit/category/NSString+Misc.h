@@ -21,8 +21,8 @@ std::optional<std::string> md5Data(std::string_view text);
 std::string urlEncoding(std::string_view text);
 // Replaces percent escapes; nullopt when the result is not UTF-8.
 std::optional<std::string> urlDecoding(std::string_view text);
-// Removes "00" from the end while the text ends with it, but only after a
-// decimal point, so integral texts keep their zeros ("1.500" gives "1.5").
+// Removes "00" from the end while the text ends with it ("1.500" gives
+// "1.5", "1000" gives "10").
 std::string stripDoubleSuffixZeros(std::string_view text);
 // "" for a null text; the text when it holds no "["; else the selector of
 // an Objective-C style method name ("-[Class selector]"), or "".

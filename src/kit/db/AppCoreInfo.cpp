@@ -8,6 +8,7 @@
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/db/DataAppDictDB.h"
 #include "platform/os/Environment.h"
+#include "platform/os/Log.h"
 #include "platform/os/StringTable.h"
 
 #include <filesystem>
@@ -96,6 +97,8 @@ std::string AppCoreInfo::getLocalizedString(const std::string& key)
     std::string text = info->lookup("Localizable." + APP_PRODUCT_NAME(), key);
     if (text.empty() || text == key)
         text = info->lookup("Localizable", key);
+    if (text == key && APP_DEBUG_PRINT_MISS_LAN())
+        os::Environment::current().log().debug("", "MISS-LANGUAGE: " + key);
     return text;
 }
 

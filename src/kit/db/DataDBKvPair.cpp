@@ -1,5 +1,6 @@
 #include "DataDBKvPair.h"
 
+#include "kit/constant/AppGlobals.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/Environment.h"
@@ -406,9 +407,21 @@ std::int64_t DataDBKvPair::getSizeOfTable(const std::string& table)
 
 // MARK: - Typed operations
 
+namespace {
+
+// With the debug switches on, each typed access names its store.
+void logDataType(const std::string& dataType)
+{
+    if (os::Environment::exists() && APP_DEBUG_PRINT_DATA_TYPE_NAME())
+        os::Environment::current().log().debug("", "DataType: " + dataType);
+}
+
+} // namespace
+
 std::int64_t DataDBKvPair::setStrValue(
     const std::string& dataType, const std::string& dataKey, const std::optional<std::string>& dataValue)
 {
+    logDataType(dataType);
     if (!dataValue)
         return 0;
     return setItemValue(TABLE_STR_VALUE_, dataType, dataKey, *dataValue);
@@ -416,12 +429,14 @@ std::int64_t DataDBKvPair::setStrValue(
 
 std::int64_t DataDBKvPair::setIntValue(const std::string& dataType, const std::string& dataKey, int dataValue)
 {
+    logDataType(dataType);
     return setItemValue(TABLE_INT_VALUE_, dataType, dataKey, std::int64_t { dataValue });
 }
 
 std::int64_t DataDBKvPair::setBinValue(
     const std::string& dataType, const std::string& dataKey, const std::optional<Bytes>& dataValue)
 {
+    logDataType(dataType);
     if (!dataValue)
         return 0;
     return setItemValue(TABLE_BIN_VALUE_, dataType, dataKey, *dataValue);
@@ -429,6 +444,7 @@ std::int64_t DataDBKvPair::setBinValue(
 
 std::string DataDBKvPair::getStrValue(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     if (dataType.empty() || dataKey.empty())
         return {};
     if (auto queued = pendingFor(TABLE_STR_VALUE_, dataType, dataKey)) {
@@ -440,6 +456,7 @@ std::string DataDBKvPair::getStrValue(const std::string& dataType, const std::st
 
 int DataDBKvPair::getIntValue(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     if (dataType.empty() || dataKey.empty())
         return 0;
     if (auto queued = pendingFor(TABLE_INT_VALUE_, dataType, dataKey)) {
@@ -455,6 +472,7 @@ int DataDBKvPair::getIntValue(const std::string& dataType, const std::string& da
 
 std::optional<DataSQLiteDB::Bytes> DataDBKvPair::getBinValue(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     if (dataType.empty() || dataKey.empty())
         return std::nullopt;
     if (auto queued = pendingFor(TABLE_BIN_VALUE_, dataType, dataKey)) {
@@ -470,81 +488,97 @@ std::optional<DataSQLiteDB::Bytes> DataDBKvPair::getBinValue(const std::string& 
 
 int DataDBKvPair::deleteStrValue(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     return removeTypeItem(TABLE_STR_VALUE_, dataType, dataKey);
 }
 
 int DataDBKvPair::deleteIntValue(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     return removeTypeItem(TABLE_INT_VALUE_, dataType, dataKey);
 }
 
 int DataDBKvPair::deleteBinValue(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     return removeTypeItem(TABLE_BIN_VALUE_, dataType, dataKey);
 }
 
 int DataDBKvPair::removeStrItem(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     return removeTypeItem(TABLE_STR_VALUE_, dataType, dataKey);
 }
 
 int DataDBKvPair::removeIntItem(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     return removeTypeItem(TABLE_INT_VALUE_, dataType, dataKey);
 }
 
 int DataDBKvPair::removeBinItem(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     return removeTypeItem(TABLE_BIN_VALUE_, dataType, dataKey);
 }
 
 bool DataDBKvPair::hasStrItem(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     return hasTypeItem(TABLE_STR_VALUE_, dataType, dataKey);
 }
 
 bool DataDBKvPair::hasIntItem(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     return hasTypeItem(TABLE_INT_VALUE_, dataType, dataKey);
 }
 
 bool DataDBKvPair::hasBinItem(const std::string& dataType, const std::string& dataKey)
 {
+    logDataType(dataType);
     return hasTypeItem(TABLE_BIN_VALUE_, dataType, dataKey);
 }
 
 bool DataDBKvPair::hasBinItem(const std::string& dataType)
 {
+    logDataType(dataType);
     return hasTypeItem(TABLE_BIN_VALUE_, dataType);
 }
 
 int DataDBKvPair::clearStrData(const std::string& dataType)
 {
+    logDataType(dataType);
     return clearAnyTypeData(TABLE_STR_VALUE_, dataType);
 }
 
 int DataDBKvPair::clearIntData(const std::string& dataType)
 {
+    logDataType(dataType);
     return clearAnyTypeData(TABLE_INT_VALUE_, dataType);
 }
 
 int DataDBKvPair::clearBinData(const std::string& dataType)
 {
+    logDataType(dataType);
     return clearAnyTypeData(TABLE_BIN_VALUE_, dataType);
 }
 
 bool DataDBKvPair::clearStrDataType(const std::string& dataType, const std::string& dataKey, int seconds)
 {
+    logDataType(dataType);
     return clearDataWithTable(TABLE_STR_VALUE_, dataType, dataKey, seconds);
 }
 
 bool DataDBKvPair::clearIntDataType(const std::string& dataType, const std::string& dataKey, int seconds)
 {
+    logDataType(dataType);
     return clearDataWithTable(TABLE_INT_VALUE_, dataType, dataKey, seconds);
 }
 
 bool DataDBKvPair::clearBinDataType(const std::string& dataType, const std::string& dataKey, int seconds)
 {
+    logDataType(dataType);
     return clearDataWithTable(TABLE_BIN_VALUE_, dataType, dataKey, seconds);
 }
 

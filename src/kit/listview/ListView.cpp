@@ -479,8 +479,8 @@ std::optional<double> ListView::heightForRowAtIndexPath(ui::TableView&, ui::Inde
         if (auto cls = cellClassAtIndexPath(indexPath))
             return cls.hooks().heightForCell(*this, indexPath);
     }
-    // A row whose class cannot say gets the standard row height, not the padding.
-    return APP_UI_CELL_DEFAULT_HEIGHT();
+    // Without custom heights a row is as high as the list's padding.
+    return APP_UI_TABLE_PADDING();
 }
 
 std::optional<double> ListView::heightForHeaderInSection(ui::TableView&, int sectionIndex)

@@ -183,8 +183,13 @@ void SectionData::onDataLoaded(const DataResultPtr& reply, bool isCachedData)
 void SectionData::mergeReply(const DataResultPtr& reply, std::size_t heldBefore)
 {
     listData_->setStatusCode(reply->statusCode());
-    if (reply->hasError())
-        return; // a failed reply's rows are dropped; its message is kept
+    if (reply->hasError()) {
+        // A failed reply's rows are dropped; a total it names is taken as
+        // from any reply (its message, flags and record are already held).
+        if (reply->totalCount() != 0)
+            listData_->setTotalCount(std::max<std::uint64_t>(reply->totalCount(), listData_->getItemsCount()));
+        return;
+    }
     listData_->setTotalCount(std::max<std::uint64_t>(reply->totalCount(), heldBefore));
     // A row added on the server between two pages shifts the next page by
     // one, so it repeats a row already shown: rows already held under the

@@ -3,6 +3,11 @@
 #include "kit/listview/UIPullDownHeaderView.h"
 #include "kit/listview/UIPullDownListViewDelegate.h"
 
+#include "kit/constant/AppGlobals.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+#include "platform/ui/ViewController.h"
+
 UIPullDownListView::UIPullDownListView(const ui::Rect& frame, ui::TableViewStyle style)
     : UIPullListView(frame, style)
 {
@@ -20,7 +25,14 @@ void UIPullDownListView::setCtrl(const std::weak_ptr<ListViewDelegate>& ctrl)
 {
     if (refreshHeaderView_) {
         auto page = ctrl.lock();
-        refreshHeaderView_->setPullDownDelegate(dynamic_cast<UIPullDownListViewDelegate*>(page.get()));
+        auto* delegate = dynamic_cast<UIPullDownListViewDelegate*>(page.get());
+        refreshHeaderView_->setPullDownDelegate(delegate);
+        if (page && !delegate && APP_DEBUG_ENABLED()) {
+            auto* controller = dynamic_cast<ui::ViewController*>(page.get());
+            os::Environment::current().log().debug("",
+                "[" + className() + "] property ctrl is not a protocol of [UIPullDownListViewDelegate] but ["
+                    + (controller ? controller->className() : std::string("ListViewDelegate")) + "]");
+        }
     }
     UIPullListView::setCtrl(ctrl);
 }

@@ -4,6 +4,8 @@
 #include "kit/constant/AppSettings.h"
 #include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
+#include "platform/os/RunLoop.h"
+#include "platform/ui/Application.h"
 
 #include <cstdlib>
 #include <memory>
@@ -24,6 +26,8 @@ struct IdentityState {
     // The store was read and held no guid: every request address asks for
     // it, so it is not read again until setGUID.
     bool guidMissing = false;
+    // Requests that asked for the activity indicator; main thread only.
+    int activityCount = 0;
 };
 
 IdentityState& state()
@@ -121,4 +125,28 @@ std::string ClientIdentity::guid()
     }
     s.guid = stored;
     return stored;
+}
+
+void ClientIdentity::showNetworkIndicator()
+{
+    os::Environment::current().runLoop().post([] {
+        ++state().activityCount;
+        ui::Application::shared().setNetworkActivityIndicatorVisible(true);
+    });
+}
+
+void ClientIdentity::hiddenNetworkIndicator()
+{
+    os::Environment::current().runLoop().post([] {
+        auto& count = state().activityCount;
+        if (count <= 0)
+            return;
+        if (count-- <= 1)
+            ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+    });
+}
+
+int ClientIdentity::networkActivityCount()
+{
+    return state().activityCount;
 }

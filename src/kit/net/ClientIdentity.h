@@ -28,4 +28,11 @@ public:
     static void setGUID(const std::string& guid);
     // "" while none is known.
     static std::string guid();
+
+    // The network activity indicator, shown while any request runs: each
+    // request asks once when it starts and gives it back once when it ends.
+    // Both are queued to the main run loop.
+    static void showNetworkIndicator();
+    static void hiddenNetworkIndicator();
+    static int networkActivityCount();
 };

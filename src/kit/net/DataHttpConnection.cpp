@@ -1,6 +1,7 @@
 #include "DataHttpConnection.h"
 
 #include "DataHttpUri.h"
+#include "DebugRequestHeaders.h"
 #include "ThirdApiFlagManager.h"
 
 #include "kit/constant/AppGlobals.h"
@@ -33,6 +34,16 @@ DataHttpConnection::~DataHttpConnection()
 {
     if (transfer_)
         transfer_->cancel();
+    hideIndicator();
+}
+
+void DataHttpConnection::hideIndicator()
+{
+    if (!showsIndicator_)
+        return;
+    showsIndicator_ = false;
+    if (os::Environment::exists())
+        ClientIdentity::hiddenNetworkIndicator();
 }
 
 void DataHttpConnection::start(std::optional<std::string> postData, const std::string& userAgent)
@@ -55,6 +66,7 @@ void DataHttpConnection::start(std::optional<std::string> postData, const std::s
     request.timeoutSeconds = settings.APP_CONNECT_TIMEOUT_SECONDS;
     request.failAtStatus = 400;
     request.maxBodyBytes = settings.replyBodyCap;
+    request.headers = DebugRequestHeaders::headers();
     HttpTransfer::Handlers handlers;
     handlers.response = os::bindWeak(this, [](DataHttpConnection& self, const HttpResponse& r) { self.onResponse(r); });
     handlers.data
@@ -62,6 +74,8 @@ void DataHttpConnection::start(std::optional<std::string> postData, const std::s
     handlers.complete = os::bindWeak(
         this, [](DataHttpConnection& self, const std::optional<HttpError>& error) { self.onFinished(error); });
     transfer_ = HttpTransfer::start(loop, std::move(request), std::move(handlers));
+    showsIndicator_ = true;
+    ClientIdentity::showNetworkIndicator();
 }
 
 void DataHttpConnection::stopLoading()
@@ -69,6 +83,7 @@ void DataHttpConnection::stopLoading()
     delegate_.reset();
     cancel();
     finished_ = true;
+    hideIndicator();
 }
 
 void DataHttpConnection::cancel()
@@ -112,6 +127,7 @@ void DataHttpConnection::onFinished(const std::optional<HttpError>& error)
         return;
     finished_ = true;
     transfer_.reset();
+    hideIndicator();
     auto delegate = delegate_.lock();
     if (!delegate)
         return;

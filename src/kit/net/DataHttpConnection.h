@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HttpTransfer.h"
+#include "LiveObjectCount.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,6 +65,7 @@ private:
     void onResponse(const HttpResponse& response);
     void onData(std::string chunk);
     void onFinished(const std::optional<HttpError>& error);
+    void hideIndicator();
 
     std::string data_;
     DelegatePtr delegate_;
@@ -73,4 +75,7 @@ private:
     std::string fullURL_;
     std::int64_t contentTotalSize_ = 0;
     std::shared_ptr<HttpTransfer> transfer_;
+    // The network activity indicator was asked for and not yet given back.
+    bool showsIndicator_ = false;
+    LiveObjectCount live_ { "DataHttpConnection" };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataHttpConnection.h"
+#include "LiveObjectCount.h"
 
 #include <cstdint>
 #include <functional>
@@ -59,4 +60,5 @@ private:
     ProgressCallBack progressCallBack_;
     std::shared_ptr<DataHttpConnection> dataConn_;
     SuccessCallBack onSuccessCallBack_;
+    LiveObjectCount live_ { "DataSilentConnection" };
 };

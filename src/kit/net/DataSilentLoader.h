@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataCenter.h"
+#include "LiveObjectCount.h"
 
 #include <functional>
 #include <memory>
@@ -45,6 +46,7 @@ private:
     bool has_released_ = false;
     Callback afterSubmitCallBack_;
     std::shared_ptr<DataCenter> dataLoader_;
+    LiveObjectCount live_ { "DataSilentLoader" };
 };
 
 using DataSilentLoaderPtr = std::shared_ptr<DataSilentLoader>;

@@ -442,6 +442,14 @@ int HttpEngine::setUp(HttpTransfer& t)
             handle->userAgent.clear();
         }
     }
+    if (!r.headers.empty()) {
+        curl_slist* list = curl_slist_append(nullptr, "Expect:");
+        for (const auto& line : r.headers)
+            if (list && line.find_first_of("\r\n") == std::string::npos)
+                list = curl_slist_append(list, line.c_str());
+        t.headerList_ = list;
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list ? list : static_cast<curl_slist*>(noExpect_));
+    }
     if (!r.parts.empty()) {
         curl_mime* mime = curl_mime_init(easy);
         t.mime_ = mime;
@@ -499,6 +507,8 @@ void HttpEngine::release(HttpTransfer& t)
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
         if (t.mime_)
             curl_easy_setopt(easy, CURLOPT_MIMEPOST, nullptr);
+        if (t.headerList_)
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(noExpect_));
         if (t.request_.body) {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
@@ -522,6 +532,8 @@ void HttpEngine::release(HttpTransfer& t)
     }
     curl_mime_free(static_cast<curl_mime*>(t.mime_));
     t.mime_ = nullptr;
+    curl_slist_free_all(static_cast<curl_slist*>(t.headerList_));
+    t.headerList_ = nullptr;
 }
 
 void HttpEngine::finish(HttpTransfer& t, int curlCode)

@@ -62,6 +62,8 @@ public:
         // body cap setting, so no transfer that keeps its body is unbounded;
         // `kNoBodyCap` only for a receiver that keeps a bounded part itself.
         std::size_t maxBodyBytes = 0;
+        // Further header lines ("Name: value"), sent in this order.
+        std::vector<std::string> headers;
     };
     static constexpr std::size_t kNoBodyCap = SIZE_MAX;
 
@@ -136,6 +138,7 @@ private:
     std::vector<std::shared_ptr<HttpTransfer>>* dirty_ = nullptr; // the engine's list of transfers with events
     void* handle_ = nullptr; // the engine's libcurl handle, owned by the engine
     void* mime_ = nullptr;
+    void* headerList_ = nullptr;
     HttpResponse pending_;
     bool responsePosted_ = false;
     bool failedOnStatus_ = false;

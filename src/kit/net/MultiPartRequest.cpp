@@ -2,6 +2,7 @@
 
 #include "DataCenter.h"
 #include "DataHttpUri.h"
+#include "DebugRequestHeaders.h"
 
 #include "kit/category/NSObject+ORV.h"
 #include "kit/constant/AppGlobals.h"
@@ -11,6 +12,7 @@
 #include "kit/net/ClientIdentity.h"
 #include "kit/util/FSManager.h"
 #include "platform/os/Environment.h"
+#include "platform/os/Log.h"
 #include "platform/os/MainThread.h"
 #include "platform/os/Reachability.h"
 #include "platform/os/RunLoop.h"
@@ -87,6 +89,9 @@ MultiPartRequest::Ptr MultiPartRequest::requestUrl(const std::string& url)
     request.timeoutSeconds = APP_CONNECT_TIMEOUT_SECONDS();
     request.failAtStatus = 0;
     request.maxBodyBytes = AppSettings::current().replyBodyCap;
+    request.headers = DebugRequestHeaders::headers();
+    if (APP_DEBUG_PRINT_REQUEST_URI())
+        os::Environment::current().log().debug("", "URL: " + *full);
     for (const auto& item : formDataArray_) {
         HttpFormPart part;
         part.name = item.formKey;
@@ -111,6 +116,7 @@ MultiPartRequest::Ptr MultiPartRequest::requestUrl(const std::string& url)
     HttpTransfer::Handlers handlers;
     handlers.response = os::bindWeak(this, [](MultiPartRequest& me, const HttpResponse& r) { me.onResponse(r); });
     handlers.data = os::bindWeak(this, [](MultiPartRequest& me, std::string chunk) { me.onData(std::move(chunk)); });
+    observesRecv_ = static_cast<bool>(recvCallBack_);
     if (sendCallBack_) {
         handlers.uploadProgress = os::bindWeak(this, [](MultiPartRequest& me, std::int64_t sent, std::int64_t total) {
             if (me.sendCallBack_)
@@ -151,7 +157,7 @@ void MultiPartRequest::onData(std::string chunk)
         body_ = std::move(chunk);
     else
         body_ += chunk;
-    if (recvCallBack_)
+    if (observesRecv_ && recvCallBack_)
         recvCallBack_(shared_from_this(), progressPercent(static_cast<std::int64_t>(body_.size()), expectedLength_));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HttpTransfer.h"
+#include "LiveObjectCount.h"
 #include "MultiPartRequestFormItem.h"
 
 #include "kit/data/model/DataValue.h"
@@ -78,6 +79,8 @@ private:
     bool started_ = false;
     bool stoped_ = false;
     bool hasEnded_ = false;
+    // The download progress is observed only when its callback was set before the start.
+    bool observesRecv_ = false;
     ProgressCallBack sendCallBack_;
     ProgressCallBack recvCallBack_;
     SuccessCallBack successCallBack_;
@@ -87,4 +90,5 @@ private:
     long statusCode_ = 0;
     std::int64_t expectedLength_ = 0;
     std::string body_;
+    LiveObjectCount live_ { "MultiPartRequest" };
 };

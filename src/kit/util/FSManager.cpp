@@ -222,13 +222,10 @@ bool FSManager::moveEntries(const std::string& source, const std::string& name)
                 return false;
             continue;
         }
-        if (isFile(destination)) {
-            // Both hold the file: the newer one stays in the caches folder.
-            auto theirs = fileModifyDate(destination);
-            auto ours = fileModifyDate(entry.path().string());
-            if (!theirs || !ours || *ours <= *theirs || isDir(destination))
-                continue;
-        }
+        // Both hold the file: the caches copy stays, the documents copy goes
+        // with the folder.
+        if (isFile(destination))
+            continue;
         fs::rename(entry.path(), destination, ec);
         if (ec)
             return false;

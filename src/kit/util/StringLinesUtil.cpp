@@ -2,6 +2,7 @@
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/constant/AppGlobals.h"
+#include "kit/data/model/DataValue.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 
@@ -59,7 +60,9 @@ float StringLinesUtil::metric(const char* kind, int count, double fontSize, bool
     if (exact)
         asked_.emplace(asked, value);
     if (APP_DEBUG_ENABLED())
-        os::Environment::current().log().debug("", std::string("create: ") + key);
+        os::Environment::current().log().debug("",
+            std::string("create: ") + key + ", stringSize: {" + DataValueText::fromDouble(size.width) + ", "
+                + DataValueText::fromDouble(size.height) + "}");
     return value;
 }
 

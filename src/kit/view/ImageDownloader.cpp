@@ -145,6 +145,7 @@ ui::ImagePtr ImageDownloader::transformDownloadedImage(
             return shape->transformDownloadedImage(*downloader, image, url);
         return image;
     }
-    // Debug logging is off in this product, and the worker may not reach the environment's log.
+    if (os::Environment::exists() && APP_DEBUG_ENABLED())
+        os::Environment::current().log().debug("", "Skipped image URL (Not transformed): " + url);
     return image;
 }

@@ -36,10 +36,8 @@ std::shared_ptr<UIPlaceHolderTextView> UIPlaceHolderTextView::initWithFrame(cons
 
 void UIPlaceHolderTextView::setPlaceholder(std::string placeholder)
 {
+    // The label takes the text at the next layout.
     placeholder_ = std::move(placeholder);
-    // The label takes the text at the next layout; ask for one so that a
-    // placeholder set on a view already shown appears.
-    setNeedsLayout();
 }
 
 void UIPlaceHolderTextView::setText(std::string text)

@@ -193,15 +193,14 @@ TEST_F(AppVersionCheckTest, DialogButtons)
     ASSERT_TRUE(tap("马上升级"));
     EXPECT_EQ(opened().size(), 2u);
 
-    // An address that is not a web address is shown, never handed on.
+    // An address that is not a web address is never handed on.
     setReply(
         R"({"result":true,"detailinfo":{"appVersion":{"versionCode":240,"updateContent":"c","packageAdUrl":"file:///bin/sh"}}})");
     advance(600);
     ASSERT_TRUE(requestCheck());
     ASSERT_TRUE(tap("马上升级"));
     EXPECT_EQ(opened().size(), 2u);
-    ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(dialog()->message(), "file:///bin/sh");
+    EXPECT_EQ(dialog(), nullptr);
 }
 
 TEST_F(AppVersionCheckTest, FetchesOnlyEvery600SecondsUnlessAnUpgradeIsRequired)
@@ -285,4 +284,29 @@ TEST_F(AppVersionCheckTest, ReloginReplyEndsTheCheck)
     EXPECT_EQ(check()->loader(), nullptr);
     setReply(versionReply(231, 0));
     EXPECT_TRUE(requestCheck()) << "a later check is not shut out";
+}
+
+TEST_F(AppVersionCheckTest, NewVersionReadsTheCodesAsTheRecordHoldsThem)
+{
+    // Running code 230. Before the activation record is evaluated, its codes
+    // answer as they stand: a minimum above the running code is a new version
+    // even where the newest code is missing or lower.
+    struct Case {
+        int versionCode;
+        int compatible;
+        bool hasNew;
+    };
+    const Case cases[] = { { 0, 300, true }, { 229, 240, true }, { 229, 0, false }, { 231, 0, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.versionCode) + "/" + std::to_string(c.compatible));
+        auto record = DataItem::create();
+        record->setInt(c.versionCode, "versionCode");
+        record->setInt(c.compatible, "compatible");
+        AppVersionCheck::onAppVersionInfo(record);
+        EXPECT_EQ(check()->hasNewVersion(), c.hasNew);
+        advance(0.3);
+        if (auto d = dialog())
+            ASSERT_TRUE(tap(d->buttonTitleAtIndex(0)));
+        ASSERT_FALSE(check()->isCheckingVersionNow());
+    }
 }

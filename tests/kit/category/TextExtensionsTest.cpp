@@ -129,7 +129,8 @@ TEST_F(TextExtensionsTest, MiscTexts)
     struct Case {
         const char* text;
         const char* stripped;
-    } cases[] = { { "1.500", "1.5" }, { "10000", "10000" }, { "1000", "1000" }, { "2.00", "2." }, { "3.100", "3.1" } };
+    } cases[] = { { "1.500", "1.5" }, { "10000", "1" }, { "1000", "10" }, { "2.00", "2." }, { "3.100", "3.1" },
+        { "00", "" } };
     for (const auto& c : cases)
         EXPECT_EQ(NSStringMisc::stripDoubleSuffixZeros(c.text), c.stripped) << c.text;
 

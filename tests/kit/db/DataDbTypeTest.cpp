@@ -1,11 +1,13 @@
 #include "kit/db/DataDbType.h"
 
+#include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/db/AppCoreInfo.h"
 #include "kit/db/DataAppCacheDB.h"
 #include "kit/db/DataAppCoreDB.h"
+#include "platform/os/Log.h"
 #include "support/EnvironmentTest.h"
 
 #include <thread>
@@ -153,4 +155,29 @@ TEST_F(DataDbTypeTest, ThreadsSharingAStoreLoseNothing)
         for (int i = 0; i < 25; ++i)
             EXPECT_EQ(store->getLong("k" + std::to_string(t) + "-" + std::to_string(i)), t * 1000 + i);
     }
+}
+
+TEST_F(DataDbTypeTest, DebugSwitchesNameTheStoresAndTheMissingTranslations)
+{
+    auto& settings = AppSettings::current();
+    std::vector<std::string> lines;
+    env().log().setLevel(os::Log::Level::Debug);
+    env().log().setSink([&](os::Log::Level, const std::string&, const std::string& line) {
+        if (line.rfind("DataType: ", 0) == 0 || line.rfind("MISS-LANGUAGE: ", 0) == 0)
+            lines.push_back(line);
+    });
+    auto store = DataDbType::coreType("Index");
+    store->setString("v", "k");
+    AppCoreInfo::getLocalizedString("no_such_text_key");
+    EXPECT_TRUE(lines.empty()) << "nothing while the switches are off";
+
+    settings.APP_DEBUG_ENABLED = true;
+    settings.APP_DEBUG_PRINT_DATA_TYPE_NAME = true;
+    settings.APP_DEBUG_PRINT_MISS_LAN = true;
+    store->setString("v", "k");
+    EXPECT_EQ(store->getString("k"), "v");
+    AppCoreInfo::getLocalizedString("no_such_text_key");
+    EXPECT_EQ(
+        lines, (std::vector<std::string> { "DataType: Index", "DataType: Index", "MISS-LANGUAGE: no_such_text_key" }));
+    env().log().setSink(nullptr);
 }

@@ -483,6 +483,9 @@ TEST_F(ListViewTest, CellClassesHeightsAndReuse)
     EXPECT_EQ(list_->heightForRowAtIndexPath(*list_, { 0, 1 }), 80);
     EXPECT_EQ(list_->heightForRowAtIndexPath(*list_, { 0, 0 }), 44);
     EXPECT_FALSE(list_->cellClassAtIndexPath({ 3, 0 }));
+    section_->setIsCellCustomHeight(false);
+    EXPECT_EQ(list_->heightForRowAtIndexPath(*list_, { 0, 1 }), 10) << "the padding, without custom heights";
+    section_->setIsCellCustomHeight(true);
 
     list_->layoutIfNeeded();
     auto cell = std::dynamic_pointer_cast<TitleCell>(list_->ui::TableView::cellForRowAtIndexPath({ 0, 0 }));

@@ -1,6 +1,9 @@
 #include "kit/net/DataSilentConnection.h"
 
 #include "kit/constant/AppSettings.h"
+#include "kit/net/ClientIdentity.h"
+#include "platform/os/Log.h"
+#include "platform/ui/Application.h"
 
 #include "support/EnvironmentTest.h"
 #include "support/LoopbackServer.h"
@@ -121,6 +124,68 @@ TEST_F(DataSilentConnectionTest, StoppedRequestReportsNothingMore)
     EXPECT_EQ(seen.progress.size(), 1u);
     EXPECT_EQ(seen.successes + seen.errors, 0);
     EXPECT_TRUE(weak.expired());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataSilentConnectionTest, RequestsShowTheActivityIndicatorAndCountAndLabelThemselvesUnderTheDebugSwitches)
+{
+    auto& settings = AppSettings::current();
+    settings.APP_DEBUG_ENABLED = true;
+    settings.APP_DEBUG_PRINT_REQUEST_COUNT = true;
+    std::vector<std::string> lines;
+    env().log().setLevel(os::Log::Level::Debug);
+    env().log().setSink([&](os::Log::Level, const std::string&, const std::string& line) {
+        if (line.find("Object Count") != std::string::npos)
+            lines.push_back(line);
+    });
+    auto& app = ui::Application::shared();
+    LoopbackServer server;
+    server.reply("/a", "abc", 200, "text/plain");
+    server.start();
+
+    Seen seen;
+    start(server.url("/a"), seen);
+    runUntil([] { return false; }, 0.01);
+    EXPECT_TRUE(app.isNetworkActivityIndicatorVisible());
+    settle(seen);
+    EXPECT_EQ(seen.successes, 1);
+    EXPECT_FALSE(app.isNetworkActivityIndicatorVisible());
+    EXPECT_EQ(ClientIdentity::networkActivityCount(), 0);
+    EXPECT_EQ(lines,
+        (std::vector<std::string> { "DataSilentConnection Object Count(++): 1",
+            "DataHttpConnection Object Count(++): 1", "DataHttpConnection Object Count(--): 0",
+            "DataSilentConnection Object Count(--): 0" }));
+
+    // Stopped at once: no callback, and the indicator is given back once.
+    Seen stopped;
+    auto request = start(server.url("/a"), stopped);
+    request->stopLoading();
+    request.reset();
+    runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(stopped.successes + stopped.errors, 0);
+    EXPECT_FALSE(app.isNetworkActivityIndicatorVisible());
+    EXPECT_EQ(ClientIdentity::networkActivityCount(), 0);
+
+    // On Wi-Fi the debug switch labels every request.
+    auto seenRequests = server.requests();
+    ASSERT_GE(seenRequests.size(), 1u);
+    const auto& labelled = seenRequests.front();
+    EXPECT_EQ(labelled.header("Debug-ProductName"), "quillmere");
+    EXPECT_EQ(labelled.header("Debug-IsWiFi"), "1");
+    EXPECT_EQ(labelled.header("Debug-ClientName"), "quillmere-iphone-" + settings.versionName);
+    EXPECT_EQ(labelled.header("Debug-UUID").size(), 32u);
+
+    settings.APP_DEBUG_ENABLED = false;
+    lines.clear();
+    Seen quiet;
+    start(server.url("/a"), quiet);
+    settle(quiet);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(server.requests().back().header("Debug-ProductName"), "");
+    env().log().setSink(nullptr);
 }
 
 } // namespace

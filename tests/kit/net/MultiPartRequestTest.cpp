@@ -211,7 +211,11 @@ TEST_F(MultiPartRequestTest, ProgressPercent)
     Outcome out;
     watch(upload, out);
     upload->requestUrl("up/big");
+    // Progress callbacks set after the start are not observed.
+    int lateRecv = 0;
+    upload->setRecvCallBack([&](const auto&, float) { ++lateRecv; });
     settle(out);
+    EXPECT_EQ(lateRecv, 0);
     ASSERT_FALSE(sent.empty());
     EXPECT_TRUE(std::is_sorted(sent.begin(), sent.end()));
     EXPECT_FLOAT_EQ(sent.back(), 100.0f);

@@ -89,7 +89,7 @@ TEST_F(FSManagerTest, DictFromPathReadsJsonAndArchives)
     EXPECT_FALSE(FSManager::dictFromPath(root() + "/missing"));
 }
 
-TEST_F(FSManagerTest, MovingAFolderKeepsTheNewerCopy)
+TEST_F(FSManagerTest, MovingAFolderKeepsTheCachesCopy)
 {
     std::string from = documents() + "/stuff";
     std::string to = caches() + "/stuff";
@@ -111,8 +111,9 @@ TEST_F(FSManagerTest, MovingAFolderKeepsTheNewerCopy)
     EXPECT_FALSE(FSManager::isFile(from));
     EXPECT_EQ(os::file::read(to + "/only"), "1");
     EXPECT_EQ(os::file::read(to + "/sub/deep"), "2");
+    // Whatever the dates, a file the caches folder already holds is kept.
     EXPECT_EQ(os::file::read(to + "/older"), "caches");
-    EXPECT_EQ(os::file::read(to + "/newer"), "documents");
+    EXPECT_EQ(os::file::read(to + "/newer"), "caches");
     EXPECT_TRUE(FSManager::moveFolderFromDocumentsToCaches("absent"));
     EXPECT_FALSE(FSManager::moveFolderFromDocumentsToCaches(""));
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// The number of live objects of one kind of request, kept for the whole
+// process. While the kit's debug switch and its request-count switch are on,
+// each creation and release is logged as "<kind> Object Count(++): n" and
+// "<kind> Object Count(--): n". A request holds one as a member.
+class LiveObjectCount {
+public:
+    explicit LiveObjectCount(std::string kind);
+    ~LiveObjectCount();
+    LiveObjectCount(const LiveObjectCount&) = delete;
+    LiveObjectCount& operator=(const LiveObjectCount&) = delete;
+
+    // The live objects of a kind now.
+    static int count(const std::string& kind);
+
+private:
+    std::string kind_;
+};
