@@ -160,13 +160,13 @@ DataSilentLoaderPtr ApiUser::accessUserInfo(ApiCallback callback)
     return ApiRequest::post(ApiPath::user::accessUserInfo, { pair }, std::move(callback));
 }
 
-// Each picture goes when it is given (a licence without a head picture is
-// not dropped).
+// The pictures go only with a head picture: the licence travels beside it.
 void ApiUser::modifyUserInfo(
     const DataItemPtr& item, const ApiData& headImgUrl, const ApiData& businessImgUrl, ApiUploadCallback callback)
 {
     ApiRequest::upload(ApiPath::user::modifyUserInfo, ApiRequest::Address::Relative,
-        { data("headImgUrl", headImgUrl), data("businessImgUrl", businessImgUrl), pair, textsOf(item) },
+        { data("headImgUrl", headImgUrl), data("businessImgUrl", headImgUrl ? businessImgUrl : std::nullopt), pair,
+            textsOf(item) },
         std::move(callback));
 }
 

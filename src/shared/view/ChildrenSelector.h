@@ -40,6 +40,8 @@ public:
 
 protected:
     void listLoaded() override;
+    // A failed load is ignored: the lists stay empty.
+    void listFailed(const DataResultPtr&) override { }
 
 private:
     void loadData();

@@ -972,11 +972,11 @@ std::vector<Row> variantRows()
         { "a new course has no id", post, "recruit/getCourseInfo", [] { ApiRecruit::getCourseInfo("", cb()); }, { P } },
         { "the course display sends the id as given", post, "course/getCourseInfo",
             [] { ApiCourse::getCourseInfo("", cb()); }, { { "id", "" }, P } },
-        { "a business licence without a head picture", uploadRelative, "user/modifyUserInfo",
+        { "a business licence goes only with a head picture", uploadRelative, "user/modifyUserInfo",
             [] {
                 ApiUser::modifyUserInfo(rec({ { "nickName", "n" } }), std::nullopt, img("b"), ucb());
             },
-            { { "businessImgUrl", "<data:b>" }, P, { "nickName", "n" } } },
+            { P, { "nickName", "n" } } },
         { "personal data without pictures", uploadRelative, "user/modifyUserInfo",
             [] {
                 ApiUser::modifyUserInfo(rec({ { "headImgUrl", "http://h" } }), std::nullopt, std::nullopt, ucb());

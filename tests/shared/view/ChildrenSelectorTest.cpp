@@ -361,11 +361,11 @@ TEST_F(ChildrenSelectorTest, RepeatedIdsAndEmptyIds)
 
 // --- When the list cannot be had
 
-TEST_F(ChildrenSelectorTest, AFailedLoadShowsTheErrorAndOKKeepsThePagesChoice)
+TEST_F(ChildrenSelectorTest, AFailedLoadIsIgnoredAndOKKeepsThePagesChoice)
 {
     page->initial = { "s2" };
     auto s = open(R"({"result":false,"message":"服务器繁忙"})");
-    EXPECT_EQ(testing_support::shownTip(), "服务器繁忙");
+    EXPECT_EQ(testing_support::shownTip(), "") << "the failure shows nothing";
     EXPECT_EQ(rows(*s->schoolListView()), 0);
     EXPECT_EQ(rows(*s->classListView()), 0);
     EXPECT_FALSE(s->btnOK()->isEnabled());

@@ -73,9 +73,6 @@ Mp3Recorder::~Mp3Recorder()
         std::error_code ec;
         std::filesystem::remove(cafPath_, ec);
     }
-    for (auto& worker : workers_)
-        if (worker.thread.joinable())
-            worker.thread.join();
 }
 
 void Mp3Recorder::startRecord()
@@ -156,23 +153,9 @@ void Mp3Recorder::convert()
     env.log().info("MP3转换开始");
     if (auto d = delegate())
         d->beginConvert();
-
-    pruneWorkers();
-    os::RunLoop& loop = env.runLoop();
-    auto done = std::make_shared<std::atomic<bool>>(false);
+    // The conversion runs here, inside the call that stops the recording.
     ++*pending_;
-    auto weak = os::weakSelf(this);
-    workers_.push_back(Worker { std::thread([&loop, weak, done, caf = cafPath_, mp3 = mp3Path_] {
-                                   auto error = convertToMp3(caf, mp3);
-                                   loop.post([weak, caf, mp3, error] {
-                                       if (auto self = weak.lock())
-                                           return self->conversionEnded(caf, mp3, error);
-                                       std::error_code ec;
-                                       std::filesystem::remove(caf, ec);
-                                   });
-                                   done->store(true);
-                               }),
-        done });
+    conversionEnded(cafPath_, mp3Path_, convertToMp3(cafPath_, mp3Path_));
 }
 
 void Mp3Recorder::conversionEnded(
@@ -210,16 +193,6 @@ void Mp3Recorder::deleteFileWithPath(const std::string& path)
     std::error_code ec;
     if (!path.empty() && std::filesystem::remove(path, ec))
         os::Environment::current().log().info("删除以前的mp3文件");
-}
-
-void Mp3Recorder::pruneWorkers()
-{
-    std::erase_if(workers_, [](Worker& w) {
-        if (!w.done->load())
-            return false;
-        w.thread.join();
-        return true;
-    });
 }
 
 std::optional<std::string> Mp3Recorder::convertToMp3(const std::string& wavPath, const std::string& mp3Path)

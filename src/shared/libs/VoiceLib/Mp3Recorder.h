@@ -7,7 +7,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class Mp3RecorderDelegate;
@@ -18,7 +17,8 @@ class AudioSession;
 
 // Records a voice message from the microphone as PCM into a file of its own
 // in the temporary folder and, when it lasted longer than a second, encodes
-// it to MP3 on a worker thread and hands the MP3 file to the delegate. Each
+// it to MP3 inside the call that stops it and hands the MP3 file to the
+// delegate. Each
 // recording has its own pair of files, so a message still being sent is
 // never overwritten by the next recording.
 class Mp3Recorder : public std::enable_shared_from_this<Mp3Recorder> {
@@ -73,7 +73,6 @@ private:
     void conversionEnded(
         const std::string& cafPath, const std::string& mp3Path, const std::optional<std::string>& error);
     void deleteFileWithPath(const std::string& path);
-    void pruneWorkers();
 
     std::weak_ptr<Mp3RecorderDelegate> delegate_;
     std::shared_ptr<media::AudioSession> session_;
@@ -82,10 +81,5 @@ private:
     State state_ = State::Idle;
     std::string cafPath_;
     std::string mp3Path_;
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::vector<Worker> workers_;
     std::shared_ptr<std::atomic<int>> pending_ = std::make_shared<std::atomic<int>>(0);
 };

@@ -182,13 +182,18 @@ void TwoPaneSelector::dataLoaded(const DataResultPtr& result)
         return;
     if (!result || result->hasError()) {
         // Without the list there is nothing to choose: "确定" stays off.
-        std::string message = result ? result->message() : std::string();
-        Tips::showTipsAutoHidden(message.empty() ? LibStrings::get_common_text_data_format_error() : message);
+        listFailed(result);
         return;
     }
     dataResult_ = result;
     listLoaded();
     setOKEnabled(true);
+}
+
+void TwoPaneSelector::listFailed(const DataResultPtr& result)
+{
+    std::string message = result ? result->message() : std::string();
+    Tips::showTipsAutoHidden(message.empty() ? LibStrings::get_common_text_data_format_error() : message);
 }
 
 std::vector<DataItemPtr> TwoPaneSelector::groups() const

@@ -64,6 +64,8 @@ protected:
     void load(const std::function<std::shared_ptr<DataSilentLoader>(ApiCallback)>& request);
     // The good reply has been kept in dataResult(); "确定" is enabled after it.
     virtual void listLoaded() = 0;
+    // A failed list request; by default its message is shown as a tip.
+    virtual void listFailed(const DataResultPtr& result);
 
     // The group records of the reply, in order (entries that are not records are skipped).
     std::vector<DataItemPtr> groups() const;

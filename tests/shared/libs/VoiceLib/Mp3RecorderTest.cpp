@@ -138,8 +138,7 @@ TEST_F(Mp3RecorderTest, Mp3DecodesBackToTheRecordedDuration)
     EXPECT_EQ(microphone->format().channels, 2);
     EXPECT_EQ(media::AudioSession::sharedInstance()->category(), media::AudioSession::Category::PlayAndRecord);
     recorder->stopRecord();
-    EXPECT_EQ(events->events, std::vector<std::string>({ "begin" })); // the encoder runs on a worker
-    ASSERT_TRUE(waitForConversions());
+    // The encoder runs inside the stop.
     ASSERT_EQ(events->events, std::vector<std::string>({ "begin", "end" }));
     ASSERT_EQ(events->paths.size(), 1u);
     EXPECT_EQ(events->paths[0], recorder->mp3Path());
@@ -203,13 +202,17 @@ TEST_F(Mp3RecorderTest, WithoutAMicrophoneAStopReportsAFailure)
     EXPECT_EQ(events->events, std::vector<std::string>({ "fail" }));
 }
 
-TEST_F(Mp3RecorderTest, DestroyingTheRecorderMidConversionIsSafe)
+TEST_F(Mp3RecorderTest, TheConversionEndsInsideTheStop)
 {
     record(3.0);
     recorder->stopRecord();
-    recorder.reset(); // waits for the encoder; the late result reaches nobody
+    ASSERT_EQ(events->events.size(), 2u);
+    EXPECT_EQ(events->events[0], "begin");
+    EXPECT_EQ(events->events[1].rfind("end", 0), 0u);
+    EXPECT_EQ(recorder->pendingConversions(), 0);
+    recorder.reset();
     runUntilIdle();
-    EXPECT_EQ(events->events, std::vector<std::string>({ "begin" }));
+    EXPECT_EQ(events->events.size(), 2u);
 }
 
 TEST(Mp3RecorderConvert, UnreadableRecordingsAreErrors)
