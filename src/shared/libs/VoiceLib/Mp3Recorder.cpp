@@ -79,6 +79,7 @@ void Mp3Recorder::startRecord()
 {
     if (state_ == State::Recording)
         cancelRecord();
+    startFailure_ = StartFailure::None;
     auto& env = os::Environment::current();
     session_ = media::AudioSession::sharedInstance();
     session_->setCategory(media::AudioSession::Category::PlayAndRecord);
@@ -95,6 +96,7 @@ void Mp3Recorder::startRecord()
         env.log().error("Mp3Recorder: cannot create " + cafPath_);
         recording->close();
         deleteFileWithPath(cafPath_);
+        startFailure_ = StartFailure::NoFile;
         return;
     }
 
@@ -107,6 +109,7 @@ void Mp3Recorder::startRecord()
         env.log().error("Mp3Recorder: " + error);
         recording->close();
         deleteFileWithPath(cafPath_);
+        startFailure_ = StartFailure::NoMicrophone;
         return;
     }
     recording_ = std::move(recording);

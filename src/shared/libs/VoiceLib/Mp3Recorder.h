@@ -29,6 +29,8 @@ public:
     static constexpr double kMinimumSeconds = 1.0;
 
     enum class State { Idle, Recording };
+    // Why the last `startRecord` left the recorder idle.
+    enum class StartFailure { None, NoMicrophone, NoFile };
 
     static std::shared_ptr<Mp3Recorder> initWithDelegate(std::weak_ptr<Mp3RecorderDelegate> delegate);
     Mp3Recorder();
@@ -54,6 +56,7 @@ public:
     void deleteCafCache();
 
     State state() const { return state_; }
+    StartFailure startFailure() const { return startFailure_; }
     // Seconds recorded so far in the current (or last) recording.
     double currentTime() const;
     // Conversions still running.
@@ -79,6 +82,7 @@ private:
     std::shared_ptr<media::AudioInput> input_;
     std::shared_ptr<Recording> recording_;
     State state_ = State::Idle;
+    StartFailure startFailure_ = StartFailure::None;
     std::string cafPath_;
     std::string mp3Path_;
     std::shared_ptr<std::atomic<int>> pending_ = std::make_shared<std::atomic<int>>(0);

@@ -198,6 +198,25 @@ TEST_F(AutoHeightInputViewTest, OneSecondOrLessIsTooShortAndPausesTheButton)
     EXPECT_FALSE(UUProgressHUD::sharedView()->isShowing());
 }
 
+TEST_F(AutoHeightInputViewTest, WithoutAMicrophoneTheBarSaysSoInsteadOfTooShort)
+{
+    media::AudioInput::setFactory([this] {
+        microphone = std::make_shared<media::ScriptedAudioInput>();
+        microphone->setStartError("no microphone");
+        return microphone;
+    });
+    bar->beginRecordVoice();
+    EXPECT_FALSE(bar->isRecording());
+    EXPECT_FALSE(UUProgressHUD::sharedView()->isShowing());
+    EXPECT_EQ(testing_support::shownTip(), AutoHeightInputView::kNoMicrophoneTip);
+    bar->endRecordVoice();
+    runUntilIdle();
+    EXPECT_FALSE(UUProgressHUD::sharedView()->isShowing()) << "no \"Too short\" overlay";
+    EXPECT_TRUE(owner->items.empty());
+    EXPECT_TRUE(bar->talkButton()->isEnabled());
+    EXPECT_FALSE(std::filesystem::exists(bar->recorder()->cafPath())) << "no file left behind";
+}
+
 TEST_F(AutoHeightInputViewTest, RecordingIsUploadedAsVoiceAndKeptInTheVoiceCache)
 {
     holdAndSpeak(3.0);

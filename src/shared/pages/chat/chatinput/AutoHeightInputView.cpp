@@ -261,6 +261,13 @@ void AutoHeightInputView::beginRecordVoice()
     if (voiceTimer_)
         return;
     recorder_->startRecord();
+    // A recording that never started is not "too short": say what stopped it.
+    if (recorder_->state() != Mp3Recorder::State::Recording) {
+        Tips::showTipsAutoHidden(recorder_->startFailure() == Mp3Recorder::StartFailure::NoMicrophone
+                ? kNoMicrophoneTip
+                : kNoRecordingFileTip);
+        return;
+    }
     voiceSeconds_ = 0;
     voiceTimer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 1.0, true,
         os::bindWeak(this, [](AutoHeightInputView& bar, os::Timer&) { bar.countVoiceTime(); }));

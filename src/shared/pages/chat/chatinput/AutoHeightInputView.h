@@ -42,6 +42,9 @@ public:
     static constexpr double kTextFont = 14;
     static constexpr int kVoiceLimitSeconds = 120;
     static constexpr double kTalkPauseSeconds = 1.0;
+    // Tips shown instead of the overlay when a recording cannot start.
+    static constexpr const char* kNoMicrophoneTip = "当前设备不支持录音";
+    static constexpr const char* kNoRecordingFileTip = "无法保存录音";
     // Upload kinds of the send items.
     static constexpr std::int32_t kTypeVideo = 3;
     static constexpr std::int32_t kTypeVoice = 4;
