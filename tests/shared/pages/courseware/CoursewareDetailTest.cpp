@@ -330,6 +330,20 @@ TEST_F(CoursewareDownloadTest, TheDetailHeaderShowsTheNewCount)
     dialog->onClose();
 }
 
+TEST_F(CoursewareDownloadTest, ThePointMarkKeepsItsShape)
+{
+    auto page = openDetail(row());
+    auto diamond = page->topView()->diamond();
+    ASSERT_TRUE(diamond->image());
+    const ui::Size picture = diamond->image()->size();
+    const ui::Rect drawn = diamond->imageRect();
+    EXPECT_NEAR(diamond->frame().size.width, 10, 0.01);
+    EXPECT_NEAR(diamond->frame().size.height, 9, 0.01);
+    EXPECT_NEAR(drawn.size.width / drawn.size.height, picture.width / picture.height, 0.01) << "not stretched";
+    EXPECT_LE(drawn.size.width, 10.01);
+    EXPECT_LE(drawn.size.height, 9.01);
+}
+
 class CoursewareCommentTest : public CoursewareDetailTest {
 protected:
     std::shared_ptr<CoursewareCommentViewController> openComments()

@@ -96,6 +96,8 @@ void CoursewareDetailTopView::build(double width)
     starView_->setUserInteractionEnabled(false);
     addSubview(starView_);
     diamond_ = ui::ImageView::create({ 0, 0, 10, 9 });
+    // The mark is square; in its 10 x 9 place it keeps its shape.
+    diamond_->setContentMode(ui::ContentMode::ScaleAspectFit);
     diamond_->setImage(ImageCourseware::course_diamond());
     addSubview(diamond_);
     pointLabel_ = topLabel(10, "#666666");

@@ -41,6 +41,7 @@ public:
     const std::shared_ptr<ui::Label>& commentLabel() const { return commentLabel_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& pointLabel() const { return pointLabel_; }
+    const std::shared_ptr<ui::ImageView>& diamond() const { return diamond_; }
     const std::shared_ptr<TagBoard>& tagBoard() const { return tagBoard_; }
     const std::shared_ptr<CommonStarView>& starView() const { return starView_; }
 
