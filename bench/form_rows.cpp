@@ -172,8 +172,9 @@ void BM_ScrollFormFrame(benchmark::State& state)
     // been shown, however few rows are visible at once.
     std::size_t types = mixed ? std::size(kTypes) : 1;
     std::size_t most = std::max(mostVisible + 2, types);
-    std::printf("%s rows: cells made %zu, most visible at once %zu, %zu cell types (goal: made <= visible + 2, or one a "
-                "type when there are more types) %s\n",
+    std::printf(
+        "%s rows: cells made %zu, most visible at once %zu, %zu cell types (goal: made <= visible + 2, or one a "
+        "type when there are more types) %s\n",
         kind, made.size(), mostVisible, types, made.size() <= most ? "OK" : "OVER");
 }
 BENCHMARK(BM_ScrollFormFrame)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);

@@ -166,20 +166,26 @@ TEST_F(DataSQLiteDBTest, StatementKeepsTheConnectionUntilFinalized)
     auto stmt = db_.query({ "select NAME from T where NAME=?", { std::string("a") } });
     ASSERT_TRUE(stmt);
 
-    // The same thread may nest statements; another thread waits for the first.
+    // The same thread may nest statements; another thread waits for the first:
+    // its insert returns only after the statement is finalized.
     EXPECT_EQ(db_.tableRows("T", {}), 1);
-    std::atomic<bool> done { false };
+    std::atomic<bool> inserting { false };
+    std::atomic<bool> finalized { false };
+    bool returnedAfterFinalize = false;
     std::int64_t seen = -1;
     std::thread other([&] {
+        inserting = true;
         seen = db_.insert("T", { { "NAME", std::string("b") } });
-        done = true;
+        returnedAfterFinalize = finalized;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(done);
+    while (!inserting)
+        std::this_thread::yield();
     EXPECT_EQ(stmt.step(), DataSQLiteDB::Step::Row);
     EXPECT_EQ(stmt.columnText(0), "a");
+    finalized = true;
     db_.sqliteFinalizeAndUnlock(stmt);
     other.join();
+    EXPECT_TRUE(returnedAfterFinalize);
     EXPECT_EQ(seen, 2);
 }
 

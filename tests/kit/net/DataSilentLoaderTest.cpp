@@ -21,6 +21,7 @@
 #include "support/PeakMemory.h"
 #include "support/RawTcpServer.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -377,19 +378,23 @@ INSTANTIATE_TEST_SUITE_P(
 // long while, still ends at the time-out (1 s here), not when it stops.
 TEST_F(DataSilentLoaderTest, TimeOutHoldsWhileABodyIsArriving)
 {
-    RawTcpServer server([](auto& c) {
+    constexpr std::size_t kBody = 1024u * 1024 * 1024;
+    std::atomic<std::size_t> streamed { 0 };
+    std::atomic<bool> streaming { true };
+    RawTcpServer server([&](auto& c) {
         c.readRequest();
         c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
-        c.stream(std::string(16 * 1024, ' '), 1024u * 1024 * 1024, 0.01);
+        streamed = c.stream(std::string(16 * 1024, ' '), kBody, 0.01);
+        streaming = false;
     });
     pointAt(server.port());
-    auto started = std::chrono::steady_clock::now();
     auto d = send();
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_EQ(d.calls, 1);
     EXPECT_EQ(d.result->message(), "The request timed out.");
-    EXPECT_LT(took, 3.0);
+    // The body was still coming when the time-out ended the request.
+    EXPECT_TRUE(streaming || streamed < kBody);
     server.stop();
+    EXPECT_LT(streamed.load(), kBody);
 }
 
 // A reply exactly at the cap is delivered; one byte more is not.

@@ -63,17 +63,21 @@ void NoDisturbCell::switchChanged(bool on)
     auto row = detail();
     if (!row)
         return;
+    const std::string before = row->getString("effect");
     const std::string effect = on ? "1" : "0";
     row->setString(effect, "effect");
     ApiUtil::setNoDisturbTime(row->getString("startTime"), row->getString("endTime"), row->getString("id"), effect,
-        [row](const auto&, const DataResultPtr& reply) {
-            // The request holds the period it changed until its reply. A
-            // refused change is silent: the row and the switch keep the new
-            // state until the list is loaded again.
-            static_cast<void>(row);
-            if (!reply || reply->hasError())
+        [row, before, weakCell = std::weak_ptr<NoDisturbCell>(os::sharedSelf(this))](
+            const auto&, const DataResultPtr& reply) {
+            if (!reply->hasError()) {
+                Setting::updateFreeTime();
+                Tips::showTipsAutoHidden(reply->message());
                 return;
-            Setting::updateFreeTime();
+            }
+            // The server kept the old state: so does the row, and the switch if it still shows it.
             Tips::showTipsAutoHidden(reply->message());
+            row->setString(before, "effect");
+            if (auto cell = weakCell.lock(); cell && cell->detail() == row)
+                cell->switch_->setOn(before != "0");
         });
 }

@@ -781,7 +781,8 @@ TEST_F(RecordViewTest, RowsReadInPlaceAndLetGoAreNotHeldByTheirList)
         lists.insert(tags.get());
         EXPECT_EQ(tags->getString(1), std::to_string(i));
         EXPECT_EQ(row->getDataItemArray("tags"), tags);
-        EXPECT_EQ(fresh->getItem(static_cast<std::size_t>(i))->getDataItemArray("tags")->getString(1), std::to_string(i));
+        EXPECT_EQ(
+            fresh->getItem(static_cast<std::size_t>(i))->getDataItemArray("tags")->getString(1), std::to_string(i));
     }
     EXPECT_EQ(made.size(), 1u);
     EXPECT_EQ(lists.size(), 1u);

@@ -137,7 +137,7 @@ TEST_F(NoDisturbPagesTest, TheLoadedListBecomesTheFreeTimeWindowsAndAsksForNoFur
     EXPECT_TRUE(windows().empty());
 }
 
-TEST_F(NoDisturbPagesTest, SwitchingAPeriodTellsTheServerAndAFailureIsSilent)
+TEST_F(NoDisturbPagesTest, SwitchingAPeriodTellsTheServerAndAFailureTurnsItBack)
 {
     service().reply(ApiPath::util::getNoDisturbTime, kTwoPeriods);
     auto page = openList();
@@ -164,9 +164,9 @@ TEST_F(NoDisturbPagesTest, SwitchingAPeriodTellsTheServerAndAFailureIsSilent)
     ASSERT_TRUE(ui::testing::tap(*cell->effectSwitch()));
     settle();
     EXPECT_EQ(ScriptedService::field(service().sent(ApiPath::util::setNoDisturbTime).back(), "effect"), "1");
-    EXPECT_TRUE(shownTip().empty()) << "a refused change shows nothing";
-    EXPECT_TRUE(cell->effectSwitch()->isOn()) << "the row keeps the new state until the list reloads";
-    EXPECT_EQ(cell->detail()->getString("effect"), "1");
+    EXPECT_EQ(shownTip(), "网络繁忙");
+    EXPECT_FALSE(cell->effectSwitch()->isOn()) << "the server kept the period off";
+    EXPECT_EQ(cell->detail()->getString("effect"), "0");
     advance(2);
 }
 
@@ -187,7 +187,7 @@ TEST_F(NoDisturbPagesTest, ASwitchActsOnThePeriodItWasGivenThoughNothingElseHold
     };
     const Case cases[] = {
         { "on to off", "1", R"({"result":true,"message":"设置成功"})", false, "0" },
-        { "off to on, refused", "0", kFailure, false, "1" },
+        { "off to on, refused", "0", kFailure, false, "0" },
         { "on to off, refused after the cell moved on", "1", kFailure, true, nullptr },
     };
     for (const auto& c : cases) {
