@@ -16,6 +16,14 @@ const std::string kMp4 = std::string("\0\0\0\x18"
 
 class StandinMediaCloudTest : public StandinTest {
 protected:
+    void SetUp() override
+    {
+        StandinTest::SetUp();
+        // A demo recording is encoded when first asked for, which takes a few
+        // seconds on a busy machine under the sanitizers.
+        client().set_read_timeout(60, 0);
+    }
+
     DataResultPtr upload(
         const DataItemPtr& user, const std::string& name, const std::string& bytes, int* status = nullptr)
     {
