@@ -148,7 +148,7 @@ TEST_F(DataSilentConnectionTest, RequestsShowTheActivityIndicatorAndCountAndLabe
 
     Seen seen;
     start(server.url("/a"), seen);
-    runUntil([] { return false; }, 0.01);
+    // Shown as the connection starts, before any reply can arrive.
     EXPECT_TRUE(app.isNetworkActivityIndicatorVisible());
     settle(seen);
     EXPECT_EQ(seen.successes, 1);

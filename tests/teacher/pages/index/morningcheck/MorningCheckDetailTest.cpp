@@ -285,12 +285,7 @@ TEST_F(MorningCheckDetailTest, AMedicineRecordTheServiceRefusedIsNotHandedOn)
     EXPECT_EQ(receiver->handed, 0);
     EXPECT_EQ(testing_support::shownTip(), "保存失败了");
     EXPECT_EQ(navigation()->topViewController(), shoot);
-
-    service().unscript("mornexamina/saveMedRecordByHealth");
-    service().reply("mornexamina/saveMedRecordByHealth", R"({"result":true})");
-    shoot->onOK();
-    settle();
-    EXPECT_EQ(receiver->handed, 1);
+    // A record the service keeps is handed on: MedicinePagesTest.ShotsAreUploadedSavedAndHandedToTheDosePage.
 }
 
 TEST_F(MorningCheckDetailTest, ACountThatDoesNotStartAboveZeroWaitsForTheWorker)
