@@ -9,7 +9,9 @@
 #include "support/LoopbackServer.h"
 #include "support/RawTcpServer.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -143,13 +145,22 @@ TEST_F(DataSilentConnectionTest, RequestsShowTheActivityIndicatorAndCountAndLabe
     });
     auto& app = ui::Application::shared();
     LoopbackServer server;
-    server.reply("/a", "abc", 200, "text/plain");
+    // The reply waits until the test has looked at the indicator.
+    std::atomic<bool> answer { false };
+    auto held = [&](const httplib::Request&, httplib::Response& response) {
+        while (!answer)
+            std::this_thread::yield();
+        response.set_content("abc", "text/plain");
+    };
+    server.server().Get("/a", held);
+    server.server().Post("/a", held);
     server.start();
 
     Seen seen;
     start(server.url("/a"), seen);
-    // Shown as the connection starts, before any reply can arrive.
-    EXPECT_TRUE(app.isNetworkActivityIndicatorVisible());
+    runUntil([&] { return app.isNetworkActivityIndicatorVisible(); }, 5);
+    EXPECT_TRUE(app.isNetworkActivityIndicatorVisible()) << "shown while the request is out";
+    answer = true;
     settle(seen);
     EXPECT_EQ(seen.successes, 1);
     EXPECT_FALSE(app.isNetworkActivityIndicatorVisible());
