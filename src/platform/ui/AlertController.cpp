@@ -92,27 +92,21 @@ void AlertController::chooseActionAtIndex(int index)
 
 bool AlertController::chooseDefaultAction()
 {
-    if (chosen_)
-        return false;
-    for (int i = 0; i < int(actions_.size()); ++i) {
-        if (actions_[std::size_t(i)].style == AlertActionStyle::Default) {
-            chooseActionAtIndex(i);
-            return true;
-        }
-    }
-    if (style_ == AlertControllerStyle::Alert && actions_.size() == 1) {
-        chooseActionAtIndex(0);
-        return true;
-    }
-    return false;
+    return chooseFirst(AlertActionStyle::Default);
 }
 
 bool AlertController::chooseCancelAction()
 {
+    return chooseFirst(AlertActionStyle::Cancel);
+}
+
+// The first action of that style; an alert with one action answers either key with it.
+bool AlertController::chooseFirst(AlertActionStyle style)
+{
     if (chosen_)
         return false;
     for (int i = 0; i < int(actions_.size()); ++i) {
-        if (actions_[std::size_t(i)].style == AlertActionStyle::Cancel) {
+        if (actions_[std::size_t(i)].style == style) {
             chooseActionAtIndex(i);
             return true;
         }

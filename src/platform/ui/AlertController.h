@@ -53,6 +53,7 @@ protected:
     void loadView() override;
 
 private:
+    bool chooseFirst(AlertActionStyle style);
     void buildButtons();
     void layoutBox();
 

@@ -1,12 +1,14 @@
 #include "InstallKey.h"
 
 #include "DesktopSecretStore.h"
+#include "kit/category/NSData+Hex.h"
 #include "kit/constant/AppSettings.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
 
+#include <algorithm>
 #include <openssl/rand.h>
 
 #include <cstdio>
@@ -23,13 +25,7 @@ struct KeyState {
 
 std::string hexOf(const InstallKey::Bytes& key)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : key) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
+    return NSDataHex::toHex(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()));
 }
 
 std::optional<InstallKey::Bytes> fromHex(std::string_view text)
@@ -38,23 +34,11 @@ std::optional<InstallKey::Bytes> fromHex(std::string_view text)
         text.remove_suffix(1);
     if (text.size() != InstallKey::kBytes * 2)
         return std::nullopt;
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
+    auto bytes = NSDataHex::fromHex(text);
+    if (!bytes)
+        return std::nullopt;
     InstallKey::Bytes key {};
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        int high = digit(text[2 * i]);
-        int low = digit(text[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        key[i] = static_cast<unsigned char>(high * 16 + low);
-    }
+    std::copy(bytes->begin(), bytes->end(), key.begin());
     return key;
 }
 
