@@ -62,7 +62,7 @@ RunLoop::TaskId RunLoop::add(double deadline, Task task)
     {
         std::lock_guard lock(mutex_);
         id = nextSeq_++;
-        Entry e { deadline, id, id };
+        Entry e { deadline, id, id, !isMainThread() };
         queue_.insert(e);
         tasks_.emplace(id, std::make_pair(e, std::move(task)));
         // A post from the main thread comes from a handler the wait runs;
@@ -110,13 +110,17 @@ bool RunLoop::isPending(TaskId id) const
     return tasks_.count(id) != 0;
 }
 
-bool RunLoop::popDue(double limit, Task& out)
+bool RunLoop::popDue(double limit, Task& out, std::uint64_t before, bool otherThreadsOnly)
 {
     std::lock_guard lock(mutex_);
-    if (queue_.empty() || queue_.begin()->deadline > limit)
+    auto entry = queue_.begin();
+    while (entry != queue_.end() && entry->deadline <= limit && entry->seq >= before
+        && (entry->fromOtherThread || !otherThreadsOnly))
+        ++entry;
+    if (entry == queue_.end() || entry->deadline > limit)
         return false;
-    Entry e = *queue_.begin();
-    queue_.erase(queue_.begin());
+    Entry e = *entry;
+    queue_.erase(entry);
     auto it = tasks_.find(e.id);
     out = std::move(it->second.second);
     tasks_.erase(it);
@@ -137,10 +141,39 @@ std::size_t RunLoop::runDue()
     return count;
 }
 
+std::size_t RunLoop::runTurn()
+{
+    if (hasWatches())
+        waitOnWatches(0);
+    std::uint64_t before;
+    {
+        std::lock_guard lock(mutex_);
+        before = nextSeq_;
+    }
+    const double limit = now();
+    std::size_t count = 0;
+    Task task;
+    while (popDue(limit, task, before)) {
+        task();
+        task = nullptr;
+        ++count;
+    }
+    return count;
+}
+
 double RunLoop::nextDeadline() const
 {
     std::lock_guard lock(mutex_);
     return queue_.empty() ? -1.0 : queue_.begin()->deadline;
+}
+
+double RunLoop::nextDeadline(std::uint64_t before) const
+{
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : queue_)
+        if (e.seq < before || !e.fromOtherThread)
+            return e.deadline;
+    return -1.0;
 }
 
 bool RunLoop::hasPending() const
@@ -173,14 +206,22 @@ void RunLoop::advance(double seconds)
     // replies posted by a worker would be.
     if (hasWatches())
         waitOnWatches(0);
+    // Posts that other threads make while the clock moves wait for the next
+    // turn: a worker posting faster than its tasks run (a video's frames)
+    // would otherwise keep the clock from ever reaching its target.
+    std::uint64_t before;
+    {
+        std::lock_guard lock(mutex_);
+        before = nextSeq_;
+    }
     Task task;
     for (;;) {
-        double next = nextDeadline();
+        double next = nextDeadline(before);
         if (next < 0 || next > target)
             break;
         if (next > virtualClock_->now())
             virtualClock_->setNow(next);
-        if (popDue(next, task)) {
+        if (popDue(next, task, before, true)) {
             task();
             task = nullptr;
         }
@@ -200,7 +241,7 @@ void RunLoop::run()
         quit_ = false;
     }
     for (;;) {
-        runDue();
+        runTurn();
         if (hasWatches()) {
             double wait = 1.0;
             {
@@ -279,10 +320,16 @@ bool RunLoop::waitAndRun(double timeoutSeconds)
                 break;
         }
         if (!served)
-            return runDue() > 0;
+            return runTurn() > 0;
         // The set was just served: only the tasks that fell due are left.
+        std::uint64_t before;
+        {
+            std::lock_guard lock(mutex_);
+            before = nextSeq_;
+        }
+        const double limit = now();
         Task task;
-        while (popDue(now(), task)) {
+        while (popDue(limit, task, before)) {
             task();
             task = nullptr;
             ++handled;
@@ -295,13 +342,13 @@ bool RunLoop::waitAndRun(double timeoutSeconds)
         if (!due())
             cv_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), due);
     }
-    return runDue() > 0;
+    return runTurn() > 0;
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    runDue();
+    runTurn();
     while (!done()) {
         auto left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)

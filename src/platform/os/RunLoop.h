@@ -46,6 +46,10 @@ public:
     // Runs every task due now (including those they post for now) and
     // returns how many ran.
     std::size_t runDue();
+    // One turn of the loop: runs the tasks due now that were queued before
+    // the turn began. What they post waits for the next turn, so a task that
+    // posts itself again (a video's frame callback) cannot hold the loop.
+    std::size_t runTurn();
     // The deadline of the earliest pending task, or a negative value.
     double nextDeadline() const;
     bool hasPending() const;
@@ -106,10 +110,16 @@ private:
         double deadline;
         std::uint64_t seq;
         TaskId id;
+        bool fromOtherThread = false;
         bool operator<(const Entry& o) const { return deadline != o.deadline ? deadline < o.deadline : seq < o.seq; }
     };
     TaskId add(double deadline, Task task);
-    bool popDue(double limit, Task& out);
+    // The earliest deadline, leaving out posts from other threads made at or
+    // after `before`.
+    double nextDeadline(std::uint64_t before) const;
+    // The earliest due task queued before `before` (a sequence number); with
+    // `otherThreadsOnly`, only posts from other threads must be that old.
+    bool popDue(double limit, Task& out, std::uint64_t before = UINT64_MAX, bool otherThreadsOnly = false);
     void wake();
     bool hasWatches() const { return !watches_.empty() || !alarms_.empty(); }
     // Waits on the watched descriptors, posts and alarms for at most

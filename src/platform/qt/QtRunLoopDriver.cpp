@@ -49,7 +49,7 @@ QtRunLoopDriver::~QtRunLoopDriver()
 
 void QtRunLoopDriver::turn()
 {
-    const bool ran = loop_.runDue() > 0;
+    const bool ran = loop_.runTurn() > 0;
     reschedule();
     if (ran && onActivity_)
         onActivity_();

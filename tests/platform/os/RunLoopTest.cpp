@@ -255,3 +255,73 @@ TEST(RunLoopRealTime, RunServesWatchesAndAlarmsUntilQuitFromAnotherThread)
     EXPECT_EQ(got, "x");
     loop.unwatch(pipe.ends[0]);
 }
+
+// A task that posts itself again each time it runs (a video's frame callback
+// drawing while the next frame is already waiting) gets one run per turn: the
+// turn ends, a wait gives up at its time, and quit is heard.
+TEST_F(RunLoopTest, ATaskThatPostsItselfAgainRunsOncePerTurn)
+{
+    int runs = 0;
+    bool going = true;
+    std::function<void()> again = [&] {
+        ++runs;
+        if (going)
+            loop().post(again);
+    };
+    loop().post(again);
+    std::vector<std::string> order;
+    loop().post([&] { order.push_back("queued"); });
+
+    EXPECT_EQ(loop().runTurn(), 2u);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(order, std::vector<std::string> { "queued" });
+    EXPECT_EQ(loop().runTurn(), 1u);
+    EXPECT_EQ(runs, 2);
+
+    EXPECT_FALSE(runUntil([] { return false; }, 0.2));
+    EXPECT_GT(runs, 2);
+    going = false;
+    runUntilIdle();
+}
+
+TEST(RunLoopRealTime, QuitIsHeardWhileATaskKeepsPostingItself)
+{
+    os::RunLoop loop(std::make_shared<os::SteadyClock>());
+    std::function<void()> again = [&] { loop.post(again); };
+    loop.post(again);
+    loop.schedule(0.05, [&] { loop.quit(); });
+    loop.run();
+    loop.clear();
+    SUCCEED();
+}
+
+// Moving the virtual clock while a worker thread posts without pause: the
+// posts made meanwhile wait for the next turn, so the move ends; what the
+// main thread's own tasks schedule on the way still runs at its deadline.
+TEST_F(RunLoopTest, AdvanceEndsWhileAnotherThreadKeepsPosting)
+{
+    std::atomic<bool> stop { false };
+    std::atomic<int> posted { 0 };
+    int ran = 0;
+    std::thread worker([&] {
+        while (!stop) {
+            loop().post([&] { ++ran; });
+            ++posted;
+            std::this_thread::yield();
+        }
+    });
+    while (posted < 10)
+        std::this_thread::yield();
+    std::vector<double> seen;
+    loop().schedule(0.5, [&] {
+        seen.push_back(loop().now());
+        loop().post([&] { seen.push_back(loop().now()); });
+    });
+    advance(1.0);
+    stop = true;
+    worker.join();
+    EXPECT_EQ(seen, (std::vector<double> { 0.5, 0.5 }));
+    EXPECT_GE(ran, 10);
+    runUntilIdle();
+    EXPECT_EQ(ran, posted.load());
+}
