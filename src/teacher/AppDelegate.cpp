@@ -9,6 +9,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/db/AppCoreInfo.h"
 #include "kit/message/ApplePushManager.h"
+#include "kit/message/PushConnection.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/UserDefaults.h"
@@ -141,14 +142,7 @@ void AppDelegate::startOutsideClients(const DataItemPtr& launchOptions)
     services::OutsideClients::shared().createQQLink(settings.qqAppId,
         { [] { writeLog("QQ: logged in"); }, [](bool) { writeLog("QQ: not logged in"); },
             [] { writeLog("QQ: no network"); } });
-    auto self = os::weakSelf(this);
-    services::RemoteNotifications::shared().setTokenHandler(
-        os::bindWeak(this, [](AppDelegate& delegate, const std::string& token) {
-            delegate.didRegisterForRemoteNotificationsWithDeviceToken(token);
-        }));
-    ApplePushManager::requestRemoteNotification();
-    services::MiPushClient::shared().registerMiPush(
-        self, kNotificationTypes, true, settings.pushAppId, settings.pushAppKey);
+    registerForRemoteNotifications();
     auto& analytics = services::Analytics::shared();
     analytics.startWithAppkey(settings.analyticsAppKey, 1);
     analytics.setAppVersion(AppUtil::getVersionName());
@@ -160,6 +154,43 @@ void AppDelegate::startOutsideClients(const DataItemPtr& launchOptions)
     // The device id is a push identifier: it is never written to the log.
     cloud.initCloudPush([] { writeLog("cloud services started"); },
         [](const std::string& error) { writeLog("cloud services failed to start: " + error); });
+}
+
+void AppDelegate::registerForRemoteNotifications()
+{
+    const AppSettings& settings = AppSettings::current();
+    services::RemoteNotifications::shared().setTokenHandler(
+        os::bindWeak(this, [](AppDelegate& delegate, const std::string& token) {
+            delegate.didRegisterForRemoteNotificationsWithDeviceToken(token);
+        }));
+    ApplePushManager::requestRemoteNotification();
+    services::MiPushClient::shared().registerMiPush(
+        os::weakSelf(this), kNotificationTypes, true, settings.pushAppId, settings.pushAppKey);
+    // A sign-in, an automatic login with a new token or a logout moves the push stream along.
+    userStatusObserver_ = os::Environment::current().notificationCenter().addObserver(
+        UserInfo::kUserStatusChangedNotify, nullptr,
+        os::bindWeak(this, [](AppDelegate& delegate, const os::Notification&) { delegate.updatePushConnection(); }));
+}
+
+void AppDelegate::updatePushConnection()
+{
+    const AppSettings& settings = AppSettings::current();
+    const std::string token = deviceToken();
+    if (!UserInfo::hasLogined() || token.empty() || settings.pushPath.empty()) {
+        if (pushConnection_)
+            pushConnection_->disconnect();
+        return;
+    }
+    if (!pushConnection_) {
+        std::string base = settings.apiBase;
+        while (!base.empty() && base.back() == '/')
+            base.pop_back();
+        pushConnection_ = PushConnection::create(os::Environment::current().runLoop(), base + settings.pushPath,
+            os::bindWeak(this, [](AppDelegate& delegate, const DataItemPtr& notification) {
+                delegate.didReceiveRemoteNotification(notification);
+            }));
+    }
+    pushConnection_->connect({ UserInfo::userId(), UserInfo::userToken(), token });
 }
 
 void AppDelegate::applicationWillResignActive()
@@ -195,6 +226,7 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const std::st
     sendPushRegistration();
     services::MiPushClient::shared().bindDeviceToken(token);
     AppUtil::saveApplePushHexToken(hex);
+    updatePushConnection();
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const std::string& error)

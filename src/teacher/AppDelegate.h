@@ -2,6 +2,7 @@
 
 #include "kit/app/AppBaseDelegate.h"
 #include "kit/data/model/DataValue.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/services/MiPushClient.h"
 
 #include <map>
@@ -11,6 +12,7 @@
 
 class AppOpenViewController;
 class GuideViewController;
+class PushConnection;
 
 namespace ui {
 class Window;
@@ -44,6 +46,11 @@ public:
     void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token);
     void didFailToRegisterForRemoteNotificationsWithError(const std::string& error);
     void didReceiveRemoteNotification(const DataItemPtr& userInfo);
+    // Steps 7 and 8 of the launch: asks the system for remote notifications
+    // and registers with the Xiaomi push client. On the desktop the
+    // notifications come over the service's push stream, which is held open
+    // while a user is signed in and the device token is known.
+    void registerForRemoteNotifications();
 
     // --- The Xiaomi push client's reports
     using Data = std::map<std::string, std::string>;
@@ -55,6 +62,8 @@ public:
     // The hex text of the device token accepted in this run, "" before one.
     std::string deviceToken() const;
     const std::string& miPushRegId() const { return miPushRegId_; }
+    // The desktop's push stream (null before a user and a token are known).
+    const std::shared_ptr<PushConnection>& pushConnection() const { return pushConnection_; }
     // The first page of the window: the root page, or the guide on the first
     // start of a version.
     std::shared_ptr<AppOpenViewController> rootPage() const { return rootPage_; }
@@ -69,10 +78,15 @@ private:
     void showFirstPage();
     void startOutsideClients(const DataItemPtr& launchOptions);
     void sendPushRegistration();
+    // Opens the push stream for the signed-in user and the device token, or
+    // closes it when either is missing.
+    void updatePushConnection();
 
     mutable std::mutex tokenMutex_;
     std::string deviceToken_;
     std::string miPushRegId_;
     std::shared_ptr<AppOpenViewController> rootPage_;
     std::shared_ptr<GuideViewController> guidePage_;
+    std::shared_ptr<PushConnection> pushConnection_;
+    os::NotificationCenter::Token userStatusObserver_;
 };

@@ -94,6 +94,7 @@ void PageTest::useStandin(StandinOptions options)
     auto error = standin_->start();
     ASSERT_FALSE(error) << *error;
     AppSettings::current().apiBase = standin_->baseUrl();
+    AppSettings::current().pushPath = AppSettings().pushPath;
     // The real sender: requests travel over loopback; so do recordings, to
     // the stand-in's media cloud.
     env().setSingleton<ApiSender>(std::make_shared<ApiSender>());

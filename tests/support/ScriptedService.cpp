@@ -2,6 +2,7 @@
 
 #include "ScriptedMediaCloud.h"
 
+#include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/net/DataCenter.h"
@@ -17,6 +18,8 @@ std::shared_ptr<ScriptedService> ScriptedService::install()
     os::Environment::current().setSingleton<ApiSender>(service);
     // The media cloud is a service too: with the service scripted, so is it.
     ScriptedMediaCloud::install();
+    // A scripted service holds no push stream; nothing is contacted for one.
+    AppSettings::current().pushPath.clear();
     return service;
 }
 

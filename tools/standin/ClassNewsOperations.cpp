@@ -8,6 +8,7 @@
 #include "ClassNews.h"
 #include "DemoSchool.h"
 #include "OperationHelpers.h"
+#include "PushPayloads.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -517,6 +518,7 @@ DataResultPtr ClassNews::noticeSent(ApiCall& call, DataResultPtr reply)
             continue;
         notice->setInt(0, "readCount");
         notice->setInt(call.school.childrenCount(notice->getString("classId")), "noReadCount");
+        PushPayloads::notice(call.push, call.school, *notice, call.user->getString("userId"));
         break;
     }
     return reply;

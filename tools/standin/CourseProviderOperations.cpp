@@ -7,6 +7,7 @@
 #include "CourseRecords.h"
 #include "DemoSchool.h"
 #include "OperationHelpers.h"
+#include "PushPayloads.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -330,6 +331,7 @@ DataResultPtr saveOrder(ApiCall& call)
     order->setString("", "orgRemark");
     order->setString(now, "createDateStr");
     call.school.collection(kOrders)->addObject(order);
+    PushPayloads::order(call.push, call.school, *order, *course);
     return ApiReply::detail(DataItem::fromDictionary({ { "id", id } }), "下单成功");
 }
 

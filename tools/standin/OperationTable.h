@@ -10,6 +10,7 @@
 
 class DemoSchool;
 class SessionStore;
+class PushHub;
 class SmsCodeStore;
 struct StandinOptions;
 
@@ -37,6 +38,8 @@ struct ApiCall {
     const StandinOptions& options;
     // The SMS codes, phone proofs and picture codes handed out so far.
     SmsCodeStore& codes;
+    // The push streams of signed-in devices; nullptr where nothing is pushed.
+    PushHub* push = nullptr;
 
     std::string param(std::string_view key) const;
     int intParam(std::string_view key, int fallback = 0) const;

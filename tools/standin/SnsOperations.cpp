@@ -6,6 +6,7 @@
 #include "ChatRecords.h"
 #include "DemoSchool.h"
 #include "OperationHelpers.h"
+#include "PushPayloads.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -333,6 +334,7 @@ void addMessage(
     message->setString(call.user->getString("nickName"), "nickName");
     message->setString(call.user->getString("headImgUrl"), "headImgUrl");
     call.school.collection(ChatRecords::kMessages)->addObject(message);
+    PushPayloads::chatMessage(call.push, chat, *message, ChatRecords::previewText(*message));
 }
 
 // Keeps the message and answers every message after "lastId", the sent one included.

@@ -5,8 +5,11 @@
 #include "CheckText.h"
 #include "CoursewareFiles.h"
 #include "DemoSchool.h"
+#include "OperationHelpers.h"
 #include "OperationTable.h"
 #include "PngPicture.h"
+#include "PushHub.h"
+#include "PushPayloads.h"
 #include "RequestClock.h"
 #include "SessionStore.h"
 #include "SmsCodeStore.h"
@@ -20,7 +23,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -66,6 +71,18 @@ constexpr time_t kKeepAliveSeconds = 2;
 constexpr std::size_t kKeepAliveRequests = 100;
 // Pictures kept once read or drawn; beyond that the cache starts again.
 constexpr std::size_t kMaxCachedPictures = 256;
+
+constexpr const char* kPushPath = "/push/connect";
+// A push stream's worker looks this often whether its client is still there.
+constexpr std::chrono::milliseconds kPushPollTime { 1000 };
+// Device tokens are hexadecimal texts of at most this many digits.
+constexpr std::size_t kMaxDeviceTokenDigits = 128;
+
+bool isDeviceToken(const std::string& text)
+{
+    return !text.empty() && text.size() <= kMaxDeviceTokenDigits
+        && std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
 
 // The HTTP library's server with a listen backlog of our choosing: the
 // library listens with a backlog of 5, and Linux takes a new backlog for a
@@ -278,6 +295,7 @@ StandinServer::StandinServer(StandinOptions options)
     , sessions_(std::make_unique<SessionStore>(options_.tokenTtl))
     , codes_(std::make_unique<SmsCodeStore>())
     , operations_(std::make_unique<OperationTable>(OperationTable::standard()))
+    , push_(std::make_unique<PushHub>())
 {
 }
 
@@ -300,6 +318,19 @@ std::optional<std::string> StandinServer::start()
     server->set_write_timeout(10, 0);
     server->set_keep_alive_max_count(kKeepAliveRequests);
     server->set_keep_alive_timeout(kKeepAliveSeconds);
+    // Registered before the catch-all routes, which would take it otherwise.
+    server->Post(kPushPath,
+        [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+            httplib::Request whole = request;
+            if (!readWhole(whole, reader)) {
+                if (response.status != 413)
+                    response.status = 400;
+                setEnvelope(response, ApiReply::failure(messageForHttpStatus(response.status)));
+                return;
+            }
+            requestClock_->requestRead(request.remote_port);
+            openPushStream(whole, response);
+        });
     server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         requestClock_->requestRead(request.remote_port);
         handle(request, response);
@@ -347,6 +378,7 @@ void StandinServer::stop()
 {
     if (!server_)
         return;
+    push_->endAll();
     server_->stop();
     endOpenConnections();
     if (thread_.joinable())
@@ -361,6 +393,62 @@ void StandinServer::endOpenConnections()
     // connection before it notices the stop. Shutting our accepted
     // connections down ends those waits at once (the library still closes them).
     RequestClock::forEachConnection(port_, [](int fd, int) { ::shutdown(fd, SHUT_RDWR); });
+}
+
+void StandinServer::openPushStream(const httplib::Request& request, httplib::Response& response)
+{
+    const std::string userId = request.get_param_value("userId");
+    const std::string token = request.get_param_value("userToken");
+    const std::string deviceToken = request.get_param_value("deviceToken");
+    bool signedIn = false;
+    {
+        std::lock_guard lock(stateMutex_);
+        signedIn = sessions_->check(userId, token) == SessionStore::Check::Valid && school_->userById(userId);
+    }
+    // A device receives only what is meant for the user whose session it holds.
+    if (!signedIn) {
+        response.status = 403;
+        setEnvelope(response, ApiReply::relogin());
+        return;
+    }
+    if (!isDeviceToken(deviceToken)) {
+        response.status = 400;
+        setEnvelope(response, ApiReply::failure("参数格式错误：deviceToken"));
+        return;
+    }
+    PushHub* hub = push_.get();
+    auto stream = hub->open(userId, deviceToken);
+    std::fprintf(stderr, "standin: push stream open for user %s\n", userId.c_str());
+    response.set_header("Cache-Control", "no-store");
+    response.set_chunked_content_provider(
+        "application/x-ndjson",
+        [hub, stream](std::size_t offset, httplib::DataSink& sink) {
+            // An empty first line tells the device at once that its stream is open.
+            if (offset == 0)
+                return sink.write("\n", 1);
+            auto line = hub->next(*stream, kPushPollTime);
+            if (!line)
+                return false;
+            if (line->empty())
+                return sink.is_writable();
+            return sink.write(line->data(), line->size());
+        },
+        [hub, stream](bool) { hub->close(stream); });
+}
+
+void StandinServer::pushTo(const std::string& userId, const DataItem& payload)
+{
+    push_->send(userId, payload);
+}
+
+std::size_t StandinServer::pushStreamCountForTesting(const std::string& userId)
+{
+    return push_->openCountForTesting(userId);
+}
+
+void StandinServer::dropPushStreamsForTesting(const std::string& userId)
+{
+    push_->dropForTesting(userId);
 }
 
 std::string StandinServer::baseUrl() const
@@ -392,6 +480,35 @@ bool StandinServer::markTaskDoneForTesting(
 {
     std::lock_guard lock(stateMutex_);
     return Tasks::markDone(*school_, taskId, parentUserId, content);
+}
+
+std::string StandinServer::submitLeaveForTesting(const std::string& studentId, const std::string& content)
+{
+    std::lock_guard lock(stateMutex_);
+    auto children = school_->children();
+    DataItemPtr child;
+    for (std::size_t i = 0; children && i < children->size() && !child; ++i)
+        if (auto item = children->getItem(i); item && item->getString("id") == studentId)
+            child = item;
+    if (!child)
+        return "";
+    const std::string now = nowText();
+    auto leave = DataItem::fromDictionary({
+        { "id", school_->nextId() },
+        { "studentId", studentId },
+        { "classId", child->getString("classId") },
+        { "childName", child->getString("name") },
+        { "typeStr", "事假" },
+        { "startDateStr", now.substr(0, 10) },
+        { "endDateStr", now.substr(0, 10) },
+        { "content", content },
+        { "status", 1 },
+        { "statusStr", "未处理" },
+        { "createDateStr", now.substr(5) },
+    });
+    school_->collection("leaves")->addObject(leave, 0);
+    PushPayloads::leaveRequest(push_.get(), *school_, *leave);
+    return leave->getString("id");
 }
 
 bool StandinServer::joinSchoolForTesting(const std::string& userId)
@@ -528,7 +645,7 @@ DataResultPtr StandinServer::dispatch(const httplib::Request& request)
         return ApiReply::relogin();
     if (operation->access == OperationTable::Access::School && !school_->isMember(*user))
         return ApiReply::failure(AccessTable::kNoSchool);
-    ApiCall call { module, op, params, std::move(files), user, *school_, *sessions_, options_, *codes_ };
+    ApiCall call { module, op, params, std::move(files), user, *school_, *sessions_, options_, *codes_, push_.get() };
     // Every operation has its row in the access table; one without is not served.
     const AccessTable::Rule* rule = AccessTable::ruleFor(module + "/" + op);
     if (!rule)

@@ -22,6 +22,7 @@ struct Response;
 
 class DemoSchool;
 class OperationTable;
+class PushHub;
 class RequestClock;
 class SessionStore;
 class SmsCodeStore;
@@ -96,6 +97,16 @@ public:
     {
         return media_.uploadForTesting(name);
     }
+    // Sends a push payload to every open push stream of the user.
+    void pushTo(const std::string& userId, const DataItem& payload);
+    // The user's open push streams ("/push/connect"), for tests.
+    std::size_t pushStreamCountForTesting(const std::string& userId);
+    // Ends the user's push streams as a dropped connection would.
+    void dropPushStreamsForTesting(const std::string& userId);
+    // Records a leave request a parent wrote for a child (what the parents'
+    // edition does) and pushes it to the staff who see it; its id, or "" for
+    // an unknown child.
+    std::string submitLeaveForTesting(const std::string& studentId, const std::string& content);
     // How many pictures were drawn (not read from the data folder) so far.
     std::size_t picturesDrawnForTesting() const { return picturesDrawn_; }
 
@@ -104,6 +115,9 @@ private:
     // Answers one API request; nullptr for an address that is not one. Runs
     // under the state lock.
     DataResultPtr dispatch(const httplib::Request& request);
+    // Answers "/push/connect": checks the session of "userId" and
+    // "userToken", then holds the stream of the device ("deviceToken") open.
+    void openPushStream(const httplib::Request& request, httplib::Response& response);
     void servePicture(const std::string& name, httplib::Response& response);
     // Ends the connections still open to the server, so a stop does not wait.
     void endOpenConnections();
@@ -120,6 +134,7 @@ private:
     std::unique_ptr<SmsCodeStore> codes_;
     std::unique_ptr<OperationTable> operations_;
     std::unique_ptr<RequestClock> requestClock_;
+    std::unique_ptr<PushHub> push_;
     std::thread thread_;
     std::mutex stateMutex_;
     std::mutex pictureMutex_;

@@ -45,6 +45,7 @@ const std::vector<std::pair<std::string_view, Field>>& textSettings()
     static const std::vector<std::pair<std::string_view, Field>> table = {
         { "product-name", &AppSettings::APP_PRODUCT_NAME },
         { "api-base", &AppSettings::apiBase },
+        { "push-path", &AppSettings::pushPath },
         { "web-host", &AppSettings::webHost },
         { "weekly-plan-host", &AppSettings::weeklyPlanHost },
         { "service-phone", &AppSettings::servicePhone },

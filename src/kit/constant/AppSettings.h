@@ -63,6 +63,10 @@ public:
     // [api-base] Scheme and host (and port) of the application API and of the
     // shared service API. `APP_API_DOMAIN` is its host part.
     std::string apiBase = "https://api.quillmere.example";
+    // [push-path] Path under `apiBase` of the service's push stream, which
+    // the app holds open while a user is signed in; empty: none (a service
+    // without one, or a scripted service in tests).
+    std::string pushPath = "/push/connect";
     // [web-host], [weekly-plan-host]
     std::string webHost = "https://www.quillmere.example";
     std::string weeklyPlanHost = "https://plan.quillmere.example";

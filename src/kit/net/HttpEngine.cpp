@@ -17,6 +17,8 @@
 namespace {
 
 constexpr long kMaxRedirects = 10;
+// How long a transfer without a time limit may take to connect.
+constexpr long kStreamConnectTimeoutMs = 30000;
 const char* const kURLErrorDomain = "NSURLErrorDomain";
 
 void initialiseCurlOnce()
@@ -315,9 +317,15 @@ int HttpEngine::onTimer(void*, long timeoutMs, void* engine)
     return 0;
 }
 
+bool HttpEngine::counts(const HttpTransfer& transfer)
+{
+    return transfer.request().timeoutSeconds > 0;
+}
+
 void HttpEngine::add(std::shared_ptr<HttpTransfer> transfer)
 {
-    ++active_;
+    if (counts(*transfer))
+        ++active_;
     if (!loop_.isMainThread()) {
         loop_.post(os::bindWeak(this, [transfer](HttpEngine& self) { self.start(transfer); }));
         return;
@@ -328,7 +336,8 @@ void HttpEngine::add(std::shared_ptr<HttpTransfer> transfer)
 void HttpEngine::start(const std::shared_ptr<HttpTransfer>& transfer)
 {
     if (transfer->isCancelled()) {
-        --active_;
+        if (counts(*transfer))
+            --active_;
         return;
     }
     // Only queued here: libcurl starts it from its timer on the next turn
@@ -341,7 +350,8 @@ void HttpEngine::start(const std::shared_ptr<HttpTransfer>& transfer)
     // libcurl refused the transfer before it began (no memory for a handle,
     // an address past its length limit): it fails on the next turn of the
     // loop, as any other failure would.
-    --active_;
+    if (counts(*transfer))
+        --active_;
     finish(*transfer, failed);
     loop_.post(os::bindWeak(this, [](HttpEngine& self) { self.handOver(); }));
 }
@@ -367,7 +377,8 @@ void HttpEngine::stop(HttpTransfer* transfer)
     auto kept = std::move(*it);
     running_.erase(it);
     release(*kept);
-    --active_;
+    if (counts(*kept))
+        --active_;
 }
 
 std::unique_ptr<HttpEngine::Handle> HttpEngine::newHandle()
@@ -428,10 +439,12 @@ int HttpEngine::setUp(HttpTransfer& t)
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
-    auto timeoutMs = static_cast<long>(std::max(1.0, std::ceil(r.timeoutSeconds * 1000)));
+    // A stream without a time limit (0) still gives up on a connection that
+    // does not open.
+    auto timeoutMs = r.timeoutSeconds <= 0 ? 0L : static_cast<long>(std::max(1.0, std::ceil(r.timeoutSeconds * 1000)));
     if (handle->timeoutMs != timeoutMs) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs == 0 ? kStreamConnectTimeoutMs : timeoutMs);
         handle->timeoutMs = timeoutMs;
     }
     if (handle->userAgent != r.userAgent) {

@@ -30,7 +30,9 @@ public:
     void add(std::shared_ptr<HttpTransfer> transfer);
     void remove(const std::shared_ptr<HttpTransfer>& transfer);
 
-    // Transfers added and not yet finished or removed (tests). Any thread.
+    // Transfers with a time limit added and not yet finished or removed
+    // (tests wait for these); a stream held open without one never ends by
+    // itself and is left out. Any thread.
     std::size_t activeCount() const { return active_.load(); }
 
 private:
@@ -43,6 +45,8 @@ private:
         long timeoutMs = -1;
     };
 
+    // Whether the transfer is one `activeCount` counts.
+    static bool counts(const HttpTransfer& transfer);
     static int onSocket(void* easy, int fd, int what, void* engine, void* socketData);
     static int onOpenSocket(void* engine, int purpose, void* address);
     static int onCloseSocket(void* engine, int fd);

@@ -53,6 +53,8 @@ public:
         std::optional<std::string> body; // a form POST when set, else a GET
         std::vector<HttpFormPart> parts; // a multipart POST when not empty
         std::string userAgent;
+        // 0: no limit on the whole transfer (a stream held open), only on
+        // opening the connection.
         double timeoutSeconds = 50;
         // A final status at or above this ends the transfer at once with the
         // status error, before the body; 0 delivers every status.

@@ -1,0 +1,220 @@
+#include "kit/message/PushConnection.h"
+
+#include "kit/data/model/DataItem.h"
+
+#include "support/EnvironmentTest.h"
+#include "support/LoopbackServer.h"
+
+#include <condition_variable>
+#include <deque>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+using testing_support::LoopbackServer;
+
+// A push service on loopback: each accepted stream writes the lines the test
+// queues and ends when the test drops it; `status` other than 200 refuses.
+class ScriptedPushService {
+public:
+    explicit ScriptedPushService(int status = 200)
+        : status_(status)
+    {
+        server_.server().Post("/push/connect", [this](const httplib::Request&, httplib::Response& response) {
+            {
+                std::lock_guard lock(mutex_);
+                ++accepted_;
+            }
+            if (status_ != 200) {
+                response.status = status_;
+                response.set_content(R"({"result":false})", "application/json");
+                return;
+            }
+            response.set_chunked_content_provider(
+                "application/x-ndjson", [this](std::size_t offset, httplib::DataSink& sink) {
+                    // Like the service, an empty line first: the stream is open.
+                    if (offset == 0)
+                        return sink.write("\n", 1);
+                    std::unique_lock lock(mutex_);
+                    changed_.wait_for(lock, std::chrono::milliseconds(50), [&] { return drop_ || !lines_.empty(); });
+                    if (drop_) {
+                        drop_ = false;
+                        return false;
+                    }
+                    while (!lines_.empty()) {
+                        std::string line = std::move(lines_.front());
+                        lines_.pop_front();
+                        if (!sink.write(line.data(), line.size()))
+                            return false;
+                    }
+                    return true;
+                });
+        });
+        server_.start();
+    }
+
+    std::string url() const { return server_.url("/push/connect"); }
+    void write(const std::string& bytes)
+    {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(bytes);
+        changed_.notify_all();
+    }
+    void drop()
+    {
+        std::lock_guard lock(mutex_);
+        drop_ = true;
+        changed_.notify_all();
+    }
+    int accepted() const
+    {
+        std::lock_guard lock(mutex_);
+        return accepted_;
+    }
+    LoopbackServer::Seen firstRequest() const { return server_.requests().at(0); }
+
+private:
+    int status_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> lines_;
+    bool drop_ = false;
+    int accepted_ = 0;
+    LoopbackServer server_ { true };
+};
+
+class PushConnectionTest : public testing_support::EnvironmentTest {
+protected:
+    std::shared_ptr<PushConnection> connect(const std::string& url)
+    {
+        auto connection = PushConnection::create(
+            loop(), url, [this](const DataItemPtr& notification) { received.push_back(notification); });
+        connection->connect({ "10001", "token &=1", "0a1b" });
+        return connection;
+    }
+
+    std::vector<DataItemPtr> received;
+};
+
+TEST_F(PushConnectionTest, HandsOnEachNotificationAndIgnoresMalformedLines)
+{
+    ScriptedPushService service;
+    auto connection = connect(service.url());
+    ASSERT_TRUE(runUntil([&] { return connection->isConnected(); }, 5));
+    auto seen = service.firstRequest();
+    EXPECT_EQ(seen.param("userId"), "10001");
+    EXPECT_EQ(seen.param("userToken"), "token &=1");
+    EXPECT_EQ(seen.param("deviceToken"), "0a1b");
+
+    // Malformed lines of every shape, between two good ones; one good line
+    // arrives split over two writes, and the last two share one write.
+    service.write(R"({"msg":"{\"msgHomePage\":true}"})"
+                  "\n");
+    service.write("not json\n[1,2]\n{}\n{\"msg\":5}\n{\"msg\":");
+    service.write("\"{\\\"classGroup\\\":{\\\"type\\\":8}}\"}\r\n\n");
+    service.write(std::string("\xff\xfe\n", 3)
+        + R"({"msg":"{}"})"
+          "\n");
+    ASSERT_TRUE(runUntil([&] { return received.size() >= 3; }, 5));
+    runUntil([] { return false; }, 0.05);
+
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0]->getString("msg"), R"({"msgHomePage":true})");
+    EXPECT_EQ(received[1]->getString("msg"), R"({"classGroup":{"type":8}})");
+    EXPECT_EQ(received[2]->getString("msg"), "{}");
+    EXPECT_TRUE(connection->isConnected()) << "malformed lines do not end the stream";
+
+    // An idle stream sets no alarm and no timer: nothing wakes the app until a line comes.
+    runUntil([] { return false; }, 0.2);
+    const double alarm = loop().nextAlarmIn();
+    EXPECT_TRUE(alarm < 0 || alarm > 5) << alarm;
+    EXPECT_LT(loop().nextDeadline(), 0);
+}
+
+TEST_F(PushConnectionTest, ADroppedStreamOpensAgainAfterGrowingWaits)
+{
+    ScriptedPushService service;
+    auto connection = connect(service.url());
+    ASSERT_TRUE(runUntil([&] { return connection->isConnected(); }, 5));
+
+    service.drop();
+    ASSERT_TRUE(runUntil([&] { return connection->isWaitingToRetry(); }, 5));
+    EXPECT_FALSE(connection->isConnected());
+    advance(PushConnection::kFirstRetrySeconds - 0.1);
+    runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(service.accepted(), 1) << "not before the wait is over";
+    advance(0.1);
+    ASSERT_TRUE(runUntil([&] { return connection->isConnected(); }, 5));
+    EXPECT_EQ(service.accepted(), 2);
+    EXPECT_EQ(connection->openedCountForTesting(), 2);
+
+    // What comes after the drop still arrives.
+    service.write(R"({"msg":"{\"msgHomePage\":true}"})"
+                  "\n");
+    ASSERT_TRUE(runUntil([&] { return received.size() == 1; }, 5));
+
+    // An opened stream starts the waits over: the next drop waits one second again.
+    service.drop();
+    ASSERT_TRUE(runUntil([&] { return connection->isWaitingToRetry(); }, 5));
+    advance(PushConnection::kFirstRetrySeconds);
+    ASSERT_TRUE(runUntil([&] { return connection->isConnected(); }, 5));
+    EXPECT_EQ(service.accepted(), 3);
+}
+
+TEST_F(PushConnectionTest, AServiceThatIsDownIsTriedAgainWithDoublingWaits)
+{
+    std::string url;
+    {
+        ScriptedPushService gone;
+        url = gone.url();
+    }
+    auto connection = connect(url);
+    for (double wait : { 1.0, 2.0, 4.0, 8.0 }) {
+        ASSERT_TRUE(runUntil([&] { return connection->isWaitingToRetry(); }, 5)) << wait;
+        advance(wait - 0.01);
+        EXPECT_TRUE(connection->isWaitingToRetry()) << "still waiting just before " << wait << " s";
+        advance(0.01);
+        EXPECT_FALSE(connection->isWaitingToRetry()) << "tried again at " << wait << " s";
+    }
+}
+
+TEST_F(PushConnectionTest, ARefusedSessionIsNotTriedAgainAndNothingIsHandedOn)
+{
+    ScriptedPushService service(403);
+    auto connection = connect(service.url());
+    ASSERT_TRUE(runUntil([&] { return service.accepted() == 1; }, 5));
+    runUntil([] { return false; }, 0.1);
+    EXPECT_FALSE(connection->isConnected());
+    EXPECT_FALSE(connection->isWaitingToRetry());
+    advance(PushConnection::kLongestRetrySeconds * 2);
+    runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(service.accepted(), 1);
+    EXPECT_TRUE(received.empty()) << "the refusal's body is no notification";
+
+    // New credentials open it again.
+    connection->connect({ "10001", "fresh", "0a1b" });
+    ASSERT_TRUE(runUntil([&] { return service.accepted() == 2; }, 5));
+}
+
+TEST_F(PushConnectionTest, DisconnectClosesTheStreamAndStopsRetrying)
+{
+    ScriptedPushService service;
+    auto connection = connect(service.url());
+    ASSERT_TRUE(runUntil([&] { return connection->isConnected(); }, 5));
+    // The same account again keeps the open stream.
+    connection->connect({ "10001", "token &=1", "0a1b" });
+    EXPECT_TRUE(connection->isConnected());
+
+    connection->disconnect();
+    EXPECT_FALSE(connection->isConnected());
+    service.write(R"({"msg":"{\"msgHomePage\":true}"})"
+                  "\n");
+    advance(PushConnection::kLongestRetrySeconds * 2);
+    runUntil([] { return false; }, 0.1);
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(service.accepted(), 1);
+    EXPECT_FALSE(connection->isWaitingToRetry());
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// The push road end to end, with two users of the app in two data folders
+// against the stand-in over loopback: what one user's request stores, the
+// service pushes to the other's running app over its push stream, and the
+// app refreshes its open conversation and messages tab and badges the tab,
+// with no page switch and while virtual time stands still (so no polling
+// timer can have brought it).
+
+#include "teacher/AppDelegate.h"
+#include "teacher/pages/message/MessageViewController.h"
+#include "teacher/pages/root/AppHomeController.h"
+#include "teacher/pages/root/AppOpenViewController.h"
+#include "teacher/pages/root/AppUserHomeController.h"
+
+#include "shared/pages/chat/MessageChatViewController.h"
+
+#include "kit/constant/AppSettings.h"
+#include "kit/controller/BCNavigationController.h"
+#include "kit/controller/BCTabBar.h"
+#include "kit/controller/BCTabBarBadge.h"
+#include "kit/controller/BCTabBarController.h"
+#include "kit/controller/BCTabItem.h"
+#include "kit/controller/BCTabItemInfo.h"
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
+#include "kit/listview/ListView.h"
+#include "kit/listview/SectionData.h"
+#include "kit/message/PushConnection.h"
+#include "shared/api/ApiClassGroup.h"
+#include "shared/api/ApiOrder.h"
+#include "shared/api/ApiSns.h"
+#include "shared/api/ApiUser.h"
+#include "shared/util/UserInfo.h"
+#include "standin/StandinServer.h"
+#include "teacher/pages/account/LoginForm.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/RunLoop.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include "support/OtherPhone.h"
+#include "support/PageTest.h"
+#include "support/UiTesting.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace testing_support;
+
+constexpr const char* kHeadmasterId = "10001";
+constexpr const char* kWangId = "10002";
+constexpr const char* kChenId = "10003";
+constexpr const char* kProviderId = "10005";
+
+class PushEndToEndTest : public PageTest {
+protected:
+    PushEndToEndTest() { useStandin(); }
+
+    ~PushEndToEndTest() override
+    {
+        delegate_.reset();
+        settle();
+    }
+
+    // The app's push road on the phone in force, as the launch starts it:
+    // registering for remote notifications brings the device token, and with
+    // a signed-in user the stream opens.
+    static std::shared_ptr<AppDelegate> startPush()
+    {
+        auto delegate = AppBaseDelegate::create<AppDelegate>();
+        delegate->registerForRemoteNotifications();
+        return delegate;
+    }
+    static bool isOpen(const std::shared_ptr<AppDelegate>& delegate)
+    {
+        return delegate && delegate->pushConnection() && delegate->pushConnection()->isConnected();
+    }
+
+    // Signs in on another phone (its environment in force), with the app's own API.
+    static bool signInHere(const std::string& phone)
+    {
+        DataResultPtr reply;
+        ApiUser::login(phone, demo::kDemoPassword, [&](const auto&, const DataResultPtr& result) { reply = result; });
+        auto& loop = os::Environment::current().runLoop();
+        if (!loop.runUntil([&] { return reply != nullptr; }, 20) || reply->hasError())
+            return false;
+        LoginForm::recordLogin(phone, demo::kDemoPassword, reply->detailinfo());
+        return true;
+    }
+    // Runs one request of the API on the phone in force and answers its reply.
+    template <class Start> static DataResultPtr request(Start start)
+    {
+        DataResultPtr reply;
+        auto loader = start([&](const auto&, const DataResultPtr& result) { reply = result; });
+        os::Environment::current().runLoop().runUntil([&] { return reply != nullptr; }, 20);
+        return reply ? reply : DataResult::create();
+    }
+
+    // The tab bar the shell shows and the index of its messages tab.
+    std::shared_ptr<BCTabBarController> bar()
+    {
+        return std::dynamic_pointer_cast<BCTabBarController>(shell()->presentedViewController());
+    }
+    static std::string messagesBadge(BCTabBarController& bar)
+    {
+        for (std::size_t i = 0; i < bar.tabItems().size(); ++i) {
+            auto nav = bar.tabItems()[i]->navController();
+            if (!nav || nav->viewControllers().empty()
+                || !std::dynamic_pointer_cast<MessageViewController>(nav->viewControllers().front()))
+                continue;
+            auto& item = *bar.tabBar()->tabs().at(i);
+            return item.badge() && !item.badge()->isHidden() ? item.badge()->badgeValue() : "";
+        }
+        return "<no messages tab>";
+    }
+
+    static bool chatShows(MessageChatViewController& chat, const std::string& content)
+    {
+        auto& rows = *chat.section()->listData();
+        for (std::size_t i = 0; i < rows.getItemsCount(); ++i)
+            if (rows.getItem(i)->getString("content") == content)
+                return true;
+        return false;
+    }
+    static std::string tabRowContent(MessageViewController& tab, const std::string& name)
+    {
+        auto section = tab.listView()->dataOfSection(0);
+        for (std::size_t i = 0; section && i < section->listData()->getItemsCount(); ++i)
+            if (section->listData()->getItem(i)->getString("name") == name)
+                return section->listData()->getItem(i)->getString("content");
+        return "";
+    }
+
+    std::shared_ptr<AppDelegate> delegate_;
+};
+
+TEST_F(PushEndToEndTest, AColleaguesMessageShowsInTheOpenChatAndTheMessagesTabByPush)
+{
+    signIn(demo::kHeadmasterPhone);
+    delegate_ = startPush();
+    auto tab = openTab<MessageViewController>();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !tabRowContent(*tab, "一年级教研组").empty(); }));
+    auto chat = openWith([] { return MessageChatViewController::openPrivateChat(kWangId, "王老师"); });
+    ASSERT_TRUE(
+        waitFor([&] { return chat->section() && chat->section()->sectionStatus() != SectionDataStatusLoading; }));
+    ASSERT_TRUE(runUntil([&] { return isOpen(delegate_); }, 10));
+    EXPECT_EQ(standin().pushStreamCountForTesting(kHeadmasterId), 1u);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_EQ(messagesBadge(*bar()), "");
+
+    const std::string text = "林校长，家长会的材料已经放在您桌上了。";
+    OtherPhone wangPhone(standin().baseUrl());
+    {
+        OtherPhone::InForce on(wangPhone);
+        ASSERT_TRUE(signInHere(demo::kTeacherWangPhone));
+        auto sent = request(
+            [&](auto callback) { return ApiSns::sendMsgToUser(kHeadmasterId, text, std::nullopt, callback); });
+        ASSERT_FALSE(sent->hasError()) << sent->message();
+    }
+
+    // Virtual time stands still: the chat's and the tab's own timers cannot fire.
+    const double before = loop().now();
+    ASSERT_TRUE(runUntil([&] { return chatShows(*chat, text); }, 10)) << "the open conversation shows the message";
+    ASSERT_TRUE(runUntil([&] { return tabRowContent(*tab, "王老师") == text; }, 10)) << "the tab's row moves";
+    EXPECT_EQ(messagesBadge(*bar()), "1");
+    EXPECT_EQ(loop().now(), before);
+    EXPECT_EQ(navigation()->topViewController(), chat) << "no page switch";
+    ui::testing::renderPng(*window(), "push/chat-after-a-pushed-message");
+}
+
+// One row per kind of thing the service pushes: who triggers it, who must
+// hear of it, and a bystander connected all along who must not.
+TEST_F(PushEndToEndTest, EachKindOfPushReachesItsRecipientOnlyAndBadgesTheMessagesTab)
+{
+    OtherPhone wangPhone(standin().baseUrl());
+    {
+        OtherPhone::InForce on(wangPhone);
+        ASSERT_TRUE(signInHere(demo::kTeacherWangPhone));
+    }
+    // 陈老师 teaches another class and takes part in none of the pushes.
+    OtherPhone chenPhone(standin().baseUrl());
+    std::shared_ptr<AppDelegate> chen;
+    int chenRefreshes = 0;
+    os::NotificationCenter::Token chenObserver;
+    {
+        OtherPhone::InForce on(chenPhone);
+        ASSERT_TRUE(signInHere(demo::kTeacherChenPhone));
+        chen = startPush();
+        ASSERT_TRUE(chenPhone.env().runLoop().runUntil([&] { return isOpen(chen); }, 10));
+        ASSERT_EQ(standin().pushStreamCountForTesting(kChenId), 1u);
+        chenObserver = chenPhone.env().notificationCenter().addObserver(
+            "RefreshMessageNotify", nullptr, [&](const os::Notification&) { ++chenRefreshes; });
+    }
+
+    struct Case {
+        const char* kind;
+        const char* receiverPhone;
+        const char* receiverId;
+        std::function<bool()> trigger; // on 王老师's phone, or the service itself
+    };
+    const Case cases[] = {
+        { "chat message", demo::kHeadmasterPhone, kHeadmasterId,
+            [] {
+                return !request([](auto cb) {
+                    return ApiSns::sendMsgToUser(kHeadmasterId, "下午开会", std::nullopt, cb);
+                })->hasError();
+            } },
+        { "class notice", demo::kHeadmasterPhone, kHeadmasterId,
+            [] {
+                return !request([](auto cb) {
+                    return ApiClassGroup::publishNoticeWithClassId("301", "明天春游，请带好水壶。", cb);
+                })->hasError();
+            } },
+        { "leave request", demo::kHeadmasterPhone, kHeadmasterId,
+            [this] { return !standin().submitLeaveForTesting("5001", "孩子发烧，请假一天。").empty(); } },
+        { "course order", demo::kProviderPhone, kProviderId,
+            [] {
+                return !request([](auto cb) {
+                    return ApiOrder::saveOrder("6501", "王思雨", "13800000002", "", 2, 1, cb);
+                })->hasError();
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        delegate_.reset();
+        signIn(c.receiverPhone);
+        delegate_ = startPush();
+        ASSERT_TRUE(runUntil([&] { return isOpen(delegate_); }, 10));
+        ASSERT_EQ(standin().pushStreamCountForTesting(c.receiverId), 1u);
+        ASSERT_NE(bar(), nullptr);
+        bar()->setBadgeNumber("",
+            std::dynamic_pointer_cast<AppHomeController>(bar()) ? AppHomeController::kMessageTabIndex
+                                                                : AppUserHomeController::kMessageTabIndex);
+        int refreshes = 0;
+        auto observer = env().notificationCenter().addObserver(
+            "RefreshMessageNotify", nullptr, [&](const os::Notification&) { ++refreshes; });
+        {
+            OtherPhone::InForce on(wangPhone);
+            ASSERT_TRUE(c.trigger());
+        }
+        const double before = loop().now();
+        ASSERT_TRUE(runUntil([&] { return refreshes == 1 && messagesBadge(*bar()) == "1"; }, 10));
+        EXPECT_EQ(loop().now(), before);
+    }
+
+    // Nothing for anyone else reached 陈老师's phone, though its stream stayed open.
+    {
+        OtherPhone::InForce on(chenPhone);
+        chenPhone.env().runLoop().runUntil([] { return false; }, 0.3);
+        EXPECT_EQ(chenRefreshes, 0);
+        EXPECT_TRUE(isOpen(chen));
+        chenObserver = {};
+        chen.reset();
+    }
+}
+
+TEST_F(PushEndToEndTest, TheStreamBelongsToTheSignedInUserAndFollowsTheSession)
+{
+    signIn(demo::kHeadmasterPhone);
+    delegate_ = startPush();
+    ASSERT_TRUE(runUntil([&] { return isOpen(delegate_); }, 10));
+    const auto account = delegate_->pushConnection()->account();
+    EXPECT_EQ(account.userId, kHeadmasterId);
+
+    // Another user's id with this session is refused by the service, and
+    // not tried again: a device only hears what is meant for its own user.
+    auto stolen = PushConnection::create(
+        loop(), AppSettings::current().apiBase + AppSettings::current().pushPath, [](const DataItemPtr&) {});
+    stolen->connect({ kWangId, account.userToken, account.deviceToken });
+    runUntil([] { return false; }, 0.3);
+    EXPECT_FALSE(stolen->isConnected());
+    EXPECT_FALSE(stolen->isWaitingToRetry());
+    EXPECT_EQ(standin().pushStreamCountForTesting(kWangId), 0u);
+
+    // A dropped stream opens again after its wait.
+    standin().dropPushStreamsForTesting(kHeadmasterId);
+    ASSERT_TRUE(runUntil([&] { return delegate_->pushConnection()->isWaitingToRetry(); }, 10));
+    advance(PushConnection::kFirstRetrySeconds);
+    ASSERT_TRUE(runUntil([&] { return isOpen(delegate_); }, 10));
+    EXPECT_EQ(delegate_->pushConnection()->openedCountForTesting(), 2);
+
+    // Signing out closes it.
+    UserInfo::setUserLogout();
+    EXPECT_FALSE(isOpen(delegate_));
+    ASSERT_TRUE(runUntil([&] { return standin().pushStreamCountForTesting(kHeadmasterId) == 0; }, 10));
+}
+
+} // namespace
