@@ -70,6 +70,17 @@ std::string listTime(const std::string& stamp)
     return stamp;
 }
 
+std::string fullTime(const std::string& stamp)
+{
+    if (stamp.size() != 11)
+        return stamp;
+    const std::string now = nowText();
+    std::string full = now.substr(0, 5) + stamp;
+    if (full.compare(0, 10, now, 0, 10) > 0)
+        full = std::to_string(std::stoi(now.substr(0, 4)) - 1) + "-" + stamp;
+    return full;
+}
+
 std::string previewText(const DataItem& message)
 {
     switch (message.getInt("type")) {

@@ -37,6 +37,9 @@ std::string sentAt(ApiCall& call, const DataItem& message);
 // A time of `sentAt` as a list of conversations shows it: the hour and
 // minute of today, else the day ("MM-dd").
 std::string listTime(const std::string& stamp);
+// A time of `sentAt` as "yyyy-MM-dd HH:mm", so times compare as texts: one
+// without a year is the latest such day that is not after today; "" stays "".
+std::string fullTime(const std::string& stamp);
 // A message as one line of a list: its text, or "[图片]", "[视频]", "[语音]".
 std::string previewText(const DataItem& message);
 // The other member of a private chat, or "".

@@ -145,16 +145,20 @@ void countComments(DemoSchool& school, const char* collection, const char* comme
     }
 }
 
-// A courseware's author is the staff member who uploaded it; one uploaded
-// from outside the school keeps the author it names.
+// A courseware's author is the staff member who uploaded it, and its school
+// the school of that member; one uploaded from outside the school keeps the
+// author and school it names.
 void deriveCoursewareAuthors(DemoSchool& school)
 {
     auto coursewares = school.collection("coursewares");
     for (std::size_t i = 0; i < coursewares->size(); ++i) {
         auto courseware = coursewares->getItem(i);
         auto uploader = courseware ? school.userById(courseware->getString("uploaderId")) : nullptr;
-        if (uploader)
-            courseware->setString(uploader->getString("realName"), "userName");
+        if (!uploader)
+            continue;
+        courseware->setString(uploader->getString("realName"), "userName");
+        if (school.isMember(*uploader))
+            courseware->setString(school.schoolName(), "schoolName");
     }
 }
 

@@ -13,8 +13,8 @@ class DemoSchool;
 //   writer's id ("userId", "sendUserId") are the writer's; a chat's system
 //   line names nobody;
 // - the comment count of a news item or activity, a meal plan and a
-//   courseware is the number of its comments, and a courseware's author is
-//   the staff member who uploaded it;
+//   courseware is the number of its comments, and a courseware's author and
+//   school are those of the staff member who uploaded it;
 // - a live broadcast's state follows its times: ready before the start,
 //   live until the end, ended after it (a paused one stays paused).
 namespace DemoViews {

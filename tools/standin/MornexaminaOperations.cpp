@@ -28,6 +28,9 @@ using Access = OperationTable::Access;
 // leave-school confirmation before it closes.
 constexpr int kSignOutRuntime = 5;
 constexpr int kSignInRuntime = 5;
+// The day's status of a child on leave, and an approved leave's state.
+constexpr int kStatusLeave = 5;
+constexpr int kLeaveApproved = 2;
 
 std::tm localNow()
 {
@@ -76,20 +79,54 @@ DataItemPtr childOfCode(ApiCall& call, const std::string& code)
     return card ? findIn(call.school.children(), card->getString("id"), "id") : nullptr;
 }
 
-// Today's check of the child, made when `create` is set.
+// The family's leave of the child that the class teacher approved and that
+// covers the day ("yyyy-MM-dd"), or nullptr.
+DataItemPtr approvedLeave(ApiCall& call, const std::string& studentId, const std::string& day)
+{
+    auto leaves = call.school.collection("leaves");
+    for (std::size_t i = 0; i < leaves->size(); ++i) {
+        auto leave = leaves->getItem(i);
+        if (leave && leave->getInt("status") == kLeaveApproved && leave->matchesValue(studentId, "studentId")
+            && leave->getString("startDateStr") <= day && day <= leave->getString("endDateStr"))
+            return leave;
+    }
+    return nullptr;
+}
+
+// A child on approved leave is on leave in the day's check until she comes
+// through the gate or a teacher records her status: unchecked, she would
+// count as not arrived.
+void applyLeave(ApiCall& call, DataItem& check)
+{
+    if (check.getInt("status") != 0 || !check.getString("admissionTimeStr").empty()
+        || !check.getString("checkedBy").empty())
+        return;
+    auto leave = approvedLeave(call, check.getString("studentId"), check.getString("dateStr"));
+    if (!leave)
+        return;
+    check.setInt(kStatusLeave, "status");
+    check.setString(leave->getString("typeStr") + "：" + leave->getString("content"), "leaveContent");
+    check.setString(leave->getString("id"), "leaveId");
+}
+
+// Today's check of the child, made when `create` is set or when an approved
+// leave covers the day.
 DataItemPtr checkOf(ApiCall& call, const std::string& studentId, bool create)
 {
     auto checks = call.school.collection("morningChecks");
     const std::string day = today();
     for (std::size_t i = 0; i < checks->size(); ++i) {
         auto check = checks->getItem(i);
-        if (check->matchesValue(studentId, "studentId") && check->matchesValue(day, "dateStr"))
+        if (check->matchesValue(studentId, "studentId") && check->matchesValue(day, "dateStr")) {
+            applyLeave(call, *check);
             return check;
+        }
     }
-    if (!create)
+    if (!create && !approvedLeave(call, studentId, day))
         return nullptr;
     auto check = DataItem::fromDictionary({ { "id", call.school.nextId() }, { "studentId", studentId },
         { "dateStr", day }, { "status", 0 }, { "admissionTimeStr", "" }, { "leaveTimeStr", "" } });
+    applyLeave(call, *check);
     checks->addObject(check);
     return check;
 }
@@ -160,8 +197,14 @@ DataResultPtr signInByQR(ApiCall& call)
     if (!child)
         return ApiReply::failure("无效的二维码，未找到对应的学生");
     auto check = checkOf(call, child->getString("id"), true);
-    if (check->getString("admissionTimeStr").empty())
+    if (check->getString("admissionTimeStr").empty()) {
         check->setString(clockText(), "admissionTimeStr");
+        // A child on leave who comes after all is checked as any other.
+        if (!check->getString("leaveId").empty() && check->getString("checkedBy").empty()) {
+            check->setInt(0, "status");
+            check->setString("", "leaveContent");
+        }
+    }
     return ApiReply::detail(childRecord(call, *child));
 }
 
@@ -200,6 +243,9 @@ DataResultPtr getTodayMornInfo(ApiCall& call)
     for (std::size_t i = 0; i < checks->size(); ++i) {
         auto check = checks->getItem(i);
         if (!check->matchesValue(day, "dateStr") || check->getInt("status") == 0)
+            continue;
+        // A child on approved leave never came through the gate.
+        if (!check->getString("leaveId").empty() && check->getString("admissionTimeStr").empty())
             continue;
         if (auto child = findIn(call.school.children(), check->getString("studentId"), "id"))
             rows->addObject(childRecord(call, *child));

@@ -149,13 +149,20 @@ std::string roleName(const std::string& roleId)
     return "教职工";
 }
 
+// The institution the account works for: a staff member's is the school,
+// whatever the profile was given at registration.
+std::string institutionName(ApiCall& call, const DataItem& user)
+{
+    return call.school.isMember(user) ? call.school.schoolName() : user.getString("providerName");
+}
+
 DataResultPtr accessUserInfo(ApiCall& call)
 {
     const DataItem& user = profileOf(call);
     return ApiReply::detail(DataItem::fromDictionary(
         { { "nickName", user.getString("nickName") }, { "headImgUrl", user.getString("headImgUrl") },
             { "sex", user.getString("sex") }, { "phone", user.getString("phone") },
-            { "providerName", user.getString("providerName") }, { "roleName", roleName(user.getString("roleId")) } }));
+            { "providerName", institutionName(call, user) }, { "roleName", roleName(user.getString("roleId")) } }));
 }
 
 DataResultPtr modifyUserInfo(ApiCall& call)

@@ -94,10 +94,11 @@ DataItemPtr chatRow(ApiCall& call, const DataItem& chat, const std::string& view
     return row;
 }
 
-// The viewer's conversations, the one with the newest message first, then
-// the rows of the message home that are no conversation (system messages,
-// the square, course orders), of the chosen kind: 0 all, 1 group chats, 2
-// private chats, any other the rows of that "groupType".
+// The viewer's conversations and the rows of the message home that are no
+// conversation (system messages, the square, course orders), newest first
+// whatever their kind, of the chosen kind: 0 all, 1 group chats, 2 private
+// chats, any other the rows of that "groupType". The other rows keep their
+// time in full ("createDate") and show it as a conversation's is shown.
 DataResultPtr getMsgHome(ApiCall& call)
 {
     const int filter = call.intParam("groupType", 0);
@@ -105,6 +106,7 @@ DataResultPtr getMsgHome(ApiCall& call)
     struct Entry {
         DataItemPtr row;
         std::string latestId;
+        std::string time;
     };
     std::vector<Entry> chats;
     auto all = call.school.collection(ChatRecords::kChats);
@@ -116,22 +118,36 @@ DataResultPtr getMsgHome(ApiCall& call)
         // A private chat nobody wrote in yet is no conversation.
         if (!latest && chat->getInt("groupType") == ChatRecords::kGroupTypePrivate)
             continue;
-        if (auto row = chatRow(call, *chat, viewer, latest))
-            chats.push_back({ row, latest ? latest->getString("id") : std::string() });
+        if (auto row = chatRow(call, *chat, viewer, latest)) {
+            chats.push_back({ row, latest ? latest->getString("id") : std::string(),
+                latest ? ChatRecords::fullTime(ChatRecords::sentAt(call, *latest)) : std::string() });
+        }
     }
     std::stable_sort(chats.begin(), chats.end(),
         [](const Entry& a, const Entry& b) { return ChatRecords::messageIdBefore(b.latestId, a.latestId); });
-    auto rows = DataItemArray::create();
-    for (const auto& entry : chats)
-        rows->addObject(entry.row);
-    const auto& others = call.school.conversations();
-    for (std::size_t i = 0; i < others->size(); ++i) {
-        auto row = others->getItem(i);
+    std::vector<Entry> others;
+    const auto& notices = call.school.conversations();
+    for (std::size_t i = 0; i < notices->size(); ++i) {
+        auto row = notices->getItem(i);
         const int groupType = row ? row->getInt("groupType") : 0;
         if (!row || isChatType(groupType) || !filterKeeps(filter, groupType))
             continue;
-        if (auto shown = shownTo(*row, "users", viewer))
-            rows->addObject(shown);
+        if (auto shown = shownTo(*row, "users", viewer)) {
+            const std::string time = shown->getString("createDate");
+            shown->remove("createDate");
+            shown->setString(ChatRecords::listTime(time), "createDateStr");
+            others.push_back({ shown, {}, time });
+        }
+    }
+    std::stable_sort(others.begin(), others.end(), [](const Entry& a, const Entry& b) { return a.time > b.time; });
+    // Conversations keep the order of their messages; the other rows go
+    // among them by time, a conversation first at the same minute.
+    auto rows = DataItemArray::create();
+    auto chat = chats.begin();
+    auto other = others.begin();
+    while (chat != chats.end() || other != others.end()) {
+        const bool takeChat = other == others.end() || (chat != chats.end() && chat->time >= other->time);
+        rows->addObject((takeChat ? chat++ : other++)->row);
     }
     return ApiReply::rows(rows);
 }

@@ -39,7 +39,8 @@ TEST_F(StandinCoursewareTest, ListsFollowTypeIdRangeAndPage)
         { { { "type", "1" }, { "id", "2602" } }, { "9602", "9607" } },
         { { { "type", "1" }, { "id", "2602" }, { "rangeId", "2403" } }, { "9602" } },
         { { { "type", "2" }, { "id", "2201" } }, { "9601", "9607" } },
-        { { { "type", "3" }, { "id", "9711" } }, { "9603", "9606" } },
+        { { { "type", "3" }, { "id", "9711" } }, { "9603" } },
+        { { { "type", "3" }, { "id", "9701" } }, { "9601", "9602", "9606" } },
         { { { "type", "4" }, { "id", "2501" }, { "pagesize", "3" }, { "pageno", "1" } }, { "9606", "9604", "9601" } },
         { { { "type", "4" }, { "rangeId", "2401" } }, { "9603", "9606", "9608" } },
         { { { "type", "2" } }, {} },
@@ -112,7 +113,7 @@ TEST_F(StandinCoursewareTest, DownloadsChargeOnceAndNeverBeyondThePoints)
     auto mine = call("courseware/getMyCoursewareList", withPair(wang, { { "type", "2" } }));
     EXPECT_EQ(coursewareIds(mine), (std::vector<std::string> { "9601", "9602" }));
     auto uploaded = call("courseware/getMyCoursewareList", withPair(wang, { { "type", "1" } }));
-    EXPECT_EQ(coursewareIds(uploaded), (std::vector<std::string> { "9601", "9605" }));
+    EXPECT_EQ(coursewareIds(uploaded), (std::vector<std::string> { "9601" }));
     EXPECT_TRUE(call("courseware/getMyCoursewareList", withPair(wang, { { "type", "3" } }))->hasError());
 
     // A free courseware costs nothing even with no points to spare.

@@ -61,7 +61,7 @@ TEST_F(MornexaminaStandinTest, ACardSignsTheChildInAndItsStatusIsKeptForTheDay)
     EXPECT_EQ(child->getInt("signOutRuntime"), 5);
     EXPECT_FALSE(child->getBool("hasMedicine"));
     EXPECT_EQ(child->getDataItemArray("healthTags")->getString(0), "花生过敏");
-    EXPECT_EQ(child->getDataItemArray("contacts")->getItem(0)->getString("name"), "张妈妈");
+    EXPECT_EQ(child->getDataItemArray("contacts")->getItem(0)->getString("name"), "张伟");
     EXPECT_EQ(child->getDataItemArray("teachers")->getItem(0)->getString("realName"), "王思雨");
     EXPECT_TRUE(child->getString("headImgUrl").starts_with("http://127.0.0.1:"));
     EXPECT_EQ(today()->getItemsCount(), 0u) << "signed in, not yet checked";
