@@ -64,6 +64,8 @@ protected:
         return byPhone;
     }
 
+public:
+    // The invariants, each over the whole of its kind of record.
     void institutionsAreTheSchoolOrTheProvider();
     void coursewareIsOfItsUploadersSchool();
     void approvedLeaveIsLeaveInTheMorningCheck();
@@ -109,7 +111,10 @@ void DemoSchoolReadsAlikeTest::coursewareIsOfItsUploadersSchool()
         auto shown = reply->detailinfo();
         const std::string schoolName = shown->getString("schoolName");
         const std::string author = shown->getString("userName");
-        auto staff = record("users", courseware->getString("uploaderId"));
+        DataItemPtr staff;
+        for (const auto& member : server().recordsForTesting("users"))
+            if (member->getString("userId") == courseware->getString("uploaderId"))
+                staff = member;
         if (!staff) {
             // Whoever uploads as one of the school's staff is that member.
             for (const auto& member : server().recordsForTesting("users"))
@@ -172,8 +177,9 @@ void DemoSchoolReadsAlikeTest::approvedLeaveIsLeaveInTheMorningCheck()
     // does not show them as sent back: they never came.
     auto board = call("mornexamina/getMornExaminaInfo", withPair(wang, { { "classId", "301" } }));
     std::map<std::string, std::string> counts;
-    for (std::size_t i = 0; i < board->getItemsCount(); ++i)
-        counts[board->getItem(i)->getString("status")] = board->getItem(i)->getString("content");
+    auto groups = board->detailinfo()->getDataItemArray("list");
+    for (std::size_t i = 0; groups && i < groups->size(); ++i)
+        counts[groups->getItem(i)->getString("status")] = groups->getItem(i)->getString("content");
     EXPECT_EQ(counts["请假"], "2人");
     auto nurse = login(kNursePhone);
     EXPECT_EQ(call("mornexamina/getTodayMornInfo", withPair(nurse))->getItemsCount(), 0u);

@@ -68,7 +68,7 @@ TEST_F(StandinClassMembersTest, TheHeadmasterHasTwoSchoolsWithClassesOfSeveralGr
     EXPECT_EQ(info->getItem(0)->getString("keeperMobile").size(), 11u);
     auto teachers = info->detailinfo()->getDataItemArray("teachers");
     ASSERT_TRUE(teachers && teachers->size() == 2);
-    EXPECT_EQ(teachers->getItem(1)->getString("roleName"), "副班主任");
+    EXPECT_EQ(teachers->getItem(1)->getString("roleName"), "配班老师");
     EXPECT_EQ(teachers->getItem(1)->getString("phone"), "13800000025");
 
     auto grade = call(
