@@ -38,8 +38,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <link.h>
 #include <sys/resource.h>
 
 // The sanitizer build runs the web engine's browser side inside the app,
@@ -342,6 +344,22 @@ double processCpuMilliseconds()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Shared objects in the process, the program and the kernel's vDSO left
+// out: what the loader brought in by the first frame.
+int loadedLibraries()
+{
+    int count = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (!name.empty() && name.find("linux-vdso") == std::string_view::npos)
+                ++*static_cast<int*>(data);
+            return 0;
+        },
+        &count);
+    return count;
+}
+
 // Paints the first page after the guide (the login page, or the home page of
 // a stored login) and quits, printing the time since `started` (the start of
 // main), the process's CPU time and the wall clock when the frame was
@@ -353,14 +371,17 @@ void runUntilFirstFrame(const qtbackend::DesktopOptions& options, SteadyTime sta
     when([] { return pageAfterGuide() != nullptr; },
         [&options, started] {
             double ms = 0, cpu = 0;
+            int libraries = 0;
             timespec wall {};
             bool written = qtbackend::writeScreenshot(options, options.screenshotPath, [&] {
                 ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
                 cpu = processCpuMilliseconds();
                 clock_gettime(CLOCK_REALTIME, &wall);
+                libraries = loadedLibraries();
             });
-            std::printf("first frame painted after %.1f ms from main, %.1f ms CPU, at %lld.%06ld\n", ms, cpu,
-                static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000);
+            std::printf("first frame painted after %.1f ms from main, %.1f ms CPU, at %lld.%06ld with %d libraries "
+                        "loaded\n",
+                ms, cpu, static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000, libraries);
             std::fflush(stdout);
             qtbackend::quitDesktop(written ? 0 : 1);
         },

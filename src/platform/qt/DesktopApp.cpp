@@ -28,6 +28,8 @@
 #include <QWheelEvent>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 namespace qtbackend {
 
@@ -85,6 +87,19 @@ std::size_t preeditCursor(const QInputMethodEvent& e)
     return std::size_t(e.preeditString().size());
 }
 
+// Work held back until the first frame of the app's own screen is painted:
+// what the first page never needs (the machine's network state and the
+// libraries that tell it) does not delay it.
+std::function<void()> afterFirstFrame;
+
+void firstFramePainted()
+{
+    if (!afterFirstFrame || !DesktopScreen::hasContent())
+        return;
+    // After the paint, not inside it.
+    QTimer::singleShot(0, [work = std::exchange(afterFirstFrame, nullptr)] { work(); });
+}
+
 class ScreenWindow;
 ScreenWindow* shownWindow = nullptr;
 
@@ -108,9 +123,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paintScreen(p, options_);
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            paintScreen(p, options_);
+        }
+        firstFramePainted();
     }
     // The mouse is a finger, the wheel scrolls, keys type into the focused input.
     void mousePressEvent(QMouseEvent* e) override
@@ -344,6 +362,7 @@ bool writeScreenshot(const DesktopOptions& o, const std::string& path, const std
     }
     if (painted)
         painted();
+    firstFramePainted();
     return image.save(QString::fromStdString(path), "PNG");
 }
 
@@ -378,14 +397,20 @@ int runDesktop(
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(o.title));
     installToolkitBackend();
-    // The machine's own network state, from now until the application ends.
+    // The machine's own network state, from the first frame until the
+    // application ends; until then the network counts as Wi-Fi, as it does
+    // where no backend tells the state.
     struct NetworkSource {
         explicit NetworkSource(os::Reachability& r)
             : reachability(r)
         {
-            reachability.setSource(std::make_shared<QtNetworkReachability>());
+            afterFirstFrame = [this] { reachability.setSource(std::make_shared<QtNetworkReachability>()); };
         }
-        ~NetworkSource() { reachability.setSource(nullptr); }
+        ~NetworkSource()
+        {
+            afterFirstFrame = nullptr;
+            reachability.setSource(nullptr);
+        }
         os::Reachability& reachability;
     } network(env.reachability());
     QtRunLoopDriver driver(env.runLoop());

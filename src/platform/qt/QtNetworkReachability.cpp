@@ -1,16 +1,20 @@
 #include "QtNetworkReachability.h"
 
+#include "platform/media/MediaModule.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
-
-#include <QNetworkInformation>
-#include <QObject>
+#include "platform/qt/network/NetworkCalls.h"
 
 namespace qtbackend {
 
+const NetworkCalls* NetworkCalls::load(std::string* error)
+{
+    return static_cast<const NetworkCalls*>(media::MediaModule::calls("network", sizeof(NetworkCalls), error));
+}
+
 struct QtNetworkReachability::Impl {
-    // The connections' context: they end with it.
-    QObject context;
+    const NetworkCalls* calls = nullptr;
+    void* watch = nullptr;
 };
 
 QtNetworkReachability::QtNetworkReachability()
@@ -18,7 +22,11 @@ QtNetworkReachability::QtNetworkReachability()
 {
 }
 
-QtNetworkReachability::~QtNetworkReachability() = default;
+QtNetworkReachability::~QtNetworkReachability()
+{
+    if (impl_->watch)
+        impl_->calls->stopWatching(impl_->watch);
+}
 
 os::Reachability::Status QtNetworkReachability::statusFor(Link link, bool cellular)
 {
@@ -29,21 +37,20 @@ os::Reachability::Status QtNetworkReachability::statusFor(Link link, bool cellul
 
 void QtNetworkReachability::start(std::function<void(os::Reachability::Status)> report)
 {
-    hasBackend_ = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    QNetworkInformation* info = hasBackend_ ? QNetworkInformation::instance() : nullptr;
-    if (!info) {
-        os::Environment::current().log().info("network: no network information on this machine; counted as Wi-Fi");
+    std::string error;
+    impl_->calls = NetworkCalls::load(&error);
+    if (!impl_->calls) {
+        os::Environment::current().log().info("network: " + error + "; counted as Wi-Fi");
         report(os::Reachability::Status::ViaWiFi);
         return;
     }
-    auto tell = [info, report] {
-        const bool cellular = info->supports(QNetworkInformation::Feature::TransportMedium)
-            && info->transportMedium() == QNetworkInformation::TransportMedium::Cellular;
-        report(statusFor(static_cast<Link>(static_cast<int>(info->reachability())), cellular));
-    };
-    QObject::connect(info, &QNetworkInformation::reachabilityChanged, &impl_->context, tell);
-    QObject::connect(info, &QNetworkInformation::transportMediumChanged, &impl_->context, tell);
-    tell();
+    impl_->watch = impl_->calls->startWatching(
+        [report](int link, bool cellular) { report(statusFor(static_cast<Link>(link), cellular)); });
+    hasBackend_ = impl_->watch != nullptr;
+    if (!hasBackend_) {
+        os::Environment::current().log().info("network: no network information on this machine; counted as Wi-Fi");
+        report(os::Reachability::Status::ViaWiFi);
+    }
 }
 
 } // namespace qtbackend

@@ -8,7 +8,9 @@ namespace qtbackend {
 
 // The machine's network state through Qt's QNetworkInformation: connected
 // or not, and over a mobile (cellular) link or another one (counted as
-// Wi-Fi). Made and used on the thread of the Qt application.
+// Wi-Fi). Made and used on the thread of the Qt application. Qt Network
+// lives in a module of its own (network/NetworkCalls.h), loaded at `start`;
+// without it the network counts as Wi-Fi.
 class QtNetworkReachability final : public os::Reachability::Source {
 public:
     // QNetworkInformation's reachability, in its order.

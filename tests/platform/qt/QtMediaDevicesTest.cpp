@@ -8,11 +8,13 @@
 #include "platform/qt/QtToolkit.h"
 
 #include "platform/media/Camera.h"
+#include "platform/media/MediaModule.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/Reachability.h"
 #include "support/EnvironmentTest.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -125,6 +127,19 @@ TEST_F(QtMediaDevicesTest, TheMachinesNetworkStateReachesTheReachability)
     runUntil([] { return false; }, 0.1);
     EXPECT_EQ(env().reachability().currentReachabilityStatus(), *reported);
     env().reachability().setSource(nullptr);
+}
+
+TEST_F(QtMediaDevicesTest, WithoutTheNetworkModuleTheNetworkCountsAsWiFi)
+{
+    // A folder without the module: Qt Network cannot load, and the state is
+    // the one a machine without network information has.
+    media::MediaModule::setDirectoryForTesting(env().paths().temporary());
+    auto source = std::make_shared<qtbackend::QtNetworkReachability>();
+    std::vector<Status> reported;
+    source->start([&](Status status) { reported.push_back(status); });
+    media::MediaModule::setDirectoryForTesting("");
+    EXPECT_EQ(reported, std::vector<Status> { Status::ViaWiFi });
+    EXPECT_FALSE(source->hasBackend());
 }
 
 } // namespace
