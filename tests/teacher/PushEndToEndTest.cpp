@@ -26,9 +26,11 @@
 #include "kit/listview/SectionData.h"
 #include "kit/message/PushConnection.h"
 #include "shared/api/ApiClassGroup.h"
+#include "shared/api/ApiComment.h"
 #include "shared/api/ApiOrder.h"
 #include "shared/api/ApiSns.h"
 #include "shared/api/ApiUser.h"
+#include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
 #include "standin/StandinServer.h"
 #include "teacher/pages/account/LoginForm.h"
@@ -43,6 +45,7 @@
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -257,6 +260,45 @@ TEST_F(PushEndToEndTest, EachKindOfPushReachesItsRecipientOnlyAndBadgesTheMessag
         chenObserver = {};
         chen.reset();
     }
+}
+
+// A colleague's comment on a class circle post reaches its author as the
+// circle's new-interaction record, which the circle home shows as its tip.
+TEST_F(PushEndToEndTest, ACommentOnACirclePostBringsItsAuthorTheCirclesTip)
+{
+    signIn(demo::kTeacherWangPhone);
+    delegate_ = startPush();
+    ASSERT_TRUE(runUntil([&] { return isOpen(delegate_); }, 10));
+    std::vector<DataItemPtr> tips;
+    auto observer = env().notificationCenter().addObserver(
+        SysUtil::kClassGroupNewMessage, nullptr, [&](const os::Notification& notification) {
+            if (const auto* record = std::any_cast<DataItemPtr>(&notification.object))
+                tips.push_back(*record);
+        });
+
+    std::string headmasterHead;
+    OtherPhone headmasterPhone(standin().baseUrl());
+    {
+        OtherPhone::InForce on(headmasterPhone);
+        ASSERT_TRUE(signInHere(demo::kHeadmasterPhone));
+        headmasterHead = UserInfo::headImgUrl();
+        auto sent = request([](auto cb) { return ApiComment::addComment("8012", 8, "孩子们画得真好！", cb); });
+        ASSERT_FALSE(sent->hasError()) << sent->message();
+    }
+    ASSERT_TRUE(runUntil([&] { return tips.size() == 1; }, 10));
+    EXPECT_EQ(tips[0]->getInt("type"), 8);
+    EXPECT_EQ(tips[0]->getString("headImgUrl"), headmasterHead);
+    const std::string content = tips[0]->getString("content");
+    EXPECT_TRUE(content.ends_with("条新消息")) << content;
+    auto stored = SysUtil::getClassGroupNewMessage(8);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->getString("content"), content);
+
+    // The author's own comment tips nobody.
+    auto own = request([](auto cb) { return ApiComment::addComment("8012", 8, "谢谢校长！", cb); });
+    ASSERT_FALSE(own->hasError()) << own->message();
+    runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(tips.size(), 1u);
 }
 
 TEST_F(PushEndToEndTest, TheStreamBelongsToTheSignedInUserAndFollowsTheSession)

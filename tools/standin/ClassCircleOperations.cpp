@@ -10,6 +10,7 @@
 #include "DemoSchool.h"
 #include "OperationHelpers.h"
 #include "PostInteractions.h"
+#include "PushPayloads.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -246,7 +247,12 @@ DataResultPtr addPraise(ApiCall& call)
 {
     DataResultPtr refusal;
     auto post = postOf(call, refusal);
-    return post ? PostInteractions::addPraise(call, *post) : refusal;
+    if (!post)
+        return refusal;
+    auto reply = PostInteractions::addPraise(call, *post);
+    if (reply && !reply->hasError())
+        PushPayloads::circleInteraction(call.push, call.school, *post, *call.user);
+    return reply;
 }
 
 DataResultPtr cancelPraise(ApiCall& call)
@@ -279,7 +285,10 @@ DataResultPtr addComment(ApiCall& call)
         else
             return malformedKey("replyUserId");
     }
-    return PostInteractions::addComment(call, *post, content, replyUserId, replyName);
+    auto reply = PostInteractions::addComment(call, *post, content, replyUserId, replyName);
+    if (reply && !reply->hasError())
+        PushPayloads::circleInteraction(call.push, call.school, *post, *call.user);
+    return reply;
 }
 
 DataResultPtr deleteComment(ApiCall& call)

@@ -11,6 +11,9 @@ namespace PushPayloads {
 namespace {
 
 constexpr const char* kRoleClassTeacher = "5";
+constexpr const char* kCirclePosts = "classMsgs";
+// The "type" of a class circle record in a "classGroup" payload.
+constexpr int kCircleMessageType = 8;
 
 void sendAll(PushHub* hub, const std::vector<std::string>& users, const DataItem& payload)
 {
@@ -102,6 +105,38 @@ void order(PushHub* hub, DemoSchool& school, const DataItem& order, const DataIt
                 { "orderTypeStr", order.getString("orderTypeStr") } }) },
     });
     sendAll(hub, without(users, order.getString("userId")), *payload);
+}
+
+void circleInteraction(PushHub* hub, DemoSchool& school, const DataItem& post, const DataItem& actor)
+{
+    const std::string author = post.getString("userId");
+    if (author.empty() || author == actor.getString("userId"))
+        return;
+    // What the author has not seen on their posts in this class, as the
+    // circle home's unread count reports it.
+    int unseen = 0;
+    auto posts = school.collection(kCirclePosts);
+    for (std::size_t i = 0; posts && i < posts->size(); ++i) {
+        auto mine = posts->getItem(i);
+        if (!mine || mine->getString("userId") != author || mine->getString("classId") != post.getString("classId"))
+            continue;
+        for (const char* key : { "praises", "comments" }) {
+            auto entries = mine->getDataItemArray(key);
+            for (std::size_t k = 0; entries && k < entries->size(); ++k) {
+                auto entry = entries->getItem(k);
+                if (entry && entry->getString("userId") != author && !entry->getBool("readByAuthor"))
+                    ++unseen;
+            }
+        }
+    }
+    if (unseen == 0)
+        return;
+    auto payload = DataItem::fromDictionary({
+        { "classGroup",
+            DataItem::fromDictionary({ { "type", kCircleMessageType }, { "headImgUrl", actor.getString("headImgUrl") },
+                { "content", std::to_string(unseen) + "条新消息" } }) },
+    });
+    sendAll(hub, { author }, *payload);
 }
 
 } // namespace PushPayloads

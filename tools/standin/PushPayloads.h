@@ -27,4 +27,9 @@ void leaveRequest(PushHub* hub, DemoSchool& school, const DataItem& leave);
 // A family's order of a course: the accounts of the course's institution.
 void order(PushHub* hub, DemoSchool& school, const DataItem& order, const DataItem& course);
 
+// Someone praised or commented on a class circle post: its author, unless
+// that is who did it, with the circle's new-interaction record (type 8: who
+// did it last and how many interactions the author has not seen).
+void circleInteraction(PushHub* hub, DemoSchool& school, const DataItem& post, const DataItem& actor);
+
 } // namespace PushPayloads
