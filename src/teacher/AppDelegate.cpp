@@ -29,10 +29,8 @@
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
 #include "teacher/pages/TeacherPageOpeners.h"
-#include "teacher/pages/classgroup/homeEducation/TeacherEducation/EducationNewTaskViewController.h"
 #include "teacher/pages/guide/GuideViewController.h"
 #include "teacher/pages/login/UserLoginViewController.h"
-#include "teacher/pages/mine/feedback/FeedbackViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
 
 namespace {
@@ -91,8 +89,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const DataItemPtr& launchOptions
     // dialog on, whatever touches the stores first.
     AppCoreInfo::sharedAppCoreInfo();
     LoginGate::install(&UserLoginViewController::checkLogin);
-    EducationNewTaskViewController::installAsShareTarget();
-    FeedbackViewController::installOpener();
     SharedPageOpeners::install();
     TeacherPageOpeners::install();
     UserInfo::checkAutoLogin();

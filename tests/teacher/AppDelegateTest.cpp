@@ -25,12 +25,15 @@
 #include "platform/services/RemoteNotifications.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "shared/util/EditionPages.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/SysUtil.h"
 #include "shared/util/UserInfo.h"
 #include "teacher/AppConfig.h"
 #include "teacher/AppDelegate.h"
 #include "teacher/pages/guide/GuideViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 #include <filesystem>
 #include <fstream>
@@ -150,6 +153,21 @@ TEST_F(AppDelegateTest, LaunchConfiguresTheEditionAndStartsTheClients)
     // The registration report switched the stored push status on.
     EXPECT_TRUE(AppUtil::hasSetPushStatus());
     EXPECT_TRUE(AppUtil::getPushStatus());
+}
+
+// The launch fills every page link itself, not only the test environment.
+TEST_F(AppDelegateTest, LaunchFillsEveryPageLink)
+{
+    env().setSingleton(std::make_shared<SharedPages>());
+    env().setSingleton(std::make_shared<EditionPages>());
+    env().setSingleton(std::make_shared<TeacherPages>());
+    ASSERT_FALSE(SharedPages::links().unfilled().empty());
+
+    auto delegate = launch();
+
+    EXPECT_EQ(SharedPages::links().unfilled(), std::vector<std::string> {});
+    EXPECT_EQ(EditionPages::links().unfilled(), std::vector<std::string> {});
+    EXPECT_EQ(TeacherPages::links().unfilled(), std::vector<std::string> {});
 }
 
 TEST_F(AppDelegateTest, LaunchTiesTheDeviceToTheServer)

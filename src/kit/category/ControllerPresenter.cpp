@@ -1,6 +1,8 @@
 #include "ControllerPresenter.h"
 
 #include "platform/os/Environment.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 namespace {
 
@@ -24,6 +26,14 @@ bool ControllerPresenter::isInstalled()
 {
     auto shared = os::Environment::current().existingSingleton<PresenterSource>();
     return shared && shared->source.topController;
+}
+
+std::shared_ptr<ui::ViewController> ControllerPresenter::presenterFor(const ui::View& view)
+{
+    for (ui::Responder* responder = view.nextResponder(); responder; responder = responder->nextResponder())
+        if (auto* page = dynamic_cast<ui::ViewController*>(responder))
+            return std::static_pointer_cast<ui::ViewController>(page->weak_from_this().lock());
+    return nullptr;
 }
 
 std::shared_ptr<ui::ViewController> ControllerPresenter::topController()

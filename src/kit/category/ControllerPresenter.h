@@ -5,6 +5,7 @@
 #include <string>
 
 namespace ui {
+class View;
 class ViewController;
 class Window;
 } // namespace ui
@@ -28,6 +29,9 @@ public:
     // Whether the environment's source answers the page in front.
     static bool isInstalled();
 
+    // The page a view stands in, the one a tap in the view presents on: the
+    // nearest controller up the view's responder chain; nullptr for a view on no page.
+    static std::shared_ptr<ui::ViewController> presenterFor(const ui::View& view);
     // The page the user looks at now: the one to present on; nullptr when there is none.
     static std::shared_ptr<ui::ViewController> topController();
     // The window overlays are shown in; nullptr when there is none.

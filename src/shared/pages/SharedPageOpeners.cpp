@@ -17,81 +17,65 @@
 #include "shared/pages/square/PersonalHomeViewController.h"
 #include "shared/pages/square/SquareDetailViewController.h"
 #include "shared/pages/web/WebpageViewController.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 void SharedPageOpeners::install()
 {
-    auto navigator = Navigator::sharedNavigator();
-    navigator->registerOpener(Navigator::kShowPhotos, [](const DataItemPtr& request) {
-        BigPhotoViewController::showImagesWithData(request->getDataItemArray("items"), long(request->getLong("index")));
-    });
-    navigator->registerOpener(Navigator::kPlayVideo, [](const DataItemPtr& request) {
-        ChatVideoViewController::openChatVideoViewController(request->getString("url"));
-    });
-    navigator->registerOpener(Navigator::kShowUserProfile, [](const DataItemPtr& request) {
-        ContactDetailViewController::openContactDetail(request->getString("userId"));
-    });
-    navigator->registerOpener(Navigator::kCommentOnNews, [](const DataItemPtr& request) {
+    auto& links = SharedPages::links();
+    links.showPhotos.fill(
+        [](const DataItemArrayPtr& items, long index) { BigPhotoViewController::showImagesWithData(items, index); });
+    links.playVideo.fill([](const std::string& url) { ChatVideoViewController::openChatVideoViewController(url); });
+    links.showUserProfile.fill(
+        [](const std::string& userId) { ContactDetailViewController::openContactDetail(userId); });
+    links.commentOnNews.fill([](const DataItemPtr& record) {
         // Type 1: a news post.
-        if (auto page
-            = DynamicDetailViewController::openDynamicDetailViewControllerWithType(1, request->getDataItem("record")))
+        if (auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(1, record))
             page->setOpenCommentInputBox(true);
     });
-    navigator->registerOpener(Navigator::kCommentOnRecipe, [](const DataItemPtr& request) {
-        if (auto page = RecipeDetailViewController::openRecipeDetailViewController(request->getDataItem("record")))
+    links.commentOnRecipe.fill([](const DataItemPtr& record) {
+        if (auto page = RecipeDetailViewController::openRecipeDetailViewController(record))
             page->setOpenCommentInputBox(true);
     });
-    navigator->registerOpener(Navigator::kShowCoursewareOfTag, [](const DataItemPtr& request) {
-        if (auto record = request->getDataItem("record"))
+    links.showCoursewareOfTag.fill([](const DataItemPtr& record) {
+        if (record)
             CoursewareListViewController::openCoursewareListViewController(record);
     });
-    navigator->registerOpener(Navigator::kShowEliteSchools,
-        [](const DataItemPtr&) { BaseViewController::showBaseViewControllerWithNavBar<EliteSchoolViewController>(); });
-    navigator->registerOpener(Navigator::kShowEredars,
-        [](const DataItemPtr&) { BaseViewController::showBaseViewControllerWithNavBar<EredarViewController>(); });
-    navigator->registerOpener(Navigator::kShowCoursewareDetail, [](const DataItemPtr& request) {
-        if (auto record = request->getDataItem("record"))
+    links.showEliteSchools.fill(
+        [] { BaseViewController::showBaseViewControllerWithNavBar<EliteSchoolViewController>(); });
+    links.showEredars.fill([] { BaseViewController::showBaseViewControllerWithNavBar<EredarViewController>(); });
+    links.showCoursewareDetail.fill([](const DataItemPtr& record) {
+        if (record)
             CoursewareDetailViewController::openCoursewareDetailViewController(record);
     });
-    navigator->registerOpener(Navigator::kShowWebpage, [](const DataItemPtr& request) {
-        WebpageViewController::openUrl(request->getString("url"), request->getString("title"));
+    links.showWebpage.fill(
+        [](const std::string& url, const std::string& title) { WebpageViewController::openUrl(url, title); });
+    links.showFamilyChat.fill([](const std::string& groupId) { MessageChatViewController::openFamilyChat(groupId); });
+    links.showClassGroupChat.fill([](const std::string& groupId, const std::string& title) {
+        MessageChatViewController::openClassGroupChat(groupId, title);
     });
-    navigator->registerOpener(Navigator::kShowFamilyChat,
-        [](const DataItemPtr& request) { MessageChatViewController::openFamilyChat(request->getString("groupId")); });
-    navigator->registerOpener(Navigator::kShowClassGroupChat, [](const DataItemPtr& request) {
-        MessageChatViewController::openClassGroupChat(request->getString("groupId"), request->getString("title"));
-    });
-    navigator->registerOpener(Navigator::kCommentOnDynamic, [](const DataItemPtr& request) {
-        if (auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(
-                request->getInt("type"), request->getDataItem("record")))
+    links.commentOnDynamic.fill([](std::int32_t type, const DataItemPtr& record) {
+        if (auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(type, record))
             page->setOpenCommentInputBox(true);
     });
-    navigator->registerOpener(Navigator::kShowPersonalHome,
-        [](const DataItemPtr& request) { PersonalHomeViewController::openPersonalHome(request->getString("userId")); });
-    navigator->registerOpener(Navigator::kCommentOnSquarePost, [](const DataItemPtr& request) {
-        if (auto page = SquareDetailViewController::openSquareDetail(request->getDataItem("record")))
+    links.showPersonalHome.fill(
+        [](const std::string& userId) { PersonalHomeViewController::openPersonalHome(userId); });
+    links.commentOnSquarePost.fill([](const DataItemPtr& record) {
+        if (auto page = SquareDetailViewController::openSquareDetail(record))
             page->setOpenCommentInputBox(true);
     });
-    navigator->registerOpener(Navigator::kPickPicture, [](const DataItemPtr& request) {
-        auto picked = Navigator::attached<Navigator::PictureHandler>(request, "picked");
-        ImagePicker::Callback callback = picked ? *picked : ImagePicker::Callback {};
-        if (!request->getBool("crop")) {
-            ImagePicker::showNormalPicker(std::move(callback));
-            return;
-        }
-        const double rate = request->getDouble("rate");
-        if (auto picker = ImagePicker::showCropImagePicker(std::move(callback)))
+    links.pickPicture.fill(
+        [](SharedPages::PictureHandler picked) { ImagePicker::showNormalPicker(std::move(picked)); });
+    links.pickCroppedPicture.fill([](double rate, SharedPages::PictureHandler picked) {
+        if (auto picker = ImagePicker::showCropImagePicker(std::move(picked)))
             picker->setCroppingRate(rate > 0 ? rate : 1);
     });
-    navigator->registerOpener(Navigator::kPickPictures, [](const DataItemPtr& request) {
-        auto picked = Navigator::attached<Navigator::PicturesHandler>(request, "picked");
-        ImageMultiPicker::showMultiPickerWithMax(
-            long(request->getLong("max")), false, picked ? *picked : ImageMultiPicker::Callback {});
+    links.pickPictures.fill([](long max, SharedPages::PicturesHandler picked) {
+        ImageMultiPicker::showMultiPickerWithMax(max, false, std::move(picked));
     });
-    navigator->registerOpener(Navigator::kEditLongText, [](const DataItemPtr& request) {
-        auto delegate = Navigator::attached<std::weak_ptr<FormMultiInputViewControllerDelegate>>(request, "delegate");
-        FormMultiInputViewController::showMultiInput(request->getString("text"), request->getString("placeholder"),
-            request->getString("title"), request->getBool("isRequired"), std::int32_t(request->getInt("maxCnWords")),
-            delegate ? *delegate : std::weak_ptr<FormMultiInputViewControllerDelegate> {});
-    });
+    links.editLongText.fill(
+        [](const std::string& text, const std::string& placeholder, const std::string& title, bool isRequired,
+            std::int32_t maxCnWords, std::weak_ptr<FormMultiInputViewControllerDelegate> delegate) {
+            FormMultiInputViewController::showMultiInput(
+                text, placeholder, title, isRequired, maxCnWords, std::move(delegate));
+        });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Registers with the navigator the shared pages that views and cells ask
-// for. The application does it at start-up; a test environment does it too,
+// Fills the links to the shared pages that views and cells ask for
+// (SharedPages). The application does it at start-up; a test environment does it too,
 // so a tap in a view opens what it opens in the application.
 class SharedPageOpeners {
 public:

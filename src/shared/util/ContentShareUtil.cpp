@@ -270,7 +270,7 @@ void ContentShareUtil::shareORV()
     // Each open task form takes its own copy: the next share empties the record.
     auto& centre = os::Environment::current().notificationCenter();
     centre.post(kEducationTaskSuccessNotify, this, std::any(shareData_->copy()));
-    EditionPages::openTaskForm(shareData_->copy());
+    EditionPages::links().openTaskForm(shareData_->copy());
 }
 
 void ContentShareUtil::inviteUser(

@@ -8,7 +8,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "shared/image/ImageCommon.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,5 +125,5 @@ void BaseImageView::onTap(ui::GestureRecognizer& recognizer)
     auto* view = recognizer.view();
     if (!view || !items_)
         return;
-    Navigator::showPhotos(items_, view->tag());
+    SharedPages::links().showPhotos(items_, view->tag());
 }

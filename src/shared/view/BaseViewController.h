@@ -51,6 +51,15 @@ public:
         return [] { return create<T>(); };
     }
 
+    // Pushes a new page of class T from `from`, with its navigation bar; answers the page.
+    template <class T>
+    static std::shared_ptr<T> showBaseViewControllerWithNavBar(const std::shared_ptr<ui::ViewController>& from)
+    {
+        auto page = create<T>();
+        page->setShowNavBar(true);
+        page->showBaseViewController(from);
+        return page;
+    }
     // Pushes a new page of class T from the most recent page; answers the page.
     template <class T> static std::shared_ptr<T> showBaseViewController()
     {
@@ -62,11 +71,22 @@ public:
     // The same, the page showing its navigation bar.
     template <class T> static std::shared_ptr<T> showBaseViewControllerWithNavBar()
     {
-        auto from = ControllerPresenter::topController();
-        auto page = create<T>();
-        page->setShowNavBar(true);
-        page->showBaseViewController(from);
-        return page;
+        return showBaseViewControllerWithNavBar<T>(ControllerPresenter::topController());
+    }
+    // A page class used as a value (`ui::Class<BaseViewController>`, the home
+    // grid's modules): `showWithNavBar` opens a page of the class from the
+    // page given, with its navigation bar. A class that opens otherwise (a
+    // scanner checks the camera first) declares its own `showClassWithNavBar<U>`.
+    struct ClassHooks {
+        std::function<void(const std::shared_ptr<ui::ViewController>& from)> showWithNavBar;
+    };
+    template <class U> static ClassHooks hooksFor()
+    {
+        return { [](const std::shared_ptr<ui::ViewController>& from) { U::template showClassWithNavBar<U>(from); } };
+    }
+    template <class U> static void showClassWithNavBar(const std::shared_ptr<ui::ViewController>& from)
+    {
+        showBaseViewControllerWithNavBar<U>(from);
     }
     // Ends editing in `from`'s view and pushes this page, with the tab bar
     // hidden, onto `from`'s navigation controller; nothing without one.

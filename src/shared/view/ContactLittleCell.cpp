@@ -9,7 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shared/image/ImageMorningCheck.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/SysUtil.h"
 
 #include <algorithm>
@@ -108,5 +108,5 @@ void ContactLittleCell::onPhone()
 void ContactLittleCell::onMessage()
 {
     std::string userId = detail() ? detail()->getString("userId") : std::string();
-    Navigator::showUserProfile(userId);
+    SharedPages::links().showUserProfile(userId);
 }

@@ -15,7 +15,7 @@
 #include "shared/image/ImageBtn.h"
 #include "shared/util/ContentShareUtil.h"
 #include "shared/util/LoginGate.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RecipeButtonView.h"
 #include "shared/view/RecipeGridView.h"
@@ -222,5 +222,5 @@ void IndexNewsCell::onAddComment()
     auto record = detail();
     if (!record)
         return;
-    Navigator::commentOnNews(record);
+    SharedPages::links().commentOnNews(record);
 }

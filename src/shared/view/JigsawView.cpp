@@ -11,7 +11,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "shared/image/ImageMine.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 #include <algorithm>
 
@@ -164,7 +164,7 @@ void JigsawView::showBigImage(ui::GestureRecognizer& recognizer)
     auto detail = detail_.lock();
     if (!view || !detail)
         return;
-    Navigator::showPhotos(detail->getDataItemArray("pic"), view->tag() - 1);
+    SharedPages::links().showPhotos(detail->getDataItemArray("pic"), view->tag() - 1);
 }
 
 void JigsawView::onPlayerTap()
@@ -172,5 +172,5 @@ void JigsawView::onPlayerTap()
     auto detail = detail_.lock();
     if (!detail)
         return;
-    Navigator::playVideo(detail->getString("videoUrl"));
+    SharedPages::links().playVideo(detail->getString("videoUrl"));
 }

@@ -9,7 +9,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "shared/image/ImageCommon.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 #include <algorithm>
 
@@ -100,5 +100,5 @@ void NiceImageView::onTap(ui::GestureRecognizer& recognizer)
     auto* view = recognizer.view();
     if (!view || !items_)
         return;
-    Navigator::showPhotos(items_, view->tag());
+    SharedPages::links().showPhotos(items_, view->tag());
 }

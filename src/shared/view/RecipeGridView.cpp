@@ -7,7 +7,7 @@
 #include "kit/data/model/DataResult.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Screen.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,5 +106,5 @@ std::optional<ui::Size> RecipeGridView::sizeForItemAtIndexPath(ui::CollectionVie
 void RecipeGridView::didSelectItemAtIndexPath(ui::CollectionView& view, ui::IndexPath indexPath)
 {
     view.deselectItemAtIndexPath(indexPath, false);
-    Navigator::showPhotos(gridData_->items(), indexPath.row);
+    SharedPages::links().showPhotos(gridData_->items(), indexPath.row);
 }

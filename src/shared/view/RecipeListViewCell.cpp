@@ -10,7 +10,7 @@
 #include "kit/listview/ListView.h"
 #include "kit/util/StringLinesUtil.h"
 #include "platform/os/WeakSelf.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/ViewUtil.h"
 
 #include "platform/ui/Label.h"
@@ -130,5 +130,5 @@ void RecipeListViewCell::finishAddComment()
 {
     if (!detail())
         return;
-    Navigator::commentOnRecipe(detail());
+    SharedPages::links().commentOnRecipe(detail());
 }

@@ -1,64 +1,56 @@
 #pragma once
 
 #include "kit/data/model/DataValue.h"
+#include "platform/ui/Class.h"
+#include "shared/util/PageLinks.h"
+#include "shared/view/BaseViewController.h"
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 
-// The edition's requests to the navigator: pages that a view, a cell or a
-// page of a lower area opens without naming them. TeacherPageOpeners, above
-// every area, registers what answers each; a request nobody answers is
-// logged and opens nothing. Each helper says whether a page answered.
-namespace TeacherPages {
+// The edition's pages that a view, a cell or a page of a lower folder opens
+// without naming them. TeacherPageOpeners, above every folder, fills every
+// link at start-up, in the application and in the test environment alike.
+// One per environment.
+class TeacherPages final : public PageLinks {
+public:
+    // What a tile of the home grid opens: a page of `page`'s class, or, when
+    // `constructing`, the in-app web page on the under-construction address;
+    // nothing when the class is nil.
+    struct ModulePage {
+        ui::Class<BaseViewController> page;
+        bool constructing = false;
+    };
 
-// The account flows of the login pages.
-inline constexpr std::string_view kOpenMyRegister = "teacher.openMyRegister";
-// "phone": the number typed so far.
-inline constexpr std::string_view kOpenMyPassword = "teacher.openMyPassword";
-inline constexpr std::string_view kOpenRegister = "teacher.openRegister";
-// "phone": the number typed so far.
-inline constexpr std::string_view kOpenRetrievePassword = "teacher.openRetrievePassword";
+    TeacherPages();
+    static TeacherPages& links();
 
-// The leave list of the morning-check registration.
-inline constexpr std::string_view kOpenLeave = "teacher.openLeave";
-// "record": the child's check; "readonly": whether the list is only shown.
-inline constexpr std::string_view kOpenMedicineList = "teacher.openMedicineList";
+    // The home grid's table: what module `moduleId` opens for role `roleId`.
+    PageLink<ModulePage(int moduleId, int roleId)> modulePage { *this, "modulePage" };
 
-inline constexpr std::string_view kOpenAboutUs = "teacher.openAboutUs";
-// The signed-in user's profile; the login gate comes first.
-inline constexpr std::string_view kOpenUserProfile = "teacher.openUserProfile";
+    // A fresh start-up login page, after a flow of the login pages.
+    PageLink<void()> openHomeLogin { *this, "openHomeLogin" };
 
-// "id": the activity or the news post.
-inline constexpr std::string_view kOpenStudentActivityDetail = "teacher.openStudentActivityDetail";
-inline constexpr std::string_view kOpenStudentNewsDetail = "teacher.openStudentNewsDetail";
-// "record": the post whose author's messages are listed, or the post shown.
-inline constexpr std::string_view kOpenClassMsg = "teacher.openClassMsg";
-inline constexpr std::string_view kOpenCircleMessageDetail = "teacher.openCircleMessageDetail";
+    // The leave list of the morning-check registration.
+    PageLink<void()> openLeave { *this, "openLeave" };
+    // The child's medicine list; `readonly`: the list is only shown.
+    PageLink<void(const DataItemPtr& record, bool readonly)> openMedicineList { *this, "openMedicineList" };
 
-// "courseId", "courseTitle", "childId", "childName": the course member's forms.
-inline constexpr std::string_view kModifyStudent = "teacher.modifyStudent";
-inline constexpr std::string_view kAddParent = "teacher.addParent";
+    PageLink<void()> openAboutUs { *this, "openAboutUs" };
+    // The signed-in user's profile; the login gate comes first.
+    PageLink<void()> openUserProfile { *this, "openUserProfile" };
 
-bool openMyRegister();
-bool openMyPassword(const std::string& phone);
-bool openRegister();
-bool openRetrievePassword(const std::string& phone);
-bool openLeave();
-bool openMedicineList(const DataItemPtr& record, bool readonly);
-bool openAboutUs();
-bool openUserProfile();
-bool openStudentActivityDetail(const std::string& id);
-bool openStudentNewsDetail(const std::string& id);
-bool openClassMsg(const DataItemPtr& record);
-bool openCircleMessageDetail(const DataItemPtr& record);
-bool modifyStudent(const std::string& courseId, const std::string& courseTitle, const std::string& childId,
-    const std::string& childName);
-bool addParent(const std::string& courseId, const std::string& courseTitle, const std::string& childId,
-    const std::string& childName);
+    // The activity or the news post of `id`.
+    PageLink<void(const std::string& id)> openStudentActivityDetail { *this, "openStudentActivityDetail" };
+    PageLink<void(const std::string& id)> openStudentNewsDetail { *this, "openStudentNewsDetail" };
+    // The messages of the post's author; the post shown.
+    PageLink<void(const DataItemPtr& record)> openClassMsg { *this, "openClassMsg" };
+    PageLink<void(const DataItemPtr& record)> openCircleMessageDetail { *this, "openCircleMessageDetail" };
 
-// A page of the home grid's module table, asked for by its class name;
-// false, without a log line, when no opener is registered under the name.
-bool openModulePage(const std::string& pageClass);
-
-} // namespace TeacherPages
+    // The course member's forms.
+    PageLink<void(const std::string& courseId, const std::string& courseTitle, const std::string& childId,
+        const std::string& childName)>
+        modifyStudent { *this, "modifyStudent" };
+    PageLink<void(const std::string& courseId, const std::string& courseTitle, const std::string& childId,
+        const std::string& childName)>
+        addParent { *this, "addParent" };
+};

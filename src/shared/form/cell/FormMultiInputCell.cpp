@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "shared/datamodel/DataItem+FormData.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 double FormMultiInputCell::heightForCell(ListView&, ui::IndexPath)
 {
@@ -48,15 +48,11 @@ void FormMultiInputCell::openInput()
         return;
     editingRow_ = row;
     auto self = os::sharedSelf(this);
-    // The full-page input lives with the form's pages; the navigator opens it.
-    auto request = DataItem::create();
-    request->setString(DataItemFormData::formValue(*row), "text");
-    request->setString(DataItemFormData::subPlaceholder(*row), "placeholder");
-    request->setString(DataItemFormData::subTitle(*row), "title");
-    request->setBool(DataItemFormData::isRequired(*row), "isRequired");
-    request->setInt(DataItemFormData::inputMaxCnWordsCount(*row), "maxCnWords");
-    Navigator::attach(*request, "delegate", std::weak_ptr<FormMultiInputViewControllerDelegate>(self));
-    Navigator::sharedNavigator()->open(Navigator::kEditLongText, request);
+    // The full-page input lives with the form's pages, above this cell.
+    SharedPages::links().editLongText(DataItemFormData::formValue(*row), DataItemFormData::subPlaceholder(*row),
+        DataItemFormData::subTitle(*row), DataItemFormData::isRequired(*row),
+        std::int32_t(DataItemFormData::inputMaxCnWordsCount(*row)),
+        std::weak_ptr<FormMultiInputViewControllerDelegate>(self));
 }
 
 void FormMultiInputCell::onFormMultiInputViewController(FormMultiInputViewController&, const std::string& inputText)

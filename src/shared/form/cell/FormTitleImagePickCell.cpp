@@ -17,7 +17,7 @@
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/form/view/FormDataCellDelegate.h"
 #include "shared/image/ImageIndex.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RoundBgLabelView.h"
 
@@ -160,10 +160,10 @@ void FormTitleImagePickCell::onPickImage()
     auto picked
         = os::bindWeak(this, [](FormTitleImagePickCell& self, ui::ImagePtr picture) { self.onPickedImage(picture); });
     if (DataItemFormData::cellImagePickerIsNormal(*row)) {
-        Navigator::pickPicture(picked);
+        SharedPages::links().pickPicture(picked);
         return;
     }
-    Navigator::pickCroppedPicture(DataItemFormData::cellImageCropRate(*row), picked);
+    SharedPages::links().pickCroppedPicture(DataItemFormData::cellImageCropRate(*row), picked);
 }
 
 void FormTitleImagePickCell::onPickedImage(const ui::ImagePtr& picture)

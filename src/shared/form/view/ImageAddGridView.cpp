@@ -17,7 +17,7 @@
 #include "platform/ui/Window.h"
 #include "shared/datamodel/MediaItem.h"
 #include "shared/util/LoginGate.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,7 +223,7 @@ void ImageAddGridView::showMultiPicker()
     const long allowed = remainingQuantity_ - addsInFlight_;
     if (allowed <= 0)
         return;
-    Navigator::pickPictures(allowed,
+    SharedPages::links().pickPictures(allowed,
         os::bindWeak(this, [](ImageAddGridView& self, DataItemArrayPtr items) { self.precessMultiImage(items); }));
 }
 
@@ -306,7 +306,7 @@ void ImageAddGridView::addFinished(const DataResultPtr& result)
 
 void ImageAddGridView::showImagePicker()
 {
-    Navigator::pickPicture(
+    SharedPages::links().pickPicture(
         os::bindWeak(this, [](ImageAddGridView& self, ui::ImagePtr picture) { self.onPickedReplacement(picture); }));
 }
 
@@ -415,7 +415,7 @@ void ImageAddGridView::removeFinished(const std::string& removedUrl, long remove
 
 void ImageAddGridView::showPreview()
 {
-    Navigator::showPhotos(picturesCopy(), lastDataIndex_);
+    SharedPages::links().showPhotos(picturesCopy(), lastDataIndex_);
 }
 
 int ImageAddGridView::numberOfItemsInSection(ui::CollectionView&, int)

@@ -11,7 +11,7 @@
 #include "kit/tips/Tips.h"
 #include "kit/util/StringLinesUtil.h"
 #include "shared/api/ApiDynamic.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RecipeGridView.h"
 #include "shared/view/ShareNiceCommentButtonView.h"
@@ -170,7 +170,7 @@ void DynamicDetailView::onJoin()
                     header.setupData(record->copy());
             }));
     } else if (status == "2") {
-        Navigator::showFamilyChat(record->getString("groupId"));
+        SharedPages::links().showFamilyChat(record->getString("groupId"));
     } else if (status == "3") {
         Tips::showTipsAutoHidden("报名已满");
     } else {

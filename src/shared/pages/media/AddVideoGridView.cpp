@@ -16,7 +16,7 @@
 #include "platform/ui/Window.h"
 #include "shared/datamodel/MediaItem.h"
 #include "shared/libs/ALBBMedia/ALBBMedia.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/view/LittleVideoView.h"
 
 #include <filesystem>
@@ -103,7 +103,7 @@ void AddVideoGridView::recorderDidFinish(
 
 void AddVideoGridView::playVideo(const DataItemPtr& record)
 {
-    Navigator::playVideo(record->getString(MediaItem::kOriginVideoPath));
+    SharedPages::links().playVideo(record->getString(MediaItem::kOriginVideoPath));
 }
 
 void AddVideoGridView::requestUrls()

@@ -21,7 +21,7 @@
 #include "shared/image/ImageCommon.h"
 #include "shared/image/ImageMine.h"
 #include "shared/util/ContentShareUtil.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/PhotoPageControlView.h"
 
@@ -171,7 +171,7 @@ void SquareDetailView::onTapSquareButtonView(SquareButtonView& button)
 
 void SquareDetailView::onTapPageControlView(PhotoPageControlView& view, int position, const DataItemPtr&)
 {
-    Navigator::showPhotos(view.dataItems(), position);
+    SharedPages::links().showPhotos(view.dataItems(), position);
 }
 
 void SquareDetailView::onIconTap()

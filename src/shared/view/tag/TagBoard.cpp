@@ -12,7 +12,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,5 +153,5 @@ void TagBoard::onTag(ui::GestureRecognizer& recognizer)
     if (clickTagAtIndex && clickTagAtIndex(record))
         return;
     if (record)
-        Navigator::showCoursewareOfTag(record);
+        SharedPages::links().showCoursewareOfTag(record);
 }

@@ -5,6 +5,8 @@
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/Environment.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -14,6 +16,15 @@
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/BaseViewController.h"
+
+namespace {
+
+// The page the account flow under way was opened from. One per environment.
+struct FlowOpener {
+    std::weak_ptr<BaseViewController> page;
+};
+
+} // namespace
 
 namespace AccountSession {
 
@@ -90,8 +101,14 @@ void leaveLoginFlow(BaseViewController& page, std::function<void()> then)
     });
 }
 
+void setFlowOpener(BaseViewController& page)
+{
+    os::Environment::current().singleton<FlowOpener>()->page = os::weakSelf(&page);
+}
+
 void closeBelowFirst(BaseViewController& page, const std::function<bool(ui::ViewController&)>& stops, bool animated)
 {
+    auto opener = os::Environment::current().singleton<FlowOpener>()->page.lock();
     if (page.isViewLoaded())
         page.view()->endEditing(true);
     auto* nav = page.navigationController();
@@ -101,7 +118,7 @@ void closeBelowFirst(BaseViewController& page, const std::function<bool(ui::View
     }
     const auto stack = nav->viewControllers();
     for (std::size_t i = 0; i < stack.size(); ++i) {
-        if (!stops(*stack[i]))
+        if (stack[i] != opener && !stops(*stack[i]))
             continue;
         nav->popToViewController(stack[i == 0 ? 0 : i - 1].get(), animated);
         return;

@@ -51,10 +51,13 @@ void takeSession(const DataItemPtr& user);
 // edition the change is announced first and the page closes. `then` runs
 // once the change has been announced.
 void leaveLoginFlow(BaseViewController& page, std::function<void()> then = {});
-// The close rule of registration pages above a login page: editing ends;
-// with fewer than two pages the page is dismissed; otherwise the navigation
-// pops to the page just below the first page (from the bottom) that `stops`,
-// or to the bottom page when that is the one.
+// Records the page an account flow is opened from (the login page whose
+// register button was tapped): the flow's pages close back below it.
+void setFlowOpener(BaseViewController& page);
+// The close rule of registration pages: editing ends; with fewer than two
+// pages the page is dismissed; otherwise the navigation pops to the page just
+// below the first page (from the bottom) that opened the flow or that
+// `stops`, or to the bottom page when that is the one.
 void closeBelowFirst(BaseViewController& page, const std::function<bool(ui::ViewController&)>& stops, bool animated);
 
 } // namespace AccountSession

@@ -16,5 +16,5 @@ void AttachActivityView::onTouch()
     auto record = detail();
     if (!record)
         return;
-    TeacherPages::openStudentActivityDetail(record->getString("relatedId"));
+    TeacherPages::links().openStudentActivityDetail(record->getString("relatedId"));
 }

@@ -16,5 +16,5 @@ void AttachNewsView::onTouch()
     auto record = detail();
     if (!record)
         return;
-    TeacherPages::openStudentNewsDetail(record->getString("relatedId"));
+    TeacherPages::links().openStudentNewsDetail(record->getString("relatedId"));
 }

@@ -22,8 +22,8 @@
 #include "shared/api/ApiClassGroup.h"
 #include "shared/api/ApiPraise.h"
 #include "shared/image/ImageClassGroup.h"
-#include "shared/util/Navigator.h"
 #include "shared/util/Setting.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/FullScreenCommentView.h"
@@ -578,7 +578,7 @@ void CircleMessageCell::deleteMessage()
 void CircleMessageCell::onPlayerTap()
 {
     if (const DataItemPtr& post = detail())
-        Navigator::playVideo(post->getString("videoUrl"));
+        SharedPages::links().playVideo(post->getString("videoUrl"));
 }
 
 void CircleMessageCell::onClickFaceIconTap()
@@ -586,5 +586,5 @@ void CircleMessageCell::onClickFaceIconTap()
     const DataItemPtr& post = detail();
     if (!post)
         return;
-    TeacherPages::openClassMsg(post);
+    TeacherPages::links().openClassMsg(post);
 }

@@ -11,7 +11,7 @@
 #include "kit/util/StringLinesUtil.h"
 #include "shared/api/ApiDynamic.h"
 #include "shared/pages/feeds/DynamicEnrolment.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/RecipeGridView.h"
 #include "shared/view/ShareNiceCommentButtonView.h"
@@ -211,7 +211,7 @@ void DynamicListViewCell::onJoin()
         Tips::showConfirm("确认参加吗？", "是", "否",
             os::bindWeak(this, [record](DynamicListViewCell& cell) { cell.join(record); }), [] {});
     } else if (status == "2") {
-        Navigator::showClassGroupChat(record->getString("groupId"), record->getString("title"));
+        SharedPages::links().showClassGroupChat(record->getString("groupId"), record->getString("title"));
     } else if (status == "3") {
         Tips::showTipsAutoHidden("报名已满");
     } else {
@@ -245,5 +245,5 @@ void DynamicListViewCell::finishAddComment()
     auto record = detail();
     if (!record)
         return;
-    Navigator::commentOnDynamic(record->getInt("type"), record);
+    SharedPages::links().commentOnDynamic(record->getInt("type"), record);
 }

@@ -2,6 +2,7 @@
 
 #include "IndexGridCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
@@ -10,7 +11,7 @@
 #include "kit/db/DataDbType.h"
 #include "platform/os/Environment.h"
 #include "platform/os/WeakSelf.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/UserInfo.h"
 #include "teacher/util/TeacherPages.h"
 
@@ -65,54 +66,6 @@ void IndexGridView::setUp()
     bindDataFromCache();
 }
 
-IndexGridView::ModuleAction IndexGridView::actionForModule(int moduleId, int roleId)
-{
-    using O = Opener;
-    switch (moduleId) {
-    case 1:
-        return { O::BaseWithNavBar, "RecipePickerViewController" };
-    case 2:
-        switch (roleId) {
-        case 1:
-        case 2:
-        case 3:
-            return { O::BaseWithNavBar, "ChooseTypeViewController" };
-        case 5:
-            return { O::BaseWithNavBar, "ClassTeacherCheckViewController" };
-        case 7:
-            return { O::CheckWithNavBar, "MorningCheckViewController" };
-        default:
-            return { O::BaseWithNavBar, "HeadmasterMorningCheck" };
-        }
-    case 3:
-        return { O::BaseWithNavBar, "ClassGroupTeacherHomePage" };
-    case 4:
-        return { O::BaseWithNavBar, "VideoPlayViewController" };
-    case 5:
-        return { O::BaseWithNavBar, "CoursewareViewController" };
-    case 6:
-        return { O::MinePoint, "MinePointViewController" };
-    case 7:
-        return { O::Webpage, "WebpageViewController" };
-    case 8:
-        return { O::BaseWithNavBar, "ClassManagementViewController" };
-    case 10:
-        return { O::BaseWithNavBar, "WeekPlanViewController" };
-    case 13:
-        return { O::BaseWithNavBar, "GrowthRecordTabViewController" };
-    case 16:
-        return { O::BaseWithNavBar, "EatBillViewController" };
-    case 17:
-        return { O::CheckWithNavBar, "LeaveSchoolViewController" };
-    case 18:
-        if (roleId == 4)
-            return { O::BaseWithNavBar, "HeadMasterCircleViewController" };
-        return { O::BaseWithNavBar, "ClassGroupTeacherHomePage" };
-    default:
-        return {};
-    }
-}
-
 std::string IndexGridView::constructingUrl()
 {
     return AppSettings::current().webHost + "/1/html?htmlType=constructing";
@@ -164,14 +117,15 @@ void IndexGridView::openModuleAtIndex(int index)
     if (!record)
         return;
     const int roleId = integerOf(UserInfo::roleId());
-    const auto action = actionForModule(integerOf(record->getString("id")), roleId);
-    if (action.opener == Opener::None)
+    const auto module = TeacherPages::links().modulePage(integerOf(record->getString("id")), roleId);
+    if (!module.page)
         return;
-    if (action.opener == Opener::Webpage) {
-        Navigator::showWebpage(constructingUrl(), record->getString("value"));
+    if (module.constructing) {
+        SharedPages::links().showWebpage(constructingUrl(), record->getString("value"));
         return;
     }
-    TeacherPages::openModulePage(action.page);
+    // The page opens on the page this grid stands in.
+    module.page.hooks().showWithNavBar(ControllerPresenter::presenterFor(*this));
 }
 
 int IndexGridView::numberOfItemsInSection(ui::CollectionView&, int)

@@ -16,31 +16,11 @@ class IndexGridView : public ui::CollectionView,
                       public ui::CollectionViewDataSource,
                       public ui::CollectionViewDelegate {
 public:
-    // What a tap on a module opens.
-    enum class Opener {
-        None,
-        // The page's base opener, pushed with its navigation bar.
-        BaseWithNavBar,
-        // A scanner's opener, which first checks the camera permission.
-        CheckWithNavBar,
-        // The points page's own opener.
-        MinePoint,
-        // The in-app web page on the under-construction address.
-        Webpage,
-    };
-    struct ModuleAction {
-        Opener opener = Opener::None;
-        // The class of the page opened.
-        std::string page;
-    };
-
     // The frame's height is replaced at once.
     static std::shared_ptr<IndexGridView> create(const ui::Rect& frame);
     explicit IndexGridView(const ui::Rect& frame);
     std::string className() const override { return "IndexGridView"; }
 
-    // The table of modules: what module `moduleId` opens for role `roleId`.
-    static ModuleAction actionForModule(int moduleId, int roleId);
     // "/1/html?htmlType=constructing" on the product's web host.
     static std::string constructingUrl();
 
@@ -48,8 +28,8 @@ public:
     // A non-empty list replaces the grid and the cache; anything else is ignored.
     void setupData(const DataValue& modules);
     void autoAdjustGridHeight();
-    // Runs the module at the index as a tap would: the page the navigator
-    // answers under the module's class name opens.
+    // Runs the module at the index as a tap would: the page the module table
+    // (TeacherPages::modulePage) gives for the module and the user's role opens.
     void openModuleAtIndex(int index);
 
     const DataResultPtr& gridData() const { return gridData_; }

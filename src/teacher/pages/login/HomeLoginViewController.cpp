@@ -20,7 +20,8 @@
 #include "shared/image/ImageLogin.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/util/TeacherPages.h"
+#include "teacher/pages/password/UserMyPassordViewController.h"
+#include "teacher/pages/register/UserMyRegisterViewController.h"
 
 namespace {
 
@@ -214,12 +215,12 @@ void HomeLoginViewController::loginFinished(
 
 void HomeLoginViewController::onRegister()
 {
-    TeacherPages::openMyRegister();
+    BaseViewController::showBaseViewControllerWithNavBar<UserMyRegisterViewController>();
 }
 
 void HomeLoginViewController::onRetrievePassword()
 {
-    TeacherPages::openMyPassword(NSStringMisc::trim(phoneField_->text()));
+    UserMyPassordViewController::openWithPhone(NSStringMisc::trim(phoneField_->text()));
 }
 
 void HomeLoginViewController::setOffset(double offset)

@@ -1,5 +1,6 @@
 #include "UserLoginViewController.h"
 
+#include "teacher/pages/account/AccountSession.h"
 #include "teacher/pages/account/LoginForm.h"
 
 #include "kit/category/NSString+Misc.h"
@@ -14,7 +15,8 @@
 #include "shared/api/ApiUser.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/util/TeacherPages.h"
+#include "teacher/pages/register/UserRegisterViewController.h"
+#include "teacher/pages/retrievepassword/RetrievePasswordViewController.h"
 
 namespace {
 
@@ -146,10 +148,12 @@ void UserLoginViewController::loginFinished(
 
 void UserLoginViewController::onRegister()
 {
-    TeacherPages::openRegister();
+    // The wizard closes back below this page, to the page that asked for the login.
+    AccountSession::setFlowOpener(*this);
+    BaseViewController::showBaseViewController<UserRegisterViewController>();
 }
 
 void UserLoginViewController::onRetrievePassword()
 {
-    TeacherPages::openRetrievePassword(NSStringMisc::trim(phoneField_->text()));
+    RetrievePasswordViewController::openWithPhone(NSStringMisc::trim(phoneField_->text()));
 }

@@ -151,7 +151,7 @@ void MineTopUserInfoView::showPressed(bool pressed)
 
 void MineTopUserInfoView::onTap()
 {
-    TeacherPages::openUserProfile();
+    TeacherPages::links().openUserProfile();
 }
 
 void MineTopUserInfoView::touchesBegan(const ui::TouchList&, const ui::Event&)

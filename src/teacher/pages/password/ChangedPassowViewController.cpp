@@ -14,7 +14,7 @@
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
 #include "teacher/pages/account/AccountSession.h"
-#include "teacher/pages/login/HomeLoginViewController.h"
+#include "teacher/util/TeacherPages.h"
 
 std::shared_ptr<ChangedPassowViewController> ChangedPassowViewController::openChangedPassowViewController(
     const std::string& phone)
@@ -90,7 +90,6 @@ void ChangedPassowViewController::submitPassword()
                 AccountSession::takeSession(reply->detailinfo());
                 // The stored credentials still hold the old password: a fresh
                 // start-up login page lets the user sign in with the new one.
-                AccountSession::leaveLoginFlow(
-                    page, [] { BaseViewController::showBaseViewController<HomeLoginViewController>(); });
+                AccountSession::leaveLoginFlow(page, [] { TeacherPages::links().openHomeLogin(); });
             }));
 }

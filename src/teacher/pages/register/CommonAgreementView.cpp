@@ -5,7 +5,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "shared/image/ImageBtn.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 namespace {
 
@@ -93,5 +93,5 @@ void CommonAgreementView::didSelectLinkWithURL(ui::LinkLabel&, const std::string
         onToggleCheckStatus();
         return;
     }
-    Navigator::showWebpage(agreementContentUrl_, agreementContentTitle_);
+    SharedPages::links().showWebpage(agreementContentUrl_, agreementContentTitle_);
 }

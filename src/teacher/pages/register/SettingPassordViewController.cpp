@@ -13,7 +13,6 @@
 #include "platform/ui/TextInputTraits.h"
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
-#include "teacher/pages/login/UserLoginViewController.h"
 
 std::shared_ptr<SettingPassordViewController> SettingPassordViewController::openWithPhone(const DataItemPtr& postItem)
 {
@@ -96,9 +95,6 @@ void SettingPassordViewController::submitPassword()
 void SettingPassordViewController::closeViewController(bool animated)
 {
     AccountSession::closeBelowFirst(
-        *this,
-        [](ui::ViewController& page) {
-            return dynamic_cast<SettingPassordViewController*>(&page) || dynamic_cast<UserLoginViewController*>(&page);
-        },
+        *this, [](ui::ViewController& page) { return dynamic_cast<SettingPassordViewController*>(&page) != nullptr; },
         animated);
 }

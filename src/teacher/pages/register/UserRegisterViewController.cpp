@@ -7,7 +7,6 @@
 
 #include "platform/os/WeakSelf.h"
 #include "shared/view/TopGuideView.h"
-#include "teacher/pages/login/UserLoginViewController.h"
 
 #include <algorithm>
 
@@ -55,9 +54,6 @@ void UserRegisterViewController::setStepIndex(unsigned index)
 void UserRegisterViewController::closeViewController(bool animated)
 {
     AccountSession::closeBelowFirst(
-        *this,
-        [](ui::ViewController& page) {
-            return dynamic_cast<UserRegisterViewController*>(&page) || dynamic_cast<UserLoginViewController*>(&page);
-        },
+        *this, [](ui::ViewController& page) { return dynamic_cast<UserRegisterViewController*>(&page) != nullptr; },
         animated);
 }

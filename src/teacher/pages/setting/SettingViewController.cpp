@@ -181,7 +181,7 @@ void SettingViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         });
         break;
     case 4:
-        TeacherPages::openAboutUs();
+        TeacherPages::links().openAboutUs();
         break;
     case 6:
         BaseViewController::showBaseViewControllerWithNavBar<MessageNoDisturbViewController>();

@@ -1,4 +1,5 @@
 #include "teacher/pages/home/IndexGridView.h"
+#include "teacher/pages/IndexModules.h"
 #include "teacher/pages/index/ClassManagementViewController.h"
 #include "teacher/pages/index/morningcheck/MorningCheckViewController.h"
 #include "teacher/pages/index/morningcheck/healthCare/HeadmasterMorningCheck.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Window.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/pages/web/WebpageViewController.h"
-#include "shared/util/Navigator.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/BaseViewController.h"
 #include "support/EnvironmentTest.h"
@@ -25,8 +25,6 @@
 #include <vector>
 
 namespace {
-
-using Opener = IndexGridView::Opener;
 
 DataItemArrayPtr modules(int count, int firstId = 1)
 {
@@ -121,54 +119,41 @@ TEST(IndexGridModules, DispatchByModuleAndRole)
     struct Case {
         int module;
         int role;
-        Opener opener;
         const char* page;
     };
     const std::vector<Case> cases {
-        { 1, 5, Opener::BaseWithNavBar, "RecipePickerViewController" },
-        { 2, 1, Opener::BaseWithNavBar, "ChooseTypeViewController" },
-        { 2, 2, Opener::BaseWithNavBar, "ChooseTypeViewController" },
-        { 2, 3, Opener::BaseWithNavBar, "ChooseTypeViewController" },
-        { 2, 4, Opener::BaseWithNavBar, "HeadmasterMorningCheck" },
-        { 2, 5, Opener::BaseWithNavBar, "ClassTeacherCheckViewController" },
-        { 2, 7, Opener::CheckWithNavBar, "MorningCheckViewController" },
-        { 2, 0, Opener::BaseWithNavBar, "HeadmasterMorningCheck" },
-        { 2, 6, Opener::BaseWithNavBar, "HeadmasterMorningCheck" },
-        { 2, 8, Opener::BaseWithNavBar, "HeadmasterMorningCheck" },
-        { 2, 9, Opener::BaseWithNavBar, "HeadmasterMorningCheck" },
-        { 3, 4, Opener::BaseWithNavBar, "ClassGroupTeacherHomePage" },
-        { 4, 5, Opener::BaseWithNavBar, "VideoPlayViewController" },
-        { 5, 5, Opener::BaseWithNavBar, "CoursewareViewController" },
-        { 6, 5, Opener::MinePoint, "MinePointViewController" },
-        { 7, 5, Opener::Webpage, "WebpageViewController" },
-        { 8, 5, Opener::BaseWithNavBar, "ClassManagementViewController" },
-        { 10, 5, Opener::BaseWithNavBar, "WeekPlanViewController" },
-        { 13, 5, Opener::BaseWithNavBar, "GrowthRecordTabViewController" },
-        { 16, 5, Opener::BaseWithNavBar, "EatBillViewController" },
-        { 17, 5, Opener::CheckWithNavBar, "LeaveSchoolViewController" },
-        { 18, 4, Opener::BaseWithNavBar, "HeadMasterCircleViewController" },
-        { 18, 5, Opener::BaseWithNavBar, "ClassGroupTeacherHomePage" },
-        { 18, 0, Opener::BaseWithNavBar, "ClassGroupTeacherHomePage" },
+        { 1, 5, "RecipePickerViewController" },
+        { 2, 1, "ChooseTypeViewController" },
+        { 2, 2, "ChooseTypeViewController" },
+        { 2, 3, "ChooseTypeViewController" },
+        { 2, 4, "HeadmasterMorningCheck" },
+        { 2, 5, "ClassTeacherCheckViewController" },
+        { 2, 7, "MorningCheckViewController" },
+        { 2, 0, "HeadmasterMorningCheck" },
+        { 2, 6, "HeadmasterMorningCheck" },
+        { 2, 8, "HeadmasterMorningCheck" },
+        { 2, 9, "HeadmasterMorningCheck" },
+        { 3, 4, "ClassGroupTeacherHomePage" },
+        { 4, 5, "VideoPlayViewController" },
+        { 5, 5, "CoursewareViewController" },
+        { 6, 5, "MinePointViewController" },
+        { 7, 5, "WebpageViewController" },
+        { 8, 5, "ClassManagementViewController" },
+        { 10, 5, "WeekPlanViewController" },
+        { 13, 5, "GrowthRecordTabViewController" },
+        { 16, 5, "EatBillViewController" },
+        { 17, 5, "LeaveSchoolViewController" },
+        { 18, 4, "HeadMasterCircleViewController" },
+        { 18, 5, "ClassGroupTeacherHomePage" },
+        { 18, 0, "ClassGroupTeacherHomePage" },
     };
     for (const auto& c : cases) {
-        const auto action = IndexGridView::actionForModule(c.module, c.role);
-        EXPECT_EQ(action.opener, c.opener) << c.module << "/" << c.role;
-        EXPECT_EQ(action.page, c.page) << c.module << "/" << c.role;
+        const auto module = IndexModules::modulePage(c.module, c.role);
+        EXPECT_EQ(module.page.name(), c.page) << c.module << "/" << c.role;
+        EXPECT_EQ(module.constructing, c.module == 7) << c.module << "/" << c.role;
     }
     for (int none : { 0, 9, 11, 12, 14, 15, 19, 100, -1 })
-        EXPECT_EQ(IndexGridView::actionForModule(none, 4).opener, Opener::None) << none;
-}
-
-// A tile whose page nobody answers would do nothing at all when tapped.
-TEST_F(IndexGridViewTest, EveryPageOfTheModuleTableHasAnOpener)
-{
-    auto navigator = Navigator::sharedNavigator();
-    for (int module = 0; module <= 20; ++module)
-        for (int role = 0; role <= 9; ++role) {
-            const auto action = IndexGridView::actionForModule(module, role);
-            if (action.opener != Opener::None && action.opener != Opener::Webpage)
-                EXPECT_TRUE(navigator->hasOpener(action.page)) << action.page;
-        }
+        EXPECT_FALSE(IndexModules::modulePage(none, 4).page) << none;
 }
 
 TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)

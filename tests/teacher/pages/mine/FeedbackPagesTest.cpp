@@ -377,7 +377,7 @@ TEST_F(FeedbackPagesTest, ThePersonalPagesAndAChatGroupOpenTheFeed)
     signIn(kTeacherWangPhone);
     FeedbackViewController::installOpener();
     openWith([] {
-        EditionPages::openFeedback();
+        EditionPages::links().openFeedback();
         return 0;
     });
     EXPECT_NE(front<FeedbackViewController>(), nullptr);

@@ -15,7 +15,7 @@
 #include "kit/view/ImageMaxInnerSquareLoader.h"
 #include "shared/image/ImageMine.h"
 #include "shared/image/ImageSns.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/view/ChatVoiceMessageButton.h"
 #include "shared/view/LittleVideoView.h"
 
@@ -360,11 +360,11 @@ void ChatDetailBaseCell::clickedButtonAtIndex(ui::ActionSheet& sheet, int button
     if (buttonIndex == 0) {
         chat->setOnlySeeUserId(chat->onlySeeUserId().empty() ? item->getString("sendUserId") : std::string());
     } else if (buttonIndex == 1 && iconSheetHasProfile_) {
-        Navigator::showUserProfile(item->getString("sendUserId"));
+        SharedPages::links().showUserProfile(item->getString("sendUserId"));
     }
 }
 
 void ChatDetailBaseCell::onPlayerTap()
 {
-    Navigator::playVideo(contentLabel_->text());
+    SharedPages::links().playVideo(contentLabel_->text());
 }

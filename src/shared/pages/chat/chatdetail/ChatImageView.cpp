@@ -13,7 +13,7 @@
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void ChatImageView::onTap()
 {
     if (!imagesArr_)
         return;
-    Navigator::showPhotos(imagesArr_, 0);
+    SharedPages::links().showPhotos(imagesArr_, 0);
 }
 
 void ChatImageView::layoutSubviews()

@@ -242,7 +242,7 @@ void ChatGroupHomeViewController::selectedIndexPath(ListView& listView, ui::Inde
         showModifyNickName();
         break;
     case kTagComplaint:
-        EditionPages::openFeedback();
+        EditionPages::links().openFeedback();
         break;
     default:
         break;

@@ -10,7 +10,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiGroup.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/UserInfo.h"
 
 #include "platform/os/WeakSelf.h"
@@ -174,7 +174,7 @@ void GroupManagerUserView::didSelectItemAtIndexPath(ui::CollectionView& view, ui
         break;
     default:
         if (!tile->getString("userId").empty())
-            Navigator::showUserProfile(tile->getString("userId"));
+            SharedPages::links().showUserProfile(tile->getString("userId"));
         break;
     }
 }

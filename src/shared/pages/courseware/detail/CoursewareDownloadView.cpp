@@ -10,8 +10,8 @@
 #include "kit/net/DataSilentLoader.h"
 #include "shared/api/ApiCourseware.h"
 #include "shared/image/ImageCourseware.h"
-#include "shared/util/Navigator.h"
 #include "shared/util/Setting.h"
+#include "shared/util/SharedPages.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -143,7 +143,7 @@ void CoursewareDownloadView::onAction()
     tipsLabel_->setHidden(true);
     if (actionId_ == kActionPointRules) {
         onClose();
-        Navigator::showWebpage(pointRulesUrl(), "积分规则");
+        SharedPages::links().showWebpage(pointRulesUrl(), "积分规则");
         return;
     }
     onDownload();

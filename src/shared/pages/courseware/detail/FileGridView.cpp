@@ -12,7 +12,7 @@
 #include "kit/tips/Tips.h"
 
 #include "platform/ui/Screen.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 #include <cmath>
 
@@ -82,5 +82,5 @@ void FileGridView::didSelectItemAtIndex(int index)
         progressView_->show(url);
         return;
     }
-    Navigator::showWebpage(url, record->getString("fileName"));
+    SharedPages::links().showWebpage(url, record->getString("fileName"));
 }

@@ -12,8 +12,8 @@
 #include "kit/view/ImageMaxInnerRectangleLoader.h"
 #include "shared/image/ImageCourseware.h"
 #include "shared/image/ImageMine.h"
-#include "shared/util/Navigator.h"
 #include "shared/util/Setting.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/tag/TagBoard.h"
 
@@ -243,11 +243,11 @@ ui::Rect eliteSchoolCell::exclusionPath() const
 void eliteSchoolCell::showMore()
 {
     if (detail())
-        Navigator::showCoursewareOfTag(detail());
+        SharedPages::links().showCoursewareOfTag(detail());
 }
 
 void eliteSchoolCell::onCoursewareTitle()
 {
     if (auto first = firstCourseware(detail()))
-        Navigator::showCoursewareDetail(first);
+        SharedPages::links().showCoursewareDetail(first);
 }

@@ -5,7 +5,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "platform/os/WeakSelf.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 #include <cmath>
 
@@ -59,7 +59,7 @@ void CoursewareTopView::autoAdjustGridHeight()
 void CoursewareTopView::didSelectItemAtIndex(int index)
 {
     if (index == 0)
-        Navigator::showEliteSchools();
+        SharedPages::links().showEliteSchools();
     else if (index == 1)
-        Navigator::showEredars();
+        SharedPages::links().showEredars();
 }

@@ -42,5 +42,5 @@ void ClassMsgListView::setClassMsg(const DataItemArrayPtr& posts)
 void ClassMsgListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto post = listView.dataOfIndexPath(indexPath))
-        TeacherPages::openCircleMessageDetail(post);
+        TeacherPages::links().openCircleMessageDetail(post);
 }

@@ -14,7 +14,7 @@
 #include "shared/api/ApiCourse.h"
 #include "shared/pages/coursedetail/CourseDetailCommentCell.h"
 #include "shared/pages/coursedetail/CourseDetailRelatedCell.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/ViewUtil.h"
 #include "shared/view/PhotoPageControlView.h"
 
@@ -284,5 +284,5 @@ void CourseDisplayView::setupScrollViewContentSize()
 
 void CourseDisplayView::onTapPageControlView(PhotoPageControlView& view, int position, const DataItemPtr&)
 {
-    Navigator::showPhotos(view.dataItems(), position);
+    SharedPages::links().showPhotos(view.dataItems(), position);
 }

@@ -45,18 +45,29 @@ public:
     // and opens nothing.
     template <class T> static std::shared_ptr<T> showCheckViewControllerWithNavBar()
     {
+        return showCheckViewControllerWithNavBar<T>(ControllerPresenter::topController());
+    }
+    // The same, from `from`.
+    template <class T>
+    static std::shared_ptr<T> showCheckViewControllerWithNavBar(const std::shared_ptr<ui::ViewController>& from)
+    {
         auto camera = media::Camera::create();
         const auto status = camera ? camera->authorization() : media::CameraAuthorization::Denied;
         if (status == media::CameraAuthorization::Denied || status == media::CameraAuthorization::Restricted) {
             Tips::showAlert(kNoCameraPermission);
             return nullptr;
         }
-        auto from = ControllerPresenter::topController();
         auto page = create<T>();
         static_cast<CheckViewController&>(*page).camera_ = std::move(camera);
         page->setShowNavBar(true);
         page->showBaseViewController(from);
         return page;
+    }
+
+    // As a page class used as a value, a scanner opens through the camera check.
+    template <class U> static void showClassWithNavBar(const std::shared_ptr<ui::ViewController>& from)
+    {
+        showCheckViewControllerWithNavBar<U>(from);
     }
 
     ~CheckViewController() override;

@@ -16,7 +16,7 @@
 #include "shared/pages/square/SquareButtonView.h"
 #include "shared/pages/square/SquarePostActions.h"
 #include "shared/util/ContentShareUtil.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/util/ViewUtil.h"
 
 namespace {
@@ -200,7 +200,7 @@ void SquareListCell::onTapSquareButtonView(SquareButtonView& button)
 void SquareListCell::onIconTap()
 {
     if (detail())
-        Navigator::showPersonalHome(detail()->getString("userId"));
+        SharedPages::links().showPersonalHome(detail()->getString("userId"));
 }
 
 void SquareListCell::onAddNice()
@@ -219,7 +219,7 @@ void SquareListCell::onAddNice()
 
 void SquareListCell::onAddComment()
 {
-    Navigator::commentOnSquarePost(detail());
+    SharedPages::links().commentOnSquarePost(detail());
 }
 
 void SquareListCell::onAddShare()

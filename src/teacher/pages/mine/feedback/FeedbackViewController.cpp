@@ -63,7 +63,8 @@ void feedbackPostMutex(const DataItemPtr& record)
 
 void FeedbackViewController::installOpener()
 {
-    EditionPages::installFeedback([] { BaseViewController::showBaseViewController<FeedbackViewController>(); });
+    EditionPages::links().openFeedback.fill(
+        [] { BaseViewController::showBaseViewController<FeedbackViewController>(); });
 }
 
 FeedbackViewController::~FeedbackViewController()

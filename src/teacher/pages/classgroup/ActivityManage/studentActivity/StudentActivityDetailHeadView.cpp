@@ -7,7 +7,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "shared/image/ImageClassGroup.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "shared/view/DividingView.h"
 #include "shared/view/LaceView.h"
 
@@ -200,5 +200,5 @@ void StudentActivityDetailHeadView::joinGroupAction()
     // The record's group id as it stands, empty or not: the chat page decides.
     if (!detail())
         return;
-    Navigator::showClassGroupChat(detail()->getString("groupId"), detail()->getString("title"));
+    SharedPages::links().showClassGroupChat(detail()->getString("groupId"), detail()->getString("title"));
 }

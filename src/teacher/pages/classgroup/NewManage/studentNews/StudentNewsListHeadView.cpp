@@ -19,7 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -165,7 +165,7 @@ void StudentNewsListHeadView::tapAction(int tag)
     if (!item)
         return;
     if (hiddenBottom_) {
-        Navigator::showPhotos(dataItemArr_, index);
+        SharedPages::links().showPhotos(dataItemArr_, index);
         return;
     }
     StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(decimalId(item->getString("id")));

@@ -77,7 +77,7 @@ EducationNewTaskViewController::openEducationNewTaskViewControllerWithItem(const
 
 void EducationNewTaskViewController::installAsShareTarget()
 {
-    EditionPages::installTaskForm([](const DataItemPtr& record) {
+    EditionPages::links().openTaskForm.fill([](const DataItemPtr& record) {
         // An editor still on screen took the record from the notification:
         // return to it. Otherwise open one with the record.
         auto editor = AppControllers::getViewController<EducationNewTaskViewController>();

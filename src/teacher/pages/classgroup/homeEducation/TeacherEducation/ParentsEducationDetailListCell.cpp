@@ -1,6 +1,6 @@
 #include "ParentsEducationDetailListCell.h"
 
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "teacher/pages/classgroup/MessageImageView.h"
 
 #include "kit/category/UIColor+ORV.h"
@@ -187,5 +187,5 @@ void ParentsEducationDetailListCell::onPlayerTap()
 {
     const DataItemPtr& post = detail();
     if (post && !post->getString("videoUrl").empty())
-        Navigator::playVideo(post->getString("videoUrl"));
+        SharedPages::links().playVideo(post->getString("videoUrl"));
 }

@@ -89,6 +89,6 @@ void StudentDetailHeaderCell::onModifyButtonClick()
     if (!detail())
         return;
     const DataItem& student = *detail();
-    TeacherPages::modifyStudent(student.getString("courseId"), student.getString("courseTitle"),
+    TeacherPages::links().modifyStudent(student.getString("courseId"), student.getString("courseTitle"),
         student.getString("id"), student.getString("realName"));
 }

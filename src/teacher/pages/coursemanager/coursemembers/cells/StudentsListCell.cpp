@@ -46,6 +46,6 @@ void StudentsListCell::onInviteButtonClick()
     auto list = std::dynamic_pointer_cast<MembersListView>(listView());
     if (!list || !detail())
         return;
-    TeacherPages::addParent(
+    TeacherPages::links().addParent(
         list->courseId(), list->courseTitle(), detail()->getString("id"), detail()->getString("realName"));
 }

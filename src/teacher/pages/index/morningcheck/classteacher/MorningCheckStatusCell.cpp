@@ -1,7 +1,7 @@
 #include "MorningCheckStatusCell.h"
 
 #include "platform/os/WeakSelf.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 #include "teacher/util/TeacherPages.h"
 
 #include "kit/category/UIColor+ORV.h"
@@ -265,7 +265,7 @@ void MorningCheckStatusCell::onReasonTapped()
 
 void MorningCheckStatusCell::jumpToMedicine()
 {
-    TeacherPages::openMedicineList(detail(), true);
+    TeacherPages::links().openMedicineList(detail(), true);
 }
 
 void MorningCheckStatusCell::showObserveReason()
@@ -345,7 +345,7 @@ void MorningCheckStatusCell::openProfile(const std::string& userId, const ui::La
 {
     if (label.text().empty())
         return;
-    Navigator::showUserProfile(userId);
+    SharedPages::links().showUserProfile(userId);
 }
 
 void MorningCheckStatusCell::sendMessage1()

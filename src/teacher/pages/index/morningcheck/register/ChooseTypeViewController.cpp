@@ -41,5 +41,5 @@ void ChooseTypeViewController::openmomingCheck()
 
 void ChooseTypeViewController::openLeave()
 {
-    TeacherPages::openLeave();
+    TeacherPages::links().openLeave();
 }

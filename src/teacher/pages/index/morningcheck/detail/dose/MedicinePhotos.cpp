@@ -8,7 +8,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
-#include "shared/util/Navigator.h"
+#include "shared/util/SharedPages.h"
 
 #include <algorithm>
 
@@ -135,5 +135,5 @@ void MedicinePhotos::didSelectItemAtIndexPath(ui::CollectionView& view, ui::Inde
     if (indexPath.row >= realCount_)
         return;
     lastOpenedSlot_ = indexPath.row;
-    Navigator::showPhotos(photoItems_, indexPath.row);
+    SharedPages::links().showPhotos(photoItems_, indexPath.row);
 }
