@@ -7,7 +7,9 @@
 namespace qtbackend {
 
 // The default microphone through Qt Multimedia's audio source. Blocks reach
-// the sink on the Qt main thread.
+// the sink on the Qt main thread. Qt Multimedia lives in a module of its own
+// (multimedia/MultimediaCalls.h), loaded at the first start; without it the
+// desktop has no microphone.
 class QtAudioInput final : public media::AudioInput {
 public:
     QtAudioInput();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/Camera.h"
+#include "platform/qt/multimedia/MultimediaCalls.h"
 
 #include <memory>
 
@@ -10,7 +11,9 @@ namespace qtbackend {
 // QMediaCaptureSession, stills from QImageCapture, frames from QVideoSink).
 // The desktop asks no permission, so the camera is always authorised; a
 // device's place is its reported position, a webcam without one counts as the
-// back camera. Stills are upright JPEG.
+// back camera. Stills are upright JPEG. Qt Multimedia lives in a module of
+// its own (multimedia/MultimediaCalls.h), loaded by the first camera; without
+// it the desktop has no camera.
 class QtCamera final : public media::Camera {
 public:
     QtCamera();
@@ -20,11 +23,7 @@ public:
     static int videoInputCount();
 
     // One format a device offers.
-    struct Format {
-        int width = 0;
-        int height = 0;
-        double maxFramesPerSecond = 0;
-    };
+    using Format = CameraFormat;
     // The index of the format nearest `width` x `height`: the least change in
     // size and shape, among those that reach the frame rate when any does;
     // -1 for no formats.

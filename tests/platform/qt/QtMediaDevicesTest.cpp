@@ -1,5 +1,6 @@
 // Qt Multimedia's camera and microphone, and Qt's network information, on
-// this machine (no camera, no microphone): each says so plainly and at once.
+// this machine (no camera, no microphone), each from its module: each says so
+// plainly and at once, and so does each whose module is missing.
 
 #include "platform/qt/QtAudioInput.h"
 #include "platform/qt/QtCamera.h"
@@ -127,6 +128,35 @@ TEST_F(QtMediaDevicesTest, TheMachinesNetworkStateReachesTheReachability)
     runUntil([] { return false; }, 0.1);
     EXPECT_EQ(env().reachability().currentReachabilityStatus(), *reported);
     env().reachability().setSource(nullptr);
+}
+
+TEST_F(QtMediaDevicesTest, WithoutTheMultimediaModuleThereIsNoCameraNorMicrophone)
+{
+    // A folder without the module: Qt Multimedia cannot load, and the
+    // desktop is one without devices.
+    media::MediaModule::setDirectoryForTesting(env().paths().temporary());
+    EXPECT_EQ(QtCamera::videoInputCount(), 0);
+    QtCamera camera;
+    EXPECT_TRUE(camera.devices().empty());
+    EXPECT_FALSE(camera.setPosition(media::CameraPosition::Front));
+    std::string error;
+    EXPECT_FALSE(camera.start(error));
+    EXPECT_EQ(error, "no camera");
+    EXPECT_FALSE(camera.isRunning());
+    std::optional<std::string> still;
+    camera.captureStill(
+        [&](std::optional<media::CameraStill> got, const std::string& why) { still = got ? "a still" : why; });
+    EXPECT_FALSE(still) << "answered on a later turn";
+    ASSERT_TRUE(runUntil([&] { return still.has_value(); }, 5.0));
+    EXPECT_EQ(*still, "camera not running");
+
+    qtbackend::QtAudioInput microphone;
+    error.clear();
+    EXPECT_FALSE(microphone.start(
+        { 44100, 1 }, [](const std::int16_t*, std::size_t) {}, error));
+    EXPECT_EQ(error, "no microphone");
+    EXPECT_FALSE(microphone.isRunning());
+    media::MediaModule::setDirectoryForTesting("");
 }
 
 TEST_F(QtMediaDevicesTest, WithoutTheNetworkModuleTheNetworkCountsAsWiFi)
