@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DebugSwitch.h"
+
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -47,17 +49,17 @@ public:
     double APP_UI_TABLE_PADDING = 10.0;
 
     // Debug switches: all off, and nothing in the app turns them on.
-    bool APP_DEBUG_ENABLED = false;
-    bool APP_DEBUG_PRINT_REQUEST_URI = false;
-    bool APP_DEBUG_PRINT_REQUEST_COUNT = false;
-    bool APP_DEBUG_PRINT_DATAITEM_COUNT = false;
-    bool APP_DEBUG_PRINT_DATARESULT_COUNT = false;
-    bool APP_DEBUG_PRINT_DUMP = false;
-    bool APP_DEBUG_PRINT_MISS_LAN = false;
-    bool APP_DEBUG_PRINT_CONTROLLERS_PATH = false;
-    bool APP_DEBUG_PRINT_NETWORK_STATUS = false;
-    bool APP_DEBUG_PRINT_NUM_OF_CELLS = false;
-    bool APP_DEBUG_PRINT_DATA_TYPE_NAME = false;
+    DebugSwitch APP_DEBUG_ENABLED = false;
+    DebugSwitch APP_DEBUG_PRINT_REQUEST_URI = false;
+    DebugSwitch APP_DEBUG_PRINT_REQUEST_COUNT = false;
+    DebugSwitch APP_DEBUG_PRINT_DATAITEM_COUNT = false;
+    DebugSwitch APP_DEBUG_PRINT_DATARESULT_COUNT = false;
+    DebugSwitch APP_DEBUG_PRINT_DUMP = false;
+    DebugSwitch APP_DEBUG_PRINT_MISS_LAN = false;
+    DebugSwitch APP_DEBUG_PRINT_CONTROLLERS_PATH = false;
+    DebugSwitch APP_DEBUG_PRINT_NETWORK_STATUS = false;
+    DebugSwitch APP_DEBUG_PRINT_NUM_OF_CELLS = false;
+    DebugSwitch APP_DEBUG_PRINT_DATA_TYPE_NAME = false;
 
     // --- Settings (flag names in brackets) --------------------------------
     // [api-base] Scheme and host (and port) of the application API and of the

@@ -74,6 +74,7 @@ DataItem::DataItem(DataDocumentPlace place)
     , pending_(true)
 {
     document_->retain();
+    LiveRecordCount::created(LiveRecordCount::Kind::DataItem);
 }
 
 DataItem::DataItem(DataDocumentPlace place, std::uintptr_t link)
@@ -82,10 +83,12 @@ DataItem::DataItem(DataDocumentPlace place, std::uintptr_t link)
     , at_(place.at)
     , pending_(true)
 {
+    LiveRecordCount::created(LiveRecordCount::Kind::DataItem);
 }
 
 DataItem::~DataItem()
 {
+    LiveRecordCount::released(LiveRecordCount::Kind::DataItem);
     delete keyIndex();
     // A record still linked holds no reference of its own.
     if (document_ && !(link_.load(std::memory_order_acquire) & kLinkedList))

@@ -2,6 +2,7 @@
 
 #include "DataKey.h"
 #include "DataValue.h"
+#include "LiveRecordCount.h"
 
 #include <atomic>
 #include <cstdint>
@@ -36,7 +37,7 @@ public:
     using Entries = std::vector<Entry>;
 
     // Written out rather than defaulted, so an empty const record may be declared.
-    DataItem() { }
+    DataItem() { LiveRecordCount::created(LiveRecordCount::Kind::DataItem); }
     // A record read from the document at the place, built when first used.
     explicit DataItem(DataDocumentPlace place);
     // The same, handed out by a list not yet built and linked to it (`link`

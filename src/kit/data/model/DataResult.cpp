@@ -56,6 +56,12 @@ DataResult::DataResult()
     : detailinfo_(DataItem::create())
     , items_(DataItemArray::create())
 {
+    LiveRecordCount::created(LiveRecordCount::Kind::DataResult);
+}
+
+DataResult::~DataResult()
+{
+    LiveRecordCount::released(LiveRecordCount::Kind::DataResult);
 }
 
 bool DataResult::textTruth(std::string_view text)

@@ -18,6 +18,7 @@ class DataDocument;
 class DataResult {
 public:
     DataResult();
+    ~DataResult();
     DataResult(const DataResult&) = delete;
     DataResult& operator=(const DataResult&) = delete;
 
