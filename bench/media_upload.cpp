@@ -175,8 +175,7 @@ void BM_PrepareJpegForUpload(benchmark::State& state)
     // orientation to be applied (a portrait shot).
     const std::string jpeg = *photo(4000, 3000, 1)->jpegData(0.92);
     {
-        // Where the time goes, once; and how the estimated length compares
-        // with the full-size encoding's, which the measured rule would use.
+        // Where the time goes, once.
         auto t = std::chrono::steady_clock::now();
         auto decoded = ui::Image::decode(jpeg);
         const double decodeMs = msSince(t);
@@ -184,25 +183,18 @@ void BM_PrepareJpegForUpload(benchmark::State& state)
         auto upright = UIImageResize::fixOrientation(decoded->withOrientation(ui::Image::Orientation::Right));
         const double uprightMs = msSince(t);
         t = std::chrono::steady_clock::now();
-        const std::size_t estimate = upright->jpegSizeEstimate(UIImageORV::kPostImageQuality).value_or(0);
-        const double estimateMs = msSince(t);
+        const std::size_t full = upright->jpegSize(UIImageORV::kPostImageQuality).value_or(0);
+        const double fullMs = msSince(t);
         t = std::chrono::steady_clock::now();
         auto scaled = UIImageORV::croppedNetworkPostImage(upright);
         const double scaleMs = msSince(t);
         t = std::chrono::steady_clock::now();
         auto body = UIImageORV::postImageData(scaled);
         const double handMs = msSince(t);
-        t = std::chrono::steady_clock::now();
-        const std::size_t full = upright->jpegSize(UIImageORV::kPostImageQuality).value_or(0);
-        const double fullMs = msSince(t);
-        const bool wifi = os::Environment::current().reachability().isReachableViaWiFi();
-        const float factor = UIImageORV::postImageShrinkFactor(full, wifi).value_or(1.f);
-        std::printf("steps: decode %.0f ms, upright %.0f ms, estimate %.0f ms (%zu bytes), shrink and encode %.0f ms "
-                    "(%dx%d, %zu bytes), hand over %.0f ms; full-size encode (not in the path) %.0f ms (%zu bytes, "
-                    "%+.2f%% from the estimate), where the measured rule shrinks to %.0fx%.0f\n",
-            decodeMs, uprightMs, estimateMs, estimate, scaleMs, scaled->pixelWidth(), scaled->pixelHeight(),
-            body.size(), handMs, fullMs, full, (double(estimate) - double(full)) * 100 / double(full),
-            std::ceil(upright->pixelWidth() / factor - 1e-9), std::ceil(upright->pixelHeight() / factor - 1e-9));
+        std::printf("steps: decode %.0f ms, upright %.0f ms, full-size encode %.0f ms (%zu bytes), measure and shrink "
+                    "%.0f ms (%dx%d), encode the upload %.0f ms (%zu bytes)\n",
+            decodeMs, uprightMs, fullMs, full, scaleMs, scaled->pixelWidth(), scaled->pixelHeight(), handMs,
+            body.size());
     }
     std::vector<double> ms;
     Prepared warm;

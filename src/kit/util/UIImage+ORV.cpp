@@ -107,25 +107,7 @@ ImagePtr croppedNetworkPostImage(const ImagePtr& image)
     if (!image)
         return nullptr;
     bool wifi = os::Environment::current().reachability().isReachableViaWiFi();
-    const float cap = wifi ? kPostImageMaxBytesWifi : kPostImageMaxBytesMobile;
     const ui::Size size = displaySize(*image);
-    // A camera still's full-size encoding costs more than all the rest of its
-    // preparation, only to learn its length. Its length is estimated from a
-    // sample instead, and the estimate is trusted only where it cannot change
-    // the outcome: far enough over the cap that the picture is shrunk either
-    // way, and only when the shrunk picture's own encoding (kept for the
-    // upload) fits the cap. Anything else is measured in full, as for
-    // smaller pictures.
-    if (double(image->pixelWidth()) * image->pixelHeight() >= kPostImageEstimatedFromPixels) {
-        const std::size_t estimate = image->jpegSizeEstimate(kPostImageQuality).value_or(0);
-        if (float(estimate) > cap * kPostImageEstimateMargin) {
-            const float factor = std::sqrt(float(estimate) / cap);
-            auto shrunk = imageByScalingAndCroppingForSize(image, { size.width / factor, size.height / factor });
-            auto encoded = shrunk ? shrunk->withJpegEncoding(kPostImageQuality) : nullptr;
-            if (encoded && float(encoded->jpegSize(kPostImageQuality).value_or(0)) <= cap)
-                return encoded;
-        }
-    }
     // Only the length of the full-size encoding matters here: it is counted
     // as it is written rather than kept.
     auto factor = postImageShrinkFactor(image->jpegSize(kPostImageQuality).value_or(0), wifi);

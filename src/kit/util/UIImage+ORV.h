@@ -20,11 +20,6 @@ namespace UIImageORV {
 inline constexpr double kPostImageQuality = 0.85;
 inline constexpr float kPostImageMaxBytesWifi = 1.8f * 1048576;
 inline constexpr float kPostImageMaxBytesMobile = 0.6f * 1048576;
-// From this many pixels (a camera still) the upload's full-size JPEG length is
-// estimated from a sample rather than encoded; the estimate decides only when
-// it is this many times the cap or more.
-inline constexpr double kPostImageEstimatedFromPixels = 4.0 * 1024 * 1024;
-inline constexpr float kPostImageEstimateMargin = 1.25f;
 inline constexpr double kGoldenRatio = 1.618;
 // A picture whose width/height is this close to the asked ratio is left as it is.
 inline constexpr double kRatioTolerance = 0.05;
@@ -44,8 +39,8 @@ ui::ImagePtr fromHexColor(const std::optional<std::string>& text);
 // The JPEG bytes of every picture upload (empty when it cannot be encoded).
 std::string postImageData(const ui::ImagePtr& image);
 // The picture scaled down so that its JPEG fits the current network's cap,
-// else the picture itself. A shrunk camera still comes with its upload JPEG
-// already encoded (postImageData hands it over).
+// else the picture itself: both sides divided by the square root of how far
+// the full-size JPEG's length lies over the cap (not measured again).
 ui::ImagePtr croppedNetworkPostImage(const ui::ImagePtr& image);
 
 // The picture itself when both sides are below `maximum`, else a copy scaled

@@ -439,62 +439,45 @@ ui::ImagePtr cameraPhoto(int w, int h, int noise, int noisyRows)
     return ui::Image::create(w, h, 1, std::move(px));
 }
 
-// Far over the cap, a camera still's length is estimated rather than encoded in
-// full: the shrink stays within a hair of the measured rule's, comes out
-// upright, fits the cap, and its upload bytes are those of its own pixels.
-TEST_F(UIImageORVTest, CameraStillShrinksByTheEstimateUprightAndUnderTheCap)
+// Every picture is shrunk by its full-size JPEG's own length, whatever its
+// size, content or network: the sides and the upload bytes are exactly those
+// of the rule worked out here by hand (a camera still far over the cap
+// included, whose length is never guessed).
+TEST_F(UIImageORVTest, UploadPreparationFollowsTheMeasuredRuleOnATableOfPictures)
 {
-    env().reachability().setStatus(os::Reachability::Status::ViaWWAN);
-    // Stored 2400 x 1800, shown turned a quarter to the right: 1800 x 2400.
-    auto stored = cameraPhoto(2400, 1800, 48, 1800);
-    ASSERT_GE(double(stored->pixelWidth()) * stored->pixelHeight(), kPostImageEstimatedFromPixels);
-    auto photo = stored->withOrientation(Orientation::Right);
-    const std::size_t full = *photo->jpegSize(kPostImageQuality);
-    ASSERT_GT(float(full), kPostImageMaxBytesMobile * kPostImageEstimateMargin * 1.2f);
-
-    auto shrunk = croppedNetworkPostImage(photo);
-    ASSERT_TRUE(shrunk);
-    EXPECT_EQ(shrunk->orientation(), Orientation::Up);
-    const float factor = *postImageShrinkFactor(full, false);
-    EXPECT_NEAR(shrunk->pixelWidth(), 1800 / factor, 1800 / factor * 0.02);
-    EXPECT_NEAR(shrunk->pixelHeight(), 2400 / factor, 2400 / factor * 0.02);
-    // Shown top-left is the stored bottom-left (green high, red low); shown
-    // top-right the stored top-left (both low).
-    EXPECT_GT(greenAt(shrunk, 2, 2), 150);
-    EXPECT_LT(redAt(shrunk, 2, 2), 80);
-    EXPECT_LT(greenAt(shrunk, shrunk->pixelWidth() - 3, 2), 80);
-
-    const std::string body = postImageData(shrunk);
-    EXPECT_LE(float(body.size()), kPostImageMaxBytesMobile);
-    auto samePixels = ui::Image::create(shrunk->pixelWidth(), shrunk->pixelHeight(), 1, shrunk->pixels());
-    EXPECT_EQ(body, postImageData(samePixels));
-    EXPECT_EQ(shrunk->jpegSize(kPostImageQuality), body.size());
-}
-
-// Just over the cap the estimate could decide either way, so the full-size
-// encoding is measured and the rule applies exactly.
-TEST_F(UIImageORVTest, CameraStillJustOverTheCapIsMeasured)
-{
-    env().reachability().setStatus(os::Reachability::Status::ViaWWAN);
-    constexpr int kSide = 2100;
-    const double flat = double(*cameraPhoto(kSide, kSide, 0, 0)->jpegSize(kPostImageQuality));
-    const double perRow = (double(*cameraPhoto(kSide, kSide, 96, 200)->jpegSize(kPostImageQuality)) - flat) / 200;
-    const int rows = int((kPostImageMaxBytesMobile * 1.1 - flat) / perRow);
-    ASSERT_GT(rows, 0);
-    ASSERT_LT(rows, kSide);
-    auto photo = cameraPhoto(kSide, kSide, 96, rows);
-    const std::size_t full = *photo->jpegSize(kPostImageQuality);
-    ASSERT_GT(float(full), kPostImageMaxBytesMobile);
-    ASSERT_LT(float(full), kPostImageMaxBytesMobile * 1.15f);
-
-    auto shrunk = croppedNetworkPostImage(photo);
-    ASSERT_TRUE(shrunk);
-    const float factor = *postImageShrinkFactor(full, false);
-    EXPECT_EQ(shrunk->pixelWidth(), int(std::ceil(kSide / factor - 1e-9)));
-    EXPECT_EQ(shrunk->pixelHeight(), int(std::ceil(kSide / factor - 1e-9)));
-
-    env().reachability().setStatus(os::Reachability::Status::ViaWiFi);
-    EXPECT_EQ(croppedNetworkPostImage(photo), photo);
+    struct Case {
+        const char* name;
+        int width, height, noise, noisyRows;
+        Orientation orientation;
+        bool wifi;
+    };
+    const Case cases[] = {
+        { "camera still, turned, far over the mobile cap", 2400, 1800, 48, 1800, Orientation::Right, false },
+        { "camera still, far over the Wi-Fi cap", 2400, 1800, 96, 1800, Orientation::Up, true },
+        { "camera still, just over the mobile cap", 2100, 2100, 96, 420, Orientation::Up, false },
+        { "smooth camera still, under both caps", 2400, 1800, 0, 0, Orientation::Up, false },
+        { "small noisy photo over the mobile cap", 700, 500, 255, 500, Orientation::Left, false },
+        { "wide strip over the mobile cap", 3000, 400, 255, 400, Orientation::Up, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env().reachability().setStatus(c.wifi ? os::Reachability::Status::ViaWiFi : os::Reachability::Status::ViaWWAN);
+        auto photo = cameraPhoto(c.width, c.height, c.noise, c.noisyRows)->withOrientation(c.orientation);
+        const std::size_t full = *photo->jpegSize(kPostImageQuality);
+        auto prepared = croppedNetworkPostImage(photo);
+        ASSERT_TRUE(prepared);
+        const auto factor = postImageShrinkFactor(full, c.wifi);
+        if (!factor) {
+            EXPECT_EQ(prepared, photo);
+            continue;
+        }
+        const ui::Size shown = displaySize(*photo);
+        auto byHand = imageByScalingAndCroppingForSize(photo, { shown.width / *factor, shown.height / *factor });
+        EXPECT_EQ(prepared->pixelWidth(), byHand->pixelWidth());
+        EXPECT_EQ(prepared->pixelHeight(), byHand->pixelHeight());
+        EXPECT_EQ(prepared->orientation(), Orientation::Up);
+        EXPECT_TRUE(postImageData(prepared) == postImageData(byHand));
+    }
 }
 
 } // namespace
