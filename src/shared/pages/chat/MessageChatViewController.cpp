@@ -25,6 +25,7 @@
 #include "shared/util/ViewUtil.h"
 #include "shared/view/ArrowTitleView.h"
 
+#include "kit/constant/AppGlobals.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/Timer.h"
@@ -225,6 +226,17 @@ void MessageChatViewController::retryLater(double seconds, std::function<void(Me
     retries_.push_back(*id);
 }
 
+void MessageChatViewController::retrySendLater(double seconds, const DataItemPtr& item)
+{
+    auto& loop = os::Environment::current().runLoop();
+    auto id = std::make_shared<os::RunLoop::TaskId>(0);
+    *id = loop.schedule(seconds, [id, item, page = os::sharedSelf(this)] {
+        std::erase(page->sendRetries_, *id);
+        page->trySend(item);
+    });
+    sendRetries_.push_back(*id);
+}
+
 void MessageChatViewController::cancelRetries()
 {
     auto& loop = os::Environment::current().runLoop();
@@ -233,11 +245,20 @@ void MessageChatViewController::cancelRetries()
     retries_.clear();
 }
 
+void MessageChatViewController::giveUpHistory()
+{
+    ++historyGeneration_;
+    for (const auto& loader : historyLoaders_)
+        loader->stopLoading();
+    historyLoaders_.clear();
+}
+
 void MessageChatViewController::clearSlot(std::uint64_t request)
 {
     if (slotRequest_ != request)
         return;
     slotRequest_ = 0;
+    slotHoldsSend_ = false;
     dataLoader_.reset();
 }
 
@@ -324,23 +345,19 @@ bool MessageChatViewController::fetchHistoryMessage(bool giveUpWhenBusy)
             retryLater(kFetchRetrySeconds, [](MessageChatViewController& page) { page.fetchHistoryMessage(false); });
         return false;
     }
-    // One page of history at a time: a second request would only ask for
-    // the same page again.
-    if (historyRequest_)
-        return false;
     messageType_ = kMessageHistory;
     setRightButtonEnabled(false);
     setSectionLoading(true);
-    std::uint64_t request = historyRequest_ = ++nextRequest_;
-    historyLoader_ = ApiSns::getMsgList(chatId_, keyUnlessEmpty(msgFirstId_), isChatTypeGroup(), onlySeeTeacher_,
-        keyUnlessEmpty(onlySeeUserId_),
-        os::bindWeak(
-            this, [request](MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+    const std::uint64_t generation = historyGeneration_;
+    historyLoaders_.push_back(ApiSns::getMsgList(chatId_, keyUnlessEmpty(msgFirstId_), isChatTypeGroup(),
+        onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_),
+        os::bindWeak(this,
+            [generation](
+                MessageChatViewController& page, const DataSilentLoaderPtr& loader, const DataResultPtr& result) {
                 // An answer to a request given up (a filter change, the page closed) is dropped.
-                if (page.closed_ || page.historyRequest_ != request)
+                if (page.closed_ || page.historyGeneration_ != generation)
                     return;
-                page.historyRequest_ = 0;
-                page.historyLoader_.reset();
+                std::erase(page.historyLoaders_, loader);
                 // A failed page shows the message and changes nothing else: the list
                 // stays loading until the next answer is merged.
                 if (!result || result->hasError()) {
@@ -350,7 +367,7 @@ bool MessageChatViewController::fetchHistoryMessage(bool giveUpWhenBusy)
                 page.flag_ = result->detailinfo() ? result->detailinfo()->getInt("flag") : 0;
                 page.setupNavigationRightButton();
                 page.handleMsgResult(result, kMessageHistory);
-            }));
+            })));
     return true;
 }
 
@@ -358,12 +375,20 @@ bool MessageChatViewController::fetchHistoryMessage(bool giveUpWhenBusy)
 
 void MessageChatViewController::sendMsg(const DataItemPtr& item)
 {
-    if (!item || closed_)
+    if (!item)
         return;
+    ++sendsOwed_;
+    trySend(item);
+}
+
+// A message the user has sent goes out even when the page closes while it
+// waits for the slot: only its answer is no longer merged.
+void MessageChatViewController::trySend(const DataItemPtr& item)
+{
     std::lock_guard lock(locker_);
     Tips::showTips("发送中...");
     if (slotRequest_) {
-        retryLater(kSendRetrySeconds, [item](MessageChatViewController& page) { page.sendMsg(item); });
+        retrySendLater(kSendRetrySeconds, item);
         return;
     }
     startSend(item);
@@ -388,14 +413,16 @@ void MessageChatViewController::startSend(const DataItemPtr& item)
         imgUrls = keyUnlessEmpty(item->getString("imgurls"));
     }
     std::uint64_t request = slotRequest_ = ++nextRequest_;
+    slotHoldsSend_ = true;
+    if (closed_)
+        holdWhileSending();
     dataLoader_ = ApiSns::sendMsg(chatId_, keyUnlessEmpty(msgLastId_), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_),
         content, imgUrls, contentType, seconds,
         os::bindWeak(
             this, [request](MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
-                if (page.closed_)
-                    return;
                 page.clearSlot(request);
                 page.onSendAnswer(result);
+                page.sendSettled();
             }));
 }
 
@@ -408,10 +435,34 @@ void MessageChatViewController::onSendAnswer(const DataResultPtr& result)
         return;
     }
     Tips::hiddenTips();
-    handleMsgResult(result, kMessageSend);
-    if (inputView_)
-        inputView_->setText("");
+    // A closed page merges nothing; the messages tab still hears of the send.
+    if (!closed_) {
+        handleMsgResult(result, kMessageSend);
+        if (inputView_)
+            inputView_->setText("");
+    }
     os::Environment::current().notificationCenter().post(kNotify);
+}
+
+void MessageChatViewController::sendSettled()
+{
+    if (sendsOwed_ > 0)
+        --sendsOwed_;
+    if (sendsOwed_ == 0 && keptForSends_) {
+        // Callers run inside a callback that holds the page, so it may go now.
+        os::Environment::current().runLoop().cancel(keptForSends_);
+        keptForSends_ = 0;
+    }
+}
+
+void MessageChatViewController::holdWhileSending()
+{
+    auto& loop = os::Environment::current().runLoop();
+    if (keptForSends_)
+        loop.cancel(keptForSends_);
+    // The time-out of a send and of the upload before it, with room to spare.
+    const double seconds = 3.0 * APP_CONNECT_TIMEOUT_SECONDS();
+    keptForSends_ = loop.schedule(seconds, [page = os::sharedSelf(this)] { page->keptForSends_ = 0; });
 }
 
 void MessageChatViewController::autoHeightInputView(AutoHeightInputView&, const DataItemPtr& item)
@@ -421,16 +472,20 @@ void MessageChatViewController::autoHeightInputView(AutoHeightInputView&, const 
     Tips::showTips("发送中...");
     const DataValue* data = item->find("imageData");
     if (const DataBytes* bytes = data ? data->bytes() : nullptr) {
+        // The upload is owed as a send, so a page closed meanwhile still sends the picture.
+        ++sendsOwed_;
         ApiUpload::getImageUrl(kPictureUploadType, *bytes,
             os::bindWeak(
                 this, [](MessageChatViewController& page, const MultiPartRequestPtr&, const DataResultPtr& result) {
                     if (!result || result->hasError()) {
                         Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                        page.sendSettled();
                         return;
                     }
                     auto send = DataItem::create();
                     send->setString(result->detailinfo() ? result->detailinfo()->getString("imgUrl") : "", "imgurls");
                     page.sendMsg(send);
+                    page.sendSettled();
                 }));
         return;
     }
@@ -662,11 +717,7 @@ void MessageChatViewController::resetChatMsgListApiParams()
     msgFirstId_.clear();
     msgLastId_.clear();
     messageIds_.clear();
-    historyRequest_ = 0;
-    if (historyLoader_) {
-        historyLoader_->stopLoading();
-        historyLoader_.reset();
-    }
+    giveUpHistory();
     if (section_)
         section_->listData()->clearItems();
 }
@@ -784,16 +835,21 @@ void MessageChatViewController::closeViewController(bool animated)
         refreshTimer_->invalidate();
         refreshTimer_.reset();
     }
-    // Nothing started by this page may send or merge into it once it is gone.
+    // Nothing started by this page may fetch or merge into it once it is
+    // gone, but what the user sent still goes out: a send waiting behind a
+    // poll takes the freed slot, and the page holds itself until the last
+    // send owed is answered.
     cancelRetries();
-    slotRequest_ = 0;
-    historyRequest_ = 0;
-    for (auto* loader : { &dataLoader_, &historyLoader_ }) {
-        if (*loader) {
-            (*loader)->stopLoading();
-            loader->reset();
+    giveUpHistory();
+    if (!slotHoldsSend_) {
+        slotRequest_ = 0;
+        if (dataLoader_) {
+            dataLoader_->stopLoading();
+            dataLoader_.reset();
         }
     }
+    if (sendsOwed_ > 0)
+        holdWhileSending();
     auto* navigation = navigationController();
     if (!navigation || navigation->viewControllers().size() < 2) {
         dismissViewController(animated);

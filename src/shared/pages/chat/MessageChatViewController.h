@@ -137,10 +137,19 @@ protected:
 private:
     static std::shared_ptr<MessageChatViewController> open(
         const std::string& chatId, const std::string& chatName, void (*kind)(MessageChatViewController&));
+    // A send waiting for the slot (retried every kSendRetrySeconds) or out.
+    void trySend(const DataItemPtr& item);
     void startSend(const DataItemPtr& item);
     void onSendAnswer(const DataResultPtr& result);
+    // One send fewer owed: the page closed with it owed is let go after the last.
+    void sendSettled();
+    // A closed page with sends owed holds itself through the run loop for
+    // as long as a send can take, so even a lost answer lets it go.
+    void holdWhileSending();
     // Re-runs `task` on this page after `seconds` unless the page closes first.
     void retryLater(double seconds, std::function<void(MessageChatViewController&)> task);
+    // Re-runs a send after `seconds`; it holds the page and outlives closing.
+    void retrySendLater(double seconds, const DataItemPtr& item);
     void cancelRetries();
     // The answer's messages not held yet (each id is remembered as held).
     std::vector<DataItemPtr> freshMessages(const DataResultPtr& result);
@@ -170,14 +179,25 @@ private:
     // The in-flight slot: the new-message or send request out now (0: none).
     std::uint64_t slotRequest_ = 0;
     std::shared_ptr<DataSilentLoader> dataLoader_;
-    // The history request out now (0: none); history never holds the slot.
-    std::uint64_t historyRequest_ = 0;
-    std::shared_ptr<DataSilentLoader> historyLoader_;
+    // The history requests out now; history never holds the slot. Requests
+    // given up (a reset, closing) are stopped and the generation moves on,
+    // so an answer of an older generation is dropped.
+    std::uint64_t historyGeneration_ = 0;
+    std::vector<std::shared_ptr<DataSilentLoader>> historyLoaders_;
+    void giveUpHistory();
     std::uint64_t nextRequest_ = 0;
     std::shared_ptr<os::Timer> refreshTimer_;
     std::recursive_mutex locker_;
     std::unordered_set<std::string> messageIds_;
     std::vector<os::RunLoop::TaskId> retries_;
+    std::vector<os::RunLoop::TaskId> sendRetries_;
+    // Messages handed over by the bar and not answered yet (picture uploads
+    // included), and whether the slot holds a send; a page closed while one
+    // is owed holds itself (`keptForSends_`, a run-loop task) until the last
+    // is answered.
+    int sendsOwed_ = 0;
+    bool slotHoldsSend_ = false;
+    os::RunLoop::TaskId keptForSends_ = 0;
 
     std::shared_ptr<ArrowTitleView> titleView_;
     std::shared_ptr<ChatListView> listView_;

@@ -205,6 +205,24 @@ TEST_F(MessageChatViewControllerTest, EmptyConversationShowsOneSystemLineThatThe
     EXPECT_EQ(rows.getItemsCount(), 1u);
 }
 
+// Asking for older messages while a page of them is out asks again; both
+// answers are merged and the messages held already are not shown twice.
+TEST_F(MessageChatViewControllerTest, ASecondHistoryRequestWhileOneIsOutGoesOutAndMergesOnce)
+{
+    auto page = openWithHistory(range(11, 20), "11");
+    EXPECT_TRUE(page->fetchHistoryMessage(true));
+    EXPECT_TRUE(page->fetchHistoryMessage(true));
+    auto sent = service().sent(kHistory);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(field(sent[1], "firstId"), "11");
+    EXPECT_EQ(field(sent[2], "firstId"), "11");
+    ScriptedService::answer(sent[1], answer(range(1, 10), R"("firstId":"","lastId":"10")"));
+    settle();
+    ScriptedService::answer(sent[2], answer(range(1, 10), R"("firstId":"","lastId":"10")"));
+    settle();
+    EXPECT_EQ(shownIds(*page), range(1, 20));
+}
+
 TEST_F(MessageChatViewControllerTest, OlderPageAtTheTopKeepsTheMessagesOnScreenInPlace)
 {
     auto page = openWithHistory(range(11, 20), "11", true);
@@ -557,6 +575,74 @@ TEST_F(MessageChatViewControllerTest, SendWaitsForThePollInFlight)
     auto sent = service().sent(kSend);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(field(sent[0], "lastId"), "2");
+}
+
+// What the user sent goes out even when the chat is left before it could:
+// a text waiting behind the poll, a picture still uploading, and a send
+// already out, whose answer is no longer merged but still tells the
+// messages tab. The page is let go once the last of them is answered.
+TEST_F(MessageChatViewControllerTest, WhatWasSentGoesOutWhenTheChatClosesFirst)
+{
+    enum class Moment { QueuedBehindThePoll, PictureUploading, SendOut };
+    struct Case {
+        const char* name;
+        Moment moment;
+    };
+    const Case cases[] = {
+        { "queued behind the poll", Moment::QueuedBehindThePoll },
+        { "picture uploading", Moment::PictureUploading },
+        { "send out", Moment::SendOut },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clear();
+        freeTime("0:00", "23:59");
+        std::weak_ptr<MessageChatViewController> weak;
+        int notified = 0;
+        auto token = env().notificationCenter().addObserver(
+            MessageChatViewController::kNotify, nullptr, [&](const os::Notification&) { ++notified; });
+        {
+            auto page = openWithHistory({ 1 }, "");
+            weak = page;
+            page->inputView()->setText("放学见");
+            if (c.moment == Moment::QueuedBehindThePoll) {
+                advance(MessageChatViewController::kPollSeconds);
+                ASSERT_EQ(service().sent(kNew).size(), 1u);
+                page->inputView()->submitData();
+            } else if (c.moment == Moment::PictureUploading) {
+                auto item = DataItem::create();
+                item->setObject(DataBytes { 0xFF, 0xD8, 0xFF }, "imageData");
+                page->autoHeightInputView(*page->inputView(), item);
+                ASSERT_EQ(service().sent("upload/getImageUrl").size(), 1u);
+            } else {
+                page->inputView()->submitData();
+                ASSERT_EQ(service().sent(kSend).size(), 1u);
+            }
+            if (c.moment != Moment::SendOut)
+                EXPECT_TRUE(service().sent(kSend).empty());
+            page->closeViewController(false);
+        }
+        settle();
+        if (c.moment == Moment::PictureUploading) {
+            ASSERT_TRUE(service().answerLatest("upload/getImageUrl",
+                DataResult::fromJSONString(R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/p.png"}})")));
+            settle();
+        }
+        advance(MessageChatViewController::kSendRetrySeconds + 0.01);
+        auto sent = service().sent(kSend);
+        ASSERT_EQ(sent.size(), 1u) << "the message goes out once";
+        EXPECT_EQ(field(sent[0], "content"), "放学见");
+        EXPECT_EQ(
+            field(sent[0], "imgUrls"), c.moment == Moment::PictureUploading ? "http://127.0.0.1/p.png" : "<none>");
+        EXPECT_FALSE(weak.expired()) << "the closed page waits for its send";
+        ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
+        settle();
+        EXPECT_EQ(notified, 1);
+        EXPECT_TRUE(weak.expired()) << "and is let go once it is answered";
+        advance(10);
+        EXPECT_EQ(service().sent(kNew).size(), c.moment == Moment::QueuedBehindThePoll ? 1u : 0u)
+            << "a closed page polls no more";
+    }
 }
 
 TEST_F(MessageChatViewControllerTest, PrivateChatWithOneselfIsRefused)
