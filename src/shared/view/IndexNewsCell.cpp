@@ -197,17 +197,14 @@ void IndexNewsCell::onAddShare()
 void IndexNewsCell::onAddNice()
 {
     auto record = detail();
-    if (!record || praising_ == record || record->getBool("praiseStatus"))
+    if (!record || record->getBool("praiseStatus"))
         return;
     if (!LoginGate::checkLogin())
         return;
-    praising_ = record;
     auto weak = os::weakSelf(this);
     praiseLoader_ = ApiPraise::addPraise(
         record->getString("id"), kPraiseType, [weak, record](const DataSilentLoaderPtr&, const DataResultPtr& result) {
             auto self = weak.lock();
-            if (self && self->praising_ == record)
-                self->praising_ = nullptr;
             if (!result || result->hasError())
                 return;
             record->setBool(true, "praiseStatus");

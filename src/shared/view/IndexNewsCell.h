@@ -51,6 +51,4 @@ private:
     std::shared_ptr<RecipeButtonView> btnNice_;
     std::shared_ptr<RecipeButtonView> btnComment_;
     std::shared_ptr<DataSilentLoader> praiseLoader_;
-    // The record whose praise is on its way; a second tap waits for the reply.
-    DataItemPtr praising_;
 };

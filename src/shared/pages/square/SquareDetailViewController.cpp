@@ -228,14 +228,16 @@ bool SquareDetailViewController::textFieldShouldReturn(ui::TextField&)
 
 void SquareDetailViewController::onSubmit()
 {
-    if (!item_ || !LoginGate::checkLogin())
+    if (!item_ || commenting_ || !LoginGate::checkLogin())
         return;
     const std::string content = trimmedInput();
     if (content.empty())
         return;
     Tips::showTipsAutoHidden("发布中...");
+    commenting_ = true;
     ApiSquare::saveSquareComment(item_->getString("id"), content,
         os::bindWeak(this, [](SquareDetailViewController& page, const auto&, const DataResultPtr& reply) {
+            page.commenting_ = false;
             page.commentFinished(reply);
         }));
 }

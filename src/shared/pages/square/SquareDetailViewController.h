@@ -82,6 +82,8 @@ private:
     DataResultPtr data_;
     std::shared_ptr<DataSilentLoader> dataLoader_;
     bool refreshListViewForComment_ = false;
+    // A comment is on its way: a second send would publish it twice.
+    bool commenting_ = false;
     std::shared_ptr<EventLoadingView> eventLoadingView_;
     std::shared_ptr<ui::ScrollView> globalView_;
     std::shared_ptr<SquareDetailView> detailView_;

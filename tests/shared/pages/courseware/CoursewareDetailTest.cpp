@@ -281,6 +281,8 @@ TEST_F(CoursewareDownloadTest, OutcomesOfTheDownload)
         advance(0.3);
         EXPECT_DOUBLE_EQ(dialog->maskView()->alpha(), 0.3) << c.name;
         dialog->onAction();
+        // A second tap before the reply would count a second download on the service.
+        dialog->onAction();
         ASSERT_EQ(service().sent(ApiPath::courseware::downloadCourseware).size(), 1u) << c.name;
         EXPECT_EQ(ScriptedService::field(service().sent(ApiPath::courseware::downloadCourseware)[0], "id"), "9601");
         ASSERT_TRUE(service().answerLatest(ApiPath::courseware::downloadCourseware, c.reply));

@@ -152,7 +152,8 @@ void CoursewareDownloadView::onAction()
 void CoursewareDownloadView::onDownload()
 {
     auto record = detail();
-    if (!record)
+    // A download asked for twice is counted twice by the service.
+    if (!record || loader_)
         return;
     loader_ = ApiCourseware::downloadCourseware(record->getString("id"),
         os::bindWeak(this, [](CoursewareDownloadView& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {

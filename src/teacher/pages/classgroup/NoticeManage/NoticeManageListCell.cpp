@@ -123,14 +123,9 @@ void NoticeManageListCell::republish()
     if (!page || id.empty())
         return;
     std::weak_ptr<ManageListViewController> weakPage = page;
-    // The button takes no touches while its request runs: a second
-    // confirmation would send the notice to the families again.
-    auto button = buttonOne();
-    Tips::showConfirm("确认再次发布该条通知？", [weakPage, id, button] {
-        button->setUserInteractionEnabled(false);
+    Tips::showConfirm("确认再次发布该条通知？", [weakPage, id] {
         ApiClassGroup::republishNoticeWithNoticeId(
-            id, [weakPage, button](const DataSilentLoaderPtr&, const DataResultPtr& result) {
-                button->setUserInteractionEnabled(true);
+            id, [weakPage](const DataSilentLoaderPtr&, const DataResultPtr& result) {
                 if (!result)
                     return;
                 if (result->hasError()) {

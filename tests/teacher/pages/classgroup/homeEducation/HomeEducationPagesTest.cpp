@@ -666,6 +666,24 @@ TEST_F(HomeEducationPagesTest, TheUndoneListPushesAgainWithItsButtonOverTheList)
     }
     EXPECT_EQ(service().sent(kRepushPath).size(), 2u) << "two pushes, two requests";
     EXPECT_EQ(service().sent(kUndonePath).size(), 1u) << "the list is not reloaded";
+
+    // A push confirmed again while one is on its way would be counted twice.
+    service().unscript(kRepushPath);
+    for (int i = 0; i < 2; ++i) {
+        ui::testing::tap(*page->bottomBtn());
+        settle();
+        confirm("确认再次推送吗？", true);
+        settle();
+    }
+    EXPECT_EQ(service().sent(kRepushPath).size(), 3u);
+    ASSERT_TRUE(
+        service().answerLatest(kRepushPath, DataResult::fromJSONString(R"({"result":true,"message":"推送成功"})")));
+    settle();
+    ui::testing::tap(*page->bottomBtn());
+    settle();
+    confirm("确认再次推送吗？", true);
+    settle();
+    EXPECT_EQ(service().sent(kRepushPath).size(), 4u) << "answered, the next push goes out";
     advance(3);
 }
 

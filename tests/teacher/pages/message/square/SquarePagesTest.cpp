@@ -347,6 +347,8 @@ TEST_F(SquarePagesTest, CommentIsSentOnceTrimmedAndRefreshesTheComments)
         nullptr, [&](const os::Notification&) { ++notified; });
     ASSERT_TRUE(uit::tap(*detail->commentSubmitButton()));
     EXPECT_TRUE(detail->commentSubmitButton()->isEnabled()) << "the send button stays enabled until the reply";
+    // but a second tap before the reply would publish the comment twice.
+    ASSERT_TRUE(uit::tap(*detail->commentSubmitButton()));
     auto requests = sent(ApiPath::square::saveSquareComment);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(squareField(requests[0], "content"), "好看");

@@ -118,9 +118,12 @@ void EducationUnfinishedViewController::againPushed()
         "确认再次推送吗？",
         [weak] {
             auto page = weak.lock();
-            if (!page)
+            if (!page || page->repushing_)
                 return;
-            ApiClassGroup::repushTask(page->item_->getString("id"), [](const auto&, const DataResultPtr& result) {
+            page->repushing_ = true;
+            ApiClassGroup::repushTask(page->item_->getString("id"), [weak](const auto&, const DataResultPtr& result) {
+                if (auto page = weak.lock())
+                    page->repushing_ = false;
                 Tips::showTipsAutoHidden(result ? result->message() : std::string());
             });
         },

@@ -58,4 +58,6 @@ private:
     std::shared_ptr<ListView> listView_;
     std::shared_ptr<ui::Button> bottomBtn_;
     std::shared_ptr<LaceView> laceView_;
+    // A push is on its way: a second one would be counted twice by the service.
+    bool repushing_ = false;
 };
