@@ -248,8 +248,10 @@ void MessageChatViewController::cancelRetries()
 void MessageChatViewController::giveUpHistory()
 {
     ++historyGeneration_;
-    for (const auto& loader : historyLoaders_)
-        loader->stopLoading();
+    for (const auto& loader : historyLoaders_) {
+        if (loader)
+            loader->stopLoading();
+    }
     historyLoaders_.clear();
 }
 
