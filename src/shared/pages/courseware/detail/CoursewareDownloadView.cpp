@@ -153,10 +153,12 @@ void CoursewareDownloadView::onDownload()
 {
     auto record = detail();
     // A download asked for twice is counted twice by the service.
-    if (!record || loader_)
+    if (!record || downloading_)
         return;
+    downloading_ = true;
     loader_ = ApiCourseware::downloadCourseware(record->getString("id"),
         os::bindWeak(this, [](CoursewareDownloadView& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+            self.downloading_ = false;
             self.loader_.reset();
             self.message_ = result ? result->message() : std::string();
             if (result && result->localError() && !self.message_.empty()) {

@@ -67,6 +67,7 @@ private:
     std::string message_;
     bool shown_ = false;
     std::shared_ptr<DataSilentLoader> loader_;
+    bool downloading_ = false;
     std::shared_ptr<ui::View> mask_;
     std::shared_ptr<ui::View> panel_;
     std::shared_ptr<ui::Label> closeLabel_;
