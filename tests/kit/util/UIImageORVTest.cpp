@@ -452,12 +452,13 @@ TEST_F(UIImageORVTest, UploadPreparationFollowsTheMeasuredRuleOnATableOfPictures
         bool wifi;
     };
     const Case cases[] = {
+        // A camera still of more than four million pixels, far over the cap.
         { "camera still, turned, far over the mobile cap", 2400, 1800, 48, 1800, Orientation::Right, false },
-        { "camera still, far over the Wi-Fi cap", 2400, 1800, 96, 1800, Orientation::Up, true },
-        { "camera still, just over the mobile cap", 2100, 2100, 96, 420, Orientation::Up, false },
-        { "smooth camera still, under both caps", 2400, 1800, 0, 0, Orientation::Up, false },
-        { "small noisy photo over the mobile cap", 700, 500, 255, 500, Orientation::Left, false },
-        { "wide strip over the mobile cap", 3000, 400, 255, 400, Orientation::Up, false },
+        { "noisy photo on Wi-Fi", 900, 700, 255, 700, Orientation::Up, true },
+        { "the same photo on a mobile network", 900, 700, 255, 700, Orientation::Up, false },
+        { "small noisy photo, turned left", 700, 500, 255, 500, Orientation::Left, false },
+        { "wide strip over the mobile cap", 1600, 300, 255, 300, Orientation::Up, false },
+        { "smooth photo under both caps", 1200, 900, 0, 0, Orientation::Up, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
