@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -374,6 +375,27 @@ void useQtText()
     qtbackend::installToolkitBackend(true);
 }
 
+namespace {
+
+// Pictures a page draws larger than they were made because the page gives
+// them a frame of its own size (a logo box, a tile), one line each as
+// picturesShownLarger reports it; lines starting with "//" are notes.
+const std::set<std::string>& picturesLargerByDesign()
+{
+    static const std::set<std::string> lines = [] {
+        std::set<std::string> read;
+        std::ifstream in(std::string(QM_GOLDEN_DIR) + "/pictures_larger_by_design.txt");
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.rfind("//", 0) != 0)
+                read.insert(line);
+        }
+        return read;
+    }();
+    return lines;
+}
+
+} // namespace
+
 std::string renderPng(View& view, const std::string& name)
 {
     qtbackend::ensureGuiApplication();
@@ -381,8 +403,10 @@ std::string renderPng(View& view, const std::string& name)
     // A name may hold an area's folder ("share/strips").
     os::file::makeDirectories(path.substr(0, path.rfind('/')));
     // A picture drawn smaller than the place it is shown in comes out blurred.
-    for (const auto& line : picturesShownLarger(view))
-        ADD_FAILURE() << name << ".png shows a picture larger than it is drawn: " << line;
+    for (const auto& line : picturesShownLarger(view)) {
+        if (!picturesLargerByDesign().count(line))
+            ADD_FAILURE() << name << ".png shows a picture larger than it is drawn: " << line;
+    }
     // A text too faint against what lies behind it fails, unless its colours
     // are a pair the product's palette draws so on purpose.
     const char* update = std::getenv("QM_UPDATE_GOLDEN");

@@ -121,7 +121,8 @@ int inkIn(const Image& shot, const Rect& area, const Color& background);
 void useQtText();
 // Paints `view` offscreen at scale 2 into QM_TEST_OUTPUT_DIR/<name>.png and
 // returns the path ("" when it could not be written). A picture drawn larger
-// than it was made for fails the test, and so does a text under 3:1 contrast
+// than it was made for fails the test (unless the page's own frame draws it
+// so: tests/golden/pictures_larger_by_design.txt), and so does a text under 3:1 contrast
 // against what lies behind it whose colours are not a known pair of the
 // product's palette (support/Legibility.h).
 std::string renderPng(View& view, const std::string& name);

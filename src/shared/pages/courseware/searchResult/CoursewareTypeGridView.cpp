@@ -26,8 +26,6 @@ std::shared_ptr<CoursewareTypeGridCell> CoursewareTypeGridCell::create(const ui:
     cell->imageView_->setBackgroundColor(CoursewareLook::colour("#00d186").withAlpha(0.5));
     cell->imageView_->layer().cornerRadius = 10;
     cell->imageView_->setClipsToBounds(true);
-    // The packaged picture is smaller than the tile: it stays whole, at its own size, in the middle.
-    cell->imageView_->setContentMode(ui::ContentMode::Center);
     cell->imageView_->setUserInteractionEnabled(false);
     cell->addSubview(cell->imageView_);
     cell->label_ = ViewUtil::labelBlack(16);

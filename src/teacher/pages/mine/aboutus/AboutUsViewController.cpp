@@ -116,10 +116,6 @@ void AboutUsViewController::buildHeader()
     const double side = logoSide(page.width);
     logo_ = ui::ImageView::create({ 0, 0, side, side });
     logo_->setImage(ImageShare::share_app_logo());
-    // The packaged logo is drawn smaller than the widest logo box: it sits in
-    // the box's middle at its own size rather than blurred up to fill it.
-    if (auto picture = logo_->image(); picture && picture->size().width < side)
-        logo_->setContentMode(ui::ContentMode::Center);
     aboutCentreHorizontally(*logo_, page.width);
     headerView_->addSubview(logo_);
 
