@@ -480,21 +480,17 @@ TEST_F(CourseMemberFormsTest, AParentIsSavedWithNameMobileStudentsAndRelation)
 
     service().reply("provider/createRelativeInfo", R"({"result":true,"message":"添加成功"})");
     page->submitData();
-    // A second tap while the save runs saves again: the service finds the
-    // parent by the phone number and adds nobody twice.
-    page->submitData();
+    page->submitData(); // a second tap while the save runs adds no second parent
     settle();
     advance(kAnimationSeconds);
     auto sent = service().sent("provider/createRelativeInfo");
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 1u);
     const std::pair<const char*, const char*> wanted[]
         = { { "userId", "10005" }, { "realName", "陈红" }, { "phone", "13900000041" }, { "childrenIds", "6704" },
               { "relationshipId", "302" }, { "relationshipValue", "妈妈" }, { "remark", "" }, { "courseId", "6501" } };
     for (const auto& [key, value] : wanted)
         EXPECT_EQ(formField(sent[0], key), value) << key;
-    ASSERT_FALSE(posted.empty());
-    for (const auto& name : posted)
-        EXPECT_EQ(name, "ParentAddViewControllerNotify");
+    EXPECT_EQ(posted, (std::vector<std::string> { "ParentAddViewControllerNotify" }));
     EXPECT_NE(top(), page);
 }
 
@@ -531,6 +527,7 @@ TEST_F(CourseMemberFormsTest, ATeacherWhoHasNotJoinedIsInvitedAndTheFormStays)
         advance(kAnimationSeconds);
         const auto savesBefore = service().sent("provider/createTeacherInfo").size();
         page->submitData();
+        page->submitData(); // a second tap while the save runs adds no second teacher
         settle();
         advance(kAnimationSeconds);
         EXPECT_EQ(service().sent("provider/createTeacherInfo").size(), savesBefore + 1);

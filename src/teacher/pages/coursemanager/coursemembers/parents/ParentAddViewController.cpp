@@ -169,13 +169,14 @@ void ParentAddViewController::submitData()
 {
     view()->endEditing(true);
     auto form = formView_->formData();
-    if (form->hasEmptyValue())
+    if (form->hasEmptyValue() || saving_)
         return;
     Tips::showTips("处理中,请稍等...");
     auto post = DataItemFormData::itemWithUserInfo();
     for (const char* key : { "realName", "phone", "childrenIds", "relationshipId", "relationshipValue", "remark" })
         post->setString(form->getFormValue(key), key);
     post->setString(courseId_, "courseId");
+    saving_ = true;
     request_ = ApiProvider::createRelativeInfo(post,
         os::bindWeak(
             this, [](ParentAddViewController& page, const auto&, const DataResultPtr& reply) { page.onSaved(reply); }));
@@ -184,6 +185,7 @@ void ParentAddViewController::submitData()
 void ParentAddViewController::onSaved(const DataResultPtr& reply)
 {
     request_.reset();
+    saving_ = false;
     if (!reply) {
         Tips::hiddenAllTips();
         return;

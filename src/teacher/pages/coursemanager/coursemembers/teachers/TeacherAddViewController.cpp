@@ -91,13 +91,14 @@ void TeacherAddViewController::submitData()
 {
     view()->endEditing(true);
     auto form = formView_->formData();
-    if (form->hasEmptyValue())
+    if (form->hasEmptyValue() || saving_)
         return;
     auto post = DataItemFormData::itemWithUserInfo();
     for (const char* key : { "realName", "phone", "remark" })
         post->setString(form->getFormValue(key), key);
     post->setString(courseId_, "courseId");
     Tips::showTips("处理中,请稍等...");
+    saving_ = true;
     request_ = ApiProvider::createTeacherInfo(post,
         os::bindWeak(this,
             [](TeacherAddViewController& page, const auto&, const DataResultPtr& reply) { page.onSaved(reply); }));
@@ -106,6 +107,7 @@ void TeacherAddViewController::submitData()
 void TeacherAddViewController::onSaved(const DataResultPtr& reply)
 {
     request_.reset();
+    saving_ = false;
     if (!reply) {
         Tips::hiddenAllTips();
         return;

@@ -43,4 +43,6 @@ private:
     std::shared_ptr<ui::Button> saveButton_;
     std::shared_ptr<UIORVEditToolbar> toolbar_;
     std::shared_ptr<DataSilentLoader> request_;
+    // A save is on its way: a second tap would add the member twice.
+    bool saving_ = false;
 };
