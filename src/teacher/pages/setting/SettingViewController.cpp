@@ -5,6 +5,7 @@
 
 #include "platform/os/WeakSelf.h"
 #include "teacher/pages/password/ChangePasswordViewController.h"
+#include "teacher/util/AppCaches.h"
 #include "teacher/util/TeacherPages.h"
 
 #include "kit/app/AppUtil.h"
@@ -12,26 +13,15 @@
 #include "kit/category/NSString+Formatting.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
-#include "kit/db/AppCoreInfo.h"
-#include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
-#include "kit/tips/Tips.h"
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
-#include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace {
-
-constexpr double kClearDelaySeconds = 0.05;
 
 DataItemPtr settingRow(const char* title, std::int32_t type)
 {
@@ -43,24 +33,11 @@ DataItemPtr settingGap()
     return DataItemFormData::sectionItem();
 }
 
-// Bytes of the regular files below `folder`.
-std::int64_t folderSize(const std::string& folder)
-{
-    std::error_code error;
-    std::int64_t total = 0;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file(error))
-            total += std::int64_t(it->file_size(error));
-    }
-    return total;
-}
-
 } // namespace
 
 std::int64_t SettingViewController::cacheSize()
 {
-    return AppCoreInfo::getDbCacheSize() + folderSize(WebImageManager::sharedManager()->cacheFolder());
+    return AppCaches::size();
 }
 
 void SettingViewController::init()
@@ -155,9 +132,7 @@ void SettingViewController::dismissThenLogout(const std::shared_ptr<ui::ViewCont
 
 void SettingViewController::cleanDbCache()
 {
-    AppCoreInfo::clearDbCacheData();
-    WebImageManager::sharedManager()->clearDisk();
-    Tips::showTipsAutoHidden("缓存已清空");
+    AppCaches::clearShowingOutcome();
     setupListViewData();
 }
 
@@ -166,19 +141,12 @@ void SettingViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::isSection(*row))
         return;
-    auto weak = std::weak_ptr<SettingViewController>(os::sharedSelf(this));
     switch (row->getInt("cellType")) {
     case 0:
         showBaseViewController<ChangePasswordViewController>();
         break;
     case 1:
-        Tips::showConfirm("确定要清空缓存吗？", [weak] {
-            Tips::showTips("处理中...");
-            os::Environment::current().runLoop().schedule(kClearDelaySeconds, [weak] {
-                if (auto self = weak.lock())
-                    self->cleanDbCache();
-            });
-        });
+        AppCaches::confirmClearing(os::bindWeak(this, [](SettingViewController& page) { page.cleanDbCache(); }));
         break;
     case 4:
         TeacherPages::links().openAboutUs();

@@ -16,8 +16,7 @@ class SettingViewController : public BaseViewController, public ListViewDelegate
 public:
     std::string className() const override { return "SettingViewController"; }
 
-    // Bytes of the caches: the cache and dictionary databases and the picture
-    // downloader's disk cache.
+    // Bytes of the caches this page clears (AppCaches).
     static std::int64_t cacheSize();
 
     void setupListViewData();

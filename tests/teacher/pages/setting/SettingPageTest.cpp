@@ -107,12 +107,12 @@ TEST_F(SettingPageTest, CacheSizeShowsAsFileSizeTextAndClearingEmptiesTheCaches)
     signIn();
     auto pictures = WebImageManager::sharedManager()->cacheFolder();
     putFile(pictures + "/a.png", 1024);
-    // The saved voice and video clips are kept files, not the settings page's cache.
+    // The voice clips and short videos are caches too: the page sizes and clears them.
     const std::string documents = env().paths().documents();
     putFile(documents + "/voice/v.mp3", 300);
     putFile(documents + "/LV/c.mp4", 212);
     auto page = open<SettingViewController>(true);
-    EXPECT_GE(SettingViewController::cacheSize(), 1024);
+    EXPECT_GE(SettingViewController::cacheSize(), 1024 + 300 + 212);
     EXPECT_EQ(row(*page, "清除缓存")->getString("cellValue"),
         NSStringFormatting::fromFileSize(SettingViewController::cacheSize()));
 
@@ -133,10 +133,10 @@ TEST_F(SettingPageTest, CacheSizeShowsAsFileSizeTextAndClearingEmptiesTheCaches)
     advance(0.05);
     EXPECT_EQ(shownTip(), "缓存已清空");
     EXPECT_TRUE(folderEmpty(pictures));
-    EXPECT_FALSE(folderEmpty(documents + "/voice"));
-    EXPECT_FALSE(folderEmpty(documents + "/LV"));
-    const auto left = SettingViewController::cacheSize();
-    EXPECT_EQ(row(*page, "清除缓存")->getString("cellValue"), left >= 1 ? NSStringFormatting::fromFileSize(left) : "");
+    EXPECT_TRUE(folderEmpty(documents + "/voice"));
+    EXPECT_TRUE(folderEmpty(documents + "/LV"));
+    EXPECT_EQ(SettingViewController::cacheSize(), 0);
+    EXPECT_EQ(row(*page, "清除缓存")->getString("cellValue"), "");
     EXPECT_TRUE(UserInfo::hasLogined()) << "the session stays";
 }
 

@@ -4,6 +4,7 @@
 #include "teacher/pages/password/ChangePasswordViewController.h"
 #include "teacher/pages/setting/SettingViewController.h"
 #include "teacher/pages/setting/SettingsCellSelector.h"
+#include "teacher/util/AppCaches.h"
 
 #include "kit/app/AppUtil.h"
 #include "kit/app/AppVersionCheck.h"
@@ -11,14 +12,8 @@
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
-#include "kit/db/AppCoreInfo.h"
-#include "kit/external/WebImageManager.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
-#include "kit/tips/Tips.h"
-#include "platform/os/Environment.h"
-#include "platform/os/Log.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "shared/datamodel/DataItem+FormData.h"
@@ -26,12 +21,8 @@
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace {
 
-constexpr double kSettingsClearDelaySeconds = 0.05;
 constexpr double kSettingsFooterHeight = 60;
 constexpr double kSettingsButtonInset = 10;
 constexpr double kSettingsButtonHeight = 40;
@@ -52,24 +43,11 @@ DataItemPtr providerSettingsRow(const char* title, std::int32_t type, const std:
     return row;
 }
 
-// Bytes of the regular files below `folder`.
-std::int64_t settingsFolderBytes(const std::string& folder)
-{
-    std::error_code error;
-    std::int64_t total = 0;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file(error))
-            total += std::int64_t(it->file_size(error));
-    }
-    return total;
-}
-
 } // namespace
 
 std::int64_t SettingsViewController::cacheSize()
 {
-    return AppCoreInfo::getDbCacheSize() + settingsFolderBytes(WebImageManager::sharedManager()->cacheFolder());
+    return AppCaches::size();
 }
 
 void SettingsViewController::init()
@@ -132,14 +110,7 @@ void SettingsViewController::logout()
 
 void SettingsViewController::cleanDbCache()
 {
-    AppCoreInfo::clearDbCacheData();
-    auto manager = WebImageManager::sharedManager();
-    manager->clearDisk();
-    // Clearing reports nothing itself: what is left tells whether it worked.
-    const bool cleared = AppCoreInfo::getDbCacheSize() == 0 && settingsFolderBytes(manager->cacheFolder()) == 0;
-    if (!cleared)
-        os::Environment::current().log().error("settings: the caches could not be cleared completely");
-    Tips::showTipsAutoHidden(cleared ? kClearedTip : kClearFailedTip);
+    AppCaches::clearShowingOutcome();
     setupListViewData();
 }
 
@@ -153,11 +124,7 @@ void SettingsViewController::selectedIndexPath(ListView& listView, ui::IndexPath
         BaseViewController::showBaseViewController<ChangePasswordViewController>();
         break;
     case kSettingsCacheRow:
-        Tips::showConfirm("确定要清空缓存吗？", os::bindWeak(this, [](SettingsViewController& page) {
-            Tips::showTips("处理中...");
-            os::Environment::current().runLoop().schedule(
-                kSettingsClearDelaySeconds, os::bindWeak(&page, [](SettingsViewController& p) { p.cleanDbCache(); }));
-        }));
+        AppCaches::confirmClearing(os::bindWeak(this, [](SettingsViewController& page) { page.cleanDbCache(); }));
         break;
     case kSettingsPhoneRow:
         SysUtil::callPhone(DataItemFormData::cellValue(*row));

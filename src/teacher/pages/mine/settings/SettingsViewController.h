@@ -2,6 +2,7 @@
 
 #include "kit/listview/ListViewDelegate.h"
 #include "shared/view/BaseViewController.h"
+#include "teacher/util/AppCaches.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,13 +15,12 @@ class ListView;
 // the version and, when logged in, the logout button.
 class SettingsViewController : public BaseViewController, public ListViewDelegate {
 public:
-    static constexpr const char* kClearedTip = "缓存已清空";
-    static constexpr const char* kClearFailedTip = "缓存清除失败，请稍后再试";
+    static constexpr const char* kClearedTip = AppCaches::kClearedTip;
+    static constexpr const char* kClearFailedTip = AppCaches::kClearFailedTip;
 
     std::string className() const override { return "SettingsViewController"; }
 
-    // Bytes of the caches this page clears: the cache and dictionary
-    // databases and the picture downloader's disk cache.
+    // Bytes of the caches this page clears (AppCaches).
     static std::int64_t cacheSize();
 
     void setupListViewData();
