@@ -56,6 +56,9 @@ public:
     void stopLoading();
     void onReceived(DataCenter& dataCenter, const DataResultPtr& result) override;
     void onReloginSignal(DataCenter& dataCenter) override;
+    // The section as the delegate its page's request reports to (what a
+    // controller's `dataCenterForSection` hands the API call).
+    std::shared_ptr<DataCenterDelegate> dataCenterDelegate() { return shared_from_this(); }
 
     // --- Queries
     bool hasNextPage() const;

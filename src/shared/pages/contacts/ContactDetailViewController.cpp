@@ -80,7 +80,7 @@ bool ContactDetailViewController::isFriend() const
 
 std::shared_ptr<DataCenter> ContactDetailViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiGroup::getFriendInfo(friendId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiGroup::getFriendInfo(friendId_, section.dataCenterDelegate());
 }
 
 bool ContactDetailViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

@@ -232,7 +232,7 @@ std::shared_ptr<DataCenter> CoursewareViewController::dataCenterForSection(Secti
 {
     const std::optional<std::string>& id = type_ == kTypeRank ? rankId_ : catagoryId_;
     return ApiCourseware::getCoursewareList(id, rangeId_, type_, std::int32_t(section.pageSize()),
-        std::int32_t(section.pageAt()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageAt()), section.dataCenterDelegate());
 }
 
 bool CoursewareViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

@@ -67,8 +67,7 @@ std::shared_ptr<DataCenter> AddressSelectorViewController::dataCenterForSection(
 {
     // The provinces are asked for without a parent id.
     ApiText parent = regionId_.empty() ? ApiText() : ApiText(regionId_);
-    return ApiDict::getRegionList(
-        level_, parent, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiDict::getRegionList(level_, parent, section.dataCenterDelegate());
 }
 
 bool AddressSelectorViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

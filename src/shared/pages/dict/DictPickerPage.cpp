@@ -21,7 +21,7 @@ void DictPickerPage::viewDidLoad()
 
 std::shared_ptr<DataCenter> DictPickerPage::dataCenterForSection(SectionData& section)
 {
-    return ApiDict::getDict(dictType_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiDict::getDict(dictType_, section.dataCenterDelegate());
 }
 
 void DictPickerPage::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

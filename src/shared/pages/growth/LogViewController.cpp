@@ -129,7 +129,7 @@ std::shared_ptr<DataCenter> LogViewController::dataCenterForSection(SectionData&
     auto list = section.listView();
     const std::size_t index = list ? std::size_t(std::max(list->tag(), 0)) : 0;
     return ApiGrowth::getGrowthList(std::int32_t(section.pageAt()), std::int32_t(section.pageSize()), studentId_,
-        GrowthRecordTypes::typeForTab(index), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        GrowthRecordTypes::typeForTab(index), section.dataCenterDelegate());
 }
 
 bool LogViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)

@@ -51,8 +51,8 @@ void PersonalHomeViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> PersonalHomeViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiSquare::getSquareByUser(userId_, std::int32_t(section.pageAt()), std::int32_t(section.pageSize()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiSquare::getSquareByUser(
+        userId_, std::int32_t(section.pageAt()), std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 bool PersonalHomeViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)

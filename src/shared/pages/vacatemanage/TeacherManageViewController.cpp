@@ -51,7 +51,7 @@ void TeacherManageViewController::finishPullDownList(UIPullDownListView&)
 std::shared_ptr<DataCenter> TeacherManageViewController::dataCenterForSection(SectionData& section)
 {
     return ApiLeave::classGroupGetLeaveListForOrg(UserInfo::classId(), std::int32_t(section.pageAt()),
-        std::int32_t(section.pageSize()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 bool TeacherManageViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)

@@ -61,7 +61,7 @@ void CourseListViewController::onCreateCourse()
 
 std::shared_ptr<DataCenter> CourseListViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiRecruit::getCourseList(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiRecruit::getCourseList(section.dataCenterDelegate());
 }
 
 void CourseListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

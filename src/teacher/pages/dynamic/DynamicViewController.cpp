@@ -175,7 +175,7 @@ std::shared_ptr<DataCenter> DynamicViewController::dataCenterForSection(SectionD
 {
     auto list = section.listView();
     return ApiDynamic::getActivityList(typeOfList(list.get()), std::int32_t(section.pageAt()),
-        std::int32_t(section.pageSize()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 void DynamicViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

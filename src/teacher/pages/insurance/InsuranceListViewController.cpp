@@ -51,8 +51,7 @@ void InsuranceListViewController::onInviteParents()
 
 std::shared_ptr<DataCenter> InsuranceListViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiInsurance::getPolicyList(
-        section.pageAt(), section.pageSize(), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiInsurance::getPolicyList(section.pageAt(), section.pageSize(), section.dataCenterDelegate());
 }
 
 bool InsuranceListViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& reply, bool)

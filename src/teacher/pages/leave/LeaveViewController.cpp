@@ -259,8 +259,7 @@ std::shared_ptr<DataCenter> LeaveViewController::dataCenterForSection(SectionDat
 {
     auto list = section.listView();
     const std::int32_t operType = list && list == listView1_ ? kOperTypePending : kOperTypeProcessed;
-    return ApiLeave::getLeaveListForOrg(
-        operType, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiLeave::getLeaveListForOrg(operType, section.dataCenterDelegate());
 }
 
 bool LeaveViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)

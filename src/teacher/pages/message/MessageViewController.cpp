@@ -154,8 +154,7 @@ void MessageViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int but
 std::shared_ptr<DataCenter> MessageViewController::dataCenterForSection(SectionData& section)
 {
     BDLocation::Coordinate location = BDLocation::lastLocation();
-    return ApiSns::getMsgHome(msgType_, location.latitude, location.longitude,
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiSns::getMsgHome(msgType_, location.latitude, location.longitude, section.dataCenterDelegate());
 }
 
 bool MessageViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

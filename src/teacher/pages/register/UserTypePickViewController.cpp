@@ -62,7 +62,7 @@ void UserTypePickViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> UserTypePickViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiDict::getUserIdentity(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiDict::getUserIdentity(section.dataCenterDelegate());
 }
 
 bool UserTypePickViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)

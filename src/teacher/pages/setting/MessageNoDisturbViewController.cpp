@@ -57,7 +57,7 @@ void MessageNoDisturbViewController::addNoDisturbTime()
 
 std::shared_ptr<DataCenter> MessageNoDisturbViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiUtil::getNoDisturbTime(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiUtil::getNoDisturbTime(section.dataCenterDelegate());
 }
 
 bool MessageNoDisturbViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

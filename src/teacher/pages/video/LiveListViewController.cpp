@@ -70,8 +70,8 @@ void LiveListViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> LiveListViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiVideo::getLssVideoList(std::int32_t(section.pageAt()), std::int32_t(section.pageSize()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiVideo::getLssVideoList(
+        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 bool LiveListViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

@@ -430,7 +430,7 @@ void VideoDetailViewController::markVideoViewAdNeesRefreshData()
 std::shared_ptr<DataCenter> VideoDetailViewController::dataCenterForSection(SectionData& section)
 {
     return ApiComment::getCommentList(type_, item_->getString("id"), std::int32_t(section.pageSize()),
-        std::int32_t(section.pageAt()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageAt()), section.dataCenterDelegate());
 }
 
 bool VideoDetailViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)

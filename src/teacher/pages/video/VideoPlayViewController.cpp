@@ -132,7 +132,7 @@ void VideoPlayViewController::finishPullDownList(UIPullDownListView&)
 
 std::shared_ptr<DataCenter> VideoPlayViewController::dataCenterForSection(SectionData& section)
 {
-    auto delegate = std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this());
+    auto delegate = section.dataCenterDelegate();
     const auto page = std::int32_t(section.pageAt());
     const auto size = std::int32_t(section.pageSize());
     if (section.listView() == liveList_)

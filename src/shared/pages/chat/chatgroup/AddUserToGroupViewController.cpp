@@ -78,7 +78,7 @@ void AddUserToGroupViewController::selectedIndexPath(ListView& listView, ui::Ind
 
 std::shared_ptr<DataCenter> AddUserToGroupViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiGroup::getFriendList(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiGroup::getFriendList(section.dataCenterDelegate());
 }
 
 bool AddUserToGroupViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)

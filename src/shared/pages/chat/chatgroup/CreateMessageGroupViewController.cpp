@@ -108,7 +108,7 @@ void CreateMessageGroupViewController::selectedIndexPath(ListView& listView, ui:
 
 std::shared_ptr<DataCenter> CreateMessageGroupViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiGroup::getFriendList(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiGroup::getFriendList(section.dataCenterDelegate());
 }
 
 void CreateMessageGroupViewController::showNoFriendsText(SectionData& section, const DataResultPtr& result)

@@ -196,8 +196,7 @@ void CoursewareCommentViewController::onSubmit()
 std::shared_ptr<DataCenter> CoursewareCommentViewController::dataCenterForSection(SectionData& section)
 {
     return ApiComment::getCommentList(kCoursewareType, item_ ? item_->getString("id") : std::string(),
-        std::int32_t(section.pageSize()), std::int32_t(section.pageAt()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageSize()), std::int32_t(section.pageAt()), section.dataCenterDelegate());
 }
 
 void CoursewareCommentViewController::listViewOnReloaded(ListView& listView)

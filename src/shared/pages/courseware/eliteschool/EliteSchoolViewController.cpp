@@ -28,8 +28,8 @@ void EliteSchoolViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> EliteSchoolViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiCourseware::getCoursewareFamousList(famousType(), std::int32_t(section.pageSize()),
-        std::int32_t(section.pageAt()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiCourseware::getCoursewareFamousList(
+        famousType(), std::int32_t(section.pageSize()), std::int32_t(section.pageAt()), section.dataCenterDelegate());
 }
 
 bool EliteSchoolViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

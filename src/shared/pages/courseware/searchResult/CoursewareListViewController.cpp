@@ -78,7 +78,7 @@ std::shared_ptr<DataCenter> CoursewareListViewController::dataCenterForSection(S
 {
     return ApiCourseware::getCoursewareList(item_ ? item_->getString("id") : std::string(), std::string(),
         listTypeFor(item_), std::int32_t(section.pageSize()), std::int32_t(section.pageAt()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        section.dataCenterDelegate());
 }
 
 void CoursewareListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

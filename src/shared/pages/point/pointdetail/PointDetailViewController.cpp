@@ -39,8 +39,8 @@ void PointDetailViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> PointDetailViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiPoint::getPointDetail(std::int32_t(section.pageSize()), std::int32_t(section.pageAt()), relateId_,
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiPoint::getPointDetail(
+        std::int32_t(section.pageSize()), std::int32_t(section.pageAt()), relateId_, section.dataCenterDelegate());
 }
 
 bool PointDetailViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

@@ -62,8 +62,7 @@ void ManageListViewController::rightBarButtonItemAction()
 std::shared_ptr<DataCenter> ManageListViewController::dataCenterForSection(SectionData& section)
 {
     return ApiClassGroup::getActivityListForManagerWithType(manageType(), UserInfo::classId(),
-        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 bool ManageListViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)

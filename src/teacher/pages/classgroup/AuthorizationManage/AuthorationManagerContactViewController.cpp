@@ -46,7 +46,7 @@ void AuthorationManagerContactViewController::updateRightButtonText()
 
 std::shared_ptr<DataCenter> AuthorationManagerContactViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiClassGroup::getClassFriend(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiClassGroup::getClassFriend(section.dataCenterDelegate());
 }
 
 bool AuthorationManagerContactViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)

@@ -236,8 +236,7 @@ void AuthorizationManageViewController::confirmedAuthorization()
 
 std::shared_ptr<DataCenter> AuthorizationManageViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiClassGroup::getAuthorizeForOrg(
-        UserInfo::classId(), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiClassGroup::getAuthorizeForOrg(UserInfo::classId(), section.dataCenterDelegate());
 }
 
 bool AuthorizationManageViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

@@ -85,7 +85,7 @@ void ChatMessgeListViewController::sendToAll()
 
 std::shared_ptr<DataCenter> ChatMessgeListViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiSns::getChatGroupsMsg(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiSns::getChatGroupsMsg(section.dataCenterDelegate());
 }
 
 bool ChatMessgeListViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)

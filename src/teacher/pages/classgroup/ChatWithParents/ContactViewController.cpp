@@ -54,7 +54,7 @@ void ContactViewController::updateRightButtonText()
 
 std::shared_ptr<DataCenter> ContactViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiClassGroup::getClassFriend(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiClassGroup::getClassFriend(section.dataCenterDelegate());
 }
 
 bool ContactViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

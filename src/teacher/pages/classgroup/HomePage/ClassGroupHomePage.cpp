@@ -396,7 +396,7 @@ std::shared_ptr<SectionData> ClassGroupHomePage::feedSection() const
 std::shared_ptr<DataCenter> ClassGroupHomePage::dataCenterForSection(SectionData& section)
 {
     return ApiClassGroup::getClassMsgListWithclassId(UserInfo::classId(), std::int32_t(section.pageSize()),
-        std::int32_t(section.pageAt()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageAt()), section.dataCenterDelegate());
 }
 
 void ClassGroupHomePage::refreshViewController()

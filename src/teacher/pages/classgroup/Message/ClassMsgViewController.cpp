@@ -101,8 +101,7 @@ std::shared_ptr<ui::View> ClassMsgViewController::createHeader()
 std::shared_ptr<DataCenter> ClassMsgViewController::dataCenterForSection(SectionData& section)
 {
     return ApiClassGroup::getMyClassMsgList(item_ ? item_->getString("userId") : std::string(),
-        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 bool ClassMsgViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)

@@ -147,7 +147,7 @@ std::shared_ptr<DataCenter> AddNewsViewController::dataCenterForSection(SectionD
 {
     // A new item asks without an id; its refused load leaves the form as built.
     return ApiClassGroup::getClassActivityInfoWithId(uid_, std::nullopt, std::int32_t(section.pageAt()),
-        std::int32_t(section.pageSize()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 bool AddNewsViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)

@@ -31,7 +31,7 @@ void NewMessageViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> NewMessageViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiClassGroup::getNewClassMsgList(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiClassGroup::getNewClassMsgList(section.dataCenterDelegate());
 }
 
 bool NewMessageViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

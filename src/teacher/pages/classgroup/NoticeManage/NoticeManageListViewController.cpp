@@ -25,5 +25,5 @@ void NoticeManageListViewController::rightBarButtonItemAction()
 std::shared_ptr<DataCenter> NoticeManageListViewController::dataCenterForSection(SectionData& section)
 {
     return ApiClassGroup::getNoticeListWithClassId(UserInfo::classId(), std::int32_t(section.pageSize()),
-        std::int32_t(section.pageAt()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageAt()), section.dataCenterDelegate());
 }

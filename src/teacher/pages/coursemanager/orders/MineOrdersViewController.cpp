@@ -61,7 +61,7 @@ void MineOrdersViewController::viewWillAppear(bool animated)
 
 std::shared_ptr<DataCenter> MineOrdersViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiOrder::getOrderList(courseId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiOrder::getOrderList(courseId_, section.dataCenterDelegate());
 }
 
 bool MineOrdersViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)

@@ -139,8 +139,7 @@ int BillViewController::mealOfList(const ListView* list) const
 
 std::shared_ptr<DataCenter> BillViewController::dataCenterForSection(SectionData& section)
 {
-    return Apimorncheck::getMornExaminaInfo(
-        classId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return Apimorncheck::getMornExaminaInfo(classId_, section.dataCenterDelegate());
 }
 
 bool BillViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)

@@ -75,8 +75,8 @@ void RecipePickerViewController::finishPullDownList(UIPullDownListView&)
 
 std::shared_ptr<DataCenter> RecipePickerViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiRecipe::getRecipeList(std::int32_t(section.pageAt()), std::int32_t(section.pageSize()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiRecipe::getRecipeList(
+        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 void RecipePickerViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

@@ -45,7 +45,7 @@ void ChatClassPickerViewController::setupListViewData()
 
 std::shared_ptr<DataCenter> ChatClassPickerViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiRecruit::getCourseList(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiRecruit::getCourseList(section.dataCenterDelegate());
 }
 
 bool ChatClassPickerViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

@@ -94,7 +94,7 @@ std::shared_ptr<DataCenter> SquareViewController::dataCenterForSection(SectionDa
 {
     const BDLocation::Coordinate here = BDLocation::lastLocation();
     return ApiSquare::getSquareList(here.latitude, here.longitude, std::int32_t(section.pageAt()),
-        std::int32_t(section.pageSize()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 void SquareViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

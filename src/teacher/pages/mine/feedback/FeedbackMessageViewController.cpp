@@ -12,7 +12,7 @@
 
 std::shared_ptr<DataCenter> FeedbackMessageViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiUser::getNewFeedbackPushList(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiUser::getNewFeedbackPushList(section.dataCenterDelegate());
 }
 
 bool FeedbackMessageViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

@@ -268,8 +268,8 @@ void FeedbackViewController::finishPullDownList(UIPullDownListView&)
 
 std::shared_ptr<DataCenter> FeedbackViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiUser::getFeedbackList(std::int32_t(section.pageAt()), std::int32_t(section.pageSize()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiUser::getFeedbackList(
+        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 bool FeedbackViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

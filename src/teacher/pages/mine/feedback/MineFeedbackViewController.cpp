@@ -50,8 +50,8 @@ void MineFeedbackViewController::onRefreshView()
 
 std::shared_ptr<DataCenter> MineFeedbackViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiUser::getMyFeedbackList(std::int32_t(section.pageAt()), std::int32_t(section.pageSize()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiUser::getMyFeedbackList(
+        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 bool MineFeedbackViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)

@@ -70,7 +70,7 @@ void ProviderAdViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> ProviderAdViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiUser::getOrganAdInfo(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiUser::getOrganAdInfo(section.dataCenterDelegate());
 }
 
 bool ProviderAdViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

@@ -71,7 +71,7 @@ void UserProfileViewController::viewWillAppear(bool animated)
 
 std::shared_ptr<DataCenter> UserProfileViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiUser::getUserInfoStatus(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiUser::getUserInfoStatus(section.dataCenterDelegate());
 }
 
 bool UserProfileViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)

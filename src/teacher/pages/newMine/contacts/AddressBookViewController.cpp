@@ -125,7 +125,7 @@ bool AddressBookViewController::isFriendsList(const SectionData& section) const
 
 std::shared_ptr<DataCenter> AddressBookViewController::dataCenterForSection(SectionData& section)
 {
-    auto delegate = std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this());
+    auto delegate = section.dataCenterDelegate();
     return isFriendsList(section) ? ApiGroup::getFriendList(delegate) : ApiGroup::getMyGroupList(delegate);
 }
 

@@ -38,8 +38,8 @@ void DownViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> DownViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiCourseware::getMyCoursewareList(type_, std::int32_t(section.pageSize()), std::int32_t(section.pageAt()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiCourseware::getMyCoursewareList(
+        type_, std::int32_t(section.pageSize()), std::int32_t(section.pageAt()), section.dataCenterDelegate());
 }
 
 void DownViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

@@ -103,7 +103,7 @@ bool StudentNewsDetailViewController::shouldReceiveTouch(ui::GestureRecognizer&,
 std::shared_ptr<DataCenter> StudentNewsDetailViewController::dataCenterForSection(SectionData& section)
 {
     return ApiClassGroup::getClassActivityInfoWithId(uid_, std::nullopt, std::int32_t(section.pageAt()),
-        std::int32_t(section.pageSize()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 bool StudentNewsDetailViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)

@@ -78,8 +78,7 @@ void StudentNewsListViewController::finishPullDownList(UIPullDownListView&)
 std::shared_ptr<DataCenter> StudentNewsListViewController::dataCenterForSection(SectionData& section)
 {
     return ApiClassGroup::getActivityListForParentsWithType(listType(), UserInfo::classId(),
-        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()),
-        std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageAt()), std::int32_t(section.pageSize()), section.dataCenterDelegate());
 }
 
 bool StudentNewsListViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)

@@ -88,7 +88,7 @@ void EducationUnfinishedViewController::viewWillDisappear(bool animated)
 
 std::shared_ptr<DataCenter> EducationUnfinishedViewController::dataCenterForSection(SectionData& section)
 {
-    auto delegate = std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this());
+    auto delegate = section.dataCenterDelegate();
     const std::string id = item_->getString("id");
     return type_ == kTypeDone ? ApiClassGroup::getTaskListDone(id, delegate)
                               : ApiClassGroup::getTaskListUndone(id, delegate);

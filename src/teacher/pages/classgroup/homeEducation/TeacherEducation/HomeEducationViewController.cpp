@@ -48,7 +48,7 @@ void HomeEducationViewController::viewDidLoad()
 std::shared_ptr<DataCenter> HomeEducationViewController::dataCenterForSection(SectionData& section)
 {
     return ApiClassGroup::getTaskListForManager(UserInfo::classId(), std::int32_t(section.pageSize()),
-        std::int32_t(section.pageAt()), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+        std::int32_t(section.pageAt()), section.dataCenterDelegate());
 }
 
 void HomeEducationViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

@@ -58,8 +58,7 @@ void ChooseChildrenViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> ChooseChildrenViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getChildrenList(
-        courseId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getChildrenList(courseId_, section.dataCenterDelegate());
 }
 
 bool ChooseChildrenViewController::dataLoadedForSection(SectionData&, const DataResultPtr& reply, bool)

@@ -47,8 +47,7 @@ void ParentDetailViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> ParentDetailViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getRelativeInfo(
-        parentId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getRelativeInfo(parentId_, section.dataCenterDelegate());
 }
 
 bool ParentDetailViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& reply, bool)

@@ -19,8 +19,7 @@ void ParentsListView::didCreate()
 
 std::shared_ptr<DataCenter> ParentsListView::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getRelativeList(
-        courseId(), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getRelativeList(courseId(), section.dataCenterDelegate());
 }
 
 void ParentsListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

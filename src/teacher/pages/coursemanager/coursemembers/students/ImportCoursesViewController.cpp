@@ -47,8 +47,7 @@ void ImportCoursesViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> ImportCoursesViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getOtherCourseList(
-        courseId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getOtherCourseList(courseId_, section.dataCenterDelegate());
 }
 
 bool ImportCoursesViewController::dataLoadedForSection(SectionData&, const DataResultPtr& reply, bool)

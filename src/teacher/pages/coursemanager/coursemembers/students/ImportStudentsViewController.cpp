@@ -50,8 +50,7 @@ void ImportStudentsViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> ImportStudentsViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getChildrenList(
-        fromCourseId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getChildrenList(fromCourseId_, section.dataCenterDelegate());
 }
 
 bool ImportStudentsViewController::dataLoadedForSection(SectionData&, const DataResultPtr& reply, bool)

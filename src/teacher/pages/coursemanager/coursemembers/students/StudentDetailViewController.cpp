@@ -58,8 +58,7 @@ void StudentDetailViewController::viewWillAppear(bool animated)
 
 std::shared_ptr<DataCenter> StudentDetailViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getChildrenInfo(
-        childId_, courseId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getChildrenInfo(childId_, courseId_, section.dataCenterDelegate());
 }
 
 bool StudentDetailViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& reply, bool)

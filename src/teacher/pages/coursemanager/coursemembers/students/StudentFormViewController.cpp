@@ -208,8 +208,7 @@ std::shared_ptr<DataCenter> StudentFormViewController::dataCenterForSection(Sect
 {
     if (isAddChild_)
         return nullptr;
-    return ApiProvider::getChildrenInfo(
-        childId_, courseId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getChildrenInfo(childId_, courseId_, section.dataCenterDelegate());
 }
 
 bool StudentFormViewController::dataLoadedForSection(SectionData&, const DataResultPtr& reply, bool)

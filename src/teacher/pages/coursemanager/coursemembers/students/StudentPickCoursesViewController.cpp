@@ -80,8 +80,7 @@ void StudentPickCoursesViewController::checkCurrentCourseForItems(const DataItem
 
 std::shared_ptr<DataCenter> StudentPickCoursesViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getOtherCourseList(
-        courseId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getOtherCourseList(courseId_, section.dataCenterDelegate());
 }
 
 bool StudentPickCoursesViewController::dataLoadedForSection(SectionData&, const DataResultPtr& reply, bool)

@@ -20,8 +20,7 @@ void StudentsListView::didCreate()
 
 std::shared_ptr<DataCenter> StudentsListView::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getChildrenList(
-        courseId(), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getChildrenList(courseId(), section.dataCenterDelegate());
 }
 
 void StudentsListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

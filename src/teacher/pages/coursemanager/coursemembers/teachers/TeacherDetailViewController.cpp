@@ -36,8 +36,7 @@ void TeacherDetailViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> TeacherDetailViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getTeacherInfo(
-        teacherId_, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getTeacherInfo(teacherId_, section.dataCenterDelegate());
 }
 
 bool TeacherDetailViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& reply, bool)

@@ -19,8 +19,7 @@ void TeachersListView::didCreate()
 
 std::shared_ptr<DataCenter> TeachersListView::dataCenterForSection(SectionData& section)
 {
-    return ApiProvider::getTeacherList(
-        courseId(), std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiProvider::getTeacherList(courseId(), section.dataCenterDelegate());
 }
 
 void TeachersListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

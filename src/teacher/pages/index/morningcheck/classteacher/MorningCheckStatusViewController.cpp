@@ -206,8 +206,7 @@ std::shared_ptr<DataCenter> MorningCheckStatusViewController::dataCenterForSecti
         if (list && list == listSlot(tab))
             status = kTabStatus[std::size_t(tab)];
     }
-    return Apimornexamina::getMornExaminaList(
-        classId_, schoolId_, status, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return Apimornexamina::getMornExaminaList(classId_, schoolId_, status, section.dataCenterDelegate());
 }
 
 bool MorningCheckStatusViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

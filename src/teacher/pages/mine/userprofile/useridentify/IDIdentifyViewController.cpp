@@ -57,8 +57,7 @@ void IDIdentifyViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> IDIdentifyViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiUser::getUserIdentityInfo(
-        kVerifyType, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiUser::getUserIdentityInfo(kVerifyType, section.dataCenterDelegate());
 }
 
 bool IDIdentifyViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)

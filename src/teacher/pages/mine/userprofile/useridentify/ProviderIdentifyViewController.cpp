@@ -68,8 +68,7 @@ void ProviderIdentifyViewController::viewDidLoad()
 
 std::shared_ptr<DataCenter> ProviderIdentifyViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiUser::getUserIdentityInfo(
-        kVerifyType, std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiUser::getUserIdentityInfo(kVerifyType, section.dataCenterDelegate());
 }
 
 bool ProviderIdentifyViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)

@@ -74,7 +74,7 @@ void UserIdentityHomeViewController::viewWillAppear(bool animated)
 
 std::shared_ptr<DataCenter> UserIdentityHomeViewController::dataCenterForSection(SectionData& section)
 {
-    return ApiUser::getUserIdentityStatus(std::static_pointer_cast<DataCenterDelegate>(section.shared_from_this()));
+    return ApiUser::getUserIdentityStatus(section.dataCenterDelegate());
 }
 
 bool UserIdentityHomeViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)
