@@ -1,14 +1,16 @@
 #include "EnvironmentTest.h"
 
-#include "kit/app/AppControllers.h"
-#include "shared/pages/SharedPageOpeners.h"
-#include "teacher/pages/TeacherPageOpeners.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
 namespace testing_support {
+
+namespace {
+
+EnvironmentTest::LayerSetUp layerSetUp = nullptr;
+
+} // namespace
 
 TempDir::TempDir()
 {
@@ -38,11 +40,13 @@ EnvironmentTest::EnvironmentTest()
 {
     env_ = std::make_unique<os::Environment>(
         os::Environment::Options { os::Paths::underRoot(root_.path(), QM_RESOURCES_DIR), clock_ });
-    // Views open the pages they ask for, and the page in front is found
-    // through the presenter, as in the application.
-    SharedPageOpeners::install();
-    TeacherPageOpeners::install();
-    AppControllers::installAsPresenter();
+    if (layerSetUp)
+        layerSetUp();
+}
+
+void EnvironmentTest::setLayerSetUp(LayerSetUp setUp)
+{
+    layerSetUp = setUp;
 }
 
 EnvironmentTest::~EnvironmentTest()

@@ -31,6 +31,13 @@ unsigned fileMode(const std::string& path);
 // environment in force, so a test with a second app (`OtherPhone`) drives
 // whichever phone it has put in force.
 class EnvironmentTest : public ::testing::Test {
+public:
+    // What each fresh environment installs of the layers above the platform
+    // the binary links (the kit's presenter, the app's page openers); set
+    // once by the binary's main.
+    using LayerSetUp = void (*)();
+    static void setLayerSetUp(LayerSetUp setUp);
+
 protected:
     EnvironmentTest();
     ~EnvironmentTest() override;

@@ -1,4 +1,6 @@
-// The GoogleTest main of every test binary. Pages render offscreen.
+// What every test binary's main runs (support/main). Pages render offscreen.
+#include "support/TestMain.h"
+
 #include "platform/qt/QtImageCodecs.h"
 
 #include <cstdlib>
@@ -17,7 +19,7 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig.so\nleak:libfreetype.so\nleak:libQt6Gui.so\n";
 }
 
-int main(int argc, char** argv)
+int testing_support::runTests(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qtbackend::installImageCodecs();
