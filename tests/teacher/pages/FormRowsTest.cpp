@@ -15,7 +15,7 @@
 #include "shared/form/cell/TwoChoicePickCell.h"
 #include "shared/form/picker/TwoChoicePickView.h"
 #include "shared/form/view/FormView.h"
-#include "shared/pages/contacts/AddContactViewController.h"
+#include "shared/pages/friendpicker/AddContactViewController.h"
 #include "shared/pages/growth/LogPublishViewController.h"
 #include "shared/util/UserInfo.h"
 #include "teacher/pages/coursemanager/CourseCopyViewController.h"

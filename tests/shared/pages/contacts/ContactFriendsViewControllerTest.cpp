@@ -3,11 +3,11 @@
 // their replies, refused access, and the form's checks and replies.
 
 #include "shared/pages/contacts/ContactFriendsViewController.h"
-#include "shared/pages/contacts/AddContactViewController.h"
 #include "shared/pages/contacts/AddressBookListCell.h"
 #include "shared/pages/contacts/Contact.h"
 #include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/pages/contacts/ContactManager.h"
+#include "shared/pages/friendpicker/AddContactViewController.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"

@@ -37,7 +37,7 @@
 #include "kit/tips/UIConfirmView.h"
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/datamodel/MediaItem.h"
-#include "shared/pages/contacts/AddUserListView.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/BottomCommentView.h"

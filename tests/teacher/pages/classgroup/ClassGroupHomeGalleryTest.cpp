@@ -21,7 +21,7 @@
 #include "kit/listview/SectionData.h"
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/datamodel/MediaItem.h"
-#include "shared/pages/contacts/AddUserListView.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
 #include "shared/pages/media/AddMediaGridView.h"
 #include "shared/util/Setting.h"
 #include "shared/util/SysUtil.h"

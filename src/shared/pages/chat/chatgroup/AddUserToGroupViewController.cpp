@@ -4,9 +4,9 @@
 #include "CreateMessageGroupViewController.h"
 
 #include "shared/pages/chat/MessageChatViewController.h"
-#include "shared/pages/contacts/AddUserListView.h"
-#include "shared/pages/contacts/AddUserToGroupCell.h"
-#include "shared/pages/contacts/AddUserToGroupEmptyCell.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
+#include "shared/pages/friendpicker/AddUserToGroupCell.h"
+#include "shared/pages/friendpicker/AddUserToGroupEmptyCell.h"
 
 #include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"

@@ -1,6 +1,6 @@
 #include "ChatMultiSendTargetViewController.h"
 
-#include "shared/pages/contacts/AddUserListView.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
 
 #include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"

@@ -1,7 +1,7 @@
 #include "AuthorationManagerContactViewController.h"
 
 #include "platform/os/WeakSelf.h"
-#include "shared/pages/contacts/AddUserListView.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"

@@ -12,7 +12,7 @@
 #include "shared/api/ApiSns.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/pages/chat/chatinput/AutoHeightInputView.h"
-#include "shared/pages/contacts/AddUserListView.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
 
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"

@@ -6,8 +6,8 @@
 #include "shared/pages/chat/chatgroup/AddUserToGroupViewController.h"
 #include "shared/pages/chat/chatgroup/ChatGroupHomeViewController.h"
 #include "shared/pages/chat/chatgroup/CreateMessageGroupViewController.h"
-#include "shared/pages/contacts/AddUserListView.h"
-#include "shared/pages/contacts/AddUserToGroupEmptyCell.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
+#include "shared/pages/friendpicker/AddUserToGroupEmptyCell.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"

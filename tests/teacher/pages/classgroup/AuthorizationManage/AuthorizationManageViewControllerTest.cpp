@@ -16,7 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "shared/pages/contacts/AddUserListView.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/LaceView.h"
 #include "support/PageTest.h"

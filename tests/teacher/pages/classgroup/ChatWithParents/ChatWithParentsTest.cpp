@@ -11,7 +11,7 @@
 #include "kit/listview/SectionData.h"
 #include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/chat/chatinput/AutoHeightInputView.h"
-#include "shared/pages/contacts/AddUserListView.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
 #include "shared/util/UserInfo.h"
 
 #include "platform/ui/BarButtonItem.h"

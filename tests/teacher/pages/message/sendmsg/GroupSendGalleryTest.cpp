@@ -5,7 +5,7 @@
 
 #include "shared/pages/chat/chatmultiphoto/ChatMultiSendTargetViewController.h"
 #include "shared/pages/chat/chatmultiphoto/ChatSendMultiPhotoViewController.h"
-#include "shared/pages/contacts/AddUserListView.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
 #include "teacher/pages/message/sendmsg/ChatClassPickerViewController.h"
 #include "teacher/pages/message/sendmsg/ShortCutSendMsgViewController.h"
 

@@ -17,9 +17,9 @@
 #include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/chat/chatgroup/ChatGroupHomeViewController.h"
 #include "shared/pages/chat/chatgroup/CreateMessageGroupViewController.h"
-#include "shared/pages/contacts/AddUserListView.h"
 #include "shared/pages/contacts/AddressBookListCell.h"
 #include "shared/pages/contacts/ContactFriendsViewController.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
 #include "shared/view/ArrowTitleView.h"
 #include "shared/view/InputPopupView.h"
 

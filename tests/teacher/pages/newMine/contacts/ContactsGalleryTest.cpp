@@ -16,9 +16,9 @@
 #include "shared/pages/chat/chatgroup/ChatGroupHomeViewController.h"
 #include "shared/pages/chat/chatgroup/CreateMessageGroupViewController.h"
 #include "shared/pages/chat/chatinput/AutoHeightInputView.h"
-#include "shared/pages/contacts/AddUserListView.h"
 #include "shared/pages/contacts/ContactDetailViewController.h"
 #include "shared/pages/contacts/ContactFriendsViewController.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
 #include "shared/util/Setting.h"
 
 #include "platform/services/AddressBook.h"

@@ -1,9 +1,9 @@
 // The friend picker list: letter sections by pinyin, the fixed section, the
 // letter index, the tick queries and the rows' titles.
 
-#include "shared/pages/contacts/AddUserListView.h"
-#include "shared/pages/contacts/AddUserToGroupCell.h"
+#include "shared/pages/friendpicker/AddUserListView.h"
 #include "shared/pages/contacts/ContactManager.h"
+#include "shared/pages/friendpicker/AddUserToGroupCell.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
