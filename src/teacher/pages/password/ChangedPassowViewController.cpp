@@ -14,6 +14,7 @@
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
 #include "teacher/pages/account/AccountSession.h"
+#include "teacher/pages/account/PasswordPair.h"
 #include "teacher/util/TeacherPages.h"
 
 std::shared_ptr<ChangedPassowViewController> ChangedPassowViewController::openChangedPassowViewController(
@@ -53,8 +54,7 @@ void ChangedPassowViewController::viewDidLoad()
 
 void ChangedPassowViewController::textFieldDidChanged(const os::Notification&)
 {
-    ensureBtton_->setEnabled(!NSStringMisc::trim(newPasswordInputView_->text()).empty()
-        && !NSStringMisc::trim(ensurePasswordInputView_->text()).empty());
+    ensureBtton_->setEnabled(PasswordPair(newPasswordInputView_->text(), ensurePasswordInputView_->text()).filled());
 }
 
 bool ChangedPassowViewController::textFieldShouldReturn(ui::TextField&)
@@ -64,16 +64,10 @@ bool ChangedPassowViewController::textFieldShouldReturn(ui::TextField&)
 
 void ChangedPassowViewController::submitPassword()
 {
-    const std::string password = NSStringMisc::trim(newPasswordInputView_->text());
-    const std::string confirm = NSStringMisc::trim(ensurePasswordInputView_->text());
-    const char* tip = password.empty() ? "新密码不能为空"
-        : confirm.empty()              ? "确认密码不能为空"
-        : password != confirm          ? "两次密码输入不一致"
-                                       : nullptr;
-    if (tip) {
-        Tips::showTipsAutoHidden(tip);
+    const PasswordPair pair(newPasswordInputView_->text(), ensurePasswordInputView_->text());
+    if (!pair.check({ "新密码不能为空", "确认密码不能为空", "两次密码输入不一致" }))
         return;
-    }
+    const std::string& password = pair.password();
     auto codePage = viewController_.lock();
     Tips::showTips(AccountSession::kWaitTip);
     ApiUser::resetPassword(phone_, codePage ? codePage->userId() : std::string(),

@@ -1,6 +1,7 @@
 #include "SettingPassordViewController.h"
 
 #include "teacher/pages/account/AccountSession.h"
+#include "teacher/pages/account/PasswordPair.h"
 
 #include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
@@ -50,8 +51,7 @@ void SettingPassordViewController::viewDidLoad()
 
 void SettingPassordViewController::textFieldDidChanged(const os::Notification&)
 {
-    confirmButton_->setEnabled(
-        !NSStringMisc::trim(passwordField_->text()).empty() && !NSStringMisc::trim(confirmField_->text()).empty());
+    confirmButton_->setEnabled(PasswordPair(passwordField_->text(), confirmField_->text()).filled());
 }
 
 bool SettingPassordViewController::textFieldShouldReturn(ui::TextField&)
@@ -61,20 +61,10 @@ bool SettingPassordViewController::textFieldShouldReturn(ui::TextField&)
 
 void SettingPassordViewController::submitPassword()
 {
-    const std::string password = NSStringMisc::trim(passwordField_->text());
-    const std::string confirm = NSStringMisc::trim(confirmField_->text());
-    if (password.empty()) {
-        Tips::showTipsAutoHidden("新密码不能为空");
+    const PasswordPair pair(passwordField_->text(), confirmField_->text());
+    if (!pair.check({ "新密码不能为空", "确认密码不能为空", "两次密码输入不一致" }))
         return;
-    }
-    if (confirm.empty()) {
-        Tips::showTipsAutoHidden("确认密码不能为空");
-        return;
-    }
-    if (password != confirm) {
-        Tips::showTipsAutoHidden("两次密码输入不一致");
-        return;
-    }
+    const std::string& password = pair.password();
     Tips::showTips(AccountSession::kWaitTip);
     postItem_->setString(password, "password");
     ApiUser::registerUserInfo(postItem_,

@@ -2,6 +2,7 @@
 
 #include "UserRegisterViewController.h"
 #include "teacher/pages/account/AccountSession.h"
+#include "teacher/pages/account/PasswordPair.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -60,8 +61,7 @@ void UserRegisterStep3View::build()
 
 void UserRegisterStep3View::textFieldDidChanged(const os::Notification&)
 {
-    submitButton_->setEnabled(
-        !NSStringMisc::trim(passwordField_->text()).empty() && !NSStringMisc::trim(confirmField_->text()).empty());
+    submitButton_->setEnabled(PasswordPair(passwordField_->text(), confirmField_->text()).filled());
 }
 
 bool UserRegisterStep3View::textFieldShouldReturn(ui::TextField&)
@@ -71,20 +71,10 @@ bool UserRegisterStep3View::textFieldShouldReturn(ui::TextField&)
 
 void UserRegisterStep3View::submitPassword()
 {
-    const std::string password = NSStringMisc::trim(passwordField_->text());
-    const std::string confirm = NSStringMisc::trim(confirmField_->text());
-    if (password.empty()) {
-        Tips::showTipsAutoHidden("请输入密码");
+    const PasswordPair pair(passwordField_->text(), confirmField_->text());
+    if (!pair.check({ "请输入密码", "请确认密码", "两次输入密码不一致！" }))
         return;
-    }
-    if (confirm.empty()) {
-        Tips::showTipsAutoHidden("请确认密码");
-        return;
-    }
-    if (password != confirm) {
-        Tips::showTipsAutoHidden("两次输入密码不一致！");
-        return;
-    }
+    const std::string& password = pair.password();
     auto page = viewController_.lock();
     if (!page)
         return;

@@ -13,6 +13,7 @@
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
 #include "teacher/pages/account/AccountSession.h"
+#include "teacher/pages/account/PasswordPair.h"
 
 std::shared_ptr<RetrievePasswordStep3View> RetrievePasswordStep3View::create()
 {
@@ -54,8 +55,7 @@ void RetrievePasswordStep3View::build()
 
 void RetrievePasswordStep3View::textFieldDidChanged(const os::Notification&)
 {
-    submitButton_->setEnabled(
-        !NSStringMisc::trim(password1_->text()).empty() && !NSStringMisc::trim(password2_->text()).empty());
+    submitButton_->setEnabled(PasswordPair(password1_->text(), password2_->text()).filled());
 }
 
 bool RetrievePasswordStep3View::textFieldShouldReturn(ui::TextField&)
@@ -65,20 +65,10 @@ bool RetrievePasswordStep3View::textFieldShouldReturn(ui::TextField&)
 
 void RetrievePasswordStep3View::submitPassword()
 {
-    const std::string password = NSStringMisc::trim(password1_->text());
-    const std::string confirm = NSStringMisc::trim(password2_->text());
-    if (password.empty()) {
-        Tips::showTipsAutoHidden("重设密码不能为空");
+    const PasswordPair pair(password1_->text(), password2_->text());
+    if (!pair.check({ "重设密码不能为空", "确认密码不能为空", "两次密码输入不一致" }))
         return;
-    }
-    if (confirm.empty()) {
-        Tips::showTipsAutoHidden("确认密码不能为空");
-        return;
-    }
-    if (password != confirm) {
-        Tips::showTipsAutoHidden("两次密码输入不一致");
-        return;
-    }
+    const std::string& password = pair.password();
     auto page = viewController_.lock();
     if (!page)
         return;
