@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/view/BaseViewController.h"
+#include "teacher/pages/account/StepWizard.h"
 
 #include <memory>
 #include <string>
@@ -34,7 +35,7 @@ public:
     // is the root of its navigation; dismisses when the wizard stands alone.
     void closeViewController(bool animated = true) override;
 
-    const std::shared_ptr<TopGuideView>& topGuideView() const { return topGuideView_; }
+    const std::shared_ptr<TopGuideView>& topGuideView() const { return wizard_.topGuideView(); }
     const std::shared_ptr<UserRegisterStep1View>& step1View() const { return step1View_; }
     const std::shared_ptr<UserRegisterStep2View>& step2View() const { return step2View_; }
     const std::shared_ptr<UserRegisterStep3View>& step3View() const { return step3View_; }
@@ -43,7 +44,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<TopGuideView> topGuideView_;
+    StepWizard wizard_;
     std::shared_ptr<UserRegisterStep1View> step1View_;
     std::shared_ptr<UserRegisterStep2View> step2View_;
     std::shared_ptr<UserRegisterStep3View> step3View_;

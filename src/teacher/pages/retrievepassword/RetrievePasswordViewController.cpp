@@ -6,9 +6,7 @@
 
 #include "kit/category/ControllerPresenter.h"
 #include "platform/os/WeakSelf.h"
-#include "shared/view/TopGuideView.h"
 
-#include <algorithm>
 #include <regex>
 
 void RetrievePasswordViewController::openWithPhone(const std::string& phone)
@@ -26,39 +24,20 @@ void RetrievePasswordViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle("找回密码");
     auto self = os::sharedSelf(this);
-    topGuideView_ = TopGuideView::create();
-    topGuideView_->setTitleArr({ "1验证账号", "2验证手机", "3重设密码" });
-    topGuideView_->setStepIndex(0);
-    view()->addSubview(topGuideView_);
-
     step1View_ = RetrievePasswordStep1View::create();
     step2View_ = RetrievePasswordStep2View::create();
     step3View_ = RetrievePasswordStep3View::create();
-    const double top = topGuideView_->frame().maxY();
-    auto place = [&](const std::shared_ptr<ui::View>& step) {
-        auto frame = step->frame();
-        frame.origin.y = top;
-        step->setFrame(frame);
-        step->setHidden(true);
-        view()->addSubview(step);
-    };
     step1View_->setViewController(self);
     step1View_->setPhone(phone_);
-    place(step1View_);
     step2View_->setViewController(self);
-    place(step2View_);
     step3View_->setViewController(self);
-    place(step3View_);
+    wizard_.build(*view(), { "1验证账号", "2验证手机", "3重设密码" },
+        { StepWizard::step(step1View_), StepWizard::step(step2View_), StepWizard::step(step3View_) });
     setStepIndex(0);
 }
 
 void RetrievePasswordViewController::setStepIndex(unsigned index)
 {
-    stepIndex_ = std::min(index, 2u);
-    if (!isViewLoaded() || !topGuideView_)
-        return;
-    topGuideView_->setStepIndex(stepIndex_);
-    step1View_->setHidden(stepIndex_ != 0);
-    step2View_->setHidden(stepIndex_ != 1);
-    step3View_->setHidden(stepIndex_ != 2);
+    stepIndex_ = wizard_.clamp(index);
+    wizard_.show(stepIndex_);
 }
