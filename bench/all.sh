@@ -21,7 +21,7 @@ for bin in build/release/bench/bench_*; do
   echo "bench: $name" >&2
   "${pin[@]}" "$bin" --benchmark_min_time=0.05 >"$out/$name.txt" 2>&1 || echo "FAILED (exit $?)" >>"$out/$name.txt"
 done
-for script in startup idle_window web_memory; do
+for script in startup idle_window idle_pages web_memory; do
   echo "bench: $script" >&2
   "${pin[@]}" bench/$script.sh >"$out/$script.txt" 2>&1 || echo "FAILED (exit $?)" >>"$out/$script.txt"
 done

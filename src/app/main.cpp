@@ -41,8 +41,13 @@
 #include <string_view>
 #include <vector>
 
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
 #include <link.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // The sanitizer build runs the web engine's browser side inside the app,
 // uninstrumented: its own sized deletes trip the new-delete size check, and
@@ -404,11 +409,29 @@ void describeTree(ui::View& view, const ui::View* screen, int depth, std::string
 
 // Rewrites `path` (a finished file renamed over it) whenever the pages
 // or the front window's tree change, checked five times a second.
+// Written by the signal handler, read by the run loop: the state file's
+// writer stops on SIGUSR1 and starts again on SIGUSR2, so a benchmark can
+// measure an idle page without the writer's own wake-ups.
+int gStateSignalPipe[2] = { -1, -1 };
+
+extern "C" void onStateSignal(int sig)
+{
+    const int saved = errno;
+    const char c = sig == SIGUSR1 ? 'p' : 'r';
+    [[maybe_unused]] auto n = ::write(gStateSignalPipe[1], &c, 1);
+    errno = saved;
+}
+
 void keepStateFile(const std::string& path)
 {
     auto last = std::make_shared<std::string>();
+    auto paused = std::make_shared<bool>(false);
+    auto pending = std::make_shared<os::RunLoop::TaskId>(0);
     auto write = std::make_shared<std::function<void()>>();
-    *write = [path, last, weak = std::weak_ptr<std::function<void()>>(write)] {
+    *write = [path, last, paused, pending, weak = std::weak_ptr<std::function<void()>>(write)] {
+        *pending = 0;
+        if (*paused)
+            return;
         std::string state = "pages: " + AppControllers::stackPath() + "\n";
         if (auto shown = shownPage())
             state += "shown: " + shown->className() + "\n";
@@ -421,12 +444,44 @@ void keepStateFile(const std::string& path)
         }
         if (state != *last && os::file::writeAtomically(path, state, 0644))
             *last = std::move(state);
-        os::Environment::current().runLoop().schedule(0.2, [weak] {
+        *pending = os::Environment::current().runLoop().schedule(0.2, [weak] {
             if (auto next = weak.lock())
                 (*next)();
         });
     };
-    os::Environment::current().runLoop().post([write] { (*write)(); });
+    auto& loop = os::Environment::current().runLoop();
+    loop.post([write] { (*write)(); });
+    if (::pipe2(gStateSignalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        loop.watch(gStateSignalPipe[0], os::RunLoop::kReadable, [paused, pending, weak = std::weak_ptr(write)](int) {
+            char signals[16];
+            ssize_t n = 0;
+            bool resume = false;
+            bool pause = false;
+            while ((n = ::read(gStateSignalPipe[0], signals, sizeof signals)) > 0) {
+                for (ssize_t i = 0; i < n; ++i) {
+                    pause = signals[i] == 'p';
+                    resume = signals[i] == 'r';
+                }
+            }
+            if (pause && !*paused) {
+                *paused = true;
+                if (*pending)
+                    os::Environment::current().runLoop().cancel(*pending);
+                *pending = 0;
+            }
+            if (resume && *paused) {
+                *paused = false;
+                if (auto next = weak.lock())
+                    (*next)();
+            }
+        });
+        struct sigaction action {};
+        action.sa_handler = onStateSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGUSR1, &action, nullptr);
+        sigaction(SIGUSR2, &action, nullptr);
+    }
     // The loop's tasks hold only weak references; this one lives with the process.
     static std::shared_ptr<std::function<void()>> keeper;
     keeper = write;
