@@ -475,7 +475,7 @@ void keepStateFile(const std::string& path)
                     (*next)();
             }
         });
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_handler = onStateSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;

@@ -1,5 +1,7 @@
 #include "EnvironmentTest.h"
 
+#include "platform/ui/Toolkit.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -51,6 +53,11 @@ void EnvironmentTest::setLayerSetUp(LayerSetUp setUp)
 
 EnvironmentTest::~EnvironmentTest()
 {
+    // Whatever a test drew, no view asked from inside its drawing to be drawn
+    // or laid out again: in the window that would paint frame after frame.
+    if (auto toolkit = env_->singleton<ui::Toolkit>(); toolkit->asksWhileDrawing() > 0)
+        ADD_FAILURE() << toolkit->asksWhileDrawing() << " asks for another frame from inside drawing, the last by "
+                      << toolkit->lastAskWhileDrawing();
     env_.reset();
 }
 

@@ -76,12 +76,16 @@ void FlatTableCell::setBgColor(const ui::Color& color)
 void FlatTableCell::setShowTopLine(bool show)
 {
     showTopLine_ = show;
-    setNeedsDisplay();
+    setNeedsLayout();
 }
 
 void FlatTableCell::layoutSubviews()
 {
     DataTableCell::layoutSubviews();
+    // The lines follow the row's place in its group; they are placed with the
+    // row's layout, never while it draws (a change made while drawing would
+    // ask for another frame).
+    placeLines(ui::Screen::scale());
     auto& accessory = accessoryView();
     if (!accessory || accessory->isHidden())
         return;
@@ -93,9 +97,10 @@ void FlatTableCell::layoutSubviews()
 
 void FlatTableCell::placeLines(double screenScale)
 {
-    if (auto& background = backgroundView())
+    if (auto& background = backgroundView(); background && !background->backgroundColor().isClear())
         background->setBackgroundColor(ui::Color::clear());
-    setBackgroundColor(ui::Color::clear());
+    if (!backgroundColor().isClear())
+        setBackgroundColor(ui::Color::clear());
     auto list = listView();
     auto section = sectionData();
     if (!list || !section || !topLine_)
@@ -134,7 +139,6 @@ void FlatTableCell::placeLines(double screenScale)
 
 void FlatTableCell::draw(ui::Painter& painter, const ui::Rect& rect)
 {
-    placeLines(ui::Screen::scale());
     painter.fillRect(bounds(), bgColor());
     DataTableCell::draw(painter, rect);
 }

@@ -26,13 +26,17 @@ public:
     bool showTopLine() const { return showTopLine_; }
     void setShowTopLine(bool show);
     double leftPadding() const { return leftPadding_; }
-    void setLeftPadding(double padding) { leftPadding_ = padding; }
+    void setLeftPadding(double padding)
+    {
+        leftPadding_ = padding;
+        setNeedsLayout();
+    }
     double accessoryViewTop() const { return accessoryViewTop_; }
     void setAccessoryViewTop(double top) { accessoryViewTop_ = top; }
     const std::shared_ptr<ui::View>& topLine() const { return topLine_; }
     const std::shared_ptr<ui::View>& bottomLine() const { return bottomLine_; }
 
-    // Places the two lines for the row (part of drawing).
+    // Places the two lines for the row (part of its layout).
     void placeLines(double screenScale);
     void layoutSubviews() override;
     void draw(ui::Painter& painter, const ui::Rect& rect) override;

@@ -338,8 +338,11 @@ std::shared_ptr<DataTableCell> ListView::cellWithClass(const SectionData::CellCl
     auto reused = std::dynamic_pointer_cast<DataTableCell>(dequeueReusableCellWithIdentifier(cellID));
     std::shared_ptr<DataTableCell> cell;
     if (reused) {
-        if (auto* flat = dynamic_cast<FlatTableCell*>(reused.get()))
+        // A reused row may take another place in its group: its lines move.
+        if (auto* flat = dynamic_cast<FlatTableCell*>(reused.get())) {
+            flat->setNeedsLayout();
             flat->setNeedsDisplay();
+        }
         reused->setSectionData(dataOfSection(indexPath.section));
         reused->setListView(sharedList());
         reused->setIndexPath(indexPath);

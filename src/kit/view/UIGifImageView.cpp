@@ -6,6 +6,7 @@
 #include "platform/os/FileUtil.h"
 #include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/ui/Toolkit.h"
 
 UIGifImageView::UIGifImageView(const ui::Rect& frame)
     : ui::View(frame)
@@ -52,7 +53,12 @@ void UIGifImageView::start(ui::ImagePtr gif)
     if (count_ == 0)
         return;
     timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kFrameInterval, true,
-        os::bindWeak(this, [](UIGifImageView& self, os::Timer&) { self.play(); }));
+        os::bindWeak(this, [](UIGifImageView& self, os::Timer&) {
+            // A frame step redraws the picture alone, and only where a window shows it.
+            if (self.window())
+                self.play();
+            ui::Toolkit::current().markTaskRedrawOnly();
+        }));
     play();
 }
 

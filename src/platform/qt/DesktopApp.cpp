@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRasterWindow>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace qtbackend {
@@ -120,14 +122,32 @@ public:
     // its candidate window follows the caret.
     static void inputChanged() { QGuiApplication::inputMethod()->update(Qt::ImQueryAll); }
 
-protected:
-    void paintEvent(QPaintEvent*) override
+public:
+    // A view asks to be drawn again: only its rectangle (a point wider for
+    // antialiased edges), or the whole screen. What a paint in progress lays
+    // out is drawn by that same paint, so it asks for nothing more.
+    void requestPaint(const std::optional<ui::Rect>& area)
     {
+        if (painting_)
+            return;
+        if (!area) {
+            update();
+            return;
+        }
+        update(QRectF(area->x(), area->y(), area->width(), area->height()).toAlignedRect().adjusted(-1, -1, 1, 1));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        painting_ = true;
         {
             QPainter p(this);
+            p.setClipRegion(e->region());
             p.setRenderHint(QPainter::Antialiasing);
             paintScreen(p, options_);
         }
+        painting_ = false;
         firstFramePainted();
     }
     // The mouse is a finger, the wheel scrolls, keys type into the focused input.
@@ -281,6 +301,7 @@ public:
 
 private:
     DesktopOptions options_;
+    bool painting_ = false;
 };
 
 // Reads the lines a test adds to the input-method script and sends each as
@@ -452,7 +473,7 @@ int runDesktop(
     // ends, layout passes) and when a view says its content changed. An idle
     // screen neither paints nor wakes.
     auto& toolkit = ui::Toolkit::current();
-    toolkit.setFrameRequestHandler([&window] { window.update(); });
+    toolkit.setFrameRequestHandler([&window](const std::optional<ui::Rect>& area) { window.requestPaint(area); });
     driver.setActivityHandler([&window] { window.update(); });
     struct Unhook {
         ui::Toolkit& toolkit;

@@ -1,6 +1,8 @@
 #include "QtRunLoopDriver.h"
 
+#include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/ui/Toolkit.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -49,7 +51,13 @@ QtRunLoopDriver::~QtRunLoopDriver()
 
 void QtRunLoopDriver::turn()
 {
-    const bool ran = loop_.runTurn() > 0;
+    // A turn whose tasks only redrew views of their own (a spinner's step)
+    // has asked for their rectangles already: the whole screen stays.
+    ui::Toolkit* toolkit = os::Environment::exists() ? &ui::Toolkit::current() : nullptr;
+    if (toolkit)
+        toolkit->takeRedrawOnlyTasks();
+    const std::size_t tasks = loop_.runTurn();
+    const bool ran = tasks > (toolkit ? toolkit->takeRedrawOnlyTasks() : 0);
     reschedule();
     if (ran && onActivity_)
         onActivity_();

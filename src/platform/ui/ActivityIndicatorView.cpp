@@ -1,6 +1,7 @@
 #include "ActivityIndicatorView.h"
 
 #include "Painter.h"
+#include "Toolkit.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
@@ -75,13 +76,37 @@ void ActivityIndicatorView::startAnimating()
 
 void ActivityIndicatorView::tick()
 {
-    if (!animating_ || !os::Environment::exists())
+    if (!animating_ || timer_ || !os::Environment::exists())
         return;
     timer_ = os::Environment::current().runLoop().schedule(kStep, os::bindWeak(this, [](ActivityIndicatorView& self) {
+        self.timer_ = 0;
+        // Out of sight it rests: drawing it or a move into a window turns it again.
+        if (!self.isVisibleOnWindow())
+            return;
         self.phase_ = (self.phase_ + 1) % kSpokes;
         self.setNeedsDisplay();
+        Toolkit::current().markTaskRedrawOnly();
         self.tick();
     }));
+}
+
+bool ActivityIndicatorView::isVisibleOnWindow() const
+{
+    View* w = window();
+    if (!w)
+        return false;
+    for (const View* v = this; v; v = v->superview()) {
+        if (v->isHidden() || v->alpha() <= 0)
+            return false;
+    }
+    return convertRectTo(bounds(), w).intersects(w->bounds());
+}
+
+void ActivityIndicatorView::didMoveToWindow()
+{
+    View::didMoveToWindow();
+    if (window())
+        tick();
 }
 
 void ActivityIndicatorView::stopAnimating()
@@ -96,6 +121,9 @@ void ActivityIndicatorView::stopAnimating()
 
 void ActivityIndicatorView::draw(Painter& painter, const Rect&)
 {
+    // Drawn means seen: a resting spinner turns again from its next step
+    // (a timer, never a frame asked for from here).
+    tick();
     Rect b = bounds();
     Color base = color_.value_or(style_ == ActivityIndicatorViewStyle::Gray ? Color::gray() : Color::white());
     double r = std::min(b.width(), b.height()) / 2;

@@ -9,6 +9,9 @@ namespace ui {
 enum class ActivityIndicatorViewStyle { WhiteLarge, White, Gray };
 
 // A spinner: 37 x 37 large, 20 x 20 otherwise. Hidden when stopped unless told not to.
+// It turns only while it can be seen: hidden (itself or a view above it),
+// transparent, off its window or in none, it rests until it is drawn or moves
+// into a window again.
 class ActivityIndicatorView : public View {
 public:
     explicit ActivityIndicatorView(ActivityIndicatorViewStyle style = ActivityIndicatorViewStyle::White);
@@ -27,8 +30,14 @@ public:
     // The spoke drawn brightest (turns while animating).
     int phase() const { return phase_; }
 
+    // Animating and turning (not resting out of sight).
+    bool isTurning() const { return timer_ != 0; }
+    // It can be seen: in a window, inside its bounds, nothing above it hidden or transparent.
+    bool isVisibleOnWindow() const;
+
     Size sizeThatFits(Size size) const override;
     void draw(Painter& painter, const Rect& rect) override;
+    void didMoveToWindow() override;
 
 private:
     void tick();

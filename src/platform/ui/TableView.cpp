@@ -990,6 +990,9 @@ void TableView::applyUpdates(std::vector<IndexPath> deletes, std::vector<IndexPa
             enqueue(cell);
     }
     visible_ = std::move(next);
+    // A row that stays may now stand first or last among its neighbours.
+    for (auto& [ip, cell] : visible_)
+        cell->setNeedsLayout();
     if (selected_)
         selected_ = moved(*selected_);
     if (!estimatesRowHeights_) {

@@ -6,6 +6,7 @@
 #include "View.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
 
 #include <algorithm>
@@ -18,6 +19,17 @@ Toolkit::~Toolkit() = default;
 Toolkit& Toolkit::current()
 {
     return *os::Environment::current().singleton<Toolkit>();
+}
+
+void Toolkit::askedWhileDrawing(const View& view, const char* what)
+{
+    ++asksWhileDrawing_;
+    lastAskWhileDrawing_ = view.className() + " " + what;
+#ifndef NDEBUG
+    if (reportedAsks_.insert(lastAskWhileDrawing_).second)
+        os::Environment::current().log().error(
+            "drawing asked for another frame: " + lastAskWhileDrawing_ + " from inside its drawing");
+#endif
 }
 
 Responder* Toolkit::firstResponder() const

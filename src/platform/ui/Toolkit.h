@@ -1,7 +1,13 @@
 #pragma once
 
+#include "Geometry.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -38,13 +44,46 @@ public:
     void runLayoutPass();
 
     // The screen that shows the trees asks to hear when something may look
-    // different, so it paints only then instead of on a clock.
-    void setFrameRequestHandler(std::function<void()> handler) { frameRequest_ = std::move(handler); }
-    void requestFrame()
+    // different, so it paints only then instead of on a clock; `area` (in
+    // the window's points) is what changed, none for the whole screen.
+    using FrameRequestHandler = std::function<void(const std::optional<Rect>& area)>;
+    void setFrameRequestHandler(FrameRequestHandler handler) { frameRequest_ = std::move(handler); }
+    void requestFrame(const std::optional<Rect>& area = std::nullopt)
     {
         if (frameRequest_)
-            frameRequest_();
+            frameRequest_(area);
     }
+
+    // While the screen paints, a view that asks to be drawn or laid out again
+    // would ask for frame after frame and keep an idle window awake: such an
+    // ask is not passed on but counted, with the class of the last view that
+    // made it, and a debug build logs it as an error once per class.
+    class DrawingScope {
+    public:
+        explicit DrawingScope(Toolkit& toolkit)
+            : toolkit_(toolkit)
+        {
+            ++toolkit_.drawingDepth_;
+        }
+        ~DrawingScope() { --toolkit_.drawingDepth_; }
+        DrawingScope(const DrawingScope&) = delete;
+        DrawingScope& operator=(const DrawingScope&) = delete;
+
+    private:
+        Toolkit& toolkit_;
+    };
+    // A task of the run loop that changed nothing on screen but what it
+    // asked to redraw itself (a spinner's step) says so, so the screen
+    // repaints only that instead of the whole window after the turn.
+    void markTaskRedrawOnly() { ++redrawOnlyTasks_; }
+    // How many tasks said so since the last call (the screen's loop driver
+    // asks around each turn).
+    std::size_t takeRedrawOnlyTasks() { return std::exchange(redrawOnlyTasks_, 0); }
+
+    bool isDrawing() const { return drawingDepth_ > 0; }
+    void askedWhileDrawing(const View& view, const char* what);
+    int asksWhileDrawing() const { return asksWhileDrawing_; }
+    const std::string& lastAskWhileDrawing() const { return lastAskWhileDrawing_; }
 
 private:
     bool animationsEnabled_ = true;
@@ -54,7 +93,12 @@ private:
     std::unique_ptr<TextLayoutCache> layoutCache_;
     std::vector<std::weak_ptr<View>> layoutRoots_;
     bool layoutPosted_ = false;
-    std::function<void()> frameRequest_;
+    FrameRequestHandler frameRequest_;
+    std::size_t redrawOnlyTasks_ = 0;
+    int drawingDepth_ = 0;
+    int asksWhileDrawing_ = 0;
+    std::string lastAskWhileDrawing_;
+    std::unordered_set<std::string> reportedAsks_;
 };
 
 } // namespace ui

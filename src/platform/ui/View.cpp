@@ -378,8 +378,15 @@ void View::layoutSubviews()
 void View::setNeedsLayout()
 {
     needsLayout_ = true;
-    if (haveToolkit())
-        Toolkit::current().scheduleLayout(*rootView());
+    if (!haveToolkit())
+        return;
+    auto& toolkit = Toolkit::current();
+    // A layout pass asked for from inside drawing would paint again after it.
+    if (toolkit.isDrawing() && os::Environment::current().runLoop().isMainThread()) {
+        toolkit.askedWhileDrawing(*this, "laid out");
+        return;
+    }
+    toolkit.scheduleLayout(*rootView());
 }
 
 void View::layoutIfNeeded()
@@ -573,10 +580,22 @@ bool View::endEditing(bool force)
 void View::setNeedsDisplay()
 {
     needsDisplay_ = true;
+    if (!haveToolkit())
+        return;
+    auto& toolkit = Toolkit::current();
+    if (toolkit.isDrawing() && os::Environment::current().runLoop().isMainThread()) {
+        toolkit.askedWhileDrawing(*this, "redrawn");
+        return;
+    }
     // Content that changes outside the run loop's turns (a web page's
-    // renderer, a player's frame) tells the screen here.
-    if (haveToolkit())
-        Toolkit::current().requestFrame();
+    // renderer, a player's frame) tells the screen here, naming only its own
+    // rectangle; a view no window shows cannot be seen changing.
+    View* shownIn = window();
+    if (!shownIn)
+        return;
+    Rect area = convertRectTo(bounds(), shownIn);
+    Point origin = shownIn->bounds().origin;
+    toolkit.requestFrame(area.offsetBy(-origin.x, -origin.y));
 }
 
 // --- Animation

@@ -1,15 +1,22 @@
 #include "ViewRenderer.h"
 
 #include "Painter.h"
+#include "Toolkit.h"
 #include "View.h"
 
+#include "platform/os/Environment.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace ui {
 
 void ViewRenderer::paint(View& root, Painter& painter)
 {
     root.layoutIfNeeded();
+    std::optional<Toolkit::DrawingScope> drawing;
+    if (os::Environment::exists())
+        drawing.emplace(Toolkit::current());
     Rect f = root.frame();
     painter.save();
     painter.translate(-f.x(), -f.y());

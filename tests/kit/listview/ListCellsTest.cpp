@@ -12,13 +12,18 @@
 #include "kit/listview/SectionData+ErrorTableCell.h"
 #include "kit/net/DataCenter.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Toolkit.h"
+#include "platform/ui/Window.h"
 
 #include "support/EnvironmentTest.h"
+#include "support/UiTesting.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
+
+namespace uit = ui::testing;
 
 class Page : public ListViewDelegate {
 public:
@@ -130,6 +135,35 @@ TEST_F(ListCellsTest, FlatRowsDrawGroupLines)
         EXPECT_EQ(bottom.x(), expected[r].fullBottom ? 0 : 10);
         EXPECT_DOUBLE_EQ(bottom.height(), t);
     }
+}
+
+// Drawing a row changes nothing on it: a change made while drawing would ask
+// for another frame, and an idle window would paint without end.
+TEST_F(ListCellsTest, FlatRowsAskForNoFrameWhileDrawing)
+{
+    auto rows = DataResult::create();
+    for (const char* name : { "A", "B", "C", "D" })
+        rows->items()->addObject(DataItem::fromDictionary({ { "title", name }, { "isSection", name[0] == 'B' } }));
+    rows->setTotalCount(4);
+    reply(rows);
+    auto window = ui::Window::create();
+    window->addSubview(list_);
+    list_->layoutIfNeeded();
+    runUntilIdle();
+    int frames = 0;
+    ui::Toolkit::current().setFrameRequestHandler([&](const std::optional<ui::Rect>&) { ++frames; });
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_FALSE(uit::renderPng(*window, "listview/flat-rows").empty());
+        runUntilIdle();
+        EXPECT_EQ(frames, 0);
+        EXPECT_EQ(ui::Toolkit::current().asksWhileDrawing(), 0) << ui::Toolkit::current().lastAskWhileDrawing();
+    }
+    ui::Toolkit::current().setFrameRequestHandler(nullptr);
+    // The lines are in place without drawing: the row after the second starts a group.
+    EXPECT_FALSE(cellAt<FlatTableCell>(2)->topLine()->isHidden());
+    EXPECT_EQ(cellAt<FlatTableCell>(1)->bottomLine()->frame().x(), 10);
+    EXPECT_EQ(cellAt<FlatTableCell>(3)->bottomLine()->frame().x(), 0);
 }
 
 TEST_F(ListCellsTest, SingleFlatRowTopLineFollowsTheTableHeader)

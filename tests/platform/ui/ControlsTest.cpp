@@ -6,6 +6,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/Window.h"
 #include "support/EnvironmentTest.h"
 #include "support/UiTesting.h"
 
@@ -114,11 +115,68 @@ TEST_F(ControlsTest, ToolbarSpacesAndSpinner)
     auto spinner = std::make_shared<ActivityIndicatorView>(ActivityIndicatorViewStyle::WhiteLarge);
     EXPECT_EQ(spinner->frame().size, (Size { 37, 37 }));
     EXPECT_TRUE(spinner->isHidden());
+    auto window = Window::create();
+    window->setHidden(false);
+    window->addSubview(spinner);
     spinner->startAnimating();
     advance(0.25);
     EXPECT_EQ(spinner->phase(), 3);
     spinner->stopAnimating();
     EXPECT_TRUE(spinner->isHidden());
+}
+
+// A spinner out of sight rests instead of waking the app twelve times a
+// second, and turns again once it can be seen.
+TEST_F(ControlsTest, SpinnerTurnsOnlyWhileItCanBeSeen)
+{
+    auto window = Window::create();
+    window->setHidden(false);
+    auto box = View::create({ 0, 100, 320, 100 });
+    window->addSubview(box);
+    auto spinner = std::make_shared<ActivityIndicatorView>(ActivityIndicatorViewStyle::Gray);
+    box->addSubview(spinner);
+    spinner->startAnimating();
+    advance(0.25);
+    ASSERT_TRUE(spinner->isTurning());
+    int phase = spinner->phase();
+    EXPECT_EQ(phase, 3);
+
+    struct Case {
+        const char* name;
+        std::function<void()> hide;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        { "a hidden superview", [&] { box->setHidden(true); }, [&] { box->setHidden(false); } },
+        { "a transparent superview", [&] { box->setAlpha(0); }, [&] { box->setAlpha(1); } },
+        { "off its window",
+            [&] {
+                box->setFrame({ 0, 900, 320, 100 });
+            },
+            [&] {
+                box->setFrame({ 0, 100, 320, 100 });
+            } },
+        { "in no window", [&] { box->removeFromSuperview(); }, [&] { window->addSubview(box); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hide();
+        advance(0.1);
+        EXPECT_FALSE(spinner->isTurning());
+        phase = spinner->phase();
+        advance(2);
+        EXPECT_EQ(spinner->phase(), phase) << "it rests out of sight";
+        EXPECT_FALSE(loop().hasPending()) << "nothing is left to wake the app";
+        EXPECT_TRUE(spinner->isAnimating()) << "it still animates for its owner";
+        c.show();
+        // Seen again: moving into a window turns it at once, drawing it does otherwise.
+        uit::renderPng(*window, "controls/spinner-seen-again");
+        EXPECT_TRUE(spinner->isTurning());
+        advance(0.2);
+        EXPECT_EQ(spinner->phase(), (phase + 2) % 12);
+    }
+    spinner->stopAnimating();
+    EXPECT_FALSE(loop().hasPending());
 }
 
 class Grid : public CollectionViewDataSource, public CollectionViewDelegate {

@@ -211,6 +211,13 @@ TEST_F(CoursewareDetailTest, TheAudioBarRefreshesUntilItClosesAndLeavesADraggedT
     advance(0.2);
     EXPECT_NEAR(slider.value(), 0.3, 1e-9);
 
+    // Paused, the bar stops refreshing (an idle page does not wake); played again, it refreshes.
+    bar->onPlay();
+    EXPECT_FALSE(bar->playButton()->isSelected());
+    EXPECT_FALSE(bar->isRefreshing());
+    bar->onPlay();
+    EXPECT_TRUE(bar->isRefreshing());
+
     // A tap on the strip keeps the bar; the dim closes it and its refresh.
     ASSERT_TRUE(ui::testing::tap(*bar->barStrip(), ui::Point { 370, 5 }));
     EXPECT_TRUE(bar->superview());

@@ -102,6 +102,8 @@ void CustomProgressView::onPlay()
     }
     playButton_->setSelected(!playButton_->isSelected());
     if (!playButton_->isSelected()) {
+        // Paused, the position stands still: nothing to refresh.
+        stopTimer();
         player_->pause();
         return;
     }
