@@ -16,7 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -267,14 +267,24 @@ void ListView::deleteRowsAtIndexPaths(const std::vector<ui::IndexPath>& indexPat
     // Rows named twice or naming no item are left out rather than removing the wrong row.
     // Each section's records go in one pass, so deleting many rows stays linear.
     std::vector<ui::IndexPath> rows;
-    std::unordered_set<ui::IndexPath, ui::IndexPathHash> named;
+    // The rows named so far, a flag a row of each section named (a row that
+    // names an item lies within its section's items).
+    std::vector<std::vector<bool>> named;
     std::vector<std::pair<std::shared_ptr<SectionData>, std::vector<DataItemPtr>>> noted;
     std::vector<std::shared_ptr<SectionData>> affected;
     for (const auto& ip : indexPaths) {
         auto section = dataOfSection(ip.section);
         auto item = dataOfIndexPath(ip);
-        if (!section || !item || !named.insert(ip).second)
+        if (!section || !item)
             continue;
+        if (named.size() <= std::size_t(ip.section))
+            named.resize(std::size_t(ip.section) + 1);
+        auto& taken = named[std::size_t(ip.section)];
+        if (taken.empty())
+            taken.assign(section->listData()->getItemsCount(), false);
+        if (taken[std::size_t(ip.row)])
+            continue;
+        taken[std::size_t(ip.row)] = true;
         rows.push_back(ip);
         auto it = std::find_if(noted.begin(), noted.end(), [&](const auto& n) { return n.first == section; });
         if (it == noted.end()) {

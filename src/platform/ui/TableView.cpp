@@ -7,6 +7,7 @@
 #include "platform/os/WeakSelf.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace ui {
@@ -949,9 +950,12 @@ void TableView::endUpdates()
 
 void TableView::applyUpdates(std::vector<IndexPath> deletes, std::vector<IndexPath> inserts)
 {
-    std::sort(deletes.begin(), deletes.end());
+    // Rows come mostly in order already: those are not sorted again.
+    if (!std::is_sorted(deletes.begin(), deletes.end()))
+        std::sort(deletes.begin(), deletes.end());
     deletes.erase(std::unique(deletes.begin(), deletes.end()), deletes.end());
-    std::sort(inserts.begin(), inserts.end());
+    if (!std::is_sorted(inserts.begin(), inserts.end()))
+        std::sort(inserts.begin(), inserts.end());
     inserts.erase(std::unique(inserts.begin(), inserts.end()), inserts.end());
     hideDeleteButton();
 
@@ -969,13 +973,12 @@ void TableView::applyUpdates(std::vector<IndexPath> deletes, std::vector<IndexPa
         return;
     }
     auto moved = [&](IndexPath ip) -> std::optional<IndexPath> {
-        if (std::binary_search(deletes.begin(), deletes.end(), ip))
+        auto after = std::lower_bound(deletes.begin(), deletes.end(), ip);
+        if (after != deletes.end() && *after == ip)
             return std::nullopt;
-        int row = ip.row;
-        for (auto& d : deletes) {
-            if (d.section == ip.section && d.row < ip.row)
-                --row;
-        }
+        // The deleted rows of its section above it, counted in the sorted list.
+        auto first = std::lower_bound(deletes.begin(), after, IndexPath { ip.section, INT_MIN });
+        int row = ip.row - int(after - first);
         for (auto& in : inserts) {
             if (in.section == ip.section && in.row <= row)
                 ++row;
@@ -1001,11 +1004,26 @@ void TableView::applyUpdates(std::vector<IndexPath> deletes, std::vector<IndexPa
         // Rows that stay keep their heights; inserted rows are estimated.
         for (std::size_t si = 0; si < sections_.size(); ++si) {
             Section& s = sections_[si];
-            for (auto it = deletes.rbegin(); it != deletes.rend(); ++it) {
-                if (it->section != int(si) || it->row < 0 || it->row >= s.rows())
+            // The deleted rows go in one pass, however many there are.
+            std::vector<bool> gone;
+            for (const auto& d : deletes) {
+                if (d.section != int(si) || d.row < 0 || d.row >= s.rows())
                     continue;
-                s.heights.erase(s.heights.begin() + it->row);
-                s.measured.erase(s.measured.begin() + it->row);
+                if (gone.empty())
+                    gone.assign(std::size_t(s.rows()), false);
+                gone[std::size_t(d.row)] = true;
+            }
+            if (!gone.empty()) {
+                std::size_t kept = 0;
+                for (std::size_t row = 0; row < gone.size(); ++row) {
+                    if (gone[row])
+                        continue;
+                    s.heights[kept] = s.heights[row];
+                    s.measured[kept] = s.measured[row];
+                    ++kept;
+                }
+                s.heights.resize(kept);
+                s.measured.resize(kept);
             }
             for (auto& ip : inserts) {
                 if (ip.section != int(si))

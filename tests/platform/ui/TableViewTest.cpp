@@ -5,7 +5,9 @@
 #include "support/EnvironmentTest.h"
 #include "support/UiTesting.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -459,6 +461,45 @@ TEST_F(EstimatedTableViewTest, RowUpdatesKeepTheHeightsMeasured)
     table->reloadData();
     EXPECT_FALSE(table->isRowHeightMeasured({ 0, 0 }));
     expectShownRowsMeasured();
+}
+
+TEST_F(EstimatedTableViewTest, DeletingManyRowsInAnyOrderKeepsEachShownRowWithItsHeight)
+{
+    showEstimated(3000);
+    scrollTo(100000);
+    std::map<std::string, double> shownHeights;
+    std::set<int> shownRows;
+    for (auto ip : table->indexPathsForVisibleRows()) {
+        shownHeights[table->cellForRowAtIndexPath(ip)->textLabel().text()] = table->rectForRowAtIndexPath(ip).height();
+        shownRows.insert(ip.row);
+    }
+    ASSERT_FALSE(shownRows.empty());
+
+    // Every third row off the screen, above and below it, named from the
+    // last to the first, one of them twice, and a row past the end.
+    std::vector<IndexPath> doomed;
+    auto& names = rows->sections[0];
+    for (int row = int(names.size()) - 1; row >= 0; --row) {
+        if (row % 3 != 0 || shownRows.count(row))
+            continue;
+        doomed.push_back({ 0, row });
+        names.erase(names.begin() + row);
+    }
+    doomed.push_back(doomed[7]);
+    doomed.push_back({ 0, 5000 });
+    table->deleteRowsAtIndexPaths(doomed, TableViewRowAnimation::None);
+
+    EXPECT_EQ(table->numberOfRowsInSection(0), int(names.size()));
+    // The rows measured before keep their heights at their new places.
+    for (const auto& [text, height] : shownHeights) {
+        auto at = std::find(names.begin(), names.end(), text);
+        ASSERT_NE(at, names.end()) << text;
+        IndexPath ip { 0, int(at - names.begin()) };
+        EXPECT_TRUE(table->isRowHeightMeasured(ip)) << text;
+        EXPECT_EQ(table->rectForRowAtIndexPath(ip).height(), height) << text;
+    }
+    for (auto ip : table->indexPathsForVisibleRows())
+        EXPECT_EQ(table->cellForRowAtIndexPath(ip)->textLabel().text(), names[std::size_t(ip.row)]) << ip.row;
 }
 
 TEST_F(EstimatedTableViewTest, ScrollToARowPutsTheMeasuredRowWhereAsked)

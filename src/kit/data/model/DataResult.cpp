@@ -12,11 +12,59 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
+
+// Records told by their address, in one open-addressed table: a pass over a
+// long list asks it once a row, where a table of nodes would send each look
+// to another part of memory.
+class RecordSet {
+public:
+    explicit RecordSet(const std::vector<DataItemPtr>& items)
+    {
+        std::size_t capacity = 16;
+        while (capacity < items.size() * 2)
+            capacity *= 2;
+        slots_.assign(capacity, nullptr);
+        mask_ = capacity - 1;
+        for (const auto& item : items) {
+            if (!item)
+                continue;
+            std::size_t i = slotOf(item.get());
+            while (slots_[i] && slots_[i] != item.get())
+                i = (i + 1) & mask_;
+            if (!slots_[i]) {
+                slots_[i] = item.get();
+                ++size_;
+            }
+        }
+    }
+    bool empty() const { return size_ == 0; }
+    bool contains(const DataItem* record) const
+    {
+        for (std::size_t i = slotOf(record);; i = (i + 1) & mask_) {
+            if (slots_[i] == record)
+                return true;
+            if (!slots_[i])
+                return false;
+        }
+    }
+
+private:
+    std::size_t slotOf(const DataItem* record) const
+    {
+        auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(record));
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+    }
+
+    std::vector<const DataItem*> slots_;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
+};
 
 // The envelope's truth of a value; nullopt for a value of another kind.
 std::optional<bool> truth(const DataValue& value)
@@ -364,16 +412,12 @@ int DataResult::removeItem(const DataItemPtr& item)
 
 int DataResult::removeItems(const std::vector<DataItemPtr>& items)
 {
-    std::unordered_set<const DataItem*> gone;
-    gone.reserve(items.size());
-    for (const auto& item : items)
-        if (item)
-            gone.insert(item.get());
+    RecordSet gone(items);
     if (gone.empty())
         return 0;
     int removed = items_->removeIf([&](const DataValue& value) {
         auto item = DataItemArray::recordIn(value);
-        return item && gone.count(item);
+        return item && gone.contains(item);
     });
     lowerTotalCount(removed);
     return removed;
