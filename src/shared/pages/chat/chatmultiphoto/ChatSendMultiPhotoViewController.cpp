@@ -1,6 +1,7 @@
 #include "ChatSendMultiPhotoViewController.h"
 
 #include "ChatMultiSendTargetViewController.h"
+#include "MessageSender.h"
 
 #include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
@@ -18,8 +19,6 @@
 #include "shared/form/view/UIORVEditToolbar.h"
 #include "shared/util/ViewUtil.h"
 
-#include "platform/os/Environment.h"
-#include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/NavigationItem.h"
 
@@ -28,12 +27,6 @@ namespace {
 constexpr std::int32_t kPicturesCell = 3;
 constexpr std::int32_t kTextCell = 4;
 constexpr std::int32_t kTitleValueCell = 9;
-
-// A text sent only when it holds something.
-std::optional<std::string> nonEmptyText(const std::string& text)
-{
-    return text.empty() ? std::nullopt : std::optional<std::string>(text);
-}
 
 } // namespace
 
@@ -215,26 +208,5 @@ void ChatSendMultiPhotoViewController::submitData()
         Tips::showTipsAutoHidden(kNoPictureTip);
         return;
     }
-    Tips::showTips("发送中...");
-    auto answer
-        = os::bindWeak(this, [](ChatSendMultiPhotoViewController& page, const auto&, const DataResultPtr& reply) {
-              if (reply)
-                  page.onSendAnswer(reply);
-          });
-    if (!ids.empty())
-        ApiSns::sendMsgToUser(ids, content, imgUrls, answer);
-    else
-        ApiSns::sendMsg(
-            groupId_, std::nullopt, false, std::nullopt, content, nonEmptyText(imgUrls), 1, std::nullopt, answer);
-}
-
-void ChatSendMultiPhotoViewController::onSendAnswer(const DataResultPtr& reply)
-{
-    Tips::showTipsAutoHidden(reply->message());
-    if (reply->hasError())
-        return;
-    auto info = DataItem::create();
-    info->setString(groupId_, "groupId");
-    os::Environment::current().notificationCenter().post(kNotify, this, std::any(), info);
-    closeViewController();
+    MessageSender::sendFromPage(*this, kNotify, { ids, groupId_ }, content, imgUrls);
 }

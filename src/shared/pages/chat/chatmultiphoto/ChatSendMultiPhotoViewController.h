@@ -68,8 +68,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void onSendAnswer(const DataResultPtr& reply);
-
     std::string groupId_;
     std::string groupName_;
     bool haveMultiUserChatPermission_ = false;

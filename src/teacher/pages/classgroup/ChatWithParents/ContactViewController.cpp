@@ -9,9 +9,9 @@
 #include "kit/net/DataCenterDelegate.h"
 #include "kit/tips/Tips.h"
 #include "shared/api/ApiClassGroup.h"
-#include "shared/api/ApiSns.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/pages/chat/chatinput/AutoHeightInputView.h"
+#include "shared/pages/chat/chatmultiphoto/MessageSender.h"
 #include "shared/pages/friendpicker/AddUserListView.h"
 
 #include "platform/os/WeakSelf.h"
@@ -83,7 +83,7 @@ void ContactViewController::autoHeightInputView(AutoHeightInputView&, const Data
     // handed over by the bar carries none.
     if (ids.empty() || text.empty())
         return;
-    ApiSns::sendMsgToUser(ids, text, "", [](const auto&, const DataResultPtr& reply) {
+    MessageSender::send({ ids, {} }, text, "", [](const auto&, const DataResultPtr& reply) {
         if (!reply)
             return;
         Tips::showTipsAutoHidden(reply->message());

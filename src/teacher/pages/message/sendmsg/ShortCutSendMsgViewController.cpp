@@ -3,6 +3,7 @@
 #include "ChatClassPickerViewController.h"
 
 #include "shared/pages/chat/chatmultiphoto/ChatMultiSendTargetViewController.h"
+#include "shared/pages/chat/chatmultiphoto/MessageSender.h"
 
 #include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
@@ -13,15 +14,12 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
-#include "shared/api/ApiSns.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/form/view/UIORVEditToolbar.h"
 #include "shared/util/ViewUtil.h"
 
-#include "platform/os/Environment.h"
-#include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/NavigationItem.h"
 
@@ -30,12 +28,6 @@ namespace {
 constexpr std::int32_t kPicturesCell = 3;
 constexpr std::int32_t kTextCell = 4;
 constexpr std::int32_t kTitleValueCell = 9;
-
-// A text sent only when it holds something.
-std::optional<std::string> nonEmptyText(const std::string& text)
-{
-    return text.empty() ? std::nullopt : std::optional<std::string>(text);
-}
 
 } // namespace
 
@@ -178,25 +170,5 @@ void ShortCutSendMsgViewController::submitData()
     std::string content = NSStringMisc::trim(post->getString("content"));
     std::string imgUrls = NSStringMisc::trim(post->getString("imgUrls"));
     std::string ids = NSStringMisc::trim(post->getString("ids"));
-    Tips::showTips("发送中...");
-    auto answer = os::bindWeak(this, [](ShortCutSendMsgViewController& page, const auto&, const DataResultPtr& reply) {
-        if (reply)
-            page.onSendAnswer(reply);
-    });
-    if (!ids.empty())
-        ApiSns::sendMsgToUser(ids, content, imgUrls, answer);
-    else
-        ApiSns::sendMsg(
-            groupId_, std::nullopt, false, std::nullopt, content, nonEmptyText(imgUrls), 1, std::nullopt, answer);
-}
-
-void ShortCutSendMsgViewController::onSendAnswer(const DataResultPtr& reply)
-{
-    Tips::showTipsAutoHidden(reply->message());
-    if (reply->hasError())
-        return;
-    auto info = DataItem::create();
-    info->setString(groupId_, "groupId");
-    os::Environment::current().notificationCenter().post(kNotify, this, std::any(), info);
-    closeViewController();
+    MessageSender::sendFromPage(*this, kNotify, { ids, groupId_ }, content, imgUrls);
 }

@@ -58,7 +58,6 @@ protected:
 private:
     static std::shared_ptr<ShortCutSendMsgViewController> open(bool onlySendText, const DataItemPtr& imageItem);
     void openClassPicker();
-    void onSendAnswer(const DataResultPtr& reply);
 
     bool onlySendText_ = false;
     DataItemArrayPtr imageItems_;

@@ -3,6 +3,7 @@
 
 #include "shared/pages/chat/chatmultiphoto/ChatMultiSendTargetViewController.h"
 #include "shared/pages/chat/chatmultiphoto/ChatSendMultiPhotoViewController.h"
+#include "shared/pages/chat/chatmultiphoto/MessageSender.h"
 #include "shared/pages/friendpicker/AddUserListView.h"
 #include "teacher/pages/message/sendmsg/ChatClassPickerViewController.h"
 #include "teacher/pages/message/sendmsg/ShortCutSendMsgViewController.h"
@@ -213,6 +214,66 @@ TEST_F(GroupSendPagesTest, QuickSendThroughTheCoursePickerReturnsToTheQuickSendP
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(ScriptedService::field(sent[0], "groupId"), "9301");
     EXPECT_EQ(ScriptedService::field(sent[0], "imgUrls"), "http://img/p.jpg");
+}
+
+// Every send page goes through one sender: chosen users get "sns/sendMsgToUser"
+// (the addresses only with pictures), nobody chosen sends into the group as a
+// text message; a success tells the page's observers with the group and
+// closes, a failure keeps the page.
+TEST_F(GroupSendPagesTest, OneSenderForEveryRecipientPictureAndAnswer)
+{
+    struct Case {
+        const char* ids;
+        const char* imgUrls;
+        bool ok;
+        const char* path;
+        const char* sentPictures;
+    };
+    const Case cases[] = {
+        { "20001,20003", "http://img/a.jpg", true, "sns/sendMsgToUser", "http://img/a.jpg" },
+        { "20001", "", true, "sns/sendMsgToUser", "<none>" },
+        { "20001", "http://img/a.jpg", false, "sns/sendMsgToUser", "http://img/a.jpg" },
+        { "", "http://img/a.jpg,http://img/b.jpg", true, "sns/sendMsg", "http://img/a.jpg,http://img/b.jpg" },
+        { "", "", true, "sns/sendMsg", "<none>" },
+        { "", "http://img/a.jpg", false, "sns/sendMsg", "http://img/a.jpg" },
+    };
+    rescript("sns/getMass", R"({"result":true,"detailinfo":{"isMass":true}})");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " ids=" + c.ids + " pictures=" + c.imgUrls + (c.ok ? " ok" : " refused"));
+        service().clear();
+        rescript(c.path, c.ok ? R"({"result":true,"message":"发送成功"})" : R"({"result":false,"message":"发送失败"})");
+        auto page = openWith([] { return ChatSendMultiPhotoViewController::openGroupSend("9301", "钢琴初级班"); });
+        settle();
+        std::string notifiedGroup = "<none>";
+        auto token = os::Environment::current().notificationCenter().addObserver(
+            "SendTestNotify", nullptr, [&](const os::Notification& n) {
+                auto info = std::any_cast<DataItemPtr>(n.userInfo);
+                notifiedGroup = info ? info->getString("groupId") : "";
+            });
+        MessageSender::sendFromPage(*page, "SendTestNotify", { c.ids, "9301" }, "周五停课", c.imgUrls);
+        EXPECT_EQ(testing_support::shownTip(), "发送中...");
+        settle();
+        auto sent = service().sent(c.path);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(ScriptedService::field(sent[0], "content"), "周五停课");
+        EXPECT_EQ(ScriptedService::field(sent[0], "imgUrls"), c.sentPictures);
+        if (*c.ids) {
+            EXPECT_EQ(ScriptedService::field(sent[0], "ids"), c.ids);
+            EXPECT_TRUE(service().sent("sns/sendMsg").empty());
+        } else {
+            EXPECT_EQ(ScriptedService::field(sent[0], "groupId"), "9301");
+            EXPECT_EQ(ScriptedService::field(sent[0], "contentType"), "1");
+            EXPECT_EQ(ScriptedService::field(sent[0], "lastId"), "<none>");
+            EXPECT_TRUE(service().sent("sns/sendMsgToUser").empty());
+        }
+        EXPECT_EQ(testing_support::shownTip(), c.ok ? "发送成功" : "发送失败");
+        EXPECT_EQ(notifiedGroup, c.ok ? "9301" : "<none>");
+        advance(kAnimationSeconds);
+        EXPECT_EQ(navigation()->topViewController() == page, !c.ok);
+        navigation()->popToRootViewController(false);
+        settle();
+        advance(3.0);
+    }
 }
 
 } // namespace
