@@ -9,6 +9,7 @@
 #include "shared/pages/square/SquareDetailCommentCell.h"
 #include "shared/pages/square/SquareDetailView.h"
 #include "shared/pages/square/SquareDetailViewController.h"
+#include "shared/pages/square/SquarePostActions.h"
 #include "shared/pages/square/SquarePublishViewController.h"
 #include "shared/view/PhotoPageControlView.h"
 
@@ -504,6 +505,92 @@ TEST_F(SquarePagesTest, PersonalHomeRowsKeepTheirCommentMarkClosed)
     auto detail = std::dynamic_pointer_cast<SquareDetailViewController>(top());
     ASSERT_TRUE(detail) << "the row still opens the post";
     EXPECT_EQ(detail->item(), home->listView()->dataOfIndexPath({ 0, 0 }));
+}
+
+// The square's list and a personal home draw one post body: for posts with
+// and without text, cover and marks, the body below each row's head is laid
+// out alike and ends where the row's height does. The rows differ only where
+// their pages do: a commented post keeps the list's comment button open and
+// the home's closed, and only the home's praise tells the square.
+TEST_F(SquarePagesTest, BothPostRowsDrawOneBodyAndKeepTheirDifferences)
+{
+    const std::vector<std::string> posts = {
+        squarePostJson(1, R"(,"messageContent":"")"),
+        squarePostJson(2, R"(,"commentStatus":true,"commentCount":4)"),
+        squarePostJson(
+            3, R"(,"messageContent":"","coverPicture":"http://127.0.0.1:1/c.png","praiseStatus":true,"praiseCount":9)"),
+        squarePostJson(4,
+            R"(,"messageContent":"一段很长的文字，一段很长的文字，一段很长的文字，一段很长的文字，一段很长的文字。","coverPicture":"http://127.0.0.1:1/d.png","commentStatus":true)"),
+    };
+    std::string items;
+    for (const auto& post : posts)
+        items += (items.empty() ? "" : ",") + post;
+    const std::string reply = R"({"result":true,"totalcount":4,"items":[)" + items + "]}";
+
+    auto square = openSquare();
+    ASSERT_TRUE(service().answerLatest(DataResult::fromJSONString(reply)));
+    auto home = openWith([] { return PersonalHomeViewController::openPersonalHome("10002"); });
+    ASSERT_TRUE(service().answerLatest(DataResult::fromJSONString(reply)));
+    auto& listRows = *square->squareListView();
+    auto& homeRows = *home->listView();
+    ASSERT_DOUBLE_EQ(homeRows.frame().width(), listRows.frame().width());
+
+    for (int row = 0; row < int(posts.size()); ++row) {
+        SCOPED_TRACE("post " + std::to_string(row + 1));
+        listRows.scrollToRowAtIndexPath({ 0, row }, ui::TableViewScrollPosition::Top, false);
+        homeRows.scrollToRowAtIndexPath({ 0, row }, ui::TableViewScrollPosition::Top, false);
+        auto listCell = cellAt<SquareListCell>(listRows, row);
+        auto homeCell = cellAt<PersonalHomeCell>(homeRows, row);
+        ASSERT_TRUE(listCell);
+        ASSERT_TRUE(homeCell);
+        const DataItem& post = *listCell->detail();
+        // The body starts below each row's own head.
+        const double listTop = 80;
+        const double homeTop = homeCell->timeLabel()->frame().maxY() + 10;
+        auto offsets = [](const SquarePostCell& cell, double top) {
+            return std::vector<double> { cell.textLabel()->isHidden() ? -1 : cell.textLabel()->frame().minY() - top,
+                cell.coverImage()->isHidden() ? -1 : cell.coverImage()->frame().minY() - top,
+                cell.niceButton()->frame().minY() - top, cell.commentButton()->frame().minY() - top,
+                cell.commentButton()->frame().minX() };
+        };
+        EXPECT_EQ(offsets(*listCell, listTop), offsets(*homeCell, homeTop));
+        EXPECT_EQ(listCell->textLabel()->isHidden(), post.getString("messageContent").empty());
+        EXPECT_EQ(listCell->coverImage()->isHidden(), post.getString("coverPicture").empty());
+        for (const SquarePostCell* cell :
+            { (const SquarePostCell*)listCell.get(), (const SquarePostCell*)homeCell.get() }) {
+            EXPECT_EQ(cell->niceButton()->highlighted(), post.getBool("praiseStatus"));
+            EXPECT_EQ(cell->niceButton()->isUserInteractionEnabled(), !post.getBool("praiseStatus"));
+            EXPECT_EQ(cell->commentButton()->highlighted(), post.getBool("commentStatus"));
+            EXPECT_EQ(cell->niceButton()->text(), SquarePostActions::praiseText(post));
+            EXPECT_EQ(cell->commentButton()->text(), SquarePostActions::commentText(post));
+        }
+        EXPECT_TRUE(listCell->commentButton()->isUserInteractionEnabled());
+        EXPECT_EQ(homeCell->commentButton()->isUserInteractionEnabled(), !post.getBool("commentStatus"));
+        EXPECT_NEAR(SquareListCell::heightForCell(listRows, { 0, row }), listCell->panel()->frame().maxY() + 0.6, 0.01);
+        EXPECT_NEAR(
+            PersonalHomeCell::heightForCell(homeRows, { 0, row }), homeCell->niceButton()->frame().maxY() + 2.6, 0.01);
+    }
+
+    // A praise from either row marks the post; only the home's tells the square.
+    int told = 0;
+    auto token = env().notificationCenter().addObserver(
+        SquareDetailViewController::kSquareDetailViewAddNiceNotify, nullptr, [&](const os::Notification&) { ++told; });
+    service().reply(ApiPath::square::clickPraise, R"({"result":true,"message":"点赞成功"})");
+    listRows.scrollToRowAtIndexPath({ 0, 0 }, ui::TableViewScrollPosition::Top, false);
+    homeRows.scrollToRowAtIndexPath({ 0, 1 }, ui::TableViewScrollPosition::Top, false);
+    auto listCell = cellAt<SquareListCell>(listRows, 0);
+    ASSERT_TRUE(listCell);
+    // The list lies under the personal home: its button is pressed directly.
+    listCell->onTapSquareButtonView(*listCell->niceButton());
+    settle();
+    EXPECT_TRUE(listCell->detail()->getBool("praiseStatus"));
+    EXPECT_EQ(told, 0);
+    auto homeCell = cellAt<PersonalHomeCell>(homeRows, 1);
+    ASSERT_TRUE(uit::tap(*homeCell->niceButton()));
+    settle();
+    EXPECT_TRUE(homeCell->detail()->getBool("praiseStatus"));
+    EXPECT_EQ(homeCell->niceButton()->text(), "1");
+    EXPECT_EQ(told, 1);
 }
 
 } // namespace
