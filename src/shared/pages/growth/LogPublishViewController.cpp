@@ -5,39 +5,30 @@
 
 #include "kit/app/AppUtil.h"
 #include "kit/category/ControllerPresenter.h"
-#include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
-#include "kit/tips/Tips.h"
-#include "platform/os/Environment.h"
-#include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 #include "shared/api/ApiDict.h"
 #include "shared/api/ApiGrowth.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
-#include "shared/form/view/UIORVEditToolbar.h"
 #include "shared/image/ImageCommon.h"
 #include "shared/util/UserInfo.h"
-#include "shared/util/ViewUtil.h"
 #include "shared/view/ChildrenSelector.h"
 
 #include <cstdlib>
 
 namespace {
 
-constexpr std::int32_t kGrowthTextCell = 4;
-constexpr std::int32_t kGrowthPicturesCell = 3;
 constexpr std::int32_t kGrowthTitleValueCell = 9;
 
 } // namespace
@@ -56,65 +47,42 @@ std::shared_ptr<LogPublishViewController> LogPublishViewController::openLogPubli
     return page;
 }
 
-void LogPublishViewController::init()
+PublishFormViewController::Form LogPublishViewController::form() const
 {
-    BaseViewController::init();
-    initFormSettings();
+    Form form;
+    form.title = "发布成长记录";
+    form.maxWords = kGrowthMaxWords;
+    form.placeholder = "编辑内容......";
+    form.textTitle = "正文";
+    form.uploadType = kGrowthUploadType;
+    form.maxPictures = 9;
+    form.emptyTip = "文字和图片至少应填一项";
+    return form;
 }
 
-void LogPublishViewController::initFormSettings()
+void LogPublishViewController::bindExtraKeys()
 {
-    formView_ = FormView::create();
-    formData_ = formView_->formData();
-    formData_->bindKey("messageContent", std::nullopt);
-    formData_->bindKey("imgUrls", std::nullopt);
     if (UserInfo::isProviderApp())
-        formData_->bindKey("classFlag", std::nullopt);
+        formData()->bindKey("classFlag", std::nullopt);
 }
 
-void LogPublishViewController::viewDidLoad()
+void LogPublishViewController::addExtraRows(SectionData& section)
 {
-    BaseViewController::viewDidLoad();
-    setTitle("发布成长记录");
-    navigationItem().setRightBarButtonItem(
-        ViewUtil::barButton("发布", os::bindWeak(this, &LogPublishViewController::onPublished)));
-    formView_->setFrame(view()->bounds());
-    formView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
-    view()->addSubview(formView_);
-    formView_->setTableFooterView(buildFootView());
-    initFormData();
-    editToolbar_ = UIORVEditToolbar::initWithListView(formView_);
-    view()->addSubview(editToolbar_);
+    if (!UserInfo::isProviderApp())
+        return;
+    auto children = formView()->itemWithFormKey("classFlag");
+    DataItemFormData::setCellType(*children, kGrowthTitleValueCell);
+    DataItemFormData::setCellTitle(*children, "选择学生");
+    DataItemFormData::setPlaceholder(*children, "请选择学生");
+    DataItemFormData::setHasArrow(*children, true);
+    DataItemFormData::setIsRequired(*children, true);
+    DataItemFormData::setChecked(*children, true);
+    DataItemFormData::into(children, section);
 }
 
-void LogPublishViewController::initFormData()
+std::shared_ptr<ui::View> LogPublishViewController::footerView()
 {
-    auto section = formView_->formSection();
-    section->setSectionStatus(SectionDataStatusLoaded);
-    formView_->clearFormItems();
-    auto text = formView_->itemWithFormKey("messageContent");
-    DataItemFormData::setCellType(*text, kGrowthTextCell);
-    DataItemFormData::setCellTitle(*text, "正文");
-    DataItemFormData::setInputMaxCnWordsCount(*text, kGrowthMaxWords);
-    DataItemFormData::setPlaceholder(*text, "编辑内容......");
-    DataItemFormData::into(text, *section);
-    auto pictures = formView_->itemWithFormKey("imgUrls");
-    DataItemFormData::setCellType(*pictures, kGrowthPicturesCell);
-    DataItemFormData::setUploadImageType(*pictures, kGrowthUploadType);
-    DataItemFormData::setMaxUploadImages(*pictures, 9);
-    DataItemFormData::into(pictures, *section);
-    if (UserInfo::isProviderApp()) {
-        auto children = formView_->itemWithFormKey("classFlag");
-        DataItemFormData::setCellType(*children, kGrowthTitleValueCell);
-        DataItemFormData::setCellTitle(*children, "选择学生");
-        DataItemFormData::setPlaceholder(*children, "请选择学生");
-        DataItemFormData::setHasArrow(*children, true);
-        DataItemFormData::setIsRequired(*children, true);
-        DataItemFormData::setChecked(*children, true);
-        DataItemFormData::into(children, *section);
-    }
-    DataItemFormData::into(DataItemFormData::sectionItem(), *section);
-    formView_->reloadData();
+    return buildFootView();
 }
 
 std::shared_ptr<ui::View> LogPublishViewController::buildFootView()
@@ -206,32 +174,16 @@ void LogPublishViewController::onPublished()
 {
     if (auto v = view())
         v->endEditing(true);
-    auto post = formData_->getPostItem();
-    const std::string text = post->getString("messageContent");
-    const std::string pictures = NSStringMisc::trim(post->getString("imgUrls"));
-    if (text.empty() && pictures.empty()) {
-        Tips::showTipsAutoHidden("文字和图片至少应填一项");
+    auto post = checkedPost();
+    if (!post)
         return;
-    }
-    Tips::showTips("处理中，请稍等...");
     const std::int32_t type = std::atoi(type_.c_str());
-    auto done = os::bindWeak(
-        this, [](LogPublishViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
-            if (!reply)
-                return;
-            if (reply->message().empty())
-                Tips::hiddenTips();
+    const ApiText ids = studentIds_.empty() ? ApiText() : ApiText(studentIds_);
+    sendPost(
+        LogViewController::kPublishNotify, [type, ids, text = post->text, pictures = post->pictures](ApiCallback done) {
+            if (UserInfo::isProviderApp())
+                ApiGrowth::sendGrowthRecord(type, ids, text, pictures, std::move(done));
             else
-                Tips::showTipsAutoHidden(reply->message());
-            if (reply->hasError())
-                return;
-            os::Environment::current().notificationCenter().post(LogViewController::kPublishNotify);
-            page.closeViewController(true);
+                ApiGrowth::sendGrowthRecord(type, text, pictures, std::move(done));
         });
-    if (UserInfo::isProviderApp()) {
-        ApiText ids = studentIds_.empty() ? ApiText() : ApiText(studentIds_);
-        ApiGrowth::sendGrowthRecord(type, ids, text, pictures, done);
-    } else {
-        ApiGrowth::sendGrowthRecord(type, text, pictures, done);
-    }
 }

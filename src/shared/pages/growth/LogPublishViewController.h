@@ -3,19 +3,14 @@
 #include "GrowthRecordTypes.h"
 #include "PublishButtonViewDelegate.h"
 
-#include "kit/listview/ListViewDelegate.h"
-#include "shared/form/view/FormDataCellDelegate.h"
-#include "shared/view/BaseViewController.h"
+#include "shared/form/pages/PublishFormViewController.h"
 #include "shared/view/ChildrenSelectorDelegate.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class FormData;
-class FormView;
 class PublishButtonView;
-class UIORVEditToolbar;
 
 namespace ui {
 class ActionSheet;
@@ -26,9 +21,7 @@ class View;
 // "发布成长记录": a text of at most 500 characters, up to nine pictures, the
 // children it concerns and its type (the footer; dictionary 21, "其他" until
 // chosen). Opened from a child's timeline, that child is chosen already.
-class LogPublishViewController : public BaseViewController,
-                                 public ListViewDelegate,
-                                 public FormDataCellDelegate,
+class LogPublishViewController : public PublishFormViewController,
                                  public ChildrenSelectorDelegate,
                                  public PublishButtonViewDelegate {
 public:
@@ -56,8 +49,6 @@ public:
     // ListViewDelegate
     void selectedIndexPath(ListView& listView, ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<FormData>& formData() const { return formData_; }
-    const std::shared_ptr<FormView>& formView() const { return formView_; }
     const std::string& studentId() const { return studentId_; }
     const std::string& studentIds() const { return studentIds_; }
     const std::string& type() const { return type_; }
@@ -67,17 +58,15 @@ public:
     const std::shared_ptr<ui::ActionSheet>& typeSheet() const { return typeSheet_; }
 
 protected:
-    void init() override;
-    void viewDidLoad() override;
+    Form form() const override;
+    void publish() override { onPublished(); }
+    void bindExtraKeys() override;
+    void addExtraRows(SectionData& section) override;
+    std::shared_ptr<ui::View> footerView() override;
 
 private:
-    void initFormSettings();
-    void initFormData();
     std::shared_ptr<ui::View> buildFootView();
 
-    std::shared_ptr<FormData> formData_;
-    std::shared_ptr<FormView> formView_;
-    std::shared_ptr<UIORVEditToolbar> editToolbar_;
     std::string studentId_;
     std::string studentIds_;
     std::vector<std::string> selectStudentIds_;
