@@ -31,8 +31,6 @@ set(QM_UNITY_ALONE
   # libjpeg's header defines macros (TRUE, LOCAL, GLOBAL, EXTERN, ...) that
   # would reach every file after it in a batch.
   src/platform/qt/JpegDecoder.cpp
-  # GLib's headers (libsecret) define TRUE, FALSE, MIN, MAX and more.
-  src/kit/data/encrypt/DesktopSecretStore.cpp
   tests/platform/qt/JpegDecoderTest.cpp
 )
 

@@ -6,6 +6,7 @@
 #include "kit/category/UIButton+ForbidMultiClick.h"
 #include "kit/category/UINavigationController+ORV.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/net/HttpEngine.h"
 #include "kit/view/UIWebViewEx.h"
 #include "kit/view/WebPageLoader.h"
 #include "platform/media/FrameSourceCamera.h"
@@ -104,7 +105,8 @@ void usage()
         "                             page, closes it, opens and closes it again, and quits; each step\n"
         "                             prints a \"demo:\" line and holds for --demo-hold seconds (default 5);\n"
         "                             a picture of the page goes beside FILE, \"-web\" added to its name\n"
-        "  --exit-after-first-frame   quit once the first page is painted; prints the time it took\n"
+        "  --exit-after-first-frame   quit once the first page is painted; prints the time it took and the\n"
+        "                             libraries loaded by then\n"
         "  --state-file FILE          keep FILE up to date with the pages shown, the requests in flight and\n"
         "                             the view tree of the front window (screen points), for scripts that\n"
         "                             drive the window\n"
@@ -350,19 +352,22 @@ double processCpuMilliseconds()
 }
 
 // Shared objects in the process, the program and the kernel's vDSO left
-// out: what the loader brought in by the first frame.
-int loadedLibraries()
+// out: what the loader brought in by the first frame, by file name.
+std::vector<std::string> loadedLibraries()
 {
-    int count = 0;
+    std::vector<std::string> names;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
-            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-            if (!name.empty() && name.find("linux-vdso") == std::string_view::npos)
-                ++*static_cast<int*>(data);
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            if (!path.empty() && path.find("linux-vdso") == std::string_view::npos) {
+                const auto slash = path.rfind('/');
+                static_cast<std::vector<std::string>*>(data)->emplace_back(
+                    slash == std::string_view::npos ? path : path.substr(slash + 1));
+            }
             return 0;
         },
-        &count);
-    return count;
+        &names);
+    return names;
 }
 
 // Paints the first page after the guide (the login page, or the home page of
@@ -376,7 +381,7 @@ void runUntilFirstFrame(const qtbackend::DesktopOptions& options, SteadyTime sta
     when([] { return pageAfterGuide() != nullptr; },
         [&options, started] {
             double ms = 0, cpu = 0;
-            int libraries = 0;
+            std::vector<std::string> libraries;
             timespec wall {};
             bool written = qtbackend::writeScreenshot(options, options.screenshotPath, [&] {
                 ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -384,9 +389,13 @@ void runUntilFirstFrame(const qtbackend::DesktopOptions& options, SteadyTime sta
                 clock_gettime(CLOCK_REALTIME, &wall);
                 libraries = loadedLibraries();
             });
-            std::printf("first frame painted after %.1f ms from main, %.1f ms CPU, at %lld.%06ld with %d libraries "
+            std::printf("first frame painted after %.1f ms from main, %.1f ms CPU, at %lld.%06ld with %zu libraries "
                         "loaded\n",
-                ms, cpu, static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000, libraries);
+                ms, cpu, static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000, libraries.size());
+            std::string names;
+            for (const auto& name : libraries)
+                names += " " + name;
+            std::printf("libraries at the first frame:%s\n", names.c_str());
             std::fflush(stdout);
             qtbackend::quitDesktop(written ? 0 : 1);
         },
@@ -565,10 +574,22 @@ int main(int argc, char** argv)
             delegate->applicationDidEnterBackground();
         }
     };
+    // Nothing the first page does not need delays its frame: transfers asked
+    // for before it (the push registration, a stored login's home page)
+    // wait for it, and libcurl loads with the first of them; the app becomes
+    // active, and sends its app-open report, once the page is on screen.
+    // (The engine lives with the environment; only a weak hold here.)
+    auto transport = env.singleton<HttpEngine>();
+    transport->hold();
+    options.afterFirstFrame = [&delegate, weakTransport = std::weak_ptr(transport)] {
+        if (auto engine = weakTransport.lock())
+            engine->letGo();
+        if (delegate)
+            delegate->applicationDidBecomeActive();
+    };
     auto start = [&] {
         delegate = AppBaseDelegate::create<AppDelegate>();
         delegate->didFinishLaunchingWithOptions(nullptr);
-        delegate->applicationDidBecomeActive();
         if (!flags.stateFile.empty())
             keepStateFile(flags.stateFile);
         if (flags.exitAfterFirstFrame)

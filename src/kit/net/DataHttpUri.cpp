@@ -5,11 +5,11 @@
 #include "kit/constant/AppGlobals.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/net/ClientIdentity.h"
+#include "kit/net/CurlCalls.h"
 #include "platform/os/Environment.h"
 
 #include <algorithm>
 #include <cctype>
-#include <curl/curl.h>
 #include <mutex>
 #include <strings.h>
 #include <vector>
@@ -170,9 +170,14 @@ std::optional<std::string> DataHttpUri::buildFullURI(const std::string& path, bo
     std::string url = buildFullURL(path, buildHttpsUri, buildUriType);
     if (url.empty())
         return std::nullopt;
-    CURLU* parsed = curl_url();
-    bool valid = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
-    curl_url_cleanup(parsed);
+    // libcurl's parser judges it, as the transfer will; without libcurl
+    // no transfer could take it.
+    const CurlCalls* curl = CurlCalls::load();
+    if (!curl)
+        return std::nullopt;
+    CURLU* parsed = curl->curl_url();
+    bool valid = curl->curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    curl->curl_url_cleanup(parsed);
     if (!valid)
         return std::nullopt;
     return url;

@@ -1,15 +1,16 @@
 #include "HttpEngine.h"
 
+#include "CurlCalls.h"
 #include "HttpTransfer.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <curl/curl.h>
 #include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,12 +21,6 @@ constexpr long kMaxRedirects = 10;
 // How long a transfer without a time limit may take to connect.
 constexpr long kStreamConnectTimeoutMs = 30000;
 const char* const kURLErrorDomain = "NSURLErrorDomain";
-
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string_view trimmedView(std::string_view text)
 {
@@ -52,7 +47,7 @@ std::string lowered(std::string_view text)
 constexpr std::size_t kIdleHandles = 16;
 
 // The texts the phone's URL loader gave for the same failures.
-HttpError transportError(CURLcode code, std::string_view detail)
+HttpError transportError(const CurlCalls* curl, CURLcode code, std::string_view detail)
 {
     auto make = [](long c, const char* text) { return HttpError { kURLErrorDomain, c, text }; };
     // A reply that is not HTTP at all.
@@ -89,7 +84,10 @@ HttpError transportError(CURLcode code, std::string_view detail)
     case CURLE_GOT_NOTHING:
         return make(-1005, "The network connection was lost.");
     default:
-        return make(-1, curl_easy_strerror(code));
+        // Without libcurl no transfer starts, and none has its texts.
+        if (!curl)
+            return make(-1, "The network library could not be loaded.");
+        return make(-1, curl->curl_easy_strerror(code));
     }
 }
 
@@ -206,15 +204,30 @@ void HttpTransfer::reportUpload(std::int64_t sent, std::int64_t total)
 HttpEngine::HttpEngine()
     : loop_(os::Environment::current().runLoop())
 {
-    initialiseCurlOnce();
-    auto* multi = curl_multi_init();
+}
+
+bool HttpEngine::loaded()
+{
+    if (loadTried_)
+        return multi_ != nullptr;
+    loadTried_ = true;
+    std::string error;
+    curl_ = CurlCalls::load(&error);
+    if (!curl_) {
+        os::Environment::current().log().error("transport: " + error);
+        return false;
+    }
+    auto* multi = curl_->curl_multi_init();
     multi_ = multi;
-    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
-    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &HttpEngine::onSocket);
-    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &HttpEngine::onTimer);
-    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
-    noExpect_ = curl_slist_append(nullptr, "Expect:");
+    if (!multi)
+        return false;
+    curl_->curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
+    curl_->curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &HttpEngine::onSocket);
+    curl_->curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_->curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &HttpEngine::onTimer);
+    curl_->curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    noExpect_ = curl_->curl_slist_append(nullptr, "Expect:");
+    return true;
 }
 
 HttpEngine::~HttpEngine()
@@ -224,15 +237,18 @@ HttpEngine::~HttpEngine()
         running_.pop_back();
     }
     active_ = 0;
+    if (!curl_)
+        return;
     for (auto& handle : idle_)
-        curl_easy_cleanup(static_cast<CURL*>(handle->easy));
+        curl_->curl_easy_cleanup(static_cast<CURL*>(handle->easy));
     idle_.clear();
     // Closing the kept connections reports their sockets as gone.
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_)
+        curl_->curl_multi_cleanup(static_cast<CURLM*>(multi_));
     for (const auto& [fd, watch] : watched_)
         loop_.unwatch(fd);
     loop_.setAlarm(this, -1, {});
-    curl_slist_free_all(static_cast<curl_slist*>(noExpect_));
+    curl_->curl_slist_free_all(static_cast<curl_slist*>(noExpect_));
 }
 
 int HttpEngine::onSocket(void*, int fd, int what, void* engine, void*)
@@ -340,6 +356,10 @@ void HttpEngine::start(const std::shared_ptr<HttpTransfer>& transfer)
             --active_;
         return;
     }
+    if (held_) {
+        waiting_.push_back(transfer);
+        return;
+    }
     // Only queued here: libcurl starts it from its timer on the next turn
     // of the loop, so no handler runs inside the caller's `start`.
     int failed = setUp(*transfer);
@@ -371,6 +391,13 @@ void HttpEngine::remove(const std::shared_ptr<HttpTransfer>& transfer)
 
 void HttpEngine::stop(HttpTransfer* transfer)
 {
+    auto waiting = std::find_if(waiting_.begin(), waiting_.end(), [transfer](auto& p) { return p.get() == transfer; });
+    if (waiting != waiting_.end()) {
+        if (counts(**waiting))
+            --active_;
+        waiting_.erase(waiting);
+        return;
+    }
     auto it = std::find_if(running_.begin(), running_.end(), [transfer](auto& p) { return p.get() == transfer; });
     if (it == running_.end())
         return;
@@ -381,10 +408,26 @@ void HttpEngine::stop(HttpTransfer* transfer)
         --active_;
 }
 
+void HttpEngine::hold()
+{
+    held_ = true;
+}
+
+void HttpEngine::letGo()
+{
+    if (!held_)
+        return;
+    held_ = false;
+    std::vector<std::shared_ptr<HttpTransfer>> waiting;
+    waiting.swap(waiting_);
+    for (auto& transfer : waiting)
+        start(transfer);
+}
+
 std::unique_ptr<HttpEngine::Handle> HttpEngine::newHandle()
 {
     auto handle = std::make_unique<Handle>();
-    handle->easy = curl_easy_init();
+    handle->easy = curl_->curl_easy_init();
     if (!handle->easy)
         return nullptr;
     applySharedOptions(handle->easy);
@@ -394,27 +437,29 @@ std::unique_ptr<HttpEngine::Handle> HttpEngine::newHandle()
 void HttpEngine::applySharedOptions(void* handle)
 {
     auto* easy = static_cast<CURL*>(handle);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &HttpEngine::onOpenSocket);
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &HttpEngine::onCloseSocket);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    curl_->curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_->curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_->curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_->curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_->curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_->curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_->curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_->curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &HttpEngine::onOpenSocket);
+    curl_->curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+    curl_->curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &HttpEngine::onCloseSocket);
+    curl_->curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     // A body is sent at once rather than after an interim reply.
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(noExpect_));
+    curl_->curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(noExpect_));
 }
 
 int HttpEngine::setUp(HttpTransfer& t)
 {
+    if (!loaded())
+        return CURLE_FAILED_INIT;
     t.dirty_ = &dirty_;
     std::unique_ptr<Handle> handle;
     if (!idle_.empty()) {
@@ -429,62 +474,62 @@ int HttpEngine::setUp(HttpTransfer& t)
     const auto& r = t.request_;
     // Only what differs from the handle's last transfer is set; everything a
     // transfer sets for itself alone was taken back when it ended.
-    if (curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str()) != CURLE_OK) {
+    if (curl_->curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str()) != CURLE_OK) {
         idle_.push_back(std::move(handle));
         return CURLE_URL_MALFORMAT;
     }
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    curl_->curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
     static_assert(sizeof(HttpTransfer::errorText_) >= CURL_ERROR_SIZE);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText_);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    curl_->curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText_);
+    curl_->curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl_->curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_->curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
     // A stream without a time limit (0) still gives up on a connection that
     // does not open.
     auto timeoutMs = r.timeoutSeconds <= 0 ? 0L : static_cast<long>(std::max(1.0, std::ceil(r.timeoutSeconds * 1000)));
     if (handle->timeoutMs != timeoutMs) {
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs == 0 ? kStreamConnectTimeoutMs : timeoutMs);
+        curl_->curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+        curl_->curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs == 0 ? kStreamConnectTimeoutMs : timeoutMs);
         handle->timeoutMs = timeoutMs;
     }
     if (handle->userAgent != r.userAgent) {
         handle->userAgent = r.userAgent;
         // A refused text leaves none, as on a fresh handle ("" sends none too).
-        if (curl_easy_setopt(easy, CURLOPT_USERAGENT, r.userAgent.c_str()) != CURLE_OK) {
-            curl_easy_setopt(easy, CURLOPT_USERAGENT, nullptr);
+        if (curl_->curl_easy_setopt(easy, CURLOPT_USERAGENT, r.userAgent.c_str()) != CURLE_OK) {
+            curl_->curl_easy_setopt(easy, CURLOPT_USERAGENT, nullptr);
             handle->userAgent.clear();
         }
     }
     if (!r.headers.empty()) {
-        curl_slist* list = curl_slist_append(nullptr, "Expect:");
+        curl_slist* list = curl_->curl_slist_append(nullptr, "Expect:");
         for (const auto& line : r.headers)
             if (list && line.find_first_of("\r\n") == std::string::npos)
-                list = curl_slist_append(list, line.c_str());
+                list = curl_->curl_slist_append(list, line.c_str());
         t.headerList_ = list;
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list ? list : static_cast<curl_slist*>(noExpect_));
+        curl_->curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list ? list : static_cast<curl_slist*>(noExpect_));
     }
     if (!r.parts.empty()) {
-        curl_mime* mime = curl_mime_init(easy);
+        curl_mime* mime = curl_->curl_mime_init(easy);
         t.mime_ = mime;
         for (const auto& p : r.parts) {
-            curl_mimepart* part = curl_mime_addpart(mime);
-            curl_mime_name(part, p.name.c_str());
+            curl_mimepart* part = curl_->curl_mime_addpart(mime);
+            curl_->curl_mime_name(part, p.name.c_str());
             if (!p.filePath.empty())
-                curl_mime_filedata(part, p.filePath.c_str());
+                curl_->curl_mime_filedata(part, p.filePath.c_str());
             else
-                curl_mime_data(part, p.data.data(), p.data.size());
+                curl_->curl_mime_data(part, p.data.data(), p.data.size());
             if (!p.fileName.empty())
-                curl_mime_filename(part, p.fileName.c_str());
+                curl_->curl_mime_filename(part, p.fileName.c_str());
             if (!p.mimeType.empty())
-                curl_mime_type(part, p.mimeType.c_str());
+                curl_->curl_mime_type(part, p.mimeType.c_str());
         }
-        curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
+        curl_->curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
     } else if (r.body) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->data());
+        curl_->curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
+        curl_->curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->data());
     }
     t.handle_ = handle.release();
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+    curl_->curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
     return CURLE_OK;
 }
 
@@ -505,35 +550,37 @@ bool namesUser(std::string_view url)
 
 void HttpEngine::release(HttpTransfer& t)
 {
+    if (!curl_)
+        return;
     std::unique_ptr<Handle> handle(static_cast<Handle*>(t.handle_));
     t.handle_ = nullptr;
     if (handle) {
         auto* easy = static_cast<CURL*>(handle->easy);
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+        curl_->curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
         // The handle goes back to the state of a fresh GET: nothing of this
         // transfer (its body, its form, its pointers) reaches the next.
-        curl_easy_setopt(easy, CURLOPT_URL, nullptr);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
+        curl_->curl_easy_setopt(easy, CURLOPT_URL, nullptr);
+        curl_->curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
+        curl_->curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+        curl_->curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
+        curl_->curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+        curl_->curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
         if (t.mime_)
-            curl_easy_setopt(easy, CURLOPT_MIMEPOST, nullptr);
+            curl_->curl_easy_setopt(easy, CURLOPT_MIMEPOST, nullptr);
         if (t.headerList_)
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(noExpect_));
+            curl_->curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(noExpect_));
         if (t.request_.body) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+            curl_->curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+            curl_->curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
         }
         if (t.mime_ || t.request_.body)
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl_->curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         // A transfer that was redirected or named a user may have left
         // state behind: its handle starts again from libcurl's defaults.
         long redirects = 0;
-        curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+        curl_->curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
         if (redirects > 0 || namesUser(t.request_.url)) {
-            curl_easy_reset(easy);
+            curl_->curl_easy_reset(easy);
             applySharedOptions(easy);
             handle->userAgent.clear();
             handle->timeoutMs = -1;
@@ -541,11 +588,11 @@ void HttpEngine::release(HttpTransfer& t)
         if (idle_.size() < kIdleHandles)
             idle_.push_back(std::move(handle));
         else
-            curl_easy_cleanup(easy);
+            curl_->curl_easy_cleanup(easy);
     }
-    curl_mime_free(static_cast<curl_mime*>(t.mime_));
+    curl_->curl_mime_free(static_cast<curl_mime*>(t.mime_));
     t.mime_ = nullptr;
-    curl_slist_free_all(static_cast<curl_slist*>(t.headerList_));
+    curl_->curl_slist_free_all(static_cast<curl_slist*>(t.headerList_));
     t.headerList_ = nullptr;
 }
 
@@ -557,7 +604,7 @@ void HttpEngine::finish(HttpTransfer& t, int curlCode)
     else if (t.tooLarge_)
         error = HttpTransfer::tooLargeError();
     else if (curlCode != CURLE_OK)
-        error = transportError(static_cast<CURLcode>(curlCode), t.errorText_);
+        error = transportError(curl_, static_cast<CURLcode>(curlCode), t.errorText_);
     else if (!t.responsePosted_)
         t.queueResponse();
     HttpTransfer::Event event;
@@ -574,13 +621,13 @@ void HttpEngine::act(int fd, int readiness)
     std::vector<HttpTransfer*> finished;
     ++acting_;
     int still = 0;
-    curl_multi_socket_action(multi, static_cast<curl_socket_t>(fd), flags, &still);
+    curl_->curl_multi_socket_action(multi, static_cast<curl_socket_t>(fd), flags, &still);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = curl_->curl_multi_info_read(multi, &queued)) {
         if (msg->msg != CURLMSG_DONE)
             continue;
         HttpTransfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        curl_->curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         if (t) {
             finish(*t, msg->data.result);
             finished.push_back(t);

@@ -8,6 +8,7 @@
 #include <vector>
 
 class HttpTransfer;
+struct CurlCalls;
 
 namespace os {
 class RunLoop;
@@ -20,6 +21,7 @@ class RunLoop;
 // wake does bounded, non-blocking work: a slow server never holds the loop.
 // Transfers are added and cancelled on the main thread (from another thread
 // the call is posted to it). Ending the engine stops what still runs.
+// libcurl loads from its module at the first transfer the engine starts.
 class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
 public:
     HttpEngine();
@@ -29,6 +31,13 @@ public:
 
     void add(std::shared_ptr<HttpTransfer> transfer);
     void remove(const std::shared_ptr<HttpTransfer>& transfer);
+
+    // Transfers added while the engine is held wait, in order, until it is
+    // let go (the desktop app holds it until its first frame is painted, so
+    // neither libcurl nor a transfer delays that frame). A waiting transfer
+    // counts as active and may be cancelled. Main thread.
+    void hold();
+    void letGo();
 
     // Transfers with a time limit added and not yet finished or removed
     // (tests wait for these); a stream held open without one never ends by
@@ -53,6 +62,8 @@ private:
     static int onTimer(void* multi, long timeoutMs, void* engine);
 
     void start(const std::shared_ptr<HttpTransfer>& transfer);
+    // Loads libcurl and makes the multi handle, once; false when it cannot.
+    bool loaded();
     void stop(HttpTransfer* transfer);
     // Lets libcurl work on a ready socket (or its time-outs), then hands
     // what finished and what arrived to the handlers.
@@ -68,7 +79,11 @@ private:
     void handOver();
 
     os::RunLoop& loop_;
+    bool loadTried_ = false;
+    const CurlCalls* curl_ = nullptr; // libcurl's functions; none before the first start or without its module
     void* multi_ = nullptr;
+    bool held_ = false;
+    std::vector<std::shared_ptr<HttpTransfer>> waiting_; // added while held
     std::vector<std::shared_ptr<HttpTransfer>> running_;
     std::vector<std::shared_ptr<HttpTransfer>> dirty_; // transfers with queued events
     std::vector<HttpTransfer*> toStop_; // cancelled while libcurl was at work

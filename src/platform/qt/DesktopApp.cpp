@@ -420,12 +420,17 @@ int runDesktop(
     installToolkitBackend();
     // The machine's own network state, from the first frame until the
     // application ends; until then the network counts as Wi-Fi, as it does
-    // where no backend tells the state.
+    // where no backend tells the state. The app's own work for after the
+    // first frame follows it.
     struct NetworkSource {
-        explicit NetworkSource(os::Reachability& r)
+        NetworkSource(os::Reachability& r, std::function<void()> appWork)
             : reachability(r)
         {
-            afterFirstFrame = [this] { reachability.setSource(std::make_shared<QtNetworkReachability>()); };
+            afterFirstFrame = [this, appWork = std::move(appWork)] {
+                reachability.setSource(std::make_shared<QtNetworkReachability>());
+                if (appWork)
+                    appWork();
+            };
         }
         ~NetworkSource()
         {
@@ -433,7 +438,7 @@ int runDesktop(
             reachability.setSource(nullptr);
         }
         os::Reachability& reachability;
-    } network(env.reachability());
+    } network(env.reachability(), o.afterFirstFrame);
     QtRunLoopDriver driver(env.runLoop());
     if (onStarted)
         env.runLoop().post(onStarted);

@@ -26,6 +26,9 @@ struct DesktopOptions {
     std::string inputMethodScript;
     // The application became active (true) or stopped being active (false).
     std::function<void(bool active)> onActiveChanged;
+    // Runs once, on the main thread, after the first frame with content is
+    // painted: work the first page does not need waits for it.
+    std::function<void()> afterFirstFrame;
 };
 
 // Runs the desktop application: Qt's event loop drives the environment's run

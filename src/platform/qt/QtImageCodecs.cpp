@@ -62,6 +62,14 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
+    // A PNG (every picture of the package) goes straight to Qt's own
+    // decoder: a reader that may detect the format first loads every format
+    // plugin (GIF, ICO, JPEG) to ask whether it reads the picture.
+    static constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+    if (std::string_view(bytes).substr(0, kPngSignature.size()) == kPngSignature) {
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+    }
     // A still picture whose decoder writes 32-bit rows (opaque, or with
     // alpha as a PNG's) is decoded straight into the frame's own pixel store:
     // a camera still is 48 MB, the login page's background 4 MB, and a second

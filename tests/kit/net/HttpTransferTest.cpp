@@ -1,5 +1,8 @@
 #include "kit/net/HttpTransfer.h"
 
+#include "kit/net/CurlCalls.h"
+#include "kit/net/DataHttpUri.h"
+#include "platform/media/MediaModule.h"
 #include "support/EnvironmentTest.h"
 #include "support/LoopbackServer.h"
 #include "support/RawTcpServer.h"
@@ -92,6 +95,34 @@ TEST_F(HttpTransferTest, GetAndPostReachTheServerWithTheUserAgent)
     EXPECT_EQ(sent.body, "k=v&x=1");
     EXPECT_EQ(sent.header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(sent.header("Cookie"), "");
+}
+
+// libcurl loads from its module with the first transfer. Without the module
+// a transfer fails through its own error on a later turn of the loop, and no
+// service address is built.
+TEST_F(HttpTransferTest, WithoutTheCurlModuleATransferFailsThroughItsOwnError)
+{
+    std::string error;
+    const CurlCalls* curl = CurlCalls::load(&error);
+    ASSERT_NE(curl, nullptr) << error;
+#define QM_EXPECT_CALL(name) EXPECT_NE(curl->name, nullptr) << #name;
+    QM_CURL_CALLS(QM_EXPECT_CALL)
+#undef QM_EXPECT_CALL
+    EXPECT_TRUE(DataHttpUri::buildFullURI("/api/x", false, DataHttpUri::kAppApi));
+
+    testing_support::TempDir empty;
+    media::MediaModule::setDirectoryForTesting(empty.path());
+    struct Restore {
+        ~Restore() { media::MediaModule::setDirectoryForTesting(""); }
+    } restore;
+    Outcome out;
+    start({ "http://127.0.0.1:9/", std::nullopt, {}, "a" }, out);
+    EXPECT_FALSE(out.done);
+    EXPECT_TRUE(runUntil([&] { return out.done; }, 5));
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->localizedDescription, "The network library could not be loaded.");
+    EXPECT_EQ(out.events, std::vector<std::string> { "complete" });
+    EXPECT_FALSE(DataHttpUri::buildFullURI("/api/x", false, DataHttpUri::kAppApi));
 }
 
 TEST_F(HttpTransferTest, StatusAtTheLimitEndsWithTheStatusError)

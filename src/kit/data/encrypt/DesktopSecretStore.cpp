@@ -1,61 +1,31 @@
 #include "DesktopSecretStore.h"
 
-#include <libsecret/secret.h>
+#include "SecretCalls.h"
 
-#include <chrono>
-#include <condition_variable>
+#include "platform/media/MediaModule.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Log.h"
+
 #include <cstdlib>
-#include <mutex>
 #include <sys/stat.h>
-#include <thread>
+
+const SecretCalls* SecretCalls::load(std::string* error)
+{
+    return static_cast<const SecretCalls*>(media::MediaModule::calls("secret", sizeof(SecretCalls), error));
+}
 
 namespace {
 
-const SecretSchema* schema()
+// libsecret's table, loaded at the first look into the store; a module that
+// cannot load leaves the store unavailable, and says why.
+const SecretCalls* secretCalls()
 {
-    static const SecretSchema made = [] {
-        SecretSchema s {};
-        s.name = "org.quillmere.Teacher.InstallKey";
-        s.flags = SECRET_SCHEMA_NONE;
-        s.attributes[0].name = "folder";
-        s.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
-        s.attributes[1].name = nullptr;
-        return s;
-    }();
-    return &made;
+    std::string error;
+    const SecretCalls* calls = SecretCalls::load(&error);
+    if (!calls)
+        os::Environment::current().log().warning("secret store: " + error);
+    return calls;
 }
-
-// Cancels the call in flight once `timeoutMs` pass, unless it ended first.
-class Deadline {
-public:
-    explicit Deadline(int timeoutMs)
-        : cancellable_(g_cancellable_new())
-        , watch_([this, timeoutMs] {
-            std::unique_lock lock(mutex_);
-            if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return done_; }))
-                g_cancellable_cancel(cancellable_);
-        })
-    {
-    }
-    ~Deadline()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        cv_.notify_all();
-        watch_.join();
-        g_object_unref(cancellable_);
-    }
-    GCancellable* cancellable() const { return cancellable_; }
-
-private:
-    GCancellable* cancellable_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::thread watch_;
-};
 
 } // namespace
 
@@ -79,36 +49,25 @@ Answer lookup(const std::string& folder, std::string& secret, int timeoutMs)
 {
     if (!sessionBusAvailable())
         return Answer::Unavailable;
-    Deadline deadline(timeoutMs);
-    GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(
-        schema(), deadline.cancellable(), &error, "folder", folder.c_str(), static_cast<const char*>(nullptr));
-    if (error) {
-        g_error_free(error);
-        if (found)
-            secret_password_free(found);
+    const SecretCalls* calls = secretCalls();
+    if (!calls)
+        return Answer::Unavailable;
+    switch (calls->lookup(folder, secret, timeoutMs)) {
+    case 0:
+        return Answer::Found;
+    case 1:
+        return Answer::Missing;
+    default:
         return Answer::Unavailable;
     }
-    if (!found)
-        return Answer::Missing;
-    secret = found;
-    secret_password_free(found);
-    return Answer::Found;
 }
 
 bool store(const std::string& folder, const std::string& secret, int timeoutMs)
 {
     if (!sessionBusAvailable())
         return false;
-    Deadline deadline(timeoutMs);
-    GError* error = nullptr;
-    gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Quillmere Teacher install key",
-        secret.c_str(), deadline.cancellable(), &error, "folder", folder.c_str(), static_cast<const char*>(nullptr));
-    if (error) {
-        g_error_free(error);
-        return false;
-    }
-    return stored;
+    const SecretCalls* calls = secretCalls();
+    return calls && calls->store(folder, secret, timeoutMs);
 }
 
 } // namespace DesktopSecretStore
