@@ -88,7 +88,10 @@ void AppUtil::saveApplePushHexToken(const std::string& token)
 {
     if (token.empty())
         return;
-    DataDbType::coreType(kTokenType)->setString(token, kTokenKey);
+    // The device hands the same token at every start: only a new one costs
+    // a write (and its wait for the disk) before the first page is shown.
+    if (getApplePushHexToken() != token)
+        DataDbType::coreType(kTokenType)->setString(token, kTokenKey);
     auto self = sharedAppUtil();
     std::lock_guard lock(self->mutex_);
     self->pushToken_ = token;
