@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-10}
 cmake --preset release >/dev/null
-if ! log=$(cmake --build --preset release -j3 --target quillmere startup_floor 2>&1); then
+if ! log=$(cmake --build --preset release -j2 --target quillmere startup_floor 2>&1); then
   echo "$log" >&2
   echo "startup: the build failed" >&2
   exit 1

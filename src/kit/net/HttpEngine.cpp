@@ -458,9 +458,9 @@ void HttpEngine::applySharedOptions(void* handle)
 
 int HttpEngine::setUp(HttpTransfer& t)
 {
+    t.dirty_ = &dirty_;
     if (!loaded())
         return CURLE_FAILED_INIT;
-    t.dirty_ = &dirty_;
     std::unique_ptr<Handle> handle;
     if (!idle_.empty()) {
         handle = std::move(idle_.back());

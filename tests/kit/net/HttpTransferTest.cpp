@@ -2,6 +2,7 @@
 
 #include "kit/net/CurlCalls.h"
 #include "kit/net/DataHttpUri.h"
+#include "kit/net/HttpEngine.h"
 #include "platform/media/MediaModule.h"
 #include "support/EnvironmentTest.h"
 #include "support/LoopbackServer.h"
@@ -123,6 +124,37 @@ TEST_F(HttpTransferTest, WithoutTheCurlModuleATransferFailsThroughItsOwnError)
     EXPECT_EQ(out.error->localizedDescription, "The network library could not be loaded.");
     EXPECT_EQ(out.events, std::vector<std::string> { "complete" });
     EXPECT_FALSE(DataHttpUri::buildFullURI("/api/x", false, DataHttpUri::kAppApi));
+}
+
+// The desktop app holds the engine until its first frame is painted: what is
+// asked for meanwhile waits, in order, counts as active and may be
+// cancelled, and starts once the engine is let go.
+TEST_F(HttpTransferTest, TransfersAskedForWhileTheEngineIsHeldStartWhenItIsLetGo)
+{
+    LoopbackServer server;
+    server.reply("/a", "one", 200, "text/plain");
+    server.reply("/b", "two", 200, "text/plain");
+    server.start();
+    auto engine = env().singleton<HttpEngine>();
+    engine->hold();
+    Outcome first, cancelled, second;
+    start({ server.url("/a"), std::nullopt, {}, "a" }, first);
+    auto dropped = start({ server.url("/b"), std::nullopt, {}, "a" }, cancelled);
+    start({ server.url("/b"), std::nullopt, {}, "a" }, second);
+    runUntilIdle();
+    EXPECT_EQ(engine->activeCount(), 3u);
+    EXPECT_TRUE(first.events.empty());
+    dropped->cancel();
+    EXPECT_EQ(engine->activeCount(), 2u);
+
+    engine->letGo();
+    EXPECT_TRUE(runUntil([&] { return first.done && second.done; }));
+    EXPECT_FALSE(first.error);
+    EXPECT_EQ(first.body, "one");
+    EXPECT_EQ(second.body, "two");
+    EXPECT_TRUE(cancelled.events.empty());
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(engine->activeCount(), 0u);
 }
 
 TEST_F(HttpTransferTest, StatusAtTheLimitEndsWithTheStatusError)
