@@ -11,7 +11,12 @@
 # the checkout).
 #
 # QM_PCH gives each layer a precompiled header of the standard library (and
-# GoogleTest with the most included project headers for the tests).
+# GoogleTest with the most included project headers for the tests; the page
+# layers, shared and teacher, share one with the headers nearly every page
+# includes). In a Debug build with clang the inline functions and template
+# instances of a precompiled header are also generated once, into an object of
+# its own that the binaries link (QM_PCH_CODEGEN), instead of in every unit
+# that uses them: the sanitizers' code for them is most of the work at -O0.
 #
 # Both are on in the dev and release presets; the fuzz preset builds file by
 # file. `tools/compile-alone` compiles named sources (or those changed
@@ -19,6 +24,21 @@
 option(QM_UNITY "Compile each target in unity batches per folder" OFF)
 set(QM_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 option(QM_PCH "Precompiled headers per layer" OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(qm_pch_codegen_default ON)
+else()
+  set(qm_pch_codegen_default OFF)
+endif()
+option(QM_PCH_CODEGEN "Generate a precompiled header's inline code once (clang)" ${qm_pch_codegen_default})
+if(QM_PCH AND QM_PCH_CODEGEN)
+  # Every unit is compiled alike, so each may build or use any header; a
+  # unit that builds no header is not changed by these.
+  string(APPEND CMAKE_CXX_FLAGS " -fpch-codegen -fpch-debuginfo")
+  # The header's object holds every inline function of the headers, also
+  # those the standard library keeps for its own use, whose callees it does
+  # not export: the linker drops what nothing calls, and with it their calls.
+  add_link_options(-Wl,--gc-sections)
+endif()
 
 # Files compiled on their own even in a unity build.
 set(QM_UNITY_ALONE
@@ -82,8 +102,49 @@ function(qm_build_speed target)
   endif()
   if(QM_PCH AND ARG_PCH_FROM)
     target_precompile_headers(${target} REUSE_FROM ${ARG_PCH_FROM})
+    # An executable links the code of the header it uses; a library's
+    # header brings its code with the library.
+    get_target_property(from_type ${ARG_PCH_FROM} TYPE)
+    get_target_property(type ${target} TYPE)
+    if(QM_PCH_CODEGEN AND from_type STREQUAL "EXECUTABLE" AND type STREQUAL "EXECUTABLE")
+      get_target_property(code ${ARG_PCH_FROM} QM_PCH_CODE)
+      target_link_libraries(${target} PRIVATE ${code})
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${code})
+    endif()
   elseif(QM_PCH)
     target_precompile_headers(${target} PRIVATE ${QM_PCH_STD} ${ARG_PCH})
+    if(QM_PCH_CODEGEN)
+      qm_pch_code(${target})
+    endif()
+  endif()
+endfunction()
+
+# Compiles the target's precompiled header into an object of the code it
+# holds (built with -fpch-codegen) and links it into whatever links the
+# target (the target itself for an executable). The object is made from the
+# header file, so it is a step of its own outside the target's compile steps,
+# which wait for the header.
+function(qm_pch_code target)
+  get_target_property(bin ${target} BINARY_DIR)
+  set(dir ${bin}/CMakeFiles/${target}.dir)
+  set(code ${dir}/cmake_pch_code.o)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+  get_directory_property(options COMPILE_OPTIONS)
+  add_custom_command(OUTPUT ${code}
+    COMMAND ${CMAKE_CXX_COMPILER} ${flags} ${options} -fPIC -Wno-unused-command-line-argument
+      -c ${dir}/cmake_pch.hxx.pch -o ${code}
+    DEPENDS ${dir}/cmake_pch.hxx.pch
+    COMMENT "Generating the code of ${target}'s precompiled header"
+    VERBATIM)
+  add_custom_target(${target}_pch_code DEPENDS ${code})
+  set_target_properties(${target} PROPERTIES QM_PCH_CODE ${code})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_libraries(${target} PRIVATE ${code})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${code})
+  else()
+    target_link_libraries(${target} INTERFACE ${code})
   endif()
 endfunction()
 
