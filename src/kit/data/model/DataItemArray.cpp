@@ -968,7 +968,9 @@ void DataItemArray::appendArray(const std::vector<DataValue>& values)
             prefetchRecordOf(values[i + kPrefetchAhead]);
             __builtin_prefetch(items_.data() + items_.size() + kPrefetchAhead, 1);
         }
-        addObject(values[i]);
+        // Copied straight into its place (addObject's rule: nil is left out).
+        if (!values[i].isNil())
+            items_.push_back(values[i]);
     }
 }
 
@@ -977,7 +979,8 @@ void DataItemArray::appendArray(std::vector<DataValue>&& values)
     ensureOwned();
     makeRoomFor(values.size());
     for (auto& value : values)
-        addObject(std::move(value));
+        if (!value.isNil())
+            items_.push_back(std::move(value));
 }
 
 DataValue DataItemArray::getObject(std::size_t index) const
