@@ -6,8 +6,9 @@
 # the whole run closes the table.
 # ONE_CORE=1 pins every benchmark to one core (taskset), the shell ones and
 # every process they start included, as the goals assume; CORE=N names which
-# (0 unless told). A script that picks its own cores (CORES) is handed that
-# one core instead, so nothing it starts runs beside it.
+# (unless told, the first core this shell may run on). A script that picks
+# its own cores (CORES) is handed that one core instead, so nothing it starts
+# runs beside it.
 # FIRST_RUN=1 also runs bench/first_run.sh (a fresh clone built without the
 # compiler cache: half an hour on its two cores, longer on one), left out
 # otherwise.
@@ -26,9 +27,10 @@ pin=()
 pinned="not pinned"
 if [[ ${ONE_CORE:-0} == 1 ]]; then
   command -v taskset >/dev/null || { echo "all.sh: ONE_CORE=1 needs taskset (util-linux)" >&2; exit 1; }
-  pin=(taskset -c "${CORE:-0}")
-  export CORES=${CORE:-0}
-  pinned="every benchmark pinned to core ${CORE:-0}"
+  core=${CORE:-$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')}
+  pin=(taskset -c "$core")
+  export CORES=$core
+  pinned="every benchmark pinned to core $core"
 fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -76,4 +78,5 @@ done
 if ((${#pin[@]})); then
   pinned="$pinned (nproc inside: $("${pin[@]}" nproc))"
 fi
-printf '\nload average: %s before, %s after (%d cores; %s)\n' "$load_before" "$load_after" "$(nproc)" "$pinned"
+printf '\nload average: %s before, %s after (%d cores, %d of them usable here; %s)\n' "$load_before" "$load_after" \
+  "$(getconf _NPROCESSORS_ONLN)" "$(nproc)" "$pinned"
