@@ -180,10 +180,11 @@ Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
     return flags;
 }
 
-// The page the user looks at, once it has finished appearing.
+// The page the user looks at, once it has finished appearing: the demo run
+// steps through the app from outside, with no page of its own.
 std::shared_ptr<ui::ViewController> shownPage()
 {
-    auto page = ControllerPresenter::topController();
+    auto page = ControllerPresenter::frontmostPage();
     if (!page || page->appearanceState() != ui::ViewController::AppearanceState::Appeared)
         return nullptr;
     return page;
@@ -265,7 +266,7 @@ void runDemoWebPage(
     auto& loop = os::Environment::current().runLoop();
     const std::string name = "web page " + std::to_string(round);
     loop.schedule(hold, [=, &loop, &options] {
-        auto page = WebpageViewController::openUrl(url, "");
+        auto page = WebpageViewController::openUrl(ControllerPresenter::frontmostPage(), url, "");
         if (!page) {
             std::fprintf(stderr, "quillmere: %s is not a web page\n", url.c_str());
             return qtbackend::quitDesktop(1);

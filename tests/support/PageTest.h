@@ -63,13 +63,15 @@ protected:
     std::shared_ptr<ui::NavigationController> navigation();
     // The shell's root page (made on first use, as `navigation` makes it).
     std::shared_ptr<AppOpenViewController> shell();
-    // Pushes a new page of class T from the most recent page, as the kit's
-    // openers do, and lets the push finish.
+    // The page the user sees now, the one a test's tap or opener starts from.
+    static std::shared_ptr<ui::ViewController> shownPage() { return ControllerPresenter::frontmostPage(); }
+    // Pushes a new page of class T from the shown page, as a tap there
+    // does, and lets the push finish.
     template <class T> std::shared_ptr<T> open(bool withNavBar = false)
     {
         navigation();
-        auto page = withNavBar ? BaseViewController::showBaseViewControllerWithNavBar<T>()
-                               : BaseViewController::showBaseViewController<T>();
+        auto page = withNavBar ? BaseViewController::showBaseViewControllerWithNavBar<T>(shownPage())
+                               : BaseViewController::showBaseViewController<T>(shownPage());
         settle();
         advance(kAnimationSeconds);
         return page;

@@ -151,7 +151,7 @@ TEST_F(NoDisturbPollingEndToEndTest, TheConversationPollsOnlyInsideThePeriodSetO
 
     // 11:59: the conversation opens with its history; 王老师 writes.
     setLocalTime(11, 59);
-    auto chat = openWith([] { return MessageChatViewController::openPrivateChat("10002", "王老师"); });
+    auto chat = openWith([] { return MessageChatViewController::openPrivateChat(shownPage(), "10002", "王老师"); });
     ASSERT_TRUE(waitFor([&] { return chat->isGroupChat(); }, 2.0)) << "the pair's conversation is named";
     const auto before = contents(*chat);
     otherPhoneSends(chat->chatId(), "午饭后到办公室来一下。");

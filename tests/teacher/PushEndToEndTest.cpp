@@ -148,7 +148,7 @@ TEST_F(PushEndToEndTest, AColleaguesMessageShowsInTheOpenChatAndTheMessagesTabBy
     auto tab = openTab<MessageViewController>();
     ASSERT_NE(tab, nullptr);
     ASSERT_TRUE(waitFor([&] { return !tabRowContent(*tab, "一年级教研组").empty(); }));
-    auto chat = openWith([] { return MessageChatViewController::openPrivateChat(kWangId, "王老师"); });
+    auto chat = openWith([] { return MessageChatViewController::openPrivateChat(shownPage(), kWangId, "王老师"); });
     ASSERT_TRUE(
         waitFor([&] { return chat->section() && chat->section()->sectionStatus() != SectionDataStatusLoading; }));
     ASSERT_TRUE(runUntil([&] { return isOpen(delegate_); }, 10));

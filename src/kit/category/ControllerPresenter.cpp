@@ -25,7 +25,7 @@ void ControllerPresenter::install(Source source)
 bool ControllerPresenter::isInstalled()
 {
     auto shared = os::Environment::current().existingSingleton<PresenterSource>();
-    return shared && shared->source.topController;
+    return shared && shared->source.frontmostPage;
 }
 
 std::shared_ptr<ui::ViewController> ControllerPresenter::presenterFor(const ui::View& view)
@@ -36,10 +36,10 @@ std::shared_ptr<ui::ViewController> ControllerPresenter::presenterFor(const ui::
     return nullptr;
 }
 
-std::shared_ptr<ui::ViewController> ControllerPresenter::topController()
+std::shared_ptr<ui::ViewController> ControllerPresenter::frontmostPage()
 {
     auto shared = presenterSource();
-    return shared->source.topController ? shared->source.topController() : nullptr;
+    return shared->source.frontmostPage ? shared->source.frontmostPage() : nullptr;
 }
 
 std::shared_ptr<ui::Window> ControllerPresenter::window()

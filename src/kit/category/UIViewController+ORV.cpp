@@ -1,6 +1,5 @@
 #include "UIViewController+ORV.h"
 
-#include "kit/category/ControllerPresenter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -83,21 +82,15 @@ std::shared_ptr<ui::ViewController> prevController(const ui::ViewController& pag
     return *(it - 1);
 }
 
-bool presentInNewNavigation(std::shared_ptr<ui::ViewController> page, bool animated)
+bool presentInNewNavigation(
+    const std::shared_ptr<ui::ViewController>& from, std::shared_ptr<ui::ViewController> page, bool animated)
 {
-    // The page the user looks at now; before any page registered, the root
-    // page of the main window.
-    auto presenter = ControllerPresenter::topController();
-    if (!presenter) {
-        if (auto window = ControllerPresenter::window())
-            presenter = window->rootViewController();
-    }
-    if (!presenter || !page)
+    if (!from || !page)
         return false;
     auto nav = ui::NavigationController::create(std::move(page));
     // A page inside a container presents through the container, so the new
     // stack, not the page, tells whether it was presented.
-    presenter->presentViewController(nav, animated);
+    from->presentViewController(nav, animated);
     return nav->presentingViewController() != nullptr;
 }
 

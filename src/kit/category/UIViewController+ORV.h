@@ -25,13 +25,16 @@ template <class T> bool prevControllerIsKindOfClass(const ui::ViewController& pa
 }
 
 // Puts `page` as the root of a new navigation controller and presents that
-// from the page in front; false (nothing shown) when there is no page to present from.
-bool presentInNewNavigation(std::shared_ptr<ui::ViewController> page, bool animated);
-// A new page of class T presented in a new navigation controller; nullptr when nothing could present it.
-template <class T> std::shared_ptr<T> presentViewController(bool animated)
+// from `from`; false (nothing shown) when there is no page to present from.
+bool presentInNewNavigation(
+    const std::shared_ptr<ui::ViewController>& from, std::shared_ptr<ui::ViewController> page, bool animated);
+// A new page of class T presented from `from` in a new navigation controller;
+// nullptr when nothing could present it.
+template <class T>
+std::shared_ptr<T> presentViewController(const std::shared_ptr<ui::ViewController>& from, bool animated)
 {
     auto page = std::make_shared<T>();
-    return presentInNewNavigation(page, animated) ? page : nullptr;
+    return presentInNewNavigation(from, page, animated) ? page : nullptr;
 }
 
 void enableRightButton(ui::ViewController& page);

@@ -1,7 +1,5 @@
 #include "kit/tips/AlertController.h"
 
-#include "kit/category/ControllerPresenter.h"
-
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
@@ -45,9 +43,8 @@ void AlertController::selectActionAtIndex(int index)
         d->clickedButtonAtIndex(*this, index);
 }
 
-bool AlertController::show()
+bool AlertController::show(const std::shared_ptr<ui::ViewController>& from)
 {
-    auto from = ControllerPresenter::topController();
     if (!from) {
         os::Environment::current().log().warning("alert: no page to present from");
         return false;

@@ -17,7 +17,7 @@ public:
 };
 
 // A confirmation titled "信息确认" with one default button per title, shown
-// over the most recent page; the delegate hears the chosen index after the
+// over the page that raises it; the delegate hears the chosen index after the
 // dialog has gone.
 class AlertController : public ui::AlertController {
 public:
@@ -35,8 +35,9 @@ public:
 
     void addActionWithTitle(std::string title, std::function<void()> handler);
     void selectActionAtIndex(int index);
-    // Presents the dialog, animated, from the most recent page; false when there is none.
-    bool show();
+    // Presents the dialog, animated, from `from` (the page that raises it);
+    // false when there is none or it cannot present now.
+    bool show(const std::shared_ptr<ui::ViewController>& from);
 
 protected:
     void viewDidLoad() override;

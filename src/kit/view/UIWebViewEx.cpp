@@ -142,7 +142,8 @@ bool UIWebViewEx::webview_login_and_callback(AppUrlSchemeCall& call)
 bool UIWebViewEx::webview_exit_and_runcmd(AppUrlSchemeCall& call)
 {
     std::string cmd = call.param ? call.param->getString("cmd") : std::string();
-    if (auto page = ControllerPresenter::topController()) {
+    // The page this web view stands in closes, even when another is in front.
+    if (auto page = ControllerPresenter::presenterFor(*this)) {
         if (auto* closable = dynamic_cast<AppClosableController*>(page.get()))
             closable->closeViewController(false);
         else

@@ -22,60 +22,71 @@
 void SharedPageOpeners::install()
 {
     auto& links = SharedPages::links();
-    links.showPhotos.fill(
-        [](const DataItemArrayPtr& items, long index) { BigPhotoViewController::showImagesWithData(items, index); });
-    links.playVideo.fill([](const std::string& url) { ChatVideoViewController::openChatVideoViewController(url); });
-    links.showUserProfile.fill(
-        [](const std::string& userId) { ContactDetailViewController::openContactDetail(userId); });
-    links.commentOnNews.fill([](const DataItemPtr& record) {
+    links.showPhotos.fill([](const FromPage& from, const DataItemArrayPtr& items, long index) {
+        BigPhotoViewController::showImagesWithData(from, items, index);
+    });
+    links.playVideo.fill([](const FromPage& from, const std::string& url) {
+        ChatVideoViewController::openChatVideoViewController(from, url);
+    });
+    links.showUserProfile.fill([](const FromPage& from, const std::string& userId) {
+        ContactDetailViewController::openContactDetail(from, userId);
+    });
+    links.commentOnNews.fill([](const FromPage& from, const DataItemPtr& record) {
         // Type 1: a news post.
-        if (auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(1, record))
+        if (auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(from, 1, record))
             page->setOpenCommentInputBox(true);
     });
-    links.commentOnRecipe.fill([](const DataItemPtr& record) {
-        if (auto page = RecipeDetailViewController::openRecipeDetailViewController(record))
+    links.commentOnRecipe.fill([](const FromPage& from, const DataItemPtr& record) {
+        if (auto page = RecipeDetailViewController::openRecipeDetailViewController(from, record))
             page->setOpenCommentInputBox(true);
     });
-    links.showCoursewareOfTag.fill([](const DataItemPtr& record) {
+    links.showCoursewareOfTag.fill([](const FromPage& from, const DataItemPtr& record) {
         if (record)
-            CoursewareListViewController::openCoursewareListViewController(record);
+            CoursewareListViewController::openCoursewareListViewController(from, record);
     });
-    links.showEliteSchools.fill(
-        [] { BaseViewController::showBaseViewControllerWithNavBar<EliteSchoolViewController>(); });
-    links.showEredars.fill([] { BaseViewController::showBaseViewControllerWithNavBar<EredarViewController>(); });
-    links.showCoursewareDetail.fill([](const DataItemPtr& record) {
+    links.showEliteSchools.fill([](const FromPage& from) {
+        BaseViewController::showBaseViewControllerWithNavBar<EliteSchoolViewController>(from);
+    });
+    links.showEredars.fill(
+        [](const FromPage& from) { BaseViewController::showBaseViewControllerWithNavBar<EredarViewController>(from); });
+    links.showCoursewareDetail.fill([](const FromPage& from, const DataItemPtr& record) {
         if (record)
-            CoursewareDetailViewController::openCoursewareDetailViewController(record);
+            CoursewareDetailViewController::openCoursewareDetailViewController(from, record);
     });
-    links.showWebpage.fill(
-        [](const std::string& url, const std::string& title) { WebpageViewController::openUrl(url, title); });
-    links.showFamilyChat.fill([](const std::string& groupId) { MessageChatViewController::openFamilyChat(groupId); });
-    links.showClassGroupChat.fill([](const std::string& groupId, const std::string& title) {
-        MessageChatViewController::openClassGroupChat(groupId, title);
+    links.showWebpage.fill([](const FromPage& from, const std::string& url, const std::string& title) {
+        WebpageViewController::openUrl(from, url, title);
     });
-    links.commentOnDynamic.fill([](std::int32_t type, const DataItemPtr& record) {
-        if (auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(type, record))
+    links.showFamilyChat.fill([](const FromPage& from, const std::string& groupId) {
+        MessageChatViewController::openFamilyChat(from, groupId);
+    });
+    links.showClassGroupChat.fill([](const FromPage& from, const std::string& groupId, const std::string& title) {
+        MessageChatViewController::openClassGroupChat(from, groupId, title);
+    });
+    links.commentOnDynamic.fill([](const FromPage& from, std::int32_t type, const DataItemPtr& record) {
+        if (auto page = DynamicDetailViewController::openDynamicDetailViewControllerWithType(from, type, record))
             page->setOpenCommentInputBox(true);
     });
-    links.showPersonalHome.fill(
-        [](const std::string& userId) { PersonalHomeViewController::openPersonalHome(userId); });
-    links.commentOnSquarePost.fill([](const DataItemPtr& record) {
-        if (auto page = SquareDetailViewController::openSquareDetail(record))
+    links.showPersonalHome.fill([](const FromPage& from, const std::string& userId) {
+        PersonalHomeViewController::openPersonalHome(from, userId);
+    });
+    links.commentOnSquarePost.fill([](const FromPage& from, const DataItemPtr& record) {
+        if (auto page = SquareDetailViewController::openSquareDetail(from, record))
             page->setOpenCommentInputBox(true);
     });
-    links.pickPicture.fill(
-        [](SharedPages::PictureHandler picked) { ImagePicker::showNormalPicker(std::move(picked)); });
-    links.pickCroppedPicture.fill([](double rate, SharedPages::PictureHandler picked) {
-        if (auto picker = ImagePicker::showCropImagePicker(std::move(picked)))
+    links.pickPicture.fill([](const FromPage& from, SharedPages::PictureHandler picked) {
+        ImagePicker::showNormalPicker(from, std::move(picked));
+    });
+    links.pickCroppedPicture.fill([](const FromPage& from, double rate, SharedPages::PictureHandler picked) {
+        if (auto picker = ImagePicker::showCropImagePicker(from, std::move(picked)))
             picker->setCroppingRate(rate > 0 ? rate : 1);
     });
-    links.pickPictures.fill([](long max, SharedPages::PicturesHandler picked) {
-        ImageMultiPicker::showMultiPickerWithMax(max, false, std::move(picked));
+    links.pickPictures.fill([](const FromPage& from, long max, SharedPages::PicturesHandler picked) {
+        ImageMultiPicker::showMultiPickerWithMax(from, max, false, std::move(picked));
     });
     links.editLongText.fill(
-        [](const std::string& text, const std::string& placeholder, const std::string& title, bool isRequired,
-            std::int32_t maxCnWords, std::weak_ptr<FormMultiInputViewControllerDelegate> delegate) {
+        [](const FromPage& from, const std::string& text, const std::string& placeholder, const std::string& title,
+            bool isRequired, std::int32_t maxCnWords, std::weak_ptr<FormMultiInputViewControllerDelegate> delegate) {
             FormMultiInputViewController::showMultiInput(
-                text, placeholder, title, isRequired, maxCnWords, std::move(delegate));
+                from, text, placeholder, title, isRequired, maxCnWords, std::move(delegate));
         });
 }

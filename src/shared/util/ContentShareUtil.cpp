@@ -55,21 +55,25 @@ std::shared_ptr<ContentShareUtil> ContentShareUtil::sharedContentShareUtil()
     return os::Environment::current().singleton<ContentShareUtil>();
 }
 
-std::shared_ptr<ContentShareUtil> ContentShareUtil::shareData(const DataItemPtr& record)
+std::shared_ptr<ContentShareUtil> ContentShareUtil::shareData(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record)
 {
-    return shareDataShowShareORV(record, false);
+    return shareDataShowShareORV(from, record, false);
 }
 
-std::shared_ptr<ContentShareUtil> ContentShareUtil::shareDataShowShareORV(const DataItemPtr& record, bool showShareORV)
+std::shared_ptr<ContentShareUtil> ContentShareUtil::shareDataShowShareORV(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record, bool showShareORV)
 {
-    return sharedContentShareUtil()->openSheet(record, showShareORV);
+    return sharedContentShareUtil()->openSheet(from, record, showShareORV);
 }
 
-std::shared_ptr<ContentShareUtil> ContentShareUtil::openSheet(const DataItemPtr& record, bool showShareORV)
+std::shared_ptr<ContentShareUtil> ContentShareUtil::openSheet(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record, bool showShareORV)
 {
     if (isShareNow_)
         return nullptr;
     isShareNow_ = true;
+    from_ = from;
     takeRecord(record);
     auto sheet = ShareView::create();
     sheet->setDelegate(std::weak_ptr<ShareViewDelegate>(shared_from_this()));
@@ -81,11 +85,12 @@ std::shared_ptr<ContentShareUtil> ContentShareUtil::openSheet(const DataItemPtr&
 }
 
 std::shared_ptr<ContentShareUtil> ContentShareUtil::shareDataWithShareType(
-    const DataItemPtr& record, std::int32_t shareType)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record, std::int32_t shareType)
 {
     auto self = sharedContentShareUtil();
     if (self->isShareNow_)
         return nullptr;
+    self->from_ = from;
     self->takeRecord(record);
     self->shareType_ = shareType;
     // The in-app task is reached only through the sheet.
@@ -238,7 +243,7 @@ void ContentShareUtil::shareQZone()
 
 void ContentShareUtil::shareSms()
 {
-    auto from = ControllerPresenter::topController();
+    auto from = from_.lock();
     auto* navigation = from ? from->navigationController() : nullptr;
     if (!navigation)
         return;
@@ -270,13 +275,14 @@ void ContentShareUtil::shareORV()
     // Each open task form takes its own copy: the next share empties the record.
     auto& centre = os::Environment::current().notificationCenter();
     centre.post(kEducationTaskSuccessNotify, this, std::any(shareData_->copy()));
-    EditionPages::links().openTaskForm(shareData_->copy());
+    EditionPages::links().openTaskForm(from_.lock(), shareData_->copy());
 }
 
-void ContentShareUtil::inviteUser(
-    std::int32_t type, const std::string& phone, const std::string& nickName, const std::string& objectId)
+void ContentShareUtil::inviteUser(const std::shared_ptr<ui::ViewController>& from, std::int32_t type,
+    const std::string& phone, const std::string& nickName, const std::string& objectId)
 {
     std::weak_ptr<ContentShareUtil> weak = sharedContentShareUtil();
+    weak.lock()->from_ = from;
     ApiShare::inviteUser(type, phone, nickName, objectId, [weak](const auto&, const DataResultPtr& result) {
         auto self = weak.lock();
         if (!self)

@@ -35,17 +35,20 @@ public:
 
     // Opens the share sheet for the record; nullptr (and nothing shown) while
     // a sheet is open, or with a tip when no channel can take the record. `showShareORV` asks for the in-app task
-    // entry.
-    static std::shared_ptr<ContentShareUtil> shareData(const DataItemPtr& record);
-    static std::shared_ptr<ContentShareUtil> shareDataShowShareORV(const DataItemPtr& record, bool showShareORV);
+    // entry. `from` is the page sharing: the SMS composer and the task form open over it.
+    static std::shared_ptr<ContentShareUtil> shareData(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record);
+    static std::shared_ptr<ContentShareUtil> shareDataShowShareORV(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record, bool showShareORV);
     // Shares to one channel without a sheet; nullptr while a sheet is open.
     // Availability is the caller's check (`checkShareType`).
-    static std::shared_ptr<ContentShareUtil> shareDataWithShareType(const DataItemPtr& record, std::int32_t shareType);
+    static std::shared_ptr<ContentShareUtil> shareDataWithShareType(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record, std::int32_t shareType);
     // Whether the channel can be used now; tells the user why not.
     static bool checkShareType(std::int32_t shareType);
     // Asks the service for an invitation and offers WeChat or SMS for it.
-    static void inviteUser(
-        std::int32_t type, const std::string& phone, const std::string& nickName, const std::string& objectId);
+    static void inviteUser(const std::shared_ptr<ui::ViewController>& from, std::int32_t type, const std::string& phone,
+        const std::string& nickName, const std::string& objectId);
     // The running edition's WeChat application id.
     static std::string weixinAppId();
     // Whether the installed WeChat takes shared content (the sheet greys both WeChat entries otherwise).
@@ -76,7 +79,8 @@ public:
     void shareWeixinWithImage(const ui::ImagePtr& image);
 
 private:
-    std::shared_ptr<ContentShareUtil> openSheet(const DataItemPtr& record, bool showShareORV);
+    std::shared_ptr<ContentShareUtil> openSheet(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record, bool showShareORV);
     void dispatch(std::int32_t shareType);
     void shareWeixin();
     void shareQZone();
@@ -91,5 +95,7 @@ private:
     std::shared_ptr<services::MessageComposeViewController> composer_;
     bool composerAnswered_ = true;
     std::weak_ptr<ui::ActionSheet> inviteSheet_;
+    // The page the share was asked from.
+    std::weak_ptr<ui::ViewController> from_;
     std::shared_ptr<DataSilentConnection> thumbnailRequest_;
 };

@@ -14,8 +14,8 @@ public:
     static EditionPages& links();
 
     // The feedback feed ("意见反馈").
-    PageLink<void()> openFeedback { *this, "openFeedback" };
+    PageLink<void(const FromPage& from)> openFeedback { *this, "openFeedback" };
     // The home–school task form, with a record shared as a task: it returns to
     // the live editor or opens one.
-    PageLink<void(const DataItemPtr& record)> openTaskForm { *this, "openTaskForm" };
+    PageLink<void(const FromPage& from, const DataItemPtr& record)> openTaskForm { *this, "openTaskForm" };
 };

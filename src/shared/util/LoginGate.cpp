@@ -13,11 +13,11 @@ struct InstalledGate {
 
 } // namespace
 
-bool LoginGate::checkLogin()
+bool LoginGate::checkLogin(const std::shared_ptr<ui::ViewController>& from)
 {
     auto gate = os::Environment::current().singleton<InstalledGate>();
     if (gate->check)
-        return gate->check();
+        return gate->check(from);
     if (UserInfo::hasLogined())
         return true;
     os::Environment::current().log().info("login gate: nobody is signed in and no login page is installed");

@@ -1,12 +1,21 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 class PageLinkBase;
+
+namespace ui {
+class ViewController;
+}
+
+// The page a link opens from: the caller's own page, or the page its view
+// stands in. What it opens lands on that page's stack.
+using FromPage = std::shared_ptr<ui::ViewController>;
 
 // A set of typed links to pages that the caller cannot name (a view asking
 // for a page of a higher folder, a shared page asking for one of the

@@ -553,7 +553,9 @@ void UserInfo::autoLoginFinished(const DataResultPtr& result)
 
 void UserInfo::onPleaseRelogin()
 {
-    auto page = ControllerPresenter::topController();
+    // The service's word that the session ended comes with no page to start
+    // from: whatever the user looks at now is closed down to the root.
+    auto page = ControllerPresenter::frontmostPage();
     if (page && page->className() == kStartupLoginPageClass)
         return;
     ui::ViewController* presenter = page ? reloginPresenter(*page) : nullptr;

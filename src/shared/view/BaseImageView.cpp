@@ -1,5 +1,6 @@
 #include "BaseImageView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/view/ImageDownloader.h"
@@ -125,5 +126,5 @@ void BaseImageView::onTap(ui::GestureRecognizer& recognizer)
     auto* view = recognizer.view();
     if (!view || !items_)
         return;
-    SharedPages::links().showPhotos(items_, view->tag());
+    SharedPages::links().showPhotos(ControllerPresenter::presenterFor(*this), items_, view->tag());
 }

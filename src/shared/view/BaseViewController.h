@@ -19,8 +19,9 @@ class BarButtonItem;
 }
 
 // The base of every page. A page records itself with `AppControllers` when it
-// is made and each time it is about to appear, so openers always push onto
-// the page the user sees. It gets a back button, an optional right bar
+// is made and each time it is about to appear, so what arrives with no page
+// to start from (a push) finds the page the user sees; a page's own taps
+// open from the page itself. It gets a back button, an optional right bar
 // button, a view sized under the bars, page-view reports to analytics, and
 // hooks for login changes, named notifications and the keyboard.
 //
@@ -60,18 +61,12 @@ public:
         page->showBaseViewController(from);
         return page;
     }
-    // Pushes a new page of class T from the most recent page; answers the page.
-    template <class T> static std::shared_ptr<T> showBaseViewController()
+    // Pushes a new page of class T from `from`; answers the page.
+    template <class T> static std::shared_ptr<T> showBaseViewController(const std::shared_ptr<ui::ViewController>& from)
     {
-        auto from = ControllerPresenter::topController();
         auto page = create<T>();
         page->showBaseViewController(from);
         return page;
-    }
-    // The same, the page showing its navigation bar.
-    template <class T> static std::shared_ptr<T> showBaseViewControllerWithNavBar()
-    {
-        return showBaseViewControllerWithNavBar<T>(ControllerPresenter::topController());
     }
     // A page class used as a value (`ui::Class<BaseViewController>`, the home
     // grid's modules): `showWithNavBar` opens a page of the class from the

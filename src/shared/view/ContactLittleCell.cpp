@@ -1,5 +1,6 @@
 #include "ContactLittleCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -108,5 +109,5 @@ void ContactLittleCell::onPhone()
 void ContactLittleCell::onMessage()
 {
     std::string userId = detail() ? detail()->getString("userId") : std::string();
-    SharedPages::links().showUserProfile(userId);
+    SharedPages::links().showUserProfile(ControllerPresenter::presenterFor(*this), userId);
 }

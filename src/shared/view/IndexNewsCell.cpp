@@ -1,5 +1,6 @@
 #include "IndexNewsCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -191,7 +192,7 @@ void IndexNewsCell::toTapRecipeButtonView(RecipeButtonView& button)
 void IndexNewsCell::onAddShare()
 {
     if (auto record = detail())
-        ContentShareUtil::shareData(record);
+        ContentShareUtil::shareData(ControllerPresenter::presenterFor(*this), record);
 }
 
 void IndexNewsCell::onAddNice()
@@ -199,7 +200,7 @@ void IndexNewsCell::onAddNice()
     auto record = detail();
     if (!record || record->getBool("praiseStatus"))
         return;
-    if (!LoginGate::checkLogin())
+    if (!LoginGate::checkLogin(ControllerPresenter::presenterFor(*this)))
         return;
     auto weak = os::weakSelf(this);
     praiseLoader_ = ApiPraise::addPraise(
@@ -219,5 +220,5 @@ void IndexNewsCell::onAddComment()
     auto record = detail();
     if (!record)
         return;
-    SharedPages::links().commentOnNews(record);
+    SharedPages::links().commentOnNews(ControllerPresenter::presenterFor(*this), record);
 }

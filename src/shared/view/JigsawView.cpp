@@ -2,6 +2,7 @@
 
 #include "LittleVideoView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/view/ImageDownloader.h"
@@ -164,7 +165,8 @@ void JigsawView::showBigImage(ui::GestureRecognizer& recognizer)
     auto detail = detail_.lock();
     if (!view || !detail)
         return;
-    SharedPages::links().showPhotos(detail->getDataItemArray("pic"), view->tag() - 1);
+    SharedPages::links().showPhotos(
+        ControllerPresenter::presenterFor(*this), detail->getDataItemArray("pic"), view->tag() - 1);
 }
 
 void JigsawView::onPlayerTap()
@@ -172,5 +174,5 @@ void JigsawView::onPlayerTap()
     auto detail = detail_.lock();
     if (!detail)
         return;
-    SharedPages::links().playVideo(detail->getString("videoUrl"));
+    SharedPages::links().playVideo(ControllerPresenter::presenterFor(*this), detail->getString("videoUrl"));
 }

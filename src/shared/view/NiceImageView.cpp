@@ -1,5 +1,6 @@
 #include "NiceImageView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/view/ImageDownloader.h"
@@ -100,5 +101,5 @@ void NiceImageView::onTap(ui::GestureRecognizer& recognizer)
     auto* view = recognizer.view();
     if (!view || !items_)
         return;
-    SharedPages::links().showPhotos(items_, view->tag());
+    SharedPages::links().showPhotos(ControllerPresenter::presenterFor(*this), items_, view->tag());
 }

@@ -2,6 +2,7 @@
 
 #include "RecipeGridCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -106,5 +107,5 @@ std::optional<ui::Size> RecipeGridView::sizeForItemAtIndexPath(ui::CollectionVie
 void RecipeGridView::didSelectItemAtIndexPath(ui::CollectionView& view, ui::IndexPath indexPath)
 {
     view.deselectItemAtIndexPath(indexPath, false);
-    SharedPages::links().showPhotos(gridData_->items(), indexPath.row);
+    SharedPages::links().showPhotos(ControllerPresenter::presenterFor(*this), gridData_->items(), indexPath.row);
 }

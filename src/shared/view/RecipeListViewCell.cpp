@@ -3,6 +3,7 @@
 #include "RecipeGridView.h"
 #include "ShareNiceCommentButtonView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -130,5 +131,5 @@ void RecipeListViewCell::finishAddComment()
 {
     if (!detail())
         return;
-    SharedPages::links().commentOnRecipe(detail());
+    SharedPages::links().commentOnRecipe(ControllerPresenter::presenterFor(*this), detail());
 }

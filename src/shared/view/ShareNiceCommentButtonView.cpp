@@ -3,6 +3,7 @@
 #include "RecipeButtonView.h"
 #include "ShareNiceCommentButtonViewDelegate.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/WeakSelf.h"
@@ -104,7 +105,7 @@ void ShareNiceCommentButtonView::toTapRecipeButtonView(RecipeButtonView& button)
         if (auto owner = delegate())
             owner->finishAddComment();
     } else if (&button == addshare_.get()) {
-        ContentShareUtil::shareData(detail_);
+        ContentShareUtil::shareData(ControllerPresenter::presenterFor(*this), detail_);
     }
 }
 
@@ -112,7 +113,7 @@ void ShareNiceCommentButtonView::onAddNice()
 {
     if (!detail_ || detail_->getBool("praiseStatus"))
         return;
-    if (!LoginGate::checkLogin())
+    if (!LoginGate::checkLogin(ControllerPresenter::presenterFor(*this)))
         return;
     // The request is not tracked: the button stays open until the owner
     // redraws the post after the reply.

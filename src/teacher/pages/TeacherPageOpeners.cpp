@@ -24,34 +24,40 @@ void TeacherPageOpeners::install()
     auto& links = TeacherPages::links();
     links.modulePage.fill(&IndexModules::modulePage);
 
-    links.openHomeLogin.fill([] { BaseViewController::showBaseViewController<HomeLoginViewController>(); });
-    links.openAboutUs.fill([] { BaseViewController::showBaseViewController<AboutUsViewController>(); });
-    links.openUserProfile.fill([] {
-        if (!UserLoginViewController::checkLogin())
+    links.openHomeLogin.fill(
+        [](const FromPage& from) { BaseViewController::showBaseViewController<HomeLoginViewController>(from); });
+    links.openAboutUs.fill(
+        [](const FromPage& from) { BaseViewController::showBaseViewController<AboutUsViewController>(from); });
+    links.openUserProfile.fill([](const FromPage& from) {
+        if (!UserLoginViewController::checkLogin(from))
             return;
-        BaseViewController::showBaseViewController<UserProfileViewController>();
+        BaseViewController::showBaseViewController<UserProfileViewController>(from);
     });
 
-    links.openLeave.fill([] { BaseViewController::showBaseViewControllerWithNavBar<LeaveViewController>(); });
-    links.openMedicineList.fill([](const DataItemPtr& record, bool readonly) {
-        MedicineListViewController::showDMedicineListViewController(record, readonly);
+    links.openLeave.fill(
+        [](const FromPage& from) { BaseViewController::showBaseViewControllerWithNavBar<LeaveViewController>(from); });
+    links.openMedicineList.fill([](const FromPage& from, const DataItemPtr& record, bool readonly) {
+        MedicineListViewController::showDMedicineListViewController(from, record, readonly);
     });
-    links.openStudentActivityDetail.fill([](const std::string& id) {
-        StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(id);
+    links.openStudentActivityDetail.fill([](const FromPage& from, const std::string& id) {
+        StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(from, id);
     });
-    links.openStudentNewsDetail.fill(
-        [](const std::string& id) { StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(id); });
-    links.openClassMsg.fill(
-        [](const DataItemPtr& record) { ClassMsgViewController::openClassMsgViewController(record); });
-    links.openCircleMessageDetail.fill(
-        [](const DataItemPtr& record) { CircleMessageDetailViewController::openCircleMessageDetailView(record); });
-    links.modifyStudent.fill([](const std::string& courseId, const std::string& courseTitle, const std::string& childId,
-                                 const std::string& childName) {
-        StudentFormViewController::modifyWidthCourseId(courseId, courseTitle, childId, childName);
+    links.openStudentNewsDetail.fill([](const FromPage& from, const std::string& id) {
+        StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(from, id);
     });
-    links.addParent.fill([](const std::string& courseId, const std::string& courseTitle, const std::string& childId,
-                             const std::string& childName) {
-        ParentAddViewController::openWidthCourseId(courseId, courseTitle, childId, childName);
+    links.openClassMsg.fill([](const FromPage& from, const DataItemPtr& record) {
+        ClassMsgViewController::openClassMsgViewController(from, record);
+    });
+    links.openCircleMessageDetail.fill([](const FromPage& from, const DataItemPtr& record) {
+        CircleMessageDetailViewController::openCircleMessageDetailView(from, record);
+    });
+    links.modifyStudent.fill([](const FromPage& from, const std::string& courseId, const std::string& courseTitle,
+                                 const std::string& childId, const std::string& childName) {
+        StudentFormViewController::modifyWidthCourseId(from, courseId, courseTitle, childId, childName);
+    });
+    links.addParent.fill([](const FromPage& from, const std::string& courseId, const std::string& courseTitle,
+                             const std::string& childId, const std::string& childName) {
+        ParentAddViewController::openWidthCourseId(from, courseId, courseTitle, childId, childName);
     });
 
     // The edition's pages that shared pages open.

@@ -28,29 +28,33 @@ public:
     PageLink<ModulePage(int moduleId, int roleId)> modulePage { *this, "modulePage" };
 
     // A fresh start-up login page, after a flow of the login pages.
-    PageLink<void()> openHomeLogin { *this, "openHomeLogin" };
+    PageLink<void(const FromPage& from)> openHomeLogin { *this, "openHomeLogin" };
 
     // The leave list of the morning-check registration.
-    PageLink<void()> openLeave { *this, "openLeave" };
+    PageLink<void(const FromPage& from)> openLeave { *this, "openLeave" };
     // The child's medicine list; `readonly`: the list is only shown.
-    PageLink<void(const DataItemPtr& record, bool readonly)> openMedicineList { *this, "openMedicineList" };
+    PageLink<void(const FromPage& from, const DataItemPtr& record, bool readonly)> openMedicineList { *this,
+        "openMedicineList" };
 
-    PageLink<void()> openAboutUs { *this, "openAboutUs" };
+    PageLink<void(const FromPage& from)> openAboutUs { *this, "openAboutUs" };
     // The signed-in user's profile; the login gate comes first.
-    PageLink<void()> openUserProfile { *this, "openUserProfile" };
+    PageLink<void(const FromPage& from)> openUserProfile { *this, "openUserProfile" };
 
     // The activity or the news post of `id`.
-    PageLink<void(const std::string& id)> openStudentActivityDetail { *this, "openStudentActivityDetail" };
-    PageLink<void(const std::string& id)> openStudentNewsDetail { *this, "openStudentNewsDetail" };
+    PageLink<void(const FromPage& from, const std::string& id)> openStudentActivityDetail { *this,
+        "openStudentActivityDetail" };
+    PageLink<void(const FromPage& from, const std::string& id)> openStudentNewsDetail { *this,
+        "openStudentNewsDetail" };
     // The messages of the post's author; the post shown.
-    PageLink<void(const DataItemPtr& record)> openClassMsg { *this, "openClassMsg" };
-    PageLink<void(const DataItemPtr& record)> openCircleMessageDetail { *this, "openCircleMessageDetail" };
+    PageLink<void(const FromPage& from, const DataItemPtr& record)> openClassMsg { *this, "openClassMsg" };
+    PageLink<void(const FromPage& from, const DataItemPtr& record)> openCircleMessageDetail { *this,
+        "openCircleMessageDetail" };
 
     // The course member's forms.
-    PageLink<void(const std::string& courseId, const std::string& courseTitle, const std::string& childId,
-        const std::string& childName)>
+    PageLink<void(const FromPage& from, const std::string& courseId, const std::string& courseTitle,
+        const std::string& childId, const std::string& childName)>
         modifyStudent { *this, "modifyStudent" };
-    PageLink<void(const std::string& courseId, const std::string& courseTitle, const std::string& childId,
-        const std::string& childName)>
+    PageLink<void(const FromPage& from, const std::string& courseId, const std::string& courseTitle,
+        const std::string& childId, const std::string& childName)>
         addParent { *this, "addParent" };
 };

@@ -96,17 +96,19 @@ TEST_F(ControllerExtensionsTest, PreviousPage)
 
 TEST_F(ControllerExtensionsTest, PresentNeedsAPageToPresentFrom)
 {
-    EXPECT_EQ(presentViewController<Page>(false), nullptr);
+    EXPECT_EQ(presentViewController<Page>(nullptr, false), nullptr);
     EXPECT_TRUE(ui::Application::shared().windows().empty());
 
     auto nav = stack(1);
-    auto page = presentViewController<Page>(false);
+    auto page = presentViewController<Page>(nav->topViewController(), false);
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->navigationController());
     EXPECT_EQ(nav->presentedViewController().get(), page->navigationController());
 }
 
-TEST_F(ControllerExtensionsTest, PresentStartsFromTheMostRecentPageElseTheMainWindowsRoot)
+// The page given presents, in whichever window it stands: neither the most
+// recent page nor the key window's root takes its place.
+TEST_F(ControllerExtensionsTest, PresentStartsFromThePageGiven)
 {
     struct Delegate : AppBaseDelegate { };
     auto delegate = AppBaseDelegate::create<Delegate>();
@@ -116,24 +118,14 @@ TEST_F(ControllerExtensionsTest, PresentStartsFromTheMostRecentPageElseTheMainWi
     other->setRootViewController(otherNav);
     other->makeKeyAndVisible();
     auto nav = stack(2); // the main window, key again
+    AppControllers::addController(nav->topViewController());
 
-    // The registry's most recent page presents, though its window is not key.
-    auto recent = otherNav->topViewController();
-    AppControllers::addController(recent);
-    auto page = presentViewController<Page>(false);
+    auto page = presentViewController<Page>(otherNav->topViewController(), false);
     ASSERT_TRUE(page);
     EXPECT_EQ(otherNav->presentedViewController().get(), page->navigationController());
     EXPECT_EQ(nav->presentedViewController(), nullptr);
     otherNav->dismissViewController(false);
-    AppControllers::removeController(recent.get());
-
-    // With no page registered, the main window's root page presents, even
-    // when another window is key.
-    other->makeKeyAndVisible();
-    page = presentViewController<Page>(false);
-    ASSERT_TRUE(page);
-    EXPECT_EQ(nav->presentedViewController().get(), page->navigationController());
-    EXPECT_EQ(otherNav->presentedViewController(), nullptr);
+    AppControllers::removeController(nav->topViewController().get());
     other->setVisible(false);
 }
 

@@ -24,17 +24,17 @@ class ControllerPresenterTest : public testing_support::EnvironmentTest { };
 TEST_F(ControllerPresenterTest, AnswersWhatTheRegistryAndTheApplicationWindowAnswer)
 {
     EXPECT_TRUE(ControllerPresenter::isInstalled()) << "the fixture installs it as start-up does";
-    EXPECT_EQ(ControllerPresenter::topController(), nullptr);
+    EXPECT_EQ(ControllerPresenter::frontmostPage(), nullptr);
     auto a = std::make_shared<PresenterPage>();
     auto b = std::make_shared<PresenterPage>();
     AppControllers::addController(a);
     AppControllers::addController(b);
-    EXPECT_EQ(ControllerPresenter::topController(), b);
+    EXPECT_EQ(ControllerPresenter::frontmostPage(), b);
     AppControllers::addController(a);
-    EXPECT_EQ(ControllerPresenter::topController(), a);
+    EXPECT_EQ(ControllerPresenter::frontmostPage(), a);
     AppControllers::removeController(a.get());
-    EXPECT_EQ(ControllerPresenter::topController(), AppControllers::mostRecentController());
-    EXPECT_EQ(ControllerPresenter::topController(), b);
+    EXPECT_EQ(ControllerPresenter::frontmostPage(), AppControllers::mostRecentController());
+    EXPECT_EQ(ControllerPresenter::frontmostPage(), b);
 
     EXPECT_EQ(ControllerPresenter::window(), AppUtil::getWindow());
     struct Delegate : AppBaseDelegate { };
@@ -44,7 +44,7 @@ TEST_F(ControllerPresenterTest, AnswersWhatTheRegistryAndTheApplicationWindowAns
     EXPECT_EQ(ControllerPresenter::window(), window);
 }
 
-TEST_F(ControllerPresenterTest, TheKitPresentsOnThePageItNames)
+TEST_F(ControllerPresenterTest, TheKitPresentsOnThePageItIsGivenNotTheFrontmostOne)
 {
     auto window = ui::Window::create();
     auto root = std::make_shared<PresenterPage>();
@@ -52,11 +52,17 @@ TEST_F(ControllerPresenterTest, TheKitPresentsOnThePageItNames)
     window->makeKeyAndVisible();
     auto front = std::make_shared<PresenterPage>();
     root->presentViewController(front, false);
-    ControllerPresenter::install({ [front] { return std::shared_ptr<ui::ViewController>(front); }, {} });
+    // The frontmost page is another window's page the caller has nothing to do with.
+    auto otherWindow = ui::Window::create();
+    auto unrelated = std::make_shared<PresenterPage>();
+    otherWindow->setRootViewController(unrelated);
+    ControllerPresenter::install({ [unrelated] { return std::shared_ptr<ui::ViewController>(unrelated); }, {} });
 
     auto page = std::make_shared<PresenterPage>();
-    EXPECT_TRUE(UIViewControllerORV::presentInNewNavigation(page, false));
+    EXPECT_FALSE(UIViewControllerORV::presentInNewNavigation(nullptr, page, false)) << "no page to present from";
+    EXPECT_TRUE(UIViewControllerORV::presentInNewNavigation(front, page, false));
     EXPECT_EQ(front->presentedViewController().get(), page->navigationController());
+    EXPECT_EQ(unrelated->presentedViewController(), nullptr);
 }
 
 TEST_F(ControllerPresenterTest, AnEnvironmentThatSkippedStartUpIsFilledInWhenItsRegistryIsMade)
@@ -65,9 +71,9 @@ TEST_F(ControllerPresenterTest, AnEnvironmentThatSkippedStartUpIsFilledInWhenIts
     os::Environment bare(os::Environment::Options {
         os::Paths::underRoot(root.path(), QM_RESOURCES_DIR), std::make_shared<os::VirtualClock>() });
     EXPECT_FALSE(ControllerPresenter::isInstalled());
-    EXPECT_EQ(ControllerPresenter::topController(), nullptr);
+    EXPECT_EQ(ControllerPresenter::frontmostPage(), nullptr);
     auto page = std::make_shared<PresenterPage>();
     AppControllers::addController(page);
     EXPECT_TRUE(ControllerPresenter::isInstalled());
-    EXPECT_EQ(ControllerPresenter::topController(), page);
+    EXPECT_EQ(ControllerPresenter::frontmostPage(), page);
 }

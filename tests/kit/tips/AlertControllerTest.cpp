@@ -40,7 +40,7 @@ TEST_F(KitDialogTest, AlertControllerTellsTheDelegateTheChosenIndexAfterClosing)
     auto alert = AlertController::alertControllerWithMessage(
         "切换到哪个班级?", { "一年级(1)班", "一年级(2)班", "二年级(1)班" }, ui::AlertControllerStyle::ActionSheet);
     alert->setDelegate(delegate);
-    ASSERT_TRUE(alert->show());
+    ASSERT_TRUE(alert->show(page_));
     advance(1);
     EXPECT_EQ(alert->title(), "信息确认");
     ASSERT_EQ(alert->actions().size(), 3u);
@@ -56,13 +56,13 @@ TEST_F(KitDialogTest, AlertControllerTellsTheDelegateTheChosenIndexAfterClosing)
 TEST_F(KitDialogTest, AlertControllerWithoutDelegateOrPageDoesNothing)
 {
     auto alert = AlertController::alertControllerWithMessage("无页面", { "好" }, ui::AlertControllerStyle::Alert);
-    EXPECT_FALSE(alert->show()) << "no page recorded to present from";
+    EXPECT_FALSE(alert->show(nullptr)) << "no page to present from";
     alert->selectActionAtIndex(0);
 
     int ran = 0;
     AppControllers::addController(page_);
     alert->addActionWithTitle("另一个", [&] { ++ran; });
-    ASSERT_TRUE(alert->show());
+    ASSERT_TRUE(alert->show(page_));
     advance(1);
     // The titled buttons are made when the view loads, after the one added before.
     ASSERT_EQ(alert->actions().size(), 2u);

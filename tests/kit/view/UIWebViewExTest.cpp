@@ -82,6 +82,8 @@ protected:
         window->makeKeyAndVisible();
         AppControllers::addController(nav->viewControllers()[0]);
         AppControllers::addController(top);
+        // The web view stands in the top page, as a web page's does.
+        top->view()->addSubview(webView);
         return nav;
     }
 
@@ -158,7 +160,7 @@ TEST_F(UIWebViewExTest, ExitAndRunCommandFromATrustedPage)
 
     webView->followLink("orvapp:webview_exit_and_runcmd?cmd=orvapp%3Areload_list%3Fid%3D7");
 
-    EXPECT_EQ(nav->viewControllers().size(), 1u) << "the most recent page closed";
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "the web view's page closed";
     EXPECT_EQ(commands, std::vector<std::string> { "7" });
     EXPECT_EQ(webView->currentURL(), "https://trusted.com/form") << "an action address is never loaded";
     EXPECT_EQ(UIConfirmView::currentConfirm(), nullptr);

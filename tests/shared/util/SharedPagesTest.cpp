@@ -40,8 +40,11 @@ protected:
 TEST_F(SharedPagesTest, TappedPictureReachesThePhotosLink)
 {
     std::vector<std::pair<DataItemArrayPtr, long>> heard;
-    SharedPages::links().showPhotos.fill(
-        [&](const DataItemArrayPtr& items, long index) { heard.emplace_back(items, index); });
+    FromPage heardFrom;
+    SharedPages::links().showPhotos.fill([&](const FromPage& from, const DataItemArrayPtr& items, long index) {
+        heardFrom = from;
+        heard.emplace_back(items, index);
+    });
     auto page = open<LinkHostPage>();
     auto grid = NiceImageView::create({ 0, 100, 300, 200 });
     page->view()->addSubview(grid);
@@ -53,6 +56,7 @@ TEST_F(SharedPagesTest, TappedPictureReachesThePhotosLink)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].first, list);
     EXPECT_EQ(heard[0].second, 2);
+    EXPECT_EQ(heardFrom, page) << "the link opens from the page the grid stands in";
     EXPECT_FALSE(navigation()->presentedViewController()) << "only the link's opener answers";
 }
 
@@ -64,8 +68,8 @@ TEST_F(SharedPagesTest, UnfilledLinkWarnsOpensNothingAndIsListed)
     links.showEredars.fill(nullptr);
     auto page = open<LinkHostPage>();
 
-    EXPECT_FALSE(links.showUserProfile("42"));
-    EXPECT_FALSE(links.showEredars());
+    EXPECT_FALSE(links.showUserProfile(page, "42"));
+    EXPECT_FALSE(links.showEredars(page));
 
     EXPECT_EQ(logLines,
         (std::vector<std::string> {
@@ -79,24 +83,25 @@ TEST_F(SharedPagesTest, LinksCarryTheirArgumentsAndALaterOpenerReplacesTheFirst)
 {
     std::vector<std::string> heard;
     auto& links = SharedPages::links();
-    links.playVideo.fill([&](const std::string& url) { heard.push_back("first " + url); });
-    links.playVideo.fill([&](const std::string& url) { heard.push_back("video " + url); });
-    links.showUserProfile.fill([&](const std::string& userId) { heard.push_back("user " + userId); });
-    links.commentOnNews.fill([&](const DataItemPtr& record) { heard.push_back("news " + record->getString("id")); });
+    links.playVideo.fill([&](const FromPage&, const std::string& url) { heard.push_back("first " + url); });
+    links.playVideo.fill([&](const FromPage&, const std::string& url) { heard.push_back("video " + url); });
+    links.showUserProfile.fill([&](const FromPage&, const std::string& userId) { heard.push_back("user " + userId); });
+    links.commentOnNews.fill(
+        [&](const FromPage&, const DataItemPtr& record) { heard.push_back("news " + record->getString("id")); });
     links.showCoursewareOfTag.fill(
-        [&](const DataItemPtr& record) { heard.push_back(record ? "tag" : "tag without record"); });
+        [&](const FromPage&, const DataItemPtr& record) { heard.push_back(record ? "tag" : "tag without record"); });
     // An opener that fills its own link again while it runs finishes as it began.
-    links.showFamilyChat.fill([&](const std::string& groupId) {
-        links.showFamilyChat.fill([&](const std::string&) { heard.push_back("second chat"); });
+    links.showFamilyChat.fill([&](const FromPage&, const std::string& groupId) {
+        links.showFamilyChat.fill([&](const FromPage&, const std::string&) { heard.push_back("second chat"); });
         heard.push_back("chat " + groupId);
     });
 
-    EXPECT_TRUE(links.playVideo("http://127.0.0.1:1/v.mp4"));
-    EXPECT_TRUE(links.showUserProfile("42"));
-    EXPECT_TRUE(links.commentOnNews(DataItem::fromDictionary({ { "id", "7" } })));
-    EXPECT_TRUE(links.showCoursewareOfTag(nullptr));
-    EXPECT_TRUE(links.showFamilyChat("g1"));
-    EXPECT_TRUE(links.showFamilyChat("g2"));
+    EXPECT_TRUE(links.playVideo(nullptr, "http://127.0.0.1:1/v.mp4"));
+    EXPECT_TRUE(links.showUserProfile(nullptr, "42"));
+    EXPECT_TRUE(links.commentOnNews(nullptr, DataItem::fromDictionary({ { "id", "7" } })));
+    EXPECT_TRUE(links.showCoursewareOfTag(nullptr, nullptr));
+    EXPECT_TRUE(links.showFamilyChat(nullptr, "g1"));
+    EXPECT_TRUE(links.showFamilyChat(nullptr, "g2"));
 
     EXPECT_EQ(heard,
         (std::vector<std::string> {

@@ -45,6 +45,8 @@ protected:
         return nav;
     }
     void post(const std::string& name) { env().notificationCenter().post(name); }
+    // The page the user sees now, where these pages open from.
+    static std::shared_ptr<ui::ViewController> shownPage() { return ControllerPresenter::frontmostPage(); }
 
     std::shared_ptr<ui::Window> window = ui::Window::create();
 };
@@ -54,7 +56,7 @@ TEST_F(BaseViewControllerTest, RegistryFollowsCreationAppearanceAndDestruction)
     auto first = BaseViewController::create<PlainPage>();
     EXPECT_EQ(AppControllers::mostRecentController(), first);
     auto nav = show(first);
-    auto second = BaseViewController::showBaseViewController<OtherPage>();
+    auto second = BaseViewController::showBaseViewController<OtherPage>(shownPage());
     advance(1);
     EXPECT_EQ(AppControllers::mostRecentController(), second);
     EXPECT_EQ(AppControllers::stackPath(), "/PlainPage/OtherPage");
@@ -86,7 +88,7 @@ TEST_F(BaseViewControllerTest, OpenerPushesFromTheMostRecentPage)
     root->view()->addSubview(field);
     ASSERT_TRUE(field->becomeFirstResponder());
 
-    auto page = BaseViewController::showBaseViewController<OtherPage>();
+    auto page = BaseViewController::showBaseViewController<OtherPage>(shownPage());
     advance(1);
     EXPECT_EQ(nav->topViewController(), page);
     EXPECT_TRUE(page->hidesBottomBarWhenPushed());
@@ -95,7 +97,7 @@ TEST_F(BaseViewControllerTest, OpenerPushesFromTheMostRecentPage)
 
     // A most recent page outside any navigation stack shows nothing.
     auto loose = BaseViewController::create<PlainPage>();
-    auto lost = BaseViewController::showBaseViewController<OtherPage>();
+    auto lost = BaseViewController::showBaseViewController<OtherPage>(shownPage());
     advance(1);
     EXPECT_EQ(nav->topViewController(), page);
     EXPECT_EQ(lost->navigationController(), nullptr);
@@ -105,7 +107,7 @@ TEST_F(BaseViewControllerTest, CloseDismissesALonePageAndPopsAPushedOne)
 {
     auto root = BaseViewController::create<PlainPage>();
     auto nav = show(root);
-    auto pushed = BaseViewController::showBaseViewController<OtherPage>();
+    auto pushed = BaseViewController::showBaseViewController<OtherPage>(shownPage());
     advance(1);
 
     // The back button closes the pushed page.
@@ -130,10 +132,10 @@ TEST_F(BaseViewControllerTest, GoBacktoReachesTheOldestLivePageOfTheClass)
 {
     auto root = BaseViewController::create<PlainPage>();
     auto nav = show(root);
-    auto a = BaseViewController::showBaseViewController<OtherPage>();
-    auto b = BaseViewController::showBaseViewController<PlainPage>();
-    auto c = BaseViewController::showBaseViewController<OtherPage>();
-    auto d = BaseViewController::showBaseViewController<PlainPage>();
+    auto a = BaseViewController::showBaseViewController<OtherPage>(shownPage());
+    auto b = BaseViewController::showBaseViewController<PlainPage>(shownPage());
+    auto c = BaseViewController::showBaseViewController<OtherPage>(shownPage());
+    auto d = BaseViewController::showBaseViewController<PlainPage>(shownPage());
     advance(1);
 
     // `a` reappearing would make it newer than `c`; here it was recorded first.
@@ -143,7 +145,7 @@ TEST_F(BaseViewControllerTest, GoBacktoReachesTheOldestLivePageOfTheClass)
 
     // No live page of the class: one page goes.
     struct Absent : BaseViewController { };
-    auto e = BaseViewController::showBaseViewController<PlainPage>();
+    auto e = BaseViewController::showBaseViewController<PlainPage>(shownPage());
     advance(1);
     e->goBackto<Absent>(false);
     advance(1);
@@ -157,8 +159,8 @@ TEST_F(BaseViewControllerTest, GoBacktoAPageOfAnotherStackClosesThisPage)
     auto stray = BaseViewController::create<OtherPage>();
     auto root = BaseViewController::create<PlainPage>();
     auto nav = show(root);
-    auto first = BaseViewController::showBaseViewController<PlainPage>();
-    auto second = BaseViewController::showBaseViewController<PlainPage>();
+    auto first = BaseViewController::showBaseViewController<PlainPage>(shownPage());
+    auto second = BaseViewController::showBaseViewController<PlainPage>(shownPage());
     advance(1);
     second->goBackto<OtherPage>(false);
     advance(1);
@@ -171,7 +173,7 @@ TEST_F(BaseViewControllerTest, NavBarPagesLeaveRoomForTheBarAndShowIt)
     auto nav = show(root);
     nav->setNavigationBarHidden(true);
 
-    auto page = BaseViewController::showBaseViewControllerWithNavBar<OtherPage>();
+    auto page = BaseViewController::showBaseViewControllerWithNavBar<OtherPage>(shownPage());
     EXPECT_TRUE(page->showNavBar());
     advance(1);
     EXPECT_FALSE(nav->isNavigationBarHidden());
@@ -256,7 +258,7 @@ TEST_F(BaseViewControllerTest, TabRootPagesLeaveRoomForTheTabBar)
     advance(1);
     EXPECT_EQ(root->tabBarHeight(), 50);
 
-    BaseViewController::showBaseViewController<OtherPage>();
+    BaseViewController::showBaseViewController<OtherPage>(shownPage());
     advance(1);
     EXPECT_TRUE(tabs->isTabBarHidden()) << "pushed pages hide the bar";
     nav->popViewController(false);

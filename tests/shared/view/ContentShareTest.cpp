@@ -84,7 +84,7 @@ protected:
 
 TEST_F(ContentShareTest, SheetListsTheChannelsInOrderAndTheTaskEntryOnlyWhenAsked)
 {
-    ASSERT_TRUE(ContentShareUtil::shareData(record()));
+    ASSERT_TRUE(ContentShareUtil::shareData(shownPage(), record()));
     finishAnimations();
     auto view = sheet();
     ASSERT_TRUE(view);
@@ -99,7 +99,7 @@ TEST_F(ContentShareTest, SheetListsTheChannelsInOrderAndTheTaskEntryOnlyWhenAske
     view->close();
     finishAnimations();
 
-    ASSERT_TRUE(ContentShareUtil::shareDataShowShareORV(record(), true));
+    ASSERT_TRUE(ContentShareUtil::shareDataShowShareORV(shownPage(), record(), true));
     finishAnimations();
     view = sheet();
     ASSERT_TRUE(view);
@@ -120,7 +120,7 @@ TEST_F(ContentShareTest, GeometryFollowsTheScreenWidth)
 TEST_F(ContentShareTest, WithoutWeChatBothWeChatEntriesAreGreyAndInertButQQZoneIsNot)
 {
     clients().setWeChatInstalled(false);
-    ASSERT_TRUE(ContentShareUtil::shareData(record()));
+    ASSERT_TRUE(ContentShareUtil::shareData(shownPage(), record()));
     finishAnimations();
     auto view = sheet();
     ASSERT_TRUE(view);
@@ -144,11 +144,11 @@ TEST_F(ContentShareTest, WithoutWeChatBothWeChatEntriesAreGreyAndInertButQQZoneI
 
 TEST_F(ContentShareTest, ASecondShareWhileTheSheetIsOpenShowsNothingUntilItIsCancelled)
 {
-    auto first = ContentShareUtil::shareData(record());
+    auto first = ContentShareUtil::shareData(shownPage(), record());
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isShareNow());
-    EXPECT_FALSE(ContentShareUtil::shareData(record()));
-    EXPECT_FALSE(ContentShareUtil::shareDataWithShareType(record(), 4)) << "a direct share waits too";
+    EXPECT_FALSE(ContentShareUtil::shareData(shownPage(), record()));
+    EXPECT_FALSE(ContentShareUtil::shareDataWithShareType(shownPage(), record(), 4)) << "a direct share waits too";
     EXPECT_EQ(uit::findAll<ShareView>(*window()).size(), 1u);
 
     ASSERT_TRUE(uit::tap(*sheet()->cancelButton()));
@@ -157,7 +157,7 @@ TEST_F(ContentShareTest, ASecondShareWhileTheSheetIsOpenShowsNothingUntilItIsCan
     finishAnimations();
     EXPECT_TRUE(clients().qZoneNews().empty());
 
-    ASSERT_TRUE(ContentShareUtil::shareData(record()));
+    ASSERT_TRUE(ContentShareUtil::shareData(shownPage(), record()));
     finishAnimations();
     ASSERT_TRUE(sheet());
     // A tap on the dim mask cancels as well.
@@ -182,7 +182,7 @@ TEST_F(ContentShareTest, WeChatPayloadPerChannel)
         auto item = record();
         if (!c.withUrl)
             item->remove("shareUrl");
-        ASSERT_TRUE(ContentShareUtil::shareData(item));
+        ASSERT_TRUE(ContentShareUtil::shareData(shownPage(), item));
         finishAnimations();
         ASSERT_TRUE(uit::tap(*cell(c.entry))) << c.entry;
         finishAnimations();
@@ -213,7 +213,8 @@ TEST_F(ContentShareTest, ThumbnailIsDownloadedOnceAndThenReadFromTheCache)
     const std::string icon = server.url("/icon.png");
 
     for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(ContentShareUtil::shareDataWithShareType(record({ { "shareIconUrl", "  " + icon + " " } }), 1));
+        ASSERT_TRUE(ContentShareUtil::shareDataWithShareType(
+            shownPage(), record({ { "shareIconUrl", "  " + icon + " " } }), 1));
         ASSERT_TRUE(waitFor([&] { return clients().weChatMessages().size() == std::size_t(round + 1); }));
         const auto& sent = clients().weChatMessages().back();
         ASSERT_TRUE(sent.thumbnail);
@@ -227,7 +228,7 @@ TEST_F(ContentShareTest, ThumbnailIsDownloadedOnceAndThenReadFromTheCache)
 
     // Bytes that are no picture are not kept, and the logo is sent instead.
     const std::string broken = server.url("/broken.png");
-    ASSERT_TRUE(ContentShareUtil::shareDataWithShareType(record({ { "shareIconUrl", broken } }), 5));
+    ASSERT_TRUE(ContentShareUtil::shareDataWithShareType(shownPage(), record({ { "shareIconUrl", broken } }), 5));
     ASSERT_TRUE(waitFor([&] { return clients().weChatMessages().size() == 3; }));
     EXPECT_EQ(clients().weChatMessages().back().thumbnail->pixelWidth(), ImageShare::share_app_logo()->pixelWidth());
     EXPECT_FALSE(DataDbType::cacheType(ContentShareUtil::kThumbnailStore)->getBinData(*NSStringMisc::md5(broken)));
@@ -235,7 +236,7 @@ TEST_F(ContentShareTest, ThumbnailIsDownloadedOnceAndThenReadFromTheCache)
     // A server that is gone: the logo again.
     const std::string gone = server.url("/missing.png");
     server.stop();
-    ASSERT_TRUE(ContentShareUtil::shareDataWithShareType(record({ { "shareIconUrl", gone } }), 1));
+    ASSERT_TRUE(ContentShareUtil::shareDataWithShareType(shownPage(), record({ { "shareIconUrl", gone } }), 1));
     ASSERT_TRUE(waitFor([&] { return clients().weChatMessages().size() == 4; }));
     EXPECT_EQ(clients().weChatMessages().back().thumbnail->pixelWidth(), ImageShare::share_app_logo()->pixelWidth());
 }
@@ -243,7 +244,7 @@ TEST_F(ContentShareTest, ThumbnailIsDownloadedOnceAndThenReadFromTheCache)
 TEST_F(ContentShareTest, QQZoneGetsTheNewsWithThePreviewAddressAndNothingIsDownloaded)
 {
     ASSERT_TRUE(ContentShareUtil::shareDataWithShareType(
-        record({ { "shareIconUrl", "https://img.quillmere.example/7.png" } }), 4));
+        shownPage(), record({ { "shareIconUrl", "https://img.quillmere.example/7.png" } }), 4));
     ASSERT_EQ(clients().qZoneNews().size(), 1u);
     const auto& news = clients().qZoneNews()[0];
     EXPECT_EQ(news.url, "https://www.quillmere.example/news/7");
@@ -254,7 +255,7 @@ TEST_F(ContentShareTest, QQZoneGetsTheNewsWithThePreviewAddressAndNothingIsDownl
 
     auto item = record();
     item->remove("shareUrl");
-    ContentShareUtil::shareDataWithShareType(item, 4);
+    ContentShareUtil::shareDataWithShareType(shownPage(), item, 4);
     EXPECT_EQ(clients().qZoneNews().back().url, "") << "QQ zone gets no address in place of a missing one";
 }
 
@@ -291,7 +292,7 @@ TEST_F(ContentShareTest, DirectShareOfTheTaskTypeOnlyReplacesTheRecord)
     int posted = 0;
     auto token = env().notificationCenter().addObserver(
         ContentShareUtil::kEducationTaskSuccessNotify, nullptr, [&](const os::Notification&) { ++posted; });
-    auto util = ContentShareUtil::shareDataWithShareType(record({ { "title", "认识颜色" } }), 3);
+    auto util = ContentShareUtil::shareDataWithShareType(shownPage(), record({ { "title", "认识颜色" } }), 3);
     ASSERT_TRUE(util);
     EXPECT_EQ(util->shareDataItem()->getString("title"), "认识颜色");
     EXPECT_EQ(posted, 0);
@@ -305,14 +306,14 @@ TEST_F(ContentShareTest, TaskEntryPostsACopyOfTheRecordThatTheNextShareLeavesAlo
     DataItemPtr received;
     auto token = env().notificationCenter().addObserver(ContentShareUtil::kEducationTaskSuccessNotify, nullptr,
         [&](const os::Notification& n) { received = std::any_cast<DataItemPtr>(n.object); });
-    ASSERT_TRUE(ContentShareUtil::shareDataShowShareORV(record({ { "title", "认识颜色" } }), true));
+    ASSERT_TRUE(ContentShareUtil::shareDataShowShareORV(shownPage(), record({ { "title", "认识颜色" } }), true));
     finishAnimations();
     ASSERT_TRUE(uit::tap(*cell("家园共育")));
     ASSERT_TRUE(received);
     EXPECT_EQ(received->getString("title"), "认识颜色") << "the courseware's own keys travel along";
     finishAnimations();
 
-    ContentShareUtil::shareDataWithShareType(record({ { "title", "下一条" } }), 4);
+    ContentShareUtil::shareDataWithShareType(shownPage(), record({ { "title", "下一条" } }), 4);
     EXPECT_EQ(received->getString("title"), "认识颜色") << "the task form keeps what it was given";
 }
 
@@ -332,7 +333,7 @@ TEST_F(ContentShareTest, SmsComposerCarriesTheBodyAndReportsOnce)
         Tips::hiddenAllTips();
         clients().setTextSendingFails(c.fails);
         const std::size_t before = clients().textMessages().size();
-        auto util = ContentShareUtil::shareDataWithShareType(record(), 2);
+        auto util = ContentShareUtil::shareDataWithShareType(shownPage(), record(), 2);
         ASSERT_TRUE(util);
         settle();
         advance(0.5);
@@ -357,7 +358,7 @@ TEST_F(ContentShareTest, SmsComposerCarriesTheBodyAndReportsOnce)
 TEST_F(ContentShareTest, InvitationAsksTheServiceThenOffersWeChatOrSms)
 {
     service().reply(ApiPath::share::inviteUser, R"({"result":false,"message":"该手机号已邀请"})");
-    ContentShareUtil::inviteUser(2, "13800000009", "周老师", "88");
+    ContentShareUtil::inviteUser(shownPage(), 2, "13800000009", "周老师", "88");
     settle();
     ASSERT_EQ(service().sent(ApiPath::share::inviteUser).size(), 1u);
     const auto request = service().sent(ApiPath::share::inviteUser)[0];
@@ -379,7 +380,7 @@ TEST_F(ContentShareTest, InvitationAsksTheServiceThenOffersWeChatOrSms)
     } cases[] = { { "取消", 2, "" }, { "微信邀请", 0, "请先安装微信客户端" }, { "短信邀请", 1, "" } };
     clients().setWeChatInstalled(false);
     for (const auto& c : cases) {
-        ContentShareUtil::inviteUser(2, "13800000009", "周老师", "88");
+        ContentShareUtil::inviteUser(shownPage(), 2, "13800000009", "周老师", "88");
         settle();
         advance(0.5);
         auto sheet = ContentShareUtil::sharedContentShareUtil()->inviteSheet();

@@ -225,7 +225,7 @@ TEST_F(FeedPostPartsTest, AFailedPraiseChangesNothingAndSaysNothing)
 TEST_F(FeedPostPartsTest, WithoutLoginPraiseAsksToSignInButCommentStillReachesTheOwner)
 {
     int gateAsked = 0;
-    LoginGate::install([&gateAsked] {
+    LoginGate::install([&gateAsked](const std::shared_ptr<ui::ViewController>&) {
         ++gateAsked;
         return false;
     });

@@ -7,6 +7,7 @@
 // in sight above it and writes the date turned to, a choice row takes the
 // choice tapped. What the row shows must be what the form will send.
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
 #include "shared/datamodel/DataItem+FormData.h"
@@ -348,13 +349,25 @@ std::function<std::shared_ptr<ui::ViewController>(FormRowsTest&)> studentRecord(
         UserInfo::setStudentId("5001");
         switch (step) {
         case 1:
-            return t.openBy([] { return BabyFileViewControllerStep1::openChildDetailViewControllerStep1(); });
+            return t.openBy([] {
+                return BabyFileViewControllerStep1::openChildDetailViewControllerStep1(
+                    ControllerPresenter::frontmostPage());
+            });
         case 2:
-            return t.openBy([] { return BabyFileViewControllerStep2::openBabyFileViewControllerStep2(); });
+            return t.openBy([] {
+                return BabyFileViewControllerStep2::openBabyFileViewControllerStep2(
+                    ControllerPresenter::frontmostPage());
+            });
         case 3:
-            return t.openBy([] { return BabyFileViewControllerStep3::openBabyFileViewControllerStep3(); });
+            return t.openBy([] {
+                return BabyFileViewControllerStep3::openBabyFileViewControllerStep3(
+                    ControllerPresenter::frontmostPage());
+            });
         default:
-            return t.openBy([] { return BabyFileViewControllerStep4::openBabyFileViewControllerStep4(); });
+            return t.openBy([] {
+                return BabyFileViewControllerStep4::openBabyFileViewControllerStep4(
+                    ControllerPresenter::frontmostPage());
+            });
         }
     };
 }
@@ -368,28 +381,33 @@ TEST_F(FormRowsTest, EveryRowOfEveryFormPageWorksWhereItFirstAppears)
         { "学生档案 3", kTeacherWangPhone, studentRecord(3) },
         { "学生档案 4", kTeacherWangPhone, studentRecord(4) },
         { "成长记录", kTeacherWangPhone,
-            by([] { return LogPublishViewController::openLogPublishViewController("5001"); }) },
+            by([] { return LogPublishViewController::openLogPublishViewController(shownPage(), "5001"); }) },
         { "发布食谱", kTeacherWangPhone,
-            by([] { return RecipePublishViewController::openRecipePublishViewController(); }) },
-        { "群发消息", kTeacherWangPhone, by([] { return ShortCutSendMsgViewController::openTextMsgSender(); }) },
+            by([] { return RecipePublishViewController::openRecipePublishViewController(shownPage()); }) },
+        { "群发消息", kTeacherWangPhone,
+            by([] { return ShortCutSendMsgViewController::openTextMsgSender(shownPage()); }) },
         { "个人资料", kTeacherWangPhone, page<PersonalDataViewController>(true) },
         { "免打扰时段", kTeacherWangPhone, page<ChooseTimeViewController>() },
         { "修改密码", kTeacherWangPhone, page<ChangePasswordViewController>(true) },
         { "添加联系人", kTeacherWangPhone, page<AddContactViewController>() },
         { "发布活动", kHeadmasterPhone,
-            by([] { return PublishActivityViewController::openPublishActivityViewController(1); }) },
+            by([] { return PublishActivityViewController::openPublishActivityViewController(shownPage(), 1); }) },
         { "保险邀请", kHeadmasterPhone, page<InsuranceInviteViewController>() },
-        { "完善资料", kHeadmasterPhone,
-            by([] { return PerfectDataViewController::openWithPerfectDataViewController(1, "13912345678"); }) },
+        { "完善资料", kHeadmasterPhone, by([] {
+             return PerfectDataViewController::openWithPerfectDataViewController(shownPage(), 1, "13912345678");
+         }) },
         { "基本信息", kProviderPhone, page<BasicInfoViewController>() },
         { "身份认证", kProviderPhone, page<IDIdentifyViewController>() },
         { "机构认证", kProviderPhone, page<ProviderIdentifyViewController>() },
         { "机构广告", kProviderPhone, page<ProviderAdViewController>() },
         { "直播", kProviderPhone, page<AddLiveListViewController>(true) },
-        { "复制课程", kProviderPhone, by([] { return CourseCopyViewController::openCopyCourse("6501"); }) },
-        { "添加老师", kProviderPhone, by([] { return TeacherAddViewController::openWidthCourseId("6501"); }) },
-        { "添加家长", kProviderPhone,
-            by([] { return ParentAddViewController::openWidthCourseId("6501", "少儿创意美术", "6704", "陈乐乐"); }) },
+        { "复制课程", kProviderPhone,
+            by([] { return CourseCopyViewController::openCopyCourse(shownPage(), "6501"); }) },
+        { "添加老师", kProviderPhone,
+            by([] { return TeacherAddViewController::openWidthCourseId(shownPage(), "6501"); }) },
+        { "添加家长", kProviderPhone, by([] {
+             return ParentAddViewController::openWidthCourseId(shownPage(), "6501", "少儿创意美术", "6704", "陈乐乐");
+         }) },
     });
 }
 

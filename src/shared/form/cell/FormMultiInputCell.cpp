@@ -1,5 +1,6 @@
 #include "FormMultiInputCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "platform/os/Text.h"
 #include "platform/os/WeakSelf.h"
@@ -49,8 +50,8 @@ void FormMultiInputCell::openInput()
     editingRow_ = row;
     auto self = os::sharedSelf(this);
     // The full-page input lives with the form's pages, above this cell.
-    SharedPages::links().editLongText(DataItemFormData::formValue(*row), DataItemFormData::subPlaceholder(*row),
-        DataItemFormData::subTitle(*row), DataItemFormData::isRequired(*row),
+    SharedPages::links().editLongText(ControllerPresenter::presenterFor(*this), DataItemFormData::formValue(*row),
+        DataItemFormData::subPlaceholder(*row), DataItemFormData::subTitle(*row), DataItemFormData::isRequired(*row),
         std::int32_t(DataItemFormData::inputMaxCnWordsCount(*row)),
         std::weak_ptr<FormMultiInputViewControllerDelegate>(self));
 }

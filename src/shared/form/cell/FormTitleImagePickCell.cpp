@@ -2,6 +2,7 @@
 
 #include "FormCellViews.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+AdjustPosition.h"
 #include "kit/data/model/DataItem.h"
@@ -160,10 +161,11 @@ void FormTitleImagePickCell::onPickImage()
     auto picked
         = os::bindWeak(this, [](FormTitleImagePickCell& self, ui::ImagePtr picture) { self.onPickedImage(picture); });
     if (DataItemFormData::cellImagePickerIsNormal(*row)) {
-        SharedPages::links().pickPicture(picked);
+        SharedPages::links().pickPicture(ControllerPresenter::presenterFor(*this), picked);
         return;
     }
-    SharedPages::links().pickCroppedPicture(DataItemFormData::cellImageCropRate(*row), picked);
+    SharedPages::links().pickCroppedPicture(
+        ControllerPresenter::presenterFor(*this), DataItemFormData::cellImageCropRate(*row), picked);
 }
 
 void FormTitleImagePickCell::onPickedImage(const ui::ImagePtr& picture)

@@ -32,11 +32,11 @@ ui::TextView* firstTextView(ui::View& view)
 
 } // namespace
 
-std::shared_ptr<FormMultiInputViewController> FormMultiInputViewController::showMultiInput(const std::string& text,
-    const std::string& placeholder, const std::string& title, bool isRequired, std::int32_t maxCnWords,
+std::shared_ptr<FormMultiInputViewController> FormMultiInputViewController::showMultiInput(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& text, const std::string& placeholder,
+    const std::string& title, bool isRequired, std::int32_t maxCnWords,
     std::weak_ptr<FormMultiInputViewControllerDelegate> delegate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<FormMultiInputViewController>();
     page->srcText_ = text;
     page->placeholder_ = placeholder;

@@ -24,9 +24,9 @@ class BarButtonItem;
 // back whole.
 class FormMultiInputViewController : public BaseViewController, public ListViewDelegate, public FormDataCellDelegate {
 public:
-    static std::shared_ptr<FormMultiInputViewController> showMultiInput(const std::string& text,
-        const std::string& placeholder, const std::string& title, bool isRequired, std::int32_t maxCnWords,
-        std::weak_ptr<FormMultiInputViewControllerDelegate> delegate);
+    static std::shared_ptr<FormMultiInputViewController> showMultiInput(const std::shared_ptr<ui::ViewController>& from,
+        const std::string& text, const std::string& placeholder, const std::string& title, bool isRequired,
+        std::int32_t maxCnWords, std::weak_ptr<FormMultiInputViewControllerDelegate> delegate);
     std::string className() const override { return "FormMultiInputViewController"; }
 
     void submitData() override;

@@ -92,7 +92,7 @@ std::optional<PublishFormViewController::Post> PublishFormViewController::checke
         Tips::showTipsAutoHidden(settings.emptyTip);
         return std::nullopt;
     }
-    if (settings.loginGate && !settings.loginGate())
+    if (settings.loginGate && !settings.loginGate(sharedController()))
         return std::nullopt;
     return post;
 }

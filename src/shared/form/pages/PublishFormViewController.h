@@ -47,8 +47,9 @@ protected:
         bool gapsAround = false;
         // Shown when the post has neither text nor pictures.
         std::string emptyTip;
-        // Asked before anything is sent; none lets every user publish.
-        std::function<bool()> loginGate;
+        // Asked, with the form's page, before anything is sent; none lets
+        // every user publish.
+        std::function<bool(const std::shared_ptr<ui::ViewController>& from)> loginGate;
     };
     // What a post that may go holds: the form's post item, its text and its
     // picture addresses (the form keeps every value trimmed).

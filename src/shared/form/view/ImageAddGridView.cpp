@@ -3,6 +3,7 @@
 #include "ImageAddGridCell.h"
 
 #include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -188,7 +189,7 @@ void ImageAddGridView::onTapTile(long index)
 {
     if (index < 0 || std::size_t(index) >= gridData_->getItemsCount())
         return;
-    if (!LoginGate::checkLogin())
+    if (!LoginGate::checkLogin(ControllerPresenter::presenterFor(*this)))
         return;
     if (auto window = AppUtil::getWindow())
         window->endEditing(true);
@@ -223,7 +224,7 @@ void ImageAddGridView::showMultiPicker()
     const long allowed = remainingQuantity_ - addsInFlight_;
     if (allowed <= 0)
         return;
-    SharedPages::links().pickPictures(allowed,
+    SharedPages::links().pickPictures(ControllerPresenter::presenterFor(*this), allowed,
         os::bindWeak(this, [](ImageAddGridView& self, DataItemArrayPtr items) { self.precessMultiImage(items); }));
 }
 
@@ -306,7 +307,7 @@ void ImageAddGridView::addFinished(const DataResultPtr& result)
 
 void ImageAddGridView::showImagePicker()
 {
-    SharedPages::links().pickPicture(
+    SharedPages::links().pickPicture(ControllerPresenter::presenterFor(*this),
         os::bindWeak(this, [](ImageAddGridView& self, ui::ImagePtr picture) { self.onPickedReplacement(picture); }));
 }
 
@@ -415,7 +416,7 @@ void ImageAddGridView::removeFinished(const std::string& removedUrl, long remove
 
 void ImageAddGridView::showPreview()
 {
-    SharedPages::links().showPhotos(picturesCopy(), lastDataIndex_);
+    SharedPages::links().showPhotos(ControllerPresenter::presenterFor(*this), picturesCopy(), lastDataIndex_);
 }
 
 int ImageAddGridView::numberOfItemsInSection(ui::CollectionView&, int)

@@ -14,9 +14,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-std::shared_ptr<ChatVideoViewController> ChatVideoViewController::openChatVideoViewController(const std::string& url)
+std::shared_ptr<ChatVideoViewController> ChatVideoViewController::openChatVideoViewController(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& url)
 {
-    auto from = ControllerPresenter::topController();
     auto page = BaseViewController::create<ChatVideoViewController>();
     page->setUrl(url);
     page->showBaseViewController(from);

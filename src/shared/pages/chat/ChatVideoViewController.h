@@ -17,7 +17,8 @@ class ChatVideoViewController : public BaseViewController {
 public:
     static constexpr const char* kHint = "轻触退出";
 
-    static std::shared_ptr<ChatVideoViewController> openChatVideoViewController(const std::string& url);
+    static std::shared_ptr<ChatVideoViewController> openChatVideoViewController(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& url);
     std::string className() const override { return "ChatVideoViewController"; }
 
     const std::string& url() const { return url_; }

@@ -68,9 +68,9 @@ ApiText keyUnlessEmpty(const std::string& text)
 // --- Openers
 
 std::shared_ptr<MessageChatViewController> MessageChatViewController::open(
-    const std::string& chatId, const std::string& chatName, void (*kind)(MessageChatViewController&))
+    const std::shared_ptr<ui::ViewController>& from, const std::string& chatId, const std::string& chatName,
+    void (*kind)(MessageChatViewController&))
 {
-    auto from = ControllerPresenter::topController();
     auto page = BaseViewController::create<MessageChatViewController>();
     page->chatId_ = chatId;
     page->chatName_ = chatName;
@@ -80,36 +80,37 @@ std::shared_ptr<MessageChatViewController> MessageChatViewController::open(
 }
 
 std::shared_ptr<MessageChatViewController> MessageChatViewController::openPrivateChat(
-    const std::string& userId, const std::string& userName)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& userId, const std::string& userName)
 {
     if (userId == UserInfo::userId()) {
         Tips::showTipsAutoHidden("不能跟自己聊天");
         return nullptr;
     }
-    return open(userId, userName, [](MessageChatViewController& page) { page.isPrivateChat_ = true; });
+    return open(from, userId, userName, [](MessageChatViewController& page) { page.isPrivateChat_ = true; });
 }
 
-std::shared_ptr<MessageChatViewController> MessageChatViewController::openFamilyChat(const std::string& groupId)
+std::shared_ptr<MessageChatViewController> MessageChatViewController::openFamilyChat(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& groupId)
 {
-    return open(groupId, "亲友群", [](MessageChatViewController& page) { page.isFamilyChat_ = true; });
+    return open(from, groupId, "亲友群", [](MessageChatViewController& page) { page.isFamilyChat_ = true; });
 }
 
 std::shared_ptr<MessageChatViewController> MessageChatViewController::openGroupChat(
-    const std::string& groupId, const std::string& groupName)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName)
 {
-    return open(groupId, groupName, [](MessageChatViewController& page) { page.isGroupChat_ = true; });
+    return open(from, groupId, groupName, [](MessageChatViewController& page) { page.isGroupChat_ = true; });
 }
 
 std::shared_ptr<MessageChatViewController> MessageChatViewController::openClassGroupChat(
-    const std::string& groupId, const std::string& groupName)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName)
 {
-    return open(groupId, groupName, [](MessageChatViewController& page) { page.isClassChat_ = true; });
+    return open(from, groupId, groupName, [](MessageChatViewController& page) { page.isClassChat_ = true; });
 }
 
 std::shared_ptr<MessageChatViewController> MessageChatViewController::openChatInClassGroup(
-    const std::string& groupId, const std::string& groupName)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName)
 {
-    return open(groupId, groupName, [](MessageChatViewController& page) {
+    return open(from, groupId, groupName, [](MessageChatViewController& page) {
         page.isGroupChat_ = true;
         page.isClassGroup_ = true;
     });
@@ -819,11 +820,11 @@ void MessageChatViewController::arrowTitleView(ArrowTitleView&)
     if (isPrivateChat_)
         return;
     if (isClassChat_)
-        ChatGroupHomeViewController::openClassGroup(chatId_, chatName_);
+        ChatGroupHomeViewController::openClassGroup(sharedController(), chatId_, chatName_);
     else if (isFamilyChat_)
-        ChatGroupHomeViewController::openFamilyGroup(chatId_, chatName_);
+        ChatGroupHomeViewController::openFamilyGroup(sharedController(), chatId_, chatName_);
     else
-        ChatGroupHomeViewController::openChatGroup(chatId_, chatName_);
+        ChatGroupHomeViewController::openChatGroup(sharedController(), chatId_, chatName_);
 }
 
 // --- Closing

@@ -55,17 +55,18 @@ public:
     static constexpr double kHistoryFillDelay = 0.1;
     static constexpr std::int32_t kPictureUploadType = 4;
 
-    // --- Openers: each pushes the page from the most recent page.
+    // --- Openers: each pushes the page from `from`.
     // Nothing (and the tip "不能跟自己聊天") for the user's own id.
     static std::shared_ptr<MessageChatViewController> openPrivateChat(
-        const std::string& userId, const std::string& userName);
-    static std::shared_ptr<MessageChatViewController> openFamilyChat(const std::string& groupId);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& userId, const std::string& userName);
+    static std::shared_ptr<MessageChatViewController> openFamilyChat(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& groupId);
     static std::shared_ptr<MessageChatViewController> openGroupChat(
-        const std::string& groupId, const std::string& groupName);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName);
     static std::shared_ptr<MessageChatViewController> openClassGroupChat(
-        const std::string& groupId, const std::string& groupName);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName);
     static std::shared_ptr<MessageChatViewController> openChatInClassGroup(
-        const std::string& groupId, const std::string& groupName);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName);
 
     ~MessageChatViewController() override;
 
@@ -135,7 +136,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    static std::shared_ptr<MessageChatViewController> open(
+    static std::shared_ptr<MessageChatViewController> open(const std::shared_ptr<ui::ViewController>& from,
         const std::string& chatId, const std::string& chatName, void (*kind)(MessageChatViewController&));
     // A send waiting for the slot (retried every kSendRetrySeconds) or out.
     void trySend(const DataItemPtr& item);

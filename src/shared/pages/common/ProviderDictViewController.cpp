@@ -28,9 +28,8 @@ constexpr double kMaskHideSeconds = 0.25;
 } // namespace
 
 std::shared_ptr<ProviderDictViewController> ProviderDictViewController::openProviderDictViewController(
-    std::weak_ptr<ProviderDictDelagate> delegate)
+    const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<ProviderDictDelagate> delegate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ProviderDictViewController>();
     page->setDictPlaceholder("输入机构的名称或拼音");
     page->setDelegate(std::move(delegate));

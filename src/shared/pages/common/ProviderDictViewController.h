@@ -29,9 +29,9 @@ class ProviderDictViewController : public BaseViewController,
                                    public EventLoadingViewDelegate,
                                    public ui::TextFieldDelegate {
 public:
-    // Pushes the search from the most recent page.
+    // Pushes the search from `from`.
     static std::shared_ptr<ProviderDictViewController> openProviderDictViewController(
-        std::weak_ptr<ProviderDictDelagate> delegate);
+        const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<ProviderDictDelagate> delegate);
 
     ~ProviderDictViewController() override;
     std::string className() const override { return "ProviderDictViewController"; }

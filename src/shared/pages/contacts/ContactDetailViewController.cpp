@@ -44,9 +44,9 @@ DataItemPtr profileLinkRow(const char* title)
 
 } // namespace
 
-std::shared_ptr<ContactDetailViewController> ContactDetailViewController::openContactDetail(const std::string& userId)
+std::shared_ptr<ContactDetailViewController> ContactDetailViewController::openContactDetail(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& userId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ContactDetailViewController>();
     page->setFriendId(userId);
     page->setShowNavBar(true);
@@ -174,16 +174,17 @@ void ContactDetailViewController::selectedIndexPath(ListView&, ui::IndexPath ind
         --row;
     }
     if (row == 0) {
-        PointDetailViewController::openPointDetailViewController(friendId_);
+        PointDetailViewController::openPointDetailViewController(sharedController(), friendId_);
     } else if (row == 1) {
-        PersonalHomeViewController::openPersonalHome(friendId_);
+        PersonalHomeViewController::openPersonalHome(sharedController(), friendId_);
     }
 }
 
 void ContactDetailViewController::openChatPage()
 {
     auto record = profile();
-    MessageChatViewController::openPrivateChat(friendId_, record ? record->getString("nickName") : std::string());
+    MessageChatViewController::openPrivateChat(
+        sharedController(), friendId_, record ? record->getString("nickName") : std::string());
 }
 
 void ContactDetailViewController::addFriend()

@@ -31,8 +31,9 @@ public:
     static constexpr double kHeaderHeight = 70;
     static constexpr double kFooterHeight = 60;
 
-    // Pushes the profile of that user from the most recent page.
-    static std::shared_ptr<ContactDetailViewController> openContactDetail(const std::string& userId);
+    // Pushes the profile of that user from `from`.
+    static std::shared_ptr<ContactDetailViewController> openContactDetail(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& userId);
 
     std::string className() const override { return "ContactDetailViewController"; }
 

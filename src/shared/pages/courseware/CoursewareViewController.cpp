@@ -122,7 +122,7 @@ void CoursewareViewController::viewWillDisappear(bool animated)
 
 void CoursewareViewController::onSearch()
 {
-    BaseViewController::showBaseViewControllerWithNavBar<SearchReaultViewController>();
+    BaseViewController::showBaseViewControllerWithNavBar<SearchReaultViewController>(sharedController());
 }
 
 void CoursewareViewController::loadCoursewareData()
@@ -225,7 +225,7 @@ void CoursewareViewController::applyMenuLooks()
 void CoursewareViewController::onTapPageControlView(PhotoPageControlView&, int, const DataItemPtr& data)
 {
     if (data)
-        CoursewareDetailViewController::openCoursewareDetailViewController(data);
+        CoursewareDetailViewController::openCoursewareDetailViewController(sharedController(), data);
 }
 
 std::shared_ptr<DataCenter> CoursewareViewController::dataCenterForSection(SectionData& section)
@@ -245,7 +245,7 @@ bool CoursewareViewController::dataLoadedForSection(SectionData&, const DataResu
 void CoursewareViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto row = listView.dataOfIndexPath(indexPath))
-        CoursewareDetailViewController::openCoursewareDetailViewController(row);
+        CoursewareDetailViewController::openCoursewareDetailViewController(sharedController(), row);
 }
 
 std::optional<std::shared_ptr<ui::View>> CoursewareViewController::viewForHeaderInSection(ListView&, int)

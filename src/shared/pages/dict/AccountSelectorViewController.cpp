@@ -17,9 +17,9 @@ constexpr std::int32_t kHouseholdType = 1;
 } // namespace
 
 std::shared_ptr<AccountSelectorViewController> AccountSelectorViewController::openAccountSelectorViewController(
+    const std::shared_ptr<ui::ViewController>& from,
     const std::weak_ptr<AccountSelectorViewControllerDelegate>& delegate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<AccountSelectorViewController>();
     page->setDelegate(delegate);
     page->showBaseViewController(from);

@@ -23,6 +23,7 @@ public:
 class AccountSelectorViewController : public BaseViewController, public ListViewDelegate {
 public:
     static std::shared_ptr<AccountSelectorViewController> openAccountSelectorViewController(
+        const std::shared_ptr<ui::ViewController>& from,
         const std::weak_ptr<AccountSelectorViewControllerDelegate>& delegate);
 
     std::string className() const override { return "AccountSelectorViewController"; }

@@ -43,10 +43,10 @@ constexpr std::int32_t kAddProviderKind = 3;
 
 } // namespace
 
-std::shared_ptr<AddAssociateDictViewController> AddAssociateDictViewController::openAssociateDict(std::int32_t dictType,
-    const std::string& placeholder, const std::string& inputValue, std::weak_ptr<AssociateDictDelegate> delegate)
+std::shared_ptr<AddAssociateDictViewController> AddAssociateDictViewController::openAssociateDict(
+    const std::shared_ptr<ui::ViewController>& from, std::int32_t dictType, const std::string& placeholder,
+    const std::string& inputValue, std::weak_ptr<AssociateDictDelegate> delegate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<AddAssociateDictViewController>();
     page->setDictTitle(dictType == kAddProviderKind ? "新增机构" : "新增小区");
     page->setDictPlaceholder(placeholder);

@@ -35,8 +35,9 @@ public:
     // Centres closer than this in both degrees keep the address shown.
     static constexpr double kSameCentreDegrees = 0.001;
 
-    static std::shared_ptr<AddAssociateDictViewController> openAssociateDict(std::int32_t dictType,
-        const std::string& placeholder, const std::string& inputValue, std::weak_ptr<AssociateDictDelegate> delegate);
+    static std::shared_ptr<AddAssociateDictViewController> openAssociateDict(
+        const std::shared_ptr<ui::ViewController>& from, std::int32_t dictType, const std::string& placeholder,
+        const std::string& inputValue, std::weak_ptr<AssociateDictDelegate> delegate);
 
     std::string className() const override { return "AddAssociateDictViewController"; }
 

@@ -30,9 +30,9 @@ constexpr std::array<LevelKeys, 5> kLevelKeys { {
 } // namespace
 
 std::shared_ptr<AddressSelectorViewController> AddressSelectorViewController::openAddressSelector(
-    const std::weak_ptr<AddressSelectorDelegate>& delegate, const std::string& key, int maxLevel)
+    const std::shared_ptr<ui::ViewController>& from, const std::weak_ptr<AddressSelectorDelegate>& delegate,
+    const std::string& key, int maxLevel)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<AddressSelectorViewController>();
     page->setKey(key);
     page->setMaxLevel(maxLevel);

@@ -26,7 +26,8 @@ public:
     static constexpr int kNoLimit = 100;
 
     static std::shared_ptr<AddressSelectorViewController> openAddressSelector(
-        const std::weak_ptr<AddressSelectorDelegate>& delegate, const std::string& key, int maxLevel = kNoLimit);
+        const std::shared_ptr<ui::ViewController>& from, const std::weak_ptr<AddressSelectorDelegate>& delegate,
+        const std::string& key, int maxLevel = kNoLimit);
 
     std::string className() const override { return "AddressSelectorViewController"; }
 

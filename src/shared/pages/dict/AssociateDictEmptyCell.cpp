@@ -3,6 +3,7 @@
 #include "AddAssociateDictViewController.h"
 #include "AssociateDictViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/listview/ListView.h"
 #include "shared/util/ViewUtil.h"
@@ -81,6 +82,6 @@ void AssociateDictEmptyCell::onAdd()
     auto page = picker();
     if (!page)
         return;
-    AddAssociateDictViewController::openAssociateDict(
-        page->dictType(), page->dictPlaceholder(), page->dictInputValue(), page->delegate());
+    AddAssociateDictViewController::openAssociateDict(ControllerPresenter::presenterFor(*this), page->dictType(),
+        page->dictPlaceholder(), page->dictInputValue(), page->delegate());
 }

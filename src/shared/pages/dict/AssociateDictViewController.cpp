@@ -32,11 +32,10 @@ constexpr double kPickerMaskHideSeconds = 0.25;
 
 } // namespace
 
-std::shared_ptr<AssociateDictViewController> AssociateDictViewController::open(std::int32_t type,
-    const std::string& title, const std::string& placeholder, const std::string& emptyTips, const std::string& addText,
-    Delegate delegate)
+std::shared_ptr<AssociateDictViewController> AssociateDictViewController::open(
+    const std::shared_ptr<ui::ViewController>& from, std::int32_t type, const std::string& title,
+    const std::string& placeholder, const std::string& emptyTips, const std::string& addText, Delegate delegate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<AssociateDictViewController>();
     page->setDictTitle(title);
     page->setDictPlaceholder(placeholder);
@@ -49,26 +48,30 @@ std::shared_ptr<AssociateDictViewController> AssociateDictViewController::open(s
     return page;
 }
 
-std::shared_ptr<AssociateDictViewController> AssociateDictViewController::showCommunityPicker(Delegate delegate)
+std::shared_ptr<AssociateDictViewController> AssociateDictViewController::showCommunityPicker(
+    const std::shared_ptr<ui::ViewController>& from, Delegate delegate)
 {
-    return open(kCommunity, "选择你所在的小区", "输入你所在的小区名或拼音",
+    return open(from, kCommunity, "选择你所在的小区", "输入你所在的小区名或拼音",
         "系统中没有找到你输入的小区名。\n你可以点击下方的按钮添加该小区", "添加小区", std::move(delegate));
 }
 
-std::shared_ptr<AssociateDictViewController> AssociateDictViewController::showSchoolPicker(Delegate delegate)
+std::shared_ptr<AssociateDictViewController> AssociateDictViewController::showSchoolPicker(
+    const std::shared_ptr<ui::ViewController>& from, Delegate delegate)
 {
-    return open(kSchool, "输入学校名称", "输入学校的名称或拼音", "", "", std::move(delegate));
+    return open(from, kSchool, "输入学校名称", "输入学校的名称或拼音", "", "", std::move(delegate));
 }
 
-std::shared_ptr<AssociateDictViewController> AssociateDictViewController::showProviderPicker(Delegate delegate)
+std::shared_ptr<AssociateDictViewController> AssociateDictViewController::showProviderPicker(
+    const std::shared_ptr<ui::ViewController>& from, Delegate delegate)
 {
-    return open(kProvider, "选择课外辅导机构", "输入课外辅导机构的名称或拼音",
+    return open(from, kProvider, "选择课外辅导机构", "输入课外辅导机构的名称或拼音",
         "系统中没有找到你输入的课外辅导机构名。\n你可以点击下方的按钮添加该机构", "添加机构", std::move(delegate));
 }
 
-std::shared_ptr<AssociateDictViewController> AssociateDictViewController::showAddressPicker(Delegate delegate)
+std::shared_ptr<AssociateDictViewController> AssociateDictViewController::showAddressPicker(
+    const std::shared_ptr<ui::ViewController>& from, Delegate delegate)
 {
-    return open(kAddress, "输入详细地址", "输入详细地址的名称或拼音", "", "", std::move(delegate));
+    return open(from, kAddress, "输入详细地址", "输入详细地址的名称或拼音", "", "", std::move(delegate));
 }
 
 AssociateDictViewController::~AssociateDictViewController()

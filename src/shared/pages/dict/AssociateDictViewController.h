@@ -35,10 +35,14 @@ public:
     enum Kind : std::int32_t { kCommunity = 1, kSchool = 2, kProvider = 3, kAddress = 4 };
     using Delegate = std::weak_ptr<AssociateDictDelegate>;
 
-    static std::shared_ptr<AssociateDictViewController> showCommunityPicker(Delegate delegate);
-    static std::shared_ptr<AssociateDictViewController> showSchoolPicker(Delegate delegate);
-    static std::shared_ptr<AssociateDictViewController> showProviderPicker(Delegate delegate);
-    static std::shared_ptr<AssociateDictViewController> showAddressPicker(Delegate delegate);
+    static std::shared_ptr<AssociateDictViewController> showCommunityPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<AssociateDictViewController> showSchoolPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<AssociateDictViewController> showProviderPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<AssociateDictViewController> showAddressPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
 
     ~AssociateDictViewController() override;
     std::string className() const override { return "AssociateDictViewController"; }
@@ -84,8 +88,9 @@ protected:
     void onKeyboardWillHidden() override;
 
 private:
-    static std::shared_ptr<AssociateDictViewController> open(std::int32_t type, const std::string& title,
-        const std::string& placeholder, const std::string& emptyTips, const std::string& addText, Delegate delegate);
+    static std::shared_ptr<AssociateDictViewController> open(const std::shared_ptr<ui::ViewController>& from,
+        std::int32_t type, const std::string& title, const std::string& placeholder, const std::string& emptyTips,
+        const std::string& addText, Delegate delegate);
     bool isOpenKind() const { return dictType_ == kSchool || dictType_ == kAddress; }
 
     std::shared_ptr<ui::TextField> input_;

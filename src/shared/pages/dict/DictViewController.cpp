@@ -23,9 +23,9 @@ std::string DictViewController::titleOfType(std::int32_t type)
     }
 }
 
-std::shared_ptr<DictViewController> DictViewController::open(std::int32_t type, Delegate delegate)
+std::shared_ptr<DictViewController> DictViewController::open(
+    const std::shared_ptr<ui::ViewController>& from, std::int32_t type, Delegate delegate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<DictViewController>();
     page->setDelegate(std::move(delegate));
     page->setDictType(type);
@@ -34,14 +34,16 @@ std::shared_ptr<DictViewController> DictViewController::open(std::int32_t type, 
     return page;
 }
 
-std::shared_ptr<DictViewController> DictViewController::openIdTypePicker(Delegate delegate)
+std::shared_ptr<DictViewController> DictViewController::openIdTypePicker(
+    const std::shared_ptr<ui::ViewController>& from, Delegate delegate)
 {
-    return open(kIdType, std::move(delegate));
+    return open(from, kIdType, std::move(delegate));
 }
 
-std::shared_ptr<DictViewController> DictViewController::openRelationPicker(Delegate delegate)
+std::shared_ptr<DictViewController> DictViewController::openRelationPicker(
+    const std::shared_ptr<ui::ViewController>& from, Delegate delegate)
 {
-    return open(kRelation, std::move(delegate));
+    return open(from, kRelation, std::move(delegate));
 }
 
 SectionData::CellClass DictViewController::rowClass() const

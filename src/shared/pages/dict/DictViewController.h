@@ -13,9 +13,11 @@ public:
     using Delegate = std::weak_ptr<DictViewControllerDelegate>;
 
     // Identity document types (2).
-    static std::shared_ptr<DictViewController> openIdTypePicker(Delegate delegate);
+    static std::shared_ptr<DictViewController> openIdTypePicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
     // Relations to the child (3).
-    static std::shared_ptr<DictViewController> openRelationPicker(Delegate delegate);
+    static std::shared_ptr<DictViewController> openRelationPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
 
     std::string className() const override { return "DictViewController"; }
     static std::string titleOfType(std::int32_t type);
@@ -29,7 +31,8 @@ protected:
     void picked(const DataItemPtr& item) override;
 
 private:
-    static std::shared_ptr<DictViewController> open(std::int32_t type, Delegate delegate);
+    static std::shared_ptr<DictViewController> open(
+        const std::shared_ptr<ui::ViewController>& from, std::int32_t type, Delegate delegate);
 
     Delegate delegate_;
 };

@@ -38,9 +38,9 @@ std::string DictionaryViewController::titleOfType(std::int32_t type)
     }
 }
 
-std::shared_ptr<DictionaryViewController> DictionaryViewController::open(std::int32_t type, Delegate delegate)
+std::shared_ptr<DictionaryViewController> DictionaryViewController::open(
+    const std::shared_ptr<ui::ViewController>& from, std::int32_t type, Delegate delegate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<DictionaryViewController>();
     page->setDelegate(std::move(delegate));
     page->setDictType(type);
@@ -50,19 +50,19 @@ std::shared_ptr<DictionaryViewController> DictionaryViewController::open(std::in
 }
 
 // clang-format off
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openCertificatePicker(Delegate d) { return open(kCertificate, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openRelationshipPicker(Delegate d) { return open(kRelationship, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openClassPicker(Delegate d) { return open(kClass, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openNationalityPicker(Delegate d) { return open(kNationality, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openGradePicker(Delegate d) { return open(kGrade, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openStudyModePicker(Delegate d) { return open(kStudyMode, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openBloodTypePicker(Delegate d) { return open(kBloodType, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openAccountNaturePicker(Delegate d) { return open(kAccountNature, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openLeftBehindPicker(Delegate d) { return open(kLeftBehind, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openhealthPicker(Delegate d) { return open(kHealth, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::opencensusRegPicker(Delegate d) { return open(kCensusReg, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openOverseasPicker(Delegate d) { return open(kOverseas, std::move(d)); }
-std::shared_ptr<DictionaryViewController> DictionaryViewController::openNationPicker(Delegate d) { return open(kNation, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openCertificatePicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kCertificate, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openRelationshipPicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kRelationship, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openClassPicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kClass, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openNationalityPicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kNationality, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openGradePicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kGrade, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openStudyModePicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kStudyMode, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openBloodTypePicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kBloodType, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openAccountNaturePicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kAccountNature, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openLeftBehindPicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kLeftBehind, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openhealthPicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kHealth, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::opencensusRegPicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kCensusReg, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openOverseasPicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kOverseas, std::move(d)); }
+std::shared_ptr<DictionaryViewController> DictionaryViewController::openNationPicker(const std::shared_ptr<ui::ViewController>& from, Delegate d) { return open(from, kNation, std::move(d)); }
 // clang-format on
 
 SectionData::CellClass DictionaryViewController::rowClass() const

@@ -7,7 +7,7 @@
 #include <memory>
 
 // The dictionary pickers of the student record pages, one opener a
-// dictionary type. Each pushes the picker from the most recent page.
+// dictionary type. Each pushes the picker from `from`.
 class DictionaryViewController : public DictPickerPage {
 public:
     // The dictionary types of the service.
@@ -28,19 +28,32 @@ public:
     };
     using Delegate = std::weak_ptr<DictionaryViewControllerDelegate>;
 
-    static std::shared_ptr<DictionaryViewController> openCertificatePicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> openRelationshipPicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> openClassPicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> openNationalityPicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> openGradePicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> openStudyModePicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> openBloodTypePicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> openAccountNaturePicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> openLeftBehindPicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> openhealthPicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> opencensusRegPicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> openOverseasPicker(Delegate delegate);
-    static std::shared_ptr<DictionaryViewController> openNationPicker(Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openCertificatePicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openRelationshipPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openClassPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openNationalityPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openGradePicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openStudyModePicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openBloodTypePicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openAccountNaturePicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openLeftBehindPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openhealthPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> opencensusRegPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openOverseasPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> openNationPicker(
+        const std::shared_ptr<ui::ViewController>& from, Delegate delegate);
 
     std::string className() const override { return "DictionaryViewController"; }
     // The title of a type of this picker; "" for a type outside its table.
@@ -55,7 +68,8 @@ protected:
     void picked(const DataItemPtr& item) override;
 
 private:
-    static std::shared_ptr<DictionaryViewController> open(std::int32_t type, Delegate delegate);
+    static std::shared_ptr<DictionaryViewController> open(
+        const std::shared_ptr<ui::ViewController>& from, std::int32_t type, Delegate delegate);
 
     Delegate delegate_;
 };

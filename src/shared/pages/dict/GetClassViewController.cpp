@@ -23,9 +23,9 @@ ApiText setOrNone(const std::string& id)
 } // namespace
 
 std::shared_ptr<GetClassViewController> GetClassViewController::openGetClassViewController(
-    const std::string& gradeId, const std::string& schoolId, std::weak_ptr<GetClassViewControllerDelegate> delagate)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& gradeId, const std::string& schoolId,
+    std::weak_ptr<GetClassViewControllerDelegate> delagate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<GetClassViewController>();
     page->setGradeId(gradeId);
     page->setSchoolId(schoolId);

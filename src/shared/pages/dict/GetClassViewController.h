@@ -16,9 +16,10 @@ class ListView;
 // tap on it asks again).
 class GetClassViewController : public BaseViewController, public ListViewDelegate {
 public:
-    // Pushes the picker from the most recent page.
-    static std::shared_ptr<GetClassViewController> openGetClassViewController(const std::string& gradeId,
-        const std::string& schoolId, std::weak_ptr<GetClassViewControllerDelegate> delagate);
+    // Pushes the picker from `from`.
+    static std::shared_ptr<GetClassViewController> openGetClassViewController(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& gradeId, const std::string& schoolId,
+        std::weak_ptr<GetClassViewControllerDelegate> delagate);
 
     ~GetClassViewController() override;
     std::string className() const override { return "GetClassViewController"; }

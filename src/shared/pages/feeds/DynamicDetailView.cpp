@@ -3,6 +3,7 @@
 #include "DynamicDetailViewController.h"
 #include "DynamicEnrolment.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -170,7 +171,7 @@ void DynamicDetailView::onJoin()
                     header.setupData(record->copy());
             }));
     } else if (status == "2") {
-        SharedPages::links().showFamilyChat(record->getString("groupId"));
+        SharedPages::links().showFamilyChat(ControllerPresenter::presenterFor(*this), record->getString("groupId"));
     } else if (status == "3") {
         Tips::showTipsAutoHidden("报名已满");
     } else {

@@ -11,9 +11,8 @@
 #include "shared/api/ApiDynamic.h"
 
 std::shared_ptr<DynamicDetailViewController> DynamicDetailViewController::openDynamicDetailViewControllerWithType(
-    std::int32_t type, const DataItemPtr& item)
+    const std::shared_ptr<ui::ViewController>& from, std::int32_t type, const DataItemPtr& item)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<DynamicDetailViewController>();
     page->item_ = item ? item : DataItem::create();
     page->type_ = type;

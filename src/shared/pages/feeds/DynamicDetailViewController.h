@@ -16,9 +16,9 @@ public:
     static constexpr const char* kDynamicDetailViewControllerNotify = "DynamicDetailViewControllerNotify";
     static constexpr std::int32_t kRelatedType = 3;
 
-    // Pushes the page for the post (type 1 news, 2 activity) from the most recent page.
+    // Pushes the page for the post (type 1 news, 2 activity) from `from`.
     static std::shared_ptr<DynamicDetailViewController> openDynamicDetailViewControllerWithType(
-        std::int32_t type, const DataItemPtr& item);
+        const std::shared_ptr<ui::ViewController>& from, std::int32_t type, const DataItemPtr& item);
 
     std::string className() const override { return "DynamicDetailViewController"; }
     std::int32_t type() const { return type_; }

@@ -209,7 +209,7 @@ void FeedDetailViewController::text(BottomCommentView&, const std::string& text)
 
 void FeedDetailViewController::onSubmit(const std::string& text)
 {
-    if (!LoginGate::checkLogin())
+    if (!LoginGate::checkLogin(sharedController()))
         return;
     const std::string content = NSStringMisc::trim(text);
     if (content.empty())

@@ -10,9 +10,8 @@
 #include "shared/api/ApiRecipe.h"
 
 std::shared_ptr<RecipeDetailViewController> RecipeDetailViewController::openRecipeDetailViewController(
-    const DataItemPtr& item)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& item)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<RecipeDetailViewController>();
     page->item_ = item ? item : DataItem::create();
     page->setShowNavBar(true);

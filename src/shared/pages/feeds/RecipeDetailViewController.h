@@ -16,7 +16,8 @@ public:
     static constexpr const char* kRecipeDetailViewControllerNotify = "RecipeDetailViewControllerNotify";
     static constexpr std::int32_t kRelatedType = 2;
 
-    static std::shared_ptr<RecipeDetailViewController> openRecipeDetailViewController(const DataItemPtr& item);
+    static std::shared_ptr<RecipeDetailViewController> openRecipeDetailViewController(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& item);
 
     std::string className() const override { return "RecipeDetailViewController"; }
     std::shared_ptr<RecipeDetailView> detailView() const;

@@ -114,7 +114,7 @@ void AddContactViewController::onReply(
     }
     if (result->detailinfo()->getBool("redirect")) {
         // A number the service does not know yet: the friend is invited instead.
-        ContentShareUtil::inviteUser(kInviteFriend, phone, nickName, "");
+        ContentShareUtil::inviteUser(sharedController(), kInviteFriend, phone, nickName, "");
         return;
     }
     Tips::showTipsAutoHidden(result->message());

@@ -2,12 +2,14 @@
 
 #include "AddContactViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "shared/util/ViewUtil.h"
 
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -39,7 +41,7 @@ double AddUserToGroupEmptyCell::heightForCell(ListView& listView, ui::IndexPath 
 
 void AddUserToGroupEmptyCell::onInvite()
 {
-    BaseViewController::showBaseViewController<AddContactViewController>();
+    BaseViewController::showBaseViewController<AddContactViewController>(ControllerPresenter::presenterFor(*this));
 }
 
 void AddUserToGroupEmptyCell::bindCellView()
@@ -53,7 +55,8 @@ void AddUserToGroupEmptyCell::bindCellView()
     messageLabel_->setNumberOfLines(0);
     messageLabel_->setBackgroundColor(ui::Color::clear());
     contentView().addSubview(messageLabel_);
-    inviteButton_ = ViewUtil::buttonOrange("邀请好友", { 100, kButtonHeight }, [] { onInvite(); });
+    inviteButton_ = ViewUtil::buttonOrange(
+        "邀请好友", { 100, kButtonHeight }, os::bindWeak(this, [](AddUserToGroupEmptyCell& cell) { cell.onInvite(); }));
     contentView().addSubview(inviteButton_);
 }
 

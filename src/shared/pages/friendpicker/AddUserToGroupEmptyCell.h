@@ -24,7 +24,7 @@ public:
     const std::shared_ptr<ui::Button>& inviteButton() const { return inviteButton_; }
 
     // The invitation form; a test hook replaces it.
-    static void onInvite();
+    void onInvite();
 
 private:
     std::shared_ptr<ui::Button> tapCatcher_;

@@ -34,9 +34,8 @@ constexpr std::int32_t kGrowthTitleValueCell = 9;
 } // namespace
 
 std::shared_ptr<LogPublishViewController> LogPublishViewController::openLogPublishViewController(
-    const std::string& studentId)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& studentId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<LogPublishViewController>();
     page->studentId_ = studentId;
     // The child whose timeline opened the form is the one it is written for,

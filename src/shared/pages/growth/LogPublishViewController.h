@@ -31,8 +31,9 @@ public:
 
     std::string className() const override { return "LogPublishViewController"; }
 
-    // Pushes the form from the most recent page; a student id (may be empty) is the child chosen at first.
-    static std::shared_ptr<LogPublishViewController> openLogPublishViewController(const std::string& studentId);
+    // Pushes the form from `from`; a student id (may be empty) is the child chosen at first.
+    static std::shared_ptr<LogPublishViewController> openLogPublishViewController(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& studentId);
 
     void onPublished();
     // The footer: opens or closes the type chooser.

@@ -25,9 +25,9 @@
 
 #include <cstdlib>
 
-std::shared_ptr<LogViewController> LogViewController::openLogViewController(const std::string& studentId)
+std::shared_ptr<LogViewController> LogViewController::openLogViewController(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& studentId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<LogViewController>();
     page->studentId_ = studentId;
     page->setShowNavBar(true);
@@ -177,5 +177,5 @@ void LogViewController::markListViewAsNeedRefreshData()
 
 void LogViewController::onPublished()
 {
-    LogPublishViewController::openLogPublishViewController(studentId_);
+    LogPublishViewController::openLogPublishViewController(sharedController(), studentId_);
 }

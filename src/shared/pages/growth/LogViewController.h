@@ -29,8 +29,9 @@ public:
 
     std::string className() const override { return "LogViewController"; }
 
-    // Pushes the timeline of the student, with its navigation bar, from the most recent page.
-    static std::shared_ptr<LogViewController> openLogViewController(const std::string& studentId);
+    // Pushes the timeline of the student, with its navigation bar, from `from`.
+    static std::shared_ptr<LogViewController> openLogViewController(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& studentId);
 
     void onPublished();
     // Shows the tab's list, making it on the first visit.

@@ -4,6 +4,7 @@
 #include "ImageMultiPicker.h"
 #include "ImageMultiTake.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -252,8 +253,8 @@ void AddMediaGridView::deliverUrl()
 
 void AddMediaGridView::showMultiPicker()
 {
-    ImageMultiPicker::showMultiPickerWithMax(
-        remainingQuantity_, cannotTakePhotos_, os::bindWeak(this, [](AddMediaGridView& self, DataItemArrayPtr items) {
+    ImageMultiPicker::showMultiPickerWithMax(ControllerPresenter::presenterFor(*this), remainingQuantity_,
+        cannotTakePhotos_, os::bindWeak(this, [](AddMediaGridView& self, DataItemArrayPtr items) {
             if (!items)
                 return;
             for (std::size_t i = 0; i < items->size(); ++i)
@@ -267,8 +268,8 @@ void AddMediaGridView::showMultiTake()
     // Clamped: a grid holding more than its maximum has no room, not a negative one.
     remainingQuantity_ = std::max<long>(0, maxCount_ - long(mediaItems_->getItemsCount()));
     const std::string tips = type_ == 1 ? "首张照片将作为新闻封面哟！" : "首张照片将作为活动封面哟！";
-    ImageMultiTake::showMultiTakeWithItems(mediaItems_, remainingQuantity_, tips,
-        os::bindWeak(this, [](AddMediaGridView& self, DataItemArrayPtr items, bool hasWebImage) {
+    ImageMultiTake::showMultiTakeWithItems(ControllerPresenter::presenterFor(*this), mediaItems_, remainingQuantity_,
+        tips, os::bindWeak(this, [](AddMediaGridView& self, DataItemArrayPtr items, bool hasWebImage) {
             self.hasWebImage_ = hasWebImage;
             // Uploaded pictures first, in their old order, then the camera's list.
             std::vector<DataItemPtr> kept;
@@ -303,7 +304,7 @@ void AddMediaGridView::mediaCellOperate(int operate, long index)
             showMultiPicker();
         return;
     }
-    BigPhotoViewController::showImagesWithData(mediaItems_->items(), index);
+    BigPhotoViewController::showImagesWithData(ControllerPresenter::presenterFor(*this), mediaItems_->items(), index);
 }
 
 void AddMediaGridView::deleteMedia(long index)

@@ -66,14 +66,15 @@ void AddVideoGridView::videoRecording()
         return;
     auto navigation = AppNavigationController::create(page);
     navigation->setNavigationBarHidden(true, false);
-    if (auto from = ControllerPresenter::topController())
+    if (auto from = ControllerPresenter::presenterFor(*this))
         from->presentViewController(navigation, true);
 }
 
 void AddVideoGridView::recorderDidFinish(
     media::ShortVideoRecorder&, const std::string& videoPath, const std::string& thumbnailPath)
 {
-    if (auto page = ControllerPresenter::topController())
+    // The recorder was presented from this view's page.
+    if (auto page = ControllerPresenter::presenterFor(*this))
         page->dismissViewController(true);
     ui::Application::shared().setStatusBarHidden(false, ui::StatusBarAnimation::None);
     recorder_.reset();
@@ -103,7 +104,8 @@ void AddVideoGridView::recorderDidFinish(
 
 void AddVideoGridView::playVideo(const DataItemPtr& record)
 {
-    SharedPages::links().playVideo(record->getString(MediaItem::kOriginVideoPath));
+    SharedPages::links().playVideo(
+        ControllerPresenter::presenterFor(*this), record->getString(MediaItem::kOriginVideoPath));
 }
 
 void AddVideoGridView::requestUrls()

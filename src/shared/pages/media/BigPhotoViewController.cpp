@@ -23,9 +23,9 @@ BigPhotoViewController::BigPhotoViewController(std::shared_ptr<FSImageSource> im
 }
 
 std::shared_ptr<BigPhotoViewController> BigPhotoViewController::showImagesWithData(
-    const DataItemArrayPtr& items, long imageIndex)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemArrayPtr& items, long imageIndex)
 {
-    return showImagesWithTapShowTitle(true, items, imageIndex);
+    return showImagesWithTapShowTitle(from, true, items, imageIndex);
 }
 
 std::vector<std::shared_ptr<FSImage>> BigPhotoViewController::imagesFromItems(const DataItemArrayPtr& items)
@@ -48,7 +48,7 @@ std::vector<std::shared_ptr<FSImage>> BigPhotoViewController::imagesFromItems(co
 }
 
 std::shared_ptr<BigPhotoViewController> BigPhotoViewController::showImagesWithTapShowTitle(
-    bool showTitle, const DataItemArrayPtr& dataItems, long imageIndex)
+    const std::shared_ptr<ui::ViewController>& from, bool showTitle, const DataItemArrayPtr& dataItems, long imageIndex)
 {
     auto images = imagesFromItems(dataItems);
     // Without its bars a viewer over no picture has nothing to tap that brings back the
@@ -56,8 +56,6 @@ std::shared_ptr<BigPhotoViewController> BigPhotoViewController::showImagesWithTa
     if (images.empty() && !showTitle)
         return nullptr;
     const long index = imageIndex >= 0 && imageIndex < long(images.size()) ? imageIndex : 0;
-    // Taken before the viewer records itself as the most recent page.
-    auto from = ControllerPresenter::topController();
     auto viewer
         = std::make_shared<BigPhotoViewController>(FSBasicImageSource::initWithImages(std::move(images)), index);
     AppControllers::addController(viewer);

@@ -19,12 +19,14 @@ public:
     std::string className() const override { return "BigPhotoViewController"; }
 
     // Opens the viewer with its title bar.
-    static std::shared_ptr<BigPhotoViewController> showImagesWithData(const DataItemArrayPtr& items, long imageIndex);
-    // Opens the viewer over the most recent page; records with no picture and
+    static std::shared_ptr<BigPhotoViewController> showImagesWithData(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemArrayPtr& items, long imageIndex);
+    // Opens the viewer over `from`; records with no picture and
     // no address are skipped, and an index past the pictures opens the first.
     // Answers nothing when no record has a picture.
     static std::shared_ptr<BigPhotoViewController> showImagesWithTapShowTitle(
-        bool showTitle, const DataItemArrayPtr& dataItems, long imageIndex);
+        const std::shared_ptr<ui::ViewController>& from, bool showTitle, const DataItemArrayPtr& dataItems,
+        long imageIndex);
 
     // The pictures a list of records gives the viewer, in record order.
     static std::vector<std::shared_ptr<FSImage>> imagesFromItems(const DataItemArrayPtr& items);

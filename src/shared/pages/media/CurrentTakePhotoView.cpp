@@ -100,7 +100,7 @@ void CurrentTakePhotoView::build()
 
 void CurrentTakePhotoView::onBack()
 {
-    if (auto page = ControllerPresenter::topController())
+    if (auto page = ControllerPresenter::presenterFor(*this))
         if (auto* navigation = page->navigationController()) {
             navigation->popViewController(true);
             navigation->setNavigationBarHidden(false, false);

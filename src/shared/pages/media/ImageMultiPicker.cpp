@@ -42,9 +42,9 @@ bool refused(services::PhotoAlbum::Authorization a)
 
 } // namespace
 
-void ImageMultiPicker::showMultiPickerWithMax(long max, bool cannotTakePhotos, Callback callback)
+void ImageMultiPicker::showMultiPickerWithMax(
+    const std::shared_ptr<ui::ViewController>& from, long max, bool cannotTakePhotos, Callback callback)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ImageMultiPicker>();
     page->max_ = std::max<long>(0, max);
     page->cannotTakePhotos_ = cannotTakePhotos;
@@ -118,8 +118,9 @@ void ImageMultiPicker::onCamera()
     // The camera opens all the same: the system then shows its own notice.
     if (status == media::CameraAuthorization::Denied || status == media::CameraAuthorization::Restricted)
         Tips::showAlert("未获取相机权限，请在设置中打开", openSettings);
-    TakePhoto::takePhotoAsset(os::bindWeak(this,
-        [](ImageMultiPicker& page, const services::PhotoAlbum::Asset& asset) { page.gridView_->addPhoto(asset); }));
+    TakePhoto::takePhotoAsset(sharedController(),
+        os::bindWeak(this,
+            [](ImageMultiPicker& page, const services::PhotoAlbum::Asset& asset) { page.gridView_->addPhoto(asset); }));
 }
 
 void ImageMultiPicker::onSave()

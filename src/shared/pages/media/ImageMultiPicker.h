@@ -20,7 +20,8 @@ class ImageMultiPicker : public BaseViewController {
 public:
     using Callback = std::function<void(DataItemArrayPtr items)>;
 
-    static void showMultiPickerWithMax(long max, bool cannotTakePhotos, Callback callback);
+    static void showMultiPickerWithMax(
+        const std::shared_ptr<ui::ViewController>& from, long max, bool cannotTakePhotos, Callback callback);
 
     std::string className() const override { return "ImageMultiPicker"; }
     long max() const { return max_; }

@@ -20,10 +20,9 @@
 
 #include <algorithm>
 
-void ImageMultiTake::showMultiTakeWithItems(
-    const DataResultPtr& items, long count, const std::string& tips, Callback callback)
+void ImageMultiTake::showMultiTakeWithItems(const std::shared_ptr<ui::ViewController>& from, const DataResultPtr& items,
+    long count, const std::string& tips, Callback callback)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ImageMultiTake>();
     page->mediaItems_ = DataResult::create();
     page->hasWebImage_ = false;
@@ -133,7 +132,7 @@ bool ImageMultiTake::didTakePicture(CurrentTakePhotoView&, const ui::ImagePtr& p
 bool ImageMultiTake::localAlbumBtn(CurrentTakePhotoView&, ui::Button&)
 {
     ImageMultiPicker::showMultiPickerWithMax(
-        maxPhotos_, true, os::bindWeak(this, [](ImageMultiTake& page, DataItemArrayPtr items) {
+        sharedController(), maxPhotos_, true, os::bindWeak(this, [](ImageMultiTake& page, DataItemArrayPtr items) {
             if (!items)
                 return;
             // The picker never hands over more than it was allowed; the strip's
@@ -152,8 +151,8 @@ bool ImageMultiTake::nextBtn(CurrentTakePhotoView&, ui::Button&)
         Tips::showTipsAutoHidden("还未添加照片");
         return true;
     }
-    auto editor
-        = NewImageCropperViewController::openNewImageCropperViewController(mediaItems_, hasWebImage_, callback_);
+    auto editor = NewImageCropperViewController::openNewImageCropperViewController(
+        sharedController(), mediaItems_, hasWebImage_, callback_);
     if (editor)
         editor->setReturnTo(opener_.lock());
     return true;
@@ -166,7 +165,7 @@ void ImageMultiTake::selectItem(const DataItemPtr& item, int type)
     if (type == 1) {
         auto one = DataItemArray::create();
         one->addObject(item);
-        BigPhotoViewController::showImagesWithTapShowTitle(false, one, 0);
+        BigPhotoViewController::showImagesWithTapShowTitle(sharedController(), false, one, 0);
         return;
     }
     auto& list = *mediaItems_->items();

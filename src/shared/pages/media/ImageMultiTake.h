@@ -29,8 +29,8 @@ public:
     static constexpr int kMaxPhotos = 15;
     using Callback = std::function<void(DataItemArrayPtr items, bool hasWebImage)>;
 
-    static void showMultiTakeWithItems(
-        const DataResultPtr& items, long count, const std::string& tips, Callback callback);
+    static void showMultiTakeWithItems(const std::shared_ptr<ui::ViewController>& from, const DataResultPtr& items,
+        long count, const std::string& tips, Callback callback);
 
     std::string className() const override { return "ImageMultiTake"; }
     const DataResultPtr& mediaItems() const { return mediaItems_; }

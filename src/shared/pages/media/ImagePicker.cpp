@@ -28,28 +28,32 @@ std::shared_ptr<ImagePicker> ImagePicker::sharedImagePicker()
     return os::Environment::current().singleton<ImagePicker>();
 }
 
-std::shared_ptr<ImagePicker> ImagePicker::showCropImagePicker(Callback callback)
+std::shared_ptr<ImagePicker> ImagePicker::showCropImagePicker(
+    const std::shared_ptr<ui::ViewController>& from, Callback callback)
 {
-    return open(FirstStep::ActionSheet, 1.0, { 100, 100 }, { 512, 512 }, std::move(callback));
+    return open(from, FirstStep::ActionSheet, 1.0, { 100, 100 }, { 512, 512 }, std::move(callback));
 }
 
-std::shared_ptr<ImagePicker> ImagePicker::showNormalPicker(Callback callback)
+std::shared_ptr<ImagePicker> ImagePicker::showNormalPicker(
+    const std::shared_ptr<ui::ViewController>& from, Callback callback)
 {
-    return open(FirstStep::ActionSheet, 0, { 640, 640 }, { 2048, 2048 }, std::move(callback));
+    return open(from, FirstStep::ActionSheet, 0, { 640, 640 }, { 2048, 2048 }, std::move(callback));
 }
 
-std::shared_ptr<ImagePicker> ImagePicker::showPhotoCameraPicker(Callback callback)
+std::shared_ptr<ImagePicker> ImagePicker::showPhotoCameraPicker(
+    const std::shared_ptr<ui::ViewController>& from, Callback callback)
 {
-    return open(FirstStep::Camera, 0, { 640, 640 }, { 2048, 2048 }, std::move(callback));
+    return open(from, FirstStep::Camera, 0, { 640, 640 }, { 2048, 2048 }, std::move(callback));
 }
 
-std::shared_ptr<ImagePicker> ImagePicker::showPhotoLibraryPicker(Callback callback)
+std::shared_ptr<ImagePicker> ImagePicker::showPhotoLibraryPicker(
+    const std::shared_ptr<ui::ViewController>& from, Callback callback)
 {
-    return open(FirstStep::Album, 0, { 640, 640 }, { 2048, 2048 }, std::move(callback));
+    return open(from, FirstStep::Album, 0, { 640, 640 }, { 2048, 2048 }, std::move(callback));
 }
 
-std::shared_ptr<ImagePicker> ImagePicker::open(
-    FirstStep step, double rate, ui::Size minSize, ui::Size maxSize, Callback callback)
+std::shared_ptr<ImagePicker> ImagePicker::open(const std::shared_ptr<ui::ViewController>& from, FirstStep step,
+    double rate, ui::Size minSize, ui::Size maxSize, Callback callback)
 {
     auto picker = sharedImagePicker();
     {
@@ -70,6 +74,7 @@ std::shared_ptr<ImagePicker> ImagePicker::open(
     picker->imagePickerCallback_ = std::move(callback);
     picker->makeSure_ = false;
     picker->presented_.reset();
+    picker->from_ = from;
     switch (step) {
     case FirstStep::ActionSheet:
         picker->showActionSheet();
@@ -86,7 +91,7 @@ std::shared_ptr<ImagePicker> ImagePicker::open(
 
 void ImagePicker::showActionSheet()
 {
-    if (auto page = ControllerPresenter::topController(); page && page->isViewLoaded())
+    if (auto page = from_.lock(); page && page->isViewLoaded())
         page->view()->endEditing(true);
     auto window = AppUtil::getWindow();
     if (!window) {
@@ -127,7 +132,7 @@ void ImagePicker::showAlbum()
 
 void ImagePicker::presentPicker(media::ImagePickerController::SourceType source)
 {
-    auto from = ControllerPresenter::topController();
+    auto from = from_.lock();
     if (!from) {
         finishPick();
         return;
@@ -170,7 +175,7 @@ void ImagePicker::usePicked(ui::ImagePtr image)
     transitioning_ = true;
     picker->dismissViewController(true, os::bindWeak(this, [image](ImagePicker& self) {
         self.transitioning_ = false;
-        auto from = ControllerPresenter::topController();
+        auto from = self.from_.lock();
         if (!from) {
             self.finishPick();
             return;
@@ -238,5 +243,6 @@ void ImagePicker::finishPick()
     makeSure_ = false;
     transitioning_ = false;
     presented_.reset();
+    from_.reset();
     sheet_.reset();
 }

@@ -29,14 +29,19 @@ public:
 
     static std::shared_ptr<ImagePicker> sharedImagePicker();
 
+    // Each opens over `from`, the page asking for the picture.
     // Camera or album from an action sheet; square crop, 100 to 512 points.
-    static std::shared_ptr<ImagePicker> showCropImagePicker(Callback callback);
+    static std::shared_ptr<ImagePicker> showCropImagePicker(
+        const std::shared_ptr<ui::ViewController>& from, Callback callback);
     // Camera or album from an action sheet; no crop, 640 to 2048 points.
-    static std::shared_ptr<ImagePicker> showNormalPicker(Callback callback);
+    static std::shared_ptr<ImagePicker> showNormalPicker(
+        const std::shared_ptr<ui::ViewController>& from, Callback callback);
     // The camera at once; no crop, 640 to 2048 points.
-    static std::shared_ptr<ImagePicker> showPhotoCameraPicker(Callback callback);
+    static std::shared_ptr<ImagePicker> showPhotoCameraPicker(
+        const std::shared_ptr<ui::ViewController>& from, Callback callback);
     // The album at once; no crop, 640 to 2048 points.
-    static std::shared_ptr<ImagePicker> showPhotoLibraryPicker(Callback callback);
+    static std::shared_ptr<ImagePicker> showPhotoLibraryPicker(
+        const std::shared_ptr<ui::ViewController>& from, Callback callback);
 
     // Set right after opening, before the user picks; reset when the pick ends.
     void setMakeSure(bool on) { makeSure_ = on; }
@@ -60,8 +65,8 @@ public:
 
 private:
     enum class FirstStep { ActionSheet, Camera, Album };
-    static std::shared_ptr<ImagePicker> open(
-        FirstStep step, double rate, ui::Size minSize, ui::Size maxSize, Callback callback);
+    static std::shared_ptr<ImagePicker> open(const std::shared_ptr<ui::ViewController>& from, FirstStep step,
+        double rate, ui::Size minSize, ui::Size maxSize, Callback callback);
     void showActionSheet();
     void showCamera();
     void showAlbum();
@@ -80,4 +85,6 @@ private:
     double croppingRate_ = 0;
     std::weak_ptr<ui::ActionSheet> sheet_;
     std::weak_ptr<ui::ViewController> presented_;
+    // The page the pick was asked from: the sheet, the picker and the cropper show over it.
+    std::weak_ptr<ui::ViewController> from_;
 };

@@ -45,7 +45,7 @@ void NewCropperTopView::build()
 
 void NewCropperTopView::toBack()
 {
-    if (auto page = ControllerPresenter::topController())
+    if (auto page = ControllerPresenter::presenterFor(*this))
         if (auto* navigation = page->navigationController())
             navigation->popViewController(true);
 }

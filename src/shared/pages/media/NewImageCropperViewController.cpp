@@ -39,9 +39,8 @@ ui::ImagePtr centredSquare(const ui::ImagePtr& picture)
 } // namespace
 
 std::shared_ptr<NewImageCropperViewController> NewImageCropperViewController::openNewImageCropperViewController(
-    const DataResultPtr& items, bool isEdited, Callback callback)
+    const std::shared_ptr<ui::ViewController>& from, const DataResultPtr& items, bool isEdited, Callback callback)
 {
-    auto from = ControllerPresenter::topController();
     auto editor = create<NewImageCropperViewController>();
     editor->items_ = items ? items : DataResult::create();
     for (std::size_t i = 0; i < editor->items_->getItemsCount(); ++i)

@@ -25,7 +25,7 @@ public:
     static constexpr double kBounceSeconds = 0.3;
 
     static std::shared_ptr<NewImageCropperViewController> openNewImageCropperViewController(
-        const DataResultPtr& items, bool isEdited, Callback callback);
+        const std::shared_ptr<ui::ViewController>& from, const DataResultPtr& items, bool isEdited, Callback callback);
 
     std::string className() const override { return "NewImageCropperViewController"; }
     const DataResultPtr& items() const { return items_; }

@@ -1,6 +1,5 @@
 #include "TakePhoto.h"
 
-#include "kit/category/ControllerPresenter.h"
 #include "kit/tips/Tips.h"
 #include "kit/util/UIImage+ORV.h"
 #include "platform/os/Environment.h"
@@ -16,7 +15,7 @@ std::shared_ptr<services::PhotoAlbum> TakePhoto::defaultAssetsLibrary()
     return services::PhotoAlbum::shared();
 }
 
-void TakePhoto::takePhotoAsset(Callback callback)
+void TakePhoto::takePhotoAsset(const std::shared_ptr<ui::ViewController>& from, Callback callback)
 {
     auto shot = sharedTakePhoto();
     {
@@ -27,12 +26,11 @@ void TakePhoto::takePhotoAsset(Callback callback)
     }
     shot->library_ = defaultAssetsLibrary();
     shot->callback_ = std::move(callback);
-    shot->showCamera();
+    shot->showCamera(from);
 }
 
-void TakePhoto::showCamera()
+void TakePhoto::showCamera(const std::shared_ptr<ui::ViewController>& from)
 {
-    auto from = ControllerPresenter::topController();
     if (!from
         || !media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerController::SourceType::Camera)) {
         Tips::showTipsAutoHidden("当前设备不支持拍照");

@@ -16,8 +16,8 @@ public:
     static std::shared_ptr<TakePhoto> sharedTakePhoto();
     // The one photo-library accessor of the process, shared with the multi-picker.
     static std::shared_ptr<services::PhotoAlbum> defaultAssetsLibrary();
-    // Opens the camera unless a shot is in progress.
-    static void takePhotoAsset(Callback callback);
+    // Opens the camera over `from` unless a shot is in progress.
+    static void takePhotoAsset(const std::shared_ptr<ui::ViewController>& from, Callback callback);
 
     bool isShowing() const { return isShowing_; }
     std::shared_ptr<media::ImagePickerController> picker() const { return picker_.lock(); }
@@ -26,7 +26,7 @@ public:
     void didCancel(media::ImagePickerController& picker) override;
 
 private:
-    void showCamera();
+    void showCamera(const std::shared_ptr<ui::ViewController>& from);
     void finish();
 
     std::mutex lock_;

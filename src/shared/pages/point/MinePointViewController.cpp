@@ -22,9 +22,10 @@
 #include "shared/util/UserInfo.h"
 #include "shared/util/ViewUtil.h"
 
-std::shared_ptr<MinePointViewController> MinePointViewController::openMinePointViewController()
+std::shared_ptr<MinePointViewController> MinePointViewController::openMinePointViewController(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return showBaseViewControllerWithNavBar<MinePointViewController>();
+    return showBaseViewControllerWithNavBar<MinePointViewController>(from);
 }
 
 std::string MinePointViewController::pointRulesUrl()
@@ -94,13 +95,13 @@ void MinePointViewController::loadTotalPoint()
 
 void MinePointViewController::onPointRules()
 {
-    WebpageViewController::openUrl(pointRulesUrl(), "积分规则");
+    WebpageViewController::openUrl(sharedController(), pointRulesUrl(), "积分规则");
 }
 
 void MinePointViewController::selectedIndexPath(ListView&, ui::IndexPath indexPath)
 {
     if (indexPath.row == 0)
-        PointDetailViewController::openPointDetailViewController(UserInfo::userId());
+        PointDetailViewController::openPointDetailViewController(sharedController(), UserInfo::userId());
     else if (indexPath.row == 1)
-        PointStoreViewController::openPointStoreViewController();
+        PointStoreViewController::openPointStoreViewController(sharedController());
 }

@@ -21,8 +21,9 @@ class MinePointViewController : public BaseViewController, public ListViewDelega
 public:
     std::string className() const override { return "MinePointViewController"; }
 
-    // Pushes the page, with its navigation bar, from the most recent page.
-    static std::shared_ptr<MinePointViewController> openMinePointViewController();
+    // Pushes the page, with its navigation bar, from `from`.
+    static std::shared_ptr<MinePointViewController> openMinePointViewController(
+        const std::shared_ptr<ui::ViewController>& from);
     // The points rules on the product's web host.
     static std::string pointRulesUrl();
 

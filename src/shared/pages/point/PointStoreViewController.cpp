@@ -5,9 +5,10 @@
 #include "platform/ui/Label.h"
 #include "shared/util/ViewUtil.h"
 
-std::shared_ptr<PointStoreViewController> PointStoreViewController::openPointStoreViewController()
+std::shared_ptr<PointStoreViewController> PointStoreViewController::openPointStoreViewController(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return showBaseViewControllerWithNavBar<PointStoreViewController>();
+    return showBaseViewControllerWithNavBar<PointStoreViewController>(from);
 }
 
 std::shared_ptr<UIGifImageView> PointStoreViewController::pointPicture(const ui::Rect& frame)

@@ -16,7 +16,8 @@ class PointStoreViewController : public BaseViewController {
 public:
     std::string className() const override { return "PointStoreViewController"; }
 
-    static std::shared_ptr<PointStoreViewController> openPointStoreViewController();
+    static std::shared_ptr<PointStoreViewController> openPointStoreViewController(
+        const std::shared_ptr<ui::ViewController>& from);
     // The animated picture of the points pages, from the package.
     static std::shared_ptr<UIGifImageView> pointPicture(const ui::Rect& frame);
 

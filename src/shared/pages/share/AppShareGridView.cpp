@@ -2,6 +2,7 @@
 
 #include "AppShareGridCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
@@ -113,12 +114,13 @@ void AppShareGridView::shareToType(std::int32_t shareType)
 {
     if (!ContentShareUtil::checkShareType(shareType))
         return;
-    ApiShare::sendAppToFriend([shareType](const auto&, const DataResultPtr& result) {
+    std::weak_ptr<ui::ViewController> page = ControllerPresenter::presenterFor(*this);
+    ApiShare::sendAppToFriend([shareType, page](const auto&, const DataResultPtr& result) {
         if (!result || result->hasError()) {
             Tips::showTipsAutoHidden(result ? result->message() : std::string());
             return;
         }
         Tips::hiddenTips();
-        ContentShareUtil::shareDataWithShareType(result->detailinfo(), shareType);
+        ContentShareUtil::shareDataWithShareType(page.lock(), result->detailinfo(), shareType);
     });
 }

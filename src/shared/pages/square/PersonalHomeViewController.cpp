@@ -21,9 +21,9 @@
 #include "shared/image/ImageMine.h"
 #include "shared/util/ViewUtil.h"
 
-std::shared_ptr<PersonalHomeViewController> PersonalHomeViewController::openPersonalHome(const std::string& userId)
+std::shared_ptr<PersonalHomeViewController> PersonalHomeViewController::openPersonalHome(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& userId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<PersonalHomeViewController>();
     page->setUserId(userId);
     page->showBaseViewController(from);
@@ -113,5 +113,5 @@ void PersonalHomeViewController::setupHeaderView()
 void PersonalHomeViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto post = listView.dataOfIndexPath(indexPath))
-        SquareDetailViewController::openSquareDetail(post);
+        SquareDetailViewController::openSquareDetail(sharedController(), post);
 }

@@ -19,8 +19,9 @@ class Label;
 // once, from the first successful reply for page 1.
 class PersonalHomeViewController : public BaseViewController, public ListViewDelegate {
 public:
-    // Pushes the home of the user from the most recent page.
-    static std::shared_ptr<PersonalHomeViewController> openPersonalHome(const std::string& userId);
+    // Pushes the home of the user from `from`.
+    static std::shared_ptr<PersonalHomeViewController> openPersonalHome(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& userId);
 
     ~PersonalHomeViewController() override;
     std::string className() const override { return "PersonalHomeViewController"; }

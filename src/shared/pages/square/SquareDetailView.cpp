@@ -5,6 +5,7 @@
 #include "SquareDetailViewController.h"
 #include "SquarePostActions.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -171,13 +172,14 @@ void SquareDetailView::onTapSquareButtonView(SquareButtonView& button)
 
 void SquareDetailView::onTapPageControlView(PhotoPageControlView& view, int position, const DataItemPtr&)
 {
-    SharedPages::links().showPhotos(view.dataItems(), position);
+    SharedPages::links().showPhotos(ControllerPresenter::presenterFor(*this), view.dataItems(), position);
 }
 
 void SquareDetailView::onIconTap()
 {
     if (post_)
-        PersonalHomeViewController::openPersonalHome(post_->getString("userId"));
+        PersonalHomeViewController::openPersonalHome(
+            ControllerPresenter::presenterFor(*this), post_->getString("userId"));
 }
 
 void SquareDetailView::onAddNice()
@@ -186,7 +188,7 @@ void SquareDetailView::onAddNice()
         return;
     DataItemPtr post = post_;
     auto weakHeader = os::weakSelf(this);
-    SquarePostActions::praise(post, [weakHeader, post](bool praised) {
+    SquarePostActions::praise(ControllerPresenter::presenterFor(*this), post, [weakHeader, post](bool praised) {
         auto header = weakHeader.lock();
         if (header && header->post_ == post)
             header->setupData(post);
@@ -204,5 +206,5 @@ void SquareDetailView::onAddComment()
 
 void SquareDetailView::onAddShare()
 {
-    ContentShareUtil::shareData(post_);
+    ContentShareUtil::shareData(ControllerPresenter::presenterFor(*this), post_);
 }

@@ -31,11 +31,11 @@ constexpr double kSquareSendHeight = 35;
 
 } // namespace
 
-std::shared_ptr<SquareDetailViewController> SquareDetailViewController::openSquareDetail(const DataItemPtr& item)
+std::shared_ptr<SquareDetailViewController> SquareDetailViewController::openSquareDetail(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& item)
 {
     if (!item)
         return nullptr;
-    auto from = ControllerPresenter::topController();
     auto page = create<SquareDetailViewController>();
     page->setItem(item);
     page->showBaseViewController(from);
@@ -228,7 +228,7 @@ bool SquareDetailViewController::textFieldShouldReturn(ui::TextField&)
 
 void SquareDetailViewController::onSubmit()
 {
-    if (!item_ || commenting_ || !LoginGate::checkLogin())
+    if (!item_ || commenting_ || !LoginGate::checkLogin(sharedController()))
         return;
     const std::string content = trimmedInput();
     if (content.empty())

@@ -30,9 +30,10 @@ public:
     static constexpr const char* kSquareDetailViewCommentNotify = "SquareDetailViewCommentNotify";
     static constexpr double kCommentBarHeight = 55;
 
-    // Pushes the post's page from the most recent page; the caller may set
+    // Pushes the post's page from `from`; the caller may set
     // `openCommentInputBox` on it right away. Nothing without a post.
-    static std::shared_ptr<SquareDetailViewController> openSquareDetail(const DataItemPtr& item);
+    static std::shared_ptr<SquareDetailViewController> openSquareDetail(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& item);
 
     ~SquareDetailViewController() override;
     std::string className() const override { return "SquareDetailViewController"; }

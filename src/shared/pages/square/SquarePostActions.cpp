@@ -58,9 +58,10 @@ double squareLineThickness()
     return ViewUtil::lineThicknessForScale(ui::Screen::scale());
 }
 
-bool praise(const DataItemPtr& post, std::function<void(bool praised)> done)
+bool praise(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& post, std::function<void(bool praised)> done)
 {
-    if (!post || !LoginGate::checkLogin())
+    if (!post || !LoginGate::checkLogin(from))
         return false;
     Tips::showTips("正在操作...");
     ApiSquare::clickPraise(post->getString("id"), [post, done](const auto&, const DataResultPtr& reply) {

@@ -7,6 +7,9 @@
 #include <string>
 
 class SquareButtonView;
+namespace ui {
+class ViewController;
+}
 class SquareButtonViewDelegate;
 
 // What the square's rows and post header share: their three buttons, the
@@ -32,7 +35,8 @@ double squareLineThickness();
 // Praises the post after the login gate, with the waiting tip and the
 // reply's message; on success the post is marked praised and its count
 // raised before `done(true)`. Answers whether the praise was sent: without
-// a login nothing is (and `done` is not called).
-bool praise(const DataItemPtr& post, std::function<void(bool praised)> done);
+// a login nothing is (and `done` is not called). `from` is the page asking.
+bool praise(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& post, std::function<void(bool praised)> done);
 
 } // namespace SquarePostActions

@@ -4,6 +4,7 @@
 #include "SquareDetailViewController.h"
 #include "SquarePostActions.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/view/ImageDownloader.h"
@@ -133,24 +134,25 @@ void SquarePostCell::onAddNice()
         return;
     auto weakCell = os::weakSelf(this);
     const bool tellTheSquare = look_.praiseTellsTheSquare;
-    SquarePostActions::praise(post, [weakCell, post, tellTheSquare](bool praised) {
-        // The row is filled again only while it still shows the praised post.
-        auto cell = weakCell.lock();
-        if (cell && cell->detail() == post)
-            cell->bindCellData();
-        if (praised && tellTheSquare)
-            os::Environment::current().notificationCenter().post(
-                SquareDetailViewController::kSquareDetailViewAddNiceNotify);
-    });
+    SquarePostActions::praise(
+        ControllerPresenter::presenterFor(*this), post, [weakCell, post, tellTheSquare](bool praised) {
+            // The row is filled again only while it still shows the praised post.
+            auto cell = weakCell.lock();
+            if (cell && cell->detail() == post)
+                cell->bindCellData();
+            if (praised && tellTheSquare)
+                os::Environment::current().notificationCenter().post(
+                    SquareDetailViewController::kSquareDetailViewAddNiceNotify);
+        });
 }
 
 void SquarePostCell::onAddComment()
 {
-    if (auto page = SquareDetailViewController::openSquareDetail(detail()))
+    if (auto page = SquareDetailViewController::openSquareDetail(ControllerPresenter::presenterFor(*this), detail()))
         page->setOpenCommentInputBox(true);
 }
 
 void SquarePostCell::onAddShare()
 {
-    ContentShareUtil::shareData(detail());
+    ContentShareUtil::shareData(ControllerPresenter::presenterFor(*this), detail());
 }

@@ -22,7 +22,8 @@ void logRefused(const std::string& why)
 
 } // namespace
 
-std::shared_ptr<WebpageViewController> WebpageViewController::openUrl(const std::string& url, const std::string& title)
+std::shared_ptr<WebpageViewController> WebpageViewController::openUrl(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& url, const std::string& title)
 {
     if (AppUrlScheme::isAppNativeURI(url)) {
         AppUrlScheme::parserAppURI(url);
@@ -34,7 +35,6 @@ std::shared_ptr<WebpageViewController> WebpageViewController::openUrl(const std:
         logRefused("not a web address, not opened");
         return nullptr;
     }
-    auto from = ControllerPresenter::topController();
     auto page = BaseViewController::create<WebpageViewController>();
     page->setShowNavBar(true);
     page->setPageTitle(title);

@@ -24,10 +24,11 @@ public:
     static constexpr double kSlideSeconds = 0.5;
     static constexpr const char* kLoadFailedTitle = "网络出错，打开页面失败";
 
-    // The new page pushed onto the most recent page, or nothing for an
+    // The new page pushed onto `from`'s stack, or nothing for an
     // empty address, an action address (run instead) or an address that is
     // not a web address.
-    static std::shared_ptr<WebpageViewController> openUrl(const std::string& url, const std::string& title);
+    static std::shared_ptr<WebpageViewController> openUrl(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& url, const std::string& title);
 
     const std::string& pageUrl() const { return pageUrl_; }
     void setPageUrl(std::string url) { pageUrl_ = std::move(url); }

@@ -3,6 +3,7 @@
 #include "SKTagButton.h"
 #include "SKTagView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -153,5 +154,5 @@ void TagBoard::onTag(ui::GestureRecognizer& recognizer)
     if (clickTagAtIndex && clickTagAtIndex(record))
         return;
     if (record)
-        SharedPages::links().showCoursewareOfTag(record);
+        SharedPages::links().showCoursewareOfTag(ControllerPresenter::presenterFor(*this), record);
 }

@@ -1,5 +1,6 @@
 #include "AttachActivityView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "shared/image/ImageClassGroup.h"
 #include "teacher/util/TeacherPages.h"
@@ -16,5 +17,6 @@ void AttachActivityView::onTouch()
     auto record = detail();
     if (!record)
         return;
-    TeacherPages::links().openStudentActivityDetail(record->getString("relatedId"));
+    TeacherPages::links().openStudentActivityDetail(
+        ControllerPresenter::presenterFor(*this), record->getString("relatedId"));
 }

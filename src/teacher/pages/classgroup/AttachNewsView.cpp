@@ -1,5 +1,6 @@
 #include "AttachNewsView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "shared/image/ImageClassGroup.h"
 #include "teacher/util/TeacherPages.h"
@@ -16,5 +17,6 @@ void AttachNewsView::onTouch()
     auto record = detail();
     if (!record)
         return;
-    TeacherPages::links().openStudentNewsDetail(record->getString("relatedId"));
+    TeacherPages::links().openStudentNewsDetail(
+        ControllerPresenter::presenterFor(*this), record->getString("relatedId"));
 }

@@ -7,6 +7,7 @@
 #include "MessageImageView.h"
 #include "PraiseGridCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Check.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIColor+ORV.h"
@@ -578,7 +579,7 @@ void CircleMessageCell::deleteMessage()
 void CircleMessageCell::onPlayerTap()
 {
     if (const DataItemPtr& post = detail())
-        SharedPages::links().playVideo(post->getString("videoUrl"));
+        SharedPages::links().playVideo(ControllerPresenter::presenterFor(*this), post->getString("videoUrl"));
 }
 
 void CircleMessageCell::onClickFaceIconTap()
@@ -586,5 +587,5 @@ void CircleMessageCell::onClickFaceIconTap()
     const DataItemPtr& post = detail();
     if (!post)
         return;
-    TeacherPages::links().openClassMsg(post);
+    TeacherPages::links().openClassMsg(ControllerPresenter::presenterFor(*this), post);
 }

@@ -26,9 +26,9 @@ constexpr std::int32_t kCopyTitleCell = 7;
 
 } // namespace
 
-std::shared_ptr<CourseCopyViewController> CourseCopyViewController::openCopyCourse(const std::string& courseId)
+std::shared_ptr<CourseCopyViewController> CourseCopyViewController::openCopyCourse(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<CourseCopyViewController>();
     page->setCourseId(courseId);
     page->showBaseViewController(from);

@@ -14,7 +14,8 @@ class UIORVEditToolbar;
 // name only, lets the server copy the course and returns to the course list.
 class CourseCopyViewController : public BaseViewController, public ListViewDelegate {
 public:
-    static std::shared_ptr<CourseCopyViewController> openCopyCourse(const std::string& courseId);
+    static std::shared_ptr<CourseCopyViewController> openCopyCourse(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId);
     std::string className() const override { return "CourseCopyViewController"; }
 
     void setupFormData();

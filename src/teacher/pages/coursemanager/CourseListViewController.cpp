@@ -56,7 +56,7 @@ void CourseListViewController::viewWillAppear(bool animated)
 
 void CourseListViewController::onCreateCourse()
 {
-    CourseModifyViewController::openAddCourse();
+    CourseModifyViewController::openAddCourse(sharedController());
 }
 
 std::shared_ptr<DataCenter> CourseListViewController::dataCenterForSection(SectionData& section)
@@ -67,5 +67,5 @@ std::shared_ptr<DataCenter> CourseListViewController::dataCenterForSection(Secti
 void CourseListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto course = listView.dataOfIndexPath(indexPath))
-        CourseControlPanelViewController::openCourse(*course);
+        CourseControlPanelViewController::openCourse(sharedController(), *course);
 }

@@ -1,5 +1,6 @@
 #include "DynamicListViewCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -211,7 +212,8 @@ void DynamicListViewCell::onJoin()
         Tips::showConfirm("确认参加吗？", "是", "否",
             os::bindWeak(this, [record](DynamicListViewCell& cell) { cell.join(record); }), [] {});
     } else if (status == "2") {
-        SharedPages::links().showClassGroupChat(record->getString("groupId"), record->getString("title"));
+        SharedPages::links().showClassGroupChat(
+            ControllerPresenter::presenterFor(*this), record->getString("groupId"), record->getString("title"));
     } else if (status == "3") {
         Tips::showTipsAutoHidden("报名已满");
     } else {
@@ -245,5 +247,5 @@ void DynamicListViewCell::finishAddComment()
     auto record = detail();
     if (!record)
         return;
-    SharedPages::links().commentOnDynamic(record->getInt("type"), record);
+    SharedPages::links().commentOnDynamic(ControllerPresenter::presenterFor(*this), record->getInt("type"), record);
 }

@@ -146,10 +146,10 @@ void DynamicViewController::clickedButtonAtIndex(ui::AlertView&, int buttonIndex
 {
     switch (buttonIndex) {
     case 0:
-        PublishActivityViewController::openPublishActivityViewController(kTypeNews);
+        PublishActivityViewController::openPublishActivityViewController(sharedController(), kTypeNews);
         break;
     case 1:
-        PublishActivityViewController::openPublishActivityViewController(kTypeActivity);
+        PublishActivityViewController::openPublishActivityViewController(sharedController(), kTypeActivity);
         break;
     default:
         break;
@@ -183,5 +183,6 @@ void DynamicViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
     auto item = listView.dataOfIndexPath(indexPath);
     if (!item)
         return;
-    DynamicDetailViewController::openDynamicDetailViewControllerWithType(typeOfList(&listView), item);
+    DynamicDetailViewController::openDynamicDetailViewControllerWithType(
+        sharedController(), typeOfList(&listView), item);
 }

@@ -46,9 +46,8 @@ constexpr const char* kTeacherSwitchTitle = "发给老师";
 } // namespace publish_activity
 
 std::shared_ptr<PublishActivityViewController> PublishActivityViewController::openPublishActivityViewController(
-    std::int32_t type)
+    const std::shared_ptr<ui::ViewController>& from, std::int32_t type)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<PublishActivityViewController>();
     page->type_ = type;
     page->setShowNavBar(true);

@@ -34,7 +34,8 @@ public:
     static constexpr const char* kDynamicPublishSuccessNotify = "DynamicPublishSuccessNotify";
     static constexpr const char* kActivityPublishSuccessNotify = "ActivityPublishSuccessNotify";
 
-    static std::shared_ptr<PublishActivityViewController> openPublishActivityViewController(std::int32_t type);
+    static std::shared_ptr<PublishActivityViewController> openPublishActivityViewController(
+        const std::shared_ptr<ui::ViewController>& from, std::int32_t type);
 
     std::string className() const override { return "PublishActivityViewController"; }
 

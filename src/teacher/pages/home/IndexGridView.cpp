@@ -121,7 +121,8 @@ void IndexGridView::openModuleAtIndex(int index)
     if (!module.page)
         return;
     if (module.constructing) {
-        SharedPages::links().showWebpage(constructingUrl(), record->getString("value"));
+        SharedPages::links().showWebpage(
+            ControllerPresenter::presenterFor(*this), constructingUrl(), record->getString("value"));
         return;
     }
     // The page opens on the page this grid stands in.

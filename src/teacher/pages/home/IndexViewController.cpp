@@ -36,9 +36,9 @@ constexpr double kNavBackgroundHeight = 64;
 
 } // namespace
 
-std::shared_ptr<IndexViewController> IndexViewController::openWithIndexViewController()
+std::shared_ptr<IndexViewController> IndexViewController::openWithIndexViewController(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<IndexViewController>();
     if (from && from->navigationController())
         from->navigationController()->pushViewController(page, true);
@@ -208,7 +208,7 @@ void IndexViewController::selectedIndexPath(ListView& listView, ui::IndexPath in
 
 void IndexViewController::openDynamicDetail(int type, const DataItemPtr& record)
 {
-    DynamicDetailViewController::openDynamicDetailViewControllerWithType(type, record);
+    DynamicDetailViewController::openDynamicDetailViewControllerWithType(sharedController(), type, record);
 }
 
 void IndexViewController::scrollViewDidScroll(ui::ScrollView& scrollView)

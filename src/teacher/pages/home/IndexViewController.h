@@ -34,8 +34,9 @@ class IndexViewController : public BCTabSubViewController,
 public:
     static constexpr double kReloadInterval = 600;
 
-    // Pushes a new home page onto the most recent page's navigation.
-    static std::shared_ptr<IndexViewController> openWithIndexViewController();
+    // Pushes a new home page onto `from`'s navigation.
+    static std::shared_ptr<IndexViewController> openWithIndexViewController(
+        const std::shared_ptr<ui::ViewController>& from);
 
     void markIndexViewRefreshData();
     void loadUserHomePageData();

@@ -37,15 +37,15 @@ constexpr const char* kBusy = "处理中...";
 } // namespace
 
 std::shared_ptr<ClassDetailViewController> ClassDetailViewController::openClassDetailViewController(
-    const std::string& classId, const std::string& name)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& classId, const std::string& name)
 {
-    return openClassDetailViewController(classId, name, std::string());
+    return openClassDetailViewController(from, classId, name, std::string());
 }
 
 std::shared_ptr<ClassDetailViewController> ClassDetailViewController::openClassDetailViewController(
-    const std::string& classId, const std::string& name, const std::string& schoolId)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& classId, const std::string& name,
+    const std::string& schoolId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ClassDetailViewController>();
     page->classId_ = classId;
     page->name_ = name;
@@ -200,7 +200,7 @@ void ClassDetailViewController::selectedIndexPath(ListView& listView, ui::IndexP
 void ClassDetailViewController::openStudent(const DataItemPtr& student)
 {
     UserInfo::setStudentId(student->getString("id"));
-    BabyFileViewControllerStep1::openChildDetailViewControllerStep1();
+    BabyFileViewControllerStep1::openChildDetailViewControllerStep1(sharedController());
 }
 
 // --- Class member operations
@@ -229,7 +229,7 @@ void ClassDetailViewController::buttonGroupView(ButtonGroupView&, int index)
         }));
         break;
     case 3:
-        AddChildViewController::openAddChildViewController(os::sharedSelf(this));
+        AddChildViewController::openAddChildViewController(sharedController(), os::sharedSelf(this));
         break;
     default:
         break;

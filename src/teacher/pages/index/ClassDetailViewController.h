@@ -32,12 +32,13 @@ class ClassDetailViewController : public BaseViewController,
                                   public ButtonGroupDelegate,
                                   public TransformClassViewDelegate {
 public:
-    // Pushes the page of that class from the most recent page.
+    // Pushes the page of that class from `from`.
     static std::shared_ptr<ClassDetailViewController> openClassDetailViewController(
-        const std::string& classId, const std::string& name);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& classId, const std::string& name);
     // The same for a class of a known school (a school of a headmaster of several).
     static std::shared_ptr<ClassDetailViewController> openClassDetailViewController(
-        const std::string& classId, const std::string& name, const std::string& schoolId);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& classId, const std::string& name,
+        const std::string& schoolId);
 
     ~ClassDetailViewController() override;
     std::string className() const override { return "ClassDetailViewController"; }

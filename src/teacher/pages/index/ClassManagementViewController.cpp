@@ -14,5 +14,5 @@ void ClassManagementViewController::viewDidLoad()
 void ClassManagementViewController::selectItem(const DataItemPtr& item)
 {
     ClassDetailViewController::openClassDetailViewController(
-        item->getString("id"), item->getString("name"), item->getString("schoolId"));
+        sharedController(), item->getString("id"), item->getString("name"), item->getString("schoolId"));
 }

@@ -17,9 +17,8 @@ constexpr int kPhoneRow = 1;
 } // namespace insurance_detail_page
 
 std::shared_ptr<InsuranceDetailViewController> InsuranceDetailViewController::openInsuranceDetail(
-    const DataItemPtr& policy)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& policy)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<InsuranceDetailViewController>();
     page->insuranceDetail_ = policy ? policy : DataItem::create();
     page->showBaseViewController(from);

@@ -11,7 +11,8 @@ class FormView;
 // "查看状态": one claimed insurance; a tap on the phone row calls the parent.
 class InsuranceDetailViewController : public BaseViewController, public ListViewDelegate {
 public:
-    static std::shared_ptr<InsuranceDetailViewController> openInsuranceDetail(const DataItemPtr& policy);
+    static std::shared_ptr<InsuranceDetailViewController> openInsuranceDetail(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& policy);
 
     std::string className() const override { return "InsuranceDetailViewController"; }
 

@@ -66,5 +66,6 @@ void InsuranceInviteViewController::submitData()
     if (form->hasEmptyValue())
         return;
     Tips::showTips("请稍等...");
-    ContentShareUtil::inviteUser(kInviteInsurance, form->getFormValue("phone"), form->getFormValue("nickName"), "");
+    ContentShareUtil::inviteUser(
+        sharedController(), kInviteInsurance, form->getFormValue("phone"), form->getFormValue("nickName"), "");
 }

@@ -46,7 +46,7 @@ void InsuranceListViewController::viewWillAppear(bool animated)
 void InsuranceListViewController::onInviteParents()
 {
     needRefreshListViewData_ = true;
-    BaseViewController::showBaseViewController<InsuranceInviteViewController>();
+    BaseViewController::showBaseViewController<InsuranceInviteViewController>(sharedController());
 }
 
 std::shared_ptr<DataCenter> InsuranceListViewController::dataCenterForSection(SectionData& section)
@@ -66,5 +66,5 @@ bool InsuranceListViewController::dataLoadedForSection(SectionData& section, con
 void InsuranceListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto policy = listView.dataOfIndexPath(indexPath))
-        InsuranceDetailViewController::openInsuranceDetail(policy);
+        InsuranceDetailViewController::openInsuranceDetail(sharedController(), policy);
 }

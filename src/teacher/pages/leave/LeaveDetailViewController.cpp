@@ -34,9 +34,8 @@ const LeaveDetailViewController::Row LeaveDetailViewController::kRows[6] = {
 };
 
 std::shared_ptr<LeaveDetailViewController> LeaveDetailViewController::openLeaveDetailViewController(
-    const std::string& leaveId)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& leaveId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<LeaveDetailViewController>();
     // The id is in place before the view is built: building it asks for the request.
     page->setLeaveId(leaveId);

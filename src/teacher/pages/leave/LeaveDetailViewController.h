@@ -27,7 +27,8 @@ public:
     };
     static const Row kRows[6];
 
-    static std::shared_ptr<LeaveDetailViewController> openLeaveDetailViewController(const std::string& leaveId);
+    static std::shared_ptr<LeaveDetailViewController> openLeaveDetailViewController(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& leaveId);
 
     std::string className() const override { return "LeaveDetailViewController"; }
 

@@ -27,9 +27,8 @@
 #include "shared/view/TwoTitleView.h"
 
 std::shared_ptr<LeaveSchoolAffirmViewController> LeaveSchoolAffirmViewController::openLeaveSchoolAffirmViewController(
-    const DataResultPtr& reply)
+    const std::shared_ptr<ui::ViewController>& from, const DataResultPtr& reply)
 {
-    auto from = ControllerPresenter::topController();
     if (!from || std::dynamic_pointer_cast<IndexViewController>(from))
         return nullptr;
     auto page = create<LeaveSchoolAffirmViewController>();
@@ -227,13 +226,13 @@ void LeaveSchoolAffirmViewController::callPhone2()
 void LeaveSchoolAffirmViewController::sendMessage1()
 {
     if (!contact1UserId_.empty())
-        ContactDetailViewController::openContactDetail(contact1UserId_);
+        ContactDetailViewController::openContactDetail(sharedController(), contact1UserId_);
 }
 
 void LeaveSchoolAffirmViewController::sendMessage2()
 {
     if (!contact2UserId_.empty())
-        ContactDetailViewController::openContactDetail(contact2UserId_);
+        ContactDetailViewController::openContactDetail(sharedController(), contact2UserId_);
 }
 
 void LeaveSchoolAffirmViewController::closeViewController(bool animated)

@@ -23,10 +23,10 @@ class TwoTitleView;
 // chat icons, and "确定" with a countdown that closes the page by itself.
 class LeaveSchoolAffirmViewController : public BaseViewController, public ListViewDelegate {
 public:
-    // Pushes the page for the scan reply onto the most recent page; nothing
-    // while the school home page is the most recent page.
+    // Pushes the page for the scan reply onto `from`'s stack; nothing
+    // while `from` is the school home page.
     static std::shared_ptr<LeaveSchoolAffirmViewController> openLeaveSchoolAffirmViewController(
-        const DataResultPtr& reply);
+        const std::shared_ptr<ui::ViewController>& from, const DataResultPtr& reply);
 
     ~LeaveSchoolAffirmViewController() override;
     std::string className() const override { return "LeaveSchoolAffirmViewController"; }

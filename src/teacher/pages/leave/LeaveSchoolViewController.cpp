@@ -29,6 +29,6 @@ void LeaveSchoolViewController::jumpToResultPageWithString(const std::string& co
             Tips::showTipsAutoHidden(result ? result->message() : "");
             return;
         }
-        LeaveSchoolAffirmViewController::openLeaveSchoolAffirmViewController(result);
+        LeaveSchoolAffirmViewController::openLeaveSchoolAffirmViewController(weak.lock(), result);
     });
 }

@@ -292,5 +292,5 @@ void LeaveViewController::selectedIndexPath(ListView& listView, ui::IndexPath in
     auto item = listView.dataOfIndexPath(indexPath);
     if (!item)
         return;
-    LeaveDetailViewController::openLeaveDetailViewController(item->getString("id"));
+    LeaveDetailViewController::openLeaveDetailViewController(sharedController(), item->getString("id"));
 }

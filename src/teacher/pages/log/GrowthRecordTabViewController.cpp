@@ -19,10 +19,10 @@ void GrowthRecordTabViewController::viewDidLoad()
 
 void GrowthRecordTabViewController::onSelect(const std::string& id)
 {
-    LogViewController::openLogViewController(id);
+    LogViewController::openLogViewController(sharedController(), id);
 }
 
 void GrowthRecordTabViewController::onPublish()
 {
-    LogPublishViewController::openLogPublishViewController("");
+    LogPublishViewController::openLogPublishViewController(sharedController(), "");
 }

@@ -215,12 +215,12 @@ void HomeLoginViewController::loginFinished(
 
 void HomeLoginViewController::onRegister()
 {
-    BaseViewController::showBaseViewControllerWithNavBar<UserMyRegisterViewController>();
+    BaseViewController::showBaseViewControllerWithNavBar<UserMyRegisterViewController>(sharedController());
 }
 
 void HomeLoginViewController::onRetrievePassword()
 {
-    UserMyPassordViewController::openWithPhone(NSStringMisc::trim(phoneField_->text()));
+    UserMyPassordViewController::openWithPhone(sharedController(), NSStringMisc::trim(phoneField_->text()));
 }
 
 void HomeLoginViewController::setOffset(double offset)

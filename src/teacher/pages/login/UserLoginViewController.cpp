@@ -24,11 +24,14 @@ constexpr const char* kLoggingInTip = "正在登录...";
 
 } // namespace
 
-bool UserLoginViewController::checkLogin()
+bool UserLoginViewController::checkLogin(const std::shared_ptr<ui::ViewController>& from)
 {
     if (UserInfo::hasLogined())
         return true;
-    Tips::showAlert(LoginForm::kNeedLoginAlert, [] { showBaseViewController<UserLoginViewController>(); });
+    // The login page opens from the page that asked, and not at all once that page has gone.
+    std::weak_ptr<ui::ViewController> asking = from;
+    Tips::showAlert(
+        LoginForm::kNeedLoginAlert, [asking] { showBaseViewController<UserLoginViewController>(asking.lock()); });
     return false;
 }
 
@@ -150,10 +153,10 @@ void UserLoginViewController::onRegister()
 {
     // The wizard closes back below this page, to the page that asked for the login.
     AccountSession::setFlowOpener(*this);
-    BaseViewController::showBaseViewController<UserRegisterViewController>();
+    BaseViewController::showBaseViewController<UserRegisterViewController>(sharedController());
 }
 
 void UserLoginViewController::onRetrievePassword()
 {
-    RetrievePasswordViewController::openWithPhone(NSStringMisc::trim(phoneField_->text()));
+    RetrievePasswordViewController::openWithPhone(sharedController(), NSStringMisc::trim(phoneField_->text()));
 }

@@ -19,8 +19,8 @@ class View;
 class UserLoginViewController : public BaseViewController, public ui::TextFieldDelegate {
 public:
     // True when a user is logged in; otherwise an alert whose OK opens this
-    // page, and false at once. Callers go on with their action only on true.
-    static bool checkLogin();
+    // page from `from`, and false at once. Callers go on with their action only on true.
+    static bool checkLogin(const std::shared_ptr<ui::ViewController>& from);
 
     void onLogin();
     void onRegister();

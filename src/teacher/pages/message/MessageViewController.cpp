@@ -127,7 +127,7 @@ void MessageViewController::checkUserInfo()
 
 void MessageViewController::openCreateGroupPage()
 {
-    BaseViewController::showBaseViewController<CreateMessageGroupViewController>();
+    BaseViewController::showBaseViewController<CreateMessageGroupViewController>(sharedController());
 }
 
 void MessageViewController::arrowTitleView(ArrowTitleView&)
@@ -177,22 +177,22 @@ void MessageViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
     std::string id = item->getString("id");
     switch (groupType) {
     case kGroupTypeClassGroup:
-        MessageChatViewController::openClassGroupChat(id, item->getString("name"));
+        MessageChatViewController::openClassGroupChat(sharedController(), id, item->getString("name"));
         break;
     case kGroupTypeFamilyGroup:
-        MessageChatViewController::openFamilyChat(id);
+        MessageChatViewController::openFamilyChat(sharedController(), id);
         break;
     case kGroupTypeSystem:
         openSystemMessage(*item);
         break;
     case kGroupTypeSquare:
-        SquareViewController::showBaseViewController<SquareViewController>();
+        SquareViewController::showBaseViewController<SquareViewController>(sharedController());
         break;
     case kGroupTypeCourseOrders:
-        MineOrdersViewController::showCourseOrder(id);
+        MineOrdersViewController::showCourseOrder(sharedController(), id);
         break;
     default:
-        MessageChatViewController::openGroupChat(id, item->getString("name"));
+        MessageChatViewController::openGroupChat(sharedController(), id, item->getString("name"));
         break;
     }
 }
@@ -201,7 +201,7 @@ void MessageViewController::openSystemMessage(const DataItem& item)
 {
     std::string linkUrl = item.getString("linkUrl");
     if (item.getBool("inApp")) {
-        WebpageViewController::openUrl(linkUrl, kSystemMessageTitle);
+        WebpageViewController::openUrl(sharedController(), linkUrl, kSystemMessageTitle);
         return;
     }
     // Only web addresses from the server leave the application.

@@ -46,16 +46,16 @@ void MineViewController::selectedIndexPath(ListView& listView, ui::IndexPath ind
         return;
     switch (row->getInt("cellType")) {
     case 0:
-        BaseViewController::showBaseViewController<FeedbackViewController>();
+        BaseViewController::showBaseViewController<FeedbackViewController>(sharedController());
         break;
     case 1:
-        BaseViewController::showBaseViewController<AppShareViewController>();
+        BaseViewController::showBaseViewController<AppShareViewController>(sharedController());
         break;
     case 2:
         SysUtil::giveMark();
         break;
     default:
-        BaseViewController::showBaseViewController<SettingsViewController>();
+        BaseViewController::showBaseViewController<SettingsViewController>(sharedController());
         break;
     }
 }

@@ -43,7 +43,7 @@ std::shared_ptr<MineTopUserInfoView> NewMineViewController::makeTopView()
 
 void NewMineViewController::openUserInfo()
 {
-    BaseViewController::showBaseViewControllerWithNavBar<PersonalDataViewController>();
+    BaseViewController::showBaseViewControllerWithNavBar<PersonalDataViewController>(sharedController());
 }
 
 void NewMineViewController::setupListViewData()
@@ -70,28 +70,28 @@ void NewMineViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         return;
     switch (row->getInt("cellType")) {
     case 0:
-        AddressBookViewController::openAddressBookViewController();
+        AddressBookViewController::openAddressBookViewController(sharedController());
         break;
     case 1:
-        WebpageViewController::openUrl(IndexGridView::constructingUrl(), "收藏");
+        WebpageViewController::openUrl(sharedController(), IndexGridView::constructingUrl(), "收藏");
         break;
     case 2:
-        showBaseViewControllerWithNavBar<CoursewareDownorUploadViewController>();
+        showBaseViewControllerWithNavBar<CoursewareDownorUploadViewController>(sharedController());
         break;
     case 3:
-        BaseViewController::showBaseViewController<FeedbackViewController>();
+        BaseViewController::showBaseViewController<FeedbackViewController>(sharedController());
         break;
     case 4:
-        BaseViewController::showBaseViewController<AppShareViewController>();
+        BaseViewController::showBaseViewController<AppShareViewController>(sharedController());
         break;
     case 5:
         SysUtil::giveMark();
         break;
     case 6:
-        MinePointViewController::openMinePointViewController();
+        MinePointViewController::openMinePointViewController(sharedController());
         break;
     case 7:
-        BaseViewController::showBaseViewControllerWithNavBar<SettingViewController>();
+        BaseViewController::showBaseViewControllerWithNavBar<SettingViewController>(sharedController());
         break;
     default:
         break;

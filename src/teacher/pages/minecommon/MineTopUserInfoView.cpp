@@ -1,5 +1,6 @@
 #include "MineTopUserInfoView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIView+Misc.h"
@@ -151,7 +152,7 @@ void MineTopUserInfoView::showPressed(bool pressed)
 
 void MineTopUserInfoView::onTap()
 {
-    TeacherPages::links().openUserProfile();
+    TeacherPages::links().openUserProfile(ControllerPresenter::presenterFor(*this));
 }
 
 void MineTopUserInfoView::touchesBegan(const ui::TouchList&, const ui::Event&)

@@ -18,9 +18,8 @@
 #include "teacher/util/TeacherPages.h"
 
 std::shared_ptr<ChangedPassowViewController> ChangedPassowViewController::openChangedPassowViewController(
-    const std::string& phone)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& phone)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ChangedPassowViewController>();
     page->phone_ = phone;
     page->setShowNavBar(true);
@@ -84,6 +83,9 @@ void ChangedPassowViewController::submitPassword()
                 AccountSession::takeSession(reply->detailinfo());
                 // The stored credentials still hold the old password: a fresh
                 // start-up login page lets the user sign in with the new one.
-                AccountSession::leaveLoginFlow(page, [] { TeacherPages::links().openHomeLogin(); });
+                // It opens once the flow's pages are gone, so from the page
+                // the root page shows then.
+                AccountSession::leaveLoginFlow(
+                    page, [] { TeacherPages::links().openHomeLogin(ControllerPresenter::frontmostPage()); });
             }));
 }

@@ -19,7 +19,8 @@ class View;
 // a session, which the user then holds.
 class ChangedPassowViewController : public BaseViewController, public ui::TextFieldDelegate {
 public:
-    static std::shared_ptr<ChangedPassowViewController> openChangedPassowViewController(const std::string& phone);
+    static std::shared_ptr<ChangedPassowViewController> openChangedPassowViewController(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& phone);
     std::string className() const override { return "ChangedPassowViewController"; }
 
     void submitPassword();

@@ -19,9 +19,9 @@
 
 #include <regex>
 
-void UserMyPassordViewController::openWithPhone(const std::string& phone)
+void UserMyPassordViewController::openWithPhone(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& phone)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<UserMyPassordViewController>();
     static const std::regex kDigits("^\\d+$");
     if (std::regex_match(phone, kDigits))
@@ -97,7 +97,8 @@ void UserMyPassordViewController::jumptoNext()
             this, [](UserMyPassordViewController& page, const std::string& userId, const std::string& userToken) {
                 page.userId_ = userId;
                 page.userToken_ = userToken;
-                auto next = ChangedPassowViewController::openChangedPassowViewController(page.phone_);
+                auto next = ChangedPassowViewController::openChangedPassowViewController(
+                    page.sharedController(), page.phone_);
                 next->setViewController(std::static_pointer_cast<UserMyPassordViewController>(page.sharedController()));
             }));
 }

@@ -22,7 +22,7 @@ class View;
 class UserMyPassordViewController : public BaseViewController, public ui::TextFieldDelegate {
 public:
     // Pushes the page; an all-digit phone is kept and shown in the phone input.
-    static void openWithPhone(const std::string& phone);
+    static void openWithPhone(const std::shared_ptr<ui::ViewController>& from, const std::string& phone);
     std::string className() const override { return "UserMyPassordViewController"; }
 
     void getSmsVerifyCode();

@@ -12,9 +12,8 @@
 #include "shared/util/ViewUtil.h"
 
 std::shared_ptr<ChooseIdentityViewController> ChooseIdentityViewController::openChooseIdentityViewController(
-    const std::string& phone)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& phone)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ChooseIdentityViewController>();
     page->phone_ = phone;
     page->setShowNavBar(true);
@@ -116,5 +115,5 @@ void ChooseIdentityViewController::jumpToData()
     checkSelect();
     if (!nextButton_->isEnabled())
         return;
-    PerfectDataViewController::openWithPerfectDataViewController(roleId_, phone_);
+    PerfectDataViewController::openWithPerfectDataViewController(sharedController(), roleId_, phone_);
 }

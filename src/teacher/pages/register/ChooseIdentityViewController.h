@@ -17,7 +17,8 @@ class Label;
 // teacher); "下一步" opens the profile with the chosen role.
 class ChooseIdentityViewController : public BaseViewController {
 public:
-    static std::shared_ptr<ChooseIdentityViewController> openChooseIdentityViewController(const std::string& phone);
+    static std::shared_ptr<ChooseIdentityViewController> openChooseIdentityViewController(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& phone);
     std::string className() const override { return "ChooseIdentityViewController"; }
 
     void onOrganizationLeader();

@@ -1,5 +1,7 @@
 #include "CommonAgreementView.h"
 
+#include "kit/category/ControllerPresenter.h"
+
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -93,5 +95,6 @@ void CommonAgreementView::didSelectLinkWithURL(ui::LinkLabel&, const std::string
         onToggleCheckStatus();
         return;
     }
-    SharedPages::links().showWebpage(agreementContentUrl_, agreementContentTitle_);
+    SharedPages::links().showWebpage(
+        ControllerPresenter::presenterFor(*this), agreementContentUrl_, agreementContentTitle_);
 }

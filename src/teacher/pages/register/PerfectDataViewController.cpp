@@ -44,10 +44,9 @@ bool describesOrganisation(std::int32_t roleId)
 } // namespace
 
 std::shared_ptr<PerfectDataViewController> PerfectDataViewController::openWithPerfectDataViewController(
-    std::int32_t roleId, const std::string& phone)
+    const std::shared_ptr<ui::ViewController>& from, std::int32_t roleId, const std::string& phone)
 {
     // The rows depend on the role, so both are set before the page's view loads.
-    auto from = ControllerPresenter::topController();
     auto page = create<PerfectDataViewController>();
     page->roleId_ = roleId;
     page->phone_ = phone;
@@ -171,7 +170,7 @@ void PerfectDataViewController::selectedIndexPath(ListView& listView, ui::IndexP
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != kProviderNameKey)
         return;
-    ProviderDictViewController::openProviderDictViewController(os::sharedSelf(this));
+    ProviderDictViewController::openProviderDictViewController(sharedController(), os::sharedSelf(this));
 }
 
 void PerfectDataViewController::onPickedProviderDict(const DataItemPtr& item)
@@ -213,10 +212,10 @@ void PerfectDataViewController::submitData()
         return;
     // The uploads are not awaited: a picture whose upload has not succeeded
     // by now goes without its address.
-    SettingPassordViewController::openWithPhone(registrationRecord(false));
+    SettingPassordViewController::openWithPhone(sharedController(), registrationRecord(false));
 }
 
 void PerfectDataViewController::jumpPass()
 {
-    SettingPassordViewController::openWithPhone(registrationRecord(true));
+    SettingPassordViewController::openWithPhone(sharedController(), registrationRecord(true));
 }

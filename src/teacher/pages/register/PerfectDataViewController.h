@@ -31,7 +31,7 @@ public:
     static constexpr std::int32_t kLicenceUploadType = 3;
 
     static std::shared_ptr<PerfectDataViewController> openWithPerfectDataViewController(
-        std::int32_t roleId, const std::string& phone);
+        const std::shared_ptr<ui::ViewController>& from, std::int32_t roleId, const std::string& phone);
     std::string className() const override { return "PerfectDataViewController"; }
 
     // "下一步", and the return key on the form's last input row.

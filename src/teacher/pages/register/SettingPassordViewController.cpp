@@ -15,9 +15,9 @@
 #include "shared/api/ApiUser.h"
 #include "shared/util/ViewUtil.h"
 
-std::shared_ptr<SettingPassordViewController> SettingPassordViewController::openWithPhone(const DataItemPtr& postItem)
+std::shared_ptr<SettingPassordViewController> SettingPassordViewController::openWithPhone(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& postItem)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<SettingPassordViewController>();
     page->postItem_ = postItem ? postItem : DataItem::create();
     page->setShowNavBar(true);

@@ -19,7 +19,8 @@ class View;
 class SettingPassordViewController : public BaseViewController, public ui::TextFieldDelegate {
 public:
     // Despite its name it takes the registration record.
-    static std::shared_ptr<SettingPassordViewController> openWithPhone(const DataItemPtr& postItem);
+    static std::shared_ptr<SettingPassordViewController> openWithPhone(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& postItem);
     std::string className() const override { return "SettingPassordViewController"; }
 
     void submitPassword();

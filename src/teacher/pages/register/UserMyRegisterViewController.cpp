@@ -100,13 +100,13 @@ void UserMyRegisterViewController::registerLogin()
         return;
     form_->check(phone_, code,
         os::bindWeak(this, [](UserMyRegisterViewController& page, const std::string&, const std::string&) {
-            ChooseIdentityViewController::openChooseIdentityViewController(page.phone_);
+            ChooseIdentityViewController::openChooseIdentityViewController(page.sharedController(), page.phone_);
         }));
 }
 
 void UserMyRegisterViewController::jumpToH5()
 {
-    WebpageViewController::openUrl(AccountSession::agreementUrl(), "用户服务协议");
+    WebpageViewController::openUrl(sharedController(), AccountSession::agreementUrl(), "用户服务协议");
 }
 
 const std::shared_ptr<SmsCodeCountdown>& UserMyRegisterViewController::countdown() const

@@ -35,9 +35,9 @@ public:
 } // namespace
 
 std::shared_ptr<UserTypePickViewController> UserTypePickViewController::openWidthDelegate(
-    std::weak_ptr<UserTypePickViewControllerDelegate> delegate, const std::string& pickedId)
+    const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<UserTypePickViewControllerDelegate> delegate,
+    const std::string& pickedId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<UserTypePickViewController>();
     page->pickedId_ = pickedId;
     page->delegate_ = std::move(delegate);

@@ -15,7 +15,8 @@ class ListView;
 class UserTypePickViewController : public BaseViewController, public ListViewDelegate {
 public:
     static std::shared_ptr<UserTypePickViewController> openWidthDelegate(
-        std::weak_ptr<UserTypePickViewControllerDelegate> delegate, const std::string& pickedId);
+        const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<UserTypePickViewControllerDelegate> delegate,
+        const std::string& pickedId);
     std::string className() const override { return "UserTypePickViewController"; }
 
     void submitData();

@@ -9,9 +9,9 @@
 
 #include <regex>
 
-void RetrievePasswordViewController::openWithPhone(const std::string& phone)
+void RetrievePasswordViewController::openWithPhone(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& phone)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<RetrievePasswordViewController>();
     static const std::regex kRetrieveDigits("^\\d+$");
     if (std::regex_match(phone, kRetrieveDigits))

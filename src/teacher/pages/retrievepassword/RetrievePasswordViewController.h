@@ -20,9 +20,9 @@ class RetrievePasswordViewController : public BaseViewController {
 public:
     std::string className() const override { return "RetrievePasswordViewController"; }
 
-    // Pushes the page from the most recent page; an all-digit phone is kept
+    // Pushes the page from `from`; an all-digit phone is kept
     // and shown in the phone input of step 1.
-    static void openWithPhone(const std::string& phone);
+    static void openWithPhone(const std::shared_ptr<ui::ViewController>& from, const std::string& phone);
 
     // Clamped to 2; shows that step's view only.
     void setStepIndex(unsigned index);

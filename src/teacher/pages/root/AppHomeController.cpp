@@ -123,13 +123,13 @@ void AppHomeController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonI
         return;
     switch (buttonIndex) {
     case 0:
-        ImagePicker::showPhotoCameraPicker(pickedImageHandler());
+        ImagePicker::showPhotoCameraPicker(sharedController(), pickedImageHandler());
         break;
     case 1:
-        ImagePicker::showPhotoLibraryPicker(pickedImageHandler());
+        ImagePicker::showPhotoLibraryPicker(sharedController(), pickedImageHandler());
         break;
     case 2:
-        ShortCutSendMsgViewController::openTextMsgSender();
+        ShortCutSendMsgViewController::openTextMsgSender(sharedController());
         break;
     default:
         break;
@@ -206,5 +206,5 @@ void AppHomeController::uploadFinished(const DataResult& reply)
         return;
     }
     Tips::hiddenTips();
-    ShortCutSendMsgViewController::openWidthImageItem(detail->copy());
+    ShortCutSendMsgViewController::openWidthImageItem(sharedController(), detail->copy());
 }

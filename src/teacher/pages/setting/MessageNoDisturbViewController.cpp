@@ -52,7 +52,7 @@ void MessageNoDisturbViewController::viewWillAppear(bool animated)
 
 void MessageNoDisturbViewController::addNoDisturbTime()
 {
-    BaseViewController::showBaseViewController<ChooseTimeViewController>();
+    BaseViewController::showBaseViewController<ChooseTimeViewController>(sharedController());
 }
 
 std::shared_ptr<DataCenter> MessageNoDisturbViewController::dataCenterForSection(SectionData& section)
@@ -77,8 +77,8 @@ void MessageNoDisturbViewController::selectedIndexPath(ListView& listView, ui::I
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row)
         return;
-    NoDisturbDetailViewController::openChooseTimeViewController(
-        row->getString("id"), row->getString("startTime"), row->getString("endTime"), row->getString("effect"));
+    NoDisturbDetailViewController::openChooseTimeViewController(sharedController(), row->getString("id"),
+        row->getString("startTime"), row->getString("endTime"), row->getString("effect"));
 }
 
 std::optional<bool> MessageNoDisturbViewController::removeCell(ListView&, DataTableCell& cell)

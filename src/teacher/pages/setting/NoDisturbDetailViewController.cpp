@@ -34,9 +34,9 @@ bool editIsOn(const std::string& effect)
 } // namespace
 
 std::shared_ptr<NoDisturbDetailViewController> NoDisturbDetailViewController::openChooseTimeViewController(
-    const std::string& noDisturbId, const std::string& startTime, const std::string& endTime, const std::string& effect)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& noDisturbId, const std::string& startTime,
+    const std::string& endTime, const std::string& effect)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<NoDisturbDetailViewController>();
     page->noDisturbId_ = noDisturbId;
     page->startTime_ = startTime;

@@ -18,9 +18,10 @@ public:
 
     std::string className() const override { return "NoDisturbDetailViewController"; }
 
-    // Pushes the page for the period from the most recent page.
-    static std::shared_ptr<NoDisturbDetailViewController> openChooseTimeViewController(const std::string& noDisturbId,
-        const std::string& startTime, const std::string& endTime, const std::string& effect);
+    // Pushes the page for the period from `from`.
+    static std::shared_ptr<NoDisturbDetailViewController> openChooseTimeViewController(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& noDisturbId, const std::string& startTime,
+        const std::string& endTime, const std::string& effect);
 
     void submitData() override;
 

@@ -143,16 +143,16 @@ void SettingViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         return;
     switch (row->getInt("cellType")) {
     case 0:
-        showBaseViewController<ChangePasswordViewController>();
+        showBaseViewController<ChangePasswordViewController>(sharedController());
         break;
     case 1:
         AppCaches::confirmClearing(os::bindWeak(this, [](SettingViewController& page) { page.cleanDbCache(); }));
         break;
     case 4:
-        TeacherPages::links().openAboutUs();
+        TeacherPages::links().openAboutUs(sharedController());
         break;
     case 6:
-        BaseViewController::showBaseViewControllerWithNavBar<MessageNoDisturbViewController>();
+        BaseViewController::showBaseViewControllerWithNavBar<MessageNoDisturbViewController>(sharedController());
         break;
     default:
         break;

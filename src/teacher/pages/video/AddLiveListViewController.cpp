@@ -199,7 +199,7 @@ void AddLiveListViewController::submitData()
 
 void AddLiveListViewController::gotoLive(const DataItemPtr& record)
 {
-    LiveSourceViewController::openLiveSourceViewController(record);
+    LiveSourceViewController::openLiveSourceViewController(sharedController(), record);
 }
 
 void AddLiveListViewController::onKeyboardWillShow(double keyboardHeight)

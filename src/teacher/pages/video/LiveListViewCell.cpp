@@ -2,6 +2,7 @@
 
 #include "LiveSourceViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
@@ -125,5 +126,5 @@ void LiveListViewCell::openLive()
     const std::string owner = item->getString("userId");
     if (owner.empty() || owner != UserInfo::userId())
         return;
-    LiveSourceViewController::openLiveSourceViewController(item);
+    LiveSourceViewController::openLiveSourceViewController(ControllerPresenter::presenterFor(*this), item);
 }

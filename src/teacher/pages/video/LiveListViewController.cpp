@@ -28,9 +28,9 @@ bool isOwnBroadcast(const DataItemPtr& record)
 
 } // namespace
 
-std::shared_ptr<LiveListViewController> LiveListViewController::openLiveListViewController()
+std::shared_ptr<LiveListViewController> LiveListViewController::openLiveListViewController(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<LiveListViewController>();
     page->setShowNavBar(true);
     page->showBaseViewController(from);
@@ -111,7 +111,7 @@ void LiveListViewController::addLiveListView()
         Tips::showTipsAutoHidden("当前直播已达到最大直播量!");
         return;
     }
-    BaseViewController::showBaseViewControllerWithNavBar<AddLiveListViewController>();
+    BaseViewController::showBaseViewControllerWithNavBar<AddLiveListViewController>(sharedController());
 }
 
 std::optional<bool> LiveListViewController::canEditRowAtIndexPath(ListView& listView, ui::IndexPath indexPath)

@@ -17,7 +17,8 @@ class LiveListViewController : public BaseViewController, public ListViewDelegat
 public:
     static constexpr const char* kRefreshLiveListViewController = "RefreshLiveListViewController";
 
-    static std::shared_ptr<LiveListViewController> openLiveListViewController();
+    static std::shared_ptr<LiveListViewController> openLiveListViewController(
+        const std::shared_ptr<ui::ViewController>& from);
     ~LiveListViewController() override;
     std::string className() const override { return "LiveListViewController"; }
 

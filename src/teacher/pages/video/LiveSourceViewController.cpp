@@ -38,9 +38,8 @@ std::shared_ptr<ui::Label> grayLabel(const ui::Rect& frame, const char* colour, 
 } // namespace
 
 std::shared_ptr<LiveSourceViewController> LiveSourceViewController::openLiveSourceViewController(
-    const DataItemPtr& detail)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& detail)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<LiveSourceViewController>();
     page->detail_ = detail ? detail : std::make_shared<DataItem>();
     page->liveListTitle_ = page->detail_->getString("title");

@@ -26,7 +26,8 @@ class View;
 // broadcast on the server and ends the stream.
 class LiveSourceViewController : public BaseViewController {
 public:
-    static std::shared_ptr<LiveSourceViewController> openLiveSourceViewController(const DataItemPtr& detail);
+    static std::shared_ptr<LiveSourceViewController> openLiveSourceViewController(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& detail);
     ~LiveSourceViewController() override;
 
     void closeViewController(bool animated = true) override;

@@ -56,9 +56,8 @@ std::string detailMessageOr(const DataResultPtr& result, const std::string& fall
 } // namespace
 
 std::shared_ptr<VideoDetailViewController> VideoDetailViewController::openVideoDetailViewControllerWithTitle(
-    const std::string& title, const DataItemPtr& item)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& title, const DataItemPtr& item)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<VideoDetailViewController>();
     page->item_ = item ? item : std::make_shared<DataItem>();
     page->setTitle(title);
@@ -336,7 +335,7 @@ void VideoDetailViewController::text(BottomCommentView&, const std::string& text
 
 void VideoDetailViewController::onSubmit(const std::string& text)
 {
-    if (!UserLoginViewController::checkLogin())
+    if (!UserLoginViewController::checkLogin(sharedController()))
         return;
     // One comment at a time: a second send while the first is on its way would post it twice.
     if (posting_)
@@ -363,7 +362,7 @@ void VideoDetailViewController::onSubmit(const std::string& text)
 
 void VideoDetailViewController::onAddNice()
 {
-    if (!UserLoginViewController::checkLogin())
+    if (!UserLoginViewController::checkLogin(sharedController()))
         return;
     {
         std::lock_guard lock(praiseLock_);
@@ -403,7 +402,7 @@ void VideoDetailViewController::onAddShare()
     // Nothing to share until the detail, with its share texts, has arrived.
     if (!detail)
         return;
-    ContentShareUtil::shareData(detail);
+    ContentShareUtil::shareData(sharedController(), detail);
 }
 
 void VideoDetailViewController::onTapVideoButtonView(VideoButtonView& button)

@@ -39,7 +39,7 @@ public:
     enum : std::int32_t { kTypeRecorded = 5, kTypeLive = 6 };
 
     static std::shared_ptr<VideoDetailViewController> openVideoDetailViewControllerWithTitle(
-        const std::string& title, const DataItemPtr& item);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& title, const DataItemPtr& item);
     ~VideoDetailViewController() override;
     std::string className() const override { return "VideoDetailViewController"; }
 

@@ -2,6 +2,7 @@
 
 #include "VideoDetailViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
@@ -189,5 +190,6 @@ void VideoPlayViewCell::openLiveDetail()
     if (!item)
         return;
     const std::string title = item->getString("startTime").empty() ? "录播" : "直播";
-    VideoDetailViewController::openVideoDetailViewControllerWithTitle(title, item);
+    VideoDetailViewController::openVideoDetailViewControllerWithTitle(
+        ControllerPresenter::presenterFor(*this), title, item);
 }

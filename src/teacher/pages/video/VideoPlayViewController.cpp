@@ -112,7 +112,7 @@ void VideoPlayViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrol
 
 void VideoPlayViewController::openLiveListView()
 {
-    LiveListViewController::openLiveListViewController();
+    LiveListViewController::openLiveListViewController(sharedController());
 }
 
 void VideoPlayViewController::headerRereshing()

@@ -32,5 +32,5 @@ void WeekPlanViewController::selectItem(const DataItemPtr& item)
 {
     if (!item)
         return;
-    WebpageViewController::openUrl(weeklyPlanUrl(item->getString("id")), "学生课表");
+    WebpageViewController::openUrl(sharedController(), weeklyPlanUrl(item->getString("id")), "学生课表");
 }

@@ -187,7 +187,7 @@ protected:
         window->setRootViewController(nav);
         window->makeKeyAndVisible();
         advance(1);
-        auto page = WebpageViewController::openUrl(url, title);
+        auto page = WebpageViewController::openUrl(nav->topViewController(), url, title);
         if (!page)
             return nullptr;
         pump([&] { return page->isLoadingFinished() || !page->eventView()->isHidden(); });
@@ -618,7 +618,8 @@ TEST_F(WebEngineTest, TheEngineLetsGoAfterTheLastPageAndComesBackForTheNext)
     EXPECT_TRUE(pump([&] { return !processRuns(renderer); }, 30)) << "the renderer outlived the last page";
 
     // A page closed before it has loaded.
-    page = WebpageViewController::openUrl(std::string(kWebHost) + "/web/test/bridge.html", "");
+    page
+        = WebpageViewController::openUrl(nav->topViewController(), std::string(kWebHost) + "/web/test/bridge.html", "");
     ASSERT_TRUE(page);
     advance(0.1);
     ASSERT_NE(page->webView()->engine(), nullptr);
@@ -626,7 +627,8 @@ TEST_F(WebEngineTest, TheEngineLetsGoAfterTheLastPageAndComesBackForTheNext)
     page.reset();
     ASSERT_TRUE(released("after the page closed while loading"));
 
-    page = WebpageViewController::openUrl(std::string(kWebHost) + "/web/test/bridge.html", "");
+    page
+        = WebpageViewController::openUrl(nav->topViewController(), std::string(kWebHost) + "/web/test/bridge.html", "");
     ASSERT_TRUE(page);
     ASSERT_TRUE(pump([&] {
         return page->webView()->stringByEvaluatingJavaScript("document.title").starts_with("user:");

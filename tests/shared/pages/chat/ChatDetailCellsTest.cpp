@@ -63,7 +63,8 @@ protected:
     // A conversation showing the records (oldest first).
     std::shared_ptr<MessageChatViewController> chatWith(const std::string& itemsJson)
     {
-        auto page = openWith([] { return MessageChatViewController::openGroupChat("9101", "一年级(1)班家长群"); });
+        auto page = openWith(
+            [] { return MessageChatViewController::openGroupChat(shownPage(), "9101", "一年级(1)班家长群"); });
         EXPECT_TRUE(service().answerLatest("sns/getMsgList",
             DataResult::fromJSONString(
                 R"({"result":true,"detailinfo":{"firstId":"","lastId":"9"},"items":)" + itemsJson + "}")));

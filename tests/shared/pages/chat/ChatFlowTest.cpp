@@ -87,14 +87,14 @@ TEST_F(ChatFlowTest, TextAndPictureReachTheOtherSideOnItsNextPollAndAVoiceReplyP
 {
     // 陈老师 opens the conversation with 王老师 inside a free-time window.
     signInWithFreeTime(kTeacherChenPhone, true);
-    auto chen = openWith([] { return MessageChatViewController::openPrivateChat("10002", "王老师"); });
+    auto chen = openWith([] { return MessageChatViewController::openPrivateChat(shownPage(), "10002", "王老师"); });
     ASSERT_TRUE(waitFor([&] { return chen->isGroupChat(); }, 2.0)) << "the pair's conversation is named";
     EXPECT_EQ(contents(*chen), std::vector<std::string>()) << "nothing said yet";
 
     // 王老师 (signed in on another phone, here the same process; 陈老师's
     // page is not polling meanwhile) types a text and picks a picture.
     signInWithFreeTime(kTeacherWangPhone, false);
-    auto wang = openWith([] { return MessageChatViewController::openPrivateChat("10003", "陈老师"); });
+    auto wang = openWith([] { return MessageChatViewController::openPrivateChat(shownPage(), "10003", "陈老师"); });
     ASSERT_TRUE(waitFor([&] { return wang->inputView()->canSpeak(); }, 2.0));
     EXPECT_EQ(wang->chatId(), chen->chatId());
     ASSERT_TRUE(ui::testing::typeText(*wang->inputView()->textView(), "陈老师，明天的公开课改到第三节。"));
@@ -132,7 +132,7 @@ TEST_F(ChatFlowTest, TextAndPictureReachTheOtherSideOnItsNextPollAndAVoiceReplyP
 
     // 王老师 opens the conversation again and plays the reply from the cache.
     signInWithFreeTime(kTeacherWangPhone, false);
-    wang = openWith([] { return MessageChatViewController::openPrivateChat("10003", "陈老师"); });
+    wang = openWith([] { return MessageChatViewController::openPrivateChat(shownPage(), "10003", "陈老师"); });
     ASSERT_TRUE(waitFor([&] { return contents(*wang).size() == 3; }, 2.0));
     wang->listView()->layoutIfNeeded();
     int last = int(wang->section()->listData()->getItemsCount()) - 1;

@@ -66,7 +66,8 @@ protected:
 
     std::shared_ptr<MessageChatViewController> openClassChat()
     {
-        auto page = openWith([] { return MessageChatViewController::openClassGroupChat("9101", "一年级(1)班家长群"); });
+        auto page = openWith(
+            [] { return MessageChatViewController::openClassGroupChat(shownPage(), "9101", "一年级(1)班家长群"); });
         EXPECT_TRUE(waitFor([&] { return page->section()->listData()->getItemsCount() > 5; }, 10.0));
         EXPECT_TRUE(waitFor([&] { return headsArrived(*page->listView()); }, 20.0));
         return page;
@@ -115,8 +116,8 @@ TEST_F(ChatGalleryTest, RecordingOverlay)
 
 TEST_F(ChatGalleryTest, ChatVideoPage)
 {
-    auto page
-        = openWith([] { return ChatVideoViewController::openChatVideoViewController("http://127.0.0.1/clip.mp4"); });
+    auto page = openWith(
+        [] { return ChatVideoViewController::openChatVideoViewController(shownPage(), "http://127.0.0.1/clip.mp4"); });
     picture(*window(), "chat_video");
     EXPECT_TRUE(navigation()->isNavigationBarHidden());
     ASSERT_TRUE(ui::testing::tap(*page->view()));

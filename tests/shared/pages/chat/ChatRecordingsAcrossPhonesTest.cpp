@@ -126,7 +126,7 @@ TEST_F(ChatRecordingsAcrossPhonesTest, AVoiceMessageAndAShortVideoRecordedOnOneP
 {
     // 王老师's phone: a voice message, then a short video.
     signIn(kTeacherWangPhone);
-    auto wang = openWith([] { return MessageChatViewController::openPrivateChat("10003", "陈老师"); });
+    auto wang = openWith([] { return MessageChatViewController::openPrivateChat(shownPage(), "10003", "陈老师"); });
     ASSERT_TRUE(waitFor([&] { return wang->inputView()->canSpeak(); }, 2.0));
     wang->inputView()->voiceRecord();
     wang->inputView()->beginRecordVoice();
@@ -171,7 +171,7 @@ TEST_F(ChatRecordingsAcrossPhonesTest, AVoiceMessageAndAShortVideoRecordedOnOneP
         ASSERT_FALSE(std::filesystem::exists(ChatVoiceMessageButton::voiceFileFor(voiceUrl)));
         ASSERT_FALSE(std::filesystem::exists(LittleVideoView::cacheFileFor(videoUrl)));
         signIn(kTeacherChenPhone);
-        auto chen = openWith([] { return MessageChatViewController::openPrivateChat("10002", "王老师"); });
+        auto chen = openWith([] { return MessageChatViewController::openPrivateChat(shownPage(), "10002", "王老师"); });
         ASSERT_TRUE(waitFor([&] { return messages(*chen).size() == 2; }, 5.0));
 
         // The voice message: fetched from the cloud into this phone's voice

@@ -117,7 +117,8 @@ protected:
 
     std::shared_ptr<MessageChatViewController> openGroup(const std::string& id = "9101")
     {
-        return openWith([id] { return MessageChatViewController::openGroupChat(id, "一年级(1)班家长群"); });
+        return openWith(
+            [id] { return MessageChatViewController::openGroupChat(shownPage(), id, "一年级(1)班家长群"); });
     }
 
     // Opens a group chat whose first page holds `ids`.
@@ -649,7 +650,7 @@ TEST_F(MessageChatViewControllerTest, PrivateChatWithOneselfIsRefused)
 {
     navigation();
     auto before = navigation()->viewControllers().size();
-    EXPECT_EQ(MessageChatViewController::openPrivateChat(kMe, "我"), nullptr);
+    EXPECT_EQ(MessageChatViewController::openPrivateChat(shownPage(), kMe, "我"), nullptr);
     settle();
     EXPECT_EQ(navigation()->viewControllers().size(), before);
     EXPECT_EQ(testing_support::shownTip(), "不能跟自己聊天");
@@ -657,7 +658,7 @@ TEST_F(MessageChatViewControllerTest, PrivateChatWithOneselfIsRefused)
 
 TEST_F(MessageChatViewControllerTest, PrivateChatBecomesAGroupChatWhenTheServerNamesThePair)
 {
-    auto page = openWith([] { return MessageChatViewController::openPrivateChat("10003", "陈老师"); });
+    auto page = openWith([] { return MessageChatViewController::openPrivateChat(shownPage(), "10003", "陈老师"); });
     EXPECT_FALSE(page->inputView()->canSpeak());
     EXPECT_FALSE(page->titleView()->showIndicator());
     auto sent = service().sent(kHistory);
@@ -684,7 +685,7 @@ TEST_F(MessageChatViewControllerTest, PrivateChatBecomesAGroupChatWhenTheServerN
 TEST_F(MessageChatViewControllerTest, PrivateChatPollsTheNewestPageUntilThePairIsNamed)
 {
     freeTime("0:00", "23:59");
-    auto page = openWith([] { return MessageChatViewController::openPrivateChat("10003", "陈老师"); });
+    auto page = openWith([] { return MessageChatViewController::openPrivateChat(shownPage(), "10003", "陈老师"); });
     ASSERT_TRUE(service().answerLatest(kHistory, answer(range(11, 20), R"("firstId":"11","lastId":"20")", true)));
     settle();
     for (int tick = 1; tick <= 3; ++tick) {
@@ -753,7 +754,8 @@ TEST_F(MessageChatViewControllerTest, FailedPollDropsTheLoadingRowUntilTheNextGo
 
 TEST_F(MessageChatViewControllerTest, ClassChatTeacherFilterButton)
 {
-    auto page = openWith([] { return MessageChatViewController::openClassGroupChat("9101", "一年级(1)班家长群"); });
+    auto page = openWith(
+        [] { return MessageChatViewController::openClassGroupChat(shownPage(), "9101", "一年级(1)班家长群"); });
     ASSERT_TRUE(service().answerLatest(kHistory, answer({ 1, 2 }, R"("firstId":"","lastId":"2","flag":1)")));
     settle();
     EXPECT_EQ(rightTitle(*page), "只看老师");
@@ -769,7 +771,7 @@ TEST_F(MessageChatViewControllerTest, ClassChatTeacherFilterButton)
 
 TEST_F(MessageChatViewControllerTest, GroupNameOfTheServerNeverRetitlesAChatInsideAClassGroup)
 {
-    auto page = openWith([] { return MessageChatViewController::openChatInClassGroup("9201", "教研组"); });
+    auto page = openWith([] { return MessageChatViewController::openChatInClassGroup(shownPage(), "9201", "教研组"); });
     ASSERT_TRUE(
         service().answerLatest(kHistory, answer({ 1 }, R"("firstId":"","lastId":"1","groupName":"服务器的名字")")));
     settle();
@@ -790,7 +792,8 @@ TEST_F(MessageChatViewControllerTest, ClosingLeavesTheRunOfChatPagesThatLedHere)
 
 TEST_F(MessageChatViewControllerTest, FailedHistoryShowsTheMessageAndChangesNothingElse)
 {
-    auto page = openWith([] { return MessageChatViewController::openClassGroupChat("9101", "一年级(1)班家长群"); });
+    auto page = openWith(
+        [] { return MessageChatViewController::openClassGroupChat(shownPage(), "9101", "一年级(1)班家长群"); });
     ASSERT_TRUE(service().answerLatest(kHistory, failure("服务器繁忙")));
     settle();
     EXPECT_EQ(testing_support::shownTip(), "服务器繁忙");

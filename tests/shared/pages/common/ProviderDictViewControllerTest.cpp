@@ -51,7 +51,8 @@ protected:
     {
         signIn();
         receiver = std::make_shared<PickedProviders>();
-        page = openWith([this] { return ProviderDictViewController::openProviderDictViewController(receiver); });
+        page = openWith(
+            [this] { return ProviderDictViewController::openProviderDictViewController(shownPage(), receiver); });
     }
 
     std::vector<std::string> keysSent()

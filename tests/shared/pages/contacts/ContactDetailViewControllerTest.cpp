@@ -68,7 +68,7 @@ protected:
     std::shared_ptr<ContactDetailViewController> openProfile(const std::string& reply)
     {
         service().reply(kFriendInfo, reply);
-        auto page = openWith([] { return ContactDetailViewController::openContactDetail("20001"); });
+        auto page = openWith([] { return ContactDetailViewController::openContactDetail(shownPage(), "20001"); });
         settle();
         return page;
     }
@@ -188,7 +188,7 @@ protected:
 TEST_F(ContactChatStandinTest, AnAcceptedFriendIsOfferedTheChatOnTheNextOpeningAndTheChatSends)
 {
     // 刘欣怡妈妈, a parent of 王老师's class who is no friend yet.
-    auto first = openWith([] { return ContactDetailViewController::openContactDetail("20003"); });
+    auto first = openWith([] { return ContactDetailViewController::openContactDetail(shownPage(), "20003"); });
     ASSERT_TRUE(waitFor([&] { return first->footerButton() != nullptr; }));
     EXPECT_EQ(first->nickNameLabel()->text(), "刘欣怡妈妈");
     EXPECT_EQ(ui::testing::text(first->footerButton().get()), "添加好友");
@@ -199,7 +199,7 @@ TEST_F(ContactChatStandinTest, AnAcceptedFriendIsOfferedTheChatOnTheNextOpeningA
     first->closeViewController(false);
     settle();
 
-    auto page = openWith([] { return ContactDetailViewController::openContactDetail("20003"); });
+    auto page = openWith([] { return ContactDetailViewController::openContactDetail(shownPage(), "20003"); });
     ASSERT_TRUE(waitFor([&] { return ui::testing::text(page->footerButton().get()) == "进入私聊"; }));
     EXPECT_EQ(page->listView()->dataOfSection(0)->listData()->getItemsCount(), 3u) << "the remark row joins";
 

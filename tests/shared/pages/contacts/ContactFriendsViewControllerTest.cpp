@@ -336,7 +336,7 @@ TEST_F(ContactFriendsViewControllerTest, ABookIsReadAndGroupedOffTheMainThreadWh
     service().reply(kFriendList, R"({"result":true,"items":[{"id":"1","phone":"13810000007"}]})");
     // Opened without waiting for the work queue, which holds the reading.
     navigation();
-    auto page = BaseViewController::showBaseViewControllerWithNavBar<ContactFriendsViewController>();
+    auto page = BaseViewController::showBaseViewControllerWithNavBar<ContactFriendsViewController>(shownPage());
     loop().runDue();
     ASSERT_TRUE(book->waitUntilReading());
     // The main loop runs on while the book is read: the list shows its loading row.

@@ -65,7 +65,8 @@ protected:
     std::shared_ptr<CoursewareDetailViewController> openDetail(const DataItemPtr& row)
     {
         service().reply(ApiPath::courseware::getCoursewareInfo, detailJson());
-        auto page = openWith([&] { return CoursewareDetailViewController::openCoursewareDetailViewController(row); });
+        auto page = openWith(
+            [&] { return CoursewareDetailViewController::openCoursewareDetailViewController(shownPage(), row); });
         settle();
         return page;
     }
@@ -149,7 +150,8 @@ TEST_F(CoursewareDetailTest, LeavingWritesTheReceivedCountsBackOnly)
     // A detail that never arrived writes nothing back.
     auto unseen = DataItem::fromDictionary({ { "id", "9609" }, { "praiseCount", "5" } });
     service().unscript(ApiPath::courseware::getCoursewareInfo);
-    auto second = openWith([&] { return CoursewareDetailViewController::openCoursewareDetailViewController(unseen); });
+    auto second = openWith(
+        [&] { return CoursewareDetailViewController::openCoursewareDetailViewController(shownPage(), unseen); });
     second->closeViewController(false);
     settle();
     EXPECT_EQ(unseen->getString("praiseCount"), "5");
@@ -282,7 +284,7 @@ TEST_F(CoursewareDownloadTest, OutcomesOfTheDownload)
     };
     for (const auto& c : cases) {
         auto record = DataItem::fromDictionary({ { "id", "9601" }, { "point", "10" }, { "downloadCount", 99 } });
-        auto dialog = CoursewareDownloadView::showCoursewareDownloadView(record);
+        auto dialog = CoursewareDownloadView::showCoursewareDownloadView(shownPage(), record);
         bool blockCalled = false;
         dialog->setMyBlock([&](const DataItemPtr&) { blockCalled = true; });
         advance(0.3);
@@ -309,7 +311,7 @@ TEST_F(CoursewareDownloadTest, ThePointsStateLeadsToTheRules)
 {
     navigation();
     auto record = DataItem::fromDictionary({ { "id", "9601" }, { "point", "10" } });
-    auto dialog = CoursewareDownloadView::showCoursewareDownloadView(record);
+    auto dialog = CoursewareDownloadView::showCoursewareDownloadView(shownPage(), record);
     dialog->onAction();
     ASSERT_TRUE(service().answerLatest(ApiPath::courseware::downloadCourseware,
         DataResult::fromJSONString(R"({"result":false,"message":"抱歉，您的积分不够，下载本课件需10个积分"})")));
@@ -361,7 +363,7 @@ protected:
             R"({"result":true,"items":[{"id":"2301","value":"内容丰富"},{"id":"2302","value":"实用性强"}]})");
         auto page = openWith([] {
             return CoursewareCommentViewController::openCoursewareCommentViewController(
-                DataItem::fromDictionary({ { "id", "9601" } }));
+                shownPage(), DataItem::fromDictionary({ { "id", "9601" } }));
         });
         settle();
         return page;
@@ -442,7 +444,7 @@ TEST_F(CoursewareDetailTest, TheTagListSwitchesBetweenTagsInOnePage)
 {
     auto list = openWith([] {
         return CoursewareListViewController::openCoursewareListViewController(
-            DataItem::fromDictionary({ { "id", "2201" }, { "value", "绘本阅读" } }));
+            shownPage(), DataItem::fromDictionary({ { "id", "2201" }, { "value", "绘本阅读" } }));
     });
     EXPECT_EQ(list->title(), "\"绘本阅读\" -- 相关课件");
     auto first = service().sent(ApiPath::courseware::getCoursewareList).back();

@@ -105,13 +105,13 @@ protected:
             auto delegate = std::static_pointer_cast<AssociateDictDelegate>(opener);
             switch (kind) {
             case 1:
-                return AssociateDictViewController::showCommunityPicker(delegate);
+                return AssociateDictViewController::showCommunityPicker(shownPage(), delegate);
             case 2:
-                return AssociateDictViewController::showSchoolPicker(delegate);
+                return AssociateDictViewController::showSchoolPicker(shownPage(), delegate);
             case 3:
-                return AssociateDictViewController::showProviderPicker(delegate);
+                return AssociateDictViewController::showProviderPicker(shownPage(), delegate);
             default:
-                return AssociateDictViewController::showAddressPicker(delegate);
+                return AssociateDictViewController::showAddressPicker(shownPage(), delegate);
             }
         });
     }
@@ -119,8 +119,8 @@ protected:
     std::shared_ptr<AddAssociateDictViewController> openMap(int kind, const std::string& name)
     {
         return openWith([this, kind, name] {
-            return AddAssociateDictViewController::openAssociateDict(
-                kind, "输入你所在的小区名或拼音", name, std::static_pointer_cast<AssociateDictDelegate>(opener));
+            return AddAssociateDictViewController::openAssociateDict(shownPage(), kind, "输入你所在的小区名或拼音",
+                name, std::static_pointer_cast<AssociateDictDelegate>(opener));
         });
     }
 

@@ -83,7 +83,7 @@ TEST_F(DictPickersTest, EachOpenerAsksForItsTypeUnderItsTitle)
 {
     using D = DictionaryViewController;
     struct Case {
-        std::shared_ptr<D> (*open)(D::Delegate);
+        std::shared_ptr<D> (*open)(const std::shared_ptr<ui::ViewController>&, D::Delegate);
         int type;
         const char* title;
     };
@@ -105,7 +105,7 @@ TEST_F(DictPickersTest, EachOpenerAsksForItsTypeUnderItsTitle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         service().clear();
-        auto page = openWith([&] { return c.open(receiver); });
+        auto page = openWith([&] { return c.open(shownPage(), receiver); });
         EXPECT_EQ(page->title(), c.title);
         EXPECT_EQ(page->dictType(), c.type);
         EXPECT_EQ(navigation()->topViewController(), page);
@@ -127,7 +127,7 @@ TEST_F(DictPickersTest, EachOpenerAsksForItsTypeUnderItsTitle)
 TEST_F(DictPickersTest, APickReachesTheOpenerBeforeThePickerCloses)
 {
     service().reply(kGetDict, kEntries);
-    auto nations = openWith([&] { return DictionaryViewController::openNationPicker(receiver); });
+    auto nations = openWith([&] { return DictionaryViewController::openNationPicker(shownPage(), receiver); });
     settle();
     auto cell = std::dynamic_pointer_cast<DictCell>(nations->listView()->cellForRowAtIndexPath({ 0, 1 }));
     ASSERT_TRUE(cell);
@@ -138,7 +138,7 @@ TEST_F(DictPickersTest, APickReachesTheOpenerBeforeThePickerCloses)
 
     // The identity pickers: a title of the caller's own stays.
     auto relation = openWith([&] {
-        auto page = DictViewController::openRelationPicker(receiver);
+        auto page = DictViewController::openRelationPicker(shownPage(), receiver);
         page->setTitle("与孩子的关系");
         return page;
     });
@@ -150,7 +150,7 @@ TEST_F(DictPickersTest, APickReachesTheOpenerBeforeThePickerCloses)
 
     // A delegate that has gone is not told; the picker still closes.
     auto gone = std::make_shared<Receiver>();
-    auto idTypes = openWith([&] { return DictViewController::openIdTypePicker(gone); });
+    auto idTypes = openWith([&] { return DictViewController::openIdTypePicker(shownPage(), gone); });
     settle();
     gone.reset();
     tapRow(*idTypes->listView(), 0);
@@ -160,7 +160,7 @@ TEST_F(DictPickersTest, APickReachesTheOpenerBeforeThePickerCloses)
 TEST_F(DictPickersTest, FailedAndEmptyDictionariesShowTheListsOwnRows)
 {
     service().reply(kGetDict, R"({"result":false,"message":"字典加载失败"})");
-    auto page = openWith([&] { return DictionaryViewController::openBloodTypePicker(receiver); });
+    auto page = openWith([&] { return DictionaryViewController::openBloodTypePicker(shownPage(), receiver); });
     settle();
     auto list = page->listView();
     list->layoutIfNeeded();
@@ -183,7 +183,8 @@ TEST_F(DictPickersTest, FailedAndEmptyDictionariesShowTheListsOwnRows)
 TEST_F(DictPickersTest, ClassesOfAGradeLoadWithTheIdsSetAndLoadAgainAfterAFailure)
 {
     service().reply(kByGrade, R"({"result":false,"message":"网络不给力"})");
-    auto page = openWith([&] { return GetClassViewController::openGetClassViewController("1101", "", receiver); });
+    auto page = openWith(
+        [&] { return GetClassViewController::openGetClassViewController(shownPage(), "1101", "", receiver); });
     settle();
     EXPECT_EQ(page->title(), "选择班级");
     auto sent = service().sent(kByGrade);

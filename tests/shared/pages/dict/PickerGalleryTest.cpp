@@ -48,14 +48,14 @@ protected:
 
 TEST_F(PickerGalleryTest, NationPicker)
 {
-    auto page = openWith([] { return DictionaryViewController::openNationPicker({}); });
+    auto page = openWith([] { return DictionaryViewController::openNationPicker(shownPage(), {}); });
     ASSERT_TRUE(waitFor([&] { return rowsOf(page->listView()) > 10; }));
     picture(*page, "dict/nation_picker");
 }
 
 TEST_F(PickerGalleryTest, InstitutionSearchWithResults)
 {
-    auto page = openWith([] { return ProviderDictViewController::openProviderDictViewController({}); });
+    auto page = openWith([] { return ProviderDictViewController::openProviderDictViewController(shownPage(), {}); });
     ASSERT_TRUE(waitFor([&] { return rowsOf(page->listView()) == 12; }));
     ASSERT_TRUE(ui::testing::typeText(*page->searchField(), "青禾"));
     ASSERT_TRUE(waitFor([&] { return rowsOf(page->listView()) == 2; }));

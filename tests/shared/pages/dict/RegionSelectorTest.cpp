@@ -60,7 +60,7 @@ protected:
     {
         return openWith([this, maxLevel] {
             return AddressSelectorViewController::openAddressSelector(
-                std::static_pointer_cast<AddressSelectorDelegate>(picks), "regCityStr", maxLevel);
+                shownPage(), std::static_pointer_cast<AddressSelectorDelegate>(picks), "regCityStr", maxLevel);
         });
     }
 
@@ -132,7 +132,7 @@ protected:
     {
         return openWith([this] {
             return AccountSelectorViewController::openAccountSelectorViewController(
-                std::static_pointer_cast<AccountSelectorViewControllerDelegate>(picks));
+                shownPage(), std::static_pointer_cast<AccountSelectorViewControllerDelegate>(picks));
         });
     }
     static constexpr const char* kNatures = R"({"result":true,"items":[

@@ -81,8 +81,9 @@ protected:
     std::shared_ptr<DynamicDetailViewController> openDetail(int type)
     {
         auto item = record;
-        return openWith(
-            [type, item] { return DynamicDetailViewController::openDynamicDetailViewControllerWithType(type, item); });
+        return openWith([type, item] {
+            return DynamicDetailViewController::openDynamicDetailViewControllerWithType(shownPage(), type, item);
+        });
     }
     std::vector<ApiRequest> infos() { return service().sent(kInfoPath); }
 

@@ -72,7 +72,8 @@ protected:
     std::shared_ptr<RecipeDetailViewController> openRecipe()
     {
         auto item = record;
-        return openWith([item] { return RecipeDetailViewController::openRecipeDetailViewController(item); });
+        return openWith(
+            [item] { return RecipeDetailViewController::openRecipeDetailViewController(shownPage(), item); });
     }
     std::vector<ApiRequest> infos() { return service().sent(kRecipeInfoPath); }
 

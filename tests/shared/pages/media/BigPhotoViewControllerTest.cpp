@@ -66,7 +66,7 @@ TEST_F(BigPhotoViewControllerTest, OpensOverThePageAtTheIndexOrTheFirstAndCloses
         long shown;
     };
     for (auto c : { Case { 2, 2 }, Case { 3, 0 }, Case { -1, 0 } }) {
-        auto viewer = BigPhotoViewController::showImagesWithData(items, c.index);
+        auto viewer = BigPhotoViewController::showImagesWithData(shownPage(), items, c.index);
         settle();
         ASSERT_TRUE(viewer);
         EXPECT_EQ(viewer->currentImageIndex(), c.shown) << c.index;
@@ -93,7 +93,7 @@ TEST_F(BigPhotoViewControllerTest, WithoutTitleTheBarsStayHiddenAndNothingToShow
 {
     auto items = DataItemArray::create();
     items->addObject(MediaItem::withPicture(photo(120, 90)));
-    auto viewer = BigPhotoViewController::showImagesWithTapShowTitle(false, items, 0);
+    auto viewer = BigPhotoViewController::showImagesWithTapShowTitle(shownPage(), false, items, 0);
     settle();
     ASSERT_TRUE(viewer);
     EXPECT_FALSE(viewer->showTitle());
@@ -104,14 +104,14 @@ TEST_F(BigPhotoViewControllerTest, WithoutTitleTheBarsStayHiddenAndNothingToShow
     // With no picture and no bars nothing would bring the close button back, so nothing opens.
     auto empty = DataItemArray::create();
     empty->addObject(DataItem::create());
-    EXPECT_FALSE(BigPhotoViewController::showImagesWithTapShowTitle(false, empty, 0));
-    EXPECT_FALSE(BigPhotoViewController::showImagesWithTapShowTitle(false, nullptr, 0));
+    EXPECT_FALSE(BigPhotoViewController::showImagesWithTapShowTitle(shownPage(), false, empty, 0));
+    EXPECT_FALSE(BigPhotoViewController::showImagesWithTapShowTitle(shownPage(), false, nullptr, 0));
     EXPECT_FALSE(navigation()->presentedViewController());
     EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
 
     // With its title bar the empty viewer opens and its back button closes it.
     for (const auto& list : { empty, DataItemArrayPtr() }) {
-        auto blank = BigPhotoViewController::showImagesWithData(list, 3);
+        auto blank = BigPhotoViewController::showImagesWithData(shownPage(), list, 3);
         settle();
         ASSERT_TRUE(blank);
         EXPECT_EQ(blank->imageSource()->numberOfImages(), 0);

@@ -43,7 +43,7 @@ protected:
     std::shared_ptr<ImageMultiPicker> openPicker(long max, bool cannotTakePhotos = false)
     {
         ImageMultiPicker::showMultiPickerWithMax(
-            max, cannotTakePhotos, [this](DataItemArrayPtr items) { results.push_back(items); });
+            shownPage(), max, cannotTakePhotos, [this](DataItemArrayPtr items) { results.push_back(items); });
         settle();
         advance(kAnimationSeconds);
         auto page = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());

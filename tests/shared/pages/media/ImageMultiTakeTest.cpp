@@ -51,10 +51,11 @@ protected:
     std::shared_ptr<ImageMultiTake> openTake(
         const DataResultPtr& items, long count, const std::string& tips = "首张照片将作为新闻封面哟！")
     {
-        ImageMultiTake::showMultiTakeWithItems(items, count, tips, [this](DataItemArrayPtr list, bool web) {
-            returned.push_back(list);
-            returnedWeb = web;
-        });
+        ImageMultiTake::showMultiTakeWithItems(
+            shownPage(), items, count, tips, [this](DataItemArrayPtr list, bool web) {
+                returned.push_back(list);
+                returnedWeb = web;
+            });
         settle();
         advance(kAnimationSeconds);
         return std::dynamic_pointer_cast<ImageMultiTake>(AppControllers::mostRecentController());
@@ -310,7 +311,7 @@ protected:
     {
         open<PlainHostPage>();
         auto editor = NewImageCropperViewController::openNewImageCropperViewController(
-            items, web, [this](DataItemArrayPtr list, bool w) {
+            shownPage(), items, web, [this](DataItemArrayPtr list, bool w) {
                 returned.push_back(list);
                 returnedWeb = w;
             });

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(ImagePickerTest, ActionSheetOffersCameraAlbumAndCancel)
 {
-    auto picker = ImagePicker::showNormalPicker(keep);
+    auto picker = ImagePicker::showNormalPicker(shownPage(), keep);
     ASSERT_TRUE(picker);
     auto sheet = picker->actionSheet();
     ASSERT_TRUE(sheet);
@@ -69,13 +69,14 @@ TEST_F(ImagePickerTest, ActionSheetOffersCameraAlbumAndCancel)
 
     chooseInSheet(2);
     EXPECT_FALSE(picker->isShowing());
-    EXPECT_TRUE(ImagePicker::showNormalPicker(keep)) << "a cancelled pick lets the next one open";
+    EXPECT_TRUE(ImagePicker::showNormalPicker(shownPage(), keep)) << "a cancelled pick lets the next one open";
 }
 
 TEST_F(ImagePickerTest, SizeLimitsOfTheEntries)
 {
     struct Case {
-        std::function<std::shared_ptr<ImagePicker>(ImagePicker::Callback)> entry;
+        std::function<std::shared_ptr<ImagePicker>(const std::shared_ptr<ui::ViewController>&, ImagePicker::Callback)>
+            entry;
         int w, h;
         std::string tip; // empty: delivered
         int deliveredLongSide;
@@ -88,7 +89,7 @@ TEST_F(ImagePickerTest, SizeLimitsOfTheEntries)
     };
     for (const auto& c : cases) {
         delivered.clear();
-        auto picker = c.entry(keep);
+        auto picker = c.entry(shownPage(), keep);
         ASSERT_TRUE(picker);
         settle();
         advance(kAnimationSeconds);
@@ -111,7 +112,7 @@ TEST_F(ImagePickerTest, SizeLimitsOfTheEntries)
 
 TEST_F(ImagePickerTest, CropEntryCropsSquareAndScalesTo512)
 {
-    auto picker = ImagePicker::showCropImagePicker(keep);
+    auto picker = ImagePicker::showCropImagePicker(shownPage(), keep);
     chooseInSheet(1);
     pick(photo(99, 300));
     EXPECT_EQ(shownTip(), "你选择的图片太小，高宽必须大于 100x100");
@@ -121,7 +122,7 @@ TEST_F(ImagePickerTest, CropEntryCropsSquareAndScalesTo512)
     auto crop = cropper();
     ASSERT_TRUE(crop) << "the system picker closes and the square cropper opens";
     EXPECT_DOUBLE_EQ(crop->cropFrame().height(), crop->cropFrame().width());
-    EXPECT_TRUE(ImagePicker::showNormalPicker(keep) == nullptr) << "the crop step still holds the pick";
+    EXPECT_TRUE(ImagePicker::showNormalPicker(shownPage(), keep) == nullptr) << "the crop step still holds the pick";
 
     ASSERT_TRUE(ui::testing::tap(*crop->okButton()));
     settle();
@@ -135,7 +136,7 @@ TEST_F(ImagePickerTest, CropEntryCropsSquareAndScalesTo512)
 
 TEST_F(ImagePickerTest, CallerRateShapesTheCropWindow)
 {
-    auto picker = ImagePicker::showCropImagePicker(keep);
+    auto picker = ImagePicker::showCropImagePicker(shownPage(), keep);
     picker->setCroppingRate(0.5625);
     chooseInSheet(1);
     pick(photo(1600, 1200));
@@ -154,10 +155,10 @@ TEST_F(ImagePickerTest, CallerRateShapesTheCropWindow)
 
 TEST_F(ImagePickerTest, SecondPickWhileOneRunsIsIgnored)
 {
-    auto first = ImagePicker::showPhotoLibraryPicker(keep);
+    auto first = ImagePicker::showPhotoLibraryPicker(shownPage(), keep);
     ASSERT_TRUE(first);
     bool secondCalled = false;
-    EXPECT_FALSE(ImagePicker::showPhotoCameraPicker([&](ui::ImagePtr) { secondCalled = true; }));
+    EXPECT_FALSE(ImagePicker::showPhotoCameraPicker(shownPage(), [&](ui::ImagePtr) { secondCalled = true; }));
     settle();
     advance(kAnimationSeconds);
     pick(photo(800, 800));
@@ -167,7 +168,7 @@ TEST_F(ImagePickerTest, SecondPickWhileOneRunsIsIgnored)
 
 TEST_F(ImagePickerTest, ConfirmationCancelKeepsTheAlbumOpen)
 {
-    auto picker = ImagePicker::showPhotoLibraryPicker(keep);
+    auto picker = ImagePicker::showPhotoLibraryPicker(shownPage(), keep);
     picker->setMakeSure(true);
     settle();
     advance(kAnimationSeconds);
@@ -193,14 +194,14 @@ TEST_F(ImagePickerTest, ConfirmationCancelKeepsTheAlbumOpen)
 TEST_F(ImagePickerTest, NoCameraEndsThePickWithATip)
 {
     media_testing::installNoCamera();
-    EXPECT_TRUE(ImagePicker::showPhotoCameraPicker(keep));
+    EXPECT_TRUE(ImagePicker::showPhotoCameraPicker(shownPage(), keep));
     EXPECT_EQ(shownTip(), "当前设备不支持拍照");
     EXPECT_FALSE(ImagePicker::sharedImagePicker()->isShowing());
 }
 
 TEST_F(ImagePickerTest, CameraShotTravelsThroughTheRealPicker)
 {
-    auto picker = ImagePicker::showPhotoCameraPicker(keep);
+    auto picker = ImagePicker::showPhotoCameraPicker(shownPage(), keep);
     settle();
     advance(kAnimationSeconds);
     auto camera = systemPicker();
@@ -222,14 +223,14 @@ TEST_F(ImagePickerTest, CameraShotTravelsThroughTheRealPicker)
 
 TEST_F(ImagePickerTest, PickWhosePagesWereClosedElsewhereDoesNotBlockTheNext)
 {
-    ImagePicker::showPhotoLibraryPicker(keep);
+    ImagePicker::showPhotoLibraryPicker(shownPage(), keep);
     settle();
     advance(kAnimationSeconds);
     ASSERT_TRUE(systemPicker());
     // Something else closes every presentation (a logout).
     AppControllers::mostRecentController()->dismissViewController(false);
     settle();
-    EXPECT_TRUE(ImagePicker::showPhotoLibraryPicker(keep));
+    EXPECT_TRUE(ImagePicker::showPhotoLibraryPicker(shownPage(), keep));
     settle();
     advance(kAnimationSeconds);
     ASSERT_TRUE(systemPicker());

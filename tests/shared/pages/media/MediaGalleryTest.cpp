@@ -44,7 +44,7 @@ TEST_F(MediaGalleryTest, AlbumPicker)
         os::file::writeAtomically(root() + name, *scene(320, 240, i)->pngData());
     }
     open<GalleryHostPage>();
-    ImageMultiPicker::showMultiPickerWithMax(9, false, [](DataItemArrayPtr) {});
+    ImageMultiPicker::showMultiPickerWithMax(shownPage(), 9, false, [](DataItemArrayPtr) {});
     settle();
     advance(kAnimationSeconds);
     auto page = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());
@@ -66,7 +66,7 @@ TEST_F(MediaGalleryTest, CameraPageWithItsControls)
 {
     media_testing::installCamera(scene(2560, 1440, 3));
     open<GalleryHostPage>();
-    ImagePicker::showPhotoCameraPicker([](ui::ImagePtr) {});
+    ImagePicker::showPhotoCameraPicker(shownPage(), [](ui::ImagePtr) {});
     settle();
     advance(kAnimationSeconds);
     settle();

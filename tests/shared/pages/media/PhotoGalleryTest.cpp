@@ -66,7 +66,7 @@ TEST_F(PhotoGalleryTest, PhotoViewer)
     auto items = DataItemArray::create();
     for (int i = 0; i < 3; ++i)
         items->addObject(MediaItem::withPicture(scene(1200, 900, i + 2)));
-    ASSERT_TRUE(BigPhotoViewController::showImagesWithData(items, 1));
+    ASSERT_TRUE(BigPhotoViewController::showImagesWithData(shownPage(), items, 1));
     draw("photo_viewer");
 }
 
@@ -103,7 +103,8 @@ TEST_F(PhotoGalleryTest, MultiShotCamera)
     media_testing::installCamera(scene(1280, 960, 4));
     open<PhotoHostPage>();
     auto items = DataResult::create();
-    ImageMultiTake::showMultiTakeWithItems(items, 15, "首张照片将作为新闻封面哟！", [](DataItemArrayPtr, bool) {});
+    ImageMultiTake::showMultiTakeWithItems(
+        shownPage(), items, 15, "首张照片将作为新闻封面哟！", [](DataItemArrayPtr, bool) {});
     settle();
     advance(kAnimationSeconds);
     auto page = std::dynamic_pointer_cast<ImageMultiTake>(AppControllers::mostRecentController());
@@ -121,8 +122,8 @@ TEST_F(PhotoGalleryTest, PhotoEditor)
     items->items()->addObject(MediaItem::withPicture(scene(1200, 800, 1)));
     items->items()->addObject(MediaItem::withPicture(scene(800, 800, 3)));
     items->items()->addObject(MediaItem::withPicture(scene(700, 1000, 5)));
-    auto editor
-        = NewImageCropperViewController::openNewImageCropperViewController(items, false, [](DataItemArrayPtr, bool) {});
+    auto editor = NewImageCropperViewController::openNewImageCropperViewController(
+        shownPage(), items, false, [](DataItemArrayPtr, bool) {});
     ASSERT_TRUE(editor);
     draw("photo_editor");
 }

@@ -74,14 +74,14 @@ TEST_F(WebpageViewControllerTest, OpensOnlyWebAddresses)
     });
     for (const char* refused : { "", "orvapp:reload_list?id=7", "javascript:alert(1)", "file:///etc/passwd",
              "ftp://www.quillmere.example/a", "www.quillmere.example/notice" }) {
-        EXPECT_FALSE(WebpageViewController::openUrl(refused, "标题")) << refused;
+        EXPECT_FALSE(WebpageViewController::openUrl(nav->topViewController(), refused, "标题")) << refused;
         advance(1);
         EXPECT_EQ(nav->viewControllers().size(), 1u) << refused;
     }
     EXPECT_EQ(loads, 0);
     EXPECT_EQ(actions, std::vector<std::string> { "7" });
 
-    auto page = WebpageViewController::openUrl("https://www.quillmere.example/notice", "");
+    auto page = WebpageViewController::openUrl(nav->topViewController(), "https://www.quillmere.example/notice", "");
     ASSERT_TRUE(page);
     advance(1);
     EXPECT_EQ(top(), page);
@@ -91,13 +91,15 @@ TEST_F(WebpageViewControllerTest, OpensOnlyWebAddresses)
 
 TEST_F(WebpageViewControllerTest, TitleComesFromTheOpenerElseFromThePage)
 {
-    auto titled = WebpageViewController::openUrl("https://www.quillmere.example/notice", "系统消息");
+    auto titled
+        = WebpageViewController::openUrl(nav->topViewController(), "https://www.quillmere.example/notice", "系统消息");
     advance(1);
     EXPECT_EQ(titled->title(), "系统消息");
     EXPECT_EQ(titled->webView()->currentURL(), "https://www.quillmere.example/notice");
     EXPECT_TRUE(titled->isLoadingFinished());
 
-    auto untitled = WebpageViewController::openUrl("https://www.quillmere.example/notice", "");
+    auto untitled
+        = WebpageViewController::openUrl(nav->topViewController(), "https://www.quillmere.example/notice", "");
     advance(0.1);
     EXPECT_EQ(untitled->title(), LibStrings::get_common_text_loading());
     // The loading bar slides in while the page loads and out when it is there.
@@ -111,7 +113,7 @@ TEST_F(WebpageViewControllerTest, TitleComesFromTheOpenerElseFromThePage)
 
 TEST_F(WebpageViewControllerTest, EveryFailureBeforeAPageShowsTheRetryView)
 {
-    auto page = WebpageViewController::openUrl("https://www.quillmere.example/missing", "");
+    auto page = WebpageViewController::openUrl(nav->topViewController(), "https://www.quillmere.example/missing", "");
     advance(1);
     EXPECT_EQ(page->title(), WebpageViewController::kLoadFailedTitle);
     EXPECT_FALSE(page->eventView()->isHidden());
@@ -140,7 +142,7 @@ TEST_F(WebpageViewControllerTest, EveryFailureBeforeAPageShowsTheRetryView)
 
 TEST_F(WebpageViewControllerTest, ClosingWhileLoadingEndsEveryLaterChange)
 {
-    auto page = WebpageViewController::openUrl("https://www.quillmere.example/missing", "");
+    auto page = WebpageViewController::openUrl(nav->topViewController(), "https://www.quillmere.example/missing", "");
     advance(0.1);
     page->closeViewController(false);
     advance(1);
@@ -151,7 +153,7 @@ TEST_F(WebpageViewControllerTest, ClosingWhileLoadingEndsEveryLaterChange)
 
 TEST_F(WebpageViewControllerTest, ThePageItselfMayRunActionsOnlyFromATrustedAddress)
 {
-    auto stranger = WebpageViewController::openUrl("http://elsewhere.example/", "");
+    auto stranger = WebpageViewController::openUrl(nav->topViewController(), "http://elsewhere.example/", "");
     advance(1);
     stranger->webView()->followLink("orvapp:webview_exit_and_runcmd?cmd=x");
     stranger->webView()->followLink("javascript:alert(1)");
@@ -160,7 +162,7 @@ TEST_F(WebpageViewControllerTest, ThePageItselfMayRunActionsOnlyFromATrustedAddr
     EXPECT_EQ(stranger->webView()->currentURL(), "http://elsewhere.example/");
     EXPECT_EQ(loads, 1);
 
-    auto trusted = WebpageViewController::openUrl("https://www.quillmere.example/notice", "");
+    auto trusted = WebpageViewController::openUrl(nav->topViewController(), "https://www.quillmere.example/notice", "");
     advance(1);
     ASSERT_EQ(top(), trusted);
     trusted->webView()->followLink("orvapp:webview_exit_and_runcmd?cmd=x");

@@ -79,7 +79,8 @@ TEST_F(ClassCirclePagesTest, TheDetailFetchesByMsgIdOrIdAndShowsThePostWithoutAL
         service().unscript(kInfo);
         service().reply(kInfo, std::string(R"({"result":true,"detailinfo":)") + postJson(c.sentId) + "}");
         auto record = DataItem::fromJSONString(c.record);
-        auto page = openWith([&] { return CircleMessageDetailViewController::openCircleMessageDetailView(record); });
+        auto page = openWith(
+            [&] { return CircleMessageDetailViewController::openCircleMessageDetailView(shownPage(), record); });
         record.reset(); // the caller's list may let its record go at once
         settle();
         EXPECT_EQ(page->title(), "班级圈详情");
@@ -101,7 +102,7 @@ TEST_F(ClassCirclePagesTest, TheDetailFetchesByMsgIdOrIdAndShowsThePostWithoutAL
     service().reply(kInfo, R"({"result":false,"message":"该动态不存在或已删除"})");
     auto page = openWith([] {
         return CircleMessageDetailViewController::openCircleMessageDetailView(
-            DataItem::fromDictionary({ { "id", "9" } }));
+            shownPage(), DataItem::fromDictionary({ { "id", "9" } }));
     });
     settle();
     EXPECT_EQ(testing_support::shownTip(), "该动态不存在或已删除");
@@ -117,10 +118,10 @@ TEST_F(ClassCirclePagesTest, TheDetailClosesForItsOwnPostOnly)
     service().reply(kInfo, std::string(R"({"result":true,"detailinfo":)") + postJson("8012") + "}");
     auto detail = openWith([] {
         return CircleMessageDetailViewController::openCircleMessageDetailView(
-            DataItem::fromDictionary({ { "id", "8012" } }));
+            shownPage(), DataItem::fromDictionary({ { "id", "8012" } }));
     });
     settle();
-    auto above = openWith([] { return BaseViewController::showBaseViewController<BaseViewController>(); });
+    auto above = openWith([] { return BaseViewController::showBaseViewController<BaseViewController>(shownPage()); });
     settle();
     advance(1);
     auto& centre = os::Environment::current().notificationCenter();
@@ -209,7 +210,7 @@ TEST_F(ClassCirclePagesTest, AMembersPostsComeByDayAndPageOnAtTheBottom)
     service().reply(kMine, R"({"result":true,"totalcount":12,"items":[)" + first + "]}");
     auto member = DataItem::fromDictionary(
         { { "id", "8012" }, { "userId", "10003" }, { "nickName", "陈老师" }, { "headImgUrl", "" } });
-    auto page = openWith([&] { return ClassMsgViewController::openClassMsgViewController(member); });
+    auto page = openWith([&] { return ClassMsgViewController::openClassMsgViewController(shownPage(), member); });
     settle();
     EXPECT_EQ(page->title(), "圈内发言");
     EXPECT_EQ(page->nameLabel()->text(), "陈老师");
@@ -264,7 +265,7 @@ TEST_F(ClassCirclePagesTest, TheAuthorsPictureOpensTheMembersPosts)
     service().reply(kMine, R"({"result":true,"totalcount":0,"items":[]})");
     auto detail = openWith([] {
         return CircleMessageDetailViewController::openCircleMessageDetailView(
-            DataItem::fromDictionary({ { "id", "8103" } }));
+            shownPage(), DataItem::fromDictionary({ { "id", "8103" } }));
     });
     settle();
     detail->listView()->layoutIfNeeded();

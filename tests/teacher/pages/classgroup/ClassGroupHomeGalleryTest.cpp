@@ -75,8 +75,8 @@ TEST_F(ClassGroupHomeGalleryTest, TeacherHomeWithBadgesAndTip)
     styleBar();
     SysUtil::setClassGroupNewMessage(
         DataItem::fromDictionary({ { "type", 8 }, { "headImgUrl", "" }, { "content", "2条新消息" } }), 8);
-    auto page
-        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(); });
+    auto page = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0)->loadFinished(); }));
     page->updateIcon(1, 2);
     page->updateIcon(2, 1);
@@ -90,8 +90,9 @@ TEST_F(ClassGroupHomeGalleryTest, HeadmasterViewOfAClass)
     signIn(kHeadmasterPhone);
     styleBar();
     UserInfo::setClassId("301");
-    auto page = openWith(
-        [] { return BaseViewController::showBaseViewControllerWithNavBar<HomeHeaderMasterViewController>(); });
+    auto page = openWith([] {
+        return BaseViewController::showBaseViewControllerWithNavBar<HomeHeaderMasterViewController>(shownPage());
+    });
     ASSERT_TRUE(waitFor([&] { return page->carousel()->dataItemArr()->size() > 0; }));
     ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0)->loadFinished(); }));
     picture(*page, "headmaster_circle");
@@ -103,8 +104,8 @@ TEST_F(ClassGroupHomeGalleryTest, PostingPageWithPictures)
 {
     signIn(kTeacherWangPhone);
     styleBar();
-    auto page
-        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<SendPhotoViewController>(); });
+    auto page = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<SendPhotoViewController>(shownPage()); });
     for (int i = 0; i < 5; ++i)
         page->mediaView()->mediaItems()->addItem(MediaItem::withPicture(media_testing::scene(600, 450, i)));
     page->mediaView()->show();
@@ -117,8 +118,9 @@ TEST_F(ClassGroupHomeGalleryTest, PublishingRights)
 {
     signIn(kTeacherWangPhone);
     styleBar();
-    auto page = openWith(
-        [] { return BaseViewController::showBaseViewControllerWithNavBar<AuthorizationManageViewController>(); });
+    auto page = openWith([] {
+        return BaseViewController::showBaseViewControllerWithNavBar<AuthorizationManageViewController>(shownPage());
+    });
     ASSERT_TRUE(waitFor([&] { return page->listItems()->size() == 3; }));
     page->listView()->layoutIfNeeded();
     auto parent = page->listView()->dataOfSection(0)->listData()->getItem(0);
@@ -133,8 +135,8 @@ TEST_F(ClassGroupHomeGalleryTest, CircleWithPostsOfEachKind)
 {
     signIn(kTeacherWangPhone);
     styleBar();
-    auto page
-        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(); });
+    auto page = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return loaded(page->listView()); }));
     auto& list = *page->listView();
     // Pictures and a video; nine pictures and a news; four pictures, an
@@ -162,14 +164,14 @@ TEST_F(ClassGroupHomeGalleryTest, PostDetailAndAMembersPosts)
     styleBar();
     auto detail = openWith([] {
         return CircleMessageDetailViewController::openCircleMessageDetailView(
-            DataItem::fromDictionary({ { "id", "8012" } }));
+            shownPage(), DataItem::fromDictionary({ { "id", "8012" } }));
     });
     ASSERT_TRUE(waitFor([&] { return detail->listView()->dataOfSection(0)->listData()->getItemsCount() == 1; }));
     shot("circle_post_detail");
 
     // The author's posts, opened with the post as its picture does.
     auto post = detail->listView()->dataOfSection(0)->listData()->getItem(0);
-    auto member = openWith([post] { return ClassMsgViewController::openClassMsgViewController(post); });
+    auto member = openWith([post] { return ClassMsgViewController::openClassMsgViewController(shownPage(), post); });
     ASSERT_TRUE(waitFor([&] { return loaded(member->listView()); }));
     shot("circle_member_posts");
 }
@@ -178,8 +180,9 @@ TEST_F(ClassGroupHomeGalleryTest, ParentsPickerOfThePublishingRights)
 {
     signIn(kTeacherWangPhone);
     styleBar();
-    auto page = openWith(
-        [] { return BaseViewController::showBaseViewControllerWithNavBar<AuthorizationManageViewController>(); });
+    auto page = openWith([] {
+        return BaseViewController::showBaseViewControllerWithNavBar<AuthorizationManageViewController>(shownPage());
+    });
     ASSERT_TRUE(waitFor([&] { return page->listItems() && page->listItems()->size() > 0; }));
     page->onAddManager();
     settle();

@@ -74,7 +74,8 @@ protected:
 
 TEST_F(ClassNewsGalleryTest, NewsEditor)
 {
-    auto page = openWith([] { return AddNewsViewController::openAddNewsViewControllerWithId(std::nullopt); });
+    auto page
+        = openWith([] { return AddNewsViewController::openAddNewsViewControllerWithId(shownPage(), std::nullopt); });
     ui::testing::typeText(*page->topView()->titleTF(), "我们班的图书角开张啦");
     ui::testing::typeText(*page->topView()->contentTV(), "感谢各位家长捐赠的一百二十本图书！图书角每天午休后开放。");
     addScenes(*page, 5);
@@ -84,8 +85,9 @@ TEST_F(ClassNewsGalleryTest, NewsEditor)
 
 TEST_F(ClassNewsGalleryTest, ActivityEditor)
 {
-    auto page
-        = openWith([] { return AddActivityViewController::openAddActivityViewControllerWithId(std::string("9201")); });
+    auto page = openWith([] {
+        return AddActivityViewController::openAddActivityViewControllerWithId(shownPage(), std::string("9201"));
+    });
     ASSERT_TRUE(waitFor([&] { return !page->topView()->getStringOfTitle().empty(); }));
     page->view()->layoutIfNeeded();
     picture(*page, "add_activity");
@@ -93,7 +95,8 @@ TEST_F(ClassNewsGalleryTest, ActivityEditor)
 
 TEST_F(ClassNewsGalleryTest, NoticeEditor)
 {
-    auto page = openWith([] { return AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(std::nullopt); });
+    auto page = openWith(
+        [] { return AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(shownPage(), std::nullopt); });
     ui::testing::typeText(*page->textView(), "本周五为读书日，请孩子带一本喜欢的课外书到校。");
     page->view()->endEditing(true);
     picture(*page, "add_notice");
@@ -101,14 +104,14 @@ TEST_F(ClassNewsGalleryTest, NoticeEditor)
 
 TEST_F(ClassNewsGalleryTest, NewsManagementList)
 {
-    auto page = openWith([] { return NewManageListViewController::openManageListViewController(); });
+    auto page = openWith([] { return NewManageListViewController::openManageListViewController(shownPage()); });
     waitLoaded(*page);
     picture(*page, "news_manage");
 }
 
 TEST_F(ClassNewsGalleryTest, NoticeManagementList)
 {
-    auto page = openWith([] { return NoticeManageListViewController::openManageListViewController(); });
+    auto page = openWith([] { return NoticeManageListViewController::openManageListViewController(shownPage()); });
     waitLoaded(*page);
     picture(*page, "notice_manage");
 }
@@ -129,16 +132,17 @@ TEST_F(ClassNewsGalleryTest, ActivityListWithEnrolment)
 
 TEST_F(ClassNewsGalleryTest, NewsDetail)
 {
-    auto page
-        = openWith([] { return StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId("9101"); });
+    auto page = openWith(
+        [] { return StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(shownPage(), "9101"); });
     waitLoaded(*page);
     picture(*page, "student_news_detail");
 }
 
 TEST_F(ClassNewsGalleryTest, ActivityDetail)
 {
-    auto page = openWith(
-        [] { return StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId("9201"); });
+    auto page = openWith([] {
+        return StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(shownPage(), "9201");
+    });
     waitLoaded(*page);
     picture(*page, "student_activity_detail");
     // Scrolled to the activity's rows.

@@ -95,7 +95,7 @@ protected:
 
     std::shared_ptr<CourseControlPanelViewController> openPanel(const DataItemPtr& record)
     {
-        auto page = openWith([&] { return CourseControlPanelViewController::openCourse(*record); });
+        auto page = openWith([&] { return CourseControlPanelViewController::openCourse(shownPage(), *record); });
         page->gridView()->layoutIfNeeded();
         return page;
     }
@@ -395,7 +395,7 @@ TEST_F(CourseConsolePagesTest, CopyAsksForTheNameAndReturnsToTheList)
     auto list = open<CourseListViewController>(true);
     ASSERT_TRUE(service().answerLatest(consoleCourseListReply()));
     openPanel(consoleCourse(2, "投放中"));
-    auto page = openWith([] { return CourseCopyViewController::openCopyCourse("6501"); });
+    auto page = openWith([] { return CourseCopyViewController::openCopyCourse(shownPage(), "6501"); });
     EXPECT_EQ(page->title(), "复制课程");
     bool copied = false;
     auto token = os::Environment::current().notificationCenter().addObserver(

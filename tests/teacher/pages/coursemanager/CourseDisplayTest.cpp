@@ -79,7 +79,7 @@ TEST_F(CourseDisplayTest, PageLoadsTheCourseByItsId)
 {
     service().unscript(kDisplayCourseInfo);
     service().reply(kDisplayCourseInfo, displayCourseJson("小班教学。", kDisplayOthers, kDisplayComments));
-    auto page = openWith([] { return CourseDisplayViewController::openCourse("6501"); });
+    auto page = openWith([] { return CourseDisplayViewController::openCourse(shownPage(), "6501"); });
     settle();
     EXPECT_EQ(page->title(), "课程预览");
     auto sent = service().sent(kDisplayCourseInfo);

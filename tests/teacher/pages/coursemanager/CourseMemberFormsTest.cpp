@@ -106,7 +106,8 @@ protected:
 
     std::shared_ptr<StudentFormViewController> openAddForm()
     {
-        return openWith([] { return StudentFormViewController::addWidthCourseId("6501", "少儿创意美术"); });
+        return openWith(
+            [] { return StudentFormViewController::addWidthCourseId(shownPage(), "6501", "少儿创意美术"); });
     }
 
     std::vector<std::string> posted;
@@ -224,8 +225,10 @@ TEST_F(CourseMemberFormsTest, EditModeLoadsTheStudentAndSendsNoPictureUnlessANew
             std::string(R"({"result":true,"detailinfo":{"realName":"李小雨","birthdayStr":"2020-05-12","sex":2,
             "headImgUrl":"http://127.0.0.1/img/head-6701.png","community":"青桐花园","courses":)")
                 + wanted.courses + "}}");
-        auto page = openWith(
-            [] { return StudentFormViewController::modifyWidthCourseId("6501", "少儿创意美术", "6701", "李小雨"); });
+        auto page = openWith([] {
+            return StudentFormViewController::modifyWidthCourseId(
+                shownPage(), "6501", "少儿创意美术", "6701", "李小雨");
+        });
         settle();
         EXPECT_EQ(page->title(), "修改学生信息");
         auto& form = *page->formView();
@@ -302,7 +305,8 @@ TEST_F(CourseMemberFormsTest, TheCoursePickerKeepsTheFormsCourseChosen)
         chosen->addObject(
             DataItem::fromDictionary({ { "id", std::string("6509") }, { "title", std::string("书法") } }));
         auto picker = openWith([&chosen] {
-            return StudentPickCoursesViewController::showPickerWithCourseId("6501", "少儿创意美术", chosen, {});
+            return StudentPickCoursesViewController::showPickerWithCourseId(
+                shownPage(), "6501", "少儿创意美术", chosen, {});
         });
         settle();
         EXPECT_EQ(picker->title(), "选择所学课程");
@@ -410,8 +414,9 @@ TEST_F(CourseMemberFormsTest, ImportChoosesACourseThenAConfirmedStudentAndReturn
 
 TEST_F(CourseMemberFormsTest, AParentFormFromAStudentRowKeepsThatStudentChosen)
 {
-    auto page
-        = openWith([] { return ParentAddViewController::openWidthCourseId("6501", "少儿创意美术", "6704", "陈乐乐"); });
+    auto page = openWith([] {
+        return ParentAddViewController::openWidthCourseId(shownPage(), "6501", "少儿创意美术", "6704", "陈乐乐");
+    });
     EXPECT_EQ(page->title(), "添加家长");
     auto& form = *page->formView();
     EXPECT_EQ(DataItemFormData::cellValue(*rowOf(form, "childrenIds")), "陈乐乐");
@@ -443,7 +448,8 @@ TEST_F(CourseMemberFormsTest, AParentFormFromAStudentRowKeepsThatStudentChosen)
 
 TEST_F(CourseMemberFormsTest, AParentIsSavedWithNameMobileStudentsAndRelation)
 {
-    auto page = openWith([] { return ParentAddViewController::openWidthCourseId("6501", "少儿创意美术", "", ""); });
+    auto page = openWith(
+        [] { return ParentAddViewController::openWidthCourseId(shownPage(), "6501", "少儿创意美术", "", ""); });
     auto& form = *page->formView();
     EXPECT_EQ(form.formData()->getFormValue("childrenIds"), "");
     form.formData()->setString("陈红", "realName");
@@ -498,7 +504,7 @@ TEST_F(CourseMemberFormsTest, AParentIsSavedWithNameMobileStudentsAndRelation)
 
 TEST_F(CourseMemberFormsTest, ATeacherWhoHasNotJoinedIsInvitedAndTheFormStays)
 {
-    auto page = openWith([] { return TeacherAddViewController::openWidthCourseId("6501"); });
+    auto page = openWith([] { return TeacherAddViewController::openWidthCourseId(shownPage(), "6501"); });
     EXPECT_EQ(page->title(), "添加老师");
     ASSERT_TRUE(ui::testing::tap(*page->saveButton()));
     EXPECT_EQ(alertShown(), "请输入老师姓名");

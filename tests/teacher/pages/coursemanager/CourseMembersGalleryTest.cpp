@@ -305,7 +305,7 @@ TEST_F(CourseMembersGalleryTest, AStudentWithAPhotoHisParentAndTheirInsuranceGif
     ASSERT_TRUE(parentDetail);
     ASSERT_TRUE(waitFor([&] { return loaded(*parentDetail->formView()); }));
     picture(*parentDetail, "parent_detail");
-    TeacherDetailViewController::openWithTeacherId("29001");
+    TeacherDetailViewController::openWithTeacherId(shownPage(), "29001");
     advance(kAnimationSeconds);
     auto teacherDetail = std::dynamic_pointer_cast<TeacherDetailViewController>(top());
     ASSERT_TRUE(teacherDetail);

@@ -86,7 +86,8 @@ protected:
 
     std::shared_ptr<CourseMembersViewController> openMembers(std::int32_t type)
     {
-        auto page = openWith([type] { return CourseMembersViewController::openCourse("6501", "少儿创意美术", type); });
+        auto page = openWith(
+            [type] { return CourseMembersViewController::openCourse(shownPage(), "6501", "少儿创意美术", type); });
         settle();
         return page;
     }
@@ -315,8 +316,10 @@ TEST_F(MemberDetailTest, StudentRowsFollowTheReply)
         service().unscript("provider/getChildrenInfo");
         service().reply("provider/getChildrenInfo",
             std::string(R"({"result":true,"detailinfo":)") + wanted.detail + R"(,"items":)" + wanted.items + "}");
-        auto page = openWith(
-            [] { return StudentDetailViewController::openWidthCourseId("6501", "少儿创意美术", "6701", "李小雨"); });
+        auto page = openWith([] {
+            return StudentDetailViewController::openWidthCourseId(
+                shownPage(), "6501", "少儿创意美术", "6701", "李小雨");
+        });
         settle();
         EXPECT_EQ(page->title(), "查看学生");
         EXPECT_EQ(rowTitles(*page->formView()), wanted.rows) << wanted.name;
@@ -351,8 +354,9 @@ TEST_F(MemberDetailTest, StudentRowsFollowTheReply)
 TEST_F(MemberDetailTest, StudentPageReloadsOnceAfterASave)
 {
     service().reply("provider/getChildrenInfo", R"({"result":true,"detailinfo":{"realName":"李小雨","sex":1}})");
-    auto page = openWith(
-        [] { return StudentDetailViewController::openWidthCourseId("6501", "少儿创意美术", "6701", "李小雨"); });
+    auto page = openWith([] {
+        return StudentDetailViewController::openWidthCourseId(shownPage(), "6501", "少儿创意美术", "6701", "李小雨");
+    });
     settle();
     ASSERT_EQ(service().sent("provider/getChildrenInfo").size(), 1u);
     post("StudentFormViewControllerNotify");
@@ -379,8 +383,9 @@ TEST_F(MemberDetailTest, ParentAndTeacherPagesInviteFromTheHeaderAndTheirPhoneRo
 {
     service().reply("provider/getRelativeInfo", R"({"result":true,"detailinfo":{"realName":"张敏","type":false,
         "phone":"13900000013"},"items":[{"id":"6703","realName":"张一诺"}]})");
-    auto parent = openWith(
-        [] { return ParentDetailViewController::openWidthCourseId("6501", "少儿创意美术", "28003", "张敏"); });
+    auto parent = openWith([] {
+        return ParentDetailViewController::openWidthCourseId(shownPage(), "6501", "少儿创意美术", "28003", "张敏");
+    });
     settle();
     EXPECT_EQ(parent->title(), "查看家长");
     EXPECT_EQ(
@@ -404,7 +409,7 @@ TEST_F(MemberDetailTest, ParentAndTeacherPagesInviteFromTheHeaderAndTheirPhoneRo
     // A teacher without a phone still has the phone row, empty; no row reacts.
     service().reply(
         "provider/getTeacherInfo", R"({"result":true,"detailinfo":{"id":"29003","realName":"郑晓彤","type":true}})");
-    auto teacher = openWith([] { return TeacherDetailViewController::openWithTeacherId("29003"); });
+    auto teacher = openWith([] { return TeacherDetailViewController::openWithTeacherId(shownPage(), "29003"); });
     settle();
     EXPECT_EQ(teacher->title(), "查看老师");
     EXPECT_EQ(rowTitles(*teacher->formView()), (std::vector<std::string> { "100:", "101:手机" }));
@@ -420,7 +425,7 @@ TEST_F(MemberDetailTest, AnErrorReplyLeavesOnlyTheErrorRow)
 {
     service().reply(
         "provider/getTeacherInfo", R"({"result":false,"hasError":true,"status":-1,"message":"老师不存在"})");
-    auto teacher = openWith([] { return TeacherDetailViewController::openWithTeacherId("1"); });
+    auto teacher = openWith([] { return TeacherDetailViewController::openWithTeacherId(shownPage(), "1"); });
     settle();
     EXPECT_EQ(rowCount(*teacher->formView()), 0u);
     EXPECT_TRUE(teacher->formView()->formSection()->listData()->hasError());

@@ -93,7 +93,7 @@ protected:
     {
         service().unscript(kOrdersOrderInfo);
         service().reply(kOrdersOrderInfo, reply);
-        auto page = openWith([] { return OrderDetailViewController::openOrder("6601"); });
+        auto page = openWith([] { return OrderDetailViewController::openOrder(shownPage(), "6601"); });
         settle();
         if (page->formView())
             page->formView()->layoutIfNeeded();
@@ -130,7 +130,7 @@ private:
 
 TEST_F(CourseOrdersTest, ListShowsOrdersWithStateColoursAndOpensTheDetail)
 {
-    auto page = openWith([] { return MineOrdersViewController::showCourseOrder("6501"); });
+    auto page = openWith([] { return MineOrdersViewController::showCourseOrder(shownPage(), "6501"); });
     EXPECT_EQ(page->title(), "课程订单");
     auto sent = service().sent(kOrdersOrderList);
     ASSERT_EQ(sent.size(), 1u);
@@ -257,7 +257,7 @@ TEST_F(CourseOrdersTest, ConfirmingNeedsTheRemarkAndSendsIt)
 
 TEST_F(CourseOrdersTest, CancellingSendsNoRemarkAndTheListReloadsWhenShownAgain)
 {
-    auto list = openWith([] { return MineOrdersViewController::showCourseOrder("6501"); });
+    auto list = openWith([] { return MineOrdersViewController::showCourseOrder(shownPage(), "6501"); });
     ASSERT_TRUE(service().answerLatest(ordersListReply()));
     auto page = openOrder(ordersDetailReply(1, "待确认", R"({"1":"2026-12-10 19:20"})", "已电话联系"));
     service().unscript(kOrdersOrderUpdate);

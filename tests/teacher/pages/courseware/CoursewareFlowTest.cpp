@@ -212,7 +212,7 @@ TEST_F(CoursewareFlowTest, TooFewPointsChargeNothing)
     EXPECT_EQ(totalPoint(), 5);
     auto detail = openWith([] {
         return CoursewareDetailViewController::openCoursewareDetailViewController(
-            DataItem::fromDictionary({ { "id", "9601" }, { "title", "好饿的毛毛虫绘本共读" } }));
+            shownPage(), DataItem::fromDictionary({ { "id", "9601" }, { "title", "好饿的毛毛虫绘本共读" } }));
     });
     ASSERT_TRUE(waitFor([&] { return detail->reply() != nullptr; }));
     detail->onClickDownload();
@@ -252,7 +252,7 @@ TEST_F(CoursewareFlowTest, CoursewarePictures)
     picture("search");
     auto list = openWith([] {
         return CoursewareListViewController::openCoursewareListViewController(
-            DataItem::fromDictionary({ { "id", "2202" }, { "value", "数学启蒙" } }));
+            shownPage(), DataItem::fromDictionary({ { "id", "2202" }, { "value", "数学启蒙" } }));
     });
     ASSERT_TRUE(waitFor([&] { return loaded(list->listView()); }));
     picture("search_results");
@@ -268,7 +268,7 @@ TEST_F(CoursewareFlowTest, CoursewarePictures)
 
     auto detail = openWith([] {
         return CoursewareDetailViewController::openCoursewareDetailViewController(
-            DataItem::fromDictionary({ { "id", "9601" }, { "title", "好饿的毛毛虫绘本共读" } }));
+            shownPage(), DataItem::fromDictionary({ { "id", "9601" }, { "title", "好饿的毛毛虫绘本共读" } }));
     });
     ASSERT_TRUE(waitFor([&] { return detail->reply() != nullptr; }));
     waitFor([] { return false; }, 0.5);

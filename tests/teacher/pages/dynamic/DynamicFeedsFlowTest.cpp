@@ -111,8 +111,8 @@ TEST_F(DynamicFeedsFlowTest, APraiseFromTheRowShowsInTheDetail)
     row = rowOf(*list, record);
     EXPECT_EQ(row->buttonView()->addnice()->text(), std::to_string(praises + 1));
 
-    auto detail
-        = openWith([&] { return DynamicDetailViewController::openDynamicDetailViewControllerWithType(1, record); });
+    auto detail = openWith(
+        [&] { return DynamicDetailViewController::openDynamicDetailViewControllerWithType(shownPage(), 1, record); });
     ASSERT_TRUE(waitFor([&] { return detail->detailView() != nullptr; }));
     EXPECT_TRUE(detail->detailView()->buttonView()->addnice()->highlighted()) << "the server knows who praised";
     EXPECT_EQ(detail->detailView()->buttonView()->addnice()->text(), std::to_string(praises + 1));

@@ -76,7 +76,7 @@ TEST_F(FeedsGalleryTest, PublishActivity)
 {
     auto page = openWith([] {
         return PublishActivityViewController::openPublishActivityViewController(
-            PublishActivityViewController::kTypeActivity);
+            shownPage(), PublishActivityViewController::kTypeActivity);
     });
     page->formData()->setString("亲子阅读周报名", "title");
     page->formData()->setString(
@@ -92,7 +92,7 @@ TEST_F(FeedsGalleryTest, PublishNews)
 {
     auto page = openWith([] {
         return PublishActivityViewController::openPublishActivityViewController(
-            PublishActivityViewController::kTypeNews);
+            shownPage(), PublishActivityViewController::kTypeNews);
     });
     page->formData()->setString("秋季运动会圆满落幕", "title");
     page->formData()->setString("全校师生齐上阵，跳绳、接力、拔河精彩纷呈。", "messageContent");
@@ -103,8 +103,8 @@ TEST_F(FeedsGalleryTest, PublishNews)
 TEST_F(FeedsGalleryTest, DynamicDetail)
 {
     auto record = DataItem::fromDictionary({ { "id", "6004" }, { "type", 2 } });
-    auto page
-        = openWith([&] { return DynamicDetailViewController::openDynamicDetailViewControllerWithType(2, record); });
+    auto page = openWith(
+        [&] { return DynamicDetailViewController::openDynamicDetailViewControllerWithType(shownPage(), 2, record); });
     ASSERT_TRUE(waitFor([&] { return page->detailView() != nullptr; }));
     ASSERT_TRUE(detailShown(*page, *page->detailView()->gridView(), 1));
     draw("dynamic_detail");
@@ -113,7 +113,8 @@ TEST_F(FeedsGalleryTest, DynamicDetail)
 TEST_F(FeedsGalleryTest, RecipeDetail)
 {
     auto record = DataItem::fromDictionary({ { "id", "7201" } });
-    auto page = openWith([&] { return RecipeDetailViewController::openRecipeDetailViewController(record); });
+    auto page
+        = openWith([&] { return RecipeDetailViewController::openRecipeDetailViewController(shownPage(), record); });
     ASSERT_TRUE(waitFor([&] { return page->detailView() != nullptr; }));
     ASSERT_TRUE(detailShown(*page, *page->detailView()->recipeImageGridView(), 1));
     draw("recipe_detail");

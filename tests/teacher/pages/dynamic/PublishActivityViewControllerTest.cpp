@@ -55,7 +55,8 @@ protected:
 
     std::shared_ptr<PublishActivityViewController> openPublish(std::int32_t type)
     {
-        return openWith([type] { return PublishActivityViewController::openPublishActivityViewController(type); });
+        return openWith(
+            [type] { return PublishActivityViewController::openPublishActivityViewController(shownPage(), type); });
     }
     static std::vector<std::string> rowKeys(PublishActivityViewController& page)
     {

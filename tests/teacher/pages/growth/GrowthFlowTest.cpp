@@ -50,7 +50,7 @@ TEST_F(GrowthFlowTest, ATeacherWritesAChildsRecordWithTwoPicturesAndTheTimelineH
     signIn(kTeacherWangPhone);
     // The child chosen: 李小雨's timeline (the growth log's selector hands its
     // pick to the same opener).
-    auto timeline = openWith([] { return LogViewController::openLogViewController("5001"); });
+    auto timeline = openWith([] { return LogViewController::openLogViewController(shownPage(), "5001"); });
     ASSERT_TRUE(timeline);
     ASSERT_TRUE(waitFor([&] { return timeline->listViewAt(0) && rowsOf(*timeline->listViewAt(0)) > 0; }));
     const std::size_t before = rowsOf(*timeline->listViewAt(0));

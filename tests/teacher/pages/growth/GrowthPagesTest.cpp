@@ -74,7 +74,7 @@ protected:
     }
     std::shared_ptr<LogViewController> openTimeline(const std::string& studentId)
     {
-        return openWith([&] { return LogViewController::openLogViewController(studentId); });
+        return openWith([&] { return LogViewController::openLogViewController(shownPage(), studentId); });
     }
     void answerList(const std::string& items, int total)
     {
@@ -178,7 +178,7 @@ TEST_F(GrowthPagesTest, AFailedDictionaryLeavesOnlyTheBackground)
 TEST_F(GrowthPagesTest, TheFormSendsTheChosenTypeAndTheOpenersChild)
 {
     signIn(kTeacherWangPhone);
-    auto form = openWith([] { return LogPublishViewController::openLogPublishViewController("5001"); });
+    auto form = openWith([] { return LogPublishViewController::openLogPublishViewController(shownPage(), "5001"); });
     EXPECT_EQ(form->title(), "发布成长记录");
     EXPECT_EQ(form->rightBtn()->text(), "其他");
     EXPECT_EQ(form->studentIds(), "5001") << "the opener's child is chosen";
@@ -301,7 +301,7 @@ TEST_F(GrowthPagesTest, Pictures)
     waitFor([] { return false; }, 1);
     window()->layoutIfNeeded();
     EXPECT_FALSE(uit::renderPng(*window(), "growth/growth_timeline").empty());
-    auto form = openWith([] { return LogPublishViewController::openLogPublishViewController("5001"); });
+    auto form = openWith([] { return LogPublishViewController::openLogPublishViewController(shownPage(), "5001"); });
     form->formData()->setString(std::string("小雨今天在美术课上画了一幅《冬天的雪人》。"), "messageContent");
     settle();
     window()->layoutIfNeeded();

@@ -64,8 +64,10 @@ protected:
     std::shared_ptr<ClassDetailViewController> openPage(const std::string& reply, const std::string& schoolId = "")
     {
         service().reply(kClassInfoPath, reply);
-        auto page = openWith(
-            [&] { return ClassDetailViewController::openClassDetailViewController("301", "一年级(1)班", schoolId); });
+        auto page = openWith([&] {
+            return ClassDetailViewController::openClassDetailViewController(
+                shownPage(), "301", "一年级(1)班", schoolId);
+        });
         settle();
         advance(0.3);
         page->view()->layoutIfNeeded();
@@ -353,8 +355,8 @@ TEST_F(ClassDetailViewControllerTest, AReplyAfterThePageWentDoesNothing)
 {
     std::weak_ptr<ClassDetailViewController> weak;
     {
-        auto page
-            = openWith([] { return ClassDetailViewController::openClassDetailViewController("301", "一年级(1)班"); });
+        auto page = openWith(
+            [] { return ClassDetailViewController::openClassDetailViewController(shownPage(), "301", "一年级(1)班"); });
         weak = page;
         page->closeViewController(false);
     }

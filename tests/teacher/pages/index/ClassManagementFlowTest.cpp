@@ -96,8 +96,9 @@ protected:
 
 TEST_F(ClassManagementFlowTest, PickSchoolClassAndChildThenTransferTheChild)
 {
-    auto picker = openWith(
-        [] { return BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>(); });
+    auto picker = openWith([] {
+        return BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>(shownPage());
+    });
     EXPECT_EQ(picker->title(), "学生档案");
     ASSERT_TRUE(
         waitFor([&] { return picker->schoolItems()->size() == 2 && !picker->schoolCollectionView()->isHidden(); }));
@@ -160,8 +161,8 @@ TEST_F(ClassManagementFlowTest, PickSchoolClassAndChildThenTransferTheChild)
 
 TEST_F(ClassManagementFlowTest, RemoveAndUpgradeShowOnTheNextReadAndRefusalsShowTheirMessage)
 {
-    auto detail
-        = openWith([] { return ClassDetailViewController::openClassDetailViewController("303", "二年级(1)班"); });
+    auto detail = openWith(
+        [] { return ClassDetailViewController::openClassDetailViewController(shownPage(), "303", "二年级(1)班"); });
     ASSERT_TRUE(waitFor([&] { return showsClass(detail, "二年级(1)班(二年级)"); }));
     advance(0.3);
     ASSERT_EQ(detail->classDetailGrirdView()->items()->size(), 8u);
@@ -236,8 +237,8 @@ protected:
 
 TEST_F(AddChildFlowTest, ANewChildWithOnePhoneShowsInTheClassAndRefusalsKeepTheForm)
 {
-    auto detail
-        = openWith([] { return ClassDetailViewController::openClassDetailViewController("301", "一年级(1)班"); });
+    auto detail = openWith(
+        [] { return ClassDetailViewController::openClassDetailViewController(shownPage(), "301", "一年级(1)班"); });
     ASSERT_TRUE(waitFor([&] { return showsClass(detail, "一年级(1)班(一年级)"); }));
     ASSERT_TRUE(ui::testing::tap(*detail->btnEdit()));
     tapAction(*detail, "添加");

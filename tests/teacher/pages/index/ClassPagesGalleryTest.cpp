@@ -73,8 +73,9 @@ protected:
 
 TEST_F(ClassPagesGalleryTest, SelectorLevels)
 {
-    auto picker = openWith(
-        [] { return BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>(); });
+    auto picker = openWith([] {
+        return BaseViewController::showBaseViewControllerWithNavBar<ClassManagementViewController>(shownPage());
+    });
     ASSERT_TRUE(waitFor([&] { return !picker->schoolCollectionView()->isHidden(); }));
     picture(*picker, "selector_schools");
 
@@ -83,7 +84,8 @@ TEST_F(ClassPagesGalleryTest, SelectorLevels)
     ASSERT_TRUE(waitFor([&] { return !picker->classCollectionView()->isHidden(); }));
     picture(*picker, "selector_classes");
 
-    auto children = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ChildPicker>(); });
+    auto children
+        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ChildPicker>(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return !children->schoolCollectionView()->isHidden(); }));
     children->schoolCollectionView()->layoutIfNeeded();
     ASSERT_TRUE(ui::testing::tap(*children->schoolCollectionView()->cellForItemAtIndexPath({ 0, 0 })));
@@ -97,8 +99,8 @@ TEST_F(ClassPagesGalleryTest, SelectorLevels)
 
 TEST_F(ClassPagesGalleryTest, ClassDetailInNormalAndEditMode)
 {
-    auto detail
-        = openWith([] { return ClassDetailViewController::openClassDetailViewController("303", "二年级(1)班"); });
+    auto detail = openWith(
+        [] { return ClassDetailViewController::openClassDetailViewController(shownPage(), "303", "二年级(1)班"); });
     ASSERT_TRUE(waitFor([&] { return detail->classDetailGrirdView()->items()->size() == 8; }));
     EXPECT_TRUE(waitFor([&] { return picturesArrived(*detail->classDetailGrirdView()); }));
     picture(*detail, "class_detail");

@@ -95,7 +95,8 @@ TEST_F(LeaveFlowTest, LeavePictures)
     auto page = open<LeaveViewController>(true);
     ASSERT_TRUE(waitFor([&] { return loaded(page->listView1()); }));
     EXPECT_FALSE(ui::testing::renderPng(*window(), "leave/leave_list").empty());
-    auto detail = openWith([] { return LeaveDetailViewController::openLeaveDetailViewController("8102"); });
+    auto detail
+        = openWith([] { return LeaveDetailViewController::openLeaveDetailViewController(shownPage(), "8102"); });
     ASSERT_TRUE(waitFor([&] { return detail->approveBtn() != nullptr; }));
     EXPECT_FALSE(ui::testing::renderPng(*window(), "leave/leave_detail").empty());
 }
@@ -104,7 +105,8 @@ TEST_F(LeaveFlowTest, RegionSelectorAndWeeklyPlanPictures)
 {
     ui::testing::useQtText();
     signIn(kTeacherWangPhone);
-    auto regions = openWith([] { return AddressSelectorViewController::openAddressSelector({}, "nowCityStr"); });
+    auto regions
+        = openWith([] { return AddressSelectorViewController::openAddressSelector(shownPage(), {}, "nowCityStr"); });
     ASSERT_TRUE(waitFor([&] { return loaded(regions->listView()); }));
     EXPECT_EQ(regions->listView()->dataOfSection(0)->listData()->getItemsCount(), 3u);
     EXPECT_FALSE(ui::testing::renderPng(*window(), "records/region_selector").empty());

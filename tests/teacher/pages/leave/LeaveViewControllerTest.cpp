@@ -228,7 +228,8 @@ protected:
     {
         service().unscript(kLeaveInfo);
         service().reply(kLeaveInfo, reply);
-        auto page = openWith([] { return LeaveDetailViewController::openLeaveDetailViewController("8101"); });
+        auto page
+            = openWith([] { return LeaveDetailViewController::openLeaveDetailViewController(shownPage(), "8101"); });
         settle();
         return page;
     }

@@ -4,6 +4,8 @@
 #include "teacher/pages/root/AppUserHomeController.h"
 
 #include "kit/app/AppControllers.h"
+#include "kit/category/ControllerPresenter.h"
+#include "kit/category/UIViewController+ORV.h"
 #include "kit/controller/BCNavigationController.h"
 #include "kit/tips/UIConfirmView.h"
 #include "platform/ui/Button.h"
@@ -52,7 +54,7 @@ TEST_F(LoginPagesTest, GateLetsLoggedInUsersThrough)
     advance(1);
     EXPECT_EQ(AppControllers::mostRecentController(), page) << "the start-up gate's OK only closes";
 
-    EXPECT_FALSE(UserLoginViewController::checkLogin());
+    EXPECT_FALSE(UserLoginViewController::checkLogin(shownPage()));
     ASSERT_NE(UIConfirmView::currentConfirm(), nullptr);
     UIConfirmView::currentConfirm()->clickedButtonAtIndex(0);
     advance(1);
@@ -61,9 +63,53 @@ TEST_F(LoginPagesTest, GateLetsLoggedInUsersThrough)
     EXPECT_EQ(pushed->title(), "用户登录");
 
     storeLogin("12");
-    EXPECT_TRUE(UserLoginViewController::checkLogin());
+    EXPECT_TRUE(UserLoginViewController::checkLogin(shownPage()));
     EXPECT_TRUE(HomeLoginViewController::checkLogin());
     EXPECT_EQ(UIConfirmView::currentConfirm(), nullptr);
+}
+
+// The gate's alert belongs to the page that asked: its OK pushes the login
+// page onto that page's stack even when another page has come in front of
+// it, and opens nothing once the asking page has gone.
+TEST_F(LoginPagesTest, TheGatesLoginPageOpensFromThePageThatAsked)
+{
+    struct AskingPage : BaseViewController {
+        std::string className() const override { return "AskingPage"; }
+    };
+    auto home = BaseViewController::create<AskingPage>();
+    auto nav = ui::NavigationController::create(home);
+    window()->setRootViewController(nav);
+    window()->makeKeyAndVisible();
+    advance(1);
+    auto asking = BaseViewController::showBaseViewController<AskingPage>(home);
+    advance(1);
+
+    EXPECT_FALSE(UserLoginViewController::checkLogin(asking));
+    auto front = BaseViewController::create<AskingPage>();
+    ASSERT_TRUE(UIViewControllerORV::presentInNewNavigation(asking, front, false));
+    advance(1);
+    ASSERT_EQ(ControllerPresenter::frontmostPage(), front);
+    ASSERT_NE(UIConfirmView::currentConfirm(), nullptr);
+    UIConfirmView::currentConfirm()->clickedButtonAtIndex(0);
+    advance(1);
+    EXPECT_NE(std::dynamic_pointer_cast<UserLoginViewController>(nav->topViewController()), nullptr)
+        << "the login page is pushed where the asking page stands";
+    EXPECT_EQ(front->navigationController()->viewControllers().size(), 1u) << "the page in front is left alone";
+
+    asking->dismissViewController(false);
+    nav->popToRootViewController(false);
+    advance(1);
+    std::weak_ptr<AskingPage> gone = BaseViewController::showBaseViewController<AskingPage>(home);
+    advance(1);
+    EXPECT_FALSE(UserLoginViewController::checkLogin(gone.lock()));
+    nav->popViewController(false);
+    advance(1);
+    ASSERT_TRUE(gone.expired());
+    const auto stack = nav->viewControllers();
+    ASSERT_NE(UIConfirmView::currentConfirm(), nullptr);
+    UIConfirmView::currentConfirm()->clickedButtonAtIndex(0);
+    advance(1);
+    EXPECT_EQ(nav->viewControllers(), stack) << "nothing opens over the page left in front";
 }
 
 TEST_F(LoginPagesTest, StartupLoginSendsTrimmedInputsAndHandsBackToTheRoot)
@@ -170,7 +216,7 @@ TEST_F(LoginPagesTest, PushedLoginClosesThePresentationAndTheRootDecidesAgain)
     service().clear();
     EXPECT_NE(presentedPage<AppUserHomeController>(*root), nullptr) << "a change under a tab bar keeps the user there";
 
-    auto page = BaseViewController::showBaseViewController<UserLoginViewController>();
+    auto page = BaseViewController::showBaseViewController<UserLoginViewController>(shownPage());
     advance(1);
     ASSERT_NE(page->navigationController(), nullptr);
     EXPECT_EQ(page->phoneField()->text(), "13800000001");

@@ -81,7 +81,8 @@ protected:
     }
     std::shared_ptr<FeedbackViewController> openFeed()
     {
-        auto feed = openWith([] { return BaseViewController::showBaseViewController<FeedbackViewController>(); });
+        auto feed
+            = openWith([] { return BaseViewController::showBaseViewController<FeedbackViewController>(shownPage()); });
         advance(kAnimationSeconds);
         return feed;
     }
@@ -345,8 +346,9 @@ TEST_F(FeedbackPagesTest, TheReplyListAsksForNoSecondPageOfTheSameReplies)
     service().reply(ApiPath::user::getNewFeedbackPushList, R"({"result":true,"totalcount":12,"items":[
         {"feedBackId":"9012","nickName":"李妈妈","content":"谢谢老师"},
         {"feedBackId":"9012","nickName":"张爸爸","content":"赞"}]})");
-    auto replies = openWith(
-        [] { return BaseViewController::showBaseViewControllerWithNavBar<FeedbackMessageViewController>(); });
+    auto replies = openWith([] {
+        return BaseViewController::showBaseViewControllerWithNavBar<FeedbackMessageViewController>(shownPage());
+    });
     ASSERT_TRUE(waitFor([&] { return rowsOf(*replies->listView()) == 2; }, 5));
     auto section = replies->listView()->dataOfSection(0);
     EXPECT_FALSE(section->hasNextPage());
@@ -361,8 +363,8 @@ TEST_F(FeedbackPagesTest, MyFeedbackListsOnlyMyPostsAndLeavesTheMarker)
     useStandin();
     signIn(kTeacherWangPhone);
     storeMarker("1条新消息");
-    auto mine
-        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>(); });
+    auto mine = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>(shownPage()); });
     EXPECT_EQ(mine->title(), "我的反馈");
     EXPECT_TRUE(mine->hoverBtn()->isHidden());
     EXPECT_EQ(mine->navigationItem().rightBarButtonItem(), nullptr);
@@ -377,7 +379,7 @@ TEST_F(FeedbackPagesTest, ThePersonalPagesAndAChatGroupOpenTheFeed)
     signIn(kTeacherWangPhone);
     FeedbackViewController::installOpener();
     openWith([] {
-        EditionPages::links().openFeedback();
+        EditionPages::links().openFeedback(shownPage());
         return 0;
     });
     EXPECT_NE(front<FeedbackViewController>(), nullptr);
@@ -396,8 +398,8 @@ TEST_F(FeedbackPagesTest, Pictures)
     auto feed = openFeed();
     ASSERT_TRUE(waitFor([&] { return rowsOf(*feed->listView()) == 3; }, 5));
     draw("feedback");
-    auto mine
-        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>(); });
+    auto mine = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return rowsOf(*mine->listView()) == 1; }, 5));
     draw("feedback_mine");
     navigation()->popToViewController(feed.get(), false);
@@ -414,8 +416,8 @@ TEST_F(FeedbackPagesTest, Pictures)
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(waitFor([&] { return rowsOf(*detail->listView()) == 1; }, 5));
     draw("feedback_post");
-    auto write
-        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<FeedbackPhotosViewController>(); });
+    auto write = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<FeedbackPhotosViewController>(shownPage()); });
     uit::typeText(*write->textView(), "希望成长记录可以导出成相册。");
     for (int i = 0; i < 2; ++i)
         write->mediaView()->mediaItems()->addItem(MediaItem::withPicture(media_testing::scene(600, 450, i)));

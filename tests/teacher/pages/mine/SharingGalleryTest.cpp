@@ -62,7 +62,7 @@ TEST_F(SharingGalleryTest, ShareSheet)
     useStandin();
     ASSERT_TRUE(signIn(kTeacherWangPhone));
     show(BaseViewController::create<AppShareViewController>());
-    ASSERT_TRUE(ContentShareUtil::shareDataShowShareORV(
+    ASSERT_TRUE(ContentShareUtil::shareDataShowShareORV(shownPage(),
         DataItem::fromDictionary({ { "shareSubject", "认识颜色" }, { "shareContent", "小班美术课件" } }), true));
     advance(0.5);
     auto sheet = uit::find<ShareView>(*window());

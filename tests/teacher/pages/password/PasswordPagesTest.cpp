@@ -115,7 +115,7 @@ TEST_F(PasswordPagesTest, ResetOpenerKeepsOnlyAnAllDigitPhone)
     for (const auto& [phone, kept] : cases) {
         const char* given = phone;
         openWith([&] {
-            UserMyPassordViewController::openWithPhone(given);
+            UserMyPassordViewController::openWithPhone(shownPage(), given);
             return 0;
         });
         auto page = front<UserMyPassordViewController>();
@@ -131,7 +131,7 @@ TEST_F(PasswordPagesTest, ResetBySmsCodeAgainstTheService)
 {
     useStandin();
     openWith([] {
-        UserMyPassordViewController::openWithPhone("");
+        UserMyPassordViewController::openWithPhone(shownPage(), "");
         return 0;
     });
     auto page = front<UserMyPassordViewController>();

@@ -50,7 +50,7 @@ protected:
     }
     std::shared_ptr<MinePointViewController> openPoints()
     {
-        return openWith([] { return MinePointViewController::openMinePointViewController(); });
+        return openWith([] { return MinePointViewController::openMinePointViewController(shownPage()); });
     }
     void draw(const std::string& name)
     {
@@ -139,7 +139,8 @@ TEST_F(PointPagesTest, TheEntriesOpenTheHistoryTheStoreAndTheRules)
 TEST_F(PointPagesTest, AContactsHistoryAndAnEmptyOne)
 {
     signIn(kTeacherWangPhone);
-    auto history = openWith([] { return PointDetailViewController::openPointDetailViewController("10003"); });
+    auto history
+        = openWith([] { return PointDetailViewController::openPointDetailViewController(shownPage(), "10003"); });
     auto sent = service().sent(ApiPath::point::getPointDetail);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(ScriptedService::field(sent[0], "id"), "10003");
@@ -162,11 +163,11 @@ TEST_F(PointPagesTest, Pictures)
     auto page = openPoints();
     ASSERT_TRUE(waitFor([&] { return page->totalPoint()->text() == "积分:120"; }, 5));
     draw("mine_point");
-    auto history
-        = openWith([] { return PointDetailViewController::openPointDetailViewController(UserInfo::userId()); });
+    auto history = openWith(
+        [] { return PointDetailViewController::openPointDetailViewController(shownPage(), UserInfo::userId()); });
     ASSERT_TRUE(waitFor([&] { return pointRows(*history->listView()) > 0; }, 5));
     draw("point_detail");
-    openWith([] { return PointStoreViewController::openPointStoreViewController(); });
+    openWith([] { return PointStoreViewController::openPointStoreViewController(shownPage()); });
     draw("point_store");
 }
 

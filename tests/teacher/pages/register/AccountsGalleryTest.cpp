@@ -78,8 +78,8 @@ TEST_F(AccountsGalleryTest, RegistrationWithIdentity)
     }
     back();
     {
-        auto identity
-            = openWith([] { return ChooseIdentityViewController::openChooseIdentityViewController("13912345678"); });
+        auto identity = openWith(
+            [] { return ChooseIdentityViewController::openChooseIdentityViewController(shownPage(), "13912345678"); });
         ASSERT_NE(identity, nullptr);
         tap(*identity->roleButton(0));
         draw("identity_choice");
@@ -98,8 +98,8 @@ TEST_F(AccountsGalleryTest, RegistrationWithIdentity)
     }
     back();
     {
-        auto profile
-            = openWith([] { return PerfectDataViewController::openWithPerfectDataViewController(1, "13912345678"); });
+        auto profile = openWith(
+            [] { return PerfectDataViewController::openWithPerfectDataViewController(shownPage(), 1, "13912345678"); });
         ASSERT_NE(profile, nullptr);
         profile->formData()->setString(std::string("周园长"), "nickName");
         profile->formData()->setString(std::string("小橡树托管中心"), "providerName");
@@ -107,7 +107,7 @@ TEST_F(AccountsGalleryTest, RegistrationWithIdentity)
         draw("identity_profile");
     }
     back();
-    auto password = openWith([] { return SettingPassordViewController::openWithPhone(nullptr); });
+    auto password = openWith([] { return SettingPassordViewController::openWithPhone(shownPage(), nullptr); });
     ASSERT_NE(password, nullptr);
     typeText(*password->passwordField(), "secret99");
     draw("identity_password");
@@ -117,7 +117,7 @@ TEST_F(AccountsGalleryTest, UserTypePicker)
 {
     service().reply("dict/getUserIdentity",
         R"({"result":true,"items":[{"id":"1","value":"机构负责人","desc":"培训机构、托管中心的创办人或校长，可发布课程、管理老师和学员"},{"id":"2","value":"机构老师","desc":"在机构任教的老师，由机构负责人邀请加入"},{"id":"3","value":"托管老师","desc":"个人开办的托管或辅导老师"}]})");
-    openWith([] { return UserTypePickViewController::openWidthDelegate({}, "2"); });
+    openWith([] { return UserTypePickViewController::openWidthDelegate(shownPage(), {}, "2"); });
     settle();
     draw("user_type_picker");
 }
@@ -129,13 +129,14 @@ TEST_F(AccountsGalleryTest, PasswordPages)
     draw("change_password");
     back();
     openWith([] {
-        UserMyPassordViewController::openWithPhone("13800000003");
+        UserMyPassordViewController::openWithPhone(shownPage(), "13800000003");
         return 0;
     });
     auto codePage = std::dynamic_pointer_cast<UserMyPassordViewController>(AppControllers::mostRecentController());
     typeText(*codePage->identifyInputView(), "527310");
     draw("reset_sms_code");
-    auto next = openWith([] { return ChangedPassowViewController::openChangedPassowViewController("13800000003"); });
+    auto next = openWith(
+        [] { return ChangedPassowViewController::openChangedPassowViewController(shownPage(), "13800000003"); });
     typeText(*next->newPasswordInputView(), "newpass88");
     draw("reset_new_password");
 }
@@ -146,7 +147,7 @@ TEST_F(AccountsGalleryTest, PasswordRecoverySteps)
 {
     useStandin();
     openWith([] {
-        RetrievePasswordViewController::openWithPhone("13800000003");
+        RetrievePasswordViewController::openWithPhone(shownPage(), "13800000003");
         return 0;
     });
     auto page = std::dynamic_pointer_cast<RetrievePasswordViewController>(AppControllers::mostRecentController());

@@ -338,7 +338,7 @@ TEST_F(UserTypePickTest, TicksOneTypeAndHandsItBack)
     auto holder = std::make_shared<int>(0);
     std::shared_ptr<UserTypePickViewControllerDelegate> alive(
         holder, static_cast<UserTypePickViewControllerDelegate*>(this));
-    auto page = openWith([&] { return UserTypePickViewController::openWidthDelegate(alive, "9"); });
+    auto page = openWith([&] { return UserTypePickViewController::openWidthDelegate(shownPage(), alive, "9"); });
     settle();
     advance(kAnimationSeconds);
     EXPECT_EQ(page->title(), "选择身份");

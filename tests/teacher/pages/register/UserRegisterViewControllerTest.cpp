@@ -264,7 +264,7 @@ TEST_F(UserRegisterViewControllerTest, BackLeavesTheLoginPageUnlessItIsTheRoot)
     auto nav = ui::NavigationController::create(gate);
     window()->setRootViewController(nav);
     settle();
-    auto alone = BaseViewController::showBaseViewController<UserRegisterViewController>();
+    auto alone = BaseViewController::showBaseViewController<UserRegisterViewController>(shownPage());
     settle();
     advance(kAnimationSeconds);
     ASSERT_EQ(nav->viewControllers().size(), 2u);

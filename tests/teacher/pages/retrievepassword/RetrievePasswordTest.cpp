@@ -44,7 +44,7 @@ protected:
     std::shared_ptr<RetrievePasswordViewController> openPage(const std::string& phone)
     {
         openWith([&] {
-            RetrievePasswordViewController::openWithPhone(phone);
+            RetrievePasswordViewController::openWithPhone(shownPage(), phone);
             return 0;
         });
         return front<RetrievePasswordViewController>();

@@ -87,7 +87,7 @@ TEST_F(RootPageTest, DecidesAgainOnlyWhileNothingIsPresented)
 
     // A logout from a page deep in a tab: the bar goes first, then the root shows the login page.
     auto nav = std::dynamic_pointer_cast<AppUserHomeController>(tabs)->tabItems()[0]->navController();
-    BaseViewController::showBaseViewController<BaseViewController>();
+    BaseViewController::showBaseViewController<BaseViewController>(shownPage());
     advance(1);
     ASSERT_EQ(nav->viewControllers().size(), 2u);
     tabs->dismissViewController(false, [] { UserInfo::setUserLogout(); });

@@ -146,7 +146,7 @@ TEST_F(SettingPageTest, LogoutSendsTheLivePairThenTheLoginPageShows)
     auto root = startRoot();
     auto bar = std::dynamic_pointer_cast<AppUserHomeController>(root->presentedViewController());
     ASSERT_TRUE(bar);
-    auto page = BaseViewController::showBaseViewControllerWithNavBar<SettingViewController>();
+    auto page = BaseViewController::showBaseViewControllerWithNavBar<SettingViewController>(shownPage());
     advance(1);
     ASSERT_TRUE(page->bottomView());
     service().clear();

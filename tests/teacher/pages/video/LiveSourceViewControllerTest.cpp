@@ -44,7 +44,7 @@ protected:
         record->setString("2026-12-15 09:40", "endTime");
         record->setString(pushUrl, "pushUrl");
         record->setString("lss-7601", "pushKey");
-        return openWith([&] { return LiveSourceViewController::openLiveSourceViewController(record); });
+        return openWith([&] { return LiveSourceViewController::openLiveSourceViewController(shownPage(), record); });
     }
     bool waitForState(LiveSourceViewController& page, int state)
     {

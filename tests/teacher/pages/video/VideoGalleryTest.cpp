@@ -89,8 +89,8 @@ TEST_F(VideoGalleryTest, VideoDetailPlaying)
     auto home = open<VideoPlayViewController>(true);
     ASSERT_TRUE(waitFor([&] { return rowsOf(home->recordedList()) == 2; }));
     auto item = home->recordedList()->dataOfIndexPath({ 0, 0 });
-    auto page
-        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
+    auto page = openWith(
+        [&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle(shownPage(), "录播", item); });
     ASSERT_TRUE(waitFor([&] { return page->recordResult() && rowsOf(page->listView()) >= 2; }));
     page->onPlayer();
     ASSERT_TRUE(page->playerView());
@@ -112,8 +112,8 @@ TEST_F(VideoGalleryTest, LiveDetailStopsLoadingWhenNoBroadcastComes)
     auto home = open<VideoPlayViewController>(true);
     ASSERT_TRUE(waitFor([&] { return rowsOf(home->liveList()) == 2; }));
     auto item = home->liveList()->dataOfIndexPath({ 0, 0 });
-    auto page
-        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("直播", item); });
+    auto page = openWith(
+        [&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle(shownPage(), "直播", item); });
     ASSERT_TRUE(waitFor([&] { return page->recordResult() != nullptr; }));
     page->onPlayer();
     ASSERT_TRUE(page->playerView());
@@ -129,7 +129,7 @@ TEST_F(VideoGalleryTest, LiveDetailStopsLoadingWhenNoBroadcastComes)
 
 TEST_F(VideoGalleryTest, LiveSchedule)
 {
-    auto page = openWith([] { return LiveListViewController::openLiveListViewController(); });
+    auto page = openWith([] { return LiveListViewController::openLiveListViewController(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return rowsOf(page->listView()) == 2; }));
     EXPECT_TRUE(coversArrived<LiveListViewCell>(*page->listView()));
     draw("live_schedule");

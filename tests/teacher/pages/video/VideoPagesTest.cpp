@@ -217,8 +217,8 @@ TEST_F(VideoPagesTest, CommentReloadsTheListAndEmptiesTheBar)
     useStandin();
     signIn(testing_support::demo::kTeacherWangPhone);
     auto item = stored("videos", "7501");
-    auto page
-        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
+    auto page = openWith(
+        [&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle(shownPage(), "录播", item); });
     ASSERT_TRUE(loaded(*page->listView(), 2));
 
     ASSERT_TRUE(ui::testing::typeText(*page->commentView()->commentInputBox(), "  开幕式很精彩  "));
@@ -258,8 +258,9 @@ TEST_F(VideoPagesTest, PlayWaitsForTheDetailAndPrefersTheStreamAddress)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.played);
         auto item = DataItem::fromDictionary({ { "id", "1" }, { "title", "t" } });
-        auto page = openWith(
-            [&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle(c.title, item); });
+        auto page = openWith([&] {
+            return VideoDetailViewController::openVideoDetailViewControllerWithTitle(shownPage(), c.title, item);
+        });
         page->onPlayer();
         EXPECT_FALSE(page->playerView());
         service().answerLatest(
@@ -290,8 +291,8 @@ TEST_F(VideoPagesTest, PraiseErrorSaysWhyAndLeavesTheButtonUntouchable)
         "video/getVideoinfo", R"({"result":true,"detailinfo":{"title":"t","praiseCount":0,"praiseStatus":false}})");
     service().reply("praise/addPraise", R"({"result":false,"hasError":true,"message":"点赞失败"})");
     auto item = DataItem::fromDictionary({ { "id", "1" } });
-    auto page
-        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
+    auto page = openWith(
+        [&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle(shownPage(), "录播", item); });
     settle();
     EXPECT_EQ(page->addnice()->text(), "赞");
     EXPECT_EQ(page->visitCount()->text(), "录播:0次播放");
@@ -316,8 +317,8 @@ TEST_F(VideoPagesTest, ACommentIsSentTrimmedAndOnceWhileOnItsWay)
     service().reply(
         "video/getVideoinfo", R"({"result":true,"detailinfo":{"title":"t","praiseCount":0,"praiseStatus":false}})");
     auto item = DataItem::fromDictionary({ { "id", "1" } });
-    auto page
-        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
+    auto page = openWith(
+        [&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle(shownPage(), "录播", item); });
     settle();
     page->onSubmit("  好看 ");
     page->onSubmit("  好看 ");
@@ -340,8 +341,8 @@ TEST_F(VideoPagesTest, DetailOfAnotherTitleLoadsNothingAndCommentsWithTypeZero)
 {
     signIn(testing_support::demo::kTeacherWangPhone);
     auto item = DataItem::fromDictionary({ { "id", "1" } });
-    auto page
-        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("视频", item); });
+    auto page = openWith(
+        [&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle(shownPage(), "视频", item); });
     settle();
     EXPECT_EQ(page->type(), 0);
     EXPECT_TRUE(service().sent("video/getVideoinfo").empty());
@@ -355,8 +356,8 @@ TEST_F(VideoPagesTest, KeyboardShrinksTheCommentsAndLiftsTheBar)
 {
     signIn(testing_support::demo::kTeacherWangPhone);
     auto item = DataItem::fromDictionary({ { "id", "1" } });
-    auto page
-        = openWith([&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle("录播", item); });
+    auto page = openWith(
+        [&] { return VideoDetailViewController::openVideoDetailViewControllerWithTitle(shownPage(), "录播", item); });
     const double height = page->view()->bounds().height();
     const double video = 375.0 * 9 / 16;
     EXPECT_DOUBLE_EQ(page->listView()->frame().height(), height - video - 55);
@@ -372,7 +373,7 @@ TEST_F(VideoPagesTest, ScheduleLetsOnlyTheOwnerStartOrDeleteABroadcast)
 {
     useStandin();
     signIn(testing_support::demo::kTeacherWangPhone);
-    auto page = openWith([] { return LiveListViewController::openLiveListViewController(); });
+    auto page = openWith([] { return LiveListViewController::openLiveListViewController(shownPage()); });
     ASSERT_TRUE(loaded(*page->listView(), 2));
     EXPECT_EQ(page->title(), "直播单");
     auto own = cellOf<LiveListViewCell>(*page->listView(), 0);
@@ -410,7 +411,7 @@ TEST_F(VideoPagesTest, FailedDeleteBringsTheRowBackAndTheCapStopsNew)
             "items":[{"id":"9","userId":"10002","title":"公开课","startTime":"2026-12-15 09:00","endTime":"2026-12-15 09:40"},
                      {"id":"8","userId":"10003","title":"手工课","startTime":"2026-12-16 09:00","endTime":"2026-12-16 09:40"}]})");
     service().reply("video/deleteLssVideo", R"({"result":false,"hasError":true,"message":"删除失败"})");
-    auto page = openWith([] { return LiveListViewController::openLiveListViewController(); });
+    auto page = openWith([] { return LiveListViewController::openLiveListViewController(shownPage()); });
     ASSERT_TRUE(loaded(*page->listView(), 2));
     // A total below the rows held counts the rows.
     EXPECT_EQ(page->listView()->dataOfSection(0)->listData()->totalCount(), 2u);

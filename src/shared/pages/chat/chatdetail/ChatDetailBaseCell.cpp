@@ -4,6 +4,7 @@
 #include "ChatImageView.h"
 
 #include "kit/app/AppUtil.h"
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UIView+Misc.h"
@@ -360,11 +361,11 @@ void ChatDetailBaseCell::clickedButtonAtIndex(ui::ActionSheet& sheet, int button
     if (buttonIndex == 0) {
         chat->setOnlySeeUserId(chat->onlySeeUserId().empty() ? item->getString("sendUserId") : std::string());
     } else if (buttonIndex == 1 && iconSheetHasProfile_) {
-        SharedPages::links().showUserProfile(item->getString("sendUserId"));
+        SharedPages::links().showUserProfile(ControllerPresenter::presenterFor(*this), item->getString("sendUserId"));
     }
 }
 
 void ChatDetailBaseCell::onPlayerTap()
 {
-    SharedPages::links().playVideo(contentLabel_->text());
+    SharedPages::links().playVideo(ControllerPresenter::presenterFor(*this), contentLabel_->text());
 }

@@ -1,5 +1,6 @@
 #include "ChatImageView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UIView+Misc.h"
 #include "kit/data/model/DataItem.h"
@@ -84,7 +85,7 @@ void ChatImageView::onTap()
 {
     if (!imagesArr_)
         return;
-    SharedPages::links().showPhotos(imagesArr_, 0);
+    SharedPages::links().showPhotos(ControllerPresenter::presenterFor(*this), imagesArr_, 0);
 }
 
 void ChatImageView::layoutSubviews()

@@ -28,9 +28,8 @@
 #include <set>
 
 std::shared_ptr<AddUserToGroupViewController> AddUserToGroupViewController::createWithParent(
-    const std::shared_ptr<ChatGroupHomeViewController>& parent)
+    const std::shared_ptr<ui::ViewController>& from, const std::shared_ptr<ChatGroupHomeViewController>& parent)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<AddUserToGroupViewController>();
     page->parentController_ = parent;
     page->showBaseViewController(from);
@@ -121,7 +120,8 @@ void AddUserToGroupViewController::submitData()
             os::Environment::current().notificationCenter().post(kNotify);
             std::string groupId = reply->detailinfo()->getString("groupId");
             if (!groupId.empty())
-                MessageChatViewController::openGroupChat(groupId, CreateMessageGroupViewController::kNewGroupName);
+                MessageChatViewController::openGroupChat(
+                    page.sharedController(), groupId, CreateMessageGroupViewController::kNewGroupName);
             else
                 page.closeViewController();
         }));

@@ -16,9 +16,9 @@ public:
     static constexpr const char* kNotify = "AddUserToGroupViewControllerNotify";
     static constexpr const char* kAlreadyMemberTip = "该好友已在群聊中";
 
-    // Pushes the page for the group of `parent` from the most recent page.
+    // Pushes the page for the group of `parent` from `from`.
     static std::shared_ptr<AddUserToGroupViewController> createWithParent(
-        const std::shared_ptr<ChatGroupHomeViewController>& parent);
+        const std::shared_ptr<ui::ViewController>& from, const std::shared_ptr<ChatGroupHomeViewController>& parent);
 
     std::string className() const override { return "AddUserToGroupViewController"; }
 

@@ -43,9 +43,9 @@ DataItemPtr titleValueRow(const std::string& title, std::int32_t tag, const std:
 // --- Openers
 
 std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::open(
-    const std::string& groupId, const std::string& groupName, bool fromContacts, bool isClassGroup)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName,
+    bool fromContacts, bool isClassGroup)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ChatGroupHomeViewController>();
     page->groupId_ = groupId;
     page->groupName_ = groupName;
@@ -56,28 +56,28 @@ std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::open(
 }
 
 std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::openChatGroup(
-    const std::string& groupId, const std::string& groupName)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName)
 {
-    auto chat = std::dynamic_pointer_cast<MessageChatViewController>(ControllerPresenter::topController());
-    return open(groupId, groupName, false, chat && chat->isClassGroup());
+    auto chat = std::dynamic_pointer_cast<MessageChatViewController>(from);
+    return open(from, groupId, groupName, false, chat && chat->isClassGroup());
 }
 
 std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::openClassGroup(
-    const std::string& groupId, const std::string& groupName)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName)
 {
-    return open(groupId, groupName, false, false);
+    return open(from, groupId, groupName, false, false);
 }
 
 std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::openFamilyGroup(
-    const std::string& groupId, const std::string& groupName)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName)
 {
-    return open(groupId, groupName, false, false);
+    return open(from, groupId, groupName, false, false);
 }
 
 std::shared_ptr<ChatGroupHomeViewController> ChatGroupHomeViewController::contactsChatGroup(
-    const std::string& groupId, const std::string& groupName)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName)
 {
-    return open(groupId, groupName, true, false);
+    return open(from, groupId, groupName, true, false);
 }
 
 // --- Life cycle
@@ -242,7 +242,7 @@ void ChatGroupHomeViewController::selectedIndexPath(ListView& listView, ui::Inde
         showModifyNickName();
         break;
     case kTagComplaint:
-        EditionPages::links().openFeedback();
+        EditionPages::links().openFeedback(sharedController());
         break;
     default:
         break;
@@ -251,7 +251,7 @@ void ChatGroupHomeViewController::selectedIndexPath(ListView& listView, ui::Inde
 
 void ChatGroupHomeViewController::openGroupChat()
 {
-    MessageChatViewController::openGroupChat(groupId_, groupName_);
+    MessageChatViewController::openGroupChat(sharedController(), groupId_, groupName_);
 }
 
 DataItemPtr ChatGroupHomeViewController::notifyDictInfo() const

@@ -27,17 +27,17 @@ public:
     // Row tags.
     enum : std::int32_t { kTagGroupName = 1, kTagNickName = 2, kTagComplaint = 3 };
 
-    // --- Openers: each pushes the page from the most recent page.
+    // --- Openers: each pushes the page from `from`.
     // A class group when the conversation it is opened from is one.
     static std::shared_ptr<ChatGroupHomeViewController> openChatGroup(
-        const std::string& groupId, const std::string& groupName);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName);
     static std::shared_ptr<ChatGroupHomeViewController> openClassGroup(
-        const std::string& groupId, const std::string& groupName);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName);
     static std::shared_ptr<ChatGroupHomeViewController> openFamilyGroup(
-        const std::string& groupId, const std::string& groupName);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName);
     // From the contacts home: the page offers to enter the chat.
     static std::shared_ptr<ChatGroupHomeViewController> contactsChatGroup(
-        const std::string& groupId, const std::string& groupName);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName);
 
     std::string className() const override { return "ChatGroupHomeViewController"; }
 
@@ -84,7 +84,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    static std::shared_ptr<ChatGroupHomeViewController> open(
+    static std::shared_ptr<ChatGroupHomeViewController> open(const std::shared_ptr<ui::ViewController>& from,
         const std::string& groupId, const std::string& groupName, bool fromContacts, bool isClassGroup);
     void showPopup(std::int32_t tag, const std::string& title, const std::string& placeholder, const std::string& text);
     void onPopupAnswer(std::int32_t tag, const std::string& text, const DataResultPtr& reply);

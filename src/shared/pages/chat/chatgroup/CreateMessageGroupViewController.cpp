@@ -86,13 +86,14 @@ void CreateMessageGroupViewController::submitData()
         return;
     Tips::showTips(kWorkingTip);
     ApiGroup::createGroup(listView_->pickedUserIdStr(),
-        os::bindWeak(this, [](CreateMessageGroupViewController&, const auto&, const DataResultPtr& reply) {
+        os::bindWeak(this, [](CreateMessageGroupViewController& page, const auto&, const DataResultPtr& reply) {
             if (!reply)
                 return;
             Tips::showTipsAutoHidden(reply->message());
             if (reply->hasError())
                 return;
-            MessageChatViewController::openGroupChat(reply->detailinfo()->getString("id"), kNewGroupName);
+            MessageChatViewController::openGroupChat(
+                page.sharedController(), reply->detailinfo()->getString("id"), kNewGroupName);
         }));
 }
 

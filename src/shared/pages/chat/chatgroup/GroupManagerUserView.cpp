@@ -5,6 +5,7 @@
 #include "GroupManagerUserCell.h"
 #include "GroupManagerUserViewDelegate.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -170,11 +171,11 @@ void GroupManagerUserView::didSelectItemAtIndexPath(ui::CollectionView& view, ui
         break;
     case GroupManagerUserCell::kAddTile:
         if (auto page = viewController())
-            AddUserToGroupViewController::createWithParent(page);
+            AddUserToGroupViewController::createWithParent(ControllerPresenter::presenterFor(*this), page);
         break;
     default:
         if (!tile->getString("userId").empty())
-            SharedPages::links().showUserProfile(tile->getString("userId"));
+            SharedPages::links().showUserProfile(ControllerPresenter::presenterFor(*this), tile->getString("userId"));
         break;
     }
 }

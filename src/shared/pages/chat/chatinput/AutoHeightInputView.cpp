@@ -365,10 +365,10 @@ void AutoHeightInputView::clickedButtonAtIndex(ui::ActionSheet& sheet, int butto
     auto picked = os::bindWeak(this, [](AutoHeightInputView& bar, ui::ImagePtr image) { bar.onPickedImage(image); });
     switch (buttonIndex) {
     case kMenuCamera:
-        ImagePicker::showPhotoCameraPicker(picked);
+        ImagePicker::showPhotoCameraPicker(ControllerPresenter::presenterFor(*this), picked);
         break;
     case kMenuAlbum:
-        if (auto picker = ImagePicker::showPhotoLibraryPicker(picked))
+        if (auto picker = ImagePicker::showPhotoLibraryPicker(ControllerPresenter::presenterFor(*this), picked))
             picker->setMakeSure(true);
         break;
     case kMenuVideo:
@@ -403,14 +403,15 @@ void AutoHeightInputView::recordShortVideo()
         return;
     auto navigation = AppNavigationController::create(page);
     navigation->setNavigationBarHidden(true, false);
-    if (auto from = ControllerPresenter::topController())
+    if (auto from = ControllerPresenter::presenterFor(*this))
         from->presentViewController(navigation, true);
 }
 
 void AutoHeightInputView::recorderDidFinish(
     media::ShortVideoRecorder&, const std::string& videoPath, const std::string& thumbnailPath)
 {
-    if (auto page = ControllerPresenter::topController())
+    // The recorder was presented from this view's page.
+    if (auto page = ControllerPresenter::presenterFor(*this))
         page->dismissViewController(true);
     videoRecorder_.reset();
     onShortVideoRecorded(videoPath, thumbnailPath);

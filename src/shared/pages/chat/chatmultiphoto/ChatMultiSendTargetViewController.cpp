@@ -17,10 +17,9 @@
 #include <set>
 
 std::shared_ptr<ChatMultiSendTargetViewController> ChatMultiSendTargetViewController::openWithGroupId(
-    const std::string& groupId, const std::string& groupName, const DataItemArrayPtr& pickedUsers,
-    const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName,
+    const DataItemArrayPtr& pickedUsers, const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ChatMultiSendTargetViewController>();
     page->groupId_ = groupId;
     page->groupName_ = groupName;

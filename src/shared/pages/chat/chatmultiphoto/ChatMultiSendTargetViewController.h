@@ -21,11 +21,11 @@ class ChatMultiSendTargetViewController : public BaseViewController,
 public:
     static constexpr const char* kSendToAllColor = "#993399";
 
-    // Pushes the picker from the most recent page; the caller may set the
+    // Pushes the picker from `from`; the caller may set the
     // page to return to.
-    static std::shared_ptr<ChatMultiSendTargetViewController> openWithGroupId(const std::string& groupId,
-        const std::string& groupName, const DataItemArrayPtr& pickedUsers,
-        const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate);
+    static std::shared_ptr<ChatMultiSendTargetViewController> openWithGroupId(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName,
+        const DataItemArrayPtr& pickedUsers, const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate);
 
     std::string className() const override { return "ChatMultiSendTargetViewController"; }
 

@@ -31,9 +31,8 @@ constexpr std::int32_t kTitleValueCell = 9;
 } // namespace
 
 std::shared_ptr<ChatSendMultiPhotoViewController> ChatSendMultiPhotoViewController::openGroupSend(
-    const std::string& groupId, const std::string& groupName)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ChatSendMultiPhotoViewController>();
     page->groupId_ = groupId;
     page->groupName_ = groupName;
@@ -152,7 +151,7 @@ void ChatSendMultiPhotoViewController::selectedIndexPath(ListView& listView, ui:
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != "ids")
         return;
-    ChatMultiSendTargetViewController::openWithGroupId(groupId_, groupName_, pickedUsers_->items(),
+    ChatMultiSendTargetViewController::openWithGroupId(sharedController(), groupId_, groupName_, pickedUsers_->items(),
         std::static_pointer_cast<ChatMultiSendTargetViewControllerDelegate>(os::sharedSelf(this)));
 }
 

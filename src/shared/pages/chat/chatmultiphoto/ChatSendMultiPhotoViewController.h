@@ -32,7 +32,7 @@ public:
     static constexpr std::int32_t kMaxWords = 200;
 
     static std::shared_ptr<ChatSendMultiPhotoViewController> openGroupSend(
-        const std::string& groupId, const std::string& groupName);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& groupId, const std::string& groupName);
 
     std::string className() const override { return "ChatSendMultiPhotoViewController"; }
 

@@ -38,9 +38,8 @@ constexpr const char* kSendingTip = "发送中...";
 } // namespace
 
 std::shared_ptr<CoursewareCommentViewController> CoursewareCommentViewController::openCoursewareCommentViewController(
-    const DataItemPtr& record)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<CoursewareCommentViewController>();
     page->setItem(record);
     page->setShowNavBar(true);

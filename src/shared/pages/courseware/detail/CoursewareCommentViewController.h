@@ -27,7 +27,7 @@ public:
     static constexpr std::int32_t kCoursewareType = 7;
 
     static std::shared_ptr<CoursewareCommentViewController> openCoursewareCommentViewController(
-        const DataItemPtr& record);
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record);
     ~CoursewareCommentViewController() override;
     std::string className() const override { return "CoursewareCommentViewController"; }
 

@@ -53,9 +53,8 @@ std::shared_ptr<ui::Label> detailLabel(double size, const std::string& colourTex
 } // namespace
 
 std::shared_ptr<CoursewareDetailViewController> CoursewareDetailViewController::openCoursewareDetailViewController(
-    const DataItemPtr& row)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& row)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<CoursewareDetailViewController>();
     page->setItem(row);
     page->showBaseViewController(from);
@@ -320,7 +319,7 @@ void CoursewareDetailViewController::onClickDownload()
     auto record = detail();
     if (!record || !UserInfo::hasLogined())
         return;
-    auto dialog = CoursewareDownloadView::showCoursewareDownloadView(record);
+    auto dialog = CoursewareDownloadView::showCoursewareDownloadView(sharedController(), record);
     std::weak_ptr<CoursewareDetailTopView> header = topView_;
     dialog->setMyBlock([header](const DataItemPtr& changed) {
         if (auto view = header.lock())
@@ -331,7 +330,7 @@ void CoursewareDetailViewController::onClickDownload()
 void CoursewareDetailViewController::onClickComment()
 {
     if (auto record = detail())
-        CoursewareCommentViewController::openCoursewareCommentViewController(record);
+        CoursewareCommentViewController::openCoursewareCommentViewController(sharedController(), record);
 }
 
 void CoursewareDetailViewController::onPlayVideo()
@@ -387,7 +386,7 @@ void CoursewareDetailViewController::fileGridWillLoadFile()
 void CoursewareDetailViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto row = listView.dataOfIndexPath(indexPath))
-        openCoursewareDetailViewController(row);
+        openCoursewareDetailViewController(sharedController(), row);
 }
 
 void CoursewareDetailViewController::viewWillDisappear(bool animated)

@@ -32,7 +32,8 @@ class CoursewareDetailViewController : public BaseViewController,
 public:
     static constexpr std::int32_t kPraiseType = 7;
 
-    static std::shared_ptr<CoursewareDetailViewController> openCoursewareDetailViewController(const DataItemPtr& row);
+    static std::shared_ptr<CoursewareDetailViewController> openCoursewareDetailViewController(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& row);
     ~CoursewareDetailViewController() override;
     std::string className() const override { return "CoursewareDetailViewController"; }
 

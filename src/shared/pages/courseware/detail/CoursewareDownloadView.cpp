@@ -36,9 +36,11 @@ std::shared_ptr<ui::Label> dialogLabel(double fontSize, const std::string& colou
 
 } // namespace
 
-std::shared_ptr<CoursewareDownloadView> CoursewareDownloadView::showCoursewareDownloadView(const DataItemPtr& detail)
+std::shared_ptr<CoursewareDownloadView> CoursewareDownloadView::showCoursewareDownloadView(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& detail)
 {
     auto dialog = std::make_shared<CoursewareDownloadView>();
+    dialog->from_ = from;
     dialog->setFrame(ui::Screen::bounds());
     dialog->build();
     dialog->setDetail(detail);
@@ -143,7 +145,7 @@ void CoursewareDownloadView::onAction()
     tipsLabel_->setHidden(true);
     if (actionId_ == kActionPointRules) {
         onClose();
-        SharedPages::links().showWebpage(pointRulesUrl(), "积分规则");
+        SharedPages::links().showWebpage(from_.lock(), pointRulesUrl(), "积分规则");
         return;
     }
     onDownload();

@@ -13,6 +13,7 @@ class DataSilentLoader;
 namespace ui {
 class ImageView;
 class Label;
+class ViewController;
 } // namespace ui
 
 // The download of a courseware for points: the cost question, then success
@@ -26,7 +27,9 @@ public:
     enum : int { kActionDownload = 1, kActionPointRules = 2 };
     using Block = std::function<void(const DataItemPtr&)>;
 
-    static std::shared_ptr<CoursewareDownloadView> showCoursewareDownloadView(const DataItemPtr& detail);
+    // Shown over the window for `from`, the page asking: the point rules open from it.
+    static std::shared_ptr<CoursewareDownloadView> showCoursewareDownloadView(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& detail);
     ~CoursewareDownloadView() override;
     std::string className() const override { return "CoursewareDownloadView"; }
 
@@ -57,6 +60,7 @@ public:
     const std::shared_ptr<ui::View>& panel() const { return panel_; }
 
 private:
+    std::weak_ptr<ui::ViewController> from_;
     void build();
     void centreMessage();
 

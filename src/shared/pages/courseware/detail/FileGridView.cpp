@@ -7,6 +7,7 @@
 #include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/tips/Tips.h"
@@ -82,5 +83,5 @@ void FileGridView::didSelectItemAtIndex(int index)
         progressView_->show(url);
         return;
     }
-    SharedPages::links().showWebpage(url, record->getString("fileName"));
+    SharedPages::links().showWebpage(ControllerPresenter::presenterFor(*this), url, record->getString("fileName"));
 }

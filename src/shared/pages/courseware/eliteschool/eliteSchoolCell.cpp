@@ -3,6 +3,7 @@
 #include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -243,11 +244,11 @@ ui::Rect eliteSchoolCell::exclusionPath() const
 void eliteSchoolCell::showMore()
 {
     if (detail())
-        SharedPages::links().showCoursewareOfTag(detail());
+        SharedPages::links().showCoursewareOfTag(ControllerPresenter::presenterFor(*this), detail());
 }
 
 void eliteSchoolCell::onCoursewareTitle()
 {
     if (auto first = firstCourseware(detail()))
-        SharedPages::links().showCoursewareDetail(first);
+        SharedPages::links().showCoursewareDetail(ControllerPresenter::presenterFor(*this), first);
 }

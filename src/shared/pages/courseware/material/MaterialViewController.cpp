@@ -12,9 +12,10 @@
 
 namespace {
 
-void openConstructing(const std::string& title)
+void openConstructing(const std::shared_ptr<ui::ViewController>& from, const std::string& title)
 {
-    WebpageViewController::openUrl(AppSettings::current().webHost + MaterialViewController::kConstructingPath, title);
+    WebpageViewController::openUrl(
+        from, AppSettings::current().webHost + MaterialViewController::kConstructingPath, title);
 }
 
 } // namespace
@@ -65,20 +66,20 @@ void MaterialViewController::setupFormView()
 
 void MaterialViewController::openVideo()
 {
-    openConstructing("我的视频");
+    openConstructing(sharedController(), "我的视频");
 }
 
 void MaterialViewController::openAudio()
 {
-    openConstructing("我的音频");
+    openConstructing(sharedController(), "我的音频");
 }
 
 void MaterialViewController::openPicture()
 {
-    openConstructing("我的图片");
+    openConstructing(sharedController(), "我的图片");
 }
 
 void MaterialViewController::openStory()
 {
-    openConstructing("我的故事");
+    openConstructing(sharedController(), "我的故事");
 }

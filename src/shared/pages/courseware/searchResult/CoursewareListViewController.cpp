@@ -22,9 +22,8 @@ bool isFamous(const DataItemPtr& record)
 } // namespace
 
 std::shared_ptr<CoursewareListViewController> CoursewareListViewController::openCoursewareListViewController(
-    const DataItemPtr& record)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<CoursewareListViewController>();
     page->setShowNavBar(true);
     page->setItem(record);
@@ -84,5 +83,5 @@ std::shared_ptr<DataCenter> CoursewareListViewController::dataCenterForSection(S
 void CoursewareListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto row = listView.dataOfIndexPath(indexPath))
-        CoursewareDetailViewController::openCoursewareDetailViewController(row);
+        CoursewareDetailViewController::openCoursewareDetailViewController(sharedController(), row);
 }

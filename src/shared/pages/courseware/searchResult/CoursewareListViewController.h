@@ -13,7 +13,8 @@ class ListView;
 // its cards switch this page to that tag instead of opening another.
 class CoursewareListViewController : public BaseViewController, public ListViewDelegate, public CousewareCellDelegate {
 public:
-    static std::shared_ptr<CoursewareListViewController> openCoursewareListViewController(const DataItemPtr& record);
+    static std::shared_ptr<CoursewareListViewController> openCoursewareListViewController(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record);
     ~CoursewareListViewController() override;
     std::string className() const override { return "CoursewareListViewController"; }
 

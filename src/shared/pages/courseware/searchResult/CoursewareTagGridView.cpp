@@ -3,6 +3,7 @@
 #include "CoursewareListViewController.h"
 #include "CoursewareTagGridCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItemArray.h"
 #include "platform/os/WeakSelf.h"
 
@@ -60,5 +61,6 @@ void CoursewareTagGridView::didSelectItemAtIndex(int index)
 {
     if (!records_ || index < 0 || std::size_t(index) >= records_->size())
         return;
-    CoursewareListViewController::openCoursewareListViewController(records_->getItem(std::size_t(index)));
+    CoursewareListViewController::openCoursewareListViewController(
+        ControllerPresenter::presenterFor(*this), records_->getItem(std::size_t(index)));
 }

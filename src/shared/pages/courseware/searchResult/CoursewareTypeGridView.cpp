@@ -5,6 +5,7 @@
 #include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/view/CoursewareLook.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "shared/image/ImageCommon.h"
@@ -95,5 +96,6 @@ void CoursewareTypeGridView::didSelectItemAtIndex(int index)
 {
     if (!records_ || index < 0 || std::size_t(index) >= records_->size())
         return;
-    CoursewareListViewController::openCoursewareListViewController(records_->getItem(std::size_t(index)));
+    CoursewareListViewController::openCoursewareListViewController(
+        ControllerPresenter::presenterFor(*this), records_->getItem(std::size_t(index)));
 }

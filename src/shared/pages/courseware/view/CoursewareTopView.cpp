@@ -2,6 +2,7 @@
 
 #include "CoursewareGridCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "platform/os/WeakSelf.h"
@@ -59,7 +60,7 @@ void CoursewareTopView::autoAdjustGridHeight()
 void CoursewareTopView::didSelectItemAtIndex(int index)
 {
     if (index == 0)
-        SharedPages::links().showEliteSchools();
+        SharedPages::links().showEliteSchools(ControllerPresenter::presenterFor(*this));
     else if (index == 1)
-        SharedPages::links().showEredars();
+        SharedPages::links().showEredars(ControllerPresenter::presenterFor(*this));
 }

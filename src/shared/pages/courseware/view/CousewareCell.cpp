@@ -6,6 +6,7 @@
 #include "platform/os/WeakSelf.h"
 #include "shared/pages/courseware/detail/CoursewareDownloadView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/util/StringLinesUtil.h"
@@ -180,14 +181,15 @@ void CousewareCell::layOutView()
 void CousewareCell::onShare()
 {
     if (detail())
-        ContentShareUtil::shareDataShowShareORV(detail(), true);
+        ContentShareUtil::shareDataShowShareORV(ControllerPresenter::presenterFor(*this), detail(), true);
 }
 
 void CousewareCell::onDownLoad()
 {
     if (!detail() || !UserInfo::hasLogined())
         return;
-    auto dialog = CoursewareDownloadView::showCoursewareDownloadView(detail());
+    auto dialog
+        = CoursewareDownloadView::showCoursewareDownloadView(ControllerPresenter::presenterFor(*this), detail());
     std::weak_ptr<ListView> list = listView();
     if (dialog)
         dialog->setMyBlock([list](const DataItemPtr&) {

@@ -13,9 +13,8 @@
 #include "kit/category/ControllerPresenter.h"
 
 std::shared_ptr<PointDetailViewController> PointDetailViewController::openPointDetailViewController(
-    const std::string& relateId)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& relateId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<PointDetailViewController>();
     page->relateId_ = relateId;
     page->setShowNavBar(true);

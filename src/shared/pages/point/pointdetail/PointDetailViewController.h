@@ -14,8 +14,9 @@ class PointDetailViewController : public BaseViewController, public ListViewDele
 public:
     std::string className() const override { return "PointDetailViewController"; }
 
-    // Pushes the history of the user with that id from the most recent page.
-    static std::shared_ptr<PointDetailViewController> openPointDetailViewController(const std::string& relateId);
+    // Pushes the history of the user with that id from `from`.
+    static std::shared_ptr<PointDetailViewController> openPointDetailViewController(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& relateId);
 
     std::shared_ptr<DataCenter> dataCenterForSection(SectionData& section) override;
     bool dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool isCachedData) override;

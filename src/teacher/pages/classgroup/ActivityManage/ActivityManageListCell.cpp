@@ -3,6 +3,7 @@
 #include "ActivityManageListViewController.h"
 #include "AddActivityViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -129,7 +130,7 @@ std::string ActivityManageListCell::recordId() const
 
 void ActivityManageListCell::openEditor(const std::string& id) const
 {
-    AddActivityViewController::openAddActivityViewControllerWithId(id);
+    AddActivityViewController::openAddActivityViewControllerWithId(ControllerPresenter::presenterFor(*this), id);
 }
 
 void ActivityManageListCell::buttonOneAction()

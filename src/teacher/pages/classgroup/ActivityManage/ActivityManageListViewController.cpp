@@ -6,19 +6,21 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 
-std::shared_ptr<ActivityManageListViewController> ActivityManageListViewController::openManageListViewController()
+std::shared_ptr<ActivityManageListViewController> ActivityManageListViewController::openManageListViewController(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return showBaseViewControllerWithNavBar<ActivityManageListViewController>();
+    return showBaseViewControllerWithNavBar<ActivityManageListViewController>(from);
 }
 
 void ActivityManageListViewController::rightBarButtonItemAction()
 {
-    AddActivityViewController::openAddActivityViewControllerWithId(std::nullopt);
+    AddActivityViewController::openAddActivityViewControllerWithId(sharedController(), std::nullopt);
 }
 
 void ActivityManageListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     auto row = listView.dataOfIndexPath(indexPath);
     if (row && !row->getString("id").empty())
-        StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(row->getString("id"));
+        StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(
+            sharedController(), row->getString("id"));
 }

@@ -5,7 +5,8 @@
 // "活动管理": the class's activities; "新建" writes a new one, a row opens its detail.
 class ActivityManageListViewController : public ManageListViewController {
 public:
-    static std::shared_ptr<ActivityManageListViewController> openManageListViewController();
+    static std::shared_ptr<ActivityManageListViewController> openManageListViewController(
+        const std::shared_ptr<ui::ViewController>& from);
     std::string className() const override { return "ActivityManageListViewController"; }
 
     void rightBarButtonItemAction() override;

@@ -32,9 +32,9 @@ std::string withDashes(std::string text)
 using namespace add_activity_page;
 
 std::shared_ptr<AddActivityViewController> AddActivityViewController::openAddActivityViewControllerWithId(
-    const std::optional<std::string>& uid)
+    const std::shared_ptr<ui::ViewController>& from, const std::optional<std::string>& uid)
 {
-    return openEditor<AddActivityViewController>(uid);
+    return openEditor<AddActivityViewController>(from, uid);
 }
 
 void AddActivityViewController::buildActivityRows()

@@ -13,7 +13,7 @@ class View;
 class AddActivityViewController : public AddNewsViewController {
 public:
     static std::shared_ptr<AddActivityViewController> openAddActivityViewControllerWithId(
-        const std::optional<std::string>& uid);
+        const std::shared_ptr<ui::ViewController>& from, const std::optional<std::string>& uid);
     std::string className() const override { return "AddActivityViewController"; }
     static std::int32_t typeOfManage() { return 2; }
     std::int32_t manageType() const override { return typeOfManage(); }

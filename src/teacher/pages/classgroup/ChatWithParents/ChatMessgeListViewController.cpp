@@ -27,9 +27,10 @@ constexpr double kParentsChatButtonFont = 15;
 
 } // namespace
 
-std::shared_ptr<ChatMessgeListViewController> ChatMessgeListViewController::openManageListViewController()
+std::shared_ptr<ChatMessgeListViewController> ChatMessgeListViewController::openManageListViewController(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return showBaseViewController<ChatMessgeListViewController>();
+    return showBaseViewController<ChatMessgeListViewController>(from);
 }
 
 void ChatMessgeListViewController::viewDidLoad()
@@ -80,7 +81,7 @@ void ChatMessgeListViewController::viewWillAppear(bool animated)
 
 void ChatMessgeListViewController::sendToAll()
 {
-    showBaseViewController<ContactViewController>();
+    showBaseViewController<ContactViewController>(sharedController());
 }
 
 std::shared_ptr<DataCenter> ChatMessgeListViewController::dataCenterForSection(SectionData& section)
@@ -107,5 +108,6 @@ void ChatMessgeListViewController::selectedIndexPath(ListView& listView, ui::Ind
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row)
         return;
-    MessageChatViewController::openChatInClassGroup(row->getString("id"), row->getString("nickName"));
+    MessageChatViewController::openChatInClassGroup(
+        sharedController(), row->getString("id"), row->getString("nickName"));
 }

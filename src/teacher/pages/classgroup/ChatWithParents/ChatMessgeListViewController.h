@@ -19,7 +19,8 @@ class ChatMessgeListViewController : public BaseViewController, public ListViewD
 public:
     static constexpr double kLaceHeight = 6;
 
-    static std::shared_ptr<ChatMessgeListViewController> openManageListViewController();
+    static std::shared_ptr<ChatMessgeListViewController> openManageListViewController(
+        const std::shared_ptr<ui::ViewController>& from);
     std::string className() const override { return "ChatMessgeListViewController"; }
 
     void sendToAll();

@@ -337,7 +337,7 @@ void ClassGroupHomePage::onCloseTips()
 void ClassGroupHomePage::showNewMessage()
 {
     onCloseTips();
-    BaseViewController::showBaseViewControllerWithNavBar<NewMessageViewController>();
+    BaseViewController::showBaseViewControllerWithNavBar<NewMessageViewController>(sharedController());
 }
 
 void ClassGroupHomePage::newMessage(const std::any& object)
@@ -465,14 +465,15 @@ void ClassGroupHomePage::onRightBar()
     if (!window)
         return;
     auto sheet = ui::ActionSheet::create({}, std::string("取消"), std::nullopt, { "小视频", "照片" });
-    sheet->setClickHandler([](ui::ActionSheet& sheet, int index) {
+    std::weak_ptr<ui::ViewController> page = sharedController();
+    sheet->setClickHandler([page](ui::ActionSheet& sheet, int index) {
         if (index == sheet.cancelButtonIndex())
             return;
         const std::string title = sheet.buttonTitleAtIndex(index);
         if (title == "小视频")
-            BaseViewController::showBaseViewControllerWithNavBar<SendVideoViewController>();
+            BaseViewController::showBaseViewControllerWithNavBar<SendVideoViewController>(page.lock());
         else if (title == "照片")
-            BaseViewController::showBaseViewControllerWithNavBar<SendPhotoViewController>();
+            BaseViewController::showBaseViewControllerWithNavBar<SendPhotoViewController>(page.lock());
     });
     sheet->showInView(*window);
 }

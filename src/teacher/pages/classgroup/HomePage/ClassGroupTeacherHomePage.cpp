@@ -26,25 +26,25 @@ void ClassGroupTeacherHomePage::onTouch(int tag)
 {
     switch (tag) {
     case 1:
-        ChatMessgeListViewController::openManageListViewController();
+        ChatMessgeListViewController::openManageListViewController(sharedController());
         break;
     case 2:
-        BaseViewController::showBaseViewControllerWithNavBar<TeacherManageViewController>();
+        BaseViewController::showBaseViewControllerWithNavBar<TeacherManageViewController>(sharedController());
         break;
     case 3:
-        ActivityManageListViewController::openManageListViewController();
+        ActivityManageListViewController::openManageListViewController(sharedController());
         break;
     case 4:
-        NewManageListViewController::openManageListViewController();
+        NewManageListViewController::openManageListViewController(sharedController());
         break;
     case 5:
-        NoticeManageListViewController::openManageListViewController();
+        NoticeManageListViewController::openManageListViewController(sharedController());
         break;
     case 6:
-        BaseViewController::showBaseViewControllerWithNavBar<HomeEducationViewController>();
+        BaseViewController::showBaseViewControllerWithNavBar<HomeEducationViewController>(sharedController());
         break;
     case 7:
-        BaseViewController::showBaseViewControllerWithNavBar<AuthorizationManageViewController>();
+        BaseViewController::showBaseViewControllerWithNavBar<AuthorizationManageViewController>(sharedController());
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 #include "platform/os/WeakSelf.h"
 #include "teacher/util/TeacherPages.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
@@ -42,5 +43,5 @@ void ClassMsgListView::setClassMsg(const DataItemArrayPtr& posts)
 void ClassMsgListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto post = listView.dataOfIndexPath(indexPath))
-        TeacherPages::links().openCircleMessageDetail(post);
+        TeacherPages::links().openCircleMessageDetail(ControllerPresenter::presenterFor(*this), post);
 }

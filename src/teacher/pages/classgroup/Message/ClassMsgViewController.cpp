@@ -27,9 +27,9 @@
 
 #include <any>
 
-std::shared_ptr<ClassMsgViewController> ClassMsgViewController::openClassMsgViewController(const DataItemPtr& record)
+std::shared_ptr<ClassMsgViewController> ClassMsgViewController::openClassMsgViewController(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ClassMsgViewController>();
     page->setItem(record);
     page->setShowNavBar(true);
@@ -139,5 +139,5 @@ void ClassMsgViewController::onDelete(const os::Notification& notification)
 void ClassMsgViewController::onTap()
 {
     if (item_)
-        ContactDetailViewController::openContactDetail(item_->getString("userId"));
+        ContactDetailViewController::openContactDetail(sharedController(), item_->getString("userId"));
 }

@@ -21,8 +21,9 @@ public:
     static constexpr double kHeaderHeight = 185;
     static constexpr std::uint32_t kPageSize = 10;
 
-    // Pushes the timeline of the author of `record` onto the most recent page.
-    static std::shared_ptr<ClassMsgViewController> openClassMsgViewController(const DataItemPtr& record);
+    // Pushes the timeline of the author of `record` onto `from`'s stack.
+    static std::shared_ptr<ClassMsgViewController> openClassMsgViewController(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record);
 
     std::shared_ptr<DataCenter> dataCenterForSection(SectionData& section) override;
     bool dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool isCachedData) override;

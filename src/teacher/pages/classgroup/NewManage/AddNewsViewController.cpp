@@ -59,9 +59,9 @@ std::vector<std::string> splitAddresses(const std::string& urls)
 using namespace add_news_page;
 
 std::shared_ptr<AddNewsViewController> AddNewsViewController::openAddNewsViewControllerWithId(
-    const std::optional<std::string>& uid)
+    const std::shared_ptr<ui::ViewController>& from, const std::optional<std::string>& uid)
 {
-    return openEditor<AddNewsViewController>(uid);
+    return openEditor<AddNewsViewController>(from, uid);
 }
 
 void AddNewsViewController::viewDidLoad()

@@ -38,7 +38,7 @@ public:
     static constexpr const char* kPublishNotify = "AddNewsPublishSuccess";
 
     static std::shared_ptr<AddNewsViewController> openAddNewsViewControllerWithId(
-        const std::optional<std::string>& uid);
+        const std::shared_ptr<ui::ViewController>& from, const std::optional<std::string>& uid);
     std::string className() const override { return "AddNewsViewController"; }
     // The record type sent under "type": 1 news.
     static std::int32_t typeOfManage() { return 1; }
@@ -77,9 +77,10 @@ public:
     bool isSending() const { return sending_; }
 
 protected:
-    template <class T> static std::shared_ptr<T> openEditor(const std::optional<std::string>& uid)
+    template <class T>
+    static std::shared_ptr<T> openEditor(
+        const std::shared_ptr<ui::ViewController>& from, const std::optional<std::string>& uid)
     {
-        auto from = ControllerPresenter::topController();
         auto page = create<T>();
         page->setUid(uid && !uid->empty() ? uid : std::nullopt);
         page->setShowNavBar(true);

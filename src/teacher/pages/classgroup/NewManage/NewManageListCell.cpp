@@ -3,6 +3,7 @@
 #include "AddNewsViewController.h"
 #include "NewManageListViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/listview/ListView.h"
 
 std::shared_ptr<ManageListViewController> NewManageListCell::ownPage() const
@@ -13,5 +14,5 @@ std::shared_ptr<ManageListViewController> NewManageListCell::ownPage() const
 
 void NewManageListCell::openEditor(const std::string& id) const
 {
-    AddNewsViewController::openAddNewsViewControllerWithId(id);
+    AddNewsViewController::openAddNewsViewControllerWithId(ControllerPresenter::presenterFor(*this), id);
 }

@@ -7,9 +7,10 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 
-std::shared_ptr<NewManageListViewController> NewManageListViewController::openManageListViewController()
+std::shared_ptr<NewManageListViewController> NewManageListViewController::openManageListViewController(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return showBaseViewControllerWithNavBar<NewManageListViewController>();
+    return showBaseViewControllerWithNavBar<NewManageListViewController>(from);
 }
 
 DataTableCell::CellClass NewManageListViewController::rowClass() const
@@ -19,12 +20,13 @@ DataTableCell::CellClass NewManageListViewController::rowClass() const
 
 void NewManageListViewController::rightBarButtonItemAction()
 {
-    AddNewsViewController::openAddNewsViewControllerWithId(std::nullopt);
+    AddNewsViewController::openAddNewsViewControllerWithId(sharedController(), std::nullopt);
 }
 
 void NewManageListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     auto row = listView.dataOfIndexPath(indexPath);
     if (row && !row->getString("id").empty())
-        StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(row->getString("id"));
+        StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(
+            sharedController(), row->getString("id"));
 }

@@ -5,7 +5,8 @@
 // "新闻管理": the class's news; "新建" writes a new item, a row opens its news.
 class NewManageListViewController : public ManageListViewController {
 public:
-    static std::shared_ptr<NewManageListViewController> openManageListViewController();
+    static std::shared_ptr<NewManageListViewController> openManageListViewController(
+        const std::shared_ptr<ui::ViewController>& from);
     std::string className() const override { return "NewManageListViewController"; }
 
     void rightBarButtonItemAction() override;

@@ -17,9 +17,8 @@
 #include <any>
 
 std::shared_ptr<CircleMessageDetailViewController> CircleMessageDetailViewController::openCircleMessageDetailView(
-    const DataItemPtr& record)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<CircleMessageDetailViewController>();
     page->setDetail(record);
     page->setShowNavBar(true);

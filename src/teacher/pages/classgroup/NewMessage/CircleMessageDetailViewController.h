@@ -14,8 +14,9 @@ class ListView;
 // closes itself when that post is deleted.
 class CircleMessageDetailViewController : public BaseViewController, public ListViewDelegate {
 public:
-    // Pushes a page for the record onto the most recent page.
-    static std::shared_ptr<CircleMessageDetailViewController> openCircleMessageDetailView(const DataItemPtr& record);
+    // Pushes a page for the record onto `from`'s stack.
+    static std::shared_ptr<CircleMessageDetailViewController> openCircleMessageDetailView(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record);
 
     // Fetches the post and shows it.
     virtual void loadData();

@@ -47,7 +47,7 @@ bool NewMessageViewController::dataLoadedForSection(SectionData&, const DataResu
 void NewMessageViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto record = listView.dataOfIndexPath(indexPath))
-        CircleMessageDetailViewController::openCircleMessageDetailView(record);
+        CircleMessageDetailViewController::openCircleMessageDetailView(sharedController(), record);
 }
 
 void NewMessageViewController::onDelete(const os::Notification& notification)

@@ -29,9 +29,8 @@ constexpr double kLaceHeight = 15;
 using namespace add_notice_page;
 
 std::shared_ptr<AddNoticeViewController> AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(
-    const std::optional<std::string>& noticeId)
+    const std::shared_ptr<ui::ViewController>& from, const std::optional<std::string>& noticeId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<AddNoticeViewController>();
     page->setNoticeId(noticeId && !noticeId->empty() ? noticeId : std::nullopt);
     page->setShowNavBar(true);

@@ -29,7 +29,7 @@ public:
     static constexpr const char* kPublishNotify = "AddNoticePublishSuccess";
 
     static std::shared_ptr<AddNoticeViewController> openAddNoticeViewControllerWithNoticeId(
-        const std::optional<std::string>& noticeId);
+        const std::shared_ptr<ui::ViewController>& from, const std::optional<std::string>& noticeId);
     std::string className() const override { return "AddNoticeViewController"; }
 
     // Loads the notice; nothing without an id.

@@ -3,6 +3,7 @@
 #include "AddNoticeViewController.h"
 #include "NoticeManageListViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -108,7 +109,8 @@ void NoticeManageListCell::buttonTwoAction()
 {
     if (!ownPage() || recordId().empty())
         return;
-    AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(recordId());
+    AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(
+        ControllerPresenter::presenterFor(*this), recordId());
 }
 
 void NoticeManageListCell::buttonThreeAction()

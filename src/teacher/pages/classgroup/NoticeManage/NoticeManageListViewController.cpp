@@ -7,9 +7,10 @@
 #include "shared/api/ApiClassGroup.h"
 #include "shared/util/UserInfo.h"
 
-std::shared_ptr<NoticeManageListViewController> NoticeManageListViewController::openManageListViewController()
+std::shared_ptr<NoticeManageListViewController> NoticeManageListViewController::openManageListViewController(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return showBaseViewControllerWithNavBar<NoticeManageListViewController>();
+    return showBaseViewControllerWithNavBar<NoticeManageListViewController>(from);
 }
 
 DataTableCell::CellClass NoticeManageListViewController::rowClass() const
@@ -19,7 +20,7 @@ DataTableCell::CellClass NoticeManageListViewController::rowClass() const
 
 void NoticeManageListViewController::rightBarButtonItemAction()
 {
-    AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(std::nullopt);
+    AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(sharedController(), std::nullopt);
 }
 
 std::shared_ptr<DataCenter> NoticeManageListViewController::dataCenterForSection(SectionData& section)

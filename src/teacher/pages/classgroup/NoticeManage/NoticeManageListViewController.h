@@ -6,7 +6,8 @@
 // new notice; a row itself opens nothing, only its buttons act.
 class NoticeManageListViewController : public ManageListViewController {
 public:
-    static std::shared_ptr<NoticeManageListViewController> openManageListViewController();
+    static std::shared_ptr<NoticeManageListViewController> openManageListViewController(
+        const std::shared_ptr<ui::ViewController>& from);
     std::string className() const override { return "NoticeManageListViewController"; }
 
     void rightBarButtonItemAction() override;

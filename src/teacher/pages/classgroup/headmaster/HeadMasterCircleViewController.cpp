@@ -17,5 +17,5 @@ void HeadMasterCircleViewController::selectItem(const DataItemPtr& item)
     if (!item)
         return;
     UserInfo::setClassId(item->getString("id"));
-    BaseViewController::showBaseViewControllerWithNavBar<HomeHeaderMasterViewController>();
+    BaseViewController::showBaseViewControllerWithNavBar<HomeHeaderMasterViewController>(sharedController());
 }

@@ -61,9 +61,9 @@ constexpr std::array<PanelEntry, CourseControlPanelViewController::kEntryCount> 
 
 } // namespace
 
-std::shared_ptr<CourseControlPanelViewController> CourseControlPanelViewController::openCourse(const DataItem& course)
+std::shared_ptr<CourseControlPanelViewController> CourseControlPanelViewController::openCourse(
+    const std::shared_ptr<ui::ViewController>& from, const DataItem& course)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<CourseControlPanelViewController>();
     page->setCourseData(course.copy());
     page->showBaseViewController(from);
@@ -218,12 +218,12 @@ void CourseControlPanelViewController::onTapItem(int index)
 
 void CourseControlPanelViewController::coursePreview()
 {
-    CourseDisplayViewController::openCourse(courseData_->getString("id"));
+    CourseDisplayViewController::openCourse(sharedController(), courseData_->getString("id"));
 }
 
 void CourseControlPanelViewController::courseModify()
 {
-    CourseModifyViewController::openModifyCourse(courseData_->getString("id"));
+    CourseModifyViewController::openModifyCourse(sharedController(), courseData_->getString("id"));
 }
 
 void CourseControlPanelViewController::courseToggleStatus()
@@ -254,32 +254,36 @@ void CourseControlPanelViewController::onStatusChanged(bool opened, const DataRe
 
 void CourseControlPanelViewController::courseCopy()
 {
-    CourseCopyViewController::openCopyCourse(courseData_->getString("id"));
+    CourseCopyViewController::openCopyCourse(sharedController(), courseData_->getString("id"));
 }
 
 void CourseControlPanelViewController::courseChat()
 {
-    MessageChatViewController::openClassGroupChat(courseData_->getString("groupId"), courseData_->getString("title"));
+    MessageChatViewController::openClassGroupChat(
+        sharedController(), courseData_->getString("groupId"), courseData_->getString("title"));
 }
 
 void CourseControlPanelViewController::courseOrders()
 {
-    MineOrdersViewController::showCourseOrder(courseData_->getString("id"));
+    MineOrdersViewController::showCourseOrder(sharedController(), courseData_->getString("id"));
 }
 
 void CourseControlPanelViewController::courseStudents()
 {
-    CourseMembersViewController::openCourseStudents(courseData_->getString("id"), courseData_->getString("title"));
+    CourseMembersViewController::openCourseStudents(
+        sharedController(), courseData_->getString("id"), courseData_->getString("title"));
 }
 
 void CourseControlPanelViewController::courseParents()
 {
-    CourseMembersViewController::openCourseParents(courseData_->getString("id"), courseData_->getString("title"));
+    CourseMembersViewController::openCourseParents(
+        sharedController(), courseData_->getString("id"), courseData_->getString("title"));
 }
 
 void CourseControlPanelViewController::courseTeachers()
 {
-    CourseMembersViewController::openCourseTeachers(courseData_->getString("id"), courseData_->getString("title"));
+    CourseMembersViewController::openCourseTeachers(
+        sharedController(), courseData_->getString("id"), courseData_->getString("title"));
 }
 
 void CourseControlPanelViewController::courseModifyName()

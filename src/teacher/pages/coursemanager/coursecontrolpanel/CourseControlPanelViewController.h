@@ -40,7 +40,8 @@ public:
     static constexpr std::int32_t kStatusRunning = 2;
     static constexpr std::int32_t kStatusPaused = 3;
 
-    static std::shared_ptr<CourseControlPanelViewController> openCourse(const DataItem& course);
+    static std::shared_ptr<CourseControlPanelViewController> openCourse(
+        const std::shared_ptr<ui::ViewController>& from, const DataItem& course);
     std::string className() const override { return "CourseControlPanelViewController"; }
 
     void onCourseDataChangedNotify(const os::Notification& notification);

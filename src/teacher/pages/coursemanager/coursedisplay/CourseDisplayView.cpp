@@ -2,6 +2,7 @@
 
 #include "CourseDisplayViewDelegate.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UILabel+ORV.h"
 #include "kit/data/model/DataItem.h"
@@ -284,5 +285,5 @@ void CourseDisplayView::setupScrollViewContentSize()
 
 void CourseDisplayView::onTapPageControlView(PhotoPageControlView& view, int position, const DataItemPtr&)
 {
-    SharedPages::links().showPhotos(view.dataItems(), position);
+    SharedPages::links().showPhotos(ControllerPresenter::presenterFor(*this), view.dataItems(), position);
 }

@@ -5,9 +5,9 @@
 #include "kit/category/ControllerPresenter.h"
 #include "platform/os/WeakSelf.h"
 
-std::shared_ptr<CourseDisplayViewController> CourseDisplayViewController::openCourse(const std::string& courseId)
+std::shared_ptr<CourseDisplayViewController> CourseDisplayViewController::openCourse(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<CourseDisplayViewController>();
     page->setCourseId(courseId);
     page->showBaseViewController(from);

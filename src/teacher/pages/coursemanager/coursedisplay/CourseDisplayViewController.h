@@ -11,7 +11,8 @@ class CourseDisplayView;
 // The course preview: a thin host of the course's display view.
 class CourseDisplayViewController : public BaseViewController, public CourseDisplayViewDelegate {
 public:
-    static std::shared_ptr<CourseDisplayViewController> openCourse(const std::string& courseId);
+    static std::shared_ptr<CourseDisplayViewController> openCourse(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId);
     std::string className() const override { return "CourseDisplayViewController"; }
 
     // CourseDisplayViewDelegate: nothing to do once the view is built.

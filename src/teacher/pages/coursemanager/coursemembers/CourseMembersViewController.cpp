@@ -15,9 +15,9 @@
 #include "platform/ui/NavigationItem.h"
 
 std::shared_ptr<CourseMembersViewController> CourseMembersViewController::openCourse(
-    const std::string& courseId, const std::string& courseTitle, std::int32_t memberType)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+    std::int32_t memberType)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<CourseMembersViewController>();
     page->setCourseId(courseId);
     page->setCourseTitle(courseTitle);
@@ -27,21 +27,21 @@ std::shared_ptr<CourseMembersViewController> CourseMembersViewController::openCo
 }
 
 std::shared_ptr<CourseMembersViewController> CourseMembersViewController::openCourseStudents(
-    const std::string& courseId, const std::string& courseTitle)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle)
 {
-    return openCourse(courseId, courseTitle, kStudents);
+    return openCourse(from, courseId, courseTitle, kStudents);
 }
 
 std::shared_ptr<CourseMembersViewController> CourseMembersViewController::openCourseParents(
-    const std::string& courseId, const std::string& courseTitle)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle)
 {
-    return openCourse(courseId, courseTitle, kParents);
+    return openCourse(from, courseId, courseTitle, kParents);
 }
 
 std::shared_ptr<CourseMembersViewController> CourseMembersViewController::openCourseTeachers(
-    const std::string& courseId, const std::string& courseTitle)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle)
 {
-    return openCourse(courseId, courseTitle, kTeachers);
+    return openCourse(from, courseId, courseTitle, kTeachers);
 }
 
 void CourseMembersViewController::viewDidLoad()
@@ -102,13 +102,13 @@ void CourseMembersViewController::onAddButtonClick()
 {
     switch (memberType_) {
     case kStudents:
-        StudentFormViewController::addWidthCourseId(courseId_, courseTitle_);
+        StudentFormViewController::addWidthCourseId(sharedController(), courseId_, courseTitle_);
         break;
     case kParents:
-        ParentAddViewController::openWidthCourseId(courseId_, courseTitle_, "", "");
+        ParentAddViewController::openWidthCourseId(sharedController(), courseId_, courseTitle_, "", "");
         break;
     default:
-        TeacherAddViewController::openWidthCourseId(courseId_);
+        TeacherAddViewController::openWidthCourseId(sharedController(), courseId_);
         break;
     }
 }

@@ -20,14 +20,14 @@ class CourseMembersViewController : public BaseViewController, public TabSliderV
 public:
     enum MemberType : std::int32_t { kStudents = 0, kParents = 1, kTeachers = 2 };
 
-    static std::shared_ptr<CourseMembersViewController> openCourse(
+    static std::shared_ptr<CourseMembersViewController> openCourse(const std::shared_ptr<ui::ViewController>& from,
         const std::string& courseId, const std::string& courseTitle, std::int32_t memberType);
     static std::shared_ptr<CourseMembersViewController> openCourseStudents(
-        const std::string& courseId, const std::string& courseTitle);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle);
     static std::shared_ptr<CourseMembersViewController> openCourseParents(
-        const std::string& courseId, const std::string& courseTitle);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle);
     static std::shared_ptr<CourseMembersViewController> openCourseTeachers(
-        const std::string& courseId, const std::string& courseTitle);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle);
 
     std::string className() const override { return "CourseMembersViewController"; }
 

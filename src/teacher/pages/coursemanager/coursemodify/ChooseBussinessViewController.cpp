@@ -7,9 +7,9 @@
 #include "shared/api/ApiDict.h"
 
 std::shared_ptr<ChooseBussinessViewController> ChooseBussinessViewController::openWithDelegate(
-    std::weak_ptr<ChooseBussinessViewControllerDelegate> delegate)
+    const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<ChooseBussinessViewControllerDelegate> delegate)
 {
-    auto page = showBaseViewController<ChooseBussinessViewController>();
+    auto page = showBaseViewController<ChooseBussinessViewController>(from);
     page->setDelegate(std::move(delegate));
     return page;
 }

@@ -9,9 +9,9 @@
 // entry hands it to the delegate and closes the page.
 class ChooseBussinessViewController : public CourseDictColumnsViewController {
 public:
-    // Pushes the page from the most recent page and answers it.
+    // Pushes the page from `from` and answers it.
     static std::shared_ptr<ChooseBussinessViewController> openWithDelegate(
-        std::weak_ptr<ChooseBussinessViewControllerDelegate> delegate);
+        const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<ChooseBussinessViewControllerDelegate> delegate);
 
     std::string className() const override { return "ChooseBussinessViewController"; }
 

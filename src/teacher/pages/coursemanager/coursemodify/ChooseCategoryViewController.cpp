@@ -15,9 +15,9 @@
 #include "platform/ui/NavigationItem.h"
 
 std::shared_ptr<ChooseCategoryViewController> ChooseCategoryViewController::openChooseCategoryViewController(
-    std::weak_ptr<ChooseCategoryViewControllerDelegate> delegate)
+    const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<ChooseCategoryViewControllerDelegate> delegate)
 {
-    auto page = showBaseViewController<ChooseCategoryViewController>();
+    auto page = showBaseViewController<ChooseCategoryViewController>(from);
     page->setDelegate(std::move(delegate));
     return page;
 }

@@ -13,9 +13,9 @@ class BarButtonItem;
 // entry to the delegate and closes the page.
 class ChooseCategoryViewController : public CourseDictColumnsViewController {
 public:
-    // Pushes the page from the most recent page and answers it.
+    // Pushes the page from `from` and answers it.
     static std::shared_ptr<ChooseCategoryViewController> openChooseCategoryViewController(
-        std::weak_ptr<ChooseCategoryViewControllerDelegate> delegate);
+        const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<ChooseCategoryViewControllerDelegate> delegate);
 
     std::string className() const override { return "ChooseCategoryViewController"; }
 

@@ -4,6 +4,7 @@
 #include "ChooseCategoryViewController.h"
 #include "CourseModifyViewController.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/listview/SectionData.h"
@@ -109,9 +110,10 @@ void CourseModifyStep1View::selectedIndexPath(ListView& listView, ui::IndexPath 
     auto self = os::sharedSelf(this);
     if (key == "categoryName")
         ChooseCategoryViewController::openChooseCategoryViewController(
-            std::weak_ptr<ChooseCategoryViewControllerDelegate>(self));
+            ControllerPresenter::presenterFor(*this), std::weak_ptr<ChooseCategoryViewControllerDelegate>(self));
     else if (key == "businessName")
-        ChooseBussinessViewController::openWithDelegate(std::weak_ptr<ChooseBussinessViewControllerDelegate>(self));
+        ChooseBussinessViewController::openWithDelegate(
+            ControllerPresenter::presenterFor(*this), std::weak_ptr<ChooseBussinessViewControllerDelegate>(self));
 }
 
 void CourseModifyStep1View::pickedItem(ChooseCategoryViewController&, const DataItemPtr& pickedItem)

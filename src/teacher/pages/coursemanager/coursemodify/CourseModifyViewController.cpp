@@ -19,18 +19,18 @@
 
 #include <algorithm>
 
-std::shared_ptr<CourseModifyViewController> CourseModifyViewController::openAddCourse()
+std::shared_ptr<CourseModifyViewController> CourseModifyViewController::openAddCourse(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<CourseModifyViewController>();
     page->isAddCourse_ = true;
     page->showBaseViewController(from);
     return page;
 }
 
-std::shared_ptr<CourseModifyViewController> CourseModifyViewController::openModifyCourse(const std::string& courseId)
+std::shared_ptr<CourseModifyViewController> CourseModifyViewController::openModifyCourse(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<CourseModifyViewController>();
     page->courseId_ = courseId;
     page->showBaseViewController(from);
@@ -170,5 +170,5 @@ void CourseModifyViewController::notifyDataChanged()
 
 void CourseModifyViewController::showAddressPicker(std::weak_ptr<AssociateDictDelegate> delegate)
 {
-    AssociateDictViewController::showAddressPicker(std::move(delegate));
+    AssociateDictViewController::showAddressPicker(sharedController(), std::move(delegate));
 }

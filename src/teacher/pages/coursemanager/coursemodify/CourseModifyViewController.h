@@ -24,10 +24,11 @@ public:
     static constexpr const char* kNotify = "CourseModifyViewControllerNotify";
     static constexpr double kSlideSeconds = 0.4;
 
-    // Pushes the wizard for a new course from the most recent page.
-    static std::shared_ptr<CourseModifyViewController> openAddCourse();
-    // Pushes the wizard for the course of that id from the most recent page.
-    static std::shared_ptr<CourseModifyViewController> openModifyCourse(const std::string& courseId);
+    // Pushes the wizard for a new course from `from`.
+    static std::shared_ptr<CourseModifyViewController> openAddCourse(const std::shared_ptr<ui::ViewController>& from);
+    // Pushes the wizard for the course of that id from `from`.
+    static std::shared_ptr<CourseModifyViewController> openModifyCourse(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId);
 
     ~CourseModifyViewController() override;
     std::string className() const override { return "CourseModifyViewController"; }

@@ -11,9 +11,9 @@
 #include "platform/os/WeakSelf.h"
 #include "shared/api/ApiOrder.h"
 
-std::shared_ptr<MineOrdersViewController> MineOrdersViewController::showCourseOrder(const std::string& courseId)
+std::shared_ptr<MineOrdersViewController> MineOrdersViewController::showCourseOrder(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<MineOrdersViewController>();
     page->setCourseId(courseId);
     page->showBaseViewController(from);
@@ -72,5 +72,5 @@ bool MineOrdersViewController::dataLoadedForSection(SectionData&, const DataResu
 void MineOrdersViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto order = listView.dataOfIndexPath(indexPath))
-        OrderDetailViewController::openOrder(order->getString("id"));
+        OrderDetailViewController::openOrder(sharedController(), order->getString("id"));
 }

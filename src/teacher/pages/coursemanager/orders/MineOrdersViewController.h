@@ -12,7 +12,8 @@ class ListView;
 // marks the list stale: it is fetched again when the page is next shown.
 class MineOrdersViewController : public BaseViewController, public ListViewDelegate {
 public:
-    static std::shared_ptr<MineOrdersViewController> showCourseOrder(const std::string& courseId);
+    static std::shared_ptr<MineOrdersViewController> showCourseOrder(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId);
     std::string className() const override { return "MineOrdersViewController"; }
 
     void markListViewAsNeedRefresh();

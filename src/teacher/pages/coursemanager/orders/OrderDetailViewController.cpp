@@ -68,9 +68,9 @@ DataItemPtr titledSection(const std::string& title)
 
 } // namespace
 
-std::shared_ptr<OrderDetailViewController> OrderDetailViewController::openOrder(const std::string& orderId)
+std::shared_ptr<OrderDetailViewController> OrderDetailViewController::openOrder(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& orderId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<OrderDetailViewController>();
     page->setOrderId(orderId);
     page->showBaseViewController(from);
@@ -255,10 +255,10 @@ void OrderDetailViewController::selectedIndexPath(ListView& listView, ui::IndexP
         SysUtil::callPhone(DataItemFormData::cellValue(*row));
         break;
     case kTagBuyer:
-        PersonalHomeViewController::openPersonalHome(order.getString("userId"));
+        PersonalHomeViewController::openPersonalHome(sharedController(), order.getString("userId"));
         break;
     case kTagCourse:
-        CourseDisplayViewController::openCourse(order.getString("courseId"));
+        CourseDisplayViewController::openCourse(sharedController(), order.getString("courseId"));
         break;
     default:
         break;

@@ -24,7 +24,8 @@ public:
     enum : std::int32_t { kTagCallPhone = 1, kTagBuyer = 2, kTagCourse = 3 };
     static constexpr double kBottomBarHeight = 60;
 
-    static std::shared_ptr<OrderDetailViewController> openOrder(const std::string& orderId);
+    static std::shared_ptr<OrderDetailViewController> openOrder(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& orderId);
     ~OrderDetailViewController() override;
     std::string className() const override { return "OrderDetailViewController"; }
 

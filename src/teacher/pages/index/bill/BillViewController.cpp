@@ -28,9 +28,9 @@ std::string joined(const std::string& list, const std::string& id)
 
 } // namespace
 
-std::shared_ptr<BillViewController> BillViewController::openBillViewController(const std::string& classId)
+std::shared_ptr<BillViewController> BillViewController::openBillViewController(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& classId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<BillViewController>();
     page->setShowNavBar(true);
     page->classId_ = classId;

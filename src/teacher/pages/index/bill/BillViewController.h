@@ -33,7 +33,8 @@ public:
     // "studentId" to 0 or 1.
     using Baseline = std::map<std::string, int>;
 
-    static std::shared_ptr<BillViewController> openBillViewController(const std::string& classId);
+    static std::shared_ptr<BillViewController> openBillViewController(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& classId);
     ~BillViewController() override;
     std::string className() const override { return "BillViewController"; }
 

@@ -25,5 +25,5 @@ void EatBillViewController::viewDidLoad()
 void EatBillViewController::selectItem(const DataItemPtr& item)
 {
     if (item)
-        BillViewController::openBillViewController(item->getString("id"));
+        BillViewController::openBillViewController(sharedController(), item->getString("id"));
 }

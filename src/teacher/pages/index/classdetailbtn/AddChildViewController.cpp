@@ -32,9 +32,8 @@ constexpr std::int32_t kTitleInputCell = 7;
 } // namespace
 
 std::shared_ptr<AddChildViewController> AddChildViewController::openAddChildViewController(
-    const std::shared_ptr<ClassDetailViewController>& viewController)
+    const std::shared_ptr<ui::ViewController>& from, const std::shared_ptr<ClassDetailViewController>& viewController)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<AddChildViewController>();
     page->viewController_ = viewController;
     page->setShowNavBar(true);

@@ -14,8 +14,9 @@ class FormView;
 // reloads the class and closes.
 class AddChildViewController : public BaseViewController, public ListViewDelegate {
 public:
-    // Pushes the form for the class of that page from the most recent page.
+    // Pushes the form for the class of that page from `from`.
     static std::shared_ptr<AddChildViewController> openAddChildViewController(
+        const std::shared_ptr<ui::ViewController>& from,
         const std::shared_ptr<ClassDetailViewController>& viewController);
 
     std::string className() const override { return "AddChildViewController"; }

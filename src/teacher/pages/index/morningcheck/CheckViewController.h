@@ -40,14 +40,8 @@ class CheckViewController : public BaseViewController {
 public:
     static constexpr const char* kNoCameraPermission = "未获取相机权限，请在设置中打开";
 
-    // Pushes a new scanner of class T with its navigation bar onto the most
-    // recent page; with the camera refused it shows the permission alert
-    // and opens nothing.
-    template <class T> static std::shared_ptr<T> showCheckViewControllerWithNavBar()
-    {
-        return showCheckViewControllerWithNavBar<T>(ControllerPresenter::topController());
-    }
-    // The same, from `from`.
+    // Pushes a new scanner of class T with its navigation bar from `from`;
+    // with the camera refused it shows the permission alert and opens nothing.
     template <class T>
     static std::shared_ptr<T> showCheckViewControllerWithNavBar(const std::shared_ptr<ui::ViewController>& from)
     {

@@ -64,10 +64,10 @@ void MorningCheckViewController::jumpToResultPageWithString(const std::string& c
             return;
         }
         if (result->detailinfo()->getBool("hasMedicine")) {
-            MedicineListViewController::showDMedicineListViewController(result->detailinfo(), false);
+            MedicineListViewController::showDMedicineListViewController(weak.lock(), result->detailinfo(), false);
             return;
         }
-        MorningCheckDetailViewController::openMorningCheckDetailViewController(result);
+        MorningCheckDetailViewController::openMorningCheckDetailViewController(weak.lock(), result);
     });
 }
 
@@ -78,10 +78,10 @@ void MorningCheckViewController::openLamp()
 
 void MorningCheckViewController::checkBtnClick()
 {
-    showBaseViewControllerWithNavBar<ORVMorningCheckController>();
+    showBaseViewControllerWithNavBar<ORVMorningCheckController>(sharedController());
 }
 
 void MorningCheckViewController::lookBtnClick()
 {
-    showBaseViewControllerWithNavBar<HeadmasterMorningCheck>();
+    showBaseViewControllerWithNavBar<HeadmasterMorningCheck>(sharedController());
 }

@@ -35,7 +35,9 @@ void RecipePickerViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle("校园食谱");
     navigationItem().setRightBarButtonItem(
-        ViewUtil::barButton("发布", [] { RecipePublishViewController::openRecipePublishViewController(); }));
+        ViewUtil::barButton("发布", os::bindWeak(this, [](RecipePickerViewController& page) {
+            RecipePublishViewController::openRecipePublishViewController(page.sharedController());
+        })));
     listView_ = ListView::create<UIPullDownListView>(view()->bounds());
     listView_->setCtrl(std::static_pointer_cast<ListViewDelegate>(os::sharedSelf(this)));
     listView_->setBackgroundColor(ui::Color::white());
@@ -84,5 +86,5 @@ void RecipePickerViewController::selectedIndexPath(ListView& listView, ui::Index
     auto item = listView.dataOfIndexPath(indexPath);
     if (!item)
         return;
-    RecipeDetailViewController::openRecipeDetailViewController(item);
+    RecipeDetailViewController::openRecipeDetailViewController(sharedController(), item);
 }

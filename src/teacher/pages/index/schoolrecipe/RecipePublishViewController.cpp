@@ -5,9 +5,10 @@
 #include "shared/api/ApiRecipe.h"
 #include "teacher/pages/login/HomeLoginViewController.h"
 
-std::shared_ptr<RecipePublishViewController> RecipePublishViewController::openRecipePublishViewController()
+std::shared_ptr<RecipePublishViewController> RecipePublishViewController::openRecipePublishViewController(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return showBaseViewControllerWithNavBar<RecipePublishViewController>();
+    return showBaseViewControllerWithNavBar<RecipePublishViewController>(from);
 }
 
 PublishFormViewController::Form RecipePublishViewController::form() const
@@ -18,7 +19,7 @@ PublishFormViewController::Form RecipePublishViewController::form() const
     form.placeholder = "编辑内容......";
     form.uploadType = kRecipeUploadType;
     form.emptyTip = "文字或图片,至少填一个";
-    form.loginGate = &HomeLoginViewController::checkLogin;
+    form.loginGate = [](const std::shared_ptr<ui::ViewController>&) { return HomeLoginViewController::checkLogin(); };
     return form;
 }
 

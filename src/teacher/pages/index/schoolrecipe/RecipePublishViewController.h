@@ -13,7 +13,8 @@ public:
     static constexpr std::int32_t kRecipeUploadType = 6;
     static constexpr std::int32_t kRecipeMaxWords = 500;
 
-    static std::shared_ptr<RecipePublishViewController> openRecipePublishViewController();
+    static std::shared_ptr<RecipePublishViewController> openRecipePublishViewController(
+        const std::shared_ptr<ui::ViewController>& from);
 
     std::string className() const override { return "RecipePublishViewController"; }
 

@@ -73,9 +73,10 @@ constexpr int kStep1DefaultBirthYearsBack = 20;
 
 } // namespace
 
-std::shared_ptr<BabyFileViewControllerStep1> BabyFileViewControllerStep1::openChildDetailViewControllerStep1()
+std::shared_ptr<BabyFileViewControllerStep1> BabyFileViewControllerStep1::openChildDetailViewControllerStep1(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return showBaseViewControllerWithNavBar<BabyFileViewControllerStep1>();
+    return showBaseViewControllerWithNavBar<BabyFileViewControllerStep1>(from);
 }
 
 std::span<const BabyFileStepViewController::Row> BabyFileViewControllerStep1::rows() const
@@ -107,18 +108,18 @@ void BabyFileViewControllerStep1::onRowTapped(const std::string& formKey)
     auto self = os::sharedSelf(this);
     std::weak_ptr<DictionaryViewControllerDelegate> delegate = self;
     if (formKey == "identifyType")
-        DictionaryViewController::openCertificatePicker(delegate);
+        DictionaryViewController::openCertificatePicker(sharedController(), delegate);
     else if (formKey == "gradeStr")
-        DictionaryViewController::openGradePicker(delegate);
+        DictionaryViewController::openGradePicker(sharedController(), delegate);
     else if (formKey == "className")
         GetClassViewController::openGetClassViewController(
-            gradeId_, UserInfo::schoolId(), std::weak_ptr<GetClassViewControllerDelegate>(self));
+            sharedController(), gradeId_, UserInfo::schoolId(), std::weak_ptr<GetClassViewControllerDelegate>(self));
     else if (formKey == "studyMode")
-        DictionaryViewController::openStudyModePicker(delegate);
+        DictionaryViewController::openStudyModePicker(sharedController(), delegate);
     else if (formKey == "bloodType")
-        DictionaryViewController::openBloodTypePicker(delegate);
+        DictionaryViewController::openBloodTypePicker(sharedController(), delegate);
     else if (formKey == "health")
-        DictionaryViewController::openhealthPicker(delegate);
+        DictionaryViewController::openhealthPicker(sharedController(), delegate);
 }
 
 void BabyFileViewControllerStep1::dictType(DictionaryViewController&, std::int32_t type, const DataItemPtr& entry)
@@ -218,5 +219,5 @@ DataItemPtr BabyFileViewControllerStep1::savedItem()
 
 void BabyFileViewControllerStep1::goNext()
 {
-    BabyFileViewControllerStep2::openBabyFileViewControllerStep2();
+    BabyFileViewControllerStep2::openBabyFileViewControllerStep2(sharedController());
 }

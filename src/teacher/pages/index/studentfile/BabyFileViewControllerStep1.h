@@ -19,8 +19,9 @@ class BabyFileViewControllerStep1 : public BabyFileStepViewController,
 public:
     static constexpr std::int32_t kHeadPictureUploadType = 8;
 
-    // Pushes step 1 for the current student from the most recent page.
-    static std::shared_ptr<BabyFileViewControllerStep1> openChildDetailViewControllerStep1();
+    // Pushes step 1 for the current student from `from`.
+    static std::shared_ptr<BabyFileViewControllerStep1> openChildDetailViewControllerStep1(
+        const std::shared_ptr<ui::ViewController>& from);
 
     std::string className() const override { return "BabyFileViewControllerStep1"; }
     std::int32_t stepType() const override { return 1; }

@@ -97,9 +97,10 @@ std::string loweredText(std::string text)
 
 } // namespace
 
-std::shared_ptr<BabyFileViewControllerStep2> BabyFileViewControllerStep2::openBabyFileViewControllerStep2()
+std::shared_ptr<BabyFileViewControllerStep2> BabyFileViewControllerStep2::openBabyFileViewControllerStep2(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return showBaseViewControllerWithNavBar<BabyFileViewControllerStep2>();
+    return showBaseViewControllerWithNavBar<BabyFileViewControllerStep2>(from);
 }
 
 std::span<const BabyFileStepViewController::Row> BabyFileViewControllerStep2::rows() const
@@ -125,19 +126,19 @@ void BabyFileViewControllerStep2::onRowTapped(const std::string& formKey)
     std::weak_ptr<AddressSelectorDelegate> region = self;
     if (formKey == "accountNature")
         ::AccountSelectorViewController::openAccountSelectorViewController(
-            std::weak_ptr<AccountSelectorViewControllerDelegate>(self));
+            sharedController(), std::weak_ptr<AccountSelectorViewControllerDelegate>(self));
     else if (formKey == "nation")
-        DictionaryViewController::openNationPicker(dict);
+        DictionaryViewController::openNationPicker(sharedController(), dict);
     else if (formKey == "nationality")
-        DictionaryViewController::openNationalityPicker(dict);
+        DictionaryViewController::openNationalityPicker(sharedController(), dict);
     else if (formKey == "nativePlace" || formKey == "homeplace")
-        ::AddressSelectorViewController::openAddressSelector(region, formKey, 1);
+        ::AddressSelectorViewController::openAddressSelector(sharedController(), region, formKey, 1);
     else if (formKey == "overseas")
-        DictionaryViewController::openOverseasPicker(dict);
+        DictionaryViewController::openOverseasPicker(sharedController(), dict);
     else if (formKey == "censusRegister")
-        DictionaryViewController::opencensusRegPicker(dict);
+        DictionaryViewController::opencensusRegPicker(sharedController(), dict);
     else if (formKey == "regCityStr" || formKey == "nowCityStr")
-        ::AddressSelectorViewController::openAddressSelector(region, formKey);
+        ::AddressSelectorViewController::openAddressSelector(sharedController(), region, formKey);
 }
 
 void BabyFileViewControllerStep2::dictType(DictionaryViewController&, std::int32_t type, const DataItemPtr& entry)
@@ -240,5 +241,5 @@ void BabyFileViewControllerStep2::onSaved(const DataItem& item)
 
 void BabyFileViewControllerStep2::goNext()
 {
-    BabyFileViewControllerStep3::openBabyFileViewControllerStep3();
+    BabyFileViewControllerStep3::openBabyFileViewControllerStep3(sharedController());
 }

@@ -17,7 +17,8 @@ class BabyFileViewControllerStep2 : public BabyFileStepViewController,
                                     public AddressSelectorDelegate,
                                     public AccountSelectorViewControllerDelegate {
 public:
-    static std::shared_ptr<BabyFileViewControllerStep2> openBabyFileViewControllerStep2();
+    static std::shared_ptr<BabyFileViewControllerStep2> openBabyFileViewControllerStep2(
+        const std::shared_ptr<ui::ViewController>& from);
 
     std::string className() const override { return "BabyFileViewControllerStep2"; }
     std::int32_t stepType() const override { return 2; }

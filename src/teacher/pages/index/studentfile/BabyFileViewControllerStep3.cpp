@@ -41,9 +41,10 @@ constexpr BabyFileStepViewController::Binding kStep3Bindings[] = {
 
 } // namespace
 
-std::shared_ptr<BabyFileViewControllerStep3> BabyFileViewControllerStep3::openBabyFileViewControllerStep3()
+std::shared_ptr<BabyFileViewControllerStep3> BabyFileViewControllerStep3::openBabyFileViewControllerStep3(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return showBaseViewControllerWithNavBar<BabyFileViewControllerStep3>();
+    return showBaseViewControllerWithNavBar<BabyFileViewControllerStep3>(from);
 }
 
 std::span<const BabyFileStepViewController::Row> BabyFileViewControllerStep3::rows() const
@@ -60,7 +61,7 @@ void BabyFileViewControllerStep3::onRowTapped(const std::string& formKey)
 {
     if (formKey == "leftBehind")
         DictionaryViewController::openLeftBehindPicker(
-            std::weak_ptr<DictionaryViewControllerDelegate>(os::sharedSelf(this)));
+            sharedController(), std::weak_ptr<DictionaryViewControllerDelegate>(os::sharedSelf(this)));
 }
 
 void BabyFileViewControllerStep3::dictType(DictionaryViewController&, std::int32_t type, const DataItemPtr& entry)
@@ -72,5 +73,5 @@ void BabyFileViewControllerStep3::dictType(DictionaryViewController&, std::int32
 
 void BabyFileViewControllerStep3::goNext()
 {
-    BabyFileViewControllerStep4::openBabyFileViewControllerStep4();
+    BabyFileViewControllerStep4::openBabyFileViewControllerStep4(sharedController());
 }

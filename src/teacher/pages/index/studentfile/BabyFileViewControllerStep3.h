@@ -10,7 +10,8 @@
 // Step 3 of the student record: the child's special status.
 class BabyFileViewControllerStep3 : public BabyFileStepViewController, public DictionaryViewControllerDelegate {
 public:
-    static std::shared_ptr<BabyFileViewControllerStep3> openBabyFileViewControllerStep3();
+    static std::shared_ptr<BabyFileViewControllerStep3> openBabyFileViewControllerStep3(
+        const std::shared_ptr<ui::ViewController>& from);
 
     std::string className() const override { return "BabyFileViewControllerStep3"; }
     std::int32_t stepType() const override { return 3; }

@@ -46,9 +46,10 @@ constexpr BabyFileStepViewController::Binding kStep4Bindings[] = {
 
 } // namespace
 
-std::shared_ptr<BabyFileViewControllerStep4> BabyFileViewControllerStep4::openBabyFileViewControllerStep4()
+std::shared_ptr<BabyFileViewControllerStep4> BabyFileViewControllerStep4::openBabyFileViewControllerStep4(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return showBaseViewControllerWithNavBar<BabyFileViewControllerStep4>();
+    return showBaseViewControllerWithNavBar<BabyFileViewControllerStep4>(from);
 }
 
 std::span<const BabyFileStepViewController::Row> BabyFileViewControllerStep4::rows() const
@@ -66,9 +67,9 @@ void BabyFileViewControllerStep4::onRowTapped(const std::string& formKey)
     lastTappedKey_ = formKey;
     std::weak_ptr<DictionaryViewControllerDelegate> delegate = os::sharedSelf(this);
     if (formKey == "keeperRelation" || formKey == "othKeeperRelation")
-        DictionaryViewController::openRelationshipPicker(delegate);
+        DictionaryViewController::openRelationshipPicker(sharedController(), delegate);
     else if (formKey == "keeperIdentifyType" || formKey == "othKeeperIdentifyType")
-        DictionaryViewController::openCertificatePicker(delegate);
+        DictionaryViewController::openCertificatePicker(sharedController(), delegate);
 }
 
 void BabyFileViewControllerStep4::dictType(DictionaryViewController&, std::int32_t type, const DataItemPtr& entry)

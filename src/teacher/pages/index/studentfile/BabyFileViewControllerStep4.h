@@ -11,7 +11,8 @@
 // on every press; its footer button then returns to the class detail page.
 class BabyFileViewControllerStep4 : public BabyFileStepViewController, public DictionaryViewControllerDelegate {
 public:
-    static std::shared_ptr<BabyFileViewControllerStep4> openBabyFileViewControllerStep4();
+    static std::shared_ptr<BabyFileViewControllerStep4> openBabyFileViewControllerStep4(
+        const std::shared_ptr<ui::ViewController>& from);
 
     std::string className() const override { return "BabyFileViewControllerStep4"; }
     std::int32_t stepType() const override { return 4; }

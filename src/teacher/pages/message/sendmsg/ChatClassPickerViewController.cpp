@@ -16,9 +16,9 @@
 #include "shared/form/cell/FormNameCell.h"
 
 std::shared_ptr<ChatClassPickerViewController> ChatClassPickerViewController::openWithPickedUsers(
-    const DataItemArrayPtr& pickedUsers, const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemArrayPtr& pickedUsers,
+    const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ChatClassPickerViewController>();
     page->pickedUsers_ = pickedUsers;
     page->delegate_ = delegate;
@@ -63,7 +63,7 @@ void ChatClassPickerViewController::selectedIndexPath(ListView& listView, ui::In
     if (!course)
         return;
     auto picker = ChatMultiSendTargetViewController::openWithGroupId(
-        course->getString("groupId"), course->getString("title"), pickedUsers_, delegate_);
+        sharedController(), course->getString("groupId"), course->getString("title"), pickedUsers_, delegate_);
     // Finishing or leaving the recipient picker returns past this page.
     picker->setPopToController(UIViewControllerORV::prevController(*this));
 }

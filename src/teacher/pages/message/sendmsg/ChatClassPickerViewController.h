@@ -15,7 +15,8 @@ class ChatMultiSendTargetViewControllerDelegate;
 class ChatClassPickerViewController : public BaseViewController, public ListViewDelegate {
 public:
     static std::shared_ptr<ChatClassPickerViewController> openWithPickedUsers(
-        const DataItemArrayPtr& pickedUsers, const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate);
+        const std::shared_ptr<ui::ViewController>& from, const DataItemArrayPtr& pickedUsers,
+        const std::weak_ptr<ChatMultiSendTargetViewControllerDelegate>& delegate);
 
     std::string className() const override { return "ChatClassPickerViewController"; }
 

@@ -32,9 +32,8 @@ constexpr std::int32_t kTitleValueCell = 9;
 } // namespace
 
 std::shared_ptr<ShortCutSendMsgViewController> ShortCutSendMsgViewController::open(
-    bool onlySendText, const DataItemPtr& imageItem)
+    const std::shared_ptr<ui::ViewController>& from, bool onlySendText, const DataItemPtr& imageItem)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ShortCutSendMsgViewController>();
     page->onlySendText_ = onlySendText;
     if (imageItem)
@@ -44,14 +43,15 @@ std::shared_ptr<ShortCutSendMsgViewController> ShortCutSendMsgViewController::op
 }
 
 std::shared_ptr<ShortCutSendMsgViewController> ShortCutSendMsgViewController::openWidthImageItem(
-    const DataItemPtr& imageItem)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& imageItem)
 {
-    return open(false, imageItem);
+    return open(from, false, imageItem);
 }
 
-std::shared_ptr<ShortCutSendMsgViewController> ShortCutSendMsgViewController::openTextMsgSender()
+std::shared_ptr<ShortCutSendMsgViewController> ShortCutSendMsgViewController::openTextMsgSender(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    return open(true, nullptr);
+    return open(from, true, nullptr);
 }
 
 void ShortCutSendMsgViewController::init()
@@ -140,8 +140,8 @@ void ShortCutSendMsgViewController::selectedIndexPath(ListView& listView, ui::In
 
 void ShortCutSendMsgViewController::openClassPicker()
 {
-    ChatClassPickerViewController::openWithPickedUsers(
-        pickedUsers_, std::static_pointer_cast<ChatMultiSendTargetViewControllerDelegate>(os::sharedSelf(this)));
+    ChatClassPickerViewController::openWithPickedUsers(sharedController(), pickedUsers_,
+        std::static_pointer_cast<ChatMultiSendTargetViewControllerDelegate>(os::sharedSelf(this)));
 }
 
 void ShortCutSendMsgViewController::chatMultiSendTargetViewController(

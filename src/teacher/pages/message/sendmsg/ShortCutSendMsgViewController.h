@@ -28,9 +28,11 @@ public:
     static constexpr std::int32_t kMaxWords = 200;
 
     // Picture mode starting with an uploaded picture ("imgUrl", "thumbnailUrl").
-    static std::shared_ptr<ShortCutSendMsgViewController> openWidthImageItem(const DataItemPtr& imageItem);
+    static std::shared_ptr<ShortCutSendMsgViewController> openWidthImageItem(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& imageItem);
     // Text mode.
-    static std::shared_ptr<ShortCutSendMsgViewController> openTextMsgSender();
+    static std::shared_ptr<ShortCutSendMsgViewController> openTextMsgSender(
+        const std::shared_ptr<ui::ViewController>& from);
 
     std::string className() const override { return "ShortCutSendMsgViewController"; }
 
@@ -56,7 +58,8 @@ protected:
     void viewDidLoad() override;
 
 private:
-    static std::shared_ptr<ShortCutSendMsgViewController> open(bool onlySendText, const DataItemPtr& imageItem);
+    static std::shared_ptr<ShortCutSendMsgViewController> open(
+        const std::shared_ptr<ui::ViewController>& from, bool onlySendText, const DataItemPtr& imageItem);
     void openClassPicker();
 
     bool onlySendText_ = false;

@@ -1,5 +1,6 @@
 #include "SquareListCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
@@ -100,5 +101,5 @@ void SquareListCell::bindCellData()
 void SquareListCell::onIconTap()
 {
     if (detail())
-        SharedPages::links().showPersonalHome(detail()->getString("userId"));
+        SharedPages::links().showPersonalHome(ControllerPresenter::presenterFor(*this), detail()->getString("userId"));
 }

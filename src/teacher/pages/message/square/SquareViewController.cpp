@@ -75,7 +75,7 @@ void SquareViewController::needRefreshData()
 
 void SquareViewController::onAddSquareButtonClick()
 {
-    SquarePublishViewController::showBaseViewController<SquarePublishViewController>();
+    SquarePublishViewController::showBaseViewController<SquarePublishViewController>(sharedController());
 }
 
 void SquareViewController::headerRereshing()
@@ -100,5 +100,5 @@ std::shared_ptr<DataCenter> SquareViewController::dataCenterForSection(SectionDa
 void SquareViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto post = listView.dataOfIndexPath(indexPath))
-        SquareDetailViewController::openSquareDetail(post);
+        SquareDetailViewController::openSquareDetail(sharedController(), post);
 }

@@ -196,7 +196,8 @@ void AboutUsViewController::selectedIndexPath(ListView& listView, ui::IndexPath 
         return;
     switch (DataItemFormData::cellType(*row)) {
     case kAboutAgreementRow:
-        WebpageViewController::openUrl(AppSettings::current().webHost + kAgreementPath, kAgreementTitle);
+        WebpageViewController::openUrl(
+            sharedController(), AppSettings::current().webHost + kAgreementPath, kAgreementTitle);
         break;
     case kAboutPhoneRow:
         SysUtil::callPhone(AppSettings::current().servicePhone);

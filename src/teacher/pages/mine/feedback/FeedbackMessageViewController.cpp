@@ -27,7 +27,7 @@ bool FeedbackMessageViewController::dataLoadedForSection(SectionData&, const Dat
 void FeedbackMessageViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto record = listView.dataOfIndexPath(indexPath))
-        MinePostsDetailViewController::openMinePostsDetailView(record);
+        MinePostsDetailViewController::openMinePostsDetailView(sharedController(), record);
 }
 
 void FeedbackMessageViewController::onDelete(const os::Notification& notification)

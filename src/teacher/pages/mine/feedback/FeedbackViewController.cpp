@@ -64,7 +64,7 @@ void feedbackPostMutex(const DataItemPtr& record)
 void FeedbackViewController::installOpener()
 {
     EditionPages::links().openFeedback.fill(
-        [] { BaseViewController::showBaseViewController<FeedbackViewController>(); });
+        [](const FromPage& from) { BaseViewController::showBaseViewController<FeedbackViewController>(from); });
 }
 
 FeedbackViewController::~FeedbackViewController()
@@ -218,12 +218,12 @@ void FeedbackViewController::newMessage(const std::any& object)
 void FeedbackViewController::showNewMessage()
 {
     onCloseTips();
-    BaseViewController::showBaseViewControllerWithNavBar<FeedbackMessageViewController>();
+    BaseViewController::showBaseViewControllerWithNavBar<FeedbackMessageViewController>(sharedController());
 }
 
 void FeedbackViewController::mineFeedback()
 {
-    BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>();
+    BaseViewController::showBaseViewControllerWithNavBar<MineFeedbackViewController>(sharedController());
 }
 
 void FeedbackViewController::writingFeedback()
@@ -234,14 +234,15 @@ void FeedbackViewController::writingFeedback()
     hoverBtn_->setHidden(true);
     auto sheet = ui::ActionSheet::create({}, std::string("取消"), std::nullopt, { "小视频", "照片" });
     std::weak_ptr<ui::Button> button = hoverBtn_;
-    sheet->setClickHandler([button](ui::ActionSheet&, int index) {
+    std::weak_ptr<ui::ViewController> page = sharedController();
+    sheet->setClickHandler([button, page](ui::ActionSheet&, int index) {
         // Whatever was chosen, the write button comes back with the sheet gone.
         if (auto shown = button.lock())
             shown->setHidden(false);
         if (index == 0)
-            BaseViewController::showBaseViewControllerWithNavBar<FeedbackVideoViewController>();
+            BaseViewController::showBaseViewControllerWithNavBar<FeedbackVideoViewController>(page.lock());
         else if (index == 1)
-            BaseViewController::showBaseViewControllerWithNavBar<FeedbackPhotosViewController>();
+            BaseViewController::showBaseViewControllerWithNavBar<FeedbackPhotosViewController>(page.lock());
     });
     sheet->showInView(*window);
 }

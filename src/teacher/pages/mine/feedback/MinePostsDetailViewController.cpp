@@ -14,9 +14,8 @@
 #include "shared/api/ApiUser.h"
 
 std::shared_ptr<MinePostsDetailViewController> MinePostsDetailViewController::openMinePostsDetailView(
-    const DataItemPtr& record)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<MinePostsDetailViewController>();
     page->setDetail(record);
     if (record) {

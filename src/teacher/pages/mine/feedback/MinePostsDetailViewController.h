@@ -8,8 +8,9 @@ class MinePostsDetailViewController : public CircleMessageDetailViewController {
 public:
     std::string className() const override { return "MinePostsDetailViewController"; }
 
-    // Pushes a page for the record onto the most recent page.
-    static std::shared_ptr<MinePostsDetailViewController> openMinePostsDetailView(const DataItemPtr& record);
+    // Pushes a page for the record onto `from`'s stack.
+    static std::shared_ptr<MinePostsDetailViewController> openMinePostsDetailView(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& record);
 
     void loadData() override;
     // The post fetched: a reply's "feedBackId", else the record's own "id".

@@ -121,7 +121,7 @@ void SettingsViewController::selectedIndexPath(ListView& listView, ui::IndexPath
         return;
     switch (DataItemFormData::cellType(*row)) {
     case kSettingsPasswordRow:
-        BaseViewController::showBaseViewController<ChangePasswordViewController>();
+        BaseViewController::showBaseViewController<ChangePasswordViewController>(sharedController());
         break;
     case kSettingsCacheRow:
         AppCaches::confirmClearing(os::bindWeak(this, [](SettingsViewController& page) { page.cleanDbCache(); }));
@@ -130,7 +130,7 @@ void SettingsViewController::selectedIndexPath(ListView& listView, ui::IndexPath
         SysUtil::callPhone(DataItemFormData::cellValue(*row));
         break;
     case kSettingsAboutRow:
-        BaseViewController::showBaseViewController<AboutUsViewController>();
+        BaseViewController::showBaseViewController<AboutUsViewController>(sharedController());
         break;
     default:
         break;

@@ -140,7 +140,7 @@ void ProviderAdViewController::selectedIndexPath(ListView& listView, ui::IndexPa
     if (!row || DataItemFormData::formKey(*row) != "address")
         return;
     AssociateDictViewController::showAddressPicker(
-        std::static_pointer_cast<AssociateDictDelegate>(os::sharedSelf(this)));
+        sharedController(), std::static_pointer_cast<AssociateDictDelegate>(os::sharedSelf(this)));
 }
 
 void ProviderAdViewController::onPickedAssociateDict(const DataItemPtr& dictItem, std::int32_t)

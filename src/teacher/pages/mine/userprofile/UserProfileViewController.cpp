@@ -97,13 +97,13 @@ void UserProfileViewController::selectedIndexPath(ListView&, ui::IndexPath index
 {
     switch (indexPath.row) {
     case 1:
-        BaseViewController::showBaseViewController<BasicInfoViewController>();
+        BaseViewController::showBaseViewController<BasicInfoViewController>(sharedController());
         break;
     case 2:
-        BaseViewController::showBaseViewController<UserIdentityHomeViewController>();
+        BaseViewController::showBaseViewController<UserIdentityHomeViewController>(sharedController());
         break;
     case 3:
-        BaseViewController::showBaseViewController<ProviderAdViewController>();
+        BaseViewController::showBaseViewController<ProviderAdViewController>(sharedController());
         break;
     default:
         break;

@@ -26,9 +26,9 @@ constexpr int kHomeGroupsTab = 1;
 
 } // namespace
 
-std::shared_ptr<AddressBookViewController> AddressBookViewController::openAddressBookViewController()
+std::shared_ptr<AddressBookViewController> AddressBookViewController::openAddressBookViewController(
+    const std::shared_ptr<ui::ViewController>& from)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<AddressBookViewController>();
     page->setShowNavBar(true);
     page->showBaseViewController(from);
@@ -146,10 +146,10 @@ void AddressBookViewController::selectedIndexPath(ListView& listView, ui::IndexP
     if (!row)
         return;
     if (&listView == listView1_.get()) {
-        ContactDetailViewController::openContactDetail(row->getString("id"));
+        ContactDetailViewController::openContactDetail(sharedController(), row->getString("id"));
         return;
     }
-    ChatGroupHomeViewController::contactsChatGroup(row->getString("id"), row->getString("name"));
+    ChatGroupHomeViewController::contactsChatGroup(sharedController(), row->getString("id"), row->getString("name"));
 }
 
 void AddressBookViewController::addAddressBookContact()
@@ -163,8 +163,8 @@ void AddressBookViewController::addAddressBookContact()
 void AddressBookViewController::clickedButtonAtIndex(ui::AlertView&, int buttonIndex)
 {
     if (buttonIndex == 0) {
-        showBaseViewControllerWithNavBar<CreateMessageGroupViewController>();
+        showBaseViewControllerWithNavBar<CreateMessageGroupViewController>(sharedController());
     } else if (buttonIndex == 1) {
-        showBaseViewControllerWithNavBar<ContactsViewController>();
+        showBaseViewControllerWithNavBar<ContactsViewController>(sharedController());
     }
 }

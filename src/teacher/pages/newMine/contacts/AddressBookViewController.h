@@ -23,8 +23,9 @@ public:
     static constexpr const char* kNoFriendsText = "你还没有好友，快去添加好友进行互动吧";
     static constexpr const char* kNoGroupsText = "你暂时还没加入任何群，别低调了，去爆发你的小宇宙吧";
 
-    // Pushes the page, with its navigation bar, from the most recent page.
-    static std::shared_ptr<AddressBookViewController> openAddressBookViewController();
+    // Pushes the page, with its navigation bar, from `from`.
+    static std::shared_ptr<AddressBookViewController> openAddressBookViewController(
+        const std::shared_ptr<ui::ViewController>& from);
 
     std::string className() const override { return "AddressBookViewController"; }
 

@@ -31,5 +31,5 @@ void ContactsViewController::selectedIndexPath(ListView& listView, ui::IndexPath
 {
     auto row = listView.dataOfIndexPath(indexPath);
     if (row && row->getInt("cellType") == kAddressBookRow)
-        showBaseViewControllerWithNavBar<ContactFriendsViewController>();
+        showBaseViewControllerWithNavBar<ContactFriendsViewController>(sharedController());
 }

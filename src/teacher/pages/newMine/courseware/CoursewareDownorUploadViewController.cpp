@@ -37,5 +37,5 @@ void CoursewareDownorUploadViewController::selectedIndexPath(ListView& listView,
         return;
     const auto cellType = row->getInt("cellType");
     if (cellType == DownViewController::kTypeUploaded || cellType == DownViewController::kTypeDownloaded)
-        DownViewController::openDownViewController(cellType);
+        DownViewController::openDownViewController(sharedController(), cellType);
 }

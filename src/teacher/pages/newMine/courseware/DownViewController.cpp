@@ -10,9 +10,9 @@
 #include "shared/api/ApiCourseware.h"
 #include "shared/pages/courseware/detail/CoursewareDetailViewController.h"
 
-std::shared_ptr<DownViewController> DownViewController::openDownViewController(std::int32_t type)
+std::shared_ptr<DownViewController> DownViewController::openDownViewController(
+    const std::shared_ptr<ui::ViewController>& from, std::int32_t type)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<DownViewController>();
     page->setType(type);
     page->showBaseViewController(from);
@@ -45,5 +45,5 @@ std::shared_ptr<DataCenter> DownViewController::dataCenterForSection(SectionData
 void DownViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto row = listView.dataOfIndexPath(indexPath))
-        CoursewareDetailViewController::openCoursewareDetailViewController(row);
+        CoursewareDetailViewController::openCoursewareDetailViewController(sharedController(), row);
 }

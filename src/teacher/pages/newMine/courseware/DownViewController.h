@@ -14,7 +14,8 @@ class DownViewController : public BaseViewController, public ListViewDelegate {
 public:
     enum : std::int32_t { kTypeUploaded = 1, kTypeDownloaded = 2 };
 
-    static std::shared_ptr<DownViewController> openDownViewController(std::int32_t type);
+    static std::shared_ptr<DownViewController> openDownViewController(
+        const std::shared_ptr<ui::ViewController>& from, std::int32_t type);
     ~DownViewController() override;
     std::string className() const override { return "DownViewController"; }
 

@@ -82,7 +82,8 @@ protected:
     std::shared_ptr<ChatGroupHomeViewController> openGroup(const std::string& reply)
     {
         rescript(kMembers, reply);
-        auto page = openWith([] { return ChatGroupHomeViewController::openChatGroup("9201", "一年级教研组"); });
+        auto page
+            = openWith([] { return ChatGroupHomeViewController::openChatGroup(shownPage(), "9201", "一年级教研组"); });
         settle();
         return page;
     }
@@ -217,10 +218,11 @@ TEST_F(ChatGroupHomeViewControllerTest, TilesFollowTheRightsAndTheClassGroupRule
         std::shared_ptr<ChatGroupHomeViewController> page;
         if (c.classGroup) {
             service().reply("sns/getMsgList", R"({"result":true,"items":[]})");
-            auto chat = openWith([] { return MessageChatViewController::openChatInClassGroup("9101", "家长群"); });
-            page = openWith([] { return ChatGroupHomeViewController::openChatGroup("9101", "家长群"); });
+            auto chat = openWith(
+                [] { return MessageChatViewController::openChatInClassGroup(shownPage(), "9101", "家长群"); });
+            page = openWith([] { return ChatGroupHomeViewController::openChatGroup(shownPage(), "9101", "家长群"); });
         } else {
-            page = openWith([] { return ChatGroupHomeViewController::openChatGroup("9201", "教研组"); });
+            page = openWith([] { return ChatGroupHomeViewController::openChatGroup(shownPage(), "9201", "教研组"); });
         }
         settle();
         EXPECT_EQ(page->isClassGroup(), c.classGroup);
@@ -339,7 +341,8 @@ TEST_F(ChatGroupHomeViewControllerTest, LoadErrorRetriesFromTheLoadingView)
 TEST_F(ChatGroupHomeViewControllerTest, FromContactsOffersToEnterTheChat)
 {
     service().reply(kMembers, groupReply(2, 1));
-    auto page = openWith([] { return ChatGroupHomeViewController::contactsChatGroup("9201", "一年级教研组"); });
+    auto page
+        = openWith([] { return ChatGroupHomeViewController::contactsChatGroup(shownPage(), "9201", "一年级教研组"); });
     settle();
     auto button = page->navigationItem().rightBarButtonItem();
     ASSERT_TRUE(button);

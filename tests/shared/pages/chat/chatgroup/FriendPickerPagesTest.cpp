@@ -1,6 +1,8 @@
 // The friend pickers for a new group chat and for adding members: the
 // counter button, ticking, creating and adding (members already in the
 // group refused), the no-friends row and reloading after an invitation.
+// What a picker opens lands on its own stack, even when another page was
+// put in front of it while its request was out.
 
 #include "shared/pages/chat/MessageChatViewController.h"
 #include "shared/pages/chat/chatgroup/AddUserToGroupViewController.h"
@@ -9,6 +11,8 @@
 #include "shared/pages/friendpicker/AddUserListView.h"
 #include "shared/pages/friendpicker/AddUserToGroupEmptyCell.h"
 
+#include "kit/category/ControllerPresenter.h"
+#include "kit/category/UIViewController+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
@@ -128,6 +132,42 @@ TEST_F(FriendPickerPagesTest, CreatingAGroupChatWithTwoTickedFriends)
     EXPECT_EQ(stack[stack.size() - 2], page);
 }
 
+// A page presented over the picker while "group/createGroup" is out (a
+// notice, another stack) is the frontmost page when the reply comes: the new
+// chat still opens on the picker's stack, and the page in front is left alone.
+TEST_F(FriendPickerPagesTest, AGroupCreatedUnderAnotherPageOpensItsChatOnThePickersStack)
+{
+    struct FrontPage : BaseViewController {
+        std::string className() const override { return "FrontPage"; }
+    };
+    service().reply(kFriends, kFriendsReply);
+    auto page = open<CreateMessageGroupViewController>();
+    settle();
+    ASSERT_TRUE(tapPerson(*page->listView(), "10003"));
+    ASSERT_TRUE(uit::tap(*rightButton(*page)->customView()));
+    settle();
+    ASSERT_EQ(service().sent("group/createGroup").size(), 1u);
+
+    auto front = BaseViewController::create<FrontPage>();
+    ASSERT_TRUE(UIViewControllerORV::presentInNewNavigation(page, front, false));
+    advance(kAnimationSeconds);
+    ASSERT_EQ(ControllerPresenter::frontmostPage(), front);
+    const auto frontStack = front->navigationController()->viewControllers();
+
+    service().reply("sns/getMsgList", R"({"result":true,"detailinfo":{},"items":[]})");
+    ASSERT_TRUE(service().answerLatest("group/createGroup",
+        DataResult::fromJSONString(R"({"result":true,"message":"创建成功","detailinfo":{"id":"93002"}})")));
+    settle();
+    advance(kAnimationSeconds);
+
+    auto chat = std::dynamic_pointer_cast<MessageChatViewController>(page->navigationController()->topViewController());
+    ASSERT_TRUE(chat) << "the chat is pushed onto the picker's stack";
+    EXPECT_EQ(chat->chatId(), "93002");
+    EXPECT_EQ(front->navigationController()->viewControllers(), frontStack) << "the page in front keeps its stack";
+    page->dismissViewController(false);
+    advance(kAnimationSeconds);
+}
+
 TEST_F(FriendPickerPagesTest, FailedCreationKeepsTheTicks)
 {
     service().reply(kFriends, kFriendsReply);
@@ -194,10 +234,10 @@ TEST_F(FriendPickerPagesTest, AddingMembersRefusesThoseAlreadyInTheGroup)
 {
     service().reply("group/getGroupUserList", R"({"result":true,"detailinfo":{"name":"教研组","type":1,"flag":1},
         "items":[{"userId":"10002","nickName":"王老师"},{"userId":"10003","nickName":"陈老师"}]})");
-    auto home = openWith([] { return ChatGroupHomeViewController::openChatGroup("9201", "教研组"); });
+    auto home = openWith([] { return ChatGroupHomeViewController::openChatGroup(shownPage(), "9201", "教研组"); });
     settle();
     service().reply(kFriends, kFriendsReply);
-    auto page = openWith([&] { return AddUserToGroupViewController::createWithParent(home); });
+    auto page = openWith([&] { return AddUserToGroupViewController::createWithParent(shownPage(), home); });
     settle();
     EXPECT_EQ(page->title(), "选择好友");
     EXPECT_EQ(rightTitle(*page), "确定(0)");

@@ -60,8 +60,9 @@ protected:
     }
     template <class Page> std::shared_ptr<Page> fromHome(int tag)
     {
-        auto home = openWith(
-            [] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(); });
+        auto home = openWith([] {
+            return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(shownPage());
+        });
         home->onTouch(tag);
         settle();
         advance(kAnimationSeconds);
@@ -275,8 +276,8 @@ TEST_F(ManageListViewControllerTest, EitherEditorsNotificationReloadsEveryManage
     script.reply("classgroup/getNoticeList", R"({"result":true,"totalcount":1,"items":[{"id":"2","content":"乙"}]})");
     signIn(kTeacherWangPhone);
     UserInfo::setClassId("301");
-    auto news = openWith([] { return NewManageListViewController::openManageListViewController(); });
-    auto notices = openWith([] { return NoticeManageListViewController::openManageListViewController(); });
+    auto news = openWith([] { return NewManageListViewController::openManageListViewController(shownPage()); });
+    auto notices = openWith([] { return NoticeManageListViewController::openManageListViewController(shownPage()); });
     settle();
     auto asked = [&] {
         return std::make_pair(
@@ -302,7 +303,7 @@ TEST_F(ManageListViewControllerTest, APublishWhileAPageIsLoadingAsksForPageOneAg
     signIn(kTeacherWangPhone);
     UserInfo::setClassId("301");
     // The first request gets no reply yet.
-    auto page = openWith([] { return NoticeManageListViewController::openManageListViewController(); });
+    auto page = openWith([] { return NoticeManageListViewController::openManageListViewController(shownPage()); });
     ASSERT_EQ(service().sent("classgroup/getNoticeList").size(), 1u);
     os::Environment::current().notificationCenter().post(AddNoticeViewController::kPublishNotify);
     settle();
@@ -327,7 +328,7 @@ TEST_F(ManageListViewControllerTest, TheNextPageIsAskedForAtTheBottomAndItsRowsO
         R"({"result":true,"totalcount":12,"items":[{"id":"111","title":"新闻11"},{"id":"112","title":"新闻12"}]})");
     signIn(kTeacherWangPhone);
     UserInfo::setClassId("301");
-    auto page = openWith([] { return NewManageListViewController::openManageListViewController(); });
+    auto page = openWith([] { return NewManageListViewController::openManageListViewController(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return ids(*page).size() == 10; }));
     page->listView()->dataOfSection(0)->loadDataforNextPage();
     ASSERT_TRUE(waitFor([&] { return ids(*page).size() == 12; }));

@@ -71,7 +71,8 @@ protected:
     std::shared_ptr<ContactViewController> openMassText()
     {
         rescript("classgroup/getClassFriend", kParents);
-        auto page = openWith([] { return BaseViewController::showBaseViewController<ContactViewController>(); });
+        auto page
+            = openWith([] { return BaseViewController::showBaseViewController<ContactViewController>(shownPage()); });
         settle();
         return page;
     }
@@ -103,7 +104,7 @@ protected:
 TEST_F(ChatWithParentsTest, RowsShowTheUnreadBadgeOnlyWithACount)
 {
     rescript("sns/getChatGroupsMsg", kConversations);
-    auto page = openWith([] { return ChatMessgeListViewController::openManageListViewController(); });
+    auto page = openWith([] { return ChatMessgeListViewController::openManageListViewController(shownPage()); });
     settle();
     ASSERT_EQ(
         page->navigationItem().titleView() ? uit::text(page->navigationItem().titleView().get()) : "", "对话家长");
@@ -131,7 +132,7 @@ TEST_F(ChatWithParentsTest, ARowOpensItsConversationAndComingBackReloads)
 {
     rescript("sns/getChatGroupsMsg", kConversations);
     service().reply("sns/getMsgList", R"({"result":true,"items":[],"detailinfo":{"firstId":""}})");
-    auto page = openWith([] { return ChatMessgeListViewController::openManageListViewController(); });
+    auto page = openWith([] { return ChatMessgeListViewController::openManageListViewController(shownPage()); });
     settle();
     const auto loads = service().sent("sns/getChatGroupsMsg").size();
     auto cell = cellAt(*page->listView(), 0, 1);
@@ -226,7 +227,8 @@ TEST_F(ChatWithParentsTest, AFailedMassTextKeepsTheTicksAndAFailedLoadItsErrorRo
     navigation()->popToRootViewController(false);
     settle();
     rescript("classgroup/getClassFriend", R"({"result":false,"message":"网络不给力"})");
-    auto failed = openWith([] { return BaseViewController::showBaseViewController<ContactViewController>(); });
+    auto failed
+        = openWith([] { return BaseViewController::showBaseViewController<ContactViewController>(shownPage()); });
     settle();
     EXPECT_EQ(failed->listView()->allUserCount(), 0);
     // The error row retries.

@@ -64,9 +64,9 @@ protected:
     {
         auto page = openWith([id] {
             if constexpr (std::is_same_v<Page, AddActivityViewController>)
-                return AddActivityViewController::openAddActivityViewControllerWithId(id);
+                return AddActivityViewController::openAddActivityViewControllerWithId(shownPage(), id);
             else
-                return AddNewsViewController::openAddNewsViewControllerWithId(id);
+                return AddNewsViewController::openAddNewsViewControllerWithId(shownPage(), id);
         });
         page->view()->layoutIfNeeded();
         return page;

@@ -36,7 +36,8 @@ protected:
     }
     std::shared_ptr<AddNoticeViewController> openEditor(std::optional<std::string> id = std::nullopt)
     {
-        auto page = openWith([id] { return AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(id); });
+        auto page = openWith(
+            [id] { return AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(shownPage(), id); });
         page->view()->layoutIfNeeded();
         return page;
     }

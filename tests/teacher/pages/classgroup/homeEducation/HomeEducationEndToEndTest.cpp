@@ -83,8 +83,8 @@ protected:
 TEST_F(HomeEducationEndToEndTest, ANoticeAndATaskForTheClassAndTwoParentsCompleteTheTask)
 {
     ASSERT_EQ(UserInfo::classId(), "301");
-    auto home
-        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(); });
+    auto home = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<ClassGroupTeacherHomePage>(shownPage()); });
 
     // The notice, written from 通知管理.
     home->onTouch(5);

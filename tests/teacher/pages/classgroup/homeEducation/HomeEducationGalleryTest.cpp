@@ -65,16 +65,17 @@ protected:
 
 TEST_F(HomeEducationGalleryTest, TaskList)
 {
-    auto page
-        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<HomeEducationViewController>(); });
+    auto page = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<HomeEducationViewController>(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0)->loadFinished(); }));
     picture(*page, "home_education_list");
 }
 
 TEST_F(HomeEducationGalleryTest, TaskEditorWithTheRangePicker)
 {
-    auto page = openWith(
-        [] { return BaseViewController::showBaseViewControllerWithNavBar<EducationNewTaskViewController>(); });
+    auto page = openWith([] {
+        return BaseViewController::showBaseViewControllerWithNavBar<EducationNewTaskViewController>(shownPage());
+    });
     typeInto(*page->listView(), 0, "冬至包饺子");
     typeInto(*page->listView(), 1, "冬至那天和孩子一起包饺子，拍一张孩子包的饺子发到班级圈，说说孩子学到了什么。");
     picture(*page, "education_new_task");
@@ -89,13 +90,14 @@ TEST_F(HomeEducationGalleryTest, HomeSchoolTaskDetailAndItsParents)
         standin().markTaskDoneForTesting("7005", "20002", "子涵今天读了《我爸爸》，还学着书里的样子夸了爸爸。"));
     auto page = openWith([] {
         return HomeEducationDetailViewController::openHomeEducationDetail(
-            DataItem::fromDictionary({ { "id", "7005" }, { "type", 1 }, { "name", "亲子阅读打卡" } }));
+            shownPage(), DataItem::fromDictionary({ { "id", "7005" }, { "type", 1 }, { "name", "亲子阅读打卡" } }));
     });
     ASSERT_TRUE(waitFor([&] { return page->listView() != nullptr; }));
     picture(*page, "home_education_detail");
 
-    auto undone = openWith(
-        [&] { return EducationUnfinishedViewController::openEducationFinishedOrUnfinished(page->detailItem(), 3); });
+    auto undone = openWith([&] {
+        return EducationUnfinishedViewController::openEducationFinishedOrUnfinished(shownPage(), page->detailItem(), 3);
+    });
     ASSERT_TRUE(waitFor([&] { return undone->listView()->dataOfSection(0)->loadFinished(); }));
     picture(*undone, "education_undone_parents");
 }
@@ -105,8 +107,8 @@ TEST_F(HomeEducationGalleryTest, DoneParents)
     // The demo's own completions: their times are fixed, so the outline is too.
     auto detail = DataItem::fromDictionary(
         { { "id", "7005" }, { "name", "亲子阅读打卡" }, { "doneCount", "2" }, { "undoneCount", "4" } });
-    auto done
-        = openWith([&] { return EducationUnfinishedViewController::openEducationFinishedOrUnfinished(detail, 2); });
+    auto done = openWith(
+        [&] { return EducationUnfinishedViewController::openEducationFinishedOrUnfinished(shownPage(), detail, 2); });
     ASSERT_TRUE(waitFor([&] { return done->listView()->dataOfSection(0)->loadFinished(); }));
     picture(*done, "education_done_parents");
 }
@@ -114,7 +116,7 @@ TEST_F(HomeEducationGalleryTest, DoneParents)
 TEST_F(HomeEducationGalleryTest, OrdinaryTaskDetail)
 {
     auto page = openWith([] {
-        return HomeEducationDetailViewController::openHomeEducationDetail(
+        return HomeEducationDetailViewController::openHomeEducationDetail(shownPage(),
             DataItem::fromDictionary({ { "id", "7004" }, { "type", 2 }, { "name", "准备冬季运动会方案" } }));
     });
     ASSERT_TRUE(waitFor([&] { return page->listView() != nullptr; }));
@@ -123,8 +125,8 @@ TEST_F(HomeEducationGalleryTest, OrdinaryTaskDetail)
 
 TEST_F(HomeEducationGalleryTest, ClassPicker)
 {
-    auto page
-        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<HomeEducationViewController>(); });
+    auto page = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<HomeEducationViewController>(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0)->loadFinished(); }));
     auto owner = std::make_shared<GalleryPicker>();
     auto picker = ClassSelector::showClassSelector(owner);

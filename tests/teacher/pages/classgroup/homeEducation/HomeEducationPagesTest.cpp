@@ -426,7 +426,7 @@ TEST_F(HomeEducationPagesTest, ASharedCoursewareReturnsToTheOpenEditorWithItsVal
 
     auto courseware = DataItem::fromDictionary({ { "id", "6001" }, { "title", "冬天的树" } });
     auto shareAsTask = [&] {
-        ASSERT_TRUE(ContentShareUtil::shareDataShowShareORV(courseware, true));
+        ASSERT_TRUE(ContentShareUtil::shareDataShowShareORV(shownPage(), courseware, true));
         advance(kAnimationSeconds);
         auto title = ui::testing::find(*window(), "家园共育");
         ASSERT_TRUE(title);
@@ -463,7 +463,7 @@ TEST_F(HomeEducationPagesTest, BackFromTheEditorReturnsToTheTaskListPastCoursewa
     advance(kAnimationSeconds);
     auto editor = std::dynamic_pointer_cast<EducationNewTaskViewController>(AppControllers::mostRecentController());
     ASSERT_TRUE(editor);
-    auto search = BaseViewController::showBaseViewControllerWithNavBar<SearchReaultViewController>();
+    auto search = BaseViewController::showBaseViewControllerWithNavBar<SearchReaultViewController>(shownPage());
     settle();
     advance(kAnimationSeconds);
     // The editor closes itself back to the list, closing the pages in between.
@@ -481,7 +481,7 @@ TEST_F(HomeEducationPagesTest, AHomeSchoolTasksDetailShowsItsFigures)
         "taskContent":"每天陪孩子读绘本二十分钟。","doneCount":"12","undoneCount":"3","doneRate":"80"}})");
     auto page = openWith([] {
         return HomeEducationDetailViewController::openHomeEducationDetail(
-            DataItem::fromDictionary({ { "id", "7005" }, { "type", 1 }, { "name", "亲子阅读打卡" } }));
+            shownPage(), DataItem::fromDictionary({ { "id", "7005" }, { "type", 1 }, { "name", "亲子阅读打卡" } }));
     });
     settle();
     EXPECT_EQ(page->title(), "家园共育");
@@ -544,7 +544,7 @@ TEST_F(HomeEducationPagesTest, AnOrdinaryTasksOwnerAndStatus)
                 + c.status + "}}");
         auto page = openWith([] {
             return HomeEducationDetailViewController::openHomeEducationDetail(
-                DataItem::fromDictionary({ { "id", "7004" }, { "type", 2 } }));
+                shownPage(), DataItem::fromDictionary({ { "id", "7004" }, { "type", 2 } }));
         });
         settle();
         EXPECT_EQ(page->title(), "普通任务");
@@ -569,7 +569,7 @@ TEST_F(HomeEducationPagesTest, AFailedDetailSaysWhyAndShowsThePageWithEmptyFigur
     service().reply(kInfoPath, R"({"result":false,"message":"任务不存在"})");
     auto page = openWith([] {
         return HomeEducationDetailViewController::openHomeEducationDetail(
-            DataItem::fromDictionary({ { "id", "7005" }, { "type", 1 } }));
+            shownPage(), DataItem::fromDictionary({ { "id", "7005" }, { "type", 1 } }));
     });
     settle();
     EXPECT_EQ(testing_support::shownTip(), "任务不存在");
@@ -638,8 +638,8 @@ TEST_F(HomeEducationPagesTest, TheUndoneListPushesAgainWithItsButtonOverTheList)
         {"userId":"20005","nickName":"陈浩然爸爸","headImgUrl":""}]})");
     auto detail = DataItem::fromDictionary(
         { { "id", "7005" }, { "name", "亲子阅读打卡" }, { "doneCount", "2" }, { "undoneCount", "4" } });
-    auto page
-        = openWith([&] { return EducationUnfinishedViewController::openEducationFinishedOrUnfinished(detail, 3); });
+    auto page = openWith(
+        [&] { return EducationUnfinishedViewController::openEducationFinishedOrUnfinished(shownPage(), detail, 3); });
     settle();
     EXPECT_EQ(page->title(), "亲子阅读打卡");
     EXPECT_EQ(page->summaryLabel()->text(), "未完成4人") << "the count is the detail's, not the rows'";
@@ -693,8 +693,8 @@ TEST_F(HomeEducationPagesTest, TheDoneListShowsPostsReadOnlyWithoutPraiseOrComme
         {"id":"p1","userId":"20001","nickName":"李小雨妈妈","type":1,"content":"读完了《好饿的毛毛虫》。","pic":[],
          "praises":[{"userId":"10002","nickName":"王老师"}],"comments":[{"id":"c1","content":"真棒"}]}]})");
     auto detail = DataItem::fromDictionary({ { "id", "7005" }, { "name", "亲子阅读打卡" } });
-    auto page
-        = openWith([&] { return EducationUnfinishedViewController::openEducationFinishedOrUnfinished(detail, 2); });
+    auto page = openWith(
+        [&] { return EducationUnfinishedViewController::openEducationFinishedOrUnfinished(shownPage(), detail, 2); });
     settle();
     EXPECT_EQ(page->summaryLabel()->text(), "已完成人") << "no count in the detail: an empty count";
     EXPECT_FALSE(page->bottomBtn()) << "no 再次推送 on the done list";

@@ -60,7 +60,7 @@ protected:
     {
         auto page = openWith([this] {
             return ChooseCategoryViewController::openChooseCategoryViewController(
-                std::weak_ptr<ChooseCategoryViewControllerDelegate>(recorder));
+                shownPage(), std::weak_ptr<ChooseCategoryViewControllerDelegate>(recorder));
         });
         settle();
         return page;
@@ -70,7 +70,7 @@ protected:
     {
         auto page = openWith([this] {
             return ChooseBussinessViewController::openWithDelegate(
-                std::weak_ptr<ChooseBussinessViewControllerDelegate>(recorder));
+                shownPage(), std::weak_ptr<ChooseBussinessViewControllerDelegate>(recorder));
         });
         settle();
         return page;

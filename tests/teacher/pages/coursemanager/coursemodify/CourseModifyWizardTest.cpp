@@ -89,7 +89,7 @@ protected:
     {
         service().reply(kInfoPath, reply);
         service().reply(kPreviewPath, kPreview);
-        auto page = openWith([] { return CourseModifyViewController::openModifyCourse("7001"); });
+        auto page = openWith([] { return CourseModifyViewController::openModifyCourse(shownPage(), "7001"); });
         settle();
         return page;
     }
@@ -98,7 +98,7 @@ protected:
     {
         service().reply(kInfoPath, reply);
         service().reply(kPreviewPath, kPreview);
-        auto page = openWith([] { return CourseModifyViewController::openAddCourse(); });
+        auto page = openWith([] { return CourseModifyViewController::openAddCourse(shownPage()); });
         settle();
         return page;
     }
@@ -180,7 +180,7 @@ TEST_F(CourseModifyWizardTest, ANewCourseTakesItsIdFromTheFirstLoadAndRetriesWhe
     service().reply(kInfoPath, R"({"result":true,"detailinfo":{"title":""}})");
     service().reply(kInfoPath, R"({"result":true,"detailinfo":{"id":"7100"}})");
     service().reply(kPreviewPath, kPreview);
-    auto page = openWith([] { return CourseModifyViewController::openAddCourse(); });
+    auto page = openWith([] { return CourseModifyViewController::openAddCourse(shownPage()); });
     settle();
     EXPECT_EQ(page->title(), "添加课程");
     EXPECT_TRUE(page->steps().empty());
@@ -218,7 +218,7 @@ TEST_F(CourseModifyWizardTest, AnEditLoadErrorShowsTheMessageAndTheStepsAreBuilt
     service().reply(kInfoPath, R"({"result":false,"message":"课程不存在"})");
     service().reply(kInfoPath, kFullCourse);
     service().reply(kPreviewPath, kPreview);
-    auto page = openWith([] { return CourseModifyViewController::openModifyCourse("7001"); });
+    auto page = openWith([] { return CourseModifyViewController::openModifyCourse(shownPage(), "7001"); });
     settle();
     EXPECT_EQ(page->title(), "编辑课程");
     EXPECT_TRUE(page->steps().empty());

@@ -55,12 +55,13 @@ protected:
 
 TEST_F(CourseWizardGalleryTest, Choosers)
 {
-    auto categories = openWith([] { return ChooseCategoryViewController::openChooseCategoryViewController({}); });
+    auto categories
+        = openWith([] { return ChooseCategoryViewController::openChooseCategoryViewController(shownPage(), {}); });
     ASSERT_TRUE(waitFor([&] { return categories->leftListView() != nullptr; }));
     tapRow(*categories->rightListView(), 1);
     picture(*categories, "course_category_chooser");
 
-    auto businesses = openWith([] { return ChooseBussinessViewController::openWithDelegate({}); });
+    auto businesses = openWith([] { return ChooseBussinessViewController::openWithDelegate(shownPage(), {}); });
     ASSERT_TRUE(waitFor([&] { return businesses->leftListView() != nullptr; }));
     tapRow(*businesses->leftListView(), 1);
     picture(*businesses, "course_business_chooser");
@@ -68,7 +69,7 @@ TEST_F(CourseWizardGalleryTest, Choosers)
 
 TEST_F(CourseWizardGalleryTest, EachStepOfAnExistingCourse)
 {
-    auto page = openWith([] { return CourseModifyViewController::openModifyCourse("6501"); });
+    auto page = openWith([] { return CourseModifyViewController::openModifyCourse(shownPage(), "6501"); });
     ASSERT_TRUE(waitFor([&] { return page->steps().size() == 3; }));
     picture(*page, "course_wizard_step1");
 
@@ -83,7 +84,7 @@ TEST_F(CourseWizardGalleryTest, EachStepOfAnExistingCourse)
 
 TEST_F(CourseWizardGalleryTest, StepOneOfANewCourse)
 {
-    auto page = openWith([] { return CourseModifyViewController::openAddCourse(); });
+    auto page = openWith([] { return CourseModifyViewController::openAddCourse(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return page->steps().size() == 3; }));
     picture(*page, "course_wizard_new");
 }

@@ -47,7 +47,7 @@ protected:
     std::shared_ptr<BillViewController> openMeals()
     {
         service().reply(kInfo, classReply());
-        auto page = openWith([] { return BillViewController::openBillViewController("301"); });
+        auto page = openWith([] { return BillViewController::openBillViewController(shownPage(), "301"); });
         settle();
         return page;
     }
@@ -197,7 +197,7 @@ TEST_F(BillViewControllerTest, AClassTooBigForTheListGrowsItsRow)
         items += (i ? "," : "") + std::string(R"({"studentId":")") + std::to_string(6000 + i)
             + R"(","studentName":"孩子"})";
     service().reply(kInfo, R"({"result":true,"items":[)" + items + "]}");
-    page = openWith([] { return BillViewController::openBillViewController("301"); });
+    page = openWith([] { return BillViewController::openBillViewController(shownPage(), "301"); });
     settle();
     auto& list = *page->listViewOf(0);
     const double row = BillListCell::heightForCell(list, { 0, 0 });
@@ -209,7 +209,7 @@ TEST_F(BillViewControllerTest, AClassTooBigForTheListGrowsItsRow)
 TEST_F(BillViewControllerTest, AFailedLoadIsLeftToTheListAndTheMealIsUnchanged)
 {
     service().reply(kInfo, R"({"result":false,"hasError":true,"message":"班级信息有误"})");
-    page = openWith([] { return BillViewController::openBillViewController("301"); });
+    page = openWith([] { return BillViewController::openBillViewController(shownPage(), "301"); });
     settle();
     EXPECT_FALSE(page->childrenOf(0));
     EXPECT_FALSE(page->listViewOf(0)->dataOfSection(0)->isLoadDataOK());

@@ -106,7 +106,8 @@ TEST_F(ClassMorningGalleryTest, TheClassTeachersBoardAndStatusList)
 {
     signIn(testing_support::demo::kTeacherWangPhone);
     auto board = openWith([] {
-        return TeacherCheckDetailViewController::openTeacherCheckDetailViewController("301", "一年级(1)班", "2001");
+        return TeacherCheckDetailViewController::openTeacherCheckDetailViewController(
+            shownPage(), "301", "一年级(1)班", "2001");
     });
     ASSERT_TRUE(waitFor([&] { return board->listView()->dataOfSectionCount() > 1; }));
     DataItemFormData::setChecked(*board->itemArray(0)->getItem(0), true);
@@ -130,7 +131,7 @@ TEST_F(ClassMorningGalleryTest, TheClassTeachersBoardAndStatusList)
 TEST_F(ClassMorningGalleryTest, TheMealCheck)
 {
     signIn(testing_support::demo::kTeacherWangPhone);
-    auto meals = openWith([] { return BillViewController::openBillViewController("301"); });
+    auto meals = openWith([] { return BillViewController::openBillViewController(shownPage(), "301"); });
     ASSERT_TRUE(waitFor([&] { return meals->childrenOf(0) != nullptr; }));
     letArrive();
     EXPECT_FALSE(draw("meal_check").empty());
@@ -142,7 +143,8 @@ TEST_F(ClassMorningGalleryTest, TheSimpleArrivalRegister)
     auto chooser = open<ChooseTypeViewController>(true);
     letArrive();
     EXPECT_FALSE(draw("register_chooser").empty());
-    auto page = openWith([] { return MomingCheckViewController::openMomingCheckViewController("301", "2001"); });
+    auto page
+        = openWith([] { return MomingCheckViewController::openMomingCheckViewController(shownPage(), "301", "2001"); });
     ASSERT_TRUE(waitFor([&] { return page->dataResult() != nullptr; }));
     page->onEdit();
     letArrive();

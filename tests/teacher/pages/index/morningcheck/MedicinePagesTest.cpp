@@ -45,7 +45,9 @@ protected:
             std::vector<ui::ImagePtr> { testing_support::frameWithCodes(640, 480, {}) }, 3600);
         media::Camera::setFactory([this] { return camera; });
         // The pages open over the gate scanner, as a scan there opens them.
-        openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
+        openWith([] {
+            return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(shownPage());
+        });
     }
     ~MedicinePagesTest() override { media::Camera::setFactory({}); }
 
@@ -67,7 +69,8 @@ TEST_F(MedicinePagesTest, TheEntrustListShowsTheFamilysMedicinesAndAcceptingSets
 {
     auto child = childRecord("QM-CHILD-5003");
     ASSERT_TRUE(child->getBool("hasMedicine"));
-    auto page = openWith([&] { return MedicineListViewController::showDMedicineListViewController(child, false); });
+    auto page = openWith(
+        [&] { return MedicineListViewController::showDMedicineListViewController(shownPage(), child, false); });
     ASSERT_TRUE(page);
     EXPECT_EQ(page->twoTitle()->mainTitle(), "晨检");
     ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0)->listData()->getItemsCount() == 2; }));
@@ -112,14 +115,16 @@ TEST_F(MedicinePagesTest, TheEntrustListShowsTheFamilysMedicinesAndAcceptingSets
 TEST_F(MedicinePagesTest, RefusingSendsTheChildHomeAndReadOnlyShowsNoButtons)
 {
     auto child = childRecord("QM-CHILD-5005");
-    auto page = openWith([&] { return MedicineListViewController::showDMedicineListViewController(child, false); });
+    auto page = openWith(
+        [&] { return MedicineListViewController::showDMedicineListViewController(shownPage(), child, false); });
     ASSERT_TRUE(ui::testing::tap(*ui::testing::find<ui::Button>(*page->buttonView(), "拒收劝回")));
     ASSERT_TRUE(waitFor([&] { return top() != page; }));
     EXPECT_EQ(testing_support::shownTip(), "提交成功");
     EXPECT_EQ(todayStatus("QM-CHILD-5005"), 6);
     advance(kAnimationSeconds);
 
-    auto shown = openWith([&] { return MedicineListViewController::showDMedicineListViewController(child, true); });
+    auto shown = openWith(
+        [&] { return MedicineListViewController::showDMedicineListViewController(shownPage(), child, true); });
     EXPECT_TRUE(shown->buttonView()->isHidden());
     EXPECT_EQ(shown->listView()->frame().y(), 0);
     EXPECT_GT(shown->listView()->frame().height(), 0.86 * shown->view()->frame().height());
@@ -167,7 +172,7 @@ TEST_F(MedicinePagesTest, ThePhotoStripNumbersNineSlots)
 TEST_F(MedicinePagesTest, TheDosePageListsTheDaysMedicinesAndAsksBeforeLeaving)
 {
     auto child = childRecord("QM-CHILD-5001");
-    auto empty = openWith([&] { return DoseViewController::showDoseViewController(child); });
+    auto empty = openWith([&] { return DoseViewController::showDoseViewController(shownPage(), child); });
     EXPECT_EQ(empty->twoTitle()->mainTitle(), "给药");
     EXPECT_EQ(empty->section()->listData()->getItemsCount(), 1u);
     empty->onOK();
@@ -188,7 +193,7 @@ TEST_F(MedicinePagesTest, TheDosePageListsTheDaysMedicinesAndAsksBeforeLeaving)
         records->addObject(record);
     }
     child->setDataItemArray(records, "medicineRecord");
-    auto page = openWith([&] { return DoseViewController::showDoseViewController(child); });
+    auto page = openWith([&] { return DoseViewController::showDoseViewController(shownPage(), child); });
     auto rows = page->section()->listData();
     ASSERT_EQ(rows->getItemsCount(), 3u);
     EXPECT_EQ(rows->getItem(0)->getDataItemArray("photos")->getItem(0)->getString("imgUrl"),
@@ -217,7 +222,7 @@ TEST_F(MedicinePagesTest, TheDosePageListsTheDaysMedicinesAndAsksBeforeLeaving)
 TEST_F(MedicinePagesTest, ShotsAreUploadedSavedAndHandedToTheDosePage)
 {
     auto child = childRecord("QM-CHILD-5004");
-    auto dose = openWith([&] { return DoseViewController::showDoseViewController(child); });
+    auto dose = openWith([&] { return DoseViewController::showDoseViewController(shownPage(), child); });
     dose->onAdd();
     settle();
     advance(kAnimationSeconds);
@@ -257,8 +262,10 @@ TEST_F(MedicinePagesTest, TheStillCameraTakesUprightSquaresAndKeepsThemInTheAlbu
 {
     services::PhotoAlbum::shared()->setFolder(root() + "/album");
     auto child = childRecord("QM-CHILD-5004");
-    auto shoot = openWith(
-        [&] { return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child); });
+    auto shoot = openWith([&] {
+        return ShootMedicineViewController::showShootMedicine(
+            shownPage(), std::weak_ptr<ShootMedicineDelegate>(), child);
+    });
     const double W = shoot->view()->frame().width();
     ASSERT_TRUE(shoot->capture());
     EXPECT_EQ(shoot->capture()->frame().size, (ui::Size { W, W + 72 }));
@@ -287,8 +294,10 @@ TEST_F(MedicinePagesTest, WithoutACameraTheShutterDoesNothing)
 {
     media_testing::installNoCamera();
     auto child = childRecord("QM-CHILD-5004");
-    auto shoot = openWith(
-        [&] { return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child); });
+    auto shoot = openWith([&] {
+        return ShootMedicineViewController::showShootMedicine(
+            shownPage(), std::weak_ptr<ShootMedicineDelegate>(), child);
+    });
     ASSERT_TRUE(ui::testing::tap(*shoot->shutter()));
     EXPECT_TRUE(media_testing::shownAlerts().empty());
     settle();
@@ -302,8 +311,10 @@ TEST_F(MedicinePagesTest, WithoutACameraTheShutterDoesNothing)
 TEST_F(MedicinePagesTest, ShotsTakenWhileUploadsRunCountWhenTheyFinish)
 {
     auto child = childRecord("QM-CHILD-5004");
-    auto shoot = openWith(
-        [&] { return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(), child); });
+    auto shoot = openWith([&] {
+        return ShootMedicineViewController::showShootMedicine(
+            shownPage(), std::weak_ptr<ShootMedicineDelegate>(), child);
+    });
     auto picture = testing_support::frameWithCodes(320, 240, {});
     for (int i = 0; i < 11; ++i)
         shoot->didTakePicture(picture);

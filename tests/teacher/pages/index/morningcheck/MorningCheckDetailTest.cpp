@@ -60,9 +60,11 @@ protected:
     std::shared_ptr<MorningCheckDetailViewController> openPage(const DataResultPtr& reply = signInReply())
     {
         if (std::dynamic_pointer_cast<IndexViewController>(navigation()->topViewController()))
-            openWith(
-                [] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
-        return openWith([&] { return MorningCheckDetailViewController::openMorningCheckDetailViewController(reply); });
+            openWith([] {
+                return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(shownPage());
+            });
+        return openWith(
+            [&] { return MorningCheckDetailViewController::openMorningCheckDetailViewController(shownPage(), reply); });
     }
     bool onScreen(const std::shared_ptr<ui::ViewController>& page)
     {
@@ -239,11 +241,12 @@ TEST_F(MorningCheckDetailTest, TheEntrustListsFailedDecisionsLeaveThePageOpen)
     for (const auto& [title, tip] : cases) {
         SCOPED_TRACE(title);
         Tips::hiddenAllTips();
-        auto scanner = openWith(
-            [] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
+        auto scanner = openWith([] {
+            return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(shownPage());
+        });
         auto record = signInReply()->detailinfo();
-        auto page
-            = openWith([&] { return MedicineListViewController::showDMedicineListViewController(record, false); });
+        auto page = openWith(
+            [&] { return MedicineListViewController::showDMedicineListViewController(shownPage(), record, false); });
         ASSERT_TRUE(page);
         const auto before = service().sent(kUpdate).size();
         auto button = ui::testing::find<ui::Button>(*page->buttonView(), title);
@@ -274,7 +277,8 @@ TEST_F(MorningCheckDetailTest, AMedicineRecordTheServiceRefusedIsNotHandedOn)
     service().reply("mornexamina/saveMedRecordByHealth", R"({"result":false,"hasError":true,"message":"保存失败了"})");
     auto record = signInReply()->detailinfo();
     auto shoot = openWith([&] {
-        return ShootMedicineViewController::showShootMedicine(std::weak_ptr<ShootMedicineDelegate>(receiver), record);
+        return ShootMedicineViewController::showShootMedicine(
+            shownPage(), std::weak_ptr<ShootMedicineDelegate>(receiver), record);
     });
     auto photo = DataItem::create();
     photo->setString("http://127.0.0.1/m1.jpg", "imgUrl");
@@ -320,7 +324,7 @@ TEST_F(MorningCheckDetailTest, TheCardShowsTheChildNotesAndContacts)
 TEST_F(MorningCheckDetailTest, NothingOpensOverTheSchoolHomePage)
 {
     ASSERT_TRUE(std::dynamic_pointer_cast<IndexViewController>(navigation()->topViewController()));
-    EXPECT_FALSE(MorningCheckDetailViewController::openMorningCheckDetailViewController(signInReply()));
+    EXPECT_FALSE(MorningCheckDetailViewController::openMorningCheckDetailViewController(shownPage(), signInReply()));
 }
 
 } // namespace

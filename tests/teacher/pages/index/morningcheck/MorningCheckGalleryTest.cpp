@@ -77,8 +77,8 @@ protected:
 
 TEST_F(MorningCheckGalleryTest, TheGatePages)
 {
-    auto scanner
-        = openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
+    auto scanner = openWith(
+        [] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(shownPage()); });
     ASSERT_TRUE(scanner);
     camera->pushFrame(
         testing_support::frameWithCodes(1280, 720, { { "QM-CHILD-5002", media::CodeType::QR, 900, 500, 160 } }));
@@ -119,8 +119,8 @@ TEST_F(MorningCheckGalleryTest, LeavingSchool)
     DataResultPtr signedIn;
     Apimorncheck::signInByQR(std::string("QM-CHILD-5003"), [&](const auto&, const DataResultPtr& r) { signedIn = r; });
     ASSERT_TRUE(waitFor([&] { return signedIn != nullptr; }));
-    auto scanner
-        = openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<LeaveSchoolViewController>(); });
+    auto scanner = openWith(
+        [] { return CheckViewController::showCheckViewControllerWithNavBar<LeaveSchoolViewController>(shownPage()); });
     ASSERT_TRUE(scanner);
     EXPECT_FALSE(draw("leave_scanner").empty());
     showCard("QM-CHILD-5003");
@@ -132,8 +132,8 @@ TEST_F(MorningCheckGalleryTest, LeavingSchool)
 
 TEST_F(MorningCheckGalleryTest, TheMedicineRoad)
 {
-    auto scanner
-        = openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(); });
+    auto scanner = openWith(
+        [] { return CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(shownPage()); });
     ASSERT_TRUE(scanner);
     showCard("QM-CHILD-5003");
     auto entrusts = waitForTop<MedicineListViewController>();

@@ -86,7 +86,7 @@ protected:
 
     template <class T> std::shared_ptr<T> openScanner()
     {
-        return openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<T>(); });
+        return openWith([] { return CheckViewController::showCheckViewControllerWithNavBar<T>(shownPage()); });
     }
     // A frame with cards in the middle of the scan frame (or where asked), read to the end.
     void show(const std::vector<PrintedCode>& codes)
@@ -260,7 +260,7 @@ TEST_F(ScannerPagesTest, ACameraOfOnePictureScansTheFrameItStartsWithOnceThePage
         << *frameWithCodes(1280, 720, { card("QM-CHILD-5004") })->pngData();
     media::Camera::setFactory([folder] { return media::FrameSourceCamera::fromFolder(folder); });
 
-    auto page = CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>();
+    auto page = CheckViewController::showCheckViewControllerWithNavBar<MorningCheckViewController>(shownPage());
     ASSERT_TRUE(page);
     // The frame is read and answered while the scanner is still sliding in.
     settle();

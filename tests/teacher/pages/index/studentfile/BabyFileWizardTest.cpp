@@ -98,13 +98,13 @@ protected:
         service().reply(kGetPath, detailReply(fields));
         auto page = openWith([] {
             if constexpr (std::is_same_v<Page, BabyFileViewControllerStep1>)
-                return BabyFileViewControllerStep1::openChildDetailViewControllerStep1();
+                return BabyFileViewControllerStep1::openChildDetailViewControllerStep1(shownPage());
             else if constexpr (std::is_same_v<Page, BabyFileViewControllerStep2>)
-                return BabyFileViewControllerStep2::openBabyFileViewControllerStep2();
+                return BabyFileViewControllerStep2::openBabyFileViewControllerStep2(shownPage());
             else if constexpr (std::is_same_v<Page, BabyFileViewControllerStep3>)
-                return BabyFileViewControllerStep3::openBabyFileViewControllerStep3();
+                return BabyFileViewControllerStep3::openBabyFileViewControllerStep3(shownPage());
             else
-                return BabyFileViewControllerStep4::openBabyFileViewControllerStep4();
+                return BabyFileViewControllerStep4::openBabyFileViewControllerStep4(shownPage());
         });
         settle();
         return page;
@@ -203,7 +203,7 @@ TEST_F(BabyFileWizardTest, AFailedLoadShowsTheMessageAndATapLoadsAgain)
 {
     service().unscript(kGetPath);
     service().reply(kGetPath, R"({"result":false,"message":"学生信息有误"})");
-    auto page = openWith([] { return BabyFileViewControllerStep1::openChildDetailViewControllerStep1(); });
+    auto page = openWith([] { return BabyFileViewControllerStep1::openChildDetailViewControllerStep1(shownPage()); });
     settle();
     EXPECT_FALSE(page->formView()->superview());
     EXPECT_NE(ui::testing::dump(*page->eventLoadingView()).find("学生信息有误"), std::string::npos);

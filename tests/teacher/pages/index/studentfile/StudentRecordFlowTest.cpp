@@ -110,8 +110,8 @@ protected:
 TEST_F(StudentRecordFlowTest, TheClassTeacherFillsTheFourStepsWithAPhoto)
 {
     signIn(kTeacherWangPhone);
-    auto detail
-        = openWith([] { return ClassDetailViewController::openClassDetailViewController("301", "一年级(1)班"); });
+    auto detail = openWith(
+        [] { return ClassDetailViewController::openClassDetailViewController(shownPage(), "301", "一年级(1)班"); });
     std::shared_ptr<ClassDetailGridViewCell> tile;
     ASSERT_TRUE(waitFor([&] { return (tile = childTile(*detail, "李小雨")) != nullptr; }));
     ASSERT_TRUE(ui::testing::tap(*tile));
@@ -176,7 +176,7 @@ TEST_F(StudentRecordFlowTest, TheClassTeacherFillsTheFourStepsWithAPhoto)
     EXPECT_FALSE(childTile(*detail, "李小雨"));
 
     // The file keeps every step.
-    auto reopened = openWith([] { return BabyFileViewControllerStep2::openBabyFileViewControllerStep2(); });
+    auto reopened = openWith([] { return BabyFileViewControllerStep2::openBabyFileViewControllerStep2(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return reopened->formView()->superview() != nullptr; }));
     EXPECT_EQ(reopened->formData()->getFormValue("nowAddress"), "浦东新区青桐路23号");
     EXPECT_EQ(reopened->loadedNonFarmType(), "城镇");
@@ -188,7 +188,7 @@ TEST_F(StudentRecordFlowTest, ACommunityUnknownToThePickerIsAddedOnTheMap)
     auto opener = open<FlowOpenerPage>(true);
     auto picker = openWith([&] {
         return AssociateDictViewController::showCommunityPicker(
-            std::static_pointer_cast<AssociateDictDelegate>(opener));
+            shownPage(), std::static_pointer_cast<AssociateDictDelegate>(opener));
     });
     ASSERT_TRUE(waitFor([&] { return !picker->listView()->isHidden(); }));
     ASSERT_TRUE(ui::testing::typeText(*picker->input(), "新月"));
@@ -225,7 +225,7 @@ TEST_F(StudentRecordFlowTest, ACommunityUnknownToThePickerIsAddedOnTheMap)
     // The picker finds it from now on.
     auto again = openWith([&] {
         return AssociateDictViewController::showCommunityPicker(
-            std::static_pointer_cast<AssociateDictDelegate>(opener));
+            shownPage(), std::static_pointer_cast<AssociateDictDelegate>(opener));
     });
     ASSERT_TRUE(ui::testing::typeText(*again->input(), "新月"));
     ASSERT_TRUE(waitFor([&] {
@@ -237,12 +237,12 @@ TEST_F(StudentRecordFlowTest, ACommunityUnknownToThePickerIsAddedOnTheMap)
 TEST_F(StudentRecordFlowTest, MealPlansAndTheirForm)
 {
     signIn(kNursePhone);
-    auto list
-        = openWith([] { return BaseViewController::showBaseViewControllerWithNavBar<RecipePickerViewController>(); });
+    auto list = openWith(
+        [] { return BaseViewController::showBaseViewControllerWithNavBar<RecipePickerViewController>(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return list->listView()->dataOfSection(0)->listData()->getItemsCount() >= 2; }));
     waitFor([] { return false; }, 2.0);
     picture("meal_plans");
-    auto form = openWith([] { return RecipePublishViewController::openRecipePublishViewController(); });
+    auto form = openWith([] { return RecipePublishViewController::openRecipePublishViewController(shownPage()); });
     form->formData()->setString("周二午餐：清蒸鲈鱼、炒时蔬、米饭；下午点心：苹果半个。", "messageContent");
     form->formView()->reloadData();
     picture("meal_plan_publish");

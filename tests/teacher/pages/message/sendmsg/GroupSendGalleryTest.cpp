@@ -79,7 +79,8 @@ protected:
 TEST_F(GroupSendGalleryTest, MassSendToChosenParentsAndItsPicker)
 {
     signIn(kTeacherWangPhone);
-    auto page = openWith([] { return ChatSendMultiPhotoViewController::openGroupSend("9101", "一年级(1)班家长群"); });
+    auto page = openWith(
+        [] { return ChatSendMultiPhotoViewController::openGroupSend(shownPage(), "9101", "一年级(1)班家长群"); });
     ASSERT_TRUE(waitFor([&] { return page->formView() != nullptr; }, 10.0));
     ASSERT_TRUE(page->haveMultiUserChatPermission()) << "the class teacher may choose parents";
     ASSERT_TRUE(tapRow(*page->formView(), 0, 1));
@@ -100,7 +101,7 @@ TEST_F(GroupSendGalleryTest, QuickSendToACourseGroup)
     ASSERT_TRUE(provider);
     const std::string photo = provider->getString("headImgUrl");
     auto item = DataItem::fromDictionary({ { "imgUrl", photo }, { "thumbnailUrl", photo } });
-    auto page = openWith([&] { return ShortCutSendMsgViewController::openWidthImageItem(item); });
+    auto page = openWith([&] { return ShortCutSendMsgViewController::openWidthImageItem(shownPage(), item); });
     ASSERT_TRUE(tapRight(*page)) << "no recipient yet: the course groups open";
     auto courses = top<ChatClassPickerViewController>();
     ASSERT_TRUE(courses);

@@ -85,8 +85,9 @@ TEST_F(GroupSendPagesTest, PickerSendToAllRule)
     rescript("group/getGroupUserList", kMembers);
     auto picked = DataItemArray::create();
     picked->addObject(DataItem::fromDictionary({ { "id", "20002" } }));
-    auto picker = openWith(
-        [&] { return ChatMultiSendTargetViewController::openWithGroupId("9301", "钢琴初级班", picked, {}); });
+    auto picker = openWith([&] {
+        return ChatMultiSendTargetViewController::openWithGroupId(shownPage(), "9301", "钢琴初级班", picked, {});
+    });
     settle();
     EXPECT_EQ(picker->title(), "选择-钢琴初级班");
     auto& list = *picker->listView();
@@ -106,7 +107,8 @@ TEST_F(GroupSendPagesTest, PickerSendToAllRule)
 TEST_F(GroupSendPagesTest, MassSendToThreeChosenMembers)
 {
     rescript("sns/getMass", R"({"result":true,"detailinfo":{"isMass":true}})");
-    auto page = openWith([] { return ChatSendMultiPhotoViewController::openGroupSend("9301", "钢琴初级班"); });
+    auto page
+        = openWith([] { return ChatSendMultiPhotoViewController::openGroupSend(shownPage(), "9301", "钢琴初级班"); });
     settle();
     ASSERT_TRUE(page->haveMultiUserChatPermission());
     EXPECT_NE(uit::find<ui::Label>(*page->formView(), "钢琴初级班-所有人"), nullptr);
@@ -147,7 +149,8 @@ TEST_F(GroupSendPagesTest, MassSendToThreeChosenMembers)
 TEST_F(GroupSendPagesTest, MassSendWithoutTheRightGoesIntoTheGroup)
 {
     rescript("sns/getMass", R"({"result":false,"message":"网络不给力"})");
-    auto page = openWith([] { return ChatSendMultiPhotoViewController::openGroupSend("9301", "钢琴初级班"); });
+    auto page
+        = openWith([] { return ChatSendMultiPhotoViewController::openGroupSend(shownPage(), "9301", "钢琴初级班"); });
     settle();
     EXPECT_FALSE(page->formView());
     EXPECT_EQ(page->eventLoadingView()->errorLabel()->text(), "网络不给力");
@@ -171,7 +174,7 @@ TEST_F(GroupSendPagesTest, MassSendWithoutTheRightGoesIntoTheGroup)
 
 TEST_F(GroupSendPagesTest, QuickSendTextNeedsATextThenARecipient)
 {
-    auto page = openWith([] { return ShortCutSendMsgViewController::openTextMsgSender(); });
+    auto page = openWith([] { return ShortCutSendMsgViewController::openTextMsgSender(shownPage()); });
     EXPECT_EQ(page->title(), "发送文字");
     ASSERT_TRUE(tapRight(*page));
     // The empty text stops the send before the recipient check.
@@ -183,7 +186,7 @@ TEST_F(GroupSendPagesTest, QuickSendTextNeedsATextThenARecipient)
 TEST_F(GroupSendPagesTest, QuickSendThroughTheCoursePickerReturnsToTheQuickSendPage)
 {
     auto item = DataItem::fromDictionary({ { "imgUrl", "http://img/p.jpg" }, { "thumbnailUrl", "http://img/ps.jpg" } });
-    auto page = openWith([&] { return ShortCutSendMsgViewController::openWidthImageItem(item); });
+    auto page = openWith([&] { return ShortCutSendMsgViewController::openWidthImageItem(shownPage(), item); });
     EXPECT_EQ(page->title(), "发送图片");
     // The picture is there; only a recipient is missing.
     rescript("recruit/getCourseList",

@@ -62,7 +62,8 @@ protected:
 
     std::shared_ptr<SquareViewController> openSquare()
     {
-        auto page = openWith([] { return BaseViewController::showBaseViewController<SquareViewController>(); });
+        auto page
+            = openWith([] { return BaseViewController::showBaseViewController<SquareViewController>(shownPage()); });
         EXPECT_TRUE(waitFor([&] { return squareLoaded(*page); }));
         return page;
     }
@@ -174,14 +175,15 @@ TEST_F(SquareFlowTest, GalleryOfTheSquareAPersonalHomeAndThePublishingPage)
     auto square = openSquare();
     picture("square_list");
 
-    auto home = openWith([] { return PersonalHomeViewController::openPersonalHome("10002"); });
+    auto home = openWith([] { return PersonalHomeViewController::openPersonalHome(shownPage(), "10002"); });
     ASSERT_TRUE(waitFor([&] { return home->headerView() != nullptr; }));
     EXPECT_EQ(home->name()->text(), "王老师");
     picture("personal_home");
     home->closeViewController(false);
     settle();
 
-    auto form = openWith([] { return BaseViewController::showBaseViewController<SquarePublishViewController>(); });
+    auto form
+        = openWith([] { return BaseViewController::showBaseViewController<SquarePublishViewController>(shownPage()); });
     auto text = uit::find<UIPlaceHolderTextView>(*form->formView());
     ASSERT_TRUE(text);
     text->becomeFirstResponder();

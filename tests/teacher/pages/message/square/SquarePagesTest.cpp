@@ -79,7 +79,7 @@ protected:
 
     std::shared_ptr<SquareViewController> openSquare()
     {
-        return openWith([] { return BaseViewController::showBaseViewController<SquareViewController>(); });
+        return openWith([] { return BaseViewController::showBaseViewController<SquareViewController>(shownPage()); });
     }
     template <class Cell> std::shared_ptr<Cell> cellAt(ListView& list, int row)
     {
@@ -305,7 +305,7 @@ TEST_F(SquarePagesTest, FailedDetailOffersAReloadAndNoInput)
 {
     auto record = DataItem::fromDictionary({ { "id", "77" } });
     auto detail = openWith([&] {
-        auto opened = SquareDetailViewController::openSquareDetail(record);
+        auto opened = SquareDetailViewController::openSquareDetail(shownPage(), record);
         opened->setOpenCommentInputBox(true);
         return opened;
     });
@@ -328,7 +328,7 @@ TEST_F(SquarePagesTest, FailedDetailOffersAReloadAndNoInput)
 TEST_F(SquarePagesTest, CommentIsSentOnceTrimmedAndRefreshesTheComments)
 {
     auto record = DataItem::fromDictionary({ { "id", "77" }, { "commentCount", 0 } });
-    auto detail = openWith([&] { return SquareDetailViewController::openSquareDetail(record); });
+    auto detail = openWith([&] { return SquareDetailViewController::openSquareDetail(shownPage(), record); });
     ASSERT_TRUE(service().answerLatest(ApiPath::square::getSquareMsg,
         DataResult::fromJSONString(R"({"result":true,"detailinfo":{"praiseCount":0,"commentCount":0}})")));
     settle();
@@ -372,7 +372,7 @@ TEST_F(SquarePagesTest, CommentIsSentOnceTrimmedAndRefreshesTheComments)
 TEST_F(SquarePagesTest, AFailedCommentKeepsTheText)
 {
     auto record = DataItem::fromDictionary({ { "id", "77" } });
-    auto detail = openWith([&] { return SquareDetailViewController::openSquareDetail(record); });
+    auto detail = openWith([&] { return SquareDetailViewController::openSquareDetail(shownPage(), record); });
     ASSERT_TRUE(service().answerLatest(
         ApiPath::square::getSquareMsg, DataResult::fromJSONString(R"({"result":true,"detailinfo":{}})")));
     settle();
@@ -400,7 +400,7 @@ TEST_F(SquarePagesTest, AFailedCommentKeepsTheText)
 TEST_F(SquarePagesTest, PraiseInTheHeaderTellsTheSquare)
 {
     auto record = DataItem::fromDictionary({ { "id", "77" }, { "praiseCount", 2 } });
-    auto detail = openWith([&] { return SquareDetailViewController::openSquareDetail(record); });
+    auto detail = openWith([&] { return SquareDetailViewController::openSquareDetail(shownPage(), record); });
     ASSERT_TRUE(service().answerLatest(ApiPath::square::getSquareMsg,
         DataResult::fromJSONString(R"({"result":true,"detailinfo":{"praiseCount":2}})")));
     settle();
@@ -418,7 +418,8 @@ TEST_F(SquarePagesTest, PraiseInTheHeaderTellsTheSquare)
 
 TEST_F(SquarePagesTest, PublishingNeedsTextOrPicturesAndKeepsTheDraftOnFailure)
 {
-    auto form = openWith([] { return BaseViewController::showBaseViewController<SquarePublishViewController>(); });
+    auto form
+        = openWith([] { return BaseViewController::showBaseViewController<SquarePublishViewController>(shownPage()); });
     EXPECT_EQ(form->title(), "发布到广场");
     form->formData()->setString(std::string("   "), "messageContent");
     form->submitData();
@@ -455,7 +456,7 @@ TEST_F(SquarePagesTest, PublishingNeedsTextOrPicturesAndKeepsTheDraftOnFailure)
 
 TEST_F(SquarePagesTest, PersonalHomeHeaderComesFromTheFirstGoodReply)
 {
-    auto home = openWith([] { return PersonalHomeViewController::openPersonalHome("10002"); });
+    auto home = openWith([] { return PersonalHomeViewController::openPersonalHome(shownPage(), "10002"); });
     EXPECT_EQ(home->title(), "个人主页");
     auto requests = sent(ApiPath::square::getSquareByUser);
     ASSERT_EQ(requests.size(), 1u);
@@ -478,7 +479,7 @@ TEST_F(SquarePagesTest, PersonalHomeHeaderComesFromTheFirstGoodReply)
 
 TEST_F(SquarePagesTest, PersonalHomeOfAUserWithoutPostsShowsNoRows)
 {
-    auto home = openWith([] { return PersonalHomeViewController::openPersonalHome("20005"); });
+    auto home = openWith([] { return PersonalHomeViewController::openPersonalHome(shownPage(), "20005"); });
     ASSERT_TRUE(service().answerLatest(squareRows(0, 0, 0, R"({"nickName":"陈浩然爸爸","headImgUrl":""})")));
     ASSERT_TRUE(home->headerView());
     EXPECT_EQ(home->tipsMessage()->text(), "TA还没有发表过广场信息。");
@@ -487,7 +488,7 @@ TEST_F(SquarePagesTest, PersonalHomeOfAUserWithoutPostsShowsNoRows)
 
 TEST_F(SquarePagesTest, PersonalHomeRowsKeepTheirCommentMarkClosed)
 {
-    auto home = openWith([] { return PersonalHomeViewController::openPersonalHome("10002"); });
+    auto home = openWith([] { return PersonalHomeViewController::openPersonalHome(shownPage(), "10002"); });
     ASSERT_TRUE(service().answerLatest(DataResult::fromJSONString(R"({"result":true,"totalcount":1,"items":[)"
         + squarePostJson(5, R"(,"messageContent":"","commentStatus":true,"commentCount":3)") + "]}")));
     auto row = cellAt<PersonalHomeCell>(*home->listView(), 0);

@@ -51,7 +51,7 @@ protected:
 
     std::shared_ptr<AddressBookViewController> openHome()
     {
-        auto page = openWith([] { return AddressBookViewController::openAddressBookViewController(); });
+        auto page = openWith([] { return AddressBookViewController::openAddressBookViewController(shownPage()); });
         settle();
         return page;
     }
@@ -137,7 +137,7 @@ TEST_F(AddressBookViewControllerTest, AFriendAddedOrARemarkChangedReloadsBothLis
     service().reply(kGroupList, R"({"result":true,"items":[{"id":"9201","name":"一年级教研组"}]})");
     auto page = openHome();
     tapTab(*page, 1);
-    auto profile = openWith([] { return ContactDetailViewController::openContactDetail("10003"); });
+    auto profile = openWith([] { return ContactDetailViewController::openContactDetail(shownPage(), "10003"); });
     os::Environment::current().notificationCenter().post(ContactDetailViewController::kAddressBookAddListNotify);
     os::Environment::current().notificationCenter().post(ContactDetailViewController::kNotify);
     EXPECT_TRUE(page->needRefreshListView());

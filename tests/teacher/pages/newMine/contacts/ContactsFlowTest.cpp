@@ -117,7 +117,7 @@ TEST_F(ContactsFlowTest, AnAddressBookParentJoinsANewGroupChatWhoseNewNameBothCo
     signIn(kTeacherWangPhone);
 
     // The contacts home's menu: 添加好友, then the phone's contacts.
-    auto home = openWith([] { return AddressBookViewController::openAddressBookViewController(); });
+    auto home = openWith([] { return AddressBookViewController::openAddressBookViewController(shownPage()); });
     auto menuButton = home->navigationItem().rightBarButtonItem();
     ASSERT_TRUE(menuButton && uit::tap(*menuButton->customView()));
     settle();

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(ContactsGalleryTest, ContactsHome)
 {
-    auto page = openWith([] { return AddressBookViewController::openAddressBookViewController(); });
+    auto page = openWith([] { return AddressBookViewController::openAddressBookViewController(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return page->listView1()->dataOfSection(0)->listData()->getItemsCount() >= 4; }, 10.0));
     waitFor([&] { return picturesArrived(*page->listView1(), 40, ImageMine::mine_mom_circle_headpic()); }, 10.0);
     page->listView1()->layoutIfNeeded();
@@ -97,7 +97,7 @@ TEST_F(ContactsGalleryTest, ContactsHome)
 
 TEST_F(ContactsGalleryTest, FriendProfile)
 {
-    auto page = openWith([] { return ContactDetailViewController::openContactDetail("20001"); });
+    auto page = openWith([] { return ContactDetailViewController::openContactDetail(shownPage(), "20001"); });
     ASSERT_TRUE(waitFor([&] { return page->contactData() != nullptr; }, 10.0));
     waitFor(
         [&] { return picturesArrived(*page->listView(), 50, ImageMine::mine_baby_square_headpic_default()); }, 10.0);
@@ -148,7 +148,8 @@ TEST_F(ContactsGalleryTest, FriendPickerWithTwoTicked)
 
 TEST_F(ContactsGalleryTest, GroupSettingsWithTheMembersGrid)
 {
-    auto page = openWith([] { return ChatGroupHomeViewController::contactsChatGroup("9201", "一年级教研组"); });
+    auto page
+        = openWith([] { return ChatGroupHomeViewController::contactsChatGroup(shownPage(), "9201", "一年级教研组"); });
     ASSERT_TRUE(waitFor([&] { return page->listView() != nullptr; }, 10.0));
     waitFor([&] { return picturesArrived(*page->listView(), 73, ImageMine::mine_mom_circle_headpic()); }, 10.0);
     advance(1.0);
@@ -159,14 +160,15 @@ TEST_F(ContactsGalleryTest, GroupSettingsWithTheMembersGrid)
 TEST_F(ContactsGalleryTest, ChatWithParentsAndTheMassText)
 {
     // A parent's unread message puts a badge on her row.
-    auto list = openWith([] { return ChatMessgeListViewController::openManageListViewController(); });
+    auto list = openWith([] { return ChatMessgeListViewController::openManageListViewController(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return list->listView()->dataOfSection(0)->listData()->getItemsCount() >= 2; }, 10.0));
     settle();
     advance(1.0);
     settle();
     picture("chat-with-parents");
 
-    auto massText = openWith([] { return BaseViewController::showBaseViewController<ContactViewController>(); });
+    auto massText
+        = openWith([] { return BaseViewController::showBaseViewController<ContactViewController>(shownPage()); });
     ASSERT_TRUE(waitFor([&] { return massText->listView()->allUserCount() >= 4; }, 10.0));
     tickRows(*massText->listView(), 2);
     massText->inputView()->setText("明天运动会，请穿运动鞋。");

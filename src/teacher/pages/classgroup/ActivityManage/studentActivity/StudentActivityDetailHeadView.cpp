@@ -4,6 +4,7 @@
 
 #include "teacher/pages/classgroup/NewManage/studentNews/StudentNewsListHeadView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "shared/image/ImageClassGroup.h"
@@ -200,5 +201,6 @@ void StudentActivityDetailHeadView::joinGroupAction()
     // The record's group id as it stands, empty or not: the chat page decides.
     if (!detail())
         return;
-    SharedPages::links().showClassGroupChat(detail()->getString("groupId"), detail()->getString("title"));
+    SharedPages::links().showClassGroupChat(
+        ControllerPresenter::presenterFor(*this), detail()->getString("groupId"), detail()->getString("title"));
 }

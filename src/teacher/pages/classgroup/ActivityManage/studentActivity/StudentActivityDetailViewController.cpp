@@ -10,15 +10,16 @@
 #include "platform/ui/Screen.h"
 
 std::shared_ptr<StudentActivityDetailViewController>
-StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(const std::string& uid)
+StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& uid)
 {
-    return openDetail<StudentActivityDetailViewController>(uid);
+    return openDetail<StudentActivityDetailViewController>(from, uid);
 }
 
 std::shared_ptr<StudentActivityDetailViewController>
-StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithItem(const DataItemPtr& item)
+StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithItem(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& item)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<StudentActivityDetailViewController>();
     page->setShowNavBar(true);
     page->setDetailFromList(item);

@@ -11,9 +11,9 @@ class StudentActivityDetailViewController : public StudentNewsDetailViewControll
                                             public StudentActivityDetailHeadViewDelegate {
 public:
     static std::shared_ptr<StudentActivityDetailViewController> openStudentActivityDetailViewControllerWithId(
-        const std::string& uid);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& uid);
     static std::shared_ptr<StudentActivityDetailViewController> openStudentActivityDetailViewControllerWithItem(
-        const DataItemPtr& item);
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& item);
     std::string className() const override { return "StudentActivityDetailViewController"; }
 
     // Asks, enrols, then reloads the activity.

@@ -28,5 +28,5 @@ void StudentActivityListViewController::selectedIndexPath(ListView& listView, ui
 {
     auto row = listView.dataOfIndexPath(indexPath);
     if (row)
-        StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithItem(row);
+        StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithItem(sharedController(), row);
 }

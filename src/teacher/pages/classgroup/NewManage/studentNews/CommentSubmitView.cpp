@@ -1,5 +1,6 @@
 #include "CommentSubmitView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -110,7 +111,7 @@ void CommentSubmitView::onAddNice()
 void CommentSubmitView::onShare()
 {
     if (shareItem_)
-        ContentShareUtil::shareData(shareItem_);
+        ContentShareUtil::shareData(ControllerPresenter::presenterFor(*this), shareItem_);
 }
 
 bool CommentSubmitView::textFieldShouldReturn(ui::TextField& field)

@@ -23,9 +23,10 @@
 #include "platform/ui/Touch.h"
 
 std::shared_ptr<StudentNewsDetailViewController>
-StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(const std::string& uid)
+StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& uid)
 {
-    return openDetail<StudentNewsDetailViewController>(uid);
+    return openDetail<StudentNewsDetailViewController>(from, uid);
 }
 
 std::shared_ptr<StudentNewsDetailHeadView> StudentNewsDetailViewController::createHeadView()

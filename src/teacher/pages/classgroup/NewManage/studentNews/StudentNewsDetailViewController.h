@@ -29,7 +29,7 @@ public:
     static constexpr std::int32_t kPageSize = 10;
 
     static std::shared_ptr<StudentNewsDetailViewController> openStudentNewsDetailViewControllerWithId(
-        const std::string& uid);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& uid);
     std::string className() const override { return "StudentNewsDetailViewController"; }
 
     std::shared_ptr<DataCenter> dataCenterForSection(SectionData& section) override;
@@ -51,9 +51,9 @@ public:
     const std::shared_ptr<CommentSubmitView>& submitView() const { return submitView_; }
 
 protected:
-    template <class T> static std::shared_ptr<T> openDetail(const std::string& uid)
+    template <class T>
+    static std::shared_ptr<T> openDetail(const std::shared_ptr<ui::ViewController>& from, const std::string& uid)
     {
-        auto from = ControllerPresenter::topController();
         auto page = create<T>();
         page->setShowNavBar(true);
         page->setUid(uid);

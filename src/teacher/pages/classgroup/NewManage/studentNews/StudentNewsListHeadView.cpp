@@ -3,6 +3,7 @@
 #include "StudentNewsDetailViewController.h"
 #include "StudentPageControl.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/view/ImageDownloader.h"
@@ -165,10 +166,11 @@ void StudentNewsListHeadView::tapAction(int tag)
     if (!item)
         return;
     if (hiddenBottom_) {
-        SharedPages::links().showPhotos(dataItemArr_, index);
+        SharedPages::links().showPhotos(ControllerPresenter::presenterFor(*this), dataItemArr_, index);
         return;
     }
-    StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(decimalId(item->getString("id")));
+    StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(
+        ControllerPresenter::presenterFor(*this), decimalId(item->getString("id")));
 }
 
 void StudentNewsListHeadView::setupTimer()

@@ -105,14 +105,15 @@ bool StudentNewsListViewController::dataLoadedForSection(SectionData& section, c
 void StudentNewsListViewController::checkManage()
 {
     if (listType() == 2)
-        ActivityManageListViewController::openManageListViewController();
+        ActivityManageListViewController::openManageListViewController(sharedController());
     else
-        NewManageListViewController::openManageListViewController();
+        NewManageListViewController::openManageListViewController(sharedController());
 }
 
 void StudentNewsListViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     auto row = listView.dataOfIndexPath(indexPath);
     if (row)
-        StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(row->getString("id"));
+        StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(
+            sharedController(), row->getString("id"));
 }

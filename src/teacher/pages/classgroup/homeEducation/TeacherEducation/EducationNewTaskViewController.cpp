@@ -65,9 +65,9 @@ EducationNewTaskViewController::~EducationNewTaskViewController()
 }
 
 std::shared_ptr<EducationNewTaskViewController>
-EducationNewTaskViewController::openEducationNewTaskViewControllerWithItem(const DataItemPtr& item)
+EducationNewTaskViewController::openEducationNewTaskViewControllerWithItem(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& item)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<EducationNewTaskViewController>();
     page->setItem(item);
     page->setShowNavBar(true);
@@ -77,13 +77,13 @@ EducationNewTaskViewController::openEducationNewTaskViewControllerWithItem(const
 
 void EducationNewTaskViewController::installAsShareTarget()
 {
-    EditionPages::links().openTaskForm.fill([](const DataItemPtr& record) {
+    EditionPages::links().openTaskForm.fill([](const FromPage& from, const DataItemPtr& record) {
         // An editor still on screen took the record from the notification:
         // return to it. Otherwise open one with the record.
         auto editor = AppControllers::getViewController<EducationNewTaskViewController>();
         auto* navigation = editor ? editor->navigationController() : nullptr;
         if (!navigation) {
-            openEducationNewTaskViewControllerWithItem(record);
+            openEducationNewTaskViewControllerWithItem(from, record);
             return;
         }
         navigation->popToViewController(editor.get(), true);
@@ -230,7 +230,7 @@ void EducationNewTaskViewController::selectedIndexPath(ListView& listView, ui::I
         return;
     switch (Form::cellTag(*row)) {
     case kTagCourseware:
-        BaseViewController::showBaseViewControllerWithNavBar<SearchReaultViewController>();
+        BaseViewController::showBaseViewControllerWithNavBar<SearchReaultViewController>(sharedController());
         break;
     case kTagRange:
         loadTaskSenderData();

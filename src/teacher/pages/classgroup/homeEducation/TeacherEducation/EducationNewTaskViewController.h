@@ -37,9 +37,9 @@ public:
     std::string className() const override { return "EducationNewTaskViewController"; }
 
     // Opens an editor with the courseware record as its material, pushed onto
-    // the most recent page with the navigation bar shown.
+    // `from` with the navigation bar shown.
     static std::shared_ptr<EducationNewTaskViewController> openEducationNewTaskViewControllerWithItem(
-        const DataItemPtr& item);
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& item);
     // Makes the in-app share of a courseware item return to the live editor
     // (or open one) with that item; installed once by the app.
     static void installAsShareTarget();

@@ -24,9 +24,8 @@ EducationUnfinishedViewController::~EducationUnfinishedViewController()
 }
 
 std::shared_ptr<EducationUnfinishedViewController> EducationUnfinishedViewController::openEducationFinishedOrUnfinished(
-    const DataItemPtr& item, int type)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& item, int type)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<EducationUnfinishedViewController>();
     page->setItem(item ? item : DataItem::create());
     page->setType(type);

@@ -28,9 +28,9 @@ public:
     ~EducationUnfinishedViewController() override;
     std::string className() const override { return "EducationUnfinishedViewController"; }
 
-    // Pushes the list of the task's detail record onto the most recent page.
+    // Pushes the list of the task's detail record onto `from`'s stack.
     static std::shared_ptr<EducationUnfinishedViewController> openEducationFinishedOrUnfinished(
-        const DataItemPtr& item, int type);
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& item, int type);
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;

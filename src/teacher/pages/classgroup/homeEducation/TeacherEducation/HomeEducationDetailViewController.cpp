@@ -46,9 +46,8 @@ HomeEducationDetailViewController::~HomeEducationDetailViewController()
 }
 
 std::shared_ptr<HomeEducationDetailViewController> HomeEducationDetailViewController::openHomeEducationDetail(
-    const DataItemPtr& task)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& task)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<HomeEducationDetailViewController>();
     page->setItem(task);
     page->setShowNavBar(true);
@@ -156,5 +155,5 @@ void HomeEducationDetailViewController::selectedIndexPath(ListView& listView, ui
         return;
     const std::int32_t cellType = DataItemFormData::cellType(*row);
     if (cellType == kRowDone || cellType == kRowUndone)
-        EducationUnfinishedViewController::openEducationFinishedOrUnfinished(detailItem_, cellType);
+        EducationUnfinishedViewController::openEducationFinishedOrUnfinished(sharedController(), detailItem_, cellType);
 }

@@ -21,8 +21,9 @@ public:
     ~HomeEducationDetailViewController() override;
     std::string className() const override { return "HomeEducationDetailViewController"; }
 
-    // Pushes the detail of the task record onto the most recent page.
-    static std::shared_ptr<HomeEducationDetailViewController> openHomeEducationDetail(const DataItemPtr& task);
+    // Pushes the detail of the task record onto `from`'s stack.
+    static std::shared_ptr<HomeEducationDetailViewController> openHomeEducationDetail(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& task);
 
     void viewDidLoad() override;
     void selectedIndexPath(ListView& listView, ui::IndexPath indexPath) override;

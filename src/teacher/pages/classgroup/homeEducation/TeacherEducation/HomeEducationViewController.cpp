@@ -54,7 +54,7 @@ std::shared_ptr<DataCenter> HomeEducationViewController::dataCenterForSection(Se
 void HomeEducationViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto task = listView.dataOfIndexPath(indexPath))
-        HomeEducationDetailViewController::openHomeEducationDetail(task);
+        HomeEducationDetailViewController::openHomeEducationDetail(sharedController(), task);
 }
 
 void HomeEducationViewController::finishPullDownList(UIPullDownListView&)
@@ -80,5 +80,5 @@ void HomeEducationViewController::markListViewAsNeedRefresh()
 
 void HomeEducationViewController::onCreatNewTask()
 {
-    BaseViewController::showBaseViewControllerWithNavBar<EducationNewTaskViewController>();
+    BaseViewController::showBaseViewControllerWithNavBar<EducationNewTaskViewController>(sharedController());
 }

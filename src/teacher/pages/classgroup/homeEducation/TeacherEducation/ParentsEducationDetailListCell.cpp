@@ -3,6 +3,7 @@
 #include "shared/util/SharedPages.h"
 #include "teacher/pages/classgroup/MessageImageView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
@@ -187,5 +188,5 @@ void ParentsEducationDetailListCell::onPlayerTap()
 {
     const DataItemPtr& post = detail();
     if (post && !post->getString("videoUrl").empty())
-        SharedPages::links().playVideo(post->getString("videoUrl"));
+        SharedPages::links().playVideo(ControllerPresenter::presenterFor(*this), post->getString("videoUrl"));
 }

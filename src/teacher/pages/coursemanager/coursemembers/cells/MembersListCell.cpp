@@ -1,5 +1,6 @@
 #include "MembersListCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UILabel+ORV.h"
 #include "kit/data/model/DataItem.h"
@@ -63,8 +64,8 @@ void MembersListCell::inviteMember(std::int32_t type)
     if (!member)
         return;
     Tips::showTips("处理中,请稍等...");
-    ContentShareUtil::inviteUser(
-        type, member->getString("phone"), member->getString("realName"), member->getString("id"));
+    ContentShareUtil::inviteUser(ControllerPresenter::presenterFor(*this), type, member->getString("phone"),
+        member->getString("realName"), member->getString("id"));
 }
 
 void MembersListCell::bindCellData()

@@ -3,6 +3,7 @@
 #include "MemberDetailHeaderViews.h"
 #include "teacher/util/TeacherPages.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UILabel+ORV.h"
 #include "kit/data/model/DataItem.h"
@@ -89,6 +90,6 @@ void StudentDetailHeaderCell::onModifyButtonClick()
     if (!detail())
         return;
     const DataItem& student = *detail();
-    TeacherPages::links().modifyStudent(student.getString("courseId"), student.getString("courseTitle"),
-        student.getString("id"), student.getString("realName"));
+    TeacherPages::links().modifyStudent(ControllerPresenter::presenterFor(*this), student.getString("courseId"),
+        student.getString("courseTitle"), student.getString("id"), student.getString("realName"));
 }

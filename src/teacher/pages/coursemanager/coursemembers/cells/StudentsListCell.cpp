@@ -3,6 +3,7 @@
 #include "teacher/pages/coursemanager/coursemembers/MembersListView.h"
 #include "teacher/util/TeacherPages.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/ListView.h"
 #include "kit/util/StringLinesUtil.h"
@@ -46,6 +47,6 @@ void StudentsListCell::onInviteButtonClick()
     auto list = std::dynamic_pointer_cast<MembersListView>(listView());
     if (!list || !detail())
         return;
-    TeacherPages::links().addParent(
-        list->courseId(), list->courseTitle(), detail()->getString("id"), detail()->getString("realName"));
+    TeacherPages::links().addParent(ControllerPresenter::presenterFor(*this), list->courseId(), list->courseTitle(),
+        detail()->getString("id"), detail()->getString("realName"));
 }

@@ -2,6 +2,7 @@
 
 #include "MemberDetailHeaderViews.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/category/UILabel+ORV.h"
 #include "kit/data/model/DataItem.h"
@@ -88,5 +89,6 @@ void TeacherDetailHeaderCell::onInviteButtonClick()
     const DataItem& member = *detail();
     const std::int32_t type = DataItemFormData::cellType(member) == kParentHeaderType ? 1 : 2;
     Tips::showTips("处理中,请稍等...");
-    ContentShareUtil::inviteUser(type, member.getString("phone"), member.getString("realName"), member.getString("id"));
+    ContentShareUtil::inviteUser(ControllerPresenter::presenterFor(*this), type, member.getString("phone"),
+        member.getString("realName"), member.getString("id"));
 }

@@ -19,10 +19,9 @@
 #include "platform/ui/NavigationItem.h"
 
 std::shared_ptr<ChooseChildrenViewController> ChooseChildrenViewController::openWidthCourseId(
-    const std::string& courseId, const std::string& courseTitle, const std::string& childId,
-    const std::string& childName, const DataItemArrayPtr& pickedUsers, Delegate delegate)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+    const std::string& childId, const std::string& childName, const DataItemArrayPtr& pickedUsers, Delegate delegate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ChooseChildrenViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;

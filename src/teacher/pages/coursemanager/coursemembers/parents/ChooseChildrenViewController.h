@@ -20,9 +20,10 @@ class ChooseChildrenViewController : public BaseViewController, public ListViewD
 public:
     using Delegate = std::weak_ptr<ChooseChildrenViewControllerDelegate>;
 
-    static std::shared_ptr<ChooseChildrenViewController> openWidthCourseId(const std::string& courseId,
-        const std::string& courseTitle, const std::string& childId, const std::string& childName,
-        const DataItemArrayPtr& pickedUsers, Delegate delegate);
+    static std::shared_ptr<ChooseChildrenViewController> openWidthCourseId(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+        const std::string& childId, const std::string& childName, const DataItemArrayPtr& pickedUsers,
+        Delegate delegate);
 
     std::string className() const override { return "ChooseChildrenViewController"; }
 

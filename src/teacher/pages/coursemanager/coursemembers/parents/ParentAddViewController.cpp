@@ -30,10 +30,10 @@ enum : std::int32_t { kInputRow = 7, kValueRow = 9, kRemarkRow = 17 };
 
 } // namespace parent_add_page
 
-std::shared_ptr<ParentAddViewController> ParentAddViewController::openWidthCourseId(const std::string& courseId,
-    const std::string& courseTitle, const std::string& childId, const std::string& childName)
+std::shared_ptr<ParentAddViewController> ParentAddViewController::openWidthCourseId(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+    const std::string& childId, const std::string& childName)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ParentAddViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -137,11 +137,11 @@ void ParentAddViewController::selectedIndexPath(ListView& listView, ui::IndexPat
     auto self = os::sharedSelf(this);
     const std::string key = DataItemFormData::formKey(*row);
     if (key == "childrenIds") {
-        ChooseChildrenViewController::openWidthCourseId(courseId_, courseTitle_, childId_, childName_, pickedUsers_,
-            std::static_pointer_cast<ChooseChildrenViewControllerDelegate>(self));
+        ChooseChildrenViewController::openWidthCourseId(sharedController(), courseId_, courseTitle_, childId_,
+            childName_, pickedUsers_, std::static_pointer_cast<ChooseChildrenViewControllerDelegate>(self));
     } else if (key == "relationshipValue") {
-        if (auto picker
-            = DictViewController::openRelationPicker(std::static_pointer_cast<DictViewControllerDelegate>(self)))
+        if (auto picker = DictViewController::openRelationPicker(
+                sharedController(), std::static_pointer_cast<DictViewControllerDelegate>(self)))
             picker->setTitle("与学生的关系");
     }
 }

@@ -29,8 +29,9 @@ class ParentAddViewController : public BaseViewController,
 public:
     static constexpr const char* kNotify = "ParentAddViewControllerNotify";
 
-    static std::shared_ptr<ParentAddViewController> openWidthCourseId(const std::string& courseId,
-        const std::string& courseTitle, const std::string& childId, const std::string& childName);
+    static std::shared_ptr<ParentAddViewController> openWidthCourseId(const std::shared_ptr<ui::ViewController>& from,
+        const std::string& courseId, const std::string& courseTitle, const std::string& childId,
+        const std::string& childName);
 
     std::string className() const override { return "ParentAddViewController"; }
 

@@ -22,10 +22,10 @@ constexpr std::int32_t kChildRow = 15;
 
 } // namespace parent_detail_page
 
-std::shared_ptr<ParentDetailViewController> ParentDetailViewController::openWidthCourseId(const std::string& courseId,
-    const std::string& courseTitle, const std::string& parentId, const std::string& parentName)
+std::shared_ptr<ParentDetailViewController> ParentDetailViewController::openWidthCourseId(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+    const std::string& parentId, const std::string& parentName)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ParentDetailViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -88,5 +88,5 @@ void ParentDetailViewController::selectedIndexPath(ListView& listView, ui::Index
     if (!row || DataItemFormData::cellType(*row) != parent_detail_page::kChildRow)
         return;
     StudentDetailViewController::openWidthCourseId(
-        courseId_, courseTitle_, row->getString("id"), row->getString("realName"));
+        sharedController(), courseId_, courseTitle_, row->getString("id"), row->getString("realName"));
 }

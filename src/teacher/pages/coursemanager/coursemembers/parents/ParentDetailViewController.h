@@ -13,8 +13,9 @@ class FormView;
 // after a confirmation.
 class ParentDetailViewController : public BaseViewController, public ListViewDelegate {
 public:
-    static std::shared_ptr<ParentDetailViewController> openWidthCourseId(const std::string& courseId,
-        const std::string& courseTitle, const std::string& parentId, const std::string& parentName);
+    static std::shared_ptr<ParentDetailViewController> openWidthCourseId(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+        const std::string& parentId, const std::string& parentName);
 
     std::string className() const override { return "ParentDetailViewController"; }
 

@@ -4,6 +4,7 @@
 #include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/ParentsListCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataCenterDelegate.h"
@@ -25,6 +26,6 @@ std::shared_ptr<DataCenter> ParentsListView::dataCenterForSection(SectionData& s
 void ParentsListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto parent = listView.dataOfIndexPath(indexPath))
-        ParentDetailViewController::openWidthCourseId(
-            courseId(), courseTitle(), parent->getString("id"), parent->getString("realName"));
+        ParentDetailViewController::openWidthCourseId(ControllerPresenter::presenterFor(*this), courseId(),
+            courseTitle(), parent->getString("id"), parent->getString("realName"));
 }

@@ -23,9 +23,9 @@ constexpr std::int32_t kCourseRow = 9;
 } // namespace import_courses_page
 
 std::shared_ptr<ImportCoursesViewController> ImportCoursesViewController::openWithCourseId(
-    const std::string& courseId, const std::string& courseTitle, const std::weak_ptr<ui::ViewController>& backTo)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+    const std::weak_ptr<ui::ViewController>& backTo)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ImportCoursesViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -82,6 +82,6 @@ void ImportCoursesViewController::selectedIndexPath(ListView& listView, ui::Inde
     auto course = listView.dataOfIndexPath(indexPath);
     if (!course || DataItemFormData::disabled(*course))
         return;
-    ImportStudentsViewController::openFromCourseId(
-        course->getString("id"), course->getString("title"), courseId_, courseTitle_, successBackTo_);
+    ImportStudentsViewController::openFromCourseId(sharedController(), course->getString("id"),
+        course->getString("title"), courseId_, courseTitle_, successBackTo_);
 }

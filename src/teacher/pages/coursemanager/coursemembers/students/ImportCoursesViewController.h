@@ -14,7 +14,8 @@ class FormView;
 class ImportCoursesViewController : public BaseViewController, public ListViewDelegate {
 public:
     static std::shared_ptr<ImportCoursesViewController> openWithCourseId(
-        const std::string& courseId, const std::string& courseTitle, const std::weak_ptr<ui::ViewController>& backTo);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+        const std::weak_ptr<ui::ViewController>& backTo);
 
     std::string className() const override { return "ImportCoursesViewController"; }
 

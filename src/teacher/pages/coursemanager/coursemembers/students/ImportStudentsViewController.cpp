@@ -23,10 +23,10 @@ constexpr std::int32_t kStudentRow = 15;
 } // namespace import_students_page
 
 std::shared_ptr<ImportStudentsViewController> ImportStudentsViewController::openFromCourseId(
-    const std::string& fromCourseId, const std::string& fromCourseTitle, const std::string& toCourseId,
-    const std::string& toCourseTitle, const std::weak_ptr<ui::ViewController>& backTo)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& fromCourseId,
+    const std::string& fromCourseTitle, const std::string& toCourseId, const std::string& toCourseTitle,
+    const std::weak_ptr<ui::ViewController>& backTo)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ImportStudentsViewController>();
     page->fromCourseId_ = fromCourseId;
     page->fromCourseTitle_ = fromCourseTitle;

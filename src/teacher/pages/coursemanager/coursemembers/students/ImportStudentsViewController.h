@@ -16,7 +16,8 @@ class ImportStudentsViewController : public BaseViewController, public ListViewD
 public:
     static constexpr const char* kNotify = "ImportStudentsViewControllerNotify";
 
-    static std::shared_ptr<ImportStudentsViewController> openFromCourseId(const std::string& fromCourseId,
+    static std::shared_ptr<ImportStudentsViewController> openFromCourseId(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& fromCourseId,
         const std::string& fromCourseTitle, const std::string& toCourseId, const std::string& toCourseTitle,
         const std::weak_ptr<ui::ViewController>& backTo);
 

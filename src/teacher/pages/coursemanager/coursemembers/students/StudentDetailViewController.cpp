@@ -16,10 +16,10 @@
 
 #include "platform/os/WeakSelf.h"
 
-std::shared_ptr<StudentDetailViewController> StudentDetailViewController::openWidthCourseId(const std::string& courseId,
-    const std::string& courseTitle, const std::string& childId, const std::string& childName)
+std::shared_ptr<StudentDetailViewController> StudentDetailViewController::openWidthCourseId(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+    const std::string& childId, const std::string& childName)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<StudentDetailViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -102,5 +102,5 @@ void StudentDetailViewController::selectedIndexPath(ListView& listView, ui::Inde
     if (!row || DataItemFormData::cellType(*row) != MemberDetailCellSelector::kParentRow)
         return;
     ParentDetailViewController::openWidthCourseId(
-        courseId_, courseTitle_, row->getString("id"), row->getString("realName"));
+        sharedController(), courseId_, courseTitle_, row->getString("id"), row->getString("realName"));
 }

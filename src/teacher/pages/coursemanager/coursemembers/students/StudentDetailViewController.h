@@ -13,8 +13,9 @@ class FormView;
 // the student or adding a parent marks the page stale; it reloads when shown.
 class StudentDetailViewController : public BaseViewController, public ListViewDelegate {
 public:
-    static std::shared_ptr<StudentDetailViewController> openWidthCourseId(const std::string& courseId,
-        const std::string& courseTitle, const std::string& childId, const std::string& childName);
+    static std::shared_ptr<StudentDetailViewController> openWidthCourseId(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+        const std::string& childId, const std::string& childName);
 
     std::string className() const override { return "StudentDetailViewController"; }
 

@@ -46,9 +46,8 @@ constexpr const char* kPurple = "#6600CC";
 } // namespace student_form_page
 
 std::shared_ptr<StudentFormViewController> StudentFormViewController::addWidthCourseId(
-    const std::string& courseId, const std::string& courseTitle)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<StudentFormViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -57,10 +56,10 @@ std::shared_ptr<StudentFormViewController> StudentFormViewController::addWidthCo
     return page;
 }
 
-std::shared_ptr<StudentFormViewController> StudentFormViewController::modifyWidthCourseId(const std::string& courseId,
-    const std::string& courseTitle, const std::string& childId, const std::string& childName)
+std::shared_ptr<StudentFormViewController> StudentFormViewController::modifyWidthCourseId(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+    const std::string& childId, const std::string& childName)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<StudentFormViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;
@@ -234,12 +233,14 @@ void StudentFormViewController::selectedIndexPath(ListView& listView, ui::IndexP
     auto self = os::sharedSelf(this);
     const std::string key = DataItemFormData::formKey(*row);
     if (key == "community") {
-        AssociateDictViewController::showCommunityPicker(std::static_pointer_cast<AssociateDictDelegate>(self));
+        AssociateDictViewController::showCommunityPicker(
+            sharedController(), std::static_pointer_cast<AssociateDictDelegate>(self));
     } else if (key == "address") {
-        AssociateDictViewController::showAddressPicker(std::static_pointer_cast<AssociateDictDelegate>(self));
+        AssociateDictViewController::showAddressPicker(
+            sharedController(), std::static_pointer_cast<AssociateDictDelegate>(self));
     } else if (key == "courseIds") {
-        StudentPickCoursesViewController::showPickerWithCourseId(courseId_, courseTitle_, selectedCourses_,
-            std::static_pointer_cast<StudentPickCoursesViewControllerDelegate>(self));
+        StudentPickCoursesViewController::showPickerWithCourseId(sharedController(), courseId_, courseTitle_,
+            selectedCourses_, std::static_pointer_cast<StudentPickCoursesViewControllerDelegate>(self));
     } else if (key == student_form_page::kImportKey) {
         // After an import the navigation returns below this form.
         std::weak_ptr<ui::ViewController> below;
@@ -250,7 +251,7 @@ void StudentFormViewController::selectedIndexPath(ListView& listView, ui::IndexP
                     below = stack[i - 1];
             }
         }
-        ImportCoursesViewController::openWithCourseId(courseId_, courseTitle_, below);
+        ImportCoursesViewController::openWithCourseId(sharedController(), courseId_, courseTitle_, below);
     }
 }
 

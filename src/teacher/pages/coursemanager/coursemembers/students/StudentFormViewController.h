@@ -32,9 +32,10 @@ public:
     static constexpr const char* kNotify = "StudentFormViewControllerNotify";
 
     static std::shared_ptr<StudentFormViewController> addWidthCourseId(
-        const std::string& courseId, const std::string& courseTitle);
-    static std::shared_ptr<StudentFormViewController> modifyWidthCourseId(const std::string& courseId,
-        const std::string& courseTitle, const std::string& childId, const std::string& childName);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle);
+    static std::shared_ptr<StudentFormViewController> modifyWidthCourseId(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+        const std::string& childId, const std::string& childName);
 
     std::string className() const override { return "StudentFormViewController"; }
 

@@ -32,10 +32,9 @@ DataItemPtr recordWithId(const DataItemArray& records, const std::string& id)
 } // namespace pick_courses_page
 
 std::shared_ptr<StudentPickCoursesViewController> StudentPickCoursesViewController::showPickerWithCourseId(
-    const std::string& courseId, const std::string& courseTitle, const DataItemArrayPtr& selectedCourses,
-    Delegate delegate)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+    const DataItemArrayPtr& selectedCourses, Delegate delegate)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<StudentPickCoursesViewController>();
     page->courseId_ = courseId;
     page->courseTitle_ = courseTitle;

@@ -21,8 +21,9 @@ class StudentPickCoursesViewController : public BaseViewController, public ListV
 public:
     using Delegate = std::weak_ptr<StudentPickCoursesViewControllerDelegate>;
 
-    static std::shared_ptr<StudentPickCoursesViewController> showPickerWithCourseId(const std::string& courseId,
-        const std::string& courseTitle, const DataItemArrayPtr& selectedCourses, Delegate delegate);
+    static std::shared_ptr<StudentPickCoursesViewController> showPickerWithCourseId(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId, const std::string& courseTitle,
+        const DataItemArrayPtr& selectedCourses, Delegate delegate);
 
     std::string className() const override { return "StudentPickCoursesViewController"; }
 

@@ -4,6 +4,7 @@
 #include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/StudentsListCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataCenterDelegate.h"
@@ -26,6 +27,6 @@ std::shared_ptr<DataCenter> StudentsListView::dataCenterForSection(SectionData& 
 void StudentsListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto student = listView.dataOfIndexPath(indexPath))
-        StudentDetailViewController::openWidthCourseId(
-            courseId(), courseTitle(), student->getString("id"), student->getString("realName"));
+        StudentDetailViewController::openWidthCourseId(ControllerPresenter::presenterFor(*this), courseId(),
+            courseTitle(), student->getString("id"), student->getString("realName"));
 }

@@ -26,9 +26,9 @@ constexpr std::int32_t kInviteTeacher = 2;
 
 } // namespace teacher_add_page
 
-std::shared_ptr<TeacherAddViewController> TeacherAddViewController::openWidthCourseId(const std::string& courseId)
+std::shared_ptr<TeacherAddViewController> TeacherAddViewController::openWidthCourseId(
+    const std::shared_ptr<ui::ViewController>& from, const std::string& courseId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<TeacherAddViewController>();
     page->courseId_ = courseId;
     page->showBaseViewController(from);
@@ -118,8 +118,8 @@ void TeacherAddViewController::onSaved(const DataResultPtr& reply)
     os::Environment::current().notificationCenter().post(kNotify);
     if (reply->detailinfo() && reply->detailinfo()->getBool("redirect")) {
         auto form = formView_->formData();
-        ContentShareUtil::inviteUser(
-            teacher_add_page::kInviteTeacher, form->getFormValue("phone"), form->getFormValue("realName"), "");
+        ContentShareUtil::inviteUser(sharedController(), teacher_add_page::kInviteTeacher, form->getFormValue("phone"),
+            form->getFormValue("realName"), "");
         return;
     }
     closeViewController();

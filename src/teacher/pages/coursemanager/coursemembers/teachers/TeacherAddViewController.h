@@ -22,7 +22,8 @@ class TeacherAddViewController : public BaseViewController, public ListViewDeleg
 public:
     static constexpr const char* kNotify = "TeacherAddViewControllerNotify";
 
-    static std::shared_ptr<TeacherAddViewController> openWidthCourseId(const std::string& courseId);
+    static std::shared_ptr<TeacherAddViewController> openWidthCourseId(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& courseId);
 
     std::string className() const override { return "TeacherAddViewController"; }
 

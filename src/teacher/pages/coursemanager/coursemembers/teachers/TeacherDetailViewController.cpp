@@ -15,9 +15,8 @@
 #include "shared/form/view/FormView.h"
 
 std::shared_ptr<TeacherDetailViewController> TeacherDetailViewController::openWithTeacherId(
-    const std::string& teacherId)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& teacherId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<TeacherDetailViewController>();
     page->teacherId_ = teacherId;
     page->showBaseViewController(from);

@@ -12,7 +12,8 @@ class FormView;
 // phone row calls the teacher after a confirmation.
 class TeacherDetailViewController : public BaseViewController, public ListViewDelegate {
 public:
-    static std::shared_ptr<TeacherDetailViewController> openWithTeacherId(const std::string& teacherId);
+    static std::shared_ptr<TeacherDetailViewController> openWithTeacherId(
+        const std::shared_ptr<ui::ViewController>& from, const std::string& teacherId);
 
     std::string className() const override { return "TeacherDetailViewController"; }
 

@@ -4,6 +4,7 @@
 #include "platform/os/WeakSelf.h"
 #include "teacher/pages/coursemanager/coursemembers/cells/TeachersListCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/listview/SectionData.h"
 #include "kit/net/DataCenterDelegate.h"
@@ -25,5 +26,6 @@ std::shared_ptr<DataCenter> TeachersListView::dataCenterForSection(SectionData& 
 void TeachersListView::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)
 {
     if (auto teacher = listView.dataOfIndexPath(indexPath))
-        TeacherDetailViewController::openWithTeacherId(teacher->getString("id"));
+        TeacherDetailViewController::openWithTeacherId(
+            ControllerPresenter::presenterFor(*this), teacher->getString("id"));
 }

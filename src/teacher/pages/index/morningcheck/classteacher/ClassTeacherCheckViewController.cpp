@@ -27,5 +27,5 @@ void ClassTeacherCheckViewController::selectItem(const DataItemPtr& item)
     if (!item)
         return;
     TeacherCheckDetailViewController::openTeacherCheckDetailViewController(
-        item->getString("id"), item->getString("name"), item->getString("schoolId"));
+        sharedController(), item->getString("id"), item->getString("name"), item->getString("schoolId"));
 }

@@ -4,6 +4,7 @@
 #include "shared/util/SharedPages.h"
 #include "teacher/util/TeacherPages.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -265,7 +266,7 @@ void MorningCheckStatusCell::onReasonTapped()
 
 void MorningCheckStatusCell::jumpToMedicine()
 {
-    TeacherPages::links().openMedicineList(detail(), true);
+    TeacherPages::links().openMedicineList(ControllerPresenter::presenterFor(*this), detail(), true);
 }
 
 void MorningCheckStatusCell::showObserveReason()
@@ -345,7 +346,7 @@ void MorningCheckStatusCell::openProfile(const std::string& userId, const ui::La
 {
     if (label.text().empty())
         return;
-    SharedPages::links().showUserProfile(userId);
+    SharedPages::links().showUserProfile(ControllerPresenter::presenterFor(*this), userId);
 }
 
 void MorningCheckStatusCell::sendMessage1()

@@ -18,10 +18,9 @@ constexpr const char* kTabTitles[MorningCheckStatusViewController::kTabCount]
 } // namespace
 
 std::shared_ptr<MorningCheckStatusViewController>
-MorningCheckStatusViewController::openMorningCheckStatusViewController(
+MorningCheckStatusViewController::openMorningCheckStatusViewController(const std::shared_ptr<ui::ViewController>& from,
     const std::string& classId, const std::string& className, const std::string& schoolId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<MorningCheckStatusViewController>();
     page->classId_ = classId;
     page->classNameText_ = className;

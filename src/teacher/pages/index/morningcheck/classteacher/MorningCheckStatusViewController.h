@@ -28,7 +28,8 @@ public:
     static constexpr std::array<std::int32_t, kTabCount> kTabStatus { 0, 3, 2, 5, 4, 1 };
 
     static std::shared_ptr<MorningCheckStatusViewController> openMorningCheckStatusViewController(
-        const std::string& classId, const std::string& className, const std::string& schoolId);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& classId, const std::string& className,
+        const std::string& schoolId);
     ~MorningCheckStatusViewController() override;
     std::string className() const override { return "MorningCheckStatusViewController"; }
 

@@ -57,10 +57,9 @@ std::optional<std::int64_t> idNumber(const std::string& text)
 } // namespace
 
 std::shared_ptr<TeacherCheckDetailViewController>
-TeacherCheckDetailViewController::openTeacherCheckDetailViewController(
+TeacherCheckDetailViewController::openTeacherCheckDetailViewController(const std::shared_ptr<ui::ViewController>& from,
     const std::string& classId, const std::string& className, const std::string& schoolId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<TeacherCheckDetailViewController>();
     page->setShowNavBar(true);
     page->classId_ = classId;
@@ -285,7 +284,8 @@ void TeacherCheckDetailViewController::stopStrip()
 
 void TeacherCheckDetailViewController::OnClassDetail()
 {
-    MorningCheckStatusViewController::openMorningCheckStatusViewController(classId_, classNameText_, schoolId_);
+    MorningCheckStatusViewController::openMorningCheckStatusViewController(
+        sharedController(), classId_, classNameText_, schoolId_);
 }
 
 bool TeacherCheckDetailViewController::itemExistAt(const DataItem& item, const DataItemArrayPtr& list)

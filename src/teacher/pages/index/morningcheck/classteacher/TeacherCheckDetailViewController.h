@@ -41,7 +41,8 @@ public:
     static constexpr double kStripLeft = 12;
 
     static std::shared_ptr<TeacherCheckDetailViewController> openTeacherCheckDetailViewController(
-        const std::string& classId, const std::string& className, const std::string& schoolId);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& classId, const std::string& className,
+        const std::string& schoolId);
     ~TeacherCheckDetailViewController() override;
     std::string className() const override { return "TeacherCheckDetailViewController"; }
 

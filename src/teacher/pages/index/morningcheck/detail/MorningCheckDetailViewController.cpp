@@ -36,9 +36,9 @@ constexpr double kPetalFade = 0.4;
 } // namespace
 
 std::shared_ptr<MorningCheckDetailViewController>
-MorningCheckDetailViewController::openMorningCheckDetailViewController(const DataResultPtr& signInReply)
+MorningCheckDetailViewController::openMorningCheckDetailViewController(
+    const std::shared_ptr<ui::ViewController>& from, const DataResultPtr& signInReply)
 {
-    auto from = ControllerPresenter::topController();
     if (!from || std::dynamic_pointer_cast<IndexViewController>(from))
         return nullptr;
     auto page = create<MorningCheckDetailViewController>();
@@ -209,7 +209,7 @@ void MorningCheckDetailViewController::onHealth()
 void MorningCheckDetailViewController::onMedicine()
 {
     stopTimer();
-    DoseViewController::showDoseViewController(record());
+    DoseViewController::showDoseViewController(sharedController(), record());
 }
 
 void MorningCheckDetailViewController::showReasons(bool observe)

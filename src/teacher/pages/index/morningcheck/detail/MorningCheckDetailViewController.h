@@ -27,10 +27,10 @@ class TwoTitleView;
 // keeps the check on the device; the page then stays open for another try.
 class MorningCheckDetailViewController : public BaseViewController {
 public:
-    // Pushes the page for the sign-in reply onto the most recent page;
-    // nothing while the school home page is the most recent page.
+    // Pushes the page for the sign-in reply onto `from`'s stack;
+    // nothing while `from` is the school home page.
     static std::shared_ptr<MorningCheckDetailViewController> openMorningCheckDetailViewController(
-        const DataResultPtr& signInReply);
+        const std::shared_ptr<ui::ViewController>& from, const DataResultPtr& signInReply);
 
     std::string className() const override { return "MorningCheckDetailViewController"; }
     ~MorningCheckDetailViewController() override;

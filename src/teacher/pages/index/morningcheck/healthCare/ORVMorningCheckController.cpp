@@ -94,11 +94,13 @@ void ORVMorningCheckController::statusBtnClick()
 void ORVMorningCheckController::loadQRCodeData()
 {
     const ApiText code = qrCode_.empty() ? ApiText() : ApiText(qrCode_);
-    Apimorncheck::signInByQR(code, [](const DataSilentLoaderPtr&, const DataResultPtr& result) {
+    // The result opens from this scanner, the page that asked.
+    auto weak = os::weakSelf(this);
+    Apimorncheck::signInByQR(code, [weak](const DataSilentLoaderPtr&, const DataResultPtr& result) {
         if (!result || result->hasError()) {
             Tips::showTipsAutoHidden(result ? result->message() : "");
             return;
         }
-        MorningCheckDetailViewController::openMorningCheckDetailViewController(result);
+        MorningCheckDetailViewController::openMorningCheckDetailViewController(weak.lock(), result);
     });
 }

@@ -36,10 +36,10 @@ void ChooseTypeViewController::viewDidLoad()
 
 void ChooseTypeViewController::openmomingCheck()
 {
-    showBaseViewControllerWithNavBar<MomingChooseViewController>();
+    showBaseViewControllerWithNavBar<MomingChooseViewController>(sharedController());
 }
 
 void ChooseTypeViewController::openLeave()
 {
-    TeacherPages::links().openLeave();
+    TeacherPages::links().openLeave(sharedController());
 }

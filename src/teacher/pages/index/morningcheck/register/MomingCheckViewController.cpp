@@ -49,9 +49,8 @@ std::shared_ptr<ui::Button> markButton(
 } // namespace
 
 std::shared_ptr<MomingCheckViewController> MomingCheckViewController::openMomingCheckViewController(
-    const std::string& classId, const std::string& schoolId)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& classId, const std::string& schoolId)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<MomingCheckViewController>();
     page->setShowNavBar(true);
     page->classId_ = classId;

@@ -24,7 +24,7 @@ class Label;
 class MomingCheckViewController : public BaseViewController, public ListViewDelegate, public EventLoadingViewDelegate {
 public:
     static std::shared_ptr<MomingCheckViewController> openMomingCheckViewController(
-        const std::string& classId, const std::string& schoolId);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& classId, const std::string& schoolId);
     ~MomingCheckViewController() override;
     std::string className() const override { return "MomingCheckViewController"; }
 

@@ -14,5 +14,6 @@ void MomingChooseViewController::viewDidLoad()
 void MomingChooseViewController::selectItem(const DataItemPtr& item)
 {
     if (item)
-        MomingCheckViewController::openMomingCheckViewController(item->getString("id"), item->getString("schoolId"));
+        MomingCheckViewController::openMomingCheckViewController(
+            sharedController(), item->getString("id"), item->getString("schoolId"));
 }

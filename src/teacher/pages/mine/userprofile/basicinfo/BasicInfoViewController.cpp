@@ -154,7 +154,7 @@ void BasicInfoViewController::selectedIndexPath(ListView& listView, ui::IndexPat
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != "userTypeStr")
         return;
-    UserTypePickViewController::openWidthDelegate(
+    UserTypePickViewController::openWidthDelegate(sharedController(),
         std::static_pointer_cast<UserTypePickViewControllerDelegate>(os::sharedSelf(this)),
         formView_->formData()->getFormValue("userType"));
 }

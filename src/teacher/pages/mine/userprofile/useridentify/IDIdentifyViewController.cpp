@@ -111,7 +111,8 @@ void IDIdentifyViewController::selectedIndexPath(ListView& listView, ui::IndexPa
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != "idTypeStr")
         return;
-    DictViewController::openIdTypePicker(std::static_pointer_cast<DictViewControllerDelegate>(os::sharedSelf(this)));
+    DictViewController::openIdTypePicker(
+        sharedController(), std::static_pointer_cast<DictViewControllerDelegate>(os::sharedSelf(this)));
 }
 
 void IDIdentifyViewController::dictType(DictViewController&, std::int32_t, const DataItemPtr& dictItem)

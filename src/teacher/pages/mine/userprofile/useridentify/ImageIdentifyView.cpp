@@ -1,5 +1,6 @@
 #include "ImageIdentifyView.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/category/UILabel+ORV.h"
 #include "kit/category/UIView+Misc.h"
@@ -139,10 +140,11 @@ void ImageIdentifyView::setImageUrl(const std::string& url)
 
 void ImageIdentifyView::pickImage()
 {
-    ImagePicker::showNormalPicker(os::bindWeak(this, [](ImageIdentifyView& view, ui::ImagePtr picture) {
-        if (picture)
-            view.setPickedImage(picture);
-    }));
+    ImagePicker::showNormalPicker(
+        ControllerPresenter::presenterFor(*this), os::bindWeak(this, [](ImageIdentifyView& view, ui::ImagePtr picture) {
+            if (picture)
+                view.setPickedImage(picture);
+        }));
 }
 
 void ImageIdentifyView::setPickedImage(const ui::ImagePtr& picture)

@@ -103,16 +103,16 @@ void UserIdentityHomeViewController::selectedIndexPath(ListView& listView, ui::I
         return;
     switch (DataItemFormData::cellTag(*row)) {
     case 1:
-        BaseViewController::showBaseViewController<IDIdentifyViewController>();
+        BaseViewController::showBaseViewController<IDIdentifyViewController>(sharedController());
         break;
     case 2:
-        BaseViewController::showBaseViewController<TeacherIdentifyViewController>();
+        BaseViewController::showBaseViewController<TeacherIdentifyViewController>(sharedController());
         break;
     case 3:
-        BaseViewController::showBaseViewController<ProfessionalIdentifyViewController>();
+        BaseViewController::showBaseViewController<ProfessionalIdentifyViewController>(sharedController());
         break;
     case 4:
-        BaseViewController::showBaseViewController<ProviderIdentifyViewController>();
+        BaseViewController::showBaseViewController<ProviderIdentifyViewController>(sharedController());
         break;
     default:
         break;

@@ -63,8 +63,9 @@ protected:
     }
     std::shared_ptr<StudentActivityDetailViewController> openDetail(const std::string& id)
     {
-        auto page = openWith(
-            [id] { return StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(id); });
+        auto page = openWith([id] {
+            return StudentActivityDetailViewController::openStudentActivityDetailViewControllerWithId(shownPage(), id);
+        });
         EXPECT_TRUE(
             waitFor([&] { return page->listView()->dataOfSection(0)->sectionStatus() == SectionDataStatusLoaded; }));
         page->view()->layoutIfNeeded();

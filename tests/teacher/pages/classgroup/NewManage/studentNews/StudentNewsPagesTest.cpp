@@ -58,8 +58,9 @@ protected:
     }
     std::shared_ptr<StudentNewsDetailViewController> openDetail(const std::string& id)
     {
-        auto page
-            = openWith([id] { return StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(id); });
+        auto page = openWith([id] {
+            return StudentNewsDetailViewController::openStudentNewsDetailViewControllerWithId(shownPage(), id);
+        });
         EXPECT_TRUE(
             waitFor([&] { return page->listView()->dataOfSection(0)->sectionStatus() == SectionDataStatusLoaded; }));
         page->view()->layoutIfNeeded();

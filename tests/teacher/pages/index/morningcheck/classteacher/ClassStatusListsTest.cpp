@@ -42,7 +42,8 @@ protected:
     std::shared_ptr<MorningCheckStatusViewController> openLists()
     {
         auto page = openWith([] {
-            return MorningCheckStatusViewController::openMorningCheckStatusViewController("301", "一年级(1)班", "2001");
+            return MorningCheckStatusViewController::openMorningCheckStatusViewController(
+                shownPage(), "301", "一年级(1)班", "2001");
         });
         settle();
         return page;
@@ -211,7 +212,7 @@ TEST_F(ClassStatusListsTest, AConfirmedMarkIsSavedAndTheListsReloadWhenShownAgai
 
     page->listViewIndex(2); // a second list exists when the page comes back
     settle();
-    auto other = BaseViewController::showBaseViewController<BaseViewController>();
+    auto other = BaseViewController::showBaseViewController<BaseViewController>(shownPage());
     settle();
     advance(kAnimationSeconds);
     const auto before = service().sent(kList).size();

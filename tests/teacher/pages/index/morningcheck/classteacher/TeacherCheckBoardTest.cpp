@@ -61,7 +61,8 @@ protected:
     std::shared_ptr<TeacherCheckDetailViewController> openBoard()
     {
         auto page = openWith([] {
-            return TeacherCheckDetailViewController::openTeacherCheckDetailViewController("301", "一年级(1)班", "2001");
+            return TeacherCheckDetailViewController::openTeacherCheckDetailViewController(
+                shownPage(), "301", "一年级(1)班", "2001");
         });
         settle();
         return page;

@@ -44,7 +44,8 @@ protected:
     std::shared_ptr<MomingCheckViewController> openRegister(const std::vector<int>& codes)
     {
         service().reply(kInfo, registerReply(codes));
-        auto page = openWith([] { return MomingCheckViewController::openMomingCheckViewController("301", "2001"); });
+        auto page = openWith(
+            [] { return MomingCheckViewController::openMomingCheckViewController(shownPage(), "301", "2001"); });
         settle();
         advance(0.3);
         return page;

@@ -24,9 +24,9 @@
 #include "shared/util/UserInfo.h"
 #include "shared/view/TwoTitleView.h"
 
-std::shared_ptr<DoseViewController> DoseViewController::showDoseViewController(const DataItemPtr& detail)
+std::shared_ptr<DoseViewController> DoseViewController::showDoseViewController(
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& detail)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<DoseViewController>();
     page->setDetail(detail ? detail : DataItem::create());
     page->setShowNavBar(true);
@@ -111,7 +111,7 @@ void DoseViewController::onShootMedicine(const DataItemArrayPtr& photos)
 
 void DoseViewController::onAdd()
 {
-    ShootMedicineViewController::showShootMedicine(os::sharedSelf(this), detail_);
+    ShootMedicineViewController::showShootMedicine(sharedController(), os::sharedSelf(this), detail_);
 }
 
 void DoseViewController::onOK()
@@ -163,5 +163,5 @@ void DoseViewController::backToScanner()
         goBackto<MorningCheckViewController>();
         return;
     }
-    showBaseViewControllerWithNavBar<MorningCheckViewController>();
+    showBaseViewControllerWithNavBar<MorningCheckViewController>(sharedController());
 }

@@ -27,7 +27,8 @@ public:
 // sets the child's day to medicine and goes back to the gate scanner.
 class DoseViewController : public BaseViewController, public ListViewDelegate, public ShootMedicineDelegate {
 public:
-    static std::shared_ptr<DoseViewController> showDoseViewController(const DataItemPtr& detail);
+    static std::shared_ptr<DoseViewController> showDoseViewController(
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& detail);
     std::string className() const override { return "DoseViewController"; }
 
     void initList();

@@ -2,6 +2,7 @@
 
 #include "MedicinePhotoCell.h"
 
+#include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIColor+ORV.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -135,5 +136,5 @@ void MedicinePhotos::didSelectItemAtIndexPath(ui::CollectionView& view, ui::Inde
     if (indexPath.row >= realCount_)
         return;
     lastOpenedSlot_ = indexPath.row;
-    SharedPages::links().showPhotos(photoItems_, indexPath.row);
+    SharedPages::links().showPhotos(ControllerPresenter::presenterFor(*this), photoItems_, indexPath.row);
 }

@@ -30,9 +30,9 @@ constexpr std::int32_t kMedicinePhotoUploadType = 10;
 } // namespace
 
 std::shared_ptr<ShootMedicineViewController> ShootMedicineViewController::showShootMedicine(
-    const std::weak_ptr<ShootMedicineDelegate>& delegate, const DataItemPtr& detail)
+    const std::shared_ptr<ui::ViewController>& from, const std::weak_ptr<ShootMedicineDelegate>& delegate,
+    const DataItemPtr& detail)
 {
-    auto from = ControllerPresenter::topController();
     auto page = create<ShootMedicineViewController>();
     page->detail_ = detail ? detail : DataItem::create();
     page->delegate_ = delegate;

@@ -29,7 +29,8 @@ public:
     static constexpr int kMaxPhotos = 9;
 
     static std::shared_ptr<ShootMedicineViewController> showShootMedicine(
-        const std::weak_ptr<ShootMedicineDelegate>& delegate, const DataItemPtr& detail);
+        const std::shared_ptr<ui::ViewController>& from, const std::weak_ptr<ShootMedicineDelegate>& delegate,
+        const DataItemPtr& detail);
     ~ShootMedicineViewController() override;
     std::string className() const override { return "ShootMedicineViewController"; }
 

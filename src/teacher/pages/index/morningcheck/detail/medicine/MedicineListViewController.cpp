@@ -26,9 +26,8 @@
 #include "shared/view/TwoTitleView.h"
 
 std::shared_ptr<MedicineListViewController> MedicineListViewController::showDMedicineListViewController(
-    const DataItemPtr& detail, bool readonly)
+    const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& detail, bool readonly)
 {
-    auto from = ControllerPresenter::topController();
     if (!from || std::dynamic_pointer_cast<IndexViewController>(from))
         return nullptr;
     auto page = create<MedicineListViewController>();
@@ -144,5 +143,5 @@ void MedicineListViewController::decide(int status)
 
 void MedicineListViewController::onApply()
 {
-    DoseViewController::showDoseViewController(detail_);
+    DoseViewController::showDoseViewController(sharedController(), detail_);
 }

@@ -20,10 +20,10 @@ class TwoTitleView;
 // and "给药申请" (the dose page). Read-only it shows the list alone.
 class MedicineListViewController : public BaseViewController, public ListViewDelegate {
 public:
-    // Pushes the page onto the most recent page; nothing while the school
-    // home page is the most recent page.
+    // Pushes the page onto `from`'s stack; nothing while `from` is the
+    // school home page.
     static std::shared_ptr<MedicineListViewController> showDMedicineListViewController(
-        const DataItemPtr& detail, bool readonly);
+        const std::shared_ptr<ui::ViewController>& from, const DataItemPtr& detail, bool readonly);
     std::string className() const override { return "MedicineListViewController"; }
 
     void onAccept();
