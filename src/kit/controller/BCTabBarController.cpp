@@ -69,6 +69,15 @@ std::shared_ptr<ui::ViewController> BCTabBarController::selectedStack() const
     return selectedTabItemInfo_ ? selectedTabItemInfo_->navController() : nullptr;
 }
 
+std::shared_ptr<ui::ViewController> BCTabBarController::selectedPage() const
+{
+    auto stack = selectedTabItemInfo_ ? selectedTabItemInfo_->navController() : nullptr;
+    if (!stack)
+        return nullptr;
+    auto top = stack->topViewController();
+    return top ? top : stack;
+}
+
 void BCTabBarController::setSelectedTabItemInfo(const std::shared_ptr<BCTabItemInfo>& item)
 {
     if (!item || !item->navController() || item == selectedTabItemInfo_)

@@ -41,6 +41,9 @@ public:
     unsigned selectedIndex() const;
     // Selects the item at `index`; an index past the items changes nothing.
     void setSelectedIndex(unsigned index);
+    // The page the selected tab shows, the top of its stack: what the bar's
+    // own buttons open from. Null with no tab selected.
+    std::shared_ptr<ui::ViewController> selectedPage() const;
 
     // Moves the bar below the bottom edge (the content takes the whole view)
     // or back (the content ends above the bar).

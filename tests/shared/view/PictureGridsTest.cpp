@@ -199,7 +199,7 @@ TEST_F(PictureGridsTest, JigsawViewVideoMissingAddressesAndUnknownTypes)
     auto video = message(2, 0);
     mosaic->setDetail(video);
     EXPECT_FALSE(mosaic->videoView()->isHidden());
-    open<GridHostPage>();
+    open<GridHostPage>()->view()->addSubview(mosaic);
     mosaic->onPlayerTap();
     settle();
     advance(kAnimationSeconds);

@@ -123,13 +123,13 @@ void AppHomeController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonI
         return;
     switch (buttonIndex) {
     case 0:
-        ImagePicker::showPhotoCameraPicker(sharedController(), pickedImageHandler());
+        ImagePicker::showPhotoCameraPicker(selectedPage(), pickedImageHandler());
         break;
     case 1:
-        ImagePicker::showPhotoLibraryPicker(sharedController(), pickedImageHandler());
+        ImagePicker::showPhotoLibraryPicker(selectedPage(), pickedImageHandler());
         break;
     case 2:
-        ShortCutSendMsgViewController::openTextMsgSender(sharedController());
+        ShortCutSendMsgViewController::openTextMsgSender(selectedPage());
         break;
     default:
         break;
@@ -206,5 +206,5 @@ void AppHomeController::uploadFinished(const DataResult& reply)
         return;
     }
     Tips::hiddenTips();
-    ShortCutSendMsgViewController::openWidthImageItem(sharedController(), detail->copy());
+    ShortCutSendMsgViewController::openWidthImageItem(selectedPage(), detail->copy());
 }

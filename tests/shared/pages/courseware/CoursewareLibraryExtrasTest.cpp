@@ -190,6 +190,8 @@ TEST_F(CoursewareLibraryExtrasTest, TheSourceTilesOpenTheCoursewareListWithTheir
     EXPECT_TRUE(grid->cells()[1]->imageView()->image());
     EXPECT_FALSE(ui::testing::renderPng(*grid, "courseware/source_tiles").empty());
 
+    // On the page the user sees, which the list opens from.
+    shownPage()->view()->addSubview(grid);
     ASSERT_TRUE(ui::testing::tap(*grid->cells()[1]));
     settle();
     advance(kAnimationSeconds);

@@ -189,7 +189,8 @@ TEST_F(TagViewsTest, BoardPlacesOrangeTagsAndMeasuresTheSameHeight)
     navigation();
     auto board = TagBoard::initWithFrame({ 0, 100, 375, 0 });
     board->setItems(items);
-    window()->addSubview(board);
+    // The board stands on the page the user sees, which the list opens from.
+    shownPage()->view()->addSubview(board);
     auto button = std::dynamic_pointer_cast<SKTagButton>(board->subviews()[0]);
     button->showPressed(true);
     EXPECT_EQ(button->backgroundColor(), NSStringConversion::toColor("#f98e18"));

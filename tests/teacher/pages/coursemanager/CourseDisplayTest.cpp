@@ -156,6 +156,8 @@ TEST_F(CourseDisplayTest, TappingAPictureOpensTheViewerThere)
 {
     navigation();
     auto view = show(displayCourseJson("小班教学。", "[]", "[]"));
+    // The course stands on the page the user sees, which the viewer opens over.
+    shownPage()->view()->addSubview(view);
     ASSERT_EQ(view->courseImages()->dataItems()->size(), 2u);
     view->onTapPageControlView(*view->courseImages(), 1, view->courseImages()->dataItems()->getItem(1));
     settle();

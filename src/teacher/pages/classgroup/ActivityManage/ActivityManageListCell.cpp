@@ -3,7 +3,6 @@
 #include "ActivityManageListViewController.h"
 #include "AddActivityViewController.h"
 
-#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -130,7 +129,7 @@ std::string ActivityManageListCell::recordId() const
 
 void ActivityManageListCell::openEditor(const std::string& id) const
 {
-    AddActivityViewController::openAddActivityViewControllerWithId(ControllerPresenter::presenterFor(*this), id);
+    AddActivityViewController::openAddActivityViewControllerWithId(ownPage(), id);
 }
 
 void ActivityManageListCell::buttonOneAction()

@@ -3,7 +3,6 @@
 #include "AddNewsViewController.h"
 #include "NewManageListViewController.h"
 
-#include "kit/category/ControllerPresenter.h"
 #include "kit/listview/ListView.h"
 
 std::shared_ptr<ManageListViewController> NewManageListCell::ownPage() const
@@ -14,5 +13,5 @@ std::shared_ptr<ManageListViewController> NewManageListCell::ownPage() const
 
 void NewManageListCell::openEditor(const std::string& id) const
 {
-    AddNewsViewController::openAddNewsViewControllerWithId(ControllerPresenter::presenterFor(*this), id);
+    AddNewsViewController::openAddNewsViewControllerWithId(ownPage(), id);
 }

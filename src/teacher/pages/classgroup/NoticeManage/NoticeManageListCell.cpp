@@ -3,7 +3,6 @@
 #include "AddNoticeViewController.h"
 #include "NoticeManageListViewController.h"
 
-#include "kit/category/ControllerPresenter.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -109,8 +108,7 @@ void NoticeManageListCell::buttonTwoAction()
 {
     if (!ownPage() || recordId().empty())
         return;
-    AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(
-        ControllerPresenter::presenterFor(*this), recordId());
+    AddNoticeViewController::openAddNoticeViewControllerWithNoticeId(ownPage(), recordId());
 }
 
 void NoticeManageListCell::buttonThreeAction()

@@ -151,7 +151,8 @@ TEST_F(StudentNewsListHeadViewTest, TapOpensThePhotoViewerOnlyWithoutTitlesAndOn
     signIn();
     navigation();
     auto carousel = StudentNewsListHeadView::initWithFrame({ 0, 0, 375, 200 });
-    window()->addSubview(carousel);
+    // The carousel stands on the page the user sees, which the viewer opens over.
+    shownPage()->view()->addSubview(carousel);
     carousel->setHiddenBottom(true);
     auto list = carouselRecords(2);
     for (std::size_t i = 0; i < list->size(); ++i)
