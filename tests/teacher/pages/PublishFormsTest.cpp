@@ -61,17 +61,18 @@ protected:
     static std::vector<PageCase> pages()
     {
         return {
-            { "square", [] { return BaseViewController::showBaseViewController<SquarePublishViewController>(); },
+            { "square",
+                [] { return BaseViewController::showBaseViewController<SquarePublishViewController>(shownPage()); },
                 [](PublishFormViewController& p) { static_cast<SquarePublishViewController&>(p).submitData(); },
                 ApiPath::square::saveSquare, SquarePublishViewController::kSquarePublishSuccessNotify, "发布到广场",
                 { "gap", "messageContent:4", "gap", "imgUrls:3", "gap" }, "", "说点什么吧...", 200, 1,
                 "文字或图片,至少填一个", true },
-            { "recipe", [] { return RecipePublishViewController::openRecipePublishViewController(); },
+            { "recipe", [] { return RecipePublishViewController::openRecipePublishViewController(shownPage()); },
                 [](PublishFormViewController& p) { static_cast<RecipePublishViewController&>(p).onPublish(); },
                 ApiPath::recipe::saveRecipeMsg, RecipePickerViewController::kRecipePublishSuccessNotify, "发布食谱",
                 { "messageContent:4", "imgUrls:3", "gap" }, "", "编辑内容......", 500, 6, "文字或图片,至少填一个",
                 true },
-            { "growth", [] { return LogPublishViewController::openLogPublishViewController("5001"); },
+            { "growth", [] { return LogPublishViewController::openLogPublishViewController(shownPage(), "5001"); },
                 [](PublishFormViewController& p) { static_cast<LogPublishViewController&>(p).onPublished(); },
                 ApiPath::growth::sendGrowthRecord, LogViewController::kPublishNotify, "发布成长记录",
                 { "messageContent:4", "imgUrls:3", "classFlag:9", "gap" }, "正文", "编辑内容......", 500, 7,

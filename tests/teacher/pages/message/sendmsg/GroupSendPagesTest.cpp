@@ -245,7 +245,8 @@ TEST_F(GroupSendPagesTest, OneSenderForEveryRecipientPictureAndAnswer)
         SCOPED_TRACE(std::string(c.path) + " ids=" + c.ids + " pictures=" + c.imgUrls + (c.ok ? " ok" : " refused"));
         service().clear();
         rescript(c.path, c.ok ? R"({"result":true,"message":"发送成功"})" : R"({"result":false,"message":"发送失败"})");
-        auto page = openWith([] { return ChatSendMultiPhotoViewController::openGroupSend("9301", "钢琴初级班"); });
+        auto page = openWith(
+            [] { return ChatSendMultiPhotoViewController::openGroupSend(shownPage(), "9301", "钢琴初级班"); });
         settle();
         std::string notifiedGroup = "<none>";
         auto token = os::Environment::current().notificationCenter().addObserver(

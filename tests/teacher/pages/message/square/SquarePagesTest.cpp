@@ -530,7 +530,7 @@ TEST_F(SquarePagesTest, BothPostRowsDrawOneBodyAndKeepTheirDifferences)
 
     auto square = openSquare();
     ASSERT_TRUE(service().answerLatest(DataResult::fromJSONString(reply)));
-    auto home = openWith([] { return PersonalHomeViewController::openPersonalHome("10002"); });
+    auto home = openWith([] { return PersonalHomeViewController::openPersonalHome(shownPage(), "10002"); });
     ASSERT_TRUE(service().answerLatest(DataResult::fromJSONString(reply)));
     auto& listRows = *square->squareListView();
     auto& homeRows = *home->listView();
