@@ -1,7 +1,5 @@
 #include "DataBlock.h"
 
-#include "platform/os/LargeBuffer.h"
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -45,6 +43,9 @@ void letGoHeld(Head* head)
 // tail seldom holds pages some earlier, larger reply wrote.
 constexpr std::size_t kKeptTailMost = 1u << 20;
 
+// Mappings from this size up are asked to use huge pages.
+constexpr std::size_t kHugePagesFrom = 4u << 20;
+
 // A kept block far larger than a reply needs is let go rather than held on
 // for ordinary replies after one very large one.
 constexpr std::size_t kOversizedFrom = 16u << 20;
@@ -87,8 +88,12 @@ void* mapped(std::size_t bytes)
     void* at = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED)
         return nullptr;
-    // The advice comes before the first write.
-    os::adviseHugePages(at, length);
+    // The advice comes before the first write, and covers the whole
+    // mapping: advice on part of it would split it into areas of two kinds,
+    // and the system grows a mapping in place (mremap) only when it is one
+    // area. Only its 2 MB-aligned stretches get huge pages either way.
+    if (length >= kHugePagesFrom)
+        ::madvise(at, length, MADV_HUGEPAGE);
     auto* head = static_cast<Head*>(at);
     *head = { length, length - sizeof(Head), 0, 0 };
     return head + 1;
@@ -144,8 +149,18 @@ void* grow(Kind kind, void* block, std::size_t kept, std::size_t bytes) noexcept
     Head* head = headOf(block);
     if (head->room >= bytes)
         return block;
-    if (head->mapped)
-        return remapped(head, bytes);
+    if (head->mapped) {
+        if (void* moved = remapped(head, bytes))
+            return moved;
+        // Should the system decline to grow the mapping where it is, a new
+        // one takes what is kept.
+        void* larger = mapped(bytes);
+        if (!larger)
+            return nullptr;
+        std::memcpy(larger, block, std::min(kept, head->room));
+        unmap(head);
+        return larger;
+    }
     // Only what is kept is copied (realloc would copy the whole block, most
     // of it maybe never written).
     void* larger = take(kind, bytes);

@@ -82,6 +82,35 @@ TEST(DataBlockTest, BlocksHoldWhatIsWrittenThroughGrowingAndCutting)
     }
 }
 
+// A block mapped afresh, large enough for huge pages, grows with what it
+// holds: the second of two taken at once cannot be the one kept, so it is
+// a new mapping, advised before its first write.
+TEST(DataBlockTest, AFreshlyMappedHugeBlockGrowsWithWhatItHolds)
+{
+    const std::size_t first = (5u << 20) + 4321;
+    const std::size_t grown = (9u << 20) + 77;
+    for (auto kind : { DataBlock::Kind::Tape, DataBlock::Kind::Texts }) {
+        void* kept = DataBlock::take(kind, first);
+        void* fresh = DataBlock::take(kind, first);
+        ASSERT_TRUE(kept && fresh);
+        fill(fresh, first, 5);
+        void* block = DataBlock::grow(kind, fresh, first, grown);
+        ASSERT_NE(block, nullptr);
+        EXPECT_GE(DataBlock::room(block), grown);
+        EXPECT_EQ(firstWrong(block, first, 5), first);
+        fill(block, grown, 6);
+        EXPECT_EQ(firstWrong(block, grown, 6), grown);
+        DataBlock::give(kind, block);
+        // Given up and taken again larger still: grown where it is kept.
+        void* again = DataBlock::take(kind, grown + (1u << 20));
+        ASSERT_NE(again, nullptr);
+        fill(again, grown + (1u << 20), 8);
+        EXPECT_EQ(firstWrong(again, grown + (1u << 20), 8), grown + (1u << 20));
+        DataBlock::give(kind, again);
+        DataBlock::give(kind, kept);
+    }
+}
+
 // A block given up is taken again only by its own kind, and only once: two
 // held at once are never the same block.
 TEST(DataBlockTest, ABlockGivenUpIsTakenOnceByItsKind)
