@@ -4,9 +4,8 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
-#include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
-#include "platform/ui/Toolkit.h"
+#include "platform/ui/ViewTimer.h"
 
 UIGifImageView::UIGifImageView(const ui::Rect& frame)
     : ui::View(frame)
@@ -52,13 +51,10 @@ void UIGifImageView::start(ui::ImagePtr gif)
         count_ = gif_->frames().empty() ? 1 : gif_->frames().size();
     if (count_ == 0)
         return;
-    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kFrameInterval, true,
-        os::bindWeak(this, [](UIGifImageView& self, os::Timer&) {
-            // A frame step redraws the picture alone, and only where a window shows it.
-            if (self.window())
-                self.play();
-            ui::Toolkit::current().markTaskRedrawOnly();
-        }));
+    // A picture of one frame has nothing to step through.
+    if (count_ > 1)
+        timer_ = ui::ViewTimer::start(
+            *this, kFrameInterval, os::bindWeak(this, [](UIGifImageView& self) { self.play(); }));
     play();
 }
 

@@ -7,12 +7,13 @@
 #include <memory>
 #include <string>
 
-namespace os {
-class Timer;
+namespace ui {
+class ViewTimer;
 }
 
 // Plays an animated GIF frame by frame, one frame every 0.12 s, looping for
-// ever, until the view is taken off its parent. A picture that cannot be read
+// ever, until the view is taken off its parent; it rests while it cannot be
+// seen, and a picture of one frame sets no timer. A picture that cannot be read
 // shows nothing.
 class UIGifImageView : public ui::View {
 public:
@@ -43,6 +44,6 @@ private:
     ui::ImagePtr gif_;
     std::size_t index_ = 0;
     std::size_t count_ = 0;
-    std::shared_ptr<os::Timer> timer_;
+    std::shared_ptr<ui::ViewTimer> timer_;
     bool stopped_ = false;
 };

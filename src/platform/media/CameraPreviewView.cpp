@@ -39,9 +39,25 @@ void CameraPreviewView::attach(const std::shared_ptr<Camera>& camera)
         camera_->setPreviewHandler(nullptr);
     camera_ = camera;
     setImage(nullptr);
-    if (camera_)
-        camera_->setPreviewHandler(
-            os::bindWeak(this, [](CameraPreviewView& view, const ui::ImagePtr& frame) { view.setImage(frame); }));
+    listen();
+}
+
+void CameraPreviewView::didMoveToWindow()
+{
+    ui::ImageView::didMoveToWindow();
+    listen();
+}
+
+void CameraPreviewView::listen()
+{
+    if (!camera_)
+        return;
+    if (!window()) {
+        camera_->setPreviewHandler(nullptr);
+        return;
+    }
+    camera_->setPreviewHandler(
+        os::bindWeak(this, [](CameraPreviewView& view, const ui::ImagePtr& frame) { view.setImage(frame); }));
 }
 
 } // namespace media

@@ -9,7 +9,8 @@ namespace media {
 class Camera;
 
 // The live picture of a camera, filling the view (aspect fill, clipped), black
-// until the first frame. It takes the camera's preview handler while attached.
+// until the first frame. It takes the camera's preview handler while attached
+// and in a window: out of every window, no frame is handed to it.
 class CameraPreviewView : public ui::ImageView {
 public:
     explicit CameraPreviewView(const ui::Rect& frame = {});
@@ -26,7 +27,11 @@ public:
     static ui::Rect shownPartOfFrame(ui::Size frameSize, ui::Size viewSize);
     ui::Rect shownPartOfFrame(ui::Size frameSize) const { return shownPartOfFrame(frameSize, bounds().size); }
 
+    void didMoveToWindow() override;
+
 private:
+    void listen();
+
     std::shared_ptr<Camera> camera_;
 };
 

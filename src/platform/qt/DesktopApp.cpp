@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QExposeEvent>
 #include <QFile>
 #include <QFont>
 #include <QImage>
@@ -238,6 +239,14 @@ protected:
             if (!(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && isTypedText(e.text()))
                 DesktopScreen::insertText(e.text().toStdString());
         }
+    }
+    // A minimised or unmapped window shows nothing: what only animates a
+    // picture rests until the window is shown again and paints.
+    void exposeEvent(QExposeEvent* e) override
+    {
+        if (os::Environment::exists())
+            ui::Toolkit::current().setScreenShown(isExposed());
+        QRasterWindow::exposeEvent(e);
     }
     // The window takes input-method text (pinyin and other composed input).
     bool event(QEvent* e) override

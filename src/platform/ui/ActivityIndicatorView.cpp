@@ -92,14 +92,7 @@ void ActivityIndicatorView::tick()
 
 bool ActivityIndicatorView::isVisibleOnWindow() const
 {
-    View* w = window();
-    if (!w)
-        return false;
-    for (const View* v = this; v; v = v->superview()) {
-        if (v->isHidden() || v->alpha() <= 0)
-            return false;
-    }
-    return convertRectTo(bounds(), w).intersects(w->bounds());
+    return Toolkit::current().isVisibleOnWindow(*this);
 }
 
 void ActivityIndicatorView::didMoveToWindow()

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -54,6 +55,26 @@ public:
             frameRequest_(area);
     }
 
+    // Whether the screen shows the window at all (a minimised or wholly
+    // covered window shows nothing): what only animates a picture rests
+    // while it does not. Shown again, the screen paints the whole window.
+    bool isScreenShown() const { return screenShown_; }
+    void setScreenShown(bool shown);
+    // A view can be seen: the screen shows its window, and inside that
+    // window nothing above it (itself included) is hidden or transparent and
+    // it lies within the window's bounds.
+    bool isVisibleOnWindow(const View& view) const;
+    // `wake` runs once, the next time `view` is drawn: what rests while the
+    // view cannot be seen goes on from there. It runs inside drawing, so it
+    // may schedule work but never ask for a frame.
+    void wakeWhenDrawn(const View& view, std::function<void()> wake);
+    // The renderer says `view` was drawn.
+    void viewDrawn(const View& view)
+    {
+        if (!drawnWaiters_.empty())
+            runDrawnWaiters(view);
+    }
+
     // While the screen paints, a view that asks to be drawn or laid out again
     // would ask for frame after frame and keep an idle window awake: such an
     // ask is not passed on but counted, with the class of the last view that
@@ -86,6 +107,13 @@ public:
     const std::string& lastAskWhileDrawing() const { return lastAskWhileDrawing_; }
 
 private:
+    void runDrawnWaiters(const View& view);
+
+    struct DrawnWaiters {
+        std::weak_ptr<const Responder> view;
+        std::vector<std::function<void()>> wakes;
+    };
+
     bool animationsEnabled_ = true;
     std::weak_ptr<Responder> firstResponder_;
     Responder* firstResponderRaw_ = nullptr;
@@ -94,6 +122,8 @@ private:
     std::vector<std::weak_ptr<View>> layoutRoots_;
     bool layoutPosted_ = false;
     FrameRequestHandler frameRequest_;
+    bool screenShown_ = true;
+    std::unordered_map<const View*, DrawnWaiters> drawnWaiters_;
     std::size_t redrawOnlyTasks_ = 0;
     int drawingDepth_ = 0;
     int asksWhileDrawing_ = 0;

@@ -71,6 +71,8 @@ void ViewRenderer::paintContent(View& v, Painter& p)
     p.beginDrawing(v);
     v.draw(p, b);
     v.clearNeedsDisplay();
+    if (os::Environment::exists())
+        Toolkit::current().viewDrawn(v);
     auto children = v.subviews();
     for (auto& child : children) {
         if (child->isHidden() || child->alpha() <= 0)

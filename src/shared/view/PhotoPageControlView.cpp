@@ -8,9 +8,9 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/Environment.h"
-#include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/ViewTimer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +75,8 @@ void PhotoPageControlView::setupData(const DataValue& data)
 void PhotoPageControlView::startTimer()
 {
     stopTimer();
-    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kPageInterval, true,
-        os::bindWeak(this, [](PhotoPageControlView& self, os::Timer&) { self.nextPage(); }));
+    timer_ = ui::ViewTimer::start(
+        *this, kPageInterval, os::bindWeak(this, [](PhotoPageControlView& self) { self.nextPage(); }));
 }
 
 void PhotoPageControlView::stopTimer()

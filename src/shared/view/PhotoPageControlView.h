@@ -10,12 +10,10 @@
 class PhotoPageControlViewDelegate;
 class PhotoPageView;
 
-namespace os {
-class Timer;
-}
 namespace ui {
+class ViewTimer;
 class PageControl;
-}
+} // namespace ui
 
 // The auto-paging picture banner (home adverts and details): one page is the
 // screen's width in the golden ratio; it turns every 2.5 s, pauses while
@@ -54,6 +52,6 @@ private:
     std::shared_ptr<PhotoPageView> photoView_;
     std::shared_ptr<ui::PageControl> photoPageControl_;
     DataItemArrayPtr dataItems_;
-    std::shared_ptr<os::Timer> timer_;
+    std::shared_ptr<ui::ViewTimer> timer_;
     std::weak_ptr<PhotoPageControlViewDelegate> delegate_;
 };

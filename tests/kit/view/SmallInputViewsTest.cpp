@@ -194,6 +194,17 @@ TEST_F(SmallInputViewsTest, GifStepsFramesOnTheClock)
     }
     EXPECT_EQ(seen, (std::vector<std::size_t> { 1, 2, 3, 0, 1, 2 }));
 
+    // Hidden, it rests on its frame; drawn again, it steps on.
+    gif->setHidden(true);
+    advance(1.2);
+    EXPECT_EQ(gif->index(), 2u);
+    gif->setHidden(false);
+    ui::testing::renderPng(*gif->window(), "small_inputs/gif-seen-again");
+    advance(0.12);
+    EXPECT_EQ(gif->index(), 3u);
+    advance(0.12 * 3 + 0.01);
+    EXPECT_EQ(gif->index(), 2u);
+
     gif->removeFromSuperview();
     advance(1.0);
     EXPECT_EQ(gif->index(), 2u);
@@ -229,6 +240,7 @@ TEST_F(SmallInputViewsTest, GifSourcesAndUnreadablePictures)
         EXPECT_EQ(c.view->count(), c.count);
         EXPECT_EQ(c.view->index(), 0u + (c.count > 1 ? 1 : 0));
         EXPECT_EQ(c.view->layer().contents != nullptr, c.count > 0);
+        EXPECT_EQ(c.view->isPlaying(), c.count > 1) << "a still picture sets no timer";
     }
     advance(0.5);
 

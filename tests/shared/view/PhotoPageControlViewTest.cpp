@@ -4,6 +4,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "shared/view/PhotoPageCell.h"
 #include "shared/view/PhotoPageControlViewDelegate.h"
 #include "shared/view/PhotoPageView.h"
@@ -35,13 +36,17 @@ class PhotoPageControlViewTest : public testing_support::EnvironmentTest {
 protected:
     std::shared_ptr<PhotoPageControlView> makeBanner()
     {
+        // In a window: a banner turns only where it can be seen.
         root = ui::View::create({ 0, 0, 375, 667 });
+        window->setHidden(false);
+        window->addSubview(root);
         auto banner = PhotoPageControlView::create({ 0, 40, 10, 10 });
         banner->setDelegate(recorder);
         root->addSubview(banner);
         return banner;
     }
 
+    std::shared_ptr<ui::Window> window = ui::Window::create();
     std::shared_ptr<ui::View> root;
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
 };

@@ -5,13 +5,13 @@
 #include "platform/media/StreamPlayer.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
-#include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AffineTransform.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewTimer.h"
 
 #include <any>
 #include <numbers>
@@ -129,6 +129,7 @@ void GUIPlayerView::play()
         break;
     case media::PlaybackState::Paused:
         player_->play();
+        startProgress();
         break;
     default:
         break;
@@ -141,6 +142,9 @@ void GUIPlayerView::pause()
         player_->pause();
         controller_->setStatus(VideoController::kStatusPaused);
         setIdleTimerDisabled(false);
+        // The bar shows where it paused, and nothing moves until it plays again.
+        refreshProgressIndicator();
+        stopProgress();
     }
     if (auto d = delegate())
         d->playerDidPause();
@@ -152,15 +156,14 @@ void GUIPlayerView::stop()
     controller_->setStatus(VideoController::kStatusStopped);
     if (player_)
         player_->stop();
+    stopProgress();
 }
 
 void GUIPlayerView::clean()
 {
     if (controller_)
         controller_->clean();
-    if (progressTimer_)
-        progressTimer_->invalidate();
-    progressTimer_.reset();
+    stopProgress();
     observers_.clear();
     if (controller_)
         stop();
@@ -169,10 +172,27 @@ void GUIPlayerView::clean()
 void GUIPlayerView::onPreparedListener()
 {
     stopAnimating();
-    if (progressTimer_)
+    startProgress();
+}
+
+void GUIPlayerView::startProgress()
+{
+    if (progressTimer_ && progressTimer_->isValid())
         return;
-    progressTimer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 0.3, true,
-        os::bindWeak(this, [](GUIPlayerView& self, os::Timer&) { self.refreshProgressIndicator(); }));
+    // The bar follows the picture only while it can change: a paused or
+    // stopped player, or a bar out of sight, sets no timer.
+    progressTimer_ = ui::ViewTimer::start(*controller_, kProgressSeconds, os::bindWeak(this, [](GUIPlayerView& self) {
+        self.refreshProgressIndicator();
+        const auto state = self.player_->playbackState();
+        if (state == media::PlaybackState::Paused || state == media::PlaybackState::Stopped)
+            self.stopProgress();
+    }));
+}
+
+void GUIPlayerView::stopProgress()
+{
+    if (progressTimer_)
+        progressTimer_->invalidate();
 }
 
 void GUIPlayerView::refreshProgressIndicator()

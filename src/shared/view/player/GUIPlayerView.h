@@ -11,10 +11,8 @@
 namespace media {
 class StreamPlayer;
 }
-namespace os {
-class Timer;
-}
 namespace ui {
+class ViewTimer;
 class ActivityIndicatorView;
 } // namespace ui
 class GUIPlayerViewDelegate;
@@ -50,12 +48,14 @@ public:
     void startAnimating();
     void stopAnimating();
     void refreshProgressIndicator();
+    // How often the bar follows a playing picture.
+    static constexpr double kProgressSeconds = 0.3;
     void setBufferTintColor(const ui::Color&) { }
     void setLiveStreamText(const std::string&) { }
 
     const std::shared_ptr<VideoController>& controller() const { return controller_; }
     const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicator() const { return activityIndicator_; }
-    const std::shared_ptr<os::Timer>& progressTimer() const { return progressTimer_; }
+    const std::shared_ptr<ui::ViewTimer>& progressTimer() const { return progressTimer_; }
     const std::string& videoURL() const { return videoURL_; }
     const ui::Rect& defaultFrame() const { return defaultFrame_; }
     const std::shared_ptr<media::StreamPlayer>& player() const { return player_; }
@@ -71,13 +71,15 @@ private:
     void playerFailedToPlayToEnd();
     void playerStalled();
     void setIdleTimerDisabled(bool disabled);
+    void startProgress();
+    void stopProgress();
     std::shared_ptr<GUIPlayerViewDelegate> delegate() const { return delegate_.lock(); }
 
     std::shared_ptr<VideoController> controller_;
     std::shared_ptr<media::StreamPlayer> player_;
     std::shared_ptr<ui::View> pictureView_;
     std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;
-    std::shared_ptr<os::Timer> progressTimer_;
+    std::shared_ptr<ui::ViewTimer> progressTimer_;
     // The duration of what plays, kept for the bar once a recording ended.
     double lastDuration_ = 0;
     double endedDuration_ = 0;

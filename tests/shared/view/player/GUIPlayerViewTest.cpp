@@ -21,6 +21,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewTimer.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <array>
@@ -47,7 +49,13 @@ struct RecordingOwner : GUIPlayerViewDelegate {
 
 class GUIPlayerViewTest : public EnvironmentTest {
 protected:
-    GUIPlayerViewTest() { view->setDelegate(owner); }
+    GUIPlayerViewTest()
+    {
+        view->setDelegate(owner);
+        // On a page of the app's window, as the user sees it.
+        window->setHidden(false);
+        window->addSubview(view);
+    }
 
     media::ScriptedStreamPlayer& player() { return static_cast<media::ScriptedStreamPlayer&>(*view->player()); }
     VideoController& bar() { return *view->controller(); }
@@ -55,6 +63,7 @@ protected:
     std::string total() { return bar().remainingTimeLabel()->text(); }
 
     const ui::Rect frame { 0, 0, 375, 210.9375 };
+    std::shared_ptr<ui::Window> window = ui::Window::create();
     std::shared_ptr<GUIPlayerView> view = GUIPlayerView::initWithFrame(frame);
     std::shared_ptr<RecordingOwner> owner = std::make_shared<RecordingOwner>();
 };
@@ -85,11 +94,48 @@ TEST_F(GUIPlayerViewTest, PreparesThenRefreshesTheBarEveryThirdOfASecond)
     EXPECT_NEAR(bar().progressIndicator()->value(), 125.0 / 3725, 1e-9);
     EXPECT_NEAR(bar().progressIndicator()->secondaryValue(), 600.0 / 3725, 1e-9);
 
-    // The timer is made once and kept for later addresses.
+    // Stopped, the bar has nothing to follow; the next address prepared, it follows again.
     view->stop();
+    EXPECT_FALSE(timer->isValid());
     view->playUrl("http://127.0.0.1/v/2.m3u8");
     player().finishPreparing(10);
-    EXPECT_EQ(view->progressTimer(), timer);
+    ASSERT_TRUE(view->progressTimer());
+    EXPECT_TRUE(view->progressTimer()->isStepping());
+}
+
+// A paused player's bar shows where it paused and sets no timer until it plays
+// again; a bar out of sight (faded after the last touch) rests too.
+TEST_F(GUIPlayerViewTest, APausedPlayerRefreshesNothing)
+{
+    view->playUrl("http://127.0.0.1/v.mp4");
+    player().finishPreparing(60);
+    player().advanceTo(10, 60);
+    advance(0.3);
+    ASSERT_EQ(elapsed(), "00:10");
+
+    player().advanceTo(12, 60);
+    view->togglePlay(false);
+    EXPECT_EQ(elapsed(), "00:12") << "the bar shows where it paused";
+    EXPECT_FALSE(view->progressTimer()->isValid());
+    player().advanceTo(30, 60);
+    advance(2);
+    EXPECT_EQ(elapsed(), "00:12") << "no progress timer ran";
+
+    view->togglePlay(true);
+    ASSERT_EQ(player().playbackState(), media::PlaybackState::Playing);
+    ASSERT_TRUE(view->progressTimer());
+    EXPECT_TRUE(view->progressTimer()->isStepping());
+    advance(0.3);
+    EXPECT_EQ(elapsed(), "00:30");
+
+    // Three seconds after the last touch the bar fades: it rests unseen,
+    // and a tap shows it again once it is drawn.
+    advance(3.5);
+    ASSERT_EQ(bar().alpha(), 0);
+    EXPECT_FALSE(view->progressTimer()->isStepping());
+    view->showControllers();
+    ui::testing::renderPng(*window, "player/bar-seen-again");
+    EXPECT_TRUE(view->progressTimer()->isStepping());
 }
 
 TEST_F(GUIPlayerViewTest, TimeTexts)
@@ -301,9 +347,12 @@ protected:
         });
         view = GUIPlayerView::initWithFrame({ 0, 0, 375, 210.9375 });
         view->setDelegate(owner);
+        window->setHidden(false);
+        window->addSubview(view);
     }
     int count(const char* call) const { return int(std::count(owner->calls.begin(), owner->calls.end(), call)); }
 
+    std::shared_ptr<ui::Window> window = ui::Window::create();
     std::shared_ptr<GUIPlayerView> view;
     std::shared_ptr<RecordingOwner> owner = std::make_shared<RecordingOwner>();
 };

@@ -8,7 +8,6 @@
 #include "platform/media/CameraPreviewView.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
-#include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewTimer.h"
 #include "shared/image/ImageMorningCheck.h"
 #include "shared/view/TwoTitleView.h"
 
@@ -46,7 +46,6 @@ void CheckViewController::viewDidLoad()
     twoTitle_ = std::make_shared<TwoTitleView>();
     navigationItem().setTitleView(twoTitle_);
 
-    auto weak = os::weakSelf(this);
     lamp_ = ui::Button::create(ui::ButtonType::Custom, { W - 66, 10, 36, 36 });
     lamp_->setBackgroundImage(ImageMorningCheck::morning_check_icon_light_selected());
     lamp_->addTarget(
@@ -81,12 +80,6 @@ void CheckViewController::viewDidLoad()
     else
         line_->setBackgroundColor(kScanGreen);
     v->addSubview(line_);
-    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 0.02, true, [weak](os::Timer& timer) {
-        if (auto self = weak.lock())
-            self->scanLineStep();
-        else
-            timer.invalidate();
-    });
 
     bottomView_ = ui::View::create({ 0, Hv - 49, Wv, 49 });
     bottomView_->setBackgroundColor(ui::Color::black());
@@ -116,8 +109,11 @@ void CheckViewController::setupCamera()
         if (self.isStop_)
             return;
         std::string error;
-        if (!self.camera_->start(error))
+        if (!self.camera_->start(error)) {
             os::Environment::current().log().warning("CheckViewController: the camera did not start: " + error);
+            return;
+        }
+        self.startScanLine();
     });
     if (camera_->authorization() == media::CameraAuthorization::NotDetermined)
         camera_->requestAccess([start](media::CameraAuthorization) { start(); });
@@ -175,6 +171,29 @@ void CheckViewController::noteHandledCode(bool inView)
         handledCodeMissingSince_ = now;
     if (now - *handledCodeMissingSince_ >= kCodeGoneAfter)
         handledCode_.clear();
+}
+
+void CheckViewController::startScanLine()
+{
+    if (timer_ && timer_->isValid())
+        return;
+    // The line sweeps over a running camera's picture, and only while it can
+    // be seen; two of its steps a tick keep its pace at a frame rate a
+    // camera's picture has.
+    timer_ = ui::ViewTimer::start(*line_, 2 * kScanLineStepSeconds, os::bindWeak(this, [](CheckViewController& self) {
+        self.scanLineStep();
+        self.scanLineStep();
+    }));
+}
+
+bool CheckViewController::isScanning() const
+{
+    return timer_ && timer_->isValid();
+}
+
+bool CheckViewController::isScanLineStepping() const
+{
+    return timer_ && timer_->isStepping();
 }
 
 void CheckViewController::scanLineStep()

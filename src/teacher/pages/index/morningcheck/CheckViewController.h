@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
-namespace os {
-class Timer;
-}
 namespace ui {
 class Button;
 class ImageView;
 class Label;
+class ViewTimer;
 } // namespace ui
 namespace media {
 class CameraPreviewView;
@@ -75,8 +73,9 @@ public:
 
     // The recogniser's answer for one camera picture.
     void captureOutput(const std::vector<media::ScannedCode>& codes);
-    // One step of the scan line.
+    // One step of the scan line: 2 points every kScanLineStepSeconds.
     void scanLineStep();
+    static constexpr double kScanLineStepSeconds = 0.02;
 
     bool inProcess() const { return inProcess_; }
     void setInProcess(bool value) { inProcess_ = value; }
@@ -101,7 +100,10 @@ public:
     static constexpr double kCodeGoneAfter = 1.5;
     int num() const { return num_; }
     bool upOrdown() const { return upOrdown_; }
-    bool isScanning() const { return timer_ != nullptr; }
+    // The scan line sweeps (the camera runs and the page is not closed)...
+    bool isScanning() const;
+    // ...and is stepping now, not resting out of sight.
+    bool isScanLineStepping() const;
 
 protected:
     void viewDidLoad() override;
@@ -113,6 +115,7 @@ protected:
 
 private:
     void setupCamera();
+    void startScanLine();
     void onFrame(const ui::ImagePtr& frame);
     // Follows the code taken last through the frames read: `inView` tells
     // whether this frame showed it.
@@ -128,7 +131,7 @@ private:
     std::shared_ptr<media::CameraPreviewView> preview_;
     media::CodeReader reader_;
     ui::Rect areaOfInterest_;
-    std::shared_ptr<os::Timer> timer_;
+    std::shared_ptr<ui::ViewTimer> timer_;
     bool select_ = false;
     int num_ = 0;
     bool upOrdown_ = false;

@@ -21,6 +21,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Toolkit.h"
 #include "platform/ui/Window.h"
 #include "shared/view/TwoTitleView.h"
 
@@ -135,7 +136,11 @@ TEST_F(ScannerPagesTest, WithoutACameraThePageOpensAndReadsNothing)
     auto page = openScanner<MorningCheckViewController>();
     ASSERT_TRUE(page);
     EXPECT_FALSE(camera->isRunning());
-    EXPECT_TRUE(page->isScanning());
+    // Nothing is scanned, so no scan line sweeps and no timer wakes the app.
+    EXPECT_FALSE(page->isScanning());
+    const double y = page->line()->frame().y();
+    advance(5);
+    EXPECT_EQ(page->line()->frame().y(), y);
     EXPECT_EQ(testing_support::shownTip(), "");
     EXPECT_FALSE(UIConfirmView::currentConfirm());
 }
@@ -407,6 +412,75 @@ TEST_F(ScannerPagesTest, AClosedScannerTakesNoCodeAndStopsItsCamera)
     EXPECT_FALSE(camera->isRunning());
     page->captureOutput({ media::ScannedCode { "QM-CHILD-5001" } });
     EXPECT_TRUE(service().sent(kSignIn).empty());
+}
+
+// The scan line sweeps two points every 0.02 s over a running camera while
+// the scanner can be seen. Covered by another page or in a minimised window
+// it schedules nothing and its preview takes no frame; seen and drawn again,
+// both go on.
+TEST_F(ScannerPagesTest, ACoveredOrMinimisedScannerSchedulesNothing)
+{
+    service().reply(kSignIn, kChildReply);
+    auto page = openScanner<MorningCheckViewController>();
+    ASSERT_TRUE(camera->isRunning());
+    ASSERT_TRUE(page->isScanLineStepping());
+    const int num = page->num();
+    advance(0.2);
+    EXPECT_GT(page->num(), num);
+    auto shownFrame = page->preview()->image();
+    ASSERT_TRUE(shownFrame);
+
+    struct Case {
+        const char* name;
+        std::function<void()> hide;
+        std::function<void()> show;
+    };
+    auto& toolkit = ui::Toolkit::current();
+    const Case cases[] = {
+        { "covered by the overview",
+            [&] {
+                page->checkBtnClick();
+                settle();
+                advance(1);
+                ASSERT_NE(top(), page);
+            },
+            [&] {
+                navigation()->popViewController(false);
+                settle();
+                ASSERT_EQ(top(), page);
+            } },
+        { "a minimised window", [&] { toolkit.setScreenShown(false); }, [&] { toolkit.setScreenShown(true); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hide();
+        advance(CheckViewController::kScanLineStepSeconds * 2);
+        EXPECT_FALSE(page->isScanLineStepping());
+        const int resting = page->num();
+        advance(5);
+        EXPECT_EQ(page->num(), resting) << "the scan line rests";
+        EXPECT_TRUE(page->isScanning());
+        EXPECT_TRUE(camera->isRunning());
+        c.show();
+        ui::testing::renderPng(*window(), "scanner/seen-again");
+        EXPECT_TRUE(page->isScanLineStepping());
+        // Two steps each 0.04 s from the drawing on: the pace of one step every 0.02 s.
+        advance(0.21);
+        EXPECT_EQ(page->num(), resting + 10);
+    }
+
+    // A frame that comes while the page is covered is not shown under it.
+    page->checkBtnClick();
+    settle();
+    advance(1);
+    ASSERT_NE(top(), page);
+    auto next = frameWithCodes(1280, 720, {});
+    camera->pushFrame(next);
+    settle();
+    EXPECT_EQ(page->preview()->image(), shownFrame);
+    navigation()->popViewController(false);
+    settle();
+    EXPECT_EQ(page->preview()->image(), next) << "back in the window, it shows the camera's frame";
 }
 
 TEST_F(ScannerPagesTest, TheScanLineSweepsAndTheTorchFollowsTheButton)

@@ -13,13 +13,13 @@
 #include "shared/image/ImageCommon.h"
 
 #include "platform/os/Environment.h"
-#include "platform/os/Timer.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewTimer.h"
 #include "shared/util/SharedPages.h"
 
 #include <cmath>
@@ -176,8 +176,8 @@ void StudentNewsListHeadView::tapAction(int tag)
 void StudentNewsListHeadView::setupTimer()
 {
     stopTimer();
-    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kPageInterval, true,
-        os::bindWeak(this, [](StudentNewsListHeadView& self, os::Timer&) { self.runTimePage(); }));
+    timer_ = ui::ViewTimer::start(
+        *this, kPageInterval, os::bindWeak(this, [](StudentNewsListHeadView& self) { self.runTimePage(); }));
 }
 
 void StudentNewsListHeadView::stopTimer()

@@ -9,12 +9,10 @@
 
 class StudentPageControl;
 
-namespace os {
-class Timer;
-}
 namespace ui {
+class ViewTimer;
 class ImageView;
-}
+} // namespace ui
 
 // A paged picture carousel of news and activity records ("id", "title",
 // "imgUrl") that turns by itself every 2.5 s, wrapping from the last page to
@@ -67,5 +65,5 @@ private:
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::shared_ptr<ui::ImageView> bottomView_;
     std::shared_ptr<StudentPageControl> pageControl_;
-    std::shared_ptr<os::Timer> timer_;
+    std::shared_ptr<ui::ViewTimer> timer_;
 };

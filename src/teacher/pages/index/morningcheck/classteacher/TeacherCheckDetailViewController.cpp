@@ -18,13 +18,13 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
-#include "platform/os/Timer.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewTimer.h"
 #include "shared/api/Apimorncheck.h"
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/ViewUtil.h"
@@ -112,8 +112,9 @@ void TeacherCheckDetailViewController::viewDidLoad()
     stripView_->addSubview(label_);
     view()->addSubview(stripView_);
     // The strip holds the page weakly: a page that goes stops it.
-    timer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), 0.01, true,
-        os::bindWeak(this, [](TeacherCheckDetailViewController& self, os::Timer&) { self.repeatScroll(); }));
+    // It moves only while the strip can be seen.
+    timer_ = ui::ViewTimer::start(
+        *label_, 0.01, os::bindWeak(this, [](TeacherCheckDetailViewController& self) { self.repeatScroll(); }));
 
     const double listHeight = 0.7 * H - kStripHeight;
     listView_ = ListView::create({ 0, kStripHeight, W, listHeight });

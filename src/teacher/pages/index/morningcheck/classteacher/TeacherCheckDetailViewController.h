@@ -14,12 +14,10 @@ class DataSilentLoader;
 class ListView;
 class TwoTitleView;
 
-namespace os {
-class Timer;
-}
 namespace ui {
 class Button;
 class Label;
+class ViewTimer;
 } // namespace ui
 
 // The class teacher's board of today's morning check: the class's children
@@ -106,7 +104,7 @@ private:
     std::string leaveCount_;
     std::string healthCount_;
     std::int64_t num_ = 0;
-    std::shared_ptr<os::Timer> timer_;
+    std::shared_ptr<ui::ViewTimer> timer_;
     std::shared_ptr<ui::Label> label_;
     std::shared_ptr<ui::View> stripView_;
     std::shared_ptr<TwoTitleView> twoTitle_;

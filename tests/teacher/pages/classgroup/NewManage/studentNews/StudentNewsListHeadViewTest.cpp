@@ -40,7 +40,9 @@ class StudentNewsListHeadViewTest : public testing_support::PageTest {
 protected:
     std::shared_ptr<StudentNewsListHeadView> makeCarousel()
     {
+        // On top of the app's window: a carousel turns only where it can be seen.
         root = ui::View::create({ 0, 0, 375, 667 });
+        window()->addSubview(root);
         auto carousel = StudentNewsListHeadView::initWithFrame({ 0, 0, 375, 200 });
         root->addSubview(carousel);
         return carousel;
