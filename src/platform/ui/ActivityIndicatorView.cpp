@@ -80,9 +80,13 @@ void ActivityIndicatorView::tick()
         return;
     timer_ = os::Environment::current().runLoop().schedule(kStep, os::bindWeak(this, [](ActivityIndicatorView& self) {
         self.timer_ = 0;
-        // Out of sight it rests: drawing it or a move into a window turns it again.
-        if (!self.isVisibleOnWindow())
+        // Out of sight it rests: drawing it or a move into a window turns it
+        // again. Resting changes nothing on screen, so the turn asks for no
+        // frame (a whole frame would draw it and wake it again).
+        if (!self.isVisibleOnWindow()) {
+            Toolkit::current().markTaskRedrawOnly();
             return;
+        }
         self.phase_ = (self.phase_ + 1) % kSpokes;
         self.setNeedsDisplay();
         Toolkit::current().markTaskRedrawOnly();

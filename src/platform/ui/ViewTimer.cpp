@@ -72,6 +72,9 @@ void ViewTimer::fire()
         return;
     }
     if (!Toolkit::current().isVisibleOnWindow(*view)) {
+        // Resting changes nothing on screen: the turn asks for no frame, which
+        // would draw the view and wake it again.
+        Toolkit::current().markTaskRedrawOnly();
         rest(*view);
         return;
     }

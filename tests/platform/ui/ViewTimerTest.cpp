@@ -124,7 +124,9 @@ TEST_F(ViewTimerTest, ItStepsOnlyWhileTheViewCanBeSeen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.hide();
+        toolkit.takeRedrawOnlyTasks();
         advance(0.25);
+        EXPECT_EQ(toolkit.takeRedrawOnlyTasks(), 1u) << "resting asks for no whole frame, which would wake it again";
         const int before = steps;
         EXPECT_FALSE(timer->isStepping());
         advance(5);
