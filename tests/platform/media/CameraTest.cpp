@@ -3,6 +3,7 @@
 #include "platform/media/FrameSourceCamera.h"
 #include "platform/os/FileUtil.h"
 #include "platform/ui/JpegOrientation.h"
+#include "platform/ui/Window.h"
 
 #include "support/EnvironmentTest.h"
 
@@ -182,10 +183,14 @@ TEST_F(CameraTest, FlashAndTorchFollowTheActiveDevice)
     EXPECT_EQ(cam->position(), CameraPosition::Back);
 }
 
+// The preview shows frames while it stands in a window, as on a page.
 TEST_F(CameraTest, PreviewViewShowsFramesUntilDetached)
 {
     auto cam = camera();
+    auto window = ui::Window::create();
+    window->setHidden(false);
     auto view = media::CameraPreviewView::create({ 0, 0, 100, 100 });
+    window->addSubview(view);
     view->attach(cam);
     std::string error;
     ASSERT_TRUE(cam->start(error));
