@@ -18,6 +18,9 @@ using ui::Image;
 using ui::ImagePtr;
 using Orientation = ui::Image::Orientation;
 
+// The most pixels whose full-size upload encoding is kept while it is measured.
+constexpr double kPostImageKeptEncodingPixels = 4.0 * 1024 * 1024;
+
 constexpr const char* kSkins[] = { "NativeSkin", "SharedSkin" };
 constexpr const char* kSkinSubFolders[] = { "", "Common/" };
 
@@ -108,11 +111,17 @@ ImagePtr croppedNetworkPostImage(const ImagePtr& image)
         return nullptr;
     bool wifi = os::Environment::current().reachability().isReachableViaWiFi();
     const ui::Size size = displaySize(*image);
-    // Only the length of the full-size encoding matters here: it is counted
-    // as it is written rather than kept.
-    auto factor = postImageShrinkFactor(image->jpegSize(kPostImageQuality).value_or(0), wifi);
+    // The full-size encoding is what the picture is measured by. A picture
+    // that fits the cap is sent as that very encoding: up to a few million
+    // pixels it is kept with the picture (the same pixels), so the upload
+    // is not encoded again. A camera still is mostly far over the cap, and
+    // keeping its encoding only to drop it costs more than counting it.
+    const bool keep = double(image->pixelWidth()) * image->pixelHeight() <= kPostImageKeptEncodingPixels;
+    auto encoded = keep ? image->withJpegEncoding(kPostImageQuality) : nullptr;
+    const auto& measured = encoded ? encoded : image;
+    auto factor = postImageShrinkFactor(measured->jpegSize(kPostImageQuality).value_or(0), wifi);
     if (!factor)
-        return image;
+        return measured;
     return imageByScalingAndCroppingForSize(image, { size.width / *factor, size.height / *factor });
 }
 

@@ -1,6 +1,7 @@
 #include "QtImageCodecs.h"
 
 #include "JpegDecoder.h"
+#include "JpegEncoder.h"
 #include "platform/os/LargeBuffer.h"
 #include "platform/ui/Image.h"
 
@@ -12,6 +13,8 @@
 #include <QRgb>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -162,67 +165,107 @@ bool rowHasAlpha(const std::uint32_t* row, int width)
     return all < 0xff000000u;
 }
 
-bool write(const ui::Image& image, const char* format, int quality, QIODevice& device)
+// The view Qt's writers are handed: an opaque picture's pixels are valid
+// RGB32 as they stand.
+QImage viewOf(const ui::Image& image, bool opaque)
 {
-    const bool jpeg = std::strcmp(format, "JPEG") == 0;
+    return QImage(reinterpret_cast<const uchar*>(image.pixels().data()), image.pixelWidth(), image.pixelHeight(),
+        image.pixelWidth() * 4, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+}
+
+// The density Qt's JPEG writer records for a picture of Qt's: whole dots per
+// inch where they come out closer than whole dots per centimetre.
+JpegDensity densityOf(const QImage& image)
+{
+    const double mx = image.dotsPerMeterX(), my = image.dotsPerMeterY();
+    const double diffInch
+        = std::abs(mx * 2.54 / 100. - qRound(mx * 2.54 / 100.)) + std::abs(my * 2.54 / 100. - qRound(my * 2.54 / 100.));
+    const double diffCm = (std::abs(mx / 100. - qRound(mx / 100.)) + std::abs(my / 100. - qRound(my / 100.))) * 2.54;
+    if (diffInch < diffCm)
+        return { 1, qRound(mx * 2.54 / 100.), qRound(my * 2.54 / 100.) };
+    return { 2, (image.dotsPerMeterX() + 50) / 100, (image.dotsPerMeterY() + 50) / 100 };
+}
+
+// The rows a JPEG is written from. A JPEG keeps no alpha: an opaque
+// picture's own pixels are taken as they stand. A picture drawn into a clear
+// canvas is mostly opaque, with a translucent edge: its opaque rows are
+// copied and only the others converted, each as the whole picture's
+// conversion would convert it.
+const std::uint32_t* jpegRows(const ui::Image& image, std::vector<std::uint32_t>& converted)
+{
     const int width = image.pixelWidth(), height = image.pixelHeight();
     const std::uint32_t* pixels = image.pixels().data();
     int firstTranslucentRow = 0;
     while (firstTranslucentRow < height && !rowHasAlpha(pixels + std::size_t(firstTranslucentRow) * width, width))
         ++firstTranslucentRow;
-    // An opaque picture's pixels are valid RGB32 as they stand, so the writer
-    // reads them in place instead of through a converted copy.
-    const bool opaque = firstTranslucentRow == height;
-    QImage view(reinterpret_cast<const uchar*>(pixels), width, height, width * 4,
-        opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    QImage source;
-    std::vector<std::uint32_t> rows;
-    if (opaque) {
-        source = view;
-    } else if (jpeg) {
-        // A JPEG keeps no alpha. A picture drawn into a clear canvas is
-        // mostly opaque, with a translucent edge: its opaque rows are taken
-        // as they stand and only the others converted, each as the whole
-        // picture's conversion would convert it.
-        rows = os::largeBuffer(std::size_t(width) * height);
-        std::memcpy(rows.data(), pixels, std::size_t(firstTranslucentRow) * width * 4);
-        for (int y = firstTranslucentRow; y < height; ++y) {
-            const std::uint32_t* from = pixels + std::size_t(y) * width;
-            std::uint32_t* to = rows.data() + std::size_t(y) * width;
-            if (!rowHasAlpha(from, width)) {
-                std::memcpy(to, from, std::size_t(width) * 4);
-                continue;
-            }
-            const QImage row
-                = QImage(reinterpret_cast<const uchar*>(from), width, 1, width * 4, QImage::Format_ARGB32_Premultiplied)
-                      .convertToFormat(QImage::Format_RGB32);
-            std::memcpy(to, row.constScanLine(0), std::size_t(width) * 4);
+    if (firstTranslucentRow == height)
+        return pixels;
+    converted = os::largeBuffer(std::size_t(width) * height);
+    std::memcpy(converted.data(), pixels, std::size_t(firstTranslucentRow) * width * 4);
+    for (int y = firstTranslucentRow; y < height; ++y) {
+        const std::uint32_t* from = pixels + std::size_t(y) * width;
+        std::uint32_t* to = converted.data() + std::size_t(y) * width;
+        if (!rowHasAlpha(from, width)) {
+            std::memcpy(to, from, std::size_t(width) * 4);
+            continue;
         }
-        source = QImage(reinterpret_cast<const uchar*>(rows.data()), width, height, width * 4, QImage::Format_RGB32);
-    } else {
-        source = view.convertToFormat(QImage::Format_ARGB32);
+        const QImage row
+            = QImage(reinterpret_cast<const uchar*>(from), width, 1, width * 4, QImage::Format_ARGB32_Premultiplied)
+                  .convertToFormat(QImage::Format_RGB32);
+        std::memcpy(to, row.constScanLine(0), std::size_t(width) * 4);
     }
+    return converted.data();
+}
+
+bool isJpeg(const char* format)
+{
+    return std::strcmp(format, "JPEG") == 0;
+}
+
+// Any other format goes through Qt's writer, from straight alpha.
+bool writeWithQt(const ui::Image& image, const char* format, int quality, QIODevice& device)
+{
+    const bool opaque = !image.hasAlpha();
+    const QImage view = viewOf(image, opaque);
     QImageWriter writer(&device, format);
     if (quality >= 0)
         writer.setQuality(quality);
-    return writer.write(source);
+    return writer.write(opaque ? view : view.convertToFormat(QImage::Format_ARGB32));
+}
+
+// Qt's JPEG writer takes a quality past 100 as 100 and no quality as 75.
+int jpegQuality(int quality)
+{
+    return quality < 0 ? 75 : std::min(quality, 100);
 }
 
 std::optional<std::string> encode(const ui::Image& image, const char* format, int quality)
 {
+    if (isJpeg(format)) {
+        std::vector<std::uint32_t> converted;
+        const std::uint32_t* rows = jpegRows(image, converted);
+        return encodeJpeg(
+            rows, image.pixelWidth(), image.pixelHeight(), jpegQuality(quality), densityOf(viewOf(image, true)));
+    }
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    if (!write(image, format, quality, buffer))
+    if (!writeWithQt(image, format, quality, buffer))
         return std::nullopt;
     return std::string(data.constData(), std::size_t(data.size()));
 }
 
 std::optional<std::size_t> encodedSize(const ui::Image& image, const char* format, int quality)
 {
+    if (isJpeg(format)) {
+        std::vector<std::uint32_t> converted;
+        const std::uint32_t* rows = jpegRows(image, converted);
+        return encodedJpegSize(
+            rows, image.pixelWidth(), image.pixelHeight(), jpegQuality(quality), densityOf(viewOf(image, true)));
+    }
     CountingDevice device;
     device.open(QIODevice::WriteOnly);
-    if (!write(image, format, quality, device))
+    if (!writeWithQt(image, format, quality, device))
         return std::nullopt;
     return std::size_t(device.count);
 }

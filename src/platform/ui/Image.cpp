@@ -126,7 +126,21 @@ Color Image::colorAt(int x, int y) const
 
 bool Image::hasAlpha() const
 {
-    return std::any_of(pixels_->begin(), pixels_->end(), [](std::uint32_t p) { return (p >> 24) != 0xff; });
+    // A run of pixels at a time, which the compiler widens; the reading
+    // stops after the first run with a pixel less than opaque. A camera
+    // still is read whole (it is opaque) before it is drawn or encoded.
+    constexpr std::size_t kRun = 1024;
+    const std::uint32_t* p = pixels_->data();
+    const std::size_t count = pixels_->size();
+    for (std::size_t at = 0; at < count; at += kRun) {
+        const std::size_t end = std::min(count, at + kRun);
+        std::uint32_t all = 0xff000000u;
+        for (std::size_t i = at; i < end; ++i)
+            all &= p[i];
+        if (all < 0xff000000u)
+            return true;
+    }
+    return false;
 }
 
 ImagePtr Image::resizable(const EdgeInsets& caps) const

@@ -201,15 +201,36 @@ void drawShrunkOpaque(const Image& image, const Rect& rect, const AffineTransfor
           };
     const std::vector<Run> columns = runs(x0, x1, toUser.tx, toUser.a, rect.x(), rect.width(), w, footX);
     const std::vector<Run> rows = runs(y0, y1, toUser.ty, toUser.d, rect.y(), rect.height(), h, footY);
+    // The device columns whose centre falls inside the picture are one run
+    // [firstColumn, lastColumn); those outside it are left as they are.
+    std::size_t firstColumn = 0, lastColumn = columns.size();
+    while (firstColumn < lastColumn && columns[firstColumn].to <= columns[firstColumn].from)
+        ++firstColumn;
+    while (lastColumn > firstColumn && columns[lastColumn - 1].to <= columns[lastColumn - 1].from)
+        --lastColumn;
     std::vector<double> perColumn(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i)
+    for (std::size_t i = firstColumn; i < lastColumn; ++i)
         perColumn[i] = columns[i].to > columns[i].from ? 1.0 / double(columns[i].to - columns[i].from) : 0;
     // Channel sums of one device row's stored rows, per stored column, one
-    // plane per channel so the sums run over whole rows at a time.
+    // plane per channel so the sums run over whole rows at a time; then
+    // their running totals along the row, so that each device column's sum
+    // is one difference (unsigned, so it is right whenever the sum itself
+    // fits); then those sums and each column's weight, so that the averages
+    // are taken over whole rows at a time too.
     std::vector<std::uint32_t> sums(std::size_t(w) * 3);
     std::uint32_t* const sumR = sums.data();
     std::uint32_t* const sumG = sumR + w;
     std::uint32_t* const sumB = sumG + w;
+    std::vector<std::uint32_t> totals((std::size_t(w) + 1) * 3);
+    std::uint32_t* const totalR = totals.data();
+    std::uint32_t* const totalG = totalR + w + 1;
+    std::uint32_t* const totalB = totalG + w + 1;
+    const std::size_t shown = lastColumn - firstColumn;
+    std::vector<std::uint32_t> columnSums(shown * 3);
+    std::uint32_t* const columnR = columnSums.data();
+    std::uint32_t* const columnG = columnR + shown;
+    std::uint32_t* const columnB = columnG + shown;
+    std::vector<double> weights(shown);
     for (int y = y0; y < y1; ++y) {
         const Run row = rows[std::size_t(y - y0)];
         if (row.to <= row.from)
@@ -232,22 +253,35 @@ void drawShrunkOpaque(const Image& image, const Rect& rect, const AffineTransfor
                 sumB[sx] += p & 0xff;
             }
         }
-        std::uint32_t* out = canvas.data() + std::size_t(y) * canvasWidth;
+        std::uint32_t r = 0, g = 0, b = 0;
+        for (int sx = 0; sx < w; ++sx) {
+            totalR[sx] = r;
+            totalG[sx] = g;
+            totalB[sx] = b;
+            r += sumR[sx];
+            g += sumG[sx];
+            b += sumB[sx];
+        }
+        totalR[w] = r;
+        totalG[w] = g;
+        totalB[w] = b;
         const double perRow = 1.0 / double(row.to - row.from);
-        for (int x = x0; x < x1; ++x) {
-            const Run column = columns[std::size_t(x - x0)];
-            if (column.to <= column.from)
-                continue;
-            std::uint32_t r = 0, g = 0, b = 0;
-            for (int sx = column.from; sx < column.to; ++sx) {
-                r += sumR[sx];
-                g += sumG[sx];
-                b += sumB[sx];
-            }
-            // Rounded half up: a sum is never negative and never above 255 per pixel.
-            const double weight = perColumn[std::size_t(x - x0)] * perRow;
-            auto channel = [weight](std::uint32_t total) { return std::uint32_t(double(total) * weight + 0.5); };
-            out[x] = 0xff000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
+        for (std::size_t i = 0; i < shown; ++i) {
+            const Run column = columns[firstColumn + i];
+            columnR[i] = totalR[column.to] - totalR[column.from];
+            columnG[i] = totalG[column.to] - totalG[column.from];
+            columnB[i] = totalB[column.to] - totalB[column.from];
+            weights[i] = perColumn[firstColumn + i] * perRow;
+        }
+        // Rounded half up: a sum is never negative and never above 255 per
+        // pixel, so every average fits an int.
+        std::uint32_t* out = canvas.data() + std::size_t(y) * canvasWidth + x0 + firstColumn;
+        for (std::size_t i = 0; i < shown; ++i) {
+            const double weight = weights[i];
+            const auto r = std::uint32_t(int(double(columnR[i]) * weight + 0.5));
+            const auto g = std::uint32_t(int(double(columnG[i]) * weight + 0.5));
+            const auto b = std::uint32_t(int(double(columnB[i]) * weight + 0.5));
+            out[i] = 0xff000000u | r << 16 | g << 8 | b;
         }
     }
 }

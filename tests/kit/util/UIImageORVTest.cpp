@@ -4,6 +4,7 @@
 #include "platform/os/FileUtil.h"
 #include "platform/os/Log.h"
 #include "platform/os/Reachability.h"
+#include "platform/qt/QtImageCodecs.h"
 
 #include "support/EnvironmentTest.h"
 
@@ -412,7 +413,10 @@ TEST_F(UIImageORVTest, UploadPreparationScalesOnlyOverTheCap)
     auto network = std::make_shared<os::ScriptedNetwork>(os::Reachability::Status::ViaWiFi);
     env().reachability().setSource(network);
     runUntilIdle();
-    EXPECT_EQ(croppedNetworkPostImage(photo), photo);
+    auto kept = croppedNetworkPostImage(photo);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(&kept->pixels(), &photo->pixels());
+    EXPECT_TRUE(postImageData(kept) == jpeg);
 
     network->set(os::Reachability::Status::ViaWWAN);
     runUntilIdle();
@@ -469,7 +473,10 @@ TEST_F(UIImageORVTest, UploadPreparationFollowsTheMeasuredRuleOnATableOfPictures
         ASSERT_TRUE(prepared);
         const auto factor = postImageShrinkFactor(full, c.wifi);
         if (!factor) {
-            EXPECT_EQ(prepared, photo);
+            // The picture itself, its pixels not redrawn, sent as its own encoding.
+            EXPECT_EQ(&prepared->pixels(), &photo->pixels());
+            EXPECT_EQ(prepared->orientation(), photo->orientation());
+            EXPECT_TRUE(postImageData(prepared) == postImageData(photo));
             continue;
         }
         const ui::Size shown = displaySize(*photo);
@@ -478,6 +485,44 @@ TEST_F(UIImageORVTest, UploadPreparationFollowsTheMeasuredRuleOnATableOfPictures
         EXPECT_EQ(prepared->pixelHeight(), byHand->pixelHeight());
         EXPECT_EQ(prepared->orientation(), Orientation::Up);
         EXPECT_TRUE(postImageData(prepared) == postImageData(byHand));
+    }
+}
+
+// A picture that fits the cap is sent as the encoding it was measured by,
+// kept with it up to a few million pixels: its upload is not encoded again,
+// so it comes out even once no encoder is left. A larger one is measured
+// without keeping the bytes and encoded when it is sent, as before.
+TEST_F(UIImageORVTest, APictureUnderTheCapIsSentAsTheEncodingThatMeasuredIt)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        Orientation orientation;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "photo", 1200, 900, Orientation::Up, true },
+        { "photo stored sideways", 900, 1200, Orientation::Left, true },
+        { "camera still", 2400, 1800, Orientation::Up, false },
+    };
+    env().reachability().setStatus(os::Reachability::Status::ViaWiFi);
+    struct CodecsBack {
+        ~CodecsBack() { qtbackend::installImageCodecs(); }
+    } codecsBack;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qtbackend::installImageCodecs();
+        auto photo = cameraPhoto(c.width, c.height, 0, 0)->withOrientation(c.orientation);
+        const std::string expected = postImageData(photo);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_LT(expected.size(), std::size_t(kPostImageMaxBytesWifi));
+        auto prepared = croppedNetworkPostImage(photo);
+        ASSERT_TRUE(prepared);
+        EXPECT_EQ(&prepared->pixels(), &photo->pixels());
+        EXPECT_EQ(prepared->orientation(), c.orientation);
+        ui::Image::installCodecs(nullptr, nullptr, nullptr);
+        EXPECT_EQ(postImageData(prepared) == expected, c.kept);
+        EXPECT_EQ(postImageData(prepared).empty(), !c.kept);
     }
 }
 

@@ -109,14 +109,16 @@ TEST_F(ImageCanvasTest, ShrinkingAnOpaquePictureAveragesAsTheGeneralPathDoes)
         p = 0xff000000u | (state & 0xffffffu);
     }
     auto picture = Image::create(41, 29, 1, std::move(noise));
-    // Whole, offset into a larger canvas, and under a scale transform.
+    // Whole, offset into a larger canvas, under a scale transform, and
+    // running off the canvas on the left and top or on the right and bottom.
     struct Case {
         Size canvas;
         Rect rect;
         double scale;
     };
     const Case cases[] = { { { 17, 13 }, { 0, 0, 17, 13 }, 1 }, { { 30, 20 }, { 3.5, 2.25, 20, 11 }, 1 },
-        { { 12, 9 }, { 0, 0, 12, 9 }, 2 } };
+        { { 12, 9 }, { 0, 0, 12, 9 }, 2 }, { { 20, 12 }, { -6.5, -2, 30, 9 }, 1 },
+        { { 20, 12 }, { 8, 4.5, 25, 20 }, 1 } };
     for (const Case& c : cases) {
         auto quick = ImageCanvas::create(c.canvas, c.scale, true);
         auto general = ImageCanvas::create(c.canvas, c.scale, true);

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <numbers>
 #include <vector>
 
@@ -140,28 +144,79 @@ ui::ImagePtr rotatedByDegrees(const ui::ImagePtr& image, double degrees)
 
 namespace {
 
+// Four stored pixels of each of four rows, a, b, c and d, written as four
+// columns: column i (a[i], b[i], c[i], d[i]) to `to + i * stride`.
+inline void transposeBlock(const std::uint32_t* a, const std::uint32_t* b, const std::uint32_t* c,
+    const std::uint32_t* d, std::uint32_t* to, std::ptrdiff_t stride)
+{
+#if defined(__SSE2__)
+    const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i rc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    const __m128i rd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i ab01 = _mm_unpacklo_epi32(ra, rb), cd01 = _mm_unpacklo_epi32(rc, rd);
+    const __m128i ab23 = _mm_unpackhi_epi32(ra, rb), cd23 = _mm_unpackhi_epi32(rc, rd);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi64(ab01, cd01));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + stride), _mm_unpackhi_epi64(ab01, cd01));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * stride), _mm_unpacklo_epi64(ab23, cd23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 3 * stride), _mm_unpackhi_epi64(ab23, cd23));
+#else
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t* column = to + i * stride;
+        column[0] = a[i];
+        column[1] = b[i];
+        column[2] = c[i];
+        column[3] = d[i];
+    }
+#endif
+}
+
 // A quarter or half turn of an unscaled picture is a plain move of its
 // pixels: far quicker than drawing a 12-megapixel photo turned.
 ui::ImagePtr turnedPixels(const ui::Image& image)
 {
+    const Orientation orientation = image.orientation();
+    if (orientation != Orientation::Down && orientation != Orientation::Right && orientation != Orientation::Left)
+        return nullptr;
     const int w = image.pixelWidth(), h = image.pixelHeight();
     const auto& src = image.pixels();
     std::vector<std::uint32_t> dst = os::largeBuffer(src.size());
     // A quarter turn walks the source in square tiles, so the rows it writes
-    // stay in the cache instead of missing on every pixel of a camera still.
+    // stay in the cache instead of missing on every pixel of a camera still;
+    // inside a tile it moves blocks of 4 x 4 pixels at a time, turned in
+    // registers, and only the picture's last few rows and columns one by one.
     constexpr int kTile = 64;
-    const auto quarterTurn = [&](auto place) {
-        for (int ty = 0; ty < h; ty += kTile)
-            for (int tx = 0; tx < w; tx += kTile) {
-                const int yEnd = std::min(h, ty + kTile), xEnd = std::min(w, tx + kTile);
-                for (int y = ty; y < yEnd; ++y) {
-                    const std::uint32_t* row = src.data() + std::size_t(y) * w;
-                    for (int x = tx; x < xEnd; ++x)
-                        dst[place(x, y)] = row[x];
+    const int w4 = w / 4 * 4, h4 = h / 4 * 4;
+    const auto quarterTurn = [&](auto place, bool right) {
+        const std::uint32_t* const s = src.data();
+        for (int ty = 0; ty < h4; ty += kTile)
+            for (int tx = 0; tx < w4; tx += kTile) {
+                const int yEnd = std::min(h4, ty + kTile), xEnd = std::min(w4, tx + kTile);
+                for (int y = ty; y < yEnd; y += 4) {
+                    const std::uint32_t* r0 = s + std::size_t(y) * w;
+                    const std::uint32_t* r1 = r0 + w;
+                    const std::uint32_t* r2 = r1 + w;
+                    const std::uint32_t* r3 = r2 + w;
+                    for (int x = tx; x < xEnd; x += 4) {
+                        // Turned right, stored rows y...y + 3 end up in reverse
+                        // order along each new row, and stored column x + i
+                        // makes new row x + i; turned left, the rows stay in
+                        // order and the new rows run upward.
+                        if (right)
+                            transposeBlock(r3 + x, r2 + x, r1 + x, r0 + x, dst.data() + place(x, y + 3), h);
+                        else
+                            transposeBlock(
+                                r0 + x, r1 + x, r2 + x, r3 + x, dst.data() + place(x, y), -std::ptrdiff_t(h));
+                    }
                 }
             }
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t* row = s + std::size_t(y) * w;
+            for (int x = y < h4 ? w4 : 0; x < w; ++x)
+                dst[place(x, y)] = row[x];
+        }
     };
-    switch (image.orientation()) {
+    switch (orientation) {
     case Orientation::Down:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -169,10 +224,10 @@ ui::ImagePtr turnedPixels(const ui::Image& image)
         return ui::Image::create(w, h, image.scale(), std::move(dst));
     case Orientation::Right:
         // Shown turned a quarter clockwise: stored row y becomes column h - 1 - y.
-        quarterTurn([h](int x, int y) { return std::size_t(x) * h + std::size_t(h - 1 - y); });
+        quarterTurn([h](int x, int y) { return std::size_t(x) * h + std::size_t(h - 1 - y); }, true);
         return ui::Image::create(h, w, image.scale(), std::move(dst));
     case Orientation::Left:
-        quarterTurn([w, h](int x, int y) { return std::size_t(w - 1 - x) * h + std::size_t(y); });
+        quarterTurn([w, h](int x, int y) { return std::size_t(w - 1 - x) * h + std::size_t(y); }, false);
         return ui::Image::create(h, w, image.scale(), std::move(dst));
     default:
         return nullptr;

@@ -101,9 +101,11 @@ TEST_F(UIImageResizeTest, FixOrientationRedrawsOnlyTurnedPictures)
 
 TEST_F(UIImageResizeTest, QuarterAndHalfTurnsMatchTheDrawnTurn)
 {
-    // Every pixel different, so any misplaced one shows; the larger picture
-    // spans several copy tiles with partial ones at its right and bottom edges.
-    for (const auto [w, h] : { std::pair { 7, 5 }, std::pair { 130, 70 } }) {
+    // Every pixel different, so any misplaced one shows; the larger pictures
+    // span several copy tiles with partial ones at their right and bottom
+    // edges, and sides of whole and partial blocks of four, down to one pixel.
+    for (const auto& [w, h] : { std::pair { 7, 5 }, std::pair { 130, 70 }, std::pair { 4, 4 }, std::pair { 1, 9 },
+             std::pair { 9, 1 }, std::pair { 68, 3 }, std::pair { 67, 129 } }) {
         std::vector<std::uint32_t> px(std::size_t(w) * h);
         for (std::size_t i = 0; i < px.size(); ++i)
             px[i] = 0xFF000000u | std::uint32_t(i * 7 % 256) << 16 | std::uint32_t((255 - i * 5) % 256) << 8
