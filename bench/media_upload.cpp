@@ -239,9 +239,10 @@ class HostPage : public BaseViewController { };
 
 // Opens the album picker and runs the loop until it has listed the album
 // and every tile on screen shows its thumbnail.
-std::shared_ptr<ImageMultiPicker> openPicker(BenchEnvironment& bench, bool waitForThumbnails)
+std::shared_ptr<ImageMultiPicker> openPicker(
+    BenchEnvironment& bench, const std::shared_ptr<ui::ViewController>& from, bool waitForThumbnails)
 {
-    ImageMultiPicker::showMultiPickerWithMax(9, true, [](DataItemArrayPtr) {});
+    ImageMultiPicker::showMultiPickerWithMax(from, 9, true, [](DataItemArrayPtr) {});
     auto& loop = bench.env->runLoop();
     loop.runUntilIdle();
     auto page = std::dynamic_pointer_cast<ImageMultiPicker>(AppControllers::mostRecentController());
@@ -294,7 +295,7 @@ void BM_AlbumSecondOpening(benchmark::State& state)
 
     // The first opening makes the thumbnails (every tile's, as it scrolls into view).
     auto start = std::chrono::steady_clock::now();
-    auto first = openPicker(bench, true);
+    auto first = openPicker(bench, root, true);
     const double firstMs = msSince(start);
     if (!first) {
         state.SkipWithError("the album did not open");
@@ -310,7 +311,7 @@ void BM_AlbumSecondOpening(benchmark::State& state)
     std::vector<double> ms;
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
-        auto page = openPicker(bench, false);
+        auto page = openPicker(bench, root, false);
         ms.push_back(msSince(begin));
         if (!page) {
             state.SkipWithError("the album did not open again");
