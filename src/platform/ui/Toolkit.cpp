@@ -169,12 +169,17 @@ void Toolkit::runLayoutPass()
     layoutPosted_ = false;
     auto roots = std::move(layoutRoots_);
     layoutRoots_.clear();
+    const std::size_t before = viewsLaidOut_;
     for (auto& w : roots) {
         if (auto v = w.lock()) {
             if (!v->superview())
                 v->layoutIfNeeded();
         }
     }
+    // Everything that asked was laid out already (a view timer's step lays
+    // out its own view): the window needs no frame for this pass.
+    if (viewsLaidOut_ == before)
+        markTaskRedrawOnly();
 }
 
 } // namespace ui

@@ -41,8 +41,12 @@ public:
 
     // Asks for a layout pass of `root`'s tree on the next turn of the run loop.
     void scheduleLayout(View& root);
-    // Lays out every tree that asked for it (the run loop calls this).
+    // Lays out every tree that asked for it (the run loop calls this). A
+    // pass that finds nothing left to lay out changed nothing on screen.
     void runLayoutPass();
+    // A view ran its layout (counted, so a pass knows whether it did anything).
+    void viewLaidOut() { ++viewsLaidOut_; }
+    std::size_t viewsLaidOut() const { return viewsLaidOut_; }
 
     // The screen that shows the trees asks to hear when something may look
     // different, so it paints only then instead of on a clock; `area` (in
@@ -121,6 +125,7 @@ private:
     std::unique_ptr<TextLayoutCache> layoutCache_;
     std::vector<std::weak_ptr<View>> layoutRoots_;
     bool layoutPosted_ = false;
+    std::size_t viewsLaidOut_ = 0;
     FrameRequestHandler frameRequest_;
     bool screenShown_ = true;
     std::unordered_map<const View*, DrawnWaiters> drawnWaiters_;

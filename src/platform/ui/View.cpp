@@ -398,6 +398,8 @@ void View::layoutTree()
 {
     if (needsLayout_) {
         needsLayout_ = false;
+        if (haveToolkit())
+            Toolkit::current().viewLaidOut();
         layoutSubviews();
     }
     auto children = subviews_;

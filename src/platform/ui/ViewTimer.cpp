@@ -11,6 +11,18 @@ namespace ui {
 
 namespace {
 
+// Whether `view` or anything inside it waits for a layout pass.
+bool needsLayoutWithin(const View& view)
+{
+    if (view.needsLayout())
+        return true;
+    for (const auto& child : view.subviews()) {
+        if (needsLayoutWithin(*child))
+            return true;
+    }
+    return false;
+}
+
 // The view's rectangle in its window's points, where a window shows it.
 std::optional<Rect> shownArea(const View& view)
 {
@@ -82,6 +94,12 @@ void ViewTimer::fire()
     const auto before = shownArea(*view);
     auto step = step_;
     step();
+    // What the step changed inside the view is laid out now, inside its own
+    // rectangle, so the window's pass finds nothing left and asks for no
+    // whole frame. A view that asks again while laying out (a list tiling a
+    // new row in) settles within a few rounds.
+    for (int round = 0; round < 4 && needsLayoutWithin(*view); ++round)
+        view->layoutIfNeeded();
     auto& toolkit = Toolkit::current();
     // The view's old place and its new one; nothing else changed.
     if (before)

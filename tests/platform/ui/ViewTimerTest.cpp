@@ -6,6 +6,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/EnvironmentTest.h"
+#include "support/ScreenTurns.h"
 #include "support/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,8 @@ TEST_F(ViewTimerTest, ItStepsOnlyWhileTheViewCanBeSeen)
         c.hide();
         toolkit.takeRedrawOnlyTasks();
         advance(0.25);
-        EXPECT_EQ(toolkit.takeRedrawOnlyTasks(), 1u) << "resting asks for no whole frame, which would wake it again";
+        // The rest, and a layout pass after the hiding that finds nothing to lay out.
+        EXPECT_GE(toolkit.takeRedrawOnlyTasks(), 1u) << "resting asks for no whole frame, which would wake it again";
         const int before = steps;
         EXPECT_FALSE(timer->isStepping());
         advance(5);
@@ -184,6 +186,57 @@ TEST_F(ViewTimerTest, AStepMayStopItsOwnTimerAndAGoneViewEndsIt)
     EXPECT_EQ(steps, 1);
     EXPECT_FALSE(orphan->isValid());
     EXPECT_FALSE(loop().hasPending());
+}
+
+// A pager's step scrolls its content, which lays the pager out again (a
+// carousel tiles its next page in). That layout is the step's own: it stays
+// inside the view's rectangle, so the window's layout pass after it finds
+// nothing to do and no turn repaints the whole window. A step that also
+// moves what lies around the view still gets its whole frame.
+TEST_F(ViewTimerTest, AStepLaysOutItsOwnViewAndTheWindowsPassAsksForNoWholeFrame)
+{
+    class Pager : public View {
+    public:
+        using View::View;
+        void layoutSubviews() override { ++layouts; }
+        int layouts = 0;
+    };
+    struct Case {
+        const char* name;
+        bool movesAround;
+    };
+    const Case cases[] = { { "a page turn inside the view", false }, { "a step that also moves its superview", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pager = std::make_shared<Pager>(Rect { 10, 20, 200, 50 });
+        box->addSubview(pager);
+        runUntilIdle();
+        const int laidOut = pager->layouts;
+        double x = 0;
+        auto timer = ViewTimer::start(*pager, 0.5, [&] {
+            x += 200;
+            pager->setBounds({ { x, 0 }, { 200, 50 } });
+            if (c.movesAround)
+                box->setNeedsLayout();
+        });
+        const auto turns = testing_support::ScreenTurns::idle(loop(), clock(), 2.0);
+        EXPECT_EQ(pager->layouts, laidOut + 4) << "laid out once a step";
+        EXPECT_EQ(turns.wholeAsks(), 0);
+        if (c.movesAround) {
+            EXPECT_EQ(turns.wholeFrames, 4) << "what moves around the view is drawn again";
+        } else {
+            EXPECT_EQ(turns.wholeFrames, 0) << "no layout pass of the window repaints it whole";
+            EXPECT_LE(turns.wakeUps, 8) << "a step and the window's empty pass after it";
+        }
+        for (const auto& area : turns.asked) {
+            ASSERT_TRUE(area);
+            EXPECT_TRUE(Rect(10, 120, 200, 50).contains(*area))
+                << area->x() << "," << area->y() << " " << area->width() << "x" << area->height();
+        }
+        timer.reset();
+        pager->removeFromSuperview();
+        runUntilIdle();
+    }
 }
 
 } // namespace
