@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
@@ -48,6 +49,43 @@ QPainterPath toQPath(const ui::Path& path)
         }
     }
     return q;
+}
+
+// Qt's raster engine hands a fill of many spans (a picture taller than
+// about a hundred device rows) to its thread pool and waits for it, which
+// wakes the painting thread a few times for every picture of every paint.
+// Drawn in bands this low, even three spans a row (a rounded clip's edges)
+// stay under that, so the painter does the work itself; the pixels are the
+// same, as each band clips at whole device rows.
+constexpr int kBandRows = 16;
+
+// Runs `draw` once for each band of device rows that `area` (logical
+// coordinates) covers, clipped to that band, or once when it is low anyway.
+template <class Draw> void inBands(QPainter& p, const QRectF& area, Draw draw)
+{
+    const QTransform device = p.deviceTransform();
+    const QRectF covered = device.mapRect(area);
+    const int top = int(std::floor(covered.top()));
+    const int bottom = int(std::ceil(covered.bottom()));
+    if (bottom - top <= kBandRows || device.type() > QTransform::TxScale || !p.device()) {
+        draw();
+        return;
+    }
+    // Band edges are set with the world transform reset, where one logical
+    // unit is one device pixel over the device's pixel ratio.
+    const double ratio = p.device()->devicePixelRatioF();
+    const double left = std::floor(covered.left()) / ratio;
+    const double width = (std::ceil(covered.right()) - std::floor(covered.left())) / ratio;
+    const QTransform world = p.worldTransform();
+    for (int row = top; row < bottom; row += kBandRows) {
+        const int rows = std::min(kBandRows, bottom - row);
+        p.save();
+        p.resetTransform();
+        p.setClipRect(QRectF(left, row / ratio, width, rows / ratio), Qt::IntersectClip);
+        p.setWorldTransform(world);
+        draw();
+        p.restore();
+    }
 }
 
 } // namespace
@@ -147,7 +185,8 @@ void QtPainter::drawImage(const ui::Image& image, const ui::Rect& rect)
         return;
     paintOver(toQRect(rect));
     if (!image.isResizable()) {
-        p_.drawImage(toQRect(rect), img);
+        const QRectF target = toQRect(rect);
+        inBands(p_, target, [&] { p_.drawImage(target, img); });
         return;
     }
     // Nine pieces: corners keep their size, edges stretch one way, the middle both.
@@ -175,7 +214,7 @@ void QtPainter::drawImage(const ui::Image& image, const ui::Rect& rect)
             QRectF src(sx[j], sy[i], sx[j + 1] - sx[j], sy[i + 1] - sy[i]);
             QRectF dst(dx[j], dy[i], dx[j + 1] - dx[j], dy[i + 1] - dy[i]);
             if (src.width() > 0 && src.height() > 0 && dst.width() > 0 && dst.height() > 0)
-                p_.drawImage(dst, img, src);
+                inBands(p_, dst, [&] { p_.drawImage(dst, img, src); });
         }
     }
 }
@@ -188,7 +227,8 @@ void QtPainter::tileImage(const ui::Image& image, const ui::Rect& rect)
         return;
     QBrush brush(img);
     brush.setTransform(QTransform::fromScale(1 / image.scale(), 1 / image.scale()));
-    p_.fillRect(toQRect(rect), brush);
+    const QRectF target = toQRect(rect);
+    inBands(p_, target, [&] { p_.fillRect(target, brush); });
 }
 
 void QtPainter::drawText(const std::string& text, const ui::Rect& rect, const ui::Font& font, const ui::Color& color)

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardPanel.h"
 #include "platform/ui/KeyedDialog.h"
@@ -25,12 +26,17 @@
 #include "support/EnvironmentTest.h"
 #include "support/UiTesting.h"
 
+#include <QImage>
+#include <QPainter>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -420,6 +426,82 @@ TEST_F(DesktopScreenTest, TheInputMethodFindsTheCaretAndComposesInPlace)
     screen::edit(screen::EditCommand::Paste);
     screen::edit(screen::EditCommand::Paste);
     EXPECT_EQ(area->text(), "第一行\n第二第一行\n第二");
+}
+
+// The window paints pictures itself: Qt's raster engine would hand a tall
+// picture to its thread pool and put the painting thread to sleep until the
+// pool is done, several times a paint, which wakes an idle window over and
+// over. Painted as the window paints (one pixel a point), no picture makes
+// the painting thread wait, and each still shows.
+std::shared_ptr<ui::ImageView> pictureView(const ui::Rect& frame, ui::ImagePtr image)
+{
+    auto view = ui::ImageView::create(frame);
+    view->setImage(std::move(image));
+    return view;
+}
+
+TEST_F(DesktopScreenTest, PicturesPaintWithoutPuttingThePaintingThreadToSleep)
+{
+    auto page = showPage();
+    // Stripes of two colours, 750 x 464 pixels at scale 2.
+    std::vector<std::uint32_t> pixels(750 * 464);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (i / 750) % 8 < 4 ? 0xff2080c0u : 0xffe0a020u;
+    auto picture = ui::Image::create(750, 464, 2, std::move(pixels));
+    ASSERT_TRUE(picture);
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ui::View>()> make;
+    };
+    const Case cases[] = {
+        { "a picture scaled to its view",
+            [&] {
+                return pictureView({ 0, 0, 375, 232 }, picture);
+            } },
+        { "a picture filling a rounded clipping view",
+            [&] {
+                auto view = pictureView({ 10.5, 20.25, 300, 200 }, picture);
+                view->setContentMode(ui::ContentMode::ScaleAspectFill);
+                view->layer().cornerRadius = 12;
+                view->setClipsToBounds(true);
+                view->setAlpha(0.8);
+                return std::static_pointer_cast<ui::View>(view);
+            } },
+        { "a stretched picture",
+            [&] {
+                return pictureView({ 0, 0, 375, 600 }, picture->stretchable(20, 20));
+            } },
+        { "a picture as a pattern",
+            [&] {
+                auto view = ui::View::create({ 0, 0, 375, 600 });
+                view->setBackgroundColor(ui::Color::fromPatternImage(picture));
+                return view;
+            } },
+    };
+    auto sleeps = [] {
+        rusage usage {};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = c.make();
+        page->view()->addSubview(view);
+        QImage image(375, 667, QImage::Format_RGB32);
+        auto paint = [&] {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            screen::paint(painter, 375, 667);
+        };
+        paint();
+        const auto before = sleeps();
+        paint();
+        EXPECT_EQ(sleeps() - before, 0) << "the painting thread slept";
+        const QColor shown = image.pixelColor(100, 150);
+        EXPECT_TRUE(shown.blue() > 150 || shown.red() > 150) << "the picture shows: " << shown.name().toStdString();
+        view->removeFromSuperview();
+    }
 }
 
 } // namespace
