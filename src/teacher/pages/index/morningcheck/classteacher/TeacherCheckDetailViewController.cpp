@@ -113,8 +113,8 @@ void TeacherCheckDetailViewController::viewDidLoad()
     view()->addSubview(stripView_);
     // The strip holds the page weakly: a page that goes stops it.
     // It moves only while the strip can be seen.
-    timer_ = ui::ViewTimer::start(
-        *label_, 0.01, os::bindWeak(this, [](TeacherCheckDetailViewController& self) { self.repeatScroll(); }));
+    timer_ = ui::ViewTimer::start(*label_, 0.01 * kStripStepsPerFrame,
+        os::bindWeak(this, [](TeacherCheckDetailViewController& self) { self.repeatScroll(); }));
 
     const double listHeight = 0.7 * H - kStripHeight;
     listView_ = ListView::create({ 0, kStripHeight, W, listHeight });
@@ -261,7 +261,7 @@ void TeacherCheckDetailViewController::setupNewData(const DataItemArrayPtr& list
 void TeacherCheckDetailViewController::repeatScroll()
 {
     const double width = view()->bounds().size.width;
-    --num_;
+    num_ -= kStripStepsPerFrame;
     double x = double(num_) * kStripStep + kStripLeft;
     const double labelWidth = label_->frame().size.width;
     if (x <= -labelWidth) {

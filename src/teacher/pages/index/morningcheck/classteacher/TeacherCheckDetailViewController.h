@@ -35,7 +35,10 @@ public:
         "leave" };
     // The group each status of the picker moves children into.
     static constexpr std::array<int, kGroupCount> kPickerGroup { 4, 2, 0, 3, 5, 1 };
+    // The strip moves 20 points a second: kStripStep a hundredth of a
+    // second, drawn kStripStepsPerFrame of them at a time (25 frames a second).
     static constexpr double kStripStep = 0.2;
+    static constexpr int kStripStepsPerFrame = 4;
     static constexpr double kStripLeft = 12;
 
     static std::shared_ptr<TeacherCheckDetailViewController> openTeacherCheckDetailViewController(

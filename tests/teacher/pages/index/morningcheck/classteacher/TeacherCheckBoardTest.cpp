@@ -22,6 +22,7 @@
 #include "shared/view/TwoTitleView.h"
 
 #include "support/PageTest.h"
+#include "support/ScreenTurns.h"
 #include "support/TipsTesting.h"
 #include "support/UiTesting.h"
 
@@ -267,8 +268,13 @@ TEST_F(TeacherCheckBoardTest, TheStripScrollsLeftAndReentersFromTheRight)
     auto page = openBoard();
     EXPECT_TRUE(page->stripRunning());
     const double start = page->stripLabel()->frame().origin.x;
-    advance(1.0);
+    const auto turns = testing_support::ScreenTurns::idle(loop(), clock(), 1.0);
     EXPECT_NEAR(page->stripLabel()->frame().origin.x, start - 20, 1.0);
+    // It moves at the screen's pace, not a step every hundredth of a second,
+    // and redraws only itself.
+    EXPECT_LE(turns.wakeUps, 26);
+    EXPECT_EQ(turns.wholeFrames, 0);
+    EXPECT_EQ(turns.wholeAsks(), 0);
     const double width = page->stripLabel()->frame().size.width;
     advance((width + 12) / 20 + 0.5);
     EXPECT_GT(page->stripLabel()->frame().origin.x, page->view()->bounds().size.width - 30);
