@@ -21,6 +21,7 @@
 #include "platform/qt/QtWebEngine.h"
 #include "platform/services/AddressBook.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NamedImages.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -520,6 +521,9 @@ int main(int argc, char** argv)
             : os::Paths::underRoot(flags.dataDir, QM_RESOURCES_DIR),
         std::make_shared<os::SteadyClock>() };
     os::Environment env(std::move(envOptions));
+    // The package's large pictures (the login page's background, the guide's
+    // pages) are read back decoded from the cache folder from the second start on.
+    env.singleton<ui::NamedImages>()->keepDecodedCopies(env.paths().caches() + "/pictures");
     // The desktop install keeps its credential key in the desktop's secret
     // store where one answers; a run under a root folder keeps it there.
     AppSettings::current().useSecretService = flags.dataDir.empty();

@@ -54,12 +54,26 @@ ImagePtr NamedImages::load(const std::string& name)
     ImagePtr found;
     for (const auto& [file, scale] : { std::pair { scaledVariant(name, kScreenScale), kScreenScale }, { name, 1.0 } }) {
         auto bytes = os::file::read(root + "/" + file);
-        if (bytes && (found = Image::decode(*bytes, scale)))
+        if (!bytes)
+            continue;
+        const bool keep = decodedCopies_ && DecodedPictureCache::worthKeeping(*bytes);
+        if (keep && (found = decodedCopies_->read(file, *bytes, scale)))
             break;
+        if ((found = Image::decode(*bytes, scale))) {
+            if (keep)
+                decodedCopies_->write(file, *bytes, *found);
+            break;
+        }
     }
     if (found)
         cache_.emplace(name, found);
     return found;
+}
+
+void NamedImages::keepDecodedCopies(const std::string& folder)
+{
+    std::lock_guard lock(mutex_);
+    decodedCopies_.emplace(folder);
 }
 
 } // namespace ui

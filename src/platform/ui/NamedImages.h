@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DecodedPictureCache.h"
 #include "Image.h"
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -26,9 +28,15 @@ public:
 
     ImagePtr load(const std::string& name);
 
+    // Large pictures are kept decoded in `folder` (under the app's cache
+    // folder) and read back from there at the next start; without it every
+    // start decodes them.
+    void keepDecodedCopies(const std::string& folder);
+
 private:
     std::mutex mutex_;
     std::map<std::string, ImagePtr> cache_;
+    std::optional<DecodedPictureCache> decodedCopies_;
 };
 
 } // namespace ui

@@ -1,0 +1,189 @@
+#include "DecodedPictureCache.h"
+
+#include "platform/os/FileUtil.h"
+#include "platform/os/LargeBuffer.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ui {
+
+namespace {
+
+constexpr std::uint64_t kMagic = 0x3158505044454d51ull; // "QMEDPPX1" read as a number on this machine
+constexpr std::uint32_t kVersion = 1;
+// A PNG's declared size beyond which no copy is made (a 16384 x 16384 picture).
+constexpr std::uint64_t kMaximumPixels = std::uint64_t(1) << 28;
+
+struct Header {
+    std::uint64_t magic = kMagic;
+    std::uint32_t version = kVersion;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t reserved = 0;
+    std::uint64_t sourceLength = 0;
+    std::uint64_t sourceDigest = 0;
+    std::uint64_t pixelDigest = 0;
+};
+static_assert(sizeof(Header) == 48);
+
+// A 64-bit digest in four independent lanes, so the pixels of a large
+// picture are summed at memory speed; not a cryptographic one: it tells a
+// damaged or foreign copy, not a forged one (the cache folder is the app's own).
+std::uint64_t digest(const void* data, std::size_t bytes)
+{
+    constexpr std::uint64_t kPrime = 0x100000001b3ull;
+    std::uint64_t lanes[4]
+        = { 0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full ^ bytes };
+    const auto* p = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        for (int lane = 0; lane < 4; ++lane) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i + lane * 8, 8);
+            lanes[lane] = (lanes[lane] ^ word) * kPrime;
+        }
+    }
+    std::uint64_t h = lanes[0] ^ (lanes[1] << 1 | lanes[1] >> 63) ^ (lanes[2] << 7 | lanes[2] >> 57)
+        ^ (lanes[3] << 13 | lanes[3] >> 51);
+    for (; i < bytes; ++i)
+        h = (h ^ p[i]) * kPrime;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
+std::uint64_t digest(std::string_view text)
+{
+    return digest(text.data(), text.size());
+}
+
+// The width and height a PNG declares in its header chunk; zero when the
+// bytes are no PNG.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& source)
+{
+    // The file signature, then the header chunk's length (13) and type.
+    static constexpr char kStart[] = "\x89PNG\r\n\x1a\n\0\0\0\x0d"
+                                     "IHDR";
+    static constexpr std::string_view kSignature(kStart, sizeof kStart - 1);
+    if (source.size() < 24 || std::string_view(source).substr(0, kSignature.size()) != kSignature)
+        return { 0, 0 };
+    auto bigEndian = [&](std::size_t at) {
+        const auto* b = reinterpret_cast<const unsigned char*>(source.data() + at);
+        return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
+    };
+    return { bigEndian(16), bigEndian(20) };
+}
+
+bool writeAll(int fd, const void* from, std::size_t bytes)
+{
+    const auto* at = static_cast<const char*>(from);
+    while (bytes > 0) {
+        const ssize_t n = ::write(fd, at, bytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        bytes -= std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+DecodedPictureCache::DecodedPictureCache(std::string folder)
+    : folder_(std::move(folder))
+{
+}
+
+bool DecodedPictureCache::worthKeeping(const std::string& source)
+{
+    const auto [width, height] = pngSize(source);
+    const std::uint64_t pixels = std::uint64_t(width) * height;
+    return pixels >= std::uint64_t(kMinimumPixels) && pixels <= kMaximumPixels;
+}
+
+std::string DecodedPictureCache::pathFor(const std::string& name) const
+{
+    char file[32];
+    std::snprintf(file, sizeof file, "%016llx.pixels", static_cast<unsigned long long>(digest(name)));
+    return folder_ + "/" + file;
+}
+
+ImagePtr DecodedPictureCache::read(const std::string& name, const std::string& source, double scale) const
+{
+    const auto [width, height] = pngSize(source);
+    const std::uint64_t pixels = std::uint64_t(width) * height;
+    if (folder_.empty() || pixels == 0 || pixels > kMaximumPixels)
+        return nullptr;
+    const int fd = ::open(pathFor(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info { };
+    const std::size_t bytes = sizeof(Header) + std::size_t(pixels) * 4;
+    const bool whole = ::fstat(fd, &info) == 0 && std::uint64_t(info.st_size) == bytes;
+    // Mapped with its pages in place and checked whole before any pixel
+    // store is made: a copy that does not match costs no store.
+    void* mapped = whole ? ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
+    ::close(fd);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    struct Unmap {
+        void* at;
+        std::size_t bytes;
+        ~Unmap() { ::munmap(at, bytes); }
+    } unmap { mapped, bytes };
+    const auto* base = static_cast<const unsigned char*>(mapped);
+    Header header;
+    std::memcpy(&header, base, sizeof header);
+    if (header.magic != kMagic || header.version != kVersion || header.width != width || header.height != height
+        || header.sourceLength != source.size() || header.sourceDigest != digest(source)
+        || header.pixelDigest != digest(base + sizeof(Header), bytes - sizeof(Header)))
+        return nullptr;
+    std::vector<std::uint32_t> store = os::largeBuffer(std::size_t(pixels));
+    std::memcpy(store.data(), base + sizeof(Header), bytes - sizeof(Header));
+    return Image::create(int(width), int(height), scale, std::move(store));
+}
+
+bool DecodedPictureCache::write(const std::string& name, const std::string& source, const Image& image) const
+{
+    const auto [width, height] = pngSize(source);
+    if (folder_.empty() || image.isAnimated() || std::uint32_t(image.pixelWidth()) != width
+        || std::uint32_t(image.pixelHeight()) != height || !os::file::makeDirectories(folder_))
+        return false;
+    const std::vector<std::uint32_t>& pixels = image.pixels();
+    Header header;
+    header.width = width;
+    header.height = height;
+    header.sourceLength = source.size();
+    header.sourceDigest = digest(source);
+    header.pixelDigest = digest(pixels.data(), pixels.size() * 4);
+    // Written under a temporary name and renamed whole, so a reader finds the
+    // old copy or the new one. Without a flush to the disk: a copy cut short
+    // by a crash fails its checks and is written again.
+    const std::string target = pathFor(name);
+    std::string temporary = target + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0600);
+    bool ok = writeAll(fd, &header, sizeof header) && writeAll(fd, pixels.data(), pixels.size() * 4);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ui
