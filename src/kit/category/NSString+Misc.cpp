@@ -1,12 +1,12 @@
 #include "NSString+Misc.h"
 
 #include "NSData+Hex.h"
+#include "kit/data/encrypt/CryptoCalls.h"
 #include "platform/os/Text.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMetrics.h"
 
-#include <openssl/evp.h>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -28,9 +28,10 @@ std::optional<std::string> rawMd5(std::string_view text)
         text = text.substr(0, zero);
     if (text.empty())
         return std::nullopt;
+    const CryptoCalls* crypto = CryptoCalls::load();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
+    if (!crypto || crypto->EVP_Digest(text.data(), text.size(), digest, &length, crypto->EVP_md5(), nullptr) != 1)
         return std::nullopt;
     return std::string(reinterpret_cast<const char*>(digest), length);
 }

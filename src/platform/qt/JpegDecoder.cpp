@@ -1,11 +1,10 @@
 #include "JpegDecoder.h"
 
+#include "JpegCalls.h"
 #include "platform/os/LargeBuffer.h"
 
 #include <bit>
 #include <csetjmp>
-#include <cstdio>
-#include <jpeglib.h>
 
 namespace qtbackend {
 
@@ -33,26 +32,27 @@ void dropJpegMessage(j_common_ptr)
 // The layout of a pixel 0xAARRGGBB in memory, alpha written opaque.
 constexpr J_COLOR_SPACE kPixelLayout = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
-bool readJpegHeader(jpeg_decompress_struct& info, JpegErrorJump& error, const std::string& bytes)
+bool readJpegHeader(const JpegCalls& jpeg, jpeg_decompress_struct& info, JpegErrorJump& error, const std::string& bytes)
 {
-    info.err = jpeg_std_error(&error.manager);
+    info.err = jpeg.jpeg_std_error(&error.manager);
     error.manager.error_exit = jumpOnJpegError;
     error.manager.output_message = dropJpegMessage;
     if (setjmp(error.jump))
         return false;
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
-    return jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    jpeg.jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof(info));
+    jpeg.jpeg_mem_src(
+        &info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    return jpeg.jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
 }
 
 // Decodes into `pixels`, `width` x `height` of them, as the header said.
-bool readJpegRows(
-    jpeg_decompress_struct& info, JpegErrorJump& error, std::uint32_t* pixels, JDIMENSION width, JDIMENSION height)
+bool readJpegRows(const JpegCalls& jpeg, jpeg_decompress_struct& info, JpegErrorJump& error, std::uint32_t* pixels,
+    JDIMENSION width, JDIMENSION height)
 {
     if (setjmp(error.jump))
         return false;
     info.out_color_space = kPixelLayout;
-    jpeg_start_decompress(&info);
+    jpeg.jpeg_start_decompress(&info);
     if (info.output_components != 4 || info.output_width != width || info.output_height != height)
         return false;
     constexpr JDIMENSION kBatch = 16;
@@ -62,10 +62,10 @@ bool readJpegRows(
         const JDIMENSION count = info.output_height - first < kBatch ? info.output_height - first : kBatch;
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = reinterpret_cast<JSAMPROW>(pixels + std::size_t(first + i) * width);
-        if (jpeg_read_scanlines(&info, rows, count) == 0)
+        if (jpeg.jpeg_read_scanlines(&info, rows, count) == 0)
             return false; // a memory source never suspends: no progress is a fault
     }
-    jpeg_finish_decompress(&info);
+    jpeg.jpeg_finish_decompress(&info);
     return true;
 }
 
@@ -77,9 +77,14 @@ bool looksLikeJpeg(const std::string& bytes)
 
 // Frees libjpeg's state on every way out.
 struct JpegDecompression {
+    explicit JpegDecompression(const JpegCalls& calls)
+        : calls(calls)
+    {
+    }
+    ~JpegDecompression() { calls.jpeg_destroy_decompress(&info); }
+    const JpegCalls& calls;
     jpeg_decompress_struct info {};
     JpegErrorJump error {};
-    ~JpegDecompression() { jpeg_destroy_decompress(&info); }
 };
 
 } // namespace
@@ -88,8 +93,12 @@ JpegDecoding decodeJpeg(const std::string& bytes, std::int64_t byteBudget, ui::I
 {
     if (!looksLikeJpeg(bytes))
         return JpegDecoding::NotHandled;
-    JpegDecompression jpeg;
-    if (!readJpegHeader(jpeg.info, jpeg.error, bytes))
+    // Without libjpeg's module the general reader decodes JPEGs.
+    const JpegCalls* calls = JpegCalls::load();
+    if (!calls)
+        return JpegDecoding::NotHandled;
+    JpegDecompression jpeg(*calls);
+    if (!readJpegHeader(*calls, jpeg.info, jpeg.error, bytes))
         return JpegDecoding::Failed;
     // libjpeg turns grey, YCbCr and RGB into the pixel layout; CMYK and
     // YCCK need the inversion and conversion of the general reader.
@@ -103,7 +112,7 @@ JpegDecoding decodeJpeg(const std::string& bytes, std::int64_t byteBudget, ui::I
     frame.width = int(width);
     frame.height = int(height);
     frame.pixels = os::largeBuffer(std::size_t(width) * std::size_t(height));
-    if (!readJpegRows(jpeg.info, jpeg.error, frame.pixels.data(), JDIMENSION(width), JDIMENSION(height)))
+    if (!readJpegRows(*calls, jpeg.info, jpeg.error, frame.pixels.data(), JDIMENSION(width), JDIMENSION(height)))
         return JpegDecoding::Failed;
     out = std::move(frame);
     return JpegDecoding::Decoded;

@@ -1,9 +1,9 @@
 #include "JpegEncoder.h"
 
+#include "JpegCalls.h"
+
 #include <bit>
 #include <csetjmp>
-#include <cstdio>
-#include <jpeglib.h>
 #include <new>
 
 namespace qtbackend {
@@ -80,24 +80,24 @@ void endDestination(j_compress_ptr info)
     d.take(sizeof d.buffer - d.manager.free_in_buffer);
 }
 
-bool writeRows(jpeg_compress_struct& info, JpegErrorJump& error, Destination& destination, const std::uint32_t* pixels,
-    int width, int height, int quality, const JpegDensity& density)
+bool writeRows(const JpegCalls& jpeg, jpeg_compress_struct& info, JpegErrorJump& error, Destination& destination,
+    const std::uint32_t* pixels, int width, int height, int quality, const JpegDensity& density)
 {
     if (setjmp(error.jump))
         return false;
-    jpeg_create_compress(&info);
+    jpeg.jpeg_CreateCompress(&info, JPEG_LIB_VERSION, sizeof(info));
     info.dest = &destination.manager;
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
     info.input_components = 4;
     info.in_color_space = kPixelLayout;
     // Defaults first, as Qt's writer sets them: they would reset the density.
-    jpeg_set_defaults(&info);
+    jpeg.jpeg_set_defaults(&info);
     info.density_unit = UINT8(density.unit);
     info.X_density = UINT16(density.x);
     info.Y_density = UINT16(density.y);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
+    jpeg.jpeg_set_quality(&info, quality, TRUE);
+    jpeg.jpeg_start_compress(&info, TRUE);
     constexpr JDIMENSION kBatch = 16;
     JSAMPROW rows[kBatch];
     while (info.next_scanline < info.image_height) {
@@ -105,37 +105,40 @@ bool writeRows(jpeg_compress_struct& info, JpegErrorJump& error, Destination& de
         const JDIMENSION count = info.image_height - first < kBatch ? info.image_height - first : kBatch;
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(pixels + std::size_t(first + i) * width));
-        if (jpeg_write_scanlines(&info, rows, count) == 0)
+        if (jpeg.jpeg_write_scanlines(&info, rows, count) == 0)
             return false; // a destination of ours never suspends: no progress is a fault
     }
-    jpeg_finish_compress(&info);
+    jpeg.jpeg_finish_compress(&info);
     return true;
 }
 
 // Frees libjpeg's state on every way out (a state never made frees nothing).
 struct JpegCompression {
+    const JpegCalls& calls;
     jpeg_compress_struct info {};
     JpegErrorJump error {};
-    JpegCompression()
+    explicit JpegCompression(const JpegCalls& calls)
+        : calls(calls)
     {
-        info.err = jpeg_std_error(&error.manager);
+        info.err = calls.jpeg_std_error(&error.manager);
         error.manager.error_exit = jumpOnJpegError;
         error.manager.output_message = dropJpegMessage;
     }
-    ~JpegCompression() { jpeg_destroy_compress(&info); }
+    ~JpegCompression() { calls.jpeg_destroy_compress(&info); }
 };
 
 bool encode(const std::uint32_t* pixels, int width, int height, int quality, const JpegDensity& density,
     Destination& destination)
 {
     // Sides past what a JPEG holds are refused by libjpeg itself.
-    if (!pixels || width <= 0 || height <= 0)
+    const JpegCalls* calls = JpegCalls::load();
+    if (!calls || !pixels || width <= 0 || height <= 0)
         return false;
     destination.manager.init_destination = startDestination;
     destination.manager.empty_output_buffer = emptyDestination;
     destination.manager.term_destination = endDestination;
-    JpegCompression jpeg;
-    return writeRows(jpeg.info, jpeg.error, destination, pixels, width, height, quality, density)
+    JpegCompression jpeg(*calls);
+    return writeRows(*calls, jpeg.info, jpeg.error, destination, pixels, width, height, quality, density)
         && !destination.outOfMemory;
 }
 

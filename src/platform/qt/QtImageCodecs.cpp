@@ -1,5 +1,6 @@
 #include "QtImageCodecs.h"
 
+#include "JpegCalls.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
 #include "platform/os/LargeBuffer.h"
@@ -241,7 +242,7 @@ int jpegQuality(int quality)
 
 std::optional<std::string> encode(const ui::Image& image, const char* format, int quality)
 {
-    if (isJpeg(format)) {
+    if (isJpeg(format) && JpegCalls::load()) {
         std::vector<std::uint32_t> converted;
         const std::uint32_t* rows = jpegRows(image, converted);
         return encodeJpeg(
@@ -257,7 +258,7 @@ std::optional<std::string> encode(const ui::Image& image, const char* format, in
 
 std::optional<std::size_t> encodedSize(const ui::Image& image, const char* format, int quality)
 {
-    if (isJpeg(format)) {
+    if (isJpeg(format) && JpegCalls::load()) {
         std::vector<std::uint32_t> converted;
         const std::uint32_t* rows = jpegRows(image, converted);
         return encodedJpegSize(

@@ -1,5 +1,6 @@
 #include "platform/qt/JpegDecoder.h"
 
+#include "platform/media/MediaModule.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/JpegOrientation.h"
@@ -209,6 +210,39 @@ TEST_F(JpegDecoderTest, EveryExifOrientationIsKeptBesideTheStoredPixels)
         EXPECT_EQ(decoded->pixelHeight(), 32);
         EXPECT_TRUE(decoded->pixels() == plain->pixels()) << int(o);
     }
+}
+
+// libjpeg loads from its module at the first JPEG; where the module is
+// missing, every JPEG the decoder takes goes to the general reader instead,
+// and JPEGs are written by Qt's writer.
+TEST_F(JpegDecoderTest, WithoutItsModuleJpegsAreReadAndWrittenByQt)
+{
+    const std::string camera = cameraFile(64, 48);
+    auto direct = Image::decode(camera);
+    ASSERT_TRUE(direct);
+
+    testing_support::TempDir empty;
+    media::MediaModule::setDirectoryForTesting(empty.path());
+    struct Restore {
+        ~Restore() { media::MediaModule::setDirectoryForTesting(""); }
+    } restore;
+    for (const std::string& bytes : { camera, libjpegFile(40, 30, JCS_GRAYSCALE, false) }) {
+        Image::Frame frame;
+        EXPECT_EQ(qtbackend::decodeJpeg(bytes, std::int64_t(1) << 30, frame), qtbackend::JpegDecoding::NotHandled);
+        EXPECT_TRUE(frame.pixels.empty());
+    }
+    auto general = Image::decode(camera);
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->pixelWidth(), 64);
+    EXPECT_EQ(general->pixelHeight(), 48);
+    EXPECT_FALSE(general->hasAlpha());
+    // And Qt's writer writes them.
+    auto written = direct->jpegData(0.8);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(direct->jpegSize(0.8), written->size());
+    auto back = Image::decode(*written);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelWidth(), 64);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "DesEncrypt.h"
 
+#include "CryptoCalls.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/encode/Base64.h"
 #include "platform/os/Text.h"
-
-#include <openssl/evp.h>
 
 #include <array>
 #include <memory>
@@ -12,7 +11,7 @@
 namespace {
 
 struct CipherContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX* context) const { CryptoCalls::load()->EVP_CIPHER_CTX_free(context); }
 };
 
 std::optional<std::string> run(std::string_view input, const std::string& keyText, bool encrypt)
@@ -25,22 +24,25 @@ std::optional<std::string> run(std::string_view input, const std::string& keyTex
     for (std::size_t i = 0; i < vector.size() && i < vectorText.size(); ++i)
         vector[i] = static_cast<unsigned char>(vectorText[i]);
 
-    if (input.size() > (1u << 30))
+    const CryptoCalls* crypto = CryptoCalls::load();
+    if (!crypto || input.size() > (1u << 30))
         return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
+    std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(crypto->EVP_CIPHER_CTX_new());
     if (!context)
         return std::nullopt;
-    if (EVP_CipherInit_ex(context.get(), EVP_des_ede3_cbc(), nullptr, key.data(), vector.data(), encrypt ? 1 : 0) != 1)
+    if (crypto->EVP_CipherInit_ex(
+            context.get(), crypto->EVP_des_ede3_cbc(), nullptr, key.data(), vector.data(), encrypt ? 1 : 0)
+        != 1)
         return std::nullopt;
     std::string out(input.size() + 8, '\0');
     int written = 0;
     int last = 0;
     auto* buffer = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(context.get(), buffer, &written, reinterpret_cast<const unsigned char*>(input.data()),
+    if (crypto->EVP_CipherUpdate(context.get(), buffer, &written, reinterpret_cast<const unsigned char*>(input.data()),
             static_cast<int>(input.size()))
         != 1)
         return std::nullopt;
-    if (EVP_CipherFinal_ex(context.get(), buffer + written, &last) != 1)
+    if (crypto->EVP_CipherFinal_ex(context.get(), buffer + written, &last) != 1)
         return std::nullopt;
     out.resize(static_cast<std::size_t>(written + last));
     return out;

@@ -1,5 +1,6 @@
 #include "InstallKey.h"
 
+#include "CryptoCalls.h"
 #include "DesktopSecretStore.h"
 #include "kit/category/NSData+Hex.h"
 #include "kit/constant/AppSettings.h"
@@ -9,7 +10,6 @@
 #include "platform/os/Paths.h"
 
 #include <algorithm>
-#include <openssl/rand.h>
 
 #include <cstdio>
 #include <mutex>
@@ -45,7 +45,8 @@ std::optional<InstallKey::Bytes> fromHex(std::string_view text)
 std::optional<InstallKey::Bytes> madeKey()
 {
     InstallKey::Bytes key {};
-    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
+    const CryptoCalls* crypto = CryptoCalls::load();
+    if (!crypto || crypto->RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
         return std::nullopt;
     return key;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -46,8 +47,12 @@ TEST_F(DesktopSecretStoreTest, WithoutItsModuleTheStoreIsUnavailableAndTheKeyGoe
     EXPECT_NE(calls->lookup, nullptr);
     EXPECT_NE(calls->store, nullptr);
 
-    testing_support::TempDir empty;
-    media::MediaModule::setDirectoryForTesting(empty.path());
+    // A folder of modules without the secret store's: the digest module,
+    // which makes the key, is there.
+    testing_support::TempDir modules;
+    std::filesystem::create_symlink(
+        media::MediaModule::directory() + "/quillmere_crypto.so", modules.path() + "/quillmere_crypto.so");
+    media::MediaModule::setDirectoryForTesting(modules.path());
     std::string secret;
     EXPECT_EQ(DesktopSecretStore::lookup(root(), secret, InstallKey::kSecretServiceTimeoutMs),
         DesktopSecretStore::Answer::Unavailable);

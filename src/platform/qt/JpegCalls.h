@@ -1,0 +1,43 @@
+#pragma once
+
+// libjpeg's functions, as the JPEG module (platform/qt/jpeg/JpegModule.cpp)
+// hands them over. The package's pictures are PNGs: the module loads at the
+// first JPEG decoded or written (a photo, a camera still, an upload), not
+// for the first page.
+
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+
+// The functions the decoder and the encoder call, each a member of the
+// table under its own name.
+#define QM_JPEG_CALLS(X)                                                                                               \
+    X(jpeg_CreateCompress)                                                                                             \
+    X(jpeg_CreateDecompress)                                                                                           \
+    X(jpeg_destroy_compress)                                                                                           \
+    X(jpeg_destroy_decompress)                                                                                         \
+    X(jpeg_finish_compress)                                                                                            \
+    X(jpeg_finish_decompress)                                                                                          \
+    X(jpeg_mem_src)                                                                                                    \
+    X(jpeg_read_header)                                                                                                \
+    X(jpeg_read_scanlines)                                                                                             \
+    X(jpeg_set_defaults)                                                                                               \
+    X(jpeg_set_quality)                                                                                                \
+    X(jpeg_start_compress)                                                                                             \
+    X(jpeg_start_decompress)                                                                                           \
+    X(jpeg_std_error)                                                                                                  \
+    X(jpeg_write_scanlines)
+
+struct JpegCalls {
+    std::size_t size = sizeof(JpegCalls);
+#define QM_CALL_MEMBER(name) decltype(&::name) name = nullptr;
+    QM_JPEG_CALLS(QM_CALL_MEMBER)
+#undef QM_CALL_MEMBER
+
+    // The table, its module loaded at the first call; nullptr when the
+    // module cannot load (JPEGs are then read and written by Qt's plugin).
+    static const JpegCalls* load();
+};
+
+// The module's one entry point.
+extern "C" const void* quillmere_jpeg_calls();
