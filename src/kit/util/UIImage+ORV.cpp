@@ -9,6 +9,9 @@
 #include "platform/ui/NamedImages.h"
 
 #include <cmath>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 namespace UIImageORV {
 
@@ -17,6 +20,13 @@ namespace {
 using ui::Image;
 using ui::ImagePtr;
 using Orientation = ui::Image::Orientation;
+
+// The package file each picture name was found as, for the environment's
+// lifetime (names not found are looked for again).
+struct FoundResources {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::string> files;
+};
 
 // The most pixels whose full-size upload encoding is kept while it is measured.
 constexpr double kPostImageKeptEncodingPixels = 4.0 * 1024 * 1024;
@@ -73,14 +83,32 @@ ui::Path transformedPath(const ui::Path& path, const ui::AffineTransform& t)
 ImagePtr imageResource(const std::string& name)
 {
     if (ui::NamedImages::isPackageName(name)) {
-        if (FSManager::isResourceFile(name))
-            return ui::NamedImages::image(name);
-        for (const char* skin : kSkins)
-            for (const char* sub : kSkinSubFolders) {
-                std::string candidate = std::string(skin) + "/" + sub + name;
-                if (FSManager::isResourceFile(candidate))
-                    return ui::NamedImages::image(candidate);
+        // The package does not change while the app runs: a placeholder
+        // asked for by every bound cell is looked for on disk once.
+        auto found = os::Environment::current().singleton<FoundResources>();
+        {
+            std::lock_guard lock(found->mutex);
+            if (auto it = found->files.find(name); it != found->files.end())
+                return ui::NamedImages::image(it->second);
+        }
+        auto resolved = [&]() -> std::optional<std::string> {
+            if (FSManager::isResourceFile(name))
+                return name;
+            for (const char* skin : kSkins)
+                for (const char* sub : kSkinSubFolders) {
+                    std::string candidate = std::string(skin) + "/" + sub + name;
+                    if (FSManager::isResourceFile(candidate))
+                        return candidate;
+                }
+            return std::nullopt;
+        }();
+        if (resolved) {
+            {
+                std::lock_guard lock(found->mutex);
+                found->files.emplace(name, *resolved);
             }
+            return ui::NamedImages::image(*resolved);
+        }
     }
     os::Environment::current().log().warning("Can not find image: " + name);
     return nullptr;

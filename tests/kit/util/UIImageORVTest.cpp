@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -84,6 +85,30 @@ TEST_F(UIImageORVTest, LookupTriesOwnPathThenSkinsInOrder)
         EXPECT_EQ(image->colorAt(0, 0), step.color);
     }
     EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(UIImageORVTest, FoundPictureIsNotLookedForOnDiskAgain)
+{
+    // Straight in the package and under each skin folder.
+    const char* files[] = { "btn/once.png", "NativeSkin/btn/once_native.png", "SharedSkin/Common/btn/once_shared.png" };
+    const char* names[] = { "btn/once.png", "btn/once_native.png", "btn/once_shared.png" };
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(names[i]);
+        putPicture(files[i], ui::Color::green());
+        auto first = imageResource(names[i]);
+        ASSERT_TRUE(first);
+        // With the file gone the name still gives the picture found, with no
+        // look on disk that would log it missing.
+        std::filesystem::remove(env().paths().resources() + "/" + files[i]);
+        EXPECT_EQ(imageResource(names[i]), first);
+    }
+    EXPECT_TRUE(logLines_.empty());
+    // A name not found is looked for again, and found once its file is there.
+    EXPECT_FALSE(imageResource("btn/later.png"));
+    putPicture("btn/later.png", ui::Color::red());
+    auto later = imageResource("btn/later.png");
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->colorAt(0, 0), ui::Color::red());
 }
 
 TEST_F(UIImageORVTest, LookupComparesNamesExactly)
