@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <variant>
 #include <vector>
@@ -186,6 +187,18 @@ private:
 
     Variant value_;
 };
+
+// A list's values go to a larger block as bytes when it grows, not one by
+// one through the variant's move and destroy: a value never points into
+// itself (a short text keeps its characters in place but holds no pointer to
+// them; the rest are numbers and counted pointers). The standard library's
+// vector reads this trait, which it leaves open for such types: its growth
+// is then one copy of the block, with no call a value.
+static_assert(std::is_nothrow_move_constructible_v<DataValue>);
+#if defined(__GLIBCXX__)
+template <> struct std::__is_bitwise_relocatable<DataValue, void> : std::true_type {
+};
+#endif
 
 namespace DataValueText {
 // The decimal text of a double as a record writes it ("2.5", "3", "1e+20").

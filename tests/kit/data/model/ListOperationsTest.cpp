@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -275,3 +276,118 @@ TEST_F(ListOperationsTest, KeyIndexFollowsRemovalsOfARecordWithManyKeys)
 }
 
 } // namespace
+
+namespace {
+
+// One value of every kind, each shared thing held once here.
+struct EveryKind {
+    DataItemPtr record = row(7, "seven");
+    DataItemArrayPtr list = DataItemArray::fromArray({ "a", 2 });
+    DataResultPtr reply = DataResult::create();
+    std::shared_ptr<int> object = std::make_shared<int>(5);
+
+    std::vector<DataValue> values() const
+    {
+        return { DataValue("short"), DataValue("a text longer than fits in place, so it is counted"),
+            DataValue(std::int64_t { -42 }), DataValue(std::uint64_t { 18446744073709551615ull }), DataValue(2.5),
+            DataValue(true), DataValue(DataNull {}), DataValue(DataBytes { 1, 2, 3 }), DataValue(record),
+            DataValue(list), DataValue(reply), DataValue(DataObject(object)) };
+    }
+};
+
+// How many of the values hold this very record, list or reply.
+template <class T> long placesOf(const std::vector<DataValue>& values, const std::shared_ptr<T>& held)
+{
+    return static_cast<long>(std::count_if(values.begin(), values.end(), [&](const DataValue& value) {
+        auto* shared = std::get_if<std::shared_ptr<T>>(&value.variant());
+        return shared && *shared == held;
+    }));
+}
+
+struct GrowthCase {
+    const char* what;
+    // Grows `list` and `model` alike, `round` telling the steps apart.
+    void (*step)(DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, int round);
+};
+
+} // namespace
+
+// Lists grown a value at a time, by pages, by taking another list, at the
+// front, and between removals keep every value of every kind in order, and
+// each shared record, list, reply and object counted once for each place
+// that holds it: growth moves values to a larger block without copying or
+// letting go of them.
+TEST_F(ListOperationsTest, ListsGrownAnyWayKeepEveryValueAndItsCount)
+{
+    const GrowthCase cases[] = {
+        { "a value at a time",
+            [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, int) {
+                for (const auto& value : values) {
+                    list.addObject(value);
+                    model.push_back(value);
+                }
+            } },
+        { "pages appended",
+            [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, int) {
+                list.appendArray(values);
+                model.insert(model.end(), values.begin(), values.end());
+            } },
+        { "lists taken whole",
+            [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, int) {
+                auto other = DataItemArray::fromArray(values);
+                list.append(std::move(*other));
+                model.insert(model.end(), values.begin(), values.end());
+            } },
+        { "at the front",
+            [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, int) {
+                for (const auto& value : values) {
+                    list.addObject(value, 0);
+                    model.insert(model.begin(), value);
+                }
+            } },
+        { "between removals",
+            [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, int round) {
+                list.appendArray(values);
+                model.insert(model.end(), values.begin(), values.end());
+                if (round % 3 != 2)
+                    return;
+                // Every third value goes, in one pass.
+                std::size_t at = 0;
+                list.removeIf([&at](const DataValue&) { return at++ % 3 == 0; });
+                std::vector<DataValue> kept;
+                for (std::size_t i = 0; i < model.size(); ++i)
+                    if (i % 3 != 0)
+                        kept.push_back(model[i]);
+                model = std::move(kept);
+                list.removeByIndex(0);
+                model.erase(model.begin());
+            } },
+    };
+    for (const auto& growth : cases) {
+        SCOPED_TRACE(growth.what);
+        EveryKind kinds;
+        auto values = kinds.values();
+        std::vector<DataValue> model;
+        {
+            auto list = DataItemArray::create();
+            // Past a thousand values: many larger blocks on the way.
+            for (int round = 0; round < 100; ++round)
+                growth.step(*list, model, values, round);
+            const auto& held = list->toArray();
+            ASSERT_EQ(held.size(), model.size());
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                ASSERT_EQ(held[i].kind(), model[i].kind()) << i;
+                ASSERT_TRUE(held[i].equals(model[i])) << i;
+            }
+            ASSERT_GT(placesOf(model, kinds.record), 0);
+            // Here, `values`, the model and the list.
+            EXPECT_EQ(kinds.record.use_count(), 2 + 2 * placesOf(model, kinds.record));
+            EXPECT_EQ(kinds.list.use_count(), 2 + 2 * placesOf(model, kinds.list));
+            EXPECT_EQ(kinds.reply.use_count(), 2 + 2 * placesOf(model, kinds.reply));
+        }
+        EXPECT_EQ(kinds.record.use_count(), 2 + placesOf(model, kinds.record));
+        EXPECT_EQ(kinds.list.use_count(), 2 + placesOf(model, kinds.list));
+        EXPECT_EQ(kinds.reply.use_count(), 2 + placesOf(model, kinds.reply));
+        EXPECT_EQ(kinds.object.use_count(), 2);
+    }
+}
