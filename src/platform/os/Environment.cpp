@@ -76,6 +76,13 @@ void Environment::makeCurrent()
 std::shared_ptr<void> Environment::lookup(std::type_index type)
 {
     std::lock_guard lock(singletonMutex_);
+    // Layout asks for the toolkit and text helpers once per row: a type
+    // mostly comes with the very name it was stored under, so one pass on
+    // the names' addresses finds it without comparing every name held.
+    const char* name = type.name();
+    for (auto& [t, p] : singletons_)
+        if (t.name() == name)
+            return p;
     for (auto& [t, p] : singletons_)
         if (t == type)
             return p;

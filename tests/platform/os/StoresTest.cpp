@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using testing_support::EnvironmentTest;
 using testing_support::TempDir;
@@ -147,6 +148,40 @@ TEST(EnvironmentTestCase, SecondEnvironmentStartsEmpty)
     EXPECT_EQ(second.singleton<Counter>()->value, 0);
     EXPECT_EQ(second.userDefaults().stringForKey("k"), std::nullopt);
     EXPECT_EQ(&os::Environment::current(), &second);
+}
+
+TEST(EnvironmentTestCase, EachTypeFindsItsOwnSingleton)
+{
+    TempDir dir;
+    os::Environment env({ os::Paths::underRoot(dir.path(), ""), std::make_shared<os::VirtualClock>() });
+    struct First : Counter { };
+    struct Second : Counter { };
+    struct Third : Counter { };
+    // Made, put in place and asked for again in mixed order, by the type's
+    // own name object and by a copy of its index.
+    env.singleton<Second>()->value = 2;
+    env.setSingleton(std::make_shared<Third>(Third { { 3 } }));
+    env.singleton<First>()->value = 1;
+    env.singleton<Counter>()->value = 4;
+    struct Case {
+        std::function<int()> value;
+        int expected;
+    };
+    const Case cases[] = {
+        { [&] { return env.singleton<First>()->value; }, 1 },
+        { [&] { return env.singleton<Second>()->value; }, 2 },
+        { [&] { return env.singleton<Third>()->value; }, 3 },
+        { [&] { return env.singleton<Counter>()->value; }, 4 },
+        { [&] { return env.existingSingleton<Third>()->value; }, 3 },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cases[i].value(), cases[i].expected);
+    }
+    // Put in place again, the newer instance is the one found.
+    env.setSingleton(std::make_shared<Second>(Second { { 7 } }));
+    EXPECT_EQ(env.singleton<Second>()->value, 7);
+    EXPECT_EQ(env.singleton<First>()->value, 1);
 }
 
 TEST(EnvironmentTestCase, SingletonsGoNewestFirstAndPendingTasksAreDropped)
