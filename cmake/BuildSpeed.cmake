@@ -1,14 +1,16 @@
 # What keeps a clean build cheap (CI builds from a cold cache on two cores,
 # and a newcomer's first `scripts/run` builds the release preset):
 #
-# QM_UNITY compiles each library and test binary in unity batches: the sources
-# of one folder are joined QM_UNITY_BATCH at a time, so the headers are read
-# and their inline code generated once per batch rather than once per file.
-# Files of one batch share a translation unit: names in anonymous namespaces
-# and file-level `static`s must not clash within a folder. A batch never
-# reaches beyond its folder, so a new file can clash only with its own
-# neighbours. A file that cannot share goes into QM_UNITY_ALONE (path below
-# the checkout).
+# QM_UNITY compiles each library and test binary in unity batches of about
+# QM_UNITY_BATCH sources from all its folders, so the headers are read and
+# their inline code and templates generated once per batch rather than once
+# per file or per folder. A source's batch is picked by a hash of its path
+# among the target's fixed number of batches (QM_UNITY_BATCHES), so adding
+# a file changes only its own batch. Files of one batch share a translation
+# unit: names in anonymous namespaces, file-level `static`s, a file's own
+# namespace brought in by `using namespace`, and macros must not clash
+# within a target. A file that cannot share goes into QM_UNITY_ALONE (path
+# below the checkout).
 #
 # QM_PCH gives each layer a precompiled header of the standard library (and
 # GoogleTest with the most included project headers for the tests; the page
@@ -18,11 +20,27 @@
 # its own that the binaries link (QM_PCH_CODEGEN), instead of in every unit
 # that uses them: the sanitizers' code for them is most of the work at -O0.
 #
-# Both are on in the dev and release presets; the fuzz preset builds file by
-# file. `tools/compile-alone` compiles named sources (or those changed
-# against main) one file a unit, which checks that each header stands alone.
-option(QM_UNITY "Compile each target in unity batches per folder" OFF)
-set(QM_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# QM_OPTIMIZE_PIXELS compiles the few sources that loop over every pixel of
+# a picture (drawing, decoding, scaling, code reading, a player's frames)
+# with optimisation in a Debug build, sanitizers still on: at -O0 each pixel
+# costs a dozen calls of iterator and min/max helpers, and the page tests
+# spent a third of their time there.
+#
+# Both unity batches and precompiled headers are on in the dev and release
+# presets; the fuzz preset builds file by file. `tools/compile-alone`
+# compiles named sources (or those changed against main) one file a unit,
+# which checks that each header stands alone.
+option(QM_UNITY "Compile each target in unity batches" OFF)
+# Sixteen files a batch compile in about a third less time than batches of
+# eight per folder did (a plain variable: a cached value of an older build
+# folder does not hold it back).
+set(QM_UNITY_BATCH 16)
+# The batches of each target, about one for QM_UNITY_BATCH of its files when
+# set; raise a count when a target has grown by half.
+set(QM_UNITY_BATCHES
+  platform=8 platform_qt=1 kit=10 shared=18 teacher=18 standin_lib=4
+  test_support_platform=1 test_support=1
+  tests_platform=3 tests_kit=4 tests_shared=5 tests_teacher=7 tests_tools=2)
 option(QM_PCH "Precompiled headers per layer" OFF)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(qm_pch_codegen_default ON)
@@ -42,16 +60,59 @@ endif()
 
 # Files compiled on their own even in a unity build.
 set(QM_UNITY_ALONE
-  # Each defines a file-local name that a neighbour in its folder defines too.
+  # Each defines a file-local name that a neighbour defines too.
   src/kit/controller/BCTabItem.cpp
+  src/kit/view/EventLoadingView.cpp
   src/kit/view/UIPlaceHolderTextView.cpp
   src/platform/ui/AlertView.cpp
+  src/shared/pages/chat/chatmultiphoto/ChatSendMultiPhotoViewController.cpp
+  src/shared/view/LittleVideoView.cpp
+  src/teacher/pages/classgroup/NoticeManage/AddNoticeViewController.cpp
+  src/teacher/pages/dynamic/DynamicViewController.cpp
+  src/teacher/pages/index/morningcheck/classteacher/TeacherCheckCell.cpp
+  tests/kit/net/DataSilentLoaderTest.cpp
   tests/kit/view/UIWebViewExTest.cpp
   tests/platform/os/WeakSelfTest.cpp
+  tests/platform/ui/ScrollViewTest.cpp
+  tests/platform/ui/TextEditingTest.cpp
+  tests/shared/pages/childrenselector/MultiLayerSelectorTest.cpp
+  tests/shared/view/PictureGridsTest.cpp
+  tests/teacher/pages/classgroup/ClassCirclePagesTest.cpp
+  tests/teacher/pages/classgroup/NewManage/AddNewsViewControllerTest.cpp
+  tests/teacher/pages/classgroup/NewManage/studentNews/StudentNewsPagesTest.cpp
+  tests/teacher/pages/coursemanager/coursemodify/CourseModifyWizardTest.cpp
+  tests/teacher/pages/index/morningcheck/MorningCheckDetailTest.cpp
+  tests/teacher/pages/index/morningcheck/register/MomingCheckViewControllerTest.cpp
+  tests/teacher/pages/message/MessageViewControllerTest.cpp
+  tools/standin/StandinServer.cpp
+  tools/standin/UploadOperations.cpp
+  tools/standin/UtilOperations.cpp
   # libjpeg's header defines macros (TRUE, LOCAL, GLOBAL, EXTERN, ...) that
   # would reach every file after it in a batch.
+  src/platform/qt/JpegCalls.cpp
   src/platform/qt/JpegDecoder.cpp
+  src/platform/qt/JpegEncoder.cpp
   tests/platform/qt/JpegDecoderTest.cpp
+  tests/platform/qt/JpegEncoderTest.cpp
+)
+
+# The pixel loops, optimised in a Debug build (the sanitizers stay on).
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(qm_optimize_pixels_default ON)
+else()
+  set(qm_optimize_pixels_default OFF)
+endif()
+option(QM_OPTIMIZE_PIXELS "Compile the pixel loops with -O2 in a Debug build" ${qm_optimize_pixels_default})
+set(QM_PIXEL_SOURCES
+  src/platform/os/LargeBuffer.cpp
+  src/platform/ui/AffineTransform.cpp
+  src/platform/ui/Image.cpp
+  src/platform/ui/ImageCanvas.cpp
+  src/platform/qt/QtImageCodecs.cpp
+  src/platform/media/CodeReader.cpp
+  src/platform/media/MpvStreamPlayer.cpp
+  src/kit/util/UIImage+ORV.cpp
+  src/shared/pages/media/UIImage+Resize.cpp
 )
 
 set(QM_PCH_STD
@@ -65,38 +126,51 @@ set(QM_PCH_STD
 # (built with the same flags) whose precompiled header this one uses.
 function(qm_build_speed target)
   cmake_parse_arguments(ARG "" "PCH_FROM" "PCH" ${ARGN})
-  if(QM_UNITY)
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(dir ${target} SOURCE_DIR)
-    set(folders)
-    foreach(src IN LISTS sources)
-      if(NOT src MATCHES "\\.cpp$")
-        continue()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(batched)
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${dir}" OUTPUT_VARIABLE abs)
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${abs}")
+    if(QM_OPTIMIZE_PIXELS AND rel IN_LIST QM_PIXEL_SOURCES)
+      # Its own unit (a source with options of its own leaves the batches),
+      # without the layer's header, which was built at -O0.
+      set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
+      continue()
+    endif()
+    if(rel IN_LIST QM_UNITY_ALONE)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    list(APPEND batched "${rel}|${src}")
+  endforeach()
+  if(QM_UNITY AND batched)
+    list(LENGTH batched n)
+    # The number of batches is fixed per target (QM_UNITY_BATCHES), and a
+    # file's batch follows from its own path alone, so a file added or
+    # removed moves no other file into another batch.
+    set(batches 0)
+    foreach(entry IN LISTS QM_UNITY_BATCHES)
+      if(entry MATCHES "^${target}=([0-9]+)$")
+        set(batches ${CMAKE_MATCH_1})
       endif()
-      cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${dir}" OUTPUT_VARIABLE abs)
-      file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${abs}")
-      if(rel IN_LIST QM_UNITY_ALONE)
-        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        continue()
-      endif()
-      # The batch's folder: the file's own.
-      get_filename_component(folder "${rel}" DIRECTORY)
-      string(MAKE_C_IDENTIFIER "${folder}" key)
-      if(NOT key IN_LIST folders)
-        list(APPEND folders ${key})
-        set(files_${key})
-      endif()
-      list(APPEND files_${key} ${src})
     endforeach()
-    foreach(key IN LISTS folders)
-      list(LENGTH files_${key} n)
-      math(EXPR batches "(${n} + ${QM_UNITY_BATCH} - 1) / ${QM_UNITY_BATCH}")
-      set(i 0)
-      foreach(src IN LISTS files_${key})
-        math(EXPR batch "${i} * ${batches} / ${n}")
-        set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}${batch}")
-        math(EXPR i "${i} + 1")
-      endforeach()
+    if(batches EQUAL 0)
+      math(EXPR batches "(${n} + ${QM_UNITY_BATCH} / 2) / ${QM_UNITY_BATCH}")
+      if(batches LESS 1)
+        set(batches 1)
+      endif()
+    endif()
+    foreach(entry IN LISTS batched)
+      string(REGEX REPLACE "\\|.*$" "" rel "${entry}")
+      string(REGEX REPLACE "^[^|]*\\|" "" src "${entry}")
+      string(MD5 hash "${rel}")
+      string(SUBSTRING "${hash}" 0 6 hash)
+      math(EXPR batch "0x${hash} % ${batches}")
+      set_source_files_properties(${src} PROPERTIES UNITY_GROUP "batch${batch}")
     endforeach()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endif()
