@@ -5,6 +5,7 @@
 // first JPEG decoded or written (a photo, a camera still, an upload), not
 // for the first page.
 
+#include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 #include <jpeglib.h>
@@ -37,6 +38,26 @@ struct JpegCalls {
     // The table, its module loaded at the first call; nullptr when the
     // module cannot load (JPEGs are then read and written by Qt's plugin).
     static const JpegCalls* load();
+};
+
+// libjpeg ends a fatal error in error_exit, which must not return: it jumps
+// back to the setjmp of the step that called into the library. Each such
+// step has plain locals only and calls nothing of ours in between, so the
+// jump leaves no destructor unrun. Warnings (damaged data that libjpeg reads
+// past) are not printed.
+struct JpegErrorJump {
+    jpeg_error_mgr manager; // first, so libjpeg's pointer to it points at the whole
+    std::jmp_buf jump;
+
+    // The error handler for a compress or decompress state's `err`.
+    jpeg_error_mgr* attach(const JpegCalls& calls)
+    {
+        jpeg_error_mgr* errors = calls.jpeg_std_error(&manager);
+        manager.error_exit
+            = [](j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->jump, 1); };
+        manager.output_message = [](j_common_ptr) {};
+        return errors;
+    }
 };
 
 // The module's one entry point.

@@ -10,33 +10,12 @@ namespace qtbackend {
 
 namespace {
 
-// libjpeg ends a fatal error in error_exit, which must not return: it jumps
-// back to the setjmp of the step that called into the library. Each step
-// below is a function with plain locals only and calls nothing of ours in
-// between, so the jump leaves no destructor unrun.
-struct JpegErrorJump {
-    jpeg_error_mgr manager; // first, so libjpeg's pointer to it points at the whole
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jumpOnJpegError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->jump, 1);
-}
-
-// Warnings (damaged data that libjpeg reads past) are not printed.
-void dropJpegMessage(j_common_ptr)
-{
-}
-
 // The layout of a pixel 0xAARRGGBB in memory, alpha written opaque.
 constexpr J_COLOR_SPACE kPixelLayout = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
 bool readJpegHeader(const JpegCalls& jpeg, jpeg_decompress_struct& info, JpegErrorJump& error, const std::string& bytes)
 {
-    info.err = jpeg.jpeg_std_error(&error.manager);
-    error.manager.error_exit = jumpOnJpegError;
-    error.manager.output_message = dropJpegMessage;
+    info.err = error.attach(jpeg);
     if (setjmp(error.jump))
         return false;
     jpeg.jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof(info));

@@ -10,23 +10,6 @@ namespace qtbackend {
 
 namespace {
 
-// libjpeg ends a fatal error in error_exit, which must not return: it jumps
-// back to the setjmp of writeRows, which has plain locals only, so the jump
-// leaves no destructor unrun.
-struct JpegErrorJump {
-    jpeg_error_mgr manager; // first, so libjpeg's pointer to it points at the whole
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jumpOnJpegError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->jump, 1);
-}
-
-void dropJpegMessage(j_common_ptr)
-{
-}
-
 // The layout of a pixel 0xAARRGGBB in memory, its alpha byte skipped.
 constexpr J_COLOR_SPACE kPixelLayout = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
@@ -120,9 +103,7 @@ struct JpegCompression {
     explicit JpegCompression(const JpegCalls& calls)
         : calls(calls)
     {
-        info.err = calls.jpeg_std_error(&error.manager);
-        error.manager.error_exit = jumpOnJpegError;
-        error.manager.output_message = dropJpegMessage;
+        info.err = error.attach(calls);
     }
     ~JpegCompression() { calls.jpeg_destroy_compress(&info); }
 };
