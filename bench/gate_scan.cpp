@@ -125,7 +125,7 @@ void BM_ScanToCheckPage(benchmark::State& state)
         window->setRootViewController(nav);
         auto start = std::chrono::steady_clock::now();
         auto codes = media::CodeReader::read(*frame, scannerArea());
-        auto page = MorningCheckDetailViewController::openMorningCheckDetailViewController(reply);
+        auto page = MorningCheckDetailViewController::openMorningCheckDetailViewController(root, reply);
         window->layoutIfNeeded();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (codes.empty() || !page)
