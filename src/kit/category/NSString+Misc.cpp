@@ -1,7 +1,7 @@
 #include "NSString+Misc.h"
 
 #include "NSData+Hex.h"
-#include "kit/data/encrypt/CryptoCalls.h"
+#include "kit/crypto/CryptoCalls.h"
 #include "platform/os/Text.h"
 
 #include "platform/ui/Font.h"

@@ -1,6 +1,6 @@
 // The module that holds libcrypto: the app reaches the library only through
 // this table, so libcrypto does not load at start.
-#include "kit/data/encrypt/CryptoCalls.h"
+#include "kit/crypto/CryptoCalls.h"
 
 extern "C" __attribute__((visibility("default"))) const void* quillmere_crypto_calls()
 {

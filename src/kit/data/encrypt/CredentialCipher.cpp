@@ -1,8 +1,8 @@
 #include "CredentialCipher.h"
 
-#include "CryptoCalls.h"
 #include "DesEncrypt.h"
 #include "InstallKey.h"
+#include "kit/crypto/CryptoCalls.h"
 #include "kit/data/encode/Base64.h"
 
 #include <memory>

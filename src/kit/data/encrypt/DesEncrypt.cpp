@@ -1,7 +1,7 @@
 #include "DesEncrypt.h"
 
-#include "CryptoCalls.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/crypto/CryptoCalls.h"
 #include "kit/data/encode/Base64.h"
 #include "platform/os/Text.h"
 

@@ -1,9 +1,9 @@
 #include "InstallKey.h"
 
-#include "CryptoCalls.h"
 #include "DesktopSecretStore.h"
 #include "kit/category/NSData+Hex.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/crypto/CryptoCalls.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/Log.h"

@@ -1,4 +1,4 @@
-#include "kit/data/encrypt/CryptoCalls.h"
+#include "kit/crypto/CryptoCalls.h"
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/encrypt/CredentialCipher.h"
