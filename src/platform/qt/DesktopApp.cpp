@@ -8,6 +8,7 @@
 #include "QtToolkit.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/LargeBuffer.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Toolkit.h"
@@ -28,11 +29,13 @@
 #include <QRasterWindow>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace qtbackend {
 
@@ -382,9 +385,15 @@ std::string describeInputMethod()
 
 bool writeScreenshot(const DesktopOptions& o, const std::string& path, const std::function<void()>& painted)
 {
-    QImage image(int(o.widthPoints * o.scale), int(o.heightPoints * o.scale), QImage::Format_ARGB32_Premultiplied);
+    const int width = int(o.widthPoints * o.scale);
+    const int height = int(o.heightPoints * o.scale);
+    // The picture's 4 MB of pixels in huge pages, made white as they are
+    // mapped: in small pages the first fill faults a thousand times, which
+    // costs more than painting the page into them.
+    std::vector<std::uint32_t> pixels = os::largeBuffer(std::size_t(width) * std::size_t(height), 0xffffffffu);
+    QImage image(reinterpret_cast<uchar*>(pixels.data()), width, height, qsizetype(width) * 4,
+        QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(o.scale);
-    image.fill(Qt::white);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
