@@ -20,6 +20,7 @@
 #include "platform/qt/QtMediaBackends.h"
 #include "platform/qt/QtWebEngine.h"
 #include "platform/services/AddressBook.h"
+#include "platform/services/PushServiceReplies.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NamedImages.h"
 #include "platform/ui/TextField.h"
@@ -581,17 +582,23 @@ int main(int argc, char** argv)
     };
     // Nothing the first page does not need delays its frame: transfers asked
     // for before it (the push registration, a stored login's home page)
-    // wait for it, and libcurl loads with the first of them; the app becomes
-    // active, and sends its app-open report, once the page is on screen.
-    // (The engine lives with the environment; only a weak hold here.)
+    // wait for it, and libcurl loads with the first of them; so do the push
+    // service's replies, whose token and status writes would wait for the
+    // disk; the app becomes active, and sends its app-open report, once the
+    // page is on screen. (Both live with the environment; only weak holds here.)
     auto transport = env.singleton<HttpEngine>();
     transport->hold();
-    options.afterFirstFrame = [&delegate, weakTransport = std::weak_ptr(transport)] {
-        if (auto engine = weakTransport.lock())
-            engine->letGo();
-        if (delegate)
-            delegate->applicationDidBecomeActive();
-    };
+    auto pushReplies = env.singleton<services::PushServiceReplies>();
+    pushReplies->hold();
+    options.afterFirstFrame
+        = [&delegate, weakTransport = std::weak_ptr(transport), weakReplies = std::weak_ptr(pushReplies)] {
+              if (auto engine = weakTransport.lock())
+                  engine->letGo();
+              if (auto replies = weakReplies.lock())
+                  replies->letGo();
+              if (delegate)
+                  delegate->applicationDidBecomeActive();
+          };
     auto start = [&] {
         delegate = AppBaseDelegate::create<AppDelegate>();
         delegate->didFinishLaunchingWithOptions(nullptr);

@@ -1,8 +1,9 @@
 #include "CloudPushClient.h"
 
+#include "PushServiceReplies.h"
+
 #include "platform/os/Device.h"
 #include "platform/os/Environment.h"
-#include "platform/os/RunLoop.h"
 
 namespace services {
 
@@ -30,7 +31,7 @@ void CloudPushClient::initCloudPush(std::function<void()> onSuccess, std::functi
 {
     (void)onFailure;
     std::string id = os::Environment::current().device().identifierForVendor();
-    os::Environment::current().runLoop().post([id, onSuccess = std::move(onSuccess)] {
+    PushServiceReplies::shared().post([id, onSuccess = std::move(onSuccess)] {
         auto& self = shared();
         // The service's ids are 32 characters without dashes.
         std::string compact;

@@ -1,7 +1,8 @@
 #include "MiPushClient.h"
 
+#include "PushServiceReplies.h"
+
 #include "platform/os/Environment.h"
-#include "platform/os/RunLoop.h"
 
 #include <cstdio>
 #include <functional>
@@ -29,7 +30,7 @@ std::string MiPushClient::registrationIdFor(const std::string& appId, const std:
 void MiPushClient::succeed(const std::string& selector, std::map<std::string, std::string> data)
 {
     auto delegate = delegate_;
-    os::Environment::current().runLoop().post([delegate, selector, data = std::move(data)] {
+    PushServiceReplies::shared().post([delegate, selector, data = std::move(data)] {
         if (auto d = delegate.lock())
             d->miPushRequestSuccWithSelector(selector, data);
     });
@@ -86,7 +87,7 @@ void MiPushClient::handleReceiveRemoteNotification(const std::map<std::string, s
     if (userInfo.empty())
         return;
     auto delegate = delegate_;
-    os::Environment::current().runLoop().post([delegate, userInfo] {
+    PushServiceReplies::shared().post([delegate, userInfo] {
         if (auto d = delegate.lock())
             d->miPushReceiveNotification(userInfo);
     });

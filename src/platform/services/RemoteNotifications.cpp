@@ -1,8 +1,9 @@
 #include "RemoteNotifications.h"
 
+#include "PushServiceReplies.h"
+
 #include "platform/os/Device.h"
 #include "platform/os/Environment.h"
-#include "platform/os/RunLoop.h"
 
 #include <functional>
 
@@ -35,7 +36,7 @@ void RemoteNotifications::registerForRemoteNotifications()
 {
     registered_ = true;
     auto token = installationDeviceToken();
-    os::Environment::current().runLoop().post([token] {
+    PushServiceReplies::shared().post([token] {
         auto& self = shared();
         if (self.tokenHandler_)
             self.tokenHandler_(token);

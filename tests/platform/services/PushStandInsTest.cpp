@@ -1,9 +1,11 @@
 #include "platform/services/CloudPushClient.h"
 #include "platform/services/MiPushClient.h"
+#include "platform/services/PushServiceReplies.h"
 #include "platform/services/RemoteNotifications.h"
 
 #include "support/EnvironmentTest.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,6 +106,70 @@ TEST_F(PushStandInsTest, CloudPushKeepsWhatItIsHanded)
     EXPECT_EQ(client.launchOptions().size(), 1u);
     EXPECT_EQ(client.deviceTokens(), std::vector<std::string> { "token" });
     EXPECT_EQ(client.notifications().size(), 1u);
+}
+
+// Writes every reply into one list, so their order shows.
+class ReplyLog : public services::MiPushClientDelegate {
+public:
+    void miPushRequestSuccWithSelector(const std::string& selector, const Data&) override
+    {
+        arrived.push_back(selector);
+    }
+    void miPushReceiveNotification(const Data&) override { arrived.push_back("notification"); }
+    std::vector<std::string> arrived;
+};
+
+// The app holds the service's replies while it paints its first page: each
+// stand-in's reply waits, however long the run loop runs, and all arrive in
+// the order they were asked for once let go; later ones come at once.
+TEST_F(PushStandInsTest, HeldRepliesWaitAndArriveInOrderOnceLetGo)
+{
+    auto log = std::make_shared<ReplyLog>();
+    auto& arrived = log->arrived;
+    RemoteNotifications::shared().setTokenHandler([&](const std::string&) { arrived.push_back("token"); });
+    auto& mi = MiPushClient::shared();
+    auto& replies = services::PushServiceReplies::shared();
+    replies.hold();
+    struct Ask {
+        const char* reply;
+        std::function<void()> ask;
+    };
+    const std::vector<Ask> asks = {
+        { "token", [] { RemoteNotifications::shared().registerForRemoteNotifications(); } },
+        { "registerMiPush:", [&] { mi.registerMiPush(log, 7, true, "app-id", "app-key"); } },
+        { "cloud", [&] { CloudPushClient::shared().initCloudPush([&] { arrived.push_back("cloud"); }, nullptr); } },
+        { "bindDeviceToken:", [&] { mi.bindDeviceToken("token"); } },
+        { "setAlias:", [&] { mi.setAlias("guid"); } },
+        { "subscribe:", [&] { mi.subscribe("partner"); } },
+        { "notification",
+            [&] {
+                mi.handleReceiveRemoteNotification({ { "msg", "{}" } });
+            } },
+        { "unregisterMiPush", [&] { mi.unregisterMiPush(); } },
+    };
+    std::vector<std::string> expected;
+    for (const auto& a : asks) {
+        a.ask();
+        expected.push_back(a.reply);
+    }
+    advance(60);
+    runUntilIdle();
+    EXPECT_TRUE(replies.isHeld());
+    EXPECT_TRUE(arrived.empty());
+    EXPECT_EQ(CloudPushClient::shared().getDeviceId(), "");
+    EXPECT_EQ(mi.calls().size(), 6u) << "the calls are kept as they are made";
+
+    replies.letGo();
+    EXPECT_TRUE(arrived.empty()) << "delivered on the run loop";
+    runUntilIdle();
+    EXPECT_FALSE(replies.isHeld());
+    EXPECT_EQ(arrived, expected);
+    EXPECT_EQ(CloudPushClient::shared().getDeviceId().size(), 32u);
+
+    // Once let go, a reply comes on the next turn of the run loop.
+    mi.setAlias("again");
+    runUntilIdle();
+    EXPECT_EQ(arrived.back(), "setAlias:");
 }
 
 } // namespace
