@@ -522,8 +522,9 @@ int main(int argc, char** argv)
             : os::Paths::underRoot(flags.dataDir, QM_RESOURCES_DIR),
         std::make_shared<os::SteadyClock>() };
     os::Environment env(std::move(envOptions));
-    // The package's large pictures (the login page's background, the guide's
-    // pages) are read back decoded from the cache folder from the second start on.
+    // The package's pictures from 128 x 128 pixels (the login page's
+    // background, caption and fields, the guide's pages) are read back
+    // decoded from the cache folder from the second start on.
     env.singleton<ui::NamedImages>()->keepDecodedCopies(env.paths().caches() + "/pictures");
     // The desktop install keeps its credential key in the desktop's secret
     // store where one answers; a run under a root folder keeps it there.

@@ -6,17 +6,19 @@
 
 namespace ui {
 
-// Decoded copies of the package's large pictures, one file a picture in a
-// folder of the cache: reading 4 MB of pixels back costs a fraction of
-// inflating and unfiltering the PNG again, which is most of what the login
-// page does before its first frame. A copy holds the pixels with the length
+// Decoded copies of the package's pictures, one file a picture in a folder
+// of the cache: reading pixels back costs a fraction of inflating and
+// unfiltering the PNG again, which is most of what the login page does
+// before its first frame (its 4 MB background, and some 5 ms more for its
+// caption, input fields and avatar). A copy holds the pixels with the length
 // and digest of the file they were decoded from, and a digest of the pixels:
 // a copy of another version of the picture, a cut short or damaged one is
 // not used, and the next decode writes it again.
 class DecodedPictureCache {
 public:
-    // Pictures of fewer pixels decode about as fast as their copy reads.
-    static constexpr long long kMinimumPixels = 512 * 1024;
+    // Pictures of fewer pixels (icons) decode in about the time it takes to
+    // open and map a copy.
+    static constexpr long long kMinimumPixels = 128 * 128;
 
     explicit DecodedPictureCache(std::string folder);
 

@@ -28,7 +28,7 @@ public:
 
     ImagePtr load(const std::string& name);
 
-    // Large pictures are kept decoded in `folder` (under the app's cache
+    // Pictures from 128 x 128 pixels are kept decoded in `folder` (under the app's cache
     // folder) and read back from there at the next start; without it every
     // start decodes them.
     void keepDecodedCopies(const std::string& folder);

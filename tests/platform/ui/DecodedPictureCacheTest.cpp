@@ -150,25 +150,39 @@ TEST_F(DecodedPictureCacheTest, ACopyOfAnotherVersionOfThePictureIsReplaced)
     EXPECT_EQ(kept->pixels(), after->pixels());
 }
 
-TEST_F(DecodedPictureCacheTest, OnlyLargePicturesAreKept)
+TEST_F(DecodedPictureCacheTest, OnlyPicturesFrom128By128PixelsAreKept)
 {
     struct Case {
         const char* what;
         std::string bytes;
         bool loads;
+        bool kept;
     };
     // A PNG header that declares a large picture, with nothing behind it.
     std::string header = largePng(0x40).substr(0, 33);
+    auto picture = [](double width, double height) {
+        return *ui::Image::filled(ui::Color::red(), { width, height })->pngData();
+    };
     const Case cases[] = {
-        { "a small picture", *ui::Image::filled(ui::Color::red(), { 40, 40 })->pngData(), true },
-        { "a large picture's header alone", header, false },
-        { "no picture", "not a picture at all, but long enough to have a header", false },
+        { "an icon", picture(40, 40), true, false },
+        { "a picture a pixel short", picture(128, 127), true, false },
+        { "a picture of 128 x 128 pixels", picture(128, 128), true, true },
+        { "a caption of 616 x 234 pixels", picture(616, 234), true, true },
+        { "a large picture's header alone", header, false, false },
+        { "no picture", "not a picture at all, but long enough to have a header", false, false },
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(folder());
         put(kFile, c.bytes);
-        EXPECT_EQ(start() != nullptr, c.loads) << c.what;
-        EXPECT_FALSE(std::filesystem::exists(folder()) && !std::filesystem::is_empty(folder())) << c.what;
+        auto loaded = start();
+        EXPECT_EQ(loaded != nullptr, c.loads) << c.what;
+        EXPECT_EQ(std::filesystem::exists(folder()) && !std::filesystem::is_empty(folder()), c.kept) << c.what;
+        if (!c.kept)
+            continue;
+        // The next start reads it back, with the decoders gone.
+        auto again = startWithoutDecoders();
+        ASSERT_TRUE(again) << c.what;
+        EXPECT_EQ(again->pixels(), loaded->pixels()) << c.what;
     }
 }
 
