@@ -1,5 +1,6 @@
 #include "support/Legibility.h"
 
+#include "platform/os/TextPattern.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/TextField.h"
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <set>
 
 namespace ui::testing {
@@ -166,9 +166,9 @@ std::set<std::string>& palette()
 
 std::string colourPair(const std::string& line)
 {
-    static const std::regex kPair(R"(is drawn (#[0-9A-F]{6} on #[0-9A-F]{6}): contrast ([0-9.]+:1))");
-    std::smatch match;
-    return std::regex_search(line, match, kPair) ? match[1].str() : std::string();
+    static const os::TextPattern kPair(R"(is drawn (#[0-9A-F]{6} on #[0-9A-F]{6}): contrast ([0-9.]+:1))");
+    const auto match = kPair.search(line);
+    return match ? (*match)[1] : std::string();
 }
 
 bool isPalettePair(const std::string& pair)
@@ -179,9 +179,9 @@ bool isPalettePair(const std::string& pair)
 
 void addPalettePair(const std::string& line)
 {
-    static const std::regex kRatio(R"(contrast ([0-9.]+:1))");
-    std::smatch match;
-    const std::string ratio = std::regex_search(line, match, kRatio) ? match[1].str() : std::string();
+    static const os::TextPattern kRatio(R"(contrast ([0-9.]+:1))");
+    const auto match = kRatio.search(line);
+    const std::string ratio = match ? (*match)[1] : std::string();
     const std::string pair = colourPair(line);
     std::lock_guard lock(paletteMutex());
     if (pair.empty() || !palette().insert(pair).second)

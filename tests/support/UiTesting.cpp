@@ -6,6 +6,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/TextPattern.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -306,13 +306,12 @@ std::string outline(View& root, int maxDepth)
 
 std::string maskClock(const std::string& outlineText)
 {
-    static const std::regex kDate(R"(\b\d{4}-\d{2}-\d{2}\b)");
-    static const std::regex kTime(R"(\b\d{1,2}:\d{2}(:\d{2})?\b)");
+    static const os::TextPattern kDate(R"(\b\d{4}-\d{2}-\d{2}\b)");
+    static const os::TextPattern kTime(R"(\b\d{1,2}:\d{2}(:\d{2})?\b)");
     // The day of the week beside a date (written byte by byte: the pattern
     // reads UTF-8 as bytes).
-    static const std::regex kWeekday("星期(一|二|三|四|五|六|日|天)");
-    auto masked = std::regex_replace(std::regex_replace(outlineText, kDate, "YYYY-MM-DD"), kTime, "hh:mm");
-    return std::regex_replace(masked, kWeekday, "星期X");
+    static const os::TextPattern kWeekday("星期(一|二|三|四|五|六|日|天)");
+    return kWeekday.replace(kTime.replace(kDate.replace(outlineText, "YYYY-MM-DD"), "hh:mm"), "星期X");
 }
 
 ::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& name)

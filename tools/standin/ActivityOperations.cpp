@@ -11,9 +11,8 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/TextPattern.h"
 #include "shared/api/ApiPaths.h"
-
-#include <regex>
 
 namespace {
 
@@ -50,8 +49,8 @@ DataResultPtr getActivcityInfo(ApiCall& call)
 // A date field sent as "yyyy-MM-dd", or left out.
 bool plainDate(const std::string& text)
 {
-    static const std::regex kDate(R"(^\d{4}-\d{2}-\d{2}$)");
-    return text.empty() || std::regex_match(text, kDate);
+    static const os::TextPattern kDate(R"(^\d{4}-\d{2}-\d{2}$)");
+    return text.empty() || kDate.matches(text);
 }
 
 DataResultPtr saveActivity(ApiCall& call)

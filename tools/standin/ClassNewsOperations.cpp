@@ -14,10 +14,10 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/os/TextPattern.h"
 #include "shared/api/ApiPaths.h"
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -283,8 +283,8 @@ std::string utf8Prefix(const std::string& text, std::size_t bytes)
 // "yyyy-MM-dd HH:mm" (or "/" between the date parts), or left empty.
 bool dateTime(const std::string& text)
 {
-    static const std::regex kDateTime(R"(^\d{4}[-/]\d{2}[-/]\d{2} \d{2}:\d{2}$)");
-    return text.empty() || std::regex_match(text, kDateTime);
+    static const os::TextPattern kDateTime(R"(^\d{4}[-/]\d{2}[-/]\d{2} \d{2}:\d{2}$)");
+    return text.empty() || kDateTime.matches(text);
 }
 
 // Network addresses of the pictures sent, at most fifteen.
@@ -322,7 +322,7 @@ DataResultPtr writeForm(ApiCall& call, DataItem& record, bool isNew)
         if (!dateTime(call.param(key)))
             return malformed(key);
     const std::string headCount = NSStringMisc::trim(call.param("headCount"));
-    if (!headCount.empty() && !std::regex_match(headCount, std::regex(R"(^\d{1,5}$)")))
+    if (!headCount.empty() && !os::TextPattern(R"(^\d{1,5}$)").matches(headCount))
         return malformed("headCount");
     const auto addresses = addressesOf(call.param("imgUrls"));
     auto pic = listOf(record, "pic");

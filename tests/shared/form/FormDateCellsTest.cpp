@@ -5,6 +5,7 @@
 #include "kit/category/NSDate+CustomInterval.h"
 #include "kit/tips/UIConfirmView.h"
 #include "platform/os/DateFormatter.h"
+#include "platform/os/TextPattern.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"
 #include "shared/form/cell/DateInputCell.h"
@@ -12,7 +13,6 @@
 #include "shared/form/cell/FormTitleTimeInputCell.h"
 
 #include <chrono>
-#include <regex>
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(FormDateCellsTest, EachDateRowShowsItsWheelWhichAFingerTurns)
         ui::Point from = picker.pickerView().convertPointTo({ first.midX(), 140 }, window_.get());
         uit::drag(*window_, from, { from.x, from.y - 32 });
         const std::string written = form().getFormValue(key);
-        EXPECT_TRUE(std::regex_match(written, std::regex(c.pattern))) << written;
+        EXPECT_TRUE(os::TextPattern(c.pattern).matches(written)) << written;
         EXPECT_EQ(cell->input()->text(), written);
         window_->endEditing(true);
         uit::advance(1);

@@ -9,6 +9,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Text.h"
+#include "platform/os/TextPattern.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
 
 namespace {
 
@@ -140,8 +140,8 @@ std::optional<FormTitleDateInputCell::Date> FormTitleDateInputCell::dateFromValu
         return std::nullopt;
     std::string text = value;
     std::replace(text.begin(), text.end(), '/', '-');
-    static const std::regex pattern(R"(^\d{2,4}-\d{1,2}-\d{1,2}$)");
-    if (!std::regex_match(text, pattern))
+    static const os::TextPattern pattern(R"(^\d{2,4}-\d{1,2}-\d{1,2}$)");
+    if (!pattern.matches(text))
         return std::nullopt;
     return os::DateFormatter(valueFormat(), fixedFormat()).parse(text);
 }

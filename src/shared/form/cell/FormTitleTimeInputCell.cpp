@@ -4,12 +4,12 @@
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
+#include "platform/os/TextPattern.h"
 #include "platform/ui/DatePicker.h"
 #include "shared/datamodel/DataItem+FormData.h"
 
 #include <algorithm>
 #include <ctime>
-#include <regex>
 
 std::shared_ptr<ui::TextField> FormTitleTimeInputCell::makeInput() const
 {
@@ -26,12 +26,12 @@ std::optional<FormTitleTimeInputCell::Date> FormTitleTimeInputCell::dateFromValu
 {
     std::string text = value;
     std::replace(text.begin(), text.end(), '/', ':');
-    static const std::regex pattern(R"(^(\d{1,2}):(\d{1,2})$)");
-    std::smatch match;
-    if (!std::regex_match(text, match, pattern))
+    static const os::TextPattern pattern(R"(^(\d{1,2}):(\d{1,2})$)");
+    const auto match = pattern.match(text);
+    if (!match)
         return std::nullopt;
-    int hour = std::stoi(match[1].str());
-    int minute = std::stoi(match[2].str());
+    int hour = std::stoi((*match)[1]);
+    int minute = std::stoi((*match)[2]);
     if (hour > 23 || minute > 59)
         return std::nullopt;
     std::time_t today = std::chrono::system_clock::to_time_t(now());

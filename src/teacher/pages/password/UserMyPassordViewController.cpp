@@ -8,6 +8,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
+#include "platform/os/TextPattern.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextInputTraits.h"
@@ -17,14 +18,12 @@
 #include "teacher/pages/account/SmsCodeCountdown.h"
 #include "teacher/pages/account/SmsCodeForm.h"
 
-#include <regex>
-
 void UserMyPassordViewController::openWithPhone(
     const std::shared_ptr<ui::ViewController>& from, const std::string& phone)
 {
     auto page = create<UserMyPassordViewController>();
-    static const std::regex kDigits("^\\d+$");
-    if (std::regex_match(phone, kDigits))
+    static const os::TextPattern kDigits("^\\d+$");
+    if (kDigits.matches(phone))
         page->phone_ = phone;
     page->setShowNavBar(true);
     page->showBaseViewController(from);

@@ -5,16 +5,15 @@
 #include "RetrievePasswordStep3View.h"
 
 #include "kit/category/ControllerPresenter.h"
+#include "platform/os/TextPattern.h"
 #include "platform/os/WeakSelf.h"
-
-#include <regex>
 
 void RetrievePasswordViewController::openWithPhone(
     const std::shared_ptr<ui::ViewController>& from, const std::string& phone)
 {
     auto page = create<RetrievePasswordViewController>();
-    static const std::regex kRetrieveDigits("^\\d+$");
-    if (std::regex_match(phone, kRetrieveDigits))
+    static const os::TextPattern kRetrieveDigits("^\\d+$");
+    if (kRetrieveDigits.matches(phone))
         page->phone_ = phone;
     page->showBaseViewController(from);
 }

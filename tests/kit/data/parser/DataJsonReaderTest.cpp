@@ -12,6 +12,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataValue.h"
 
+#include "platform/os/TextPattern.h"
 #include "support/EnvironmentTest.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -114,8 +114,8 @@ simdjson::dom::parser& referenceParser()
 // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isJsonNumber(std::string_view token)
 {
-    static const std::regex number(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)");
-    return std::regex_match(token.begin(), token.end(), number);
+    static const os::TextPattern number(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)");
+    return number.matches(token);
 }
 
 // The double nearest the number (infinite past the double range), read in

@@ -5,11 +5,11 @@
 #include "shared/libs/ALBBMedia/MediaCloudUploadService.h"
 
 #include "platform/os/FileUtil.h"
+#include "platform/os/TextPattern.h"
 #include "standin/StandinServer.h"
 #include "support/PageTest.h"
 
 #include <httplib.h>
-#include <regex>
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST_F(ALBBMediaTest, AFileGoesToTheCloudUnderANewNameAndIsServedFromIt)
     ASSERT_EQ(b.successes.size(), 1u);
     const auto& result = a.successes[0];
     EXPECT_NE(result.name, b.successes[0].name);
-    EXPECT_TRUE(std::regex_match(
-        result.name, std::regex("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")));
+    EXPECT_TRUE(os::TextPattern("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")
+                    .matches(result.name));
     EXPECT_EQ(result.url, standin().baseUrl() + "/media/" + result.name + ".mp4");
     EXPECT_EQ(result.size, kMp4.size());
     EXPECT_EQ(first->request().space, "ios");
