@@ -245,10 +245,12 @@ void PageTest::settle()
         if (auto jobs = env().existingSingleton<os::WorkQueue>())
             jobs->waitUntilIdle();
         // Pictures are fetched, then decoded on the image manager's own
-        // worker: a load counts until its picture is handed out.
+        // worker: a load counts until its picture is handed out. Pictures
+        // the stand-in holds back on a test's word are not waited for.
         auto engine = env().existingSingleton<HttpEngine>();
+        const std::size_t held = standin_ ? standin_->heldPicturesForTesting() : 0;
         const bool inFlight
-            = engine && (engine->activeCount() > 0 || WebImageManager::sharedManager()->pendingCount() > 0);
+            = engine && (engine->activeCount() > held || WebImageManager::sharedManager()->pendingCount() > held);
         const double next = loop.nextDeadline();
         const bool due = next >= 0 && next <= loop.now();
         if (!inFlight && !due)

@@ -378,6 +378,7 @@ void StandinServer::stop()
 {
     if (!server_)
         return;
+    holdPicturesForTesting(false);
     push_->endAll();
     server_->stop();
     endOpenConnections();
@@ -655,8 +656,31 @@ DataResultPtr StandinServer::dispatch(const httplib::Request& request)
     return operation->handler(call);
 }
 
+void StandinServer::holdPicturesForTesting(bool hold)
+{
+    {
+        std::lock_guard lock(pictureGateMutex_);
+        picturesHeld_ = hold;
+    }
+    pictureGate_.notify_all();
+}
+
+std::size_t StandinServer::heldPicturesForTesting()
+{
+    std::lock_guard lock(pictureGateMutex_);
+    return heldPictures_;
+}
+
 void StandinServer::servePicture(const std::string& name, httplib::Response& response)
 {
+    {
+        std::unique_lock lock(pictureGateMutex_);
+        if (picturesHeld_ && heldPictures_ < kMaxHeldPictures) {
+            ++heldPictures_;
+            pictureGate_.wait(lock, [this] { return !picturesHeld_; });
+            --heldPictures_;
+        }
+    }
     {
         std::lock_guard lock(stateMutex_);
         if (const std::string* bytes = school_->upload(name)) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -107,6 +108,14 @@ public:
     // edition does) and pushes it to the staff who see it; its id, or "" for
     // an unknown child.
     std::string submitLeaveForTesting(const std::string& studentId, const std::string& content);
+    // While held, the first `kMaxHeldPictures` picture requests wait
+    // unanswered until let go (or the server stops), so a test can see
+    // pictures arrive after a page's data; the client's other connections
+    // stay free for that data.
+    void holdPicturesForTesting(bool hold);
+    // How many picture requests wait now.
+    std::size_t heldPicturesForTesting();
+    static constexpr std::size_t kMaxHeldPictures = 4;
     // How many pictures were drawn (not read from the data folder) so far.
     std::size_t picturesDrawnForTesting() const { return picturesDrawn_; }
 
@@ -142,6 +151,10 @@ private:
     // Courseware attachments once made, with their content types.
     std::map<std::string, std::pair<std::shared_ptr<const std::string>, std::string>> files_;
     std::atomic<std::size_t> picturesDrawn_ { 0 };
+    std::mutex pictureGateMutex_;
+    std::condition_variable pictureGate_;
+    bool picturesHeld_ = false;
+    std::size_t heldPictures_ = 0;
     MediaCloud media_;
     int port_ = 0;
 };

@@ -2,11 +2,13 @@
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/constant/AppSettings.h"
+#include "kit/net/HttpEngine.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Toolkit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,6 +36,19 @@ bool startsWithNoCase(const std::string& text, std::string_view prefix)
             return false;
     }
     return true;
+}
+
+// Runs `work` (handing out a picture or a failure) as the whole of a task of
+// the run loop. The views that took the picture asked to be drawn again where
+// they are; when nothing else on screen moved, showed or hid, the window
+// repaints only those rectangles. A layout it asked for runs as a pass of its
+// own, which asks for its frame.
+void handOut(const std::function<void()>& work)
+{
+    ui::Toolkit::ChangeWatch watch;
+    work();
+    if (!watch.sawUntoldChange() && os::Environment::exists())
+        ui::Toolkit::current().markTaskRedrawOnly();
 }
 
 } // namespace
@@ -98,7 +113,7 @@ WebImageManager::Token WebImageManager::loadImage(const std::string& url, Comple
         loop_.post(os::bindWeak(this, [token, url, completion = std::move(completion)](WebImageManager& self) {
             if (!self.refused_.erase(token))
                 return;
-            completion(nullptr, imageError(-1, "Unsupported address"), ImageCacheType::None, url);
+            handOut([&] { completion(nullptr, imageError(-1, "Unsupported address"), ImageCacheType::None, url); });
         }));
         return token;
     }
@@ -145,12 +160,14 @@ void WebImageManager::lookDisk(const std::string& url)
             image = ui::Image::decode(*bytes);
         loop->post([weak, url, image] {
             auto self = weak.lock();
-            if (!self || !self->loads_.count(url))
-                return;
-            if (image)
-                self->finish(url, image, std::nullopt, ImageCacheType::Disk);
-            else
-                self->download(url);
+            handOut([&] {
+                if (!self || !self->loads_.count(url))
+                    return;
+                if (image)
+                    self->finish(url, image, std::nullopt, ImageCacheType::Disk);
+                else
+                    self->download(url);
+            });
         });
     });
 }
@@ -175,6 +192,10 @@ void WebImageManager::download(const std::string& url)
         self.downloaded(url, body, error);
     });
     load.transfer = HttpTransfer::start(loop_, std::move(request), std::move(handlers));
+    // The bytes are gathered, then decoded on the worker; the picture is
+    // handed out on a turn of its own.
+    if (auto engine = os::Environment::current().existingSingleton<HttpEngine>())
+        engine->setHandlersShowNothing(load.transfer);
 }
 
 void WebImageManager::downloaded(
@@ -186,7 +207,11 @@ void WebImageManager::downloaded(
         return;
     it->second.transfer.reset();
     if (error) {
-        finish(url, nullptr, error, ImageCacheType::None);
+        // Failed on a turn of its own too, as a picture arrives.
+        it->second.decoding = true;
+        loop_.post(os::bindWeak(this, [url, error](WebImageManager& self) {
+            handOut([&] { self.finish(url, nullptr, error, ImageCacheType::None); });
+        }));
         return;
     }
     auto body = std::move(it->second.body);
@@ -211,12 +236,14 @@ void WebImageManager::downloaded(
             os::file::writeAtomically(path, *body, 0600);
         loop->post([weak, url, image] {
             auto self = weak.lock();
-            if (!self)
-                return;
-            if (image)
-                self->finish(url, image, std::nullopt, ImageCacheType::None);
-            else
-                self->finish(url, nullptr, imageError(-2, "The picture could not be read"), ImageCacheType::None);
+            handOut([&] {
+                if (!self)
+                    return;
+                if (image)
+                    self->finish(url, image, std::nullopt, ImageCacheType::None);
+                else
+                    self->finish(url, nullptr, imageError(-2, "The picture could not be read"), ImageCacheType::None);
+            });
         });
     });
 }

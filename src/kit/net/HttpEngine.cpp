@@ -7,6 +7,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/ui/Toolkit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -201,6 +202,17 @@ void HttpTransfer::reportUpload(std::int64_t sent, std::int64_t total)
 
 // ---- HttpEngine ----
 
+namespace {
+
+// The socket or alarm being served showed nothing on screen.
+void servedQuietly()
+{
+    if (os::Environment::exists())
+        ui::Toolkit::current().markServedQuietly();
+}
+
+} // namespace
+
 HttpEngine::HttpEngine()
     : loop_(os::Environment::current().runLoop())
 {
@@ -318,6 +330,7 @@ void HttpEngine::onReady(int fd, int readiness)
         // libcurl finds out when it next checks the connection.
         watched_.erase(known);
         loop_.unwatch(fd);
+        servedQuietly();
         return;
     }
     act(fd, readiness);
@@ -640,13 +653,16 @@ void HttpEngine::act(int fd, int readiness)
         stop(t);
     for (HttpTransfer* t : finished)
         stop(t);
-    handOver();
+    // Connecting, sending and gathering bytes for handlers that show
+    // nothing themselves is no reason to repaint the window.
+    if (!handOver())
+        servedQuietly();
 }
 
-void HttpEngine::handOver()
+bool HttpEngine::handOver()
 {
     if (dirty_.empty())
-        return;
+        return false;
     // Every queue is taken before any handler runs: a handler may start,
     // cancel or wait for other transfers.
     using Batch = std::vector<std::pair<std::shared_ptr<HttpTransfer>, std::vector<HttpTransfer::Event>>>;
@@ -674,6 +690,20 @@ void HttpEngine::handOver()
         });
     }
     // In the order the transfers had their first event.
-    for (auto& entry : here)
+    bool shown = false;
+    for (auto& entry : here) {
+        auto quiet = showNothing_.find(entry.first.get());
+        shown = shown || quiet == showNothing_.end() || quiet->second.lock() != entry.first;
         entry.first->deliver(entry.second);
+    }
+    return shown;
+}
+
+void HttpEngine::setHandlersShowNothing(const std::shared_ptr<HttpTransfer>& transfer)
+{
+    if (!transfer)
+        return;
+    if (showNothing_.size() >= 64)
+        std::erase_if(showNothing_, [](const auto& entry) { return entry.second.expired(); });
+    showNothing_[transfer.get()] = transfer;
 }

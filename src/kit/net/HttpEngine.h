@@ -39,6 +39,11 @@ public:
     void hold();
     void letGo();
 
+    // The transfer's handlers change nothing on screen themselves: they keep
+    // the bytes and post what shows as a task of its own. Serving its socket
+    // then asks the screen for no frame. Main thread.
+    void setHandlersShowNothing(const std::shared_ptr<HttpTransfer>& transfer);
+
     // Transfers with a time limit added and not yet finished or removed
     // (tests wait for these); a stream held open without one never ends by
     // itself and is left out. Any thread.
@@ -76,7 +81,9 @@ private:
     void applySharedOptions(void* easy);
     void finish(HttpTransfer& transfer, int curlCode);
     void release(HttpTransfer& transfer);
-    void handOver();
+    // Hands each transfer's events to its handlers; whether a handler that
+    // may change the screen got any.
+    bool handOver();
 
     os::RunLoop& loop_;
     bool loadTried_ = false;
@@ -87,6 +94,9 @@ private:
     std::vector<std::shared_ptr<HttpTransfer>> running_;
     std::vector<std::shared_ptr<HttpTransfer>> dirty_; // transfers with queued events
     std::vector<HttpTransfer*> toStop_; // cancelled while libcurl was at work
+    // Transfers whose handlers show nothing (a transfer gone leaves an
+    // expired entry: a new one at its address is not taken for it).
+    std::unordered_map<const HttpTransfer*, std::weak_ptr<HttpTransfer>> showNothing_;
     std::vector<std::unique_ptr<Handle>> idle_; // reusable libcurl handles, each in the state of a fresh GET
     void* noExpect_ = nullptr; // the header list every transfer sends
     struct Watch {

@@ -33,12 +33,10 @@ QtRunLoopDriver::QtRunLoopDriver(os::RunLoop& loop)
     if (int set = loop_.watchSetDescriptor(); set >= 0) {
         watches_ = std::make_unique<QSocketNotifier>(set, QSocketNotifier::Read);
         QObject::connect(watches_.get(), &QSocketNotifier::activated, this, [this] {
-            // Served even when nothing is watched any more, so a stale post
-            // signal is drained instead of waking Qt again and again.
-            const bool served = loop_.dispatchWatches() > 0;
+            // The turn serves the set even when nothing is watched any
+            // more, so a stale post signal is drained instead of waking Qt
+            // again and again.
             turn();
-            if (served && onActivity_)
-                onActivity_();
         });
     }
     reschedule();
@@ -51,13 +49,19 @@ QtRunLoopDriver::~QtRunLoopDriver()
 
 void QtRunLoopDriver::turn()
 {
-    // A turn whose tasks only redrew views of their own (a spinner's step)
-    // has asked for their rectangles already: the whole screen stays.
+    // A turn whose tasks only redrew views of their own (a spinner's step,
+    // an arriving picture) has asked for their rectangles already, and a
+    // served socket that only kept its connection's books showed nothing:
+    // the whole screen stays.
     ui::Toolkit* toolkit = os::Environment::exists() ? &ui::Toolkit::current() : nullptr;
-    if (toolkit)
+    if (toolkit) {
         toolkit->takeRedrawOnlyTasks();
+        toolkit->takeQuietServes();
+    }
+    const std::size_t served = loop_.dispatchWatches();
+    const std::size_t quiet = toolkit ? toolkit->takeQuietServes() : 0;
     const std::size_t tasks = loop_.runTurn();
-    const bool ran = tasks > (toolkit ? toolkit->takeRedrawOnlyTasks() : 0);
+    const bool ran = tasks > (toolkit ? toolkit->takeRedrawOnlyTasks() : 0) || served > quiet;
     reschedule();
     if (ran && onActivity_)
         onActivity_();

@@ -23,8 +23,8 @@ public:
     explicit QtRunLoopDriver(os::RunLoop& loop);
     ~QtRunLoopDriver() override;
 
-    // Called after a turn that ran tasks or served descriptors: what they did
-    // may show on the screen.
+    // Called after a turn that ran tasks or served descriptors that may have
+    // changed what the screen shows (not only views' own rectangles).
     void setActivityHandler(std::function<void()> handler) { onActivity_ = std::move(handler); }
 
 private:

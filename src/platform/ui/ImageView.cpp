@@ -1,12 +1,14 @@
 #include "ImageView.h"
 
 #include "Painter.h"
+#include "Toolkit.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -51,9 +53,36 @@ std::string ImageView::debugState() const
     return s;
 }
 
+namespace {
+
+// Whether the picture, placed by `mode`, reaches beyond `bounds`: without
+// clipping it is drawn over the view's edges there.
+bool spills(const ImagePtr& image, ContentMode mode, Size bounds)
+{
+    if (!image)
+        return false;
+    const Size size = image->size();
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::Redraw:
+        return false;
+    case ContentMode::ScaleAspectFill:
+        return std::abs(size.width * bounds.height - size.height * bounds.width)
+            > 1e-6 * (1 + size.width * bounds.height);
+    default:
+        return size.width > bounds.width || size.height > bounds.height;
+    }
+}
+
+} // namespace
+
 void ImageView::setImage(ImagePtr image)
 {
     bool wasAnimatedImage = image_ && image_->isAnimated();
+    if (!clipsToBounds()
+        && (spills(image_, contentMode(), bounds().size) || spills(image, contentMode(), bounds().size)))
+        Toolkit::viewChangedUntold(*this);
     image_ = std::move(image);
     setNeedsDisplay();
     if (image_ && image_->isAnimated() && animationImages_.empty())

@@ -149,6 +149,24 @@ void Toolkit::runDrawnWaiters(const View& view)
         wake();
 }
 
+Toolkit::ChangeWatch::ChangeWatch()
+    : start_(untoldChanges_)
+{
+    ++changeWatches_;
+}
+
+Toolkit::ChangeWatch::~ChangeWatch()
+{
+    --changeWatches_;
+}
+
+void Toolkit::noteUntoldChange(const View& view)
+{
+    // What no window shows cannot be seen changing.
+    if (view.window())
+        ++untoldChanges_;
+}
+
 void Toolkit::scheduleLayout(View& root)
 {
     auto weak = root.weak_from_this();

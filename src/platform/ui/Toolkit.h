@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,6 +106,38 @@ public:
     // asks around each turn).
     std::size_t takeRedrawOnlyTasks() { return std::exchange(redrawOnlyTasks_, 0); }
 
+    // A descriptor's handler or an alarm of the run loop that only kept the
+    // books of its I/O (a connection closed while idle, bytes gathered for a
+    // worker) says so while it runs: what it did cannot show on the screen.
+    void markServedQuietly() { ++quietServes_; }
+    // How many said so since the last call (the screen's loop driver asks
+    // around the descriptors it serves).
+    std::size_t takeQuietServes() { return std::exchange(quietServes_, 0); }
+
+    // What a piece of work changed on screen. While a watch lives, a view in
+    // a window that moves, resizes, shows, hides, fades, turns, or gains or
+    // loses a subview counts as a change the screen was not told of. A view that asks to be drawn again (its own
+    // rectangle) and a layout request (whose pass asks for its own frame)
+    // have told it already. Main thread.
+    class ChangeWatch {
+    public:
+        ChangeWatch();
+        ~ChangeWatch();
+        ChangeWatch(const ChangeWatch&) = delete;
+        ChangeWatch& operator=(const ChangeWatch&) = delete;
+        bool sawUntoldChange() const { return untoldChanges_ != start_; }
+
+    private:
+        std::uint64_t start_;
+    };
+    // `view` changed beyond the rectangle it asks to be drawn again (the
+    // view setters and a picture spilling over an unclipped view say so).
+    static void viewChangedUntold(const View& view)
+    {
+        if (changeWatches_ > 0)
+            noteUntoldChange(view);
+    }
+
     bool isDrawing() const { return drawingDepth_ > 0; }
     void askedWhileDrawing(const View& view, const char* what);
     int asksWhileDrawing() const { return asksWhileDrawing_; }
@@ -112,6 +145,9 @@ public:
 
 private:
     void runDrawnWaiters(const View& view);
+    static void noteUntoldChange(const View& view);
+    static inline constinit int changeWatches_ = 0;
+    static inline constinit std::uint64_t untoldChanges_ = 0;
 
     struct DrawnWaiters {
         std::weak_ptr<const Responder> view;
@@ -130,6 +166,7 @@ private:
     bool screenShown_ = true;
     std::unordered_map<const View*, DrawnWaiters> drawnWaiters_;
     std::size_t redrawOnlyTasks_ = 0;
+    std::size_t quietServes_ = 0;
     int drawingDepth_ = 0;
     int asksWhileDrawing_ = 0;
     std::string lastAskWhileDrawing_;

@@ -56,6 +56,8 @@ Rect View::frame() const
 
 void View::setFrame(const Rect& frame)
 {
+    if (!(frame == frame_))
+        Toolkit::viewChangedUntold(*this);
     Size old = frame_.size;
     if (transform_.isIdentity()) {
         frame_ = frame;
@@ -69,6 +71,8 @@ void View::setFrame(const Rect& frame)
 
 void View::setBounds(const Rect& bounds)
 {
+    if (!(bounds.origin == boundsOrigin_ && bounds.size == frame_.size))
+        Toolkit::viewChangedUntold(*this);
     if (!(boundsOrigin_ == bounds.origin)) {
         // A scrolled view lays out again (tables tile their rows here).
         boundsOrigin_ = bounds.origin;
@@ -84,11 +88,13 @@ void View::setBounds(const Rect& bounds)
 
 void View::setCenter(Point c)
 {
+    Toolkit::viewChangedUntold(*this);
     frame_.origin = { c.x - frame_.size.width / 2, c.y - frame_.size.height / 2 };
 }
 
 void View::setTransform(const AffineTransform& t)
 {
+    Toolkit::viewChangedUntold(*this);
     transform_ = t;
 }
 
@@ -138,11 +144,15 @@ void View::autoresize(View& child, Size oldSize, Size newSize)
 
 void View::setAlpha(double alpha)
 {
+    if (std::clamp(alpha, 0.0, 1.0) != alpha_)
+        Toolkit::viewChangedUntold(*this);
     alpha_ = std::clamp(alpha, 0.0, 1.0);
 }
 
 void View::setHidden(bool hidden)
 {
+    if (hidden != hidden_)
+        Toolkit::viewChangedUntold(*this);
     hidden_ = hidden;
 }
 
@@ -198,6 +208,8 @@ void View::attach(std::shared_ptr<View> view, std::size_t index)
 {
     if (!view || view.get() == this || isDescendantOf(view.get()))
         return;
+    Toolkit::viewChangedUntold(*this);
+    Toolkit::viewChangedUntold(*view);
     if (view->superview_ == this) {
         // Reordering within the same superview.
         std::size_t from = indexOf(view.get());
@@ -254,6 +266,7 @@ void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling)
 
 void View::bringSubviewToFront(const View* view)
 {
+    Toolkit::viewChangedUntold(*this);
     std::size_t i = indexOf(view);
     if (i == subviews_.size())
         return;
@@ -264,6 +277,7 @@ void View::bringSubviewToFront(const View* view)
 
 void View::sendSubviewToBack(const View* view)
 {
+    Toolkit::viewChangedUntold(*this);
     std::size_t i = indexOf(view);
     if (i == subviews_.size())
         return;
@@ -274,6 +288,7 @@ void View::sendSubviewToBack(const View* view)
 
 void View::exchangeSubviews(std::size_t i, std::size_t j)
 {
+    Toolkit::viewChangedUntold(*this);
     if (i < subviews_.size() && j < subviews_.size())
         std::swap(subviews_[i], subviews_[j]);
 }
@@ -283,6 +298,7 @@ void View::removeFromSuperview()
     View* parent = superview_;
     if (!parent)
         return;
+    Toolkit::viewChangedUntold(*this);
     auto keep = sharedFromThis();
     View* oldWindow = window();
     if (oldWindow)

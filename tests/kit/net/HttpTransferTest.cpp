@@ -7,6 +7,7 @@
 #include "support/EnvironmentTest.h"
 #include "support/LoopbackServer.h"
 #include "support/RawTcpServer.h"
+#include "support/ScreenTurns.h"
 
 #include <gtest/gtest.h>
 
@@ -435,6 +436,54 @@ TEST_F(HttpTransferTest, AnIdleConnectionClosedByTheServerIsLetGo)
     EXPECT_EQ(second.body, "ok");
     EXPECT_EQ(server.connectionCount(), 2);
     server.stop();
+}
+
+// Serving a transfer's socket repaints the window only when a handler that
+// may change the screen got something: gathering a picture's bytes for the
+// decoder, or letting go of a kept connection the server closed while it
+// waited, asks for no frame.
+TEST_F(HttpTransferTest, ServingASocketAsksForAFrameOnlyWhenAHandlerThatMayShowGotSomething)
+{
+    struct Case {
+        const char* name;
+        bool handlersShowNothing;
+        bool wholeFrame;
+    };
+    const Case cases[] = {
+        { "a reply to handlers that may show it", false, true },
+        { "a picture's bytes gathered for the decoder", true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> letGo { false };
+        std::atomic<int> closed { 0 };
+        RawTcpServer server([&](RawTcpServer::Connection& conn) {
+            conn.readRequest();
+            conn.send("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nbytes");
+            for (int i = 0; i < 500 && !letGo; ++i)
+                conn.pause(0.01);
+            conn.closeNow();
+            ++closed;
+        });
+        Outcome out;
+        auto transfer = start({ server.url("/a"), std::nullopt, {}, "a" }, out);
+        if (c.handlersShowNothing)
+            env().singleton<HttpEngine>()->setHandlersShowNothing(transfer);
+
+        testing_support::ScreenTurns reply;
+        ASSERT_TRUE(reply.runUntil(loop(), [&] { return out.done; }));
+        EXPECT_FALSE(out.error);
+        EXPECT_EQ(out.body, "bytes");
+        EXPECT_GE(reply.wakeUps, 1);
+        EXPECT_EQ(reply.wholeFrames > 0, c.wholeFrame) << reply.wholeFrames << " whole frames";
+
+        // The kept connection waits for the next transfer; the server closes it.
+        letGo = true;
+        testing_support::ScreenTurns close;
+        ASSERT_TRUE(close.runUntil(loop(), [&] { return closed.load() == 1 && close.wakeUps > 0; }));
+        EXPECT_EQ(close.wholeFrames, 0) << "the closed connection is only let go";
+        server.stop();
+    }
 }
 
 TEST_F(HttpTransferTest, TransferStartedOnAnotherThreadRunsItsHandlersOnTheLoop)
