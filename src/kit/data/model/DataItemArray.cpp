@@ -89,7 +89,7 @@ std::uint64_t uniqueKeyTextHash(std::string_view text)
 // they are read. Valid while neither run nor its records change.
 class UniqueKeyTexts {
 public:
-    UniqueKeyTexts(std::string_view key, const std::vector<DataValue>& held, const std::vector<DataValue>& incoming)
+    UniqueKeyTexts(std::string_view key, const DataRows& held, const DataRows& incoming)
         : key_(key)
         , held_(held)
         , incoming_(incoming)
@@ -240,8 +240,8 @@ private:
     }
 
     std::string_view key_;
-    const std::vector<DataValue>& held_;
-    const std::vector<DataValue>& incoming_;
+    const DataRows& held_;
+    const DataRows& incoming_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
     std::array<Pending, kBatch> batch_;
@@ -864,7 +864,7 @@ void DataItemArray::append(const DataItemArray& other)
         return;
     ensureOwned();
     other.ensureBuilt();
-    appendArray(other.items_);
+    appendValues(other.items_);
 }
 
 void DataItemArray::append(DataItemArray&& other)
@@ -880,7 +880,7 @@ void DataItemArray::append(DataItemArray&& other)
     if (items_.empty())
         items_.swap(other.items_);
     else
-        appendArray(std::move(other.items_));
+        appendMoved(other.items_);
     other.items_.clear();
 }
 
@@ -954,6 +954,16 @@ void DataItemArray::appendUniqueItems(const DataItemArray& other, std::string_vi
 
 void DataItemArray::appendArray(const std::vector<DataValue>& values)
 {
+    appendValues(values);
+}
+
+void DataItemArray::appendArray(std::vector<DataValue>&& values)
+{
+    appendMoved(values);
+}
+
+void DataItemArray::appendValues(std::span<const DataValue> values)
+{
     ensureOwned();
     // Sharing a record counts it, so its counts are asked for a few rows
     // ahead, and so is the room the rows go to: a count waits for the stores
@@ -974,7 +984,7 @@ void DataItemArray::appendArray(const std::vector<DataValue>& values)
     }
 }
 
-void DataItemArray::appendArray(std::vector<DataValue>&& values)
+void DataItemArray::appendMoved(std::span<DataValue> values)
 {
     ensureOwned();
     makeRoomFor(values.size());
@@ -1097,7 +1107,7 @@ int DataItemArray::removeObject(const DataValue& value)
 {
     ensureOwned();
     auto before = items_.size();
-    std::erase_if(items_, [&](const DataValue& element) { return sameElement(element, value); });
+    items_.eraseIf([&](const DataValue& element) { return sameElement(element, value); });
     return static_cast<int>(before - items_.size());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataRows.h"
 #include "DataValue.h"
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -121,13 +123,14 @@ public:
             ++kept;
         }
         std::size_t removed = items_.size() - kept;
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
+        items_.erase(items_.begin() + kept, items_.end());
         return static_cast<int>(removed);
     }
     DataItemArray& clear();
     std::size_t size() const { return isBuilt() ? items_.size() : sizeBeforeBuilt(); }
     bool isEmpty() const { return size() == 0; }
-    const std::vector<DataValue>& toArray() const
+    // The values, read in place (index, size, iteration).
+    const DataRows& toArray() const
     {
         ensureBuilt();
         return items_;
@@ -210,6 +213,9 @@ private:
     // empty); the other is left empty.
     void adopt(DataItemArray& other);
 
+    // Copies (or moves) the values in, nil left out (addObject's rule).
+    void appendValues(std::span<const DataValue> values);
+    void appendMoved(std::span<DataValue> values);
     // Room for `extra` more elements, growing geometrically so appending page
     // after page stays linear.
     void makeRoomFor(std::size_t extra);
@@ -217,7 +223,7 @@ private:
     // of rows further on, so the pass does not wait on each in turn.
     void prefetchAhead(std::size_t index) const;
 
-    std::vector<DataValue> items_;
+    DataRows items_;
     // While the list is not built: the table of what it has handed out
     // (made at the first row); or, with the low bit set, the list that
     // handed this one out and has not kept it.

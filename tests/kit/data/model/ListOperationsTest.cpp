@@ -391,3 +391,149 @@ TEST_F(ListOperationsTest, ListsGrownAnyWayKeepEveryValueAndItsCount)
         EXPECT_EQ(kinds.object.use_count(), 2);
     }
 }
+
+namespace {
+
+// A change made to a list and to its model alike.
+struct Change {
+    const char* what;
+    void (*apply)(
+        DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, unsigned pick);
+};
+
+const Change kChanges[] = {
+    { "a value added",
+        [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, unsigned pick) {
+            const auto& value = values[pick % values.size()];
+            list.addObject(value);
+            model.push_back(value);
+        } },
+    { "a value inserted",
+        [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, unsigned pick) {
+            const auto& value = values[pick % values.size()];
+            std::size_t at = model.empty() ? 0 : pick % (model.size() + 1);
+            list.addObject(value, at);
+            model.insert(model.begin() + std::ptrdiff_t(at), value);
+        } },
+    { "a page appended",
+        [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, unsigned) {
+            list.appendArray(values);
+            model.insert(model.end(), values.begin(), values.end());
+        } },
+    { "a list appended",
+        [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, unsigned) {
+            list.append(DataItemArray::fromArray(values));
+            model.insert(model.end(), values.begin(), values.end());
+        } },
+    { "a list taken whole",
+        [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, unsigned) {
+            auto other = DataItemArray::fromArray(values);
+            list.append(std::move(*other));
+            model.insert(model.end(), values.begin(), values.end());
+        } },
+    { "a list put in front",
+        [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, unsigned) {
+            list.appendFront(*DataItemArray::fromArray(values), "");
+            model.insert(model.begin(), values.begin(), values.end());
+        } },
+    { "a list merged",
+        [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, unsigned) {
+            list.appendUniqueItems(*DataItemArray::fromArray(values), "");
+            model.insert(model.end(), values.begin(), values.end());
+        } },
+    { "a value removed by index",
+        [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>&, unsigned pick) {
+            std::size_t at = model.empty() ? 0 : pick % model.size();
+            EXPECT_EQ(list.removeByIndex(at), model.empty() ? 0 : 1);
+            if (!model.empty())
+                model.erase(model.begin() + std::ptrdiff_t(at));
+        } },
+    { "the values of a kind removed",
+        [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>& values, unsigned pick) {
+            // Records, lists, replies and objects by identity; the rest by value.
+            const auto& value = values[pick % values.size()];
+            auto same = [&](const DataValue& element) {
+                if (element.kind() != value.kind())
+                    return element.isNumber() && value.isNumber() && element.equals(value);
+                switch (value.kind()) {
+                case DataValue::Kind::Item:
+                    return element.item() == value.item();
+                case DataValue::Kind::Array:
+                    return element.array() == value.array();
+                case DataValue::Kind::Result:
+                    return element.result() == value.result();
+                default:
+                    return element.equals(value);
+                }
+            };
+            auto before = model.size();
+            std::erase_if(model, same);
+            EXPECT_EQ(list.removeObject(value), int(before - model.size()));
+        } },
+    { "every other value removed in one pass",
+        [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>&, unsigned pick) {
+            std::size_t at = 0;
+            unsigned odd = pick % 2;
+            list.removeIf([&at, odd](const DataValue&) { return at++ % 2 == odd; });
+            std::vector<DataValue> kept;
+            for (std::size_t i = 0; i < model.size(); ++i)
+                if (i % 2 != odd)
+                    kept.push_back(model[i]);
+            model = std::move(kept);
+        } },
+    { "emptied",
+        [](DataItemArray& list, std::vector<DataValue>& model, const std::vector<DataValue>&, unsigned) {
+            list.clear();
+            model.clear();
+        } },
+};
+
+} // namespace
+
+// Every change of a list made in turn, in many orders, on a list that grows
+// past many blocks: after each, the list holds the model's values in order,
+// its copy holds the same, and each shared record, list and reply is counted
+// once for each place that holds it (so a block that moved neither copied
+// nor let go of a value; ASan catches one let go twice).
+TEST_F(ListOperationsTest, ListsKeepEveryValueThroughChangesInAnyOrder)
+{
+    EveryKind kinds;
+    auto values = kinds.values();
+    std::vector<DataValue> model;
+    auto list = DataItemArray::create();
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const std::size_t changeCount = std::size(kChanges);
+    for (int step = 0; step < 1500; ++step) {
+        // Growth wins three to one until the list is large, so blocks grow
+        // past a few thousand values; then any change, in any order.
+        unsigned choice = next() % (changeCount + (model.size() < 3000 ? 8 : 0));
+        const auto& change = kChanges[choice < changeCount ? choice : 2 + choice % 3];
+        if (std::string_view(change.what) == "emptied" && next() % 4 != 0)
+            continue;
+        change.apply(*list, model, values, next());
+        SCOPED_TRACE(std::string("after step ") + std::to_string(step) + ": " + change.what);
+        const auto& held = list->toArray();
+        ASSERT_EQ(held.size(), model.size());
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            ASSERT_EQ(held[i].kind(), model[i].kind()) << i;
+            ASSERT_TRUE(held[i].equals(model[i])) << i;
+        }
+        // Here, `values`, the model and the list.
+        ASSERT_EQ(kinds.record.use_count(), 2 + 2 * placesOf(model, kinds.record));
+        ASSERT_EQ(kinds.list.use_count(), 2 + 2 * placesOf(model, kinds.list));
+        ASSERT_EQ(kinds.reply.use_count(), 2 + 2 * placesOf(model, kinds.reply));
+        if (step % 100 == 0) {
+            auto copied = list->copy();
+            ASSERT_TRUE(copied->equals(*list));
+        }
+    }
+    list.reset();
+    EXPECT_EQ(kinds.record.use_count(), 2 + placesOf(model, kinds.record));
+    EXPECT_EQ(kinds.list.use_count(), 2 + placesOf(model, kinds.list));
+    EXPECT_EQ(kinds.reply.use_count(), 2 + placesOf(model, kinds.reply));
+    EXPECT_EQ(kinds.object.use_count(), 2);
+}
