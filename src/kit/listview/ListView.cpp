@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -267,38 +269,52 @@ void ListView::deleteRowsAtIndexPaths(const std::vector<ui::IndexPath>& indexPat
     // Rows named twice or naming no item are left out rather than removing the wrong row.
     // Each section's records go in one pass, so deleting many rows stays linear.
     std::vector<ui::IndexPath> rows;
-    // The rows named so far, a flag a row of each section named (a row that
-    // names an item lies within its section's items).
-    std::vector<std::vector<bool>> named;
-    std::vector<std::pair<std::shared_ptr<SectionData>, std::vector<DataItemPtr>>> noted;
+    // A section's rows named so far, a flag a row (a row that names an item
+    // lies within its section's items), and the records of those rows that
+    // more than their row holds (a cell showing one, another row): only those
+    // are looked for among the other rows. The records are borrowed: their
+    // rows hold them until they are removed, and are let go there.
+    struct Named {
+        std::shared_ptr<SectionData> section;
+        std::vector<bool> rows;
+        std::vector<const DataItem*> heldElsewhere;
+    };
+    std::vector<Named> named;
+    std::vector<std::size_t> namedAt;
     std::vector<std::shared_ptr<SectionData>> affected;
     for (const auto& ip : indexPaths) {
+        if (ip.section < 0 || ip.row < 0)
+            continue;
         auto section = dataOfSection(ip.section);
-        auto item = dataOfIndexPath(ip);
-        if (!section || !item)
+        if (!section)
             continue;
-        if (named.size() <= std::size_t(ip.section))
-            named.resize(std::size_t(ip.section) + 1);
-        auto& taken = named[std::size_t(ip.section)];
-        if (taken.empty())
-            taken.assign(section->listData()->getItemsCount(), false);
-        if (taken[std::size_t(ip.row)])
+        const DataValue* value = section->listData()->items()->find(std::size_t(ip.row));
+        auto* held = value ? std::get_if<DataItemPtr>(&value->variant()) : nullptr;
+        if (!held || !*held)
             continue;
-        taken[std::size_t(ip.row)] = true;
-        rows.push_back(ip);
-        auto it = std::find_if(noted.begin(), noted.end(), [&](const auto& n) { return n.first == section; });
-        if (it == noted.end()) {
-            noted.emplace_back(section, std::vector<DataItemPtr> {});
-            it = noted.end() - 1;
+        if (namedAt.size() <= std::size_t(ip.section))
+            namedAt.resize(std::size_t(ip.section) + 1, SIZE_MAX);
+        std::size_t& at = namedAt[std::size_t(ip.section)];
+        if (at == SIZE_MAX) {
+            at = named.size();
+            named.push_back({ section, std::vector<bool>(section->listData()->getItemsCount(), false), {} });
         }
-        it->second.push_back(std::move(item));
-        affected.erase(std::remove(affected.begin(), affected.end(), section), affected.end());
-        affected.push_back(section);
+        auto& taken = named[at];
+        if (taken.rows[std::size_t(ip.row)])
+            continue;
+        taken.rows[std::size_t(ip.row)] = true;
+        if (held->use_count() > 1)
+            taken.heldElsewhere.push_back(held->get());
+        rows.push_back(ip);
+        if (affected.empty() || affected.back() != section) {
+            affected.erase(std::remove(affected.begin(), affected.end(), section), affected.end());
+            affected.push_back(section);
+        }
     }
     if (rows.empty())
         return;
-    for (auto& [section, items] : noted)
-        section->listData()->removeItems(items);
+    for (auto& one : named)
+        one.section->listData()->removeRows(one.rows, one.heldElsewhere);
 
     for (auto& section : affected) {
         std::uint32_t held = std::uint32_t(section->listData()->getItemsCount());

@@ -466,6 +466,74 @@ TEST_F(ListViewTest, DeletingManyRowsAtOnceRemovesExactlyThoseNamed)
     EXPECT_EQ(list_->numberOfRowsInSection(0), 200);
 }
 
+// A row is deleted by its record: every row of the section holding that
+// very record goes with it, whether the record is held by its row alone, by
+// another row too, or by the page as well; rows of other records, text rows
+// and the other section stay.
+TEST_F(ListViewTest, DeletingRowsRemovesEveryRowOfTheirRecords)
+{
+    struct DeleteCase {
+        const char* what;
+        // The section's rows: a record's number, or -1 for a text row.
+        std::vector<int> rows;
+        std::vector<int> named;
+        // Records the page holds as well.
+        std::vector<int> heldByThePage;
+        // The rows left, as above.
+        std::vector<int> left;
+    };
+    const DeleteCase cases[] = {
+        { "records held by their rows alone", { 0, 1, 2, 3 }, { 1, 3 }, {}, { 0, 2 } },
+        { "a record in two rows, one named", { 0, 1, 0, 2 }, { 0 }, {}, { 1, 2 } },
+        { "a record in two rows, the later named", { 0, 1, 0, 2 }, { 2 }, {}, { 1, 2 } },
+        { "a record in two rows, both named", { 0, 0, 1 }, { 0, 1 }, {}, { 1 } },
+        { "a record the page holds too", { 0, 1, 2 }, { 1 }, { 1 }, { 0, 2 } },
+        { "the page holds a record not named", { 0, 1, 2 }, { 0 }, { 2 }, { 1, 2 } },
+        { "a text row named", { 0, -1, 1 }, { 1 }, {}, { 0, -1, 1 } },
+        { "a row named twice and one past the end", { 0, 1, 2 }, { 1, 1, 7 }, {}, { 0, 2 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DataItemPtr> records;
+        for (int i = 0; i < 8; ++i)
+            records.push_back(DataItem::fromDictionary({ { "id", i }, { "title", "row " + std::to_string(i) } }));
+        std::vector<DataItemPtr> held;
+        for (int number : c.heldByThePage)
+            held.push_back(records[std::size_t(number)]);
+        {
+            auto list = DataItemArray::create();
+            for (int number : c.rows)
+                list->addObject(number < 0 ? DataValue("a text row") : DataValue(records[std::size_t(number)]));
+            section_->listData()->clearItems();
+            section_->listData()->appendDataItemArray(list);
+        }
+        section_->listData()->setTotalCount(c.rows.size());
+        section_->setSectionStatus(SectionDataStatusLoaded);
+        auto other = list_->addSectionWithDataCellClass(DataTableCell::cls<TitleCell>());
+        other->listData()->appendDataItemArray(DataItemArray::fromArray({ records[0], records[1] }));
+        other->listData()->setTotalCount(2);
+        other->setSectionStatus(SectionDataStatusLoaded);
+        list_->reloadData();
+        list_->layoutIfNeeded();
+
+        std::vector<ui::IndexPath> doomed;
+        for (int row : c.named)
+            doomed.push_back({ 0, row });
+        list_->deleteRowsAtIndexPaths(doomed, ui::TableViewRowAnimation::None);
+
+        std::vector<int> left;
+        for (const auto& value : section_->listData()->items()->toArray()) {
+            auto record = value.item();
+            left.push_back(record ? record->getInt("id") : -1);
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(section_->listData()->totalCount(), c.left.size());
+        EXPECT_EQ(other->listData()->getItemsCount(), 2u);
+        list_->deleteDataOfSection(1);
+        list_->reloadData();
+    }
+}
+
 TEST_F(ListViewTest, CellClassesHeightsAndReuse)
 {
     struct Chooser : ListViewCellSelectorDelegate {

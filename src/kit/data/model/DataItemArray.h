@@ -108,8 +108,9 @@ public:
     // Removes every occurrence (records, lists and replies by identity, other
     // values by value); returns how many.
     int removeObject(const DataValue& value);
-    // Removes every element for which the test holds, in one pass; the others
-    // keep their order. Returns how many.
+    // Removes every element for which the test holds, in one pass (the test
+    // is asked of each element once, in order); the others keep their order.
+    // Returns how many.
     template <class Test> int removeIf(Test&& test)
     {
         ensureOwned();

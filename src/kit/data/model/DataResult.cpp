@@ -26,22 +26,15 @@ class RecordSet {
 public:
     explicit RecordSet(const std::vector<DataItemPtr>& items)
     {
-        std::size_t capacity = 16;
-        while (capacity < items.size() * 2)
-            capacity *= 2;
-        slots_.assign(capacity, nullptr);
-        mask_ = capacity - 1;
-        for (const auto& item : items) {
-            if (!item)
-                continue;
-            std::size_t i = slotOf(item.get());
-            while (slots_[i] && slots_[i] != item.get())
-                i = (i + 1) & mask_;
-            if (!slots_[i]) {
-                slots_[i] = item.get();
-                ++size_;
-            }
-        }
+        reserveFor(items.size());
+        for (const auto& item : items)
+            add(item.get());
+    }
+    explicit RecordSet(const std::vector<const DataItem*>& records)
+    {
+        reserveFor(records.size());
+        for (const auto* record : records)
+            add(record);
     }
     bool empty() const { return size_ == 0; }
     bool contains(const DataItem* record) const
@@ -55,6 +48,26 @@ public:
     }
 
 private:
+    void reserveFor(std::size_t count)
+    {
+        std::size_t capacity = 16;
+        while (capacity < count * 2)
+            capacity *= 2;
+        slots_.assign(capacity, nullptr);
+        mask_ = capacity - 1;
+    }
+    void add(const DataItem* record)
+    {
+        if (!record)
+            return;
+        std::size_t i = slotOf(record);
+        while (slots_[i] && slots_[i] != record)
+            i = (i + 1) & mask_;
+        if (!slots_[i]) {
+            slots_[i] = record;
+            ++size_;
+        }
+    }
     std::size_t slotOf(const DataItem* record) const
     {
         auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(record));
@@ -418,6 +431,23 @@ int DataResult::removeItems(const std::vector<DataItemPtr>& items)
     int removed = items_->removeIf([&](const DataValue& value) {
         auto item = DataItemArray::recordIn(value);
         return item && gone.contains(item);
+    });
+    lowerTotalCount(removed);
+    return removed;
+}
+
+int DataResult::removeRows(const std::vector<bool>& rows, const std::vector<const DataItem*>& heldElsewhere)
+{
+    RecordSet also(heldElsewhere);
+    std::size_t at = 0;
+    int removed = items_->removeIf([&](const DataValue& value) {
+        std::size_t row = at++;
+        if (row < rows.size() && rows[row])
+            return true;
+        if (also.empty())
+            return false;
+        auto item = DataItemArray::recordIn(value);
+        return item && also.contains(item);
     });
     lowerTotalCount(removed);
     return removed;

@@ -87,6 +87,12 @@ public:
     int removeItem(const DataItemPtr& item);
     // removeItem for each record, in one pass over the rows; returns the total.
     int removeItems(const std::vector<DataItemPtr>& items);
+    // The same for rows named by place: the rows flagged in `rows` (by
+    // index) go, and so does every other row holding one of `heldElsewhere`,
+    // the records of flagged rows that more than their row holds. A record
+    // held by its row alone cannot be in another, so a long list is passed
+    // once with no look-up a row. Returns how many.
+    int removeRows(const std::vector<bool>& rows, const std::vector<const DataItem*>& heldElsewhere);
     int removeItemsWithStringValue(std::string_view text, std::string_view key);
     int removeItemsWithTrueValueForKey(std::string_view key);
     void clearItems();
