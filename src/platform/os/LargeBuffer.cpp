@@ -19,12 +19,37 @@ constexpr int kAdviseCollapse = 25;
 // the block as a whole number of huge pages: the system places a mapping of
 // that length on a huge-page boundary, so the store's first bytes can take
 // a huge page too (otherwise up to 2 MB of it is faulted page by page). Only
-// address room is added: the values past `count` are never touched.
+// address room is added: the values past `count` are never written.
 std::size_t roomFor(std::size_t count)
 {
     const std::size_t bytes = count * sizeof(std::uint32_t);
     const std::size_t mapped = (bytes + kBlockHeader + kHugePage - 1) & ~(kHugePage - 1);
     return (mapped - kBlockHeader) / sizeof(std::uint32_t);
+}
+
+// Advises huge pages for the whole huge pages of the block [data, data +
+// room) that the first `bytes` of it reach into: those it fills, and the
+// last, partly filled one where the store fills at least half of it (a
+// huge page there costs at most 1 MB never written, against up to 256
+// faults). The first one is made at once where the block starts on its
+// boundary, the allocator's header being written already.
+void advise(void* data, std::size_t bytes, std::size_t room)
+{
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = start & ~(kSmallPage - 1);
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    // The block's last page is the mapping's, past the allocator's count.
+    const std::uintptr_t end = (start + room + kSmallPage - 1) & ~(kSmallPage - 1);
+    std::uintptr_t last = (start + bytes) & ~(kHugePage - 1);
+    if (start + bytes - last >= kHugePage / 2 && last + kHugePage <= end)
+        last += kHugePage;
+    if (last <= first)
+        return;
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    // A page already written keeps its huge page from coming on the first
+    // fault: the allocator's header is in the first.
+    if (first == begin)
+        madvise(reinterpret_cast<void*>(first), kHugePage, kAdviseCollapse);
 }
 
 } // namespace
@@ -33,31 +58,19 @@ void adviseHugePages(void* data, std::size_t bytes)
 {
     if (!data || bytes < 2 * kHugePage)
         return;
-    // From the page the block starts in: a block mapped on a huge-page
-    // boundary keeps only the allocator's header before its first value.
-    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kSmallPage - 1);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
-    if (last <= first)
-        return;
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    // The allocator has written its header into the first page already, and
-    // a written page keeps its huge page from coming on the first fault:
-    // that one is made now, the others come as the values are written.
-    if (first == begin)
-        madvise(reinterpret_cast<void*>(first), kHugePage, kAdviseCollapse);
+    advise(data, bytes, bytes);
 }
 
 std::vector<std::uint32_t> largeBuffer(std::size_t count, std::uint32_t fill)
 {
     std::vector<std::uint32_t> buffer;
-    if (count * sizeof(std::uint32_t) < 2 * kHugePage) {
+    if (count * sizeof(std::uint32_t) < kHugePage) {
         buffer.assign(count, fill);
         return buffer;
     }
     // Reserved but untouched: the advice comes before the first write.
     buffer.reserve(roomFor(count));
-    adviseHugePages(buffer.data(), count * sizeof(std::uint32_t));
+    advise(buffer.data(), count * sizeof(std::uint32_t), buffer.capacity() * sizeof(std::uint32_t));
     buffer.assign(count, fill);
     return buffer;
 }

@@ -26,8 +26,9 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 // Every size a store is asked for holds exactly its count of the fill and
-// takes writes throughout: below and around the 4 MB from which it takes
-// huge pages, the login page's background, and beyond.
+// takes writes throughout: below and around the 2 MB from which it takes
+// huge pages, around 4 MB, the screen's picture and the login page's
+// background.
 TEST(LargeBufferTest, AStoreHoldsItsCountOfTheFillAtEverySize)
 {
     struct Case {
@@ -37,11 +38,12 @@ TEST(LargeBufferTest, AStoreHoldsItsCountOfTheFillAtEverySize)
     const Case cases[] = {
         { 0, 0 },
         { 1, 7 },
-        { (std::size_t(1) << 20) - 1, 0xffffffffu },
-        { std::size_t(1) << 20, 0 },
-        { (std::size_t(1) << 20) + 1, 0xff000000u },
+        { (std::size_t(1) << 19) - 1, 0xffffffffu },
+        { std::size_t(1) << 19, 0 },
+        { (std::size_t(1) << 20) - 1, 0xff000000u },
+        { std::size_t(1) << 20, 0x12345678u },
+        { 750 * 1334, 0xffffffffu },
         { 750 * 1462, 0 },
-        { (std::size_t(2) << 20) + 3, 0x12345678u },
     };
     for (const auto& c : cases) {
         auto store = os::largeBuffer(c.count, c.fill);
@@ -83,10 +85,39 @@ std::size_t hugeBytesAround(const void* at)
     return 0;
 }
 
-// A store from 4 MB lies in huge pages from its first value on where the
-// system gives them, so the login page's background faults a few times on
-// its way to the first frame, not a thousand (its head, in the allocator's
-// first page, once took small pages).
+// Makes stores of the sizes that matter with the allocator as it is at
+// start-up, where blocks of these sizes are mapped on their own, and tells
+// whether each took the huge pages it should: 0 when all did.
+int storesTakeHugePages()
+{
+    // Blocks freed before raise the size from which blocks are mapped.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    struct Case {
+        std::size_t count;
+        std::size_t hugeBytes;
+    };
+    const Case cases[] = {
+        { 750 * 1334, 2 * kHugePage }, // the screen's picture: its tail fills most of a huge page
+        { 750 * 1462, 2 * kHugePage }, // the login page's background: its tail stays in small pages
+        { (std::size_t(1) << 19) + 3, kHugePage },
+    };
+    for (const auto& c : cases) {
+        auto store = os::largeBuffer(c.count);
+        const std::size_t huge = hugeBytesAround(store.data());
+        if (huge < c.hugeBytes) {
+            std::fprintf(stderr, "%zu values: %zu of %zu bytes in huge pages\n", c.count, huge, c.hugeBytes);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// A store from 2 MB lies in huge pages from its first value on where the
+// system gives them, and in its last, partly filled one where it fills at
+// least half of it: the screen's 4 MB picture faults twice on its way to the
+// first frame, the login page's background a hundred times, not a thousand
+// each (their heads, in the allocator's first page, once took small pages,
+// and so did all of a store under 4 MB).
 TEST(LargeBufferTest, ALargeStoreTakesHugePagesFromItsFirstValue)
 {
 #ifdef QM_UNDER_ASAN
@@ -97,24 +128,11 @@ TEST(LargeBufferTest, ALargeStoreTakesHugePagesFromItsFirstValue)
     text << setting.rdbuf();
     if (text.str().find("[never]") != std::string::npos || text.str().empty())
         GTEST_SKIP() << "the system gives no huge pages";
-    // In a child process with the allocator as it is at start-up: blocks of
-    // this size are mapped on their own (blocks freed by earlier tests raise
-    // that size for the rest of this process).
-    EXPECT_EXIT(
-        {
-            mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-            for (std::size_t count : { std::size_t(750 * 1462), std::size_t(750 * 1334), std::size_t(4000 * 3000) }) {
-                auto store = os::largeBuffer(count);
-                const std::size_t whole = (count * sizeof(std::uint32_t)) & ~(kHugePage - 1);
-                const std::size_t huge = hugeBytesAround(store.data());
-                if (huge < whole) {
-                    std::fprintf(stderr, "%zu values: %zu of %zu bytes in huge pages\n", count, huge, whole);
-                    std::_Exit(1);
-                }
-            }
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(0), "");
+    // In a process of its own, started afresh: the room earlier tests freed
+    // would serve the stores from the heap, as it would any store asked for
+    // later in the app's run.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(storesTakeHugePages()), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
