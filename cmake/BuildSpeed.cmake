@@ -115,6 +115,15 @@ set(QM_PIXEL_SOURCES
   src/shared/pages/media/UIImage+Resize.cpp
 )
 
+# The sanitizers' checks make the small helpers these loops call (a rect's
+# edges, std::min, a vector's fill) look costly to clang's inliner, and a
+# helper left out of line is linked from whichever unit came first, usually
+# an -O0 one: a higher threshold keeps them inside the optimised loops.
+set(qm_pixel_options -O2)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND qm_pixel_options -mllvm -inline-threshold=3000)
+endif()
+
 set(QM_PCH_STD
   <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
   <cstdlib> <cstring> <filesystem> <functional> <map> <memory> <mutex>
@@ -138,7 +147,7 @@ function(qm_build_speed target)
     if(QM_OPTIMIZE_PIXELS AND rel IN_LIST QM_PIXEL_SOURCES)
       # Its own unit (a source with options of its own leaves the batches),
       # without the layer's header, which was built at -O0.
-      set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
+      set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "${qm_pixel_options}" SKIP_PRECOMPILE_HEADERS ON)
       continue()
     endif()
     if(rel IN_LIST QM_UNITY_ALONE)
