@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -270,14 +269,11 @@ void ListView::deleteRowsAtIndexPaths(const std::vector<ui::IndexPath>& indexPat
     // Each section's records go in one pass, so deleting many rows stays linear.
     std::vector<ui::IndexPath> rows;
     // A section's rows named so far, a flag a row (a row that names an item
-    // lies within its section's items), and the records of those rows that
-    // more than their row holds (a cell showing one, another row): only those
-    // are looked for among the other rows. The records are borrowed: their
-    // rows hold them until they are removed, and are let go there.
+    // lies within its section's items). Their records are not read here:
+    // their rows let them go as they are removed.
     struct Named {
         std::shared_ptr<SectionData> section;
         std::vector<bool> rows;
-        std::vector<const DataItem*> heldElsewhere;
     };
     std::vector<Named> named;
     std::vector<std::size_t> namedAt;
@@ -289,22 +285,19 @@ void ListView::deleteRowsAtIndexPaths(const std::vector<ui::IndexPath>& indexPat
         if (!section)
             continue;
         const DataValue* value = section->listData()->items()->find(std::size_t(ip.row));
-        auto* held = value ? std::get_if<DataItemPtr>(&value->variant()) : nullptr;
-        if (!held || !*held)
+        if (!value || !DataItemArray::recordIn(*value))
             continue;
         if (namedAt.size() <= std::size_t(ip.section))
             namedAt.resize(std::size_t(ip.section) + 1, SIZE_MAX);
         std::size_t& at = namedAt[std::size_t(ip.section)];
         if (at == SIZE_MAX) {
             at = named.size();
-            named.push_back({ section, std::vector<bool>(section->listData()->getItemsCount(), false), {} });
+            named.push_back({ section, std::vector<bool>(section->listData()->getItemsCount(), false) });
         }
         auto& taken = named[at];
         if (taken.rows[std::size_t(ip.row)])
             continue;
         taken.rows[std::size_t(ip.row)] = true;
-        if (held->use_count() > 1)
-            taken.heldElsewhere.push_back(held->get());
         rows.push_back(ip);
         if (affected.empty() || affected.back() != section) {
             affected.erase(std::remove(affected.begin(), affected.end(), section), affected.end());
@@ -314,7 +307,7 @@ void ListView::deleteRowsAtIndexPaths(const std::vector<ui::IndexPath>& indexPat
     if (rows.empty())
         return;
     for (auto& one : named)
-        one.section->listData()->removeRows(one.rows, one.heldElsewhere);
+        one.section->listData()->removeRows(one.rows);
 
     for (auto& section : affected) {
         std::uint32_t held = std::uint32_t(section->listData()->getItemsCount());

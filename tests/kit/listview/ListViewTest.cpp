@@ -468,8 +468,8 @@ TEST_F(ListViewTest, DeletingManyRowsAtOnceRemovesExactlyThoseNamed)
 
 // A row is deleted by its record: every row of the section holding that
 // very record goes with it, whether the record is held by its row alone, by
-// another row too, or by the page as well; rows of other records, text rows
-// and the other section stay.
+// another row too, or by the page or another section as well; rows of other
+// records, text rows and the other section's rows stay.
 TEST_F(ListViewTest, DeletingRowsRemovesEveryRowOfTheirRecords)
 {
     struct DeleteCase {
@@ -507,14 +507,16 @@ TEST_F(ListViewTest, DeletingRowsRemovesEveryRowOfTheirRecords)
             section_->listData()->clearItems();
             section_->listData()->appendDataItemArray(list);
         }
+        auto other = list_->addSectionWithDataCellClass(DataTableCell::cls<TitleCell>());
+        other->listData()->appendDataItemArray(DataItemArray::fromArray({ records[1] }));
+        other->listData()->setTotalCount(1);
+        other->setSectionStatus(SectionDataStatusLoaded);
+        // From here the rows (of both sections) and the page alone hold the
+        // records: a record held by one row alone is let go with it.
+        records.clear();
         section_->listData()->setTotalCount(c.rows.size());
         section_->setSectionStatus(SectionDataStatusLoaded);
-        auto other = list_->addSectionWithDataCellClass(DataTableCell::cls<TitleCell>());
-        other->listData()->appendDataItemArray(DataItemArray::fromArray({ records[0], records[1] }));
-        other->listData()->setTotalCount(2);
-        other->setSectionStatus(SectionDataStatusLoaded);
         list_->reloadData();
-        list_->layoutIfNeeded();
 
         std::vector<ui::IndexPath> doomed;
         for (int row : c.named)
@@ -528,7 +530,8 @@ TEST_F(ListViewTest, DeletingRowsRemovesEveryRowOfTheirRecords)
         }
         EXPECT_EQ(left, c.left);
         EXPECT_EQ(section_->listData()->totalCount(), c.left.size());
-        EXPECT_EQ(other->listData()->getItemsCount(), 2u);
+        ASSERT_EQ(other->listData()->getItemsCount(), 1u);
+        EXPECT_EQ(other->getItem(0)->getInt("id"), 1);
         list_->deleteDataOfSection(1);
         list_->reloadData();
     }

@@ -1111,6 +1111,37 @@ int DataItemArray::removeObject(const DataValue& value)
     return static_cast<int>(before - items_.size());
 }
 
+int DataItemArray::removeFlagged(const std::vector<bool>& rows, std::vector<DataItemPtr>& stillHeld)
+{
+    ensureOwned();
+    std::size_t count = items_.size();
+    auto flagged = [&](std::size_t i) { return i < count && i < rows.size() && rows[i]; };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        // Only the records of rows that go are read (their counts, and all
+        // of them as they are let go), so only those are asked for ahead.
+        if (flagged(i + 2 * kPrefetchAhead))
+            prefetchRecordOf(items_[i + 2 * kPrefetchAhead]);
+        if (flagged(i + kPrefetchAhead))
+            prefetchEntriesOf(items_[i + kPrefetchAhead]);
+        if (flagged(i)) {
+            auto* held = std::get_if<DataItemPtr>(&items_[i].variant());
+            if (held && held->use_count() > 1)
+                stillHeld.push_back(*held);
+            // Let go now, while the record is at hand, not when a later
+            // element takes its place.
+            DataValue gone(std::move(items_[i]));
+            continue;
+        }
+        if (kept != i)
+            items_[kept] = std::move(items_[i]);
+        ++kept;
+    }
+    std::size_t removed = count - kept;
+    items_.erase(items_.begin() + kept, items_.end());
+    return static_cast<int>(removed);
+}
+
 DataItemArray& DataItemArray::clear()
 {
     // What it handed out is no longer the list's; a list handed out linked

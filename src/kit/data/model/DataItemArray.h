@@ -108,15 +108,17 @@ public:
     // Removes every occurrence (records, lists and replies by identity, other
     // values by value); returns how many.
     int removeObject(const DataValue& value);
-    // Removes every element for which the test holds, in one pass (the test
-    // is asked of each element once, in order); the others keep their order.
-    // Returns how many.
-    template <class Test> int removeIf(Test&& test)
+    // Removes every element for which the test holds, in one pass; the others
+    // keep their order. Returns how many. A test that reads no record (only
+    // the element itself) passes `readsRecords` NO, so records are not asked
+    // for ahead of it.
+    template <class Test> int removeIf(Test&& test, bool readsRecords = true)
     {
         ensureOwned();
         std::size_t kept = 0;
         for (std::size_t i = 0; i < items_.size(); ++i) {
-            prefetchAhead(i);
+            if (readsRecords)
+                prefetchAhead(i);
             if (test(std::as_const(items_[i])))
                 continue;
             if (kept != i)
@@ -127,6 +129,11 @@ public:
         items_.erase(items_.begin() + kept, items_.end());
         return static_cast<int>(removed);
     }
+    // Removes the elements flagged in `rows` (by index) in one pass, each let
+    // go as it is passed; the others keep their order. The records of removed
+    // elements that something else still holds are added to `stillHeld`.
+    // Returns how many.
+    int removeFlagged(const std::vector<bool>& rows, std::vector<DataItemPtr>& stillHeld);
     DataItemArray& clear();
     std::size_t size() const { return isBuilt() ? items_.size() : sizeBeforeBuilt(); }
     bool isEmpty() const { return size() == 0; }

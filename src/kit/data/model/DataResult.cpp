@@ -30,12 +30,6 @@ public:
         for (const auto& item : items)
             add(item.get());
     }
-    explicit RecordSet(const std::vector<const DataItem*>& records)
-    {
-        reserveFor(records.size());
-        for (const auto* record : records)
-            add(record);
-    }
     bool empty() const { return size_ == 0; }
     bool contains(const DataItem* record) const
     {
@@ -436,19 +430,19 @@ int DataResult::removeItems(const std::vector<DataItemPtr>& items)
     return removed;
 }
 
-int DataResult::removeRows(const std::vector<bool>& rows, const std::vector<const DataItem*>& heldElsewhere)
+int DataResult::removeRows(const std::vector<bool>& rows)
 {
-    RecordSet also(heldElsewhere);
-    std::size_t at = 0;
-    int removed = items_->removeIf([&](const DataValue& value) {
-        std::size_t row = at++;
-        if (row < rows.size() && rows[row])
-            return true;
-        if (also.empty())
-            return false;
-        auto item = DataItemArray::recordIn(value);
-        return item && also.contains(item);
-    });
+    std::vector<DataItemPtr> stillHeld;
+    int removed = items_->removeFlagged(rows, stillHeld);
+    if (!stillHeld.empty()) {
+        RecordSet also(stillHeld);
+        removed += items_->removeIf(
+            [&](const DataValue& value) {
+                auto item = DataItemArray::recordIn(value);
+                return item && also.contains(item);
+            },
+            false);
+    }
     lowerTotalCount(removed);
     return removed;
 }

@@ -88,11 +88,11 @@ public:
     // removeItem for each record, in one pass over the rows; returns the total.
     int removeItems(const std::vector<DataItemPtr>& items);
     // The same for rows named by place: the rows flagged in `rows` (by
-    // index) go, and so does every other row holding one of `heldElsewhere`,
-    // the records of flagged rows that more than their row holds. A record
-    // held by its row alone cannot be in another, so a long list is passed
-    // once with no look-up a row. Returns how many.
-    int removeRows(const std::vector<bool>& rows, const std::vector<const DataItem*>& heldElsewhere);
+    // index) go, and so does every other row holding one of their records.
+    // A record its row alone held cannot be in another, so the other rows
+    // are passed again only for records something else still holds.
+    // Returns how many.
+    int removeRows(const std::vector<bool>& rows);
     int removeItemsWithStringValue(std::string_view text, std::string_view key);
     int removeItemsWithTrueValueForKey(std::string_view key);
     void clearItems();
