@@ -93,27 +93,20 @@ public:
         capacity_ = count;
     }
 
-    // A value already in the list is copied before the block may move.
+    // Kept small enough to be inlined into loops that made room first; the
+    // growth is out of line.
     void push_back(const DataValue& value)
     {
-        if (size_ == capacity_) {
-            DataValue copy(value);
-            growForOneMore();
-            new (data_ + size_) DataValue(std::move(copy));
-        } else {
-            new (data_ + size_) DataValue(value);
-        }
+        if (size_ == capacity_) [[unlikely]]
+            return pushBackGrowing(DataValue(value));
+        new (data_ + size_) DataValue(value);
         ++size_;
     }
     void push_back(DataValue&& value)
     {
-        if (size_ == capacity_) {
-            DataValue moved(std::move(value));
-            growForOneMore();
-            new (data_ + size_) DataValue(std::move(moved));
-        } else {
-            new (data_ + size_) DataValue(std::move(value));
-        }
+        if (size_ == capacity_) [[unlikely]]
+            return pushBackGrowing(std::move(value));
+        new (data_ + size_) DataValue(std::move(value));
         ++size_;
     }
     template <class... Args> DataValue& emplace_back(Args&&... args)
@@ -197,6 +190,15 @@ private:
 
     size_type offsetOf(const_iterator position) const noexcept { return static_cast<size_type>(position - data_); }
     void growForOneMore() { reserve(capacity_ ? capacity_ * 2 : 4); }
+    // The value is taken out first: it may be one of this list's own, which
+    // the block's move would leave behind.
+    [[gnu::noinline]] void pushBackGrowing(DataValue&& value)
+    {
+        DataValue taken(std::move(value));
+        growForOneMore();
+        new (data_ + size_) DataValue(std::move(taken));
+        ++size_;
+    }
     // Moves the values from `at` on `count` places up (room is there).
     void openGap(size_type at, size_type count) noexcept
     {
