@@ -209,6 +209,10 @@ private:
     // Moves the values after the `count` places at `at` down over them.
     void closeGap(size_type at, size_type count) noexcept
     {
+        // An empty list has no block yet, and memmove may not be handed a
+        // null pointer even to move nothing.
+        if (count == 0)
+            return;
         std::memmove(static_cast<void*>(data_ + at), static_cast<const void*>(data_ + at + count),
             (size_ - at - count) * sizeof(DataValue));
         size_ -= count;

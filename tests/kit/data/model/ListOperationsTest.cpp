@@ -243,6 +243,22 @@ TEST_F(ListOperationsTest, RemovalsInOnePassKeepTheOthersInOrderAndLowerTheTotal
     EXPECT_EQ(reply->totalCount(), 0u);
 }
 
+// A reply whose list never held a row has no block of values yet: each
+// removal finds nothing and leaves the list and its total as they were.
+TEST_F(ListOperationsTest, RemovalsFromAListThatNeverHeldARowRemoveNothing)
+{
+    auto reply = DataResult::create();
+    reply->setTotalCount(3);
+    EXPECT_EQ(reply->removeItemsWithStringValue("gone", "name"), 0);
+    EXPECT_EQ(reply->removeItemsWithTrueValueForKey("checked"), 0);
+    EXPECT_EQ(reply->removeItems({ row(1, "a") }), 0);
+    EXPECT_EQ(reply->items()->removeIf([](const DataValue&) { return true; }), 0);
+    std::vector<DataItemPtr> stillHeld;
+    EXPECT_EQ(reply->items()->removeFlagged({}, stillHeld), 0);
+    EXPECT_EQ(reply->getItemsCount(), 0u);
+    EXPECT_EQ(reply->totalCount(), 3u);
+}
+
 TEST_F(ListOperationsTest, KeyIndexFollowsRemovalsOfARecordWithManyKeys)
 {
     auto item = DataItem::create();
