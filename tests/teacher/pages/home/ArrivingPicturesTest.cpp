@@ -106,8 +106,11 @@ TEST_F(ArrivingPicturesTest, AnArrivingPictureRepaintsOnlyTheViewThatShowsIt)
         EXPECT_EQ(arriving.wholeAsks(), 0);
         EXPECT_GT(arriving.asked.size(), 0u) << "the pictures are drawn where they arrive";
         const auto areas = pictureAreas();
+        const ui::Rect shown = window()->bounds();
         for (const auto& asked : arriving.asked) {
-            if (!asked)
+            // A picture arriving for a view scrolled below the window may ask
+            // for its place there: that paints nothing.
+            if (!asked || !asked->intersects(shown))
                 continue;
             const bool inside = std::any_of(areas.begin(), areas.end(),
                 [&](const ui::Rect& area) { return area.insetBy(-0.5, -0.5).contains(*asked); });
