@@ -1,5 +1,7 @@
 #include "platform/os/LargeBuffer.h"
 
+#include "support/Sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -12,14 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QM_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QM_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 

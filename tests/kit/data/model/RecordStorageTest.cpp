@@ -6,6 +6,7 @@
 #include "kit/data/model/DataResult.h"
 
 #include "support/EnvironmentTest.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QM_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QM_UNDER_ASAN 1
-#endif
-#endif
 #ifdef QM_UNDER_ASAN
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif

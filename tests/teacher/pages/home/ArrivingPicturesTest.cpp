@@ -4,8 +4,6 @@
 // the whole window.
 
 #include "shared/pages/courseware/CoursewareViewController.h"
-#include "teacher/pages/home/IndexGridCell.h"
-#include "teacher/pages/home/IndexGridView.h"
 #include "teacher/pages/home/IndexViewController.h"
 
 #include "kit/external/WebImageManager.h"
@@ -17,7 +15,7 @@
 #include "platform/ui/Window.h"
 #include "standin/StandinServer.h"
 
-#include "support/PageTest.h"
+#include "HomeGridPageTest.h"
 #include "support/ScreenTurns.h"
 #include "support/UiTesting.h"
 
@@ -32,7 +30,7 @@ namespace {
 using namespace ui::testing;
 using testing_support::ScreenTurns;
 
-class ArrivingPicturesTest : public testing_support::PageTest {
+class ArrivingPicturesTest : public testing_support::HomeGridPageTest {
 protected:
     ArrivingPicturesTest()
     {
@@ -45,17 +43,7 @@ protected:
     std::shared_ptr<ui::ViewController> openTile(const std::string& title)
     {
         auto home = std::dynamic_pointer_cast<IndexViewController>(navigation()->topViewController());
-        if (!home)
-            return nullptr;
-        home->gridView()->layoutIfNeeded();
-        auto cell
-            = find<IndexGridCell>(*home->gridView(), [&](IndexGridCell& c) { return c.titleLabel().text() == title; });
-        EXPECT_NE(cell, nullptr) << title;
-        if (!cell || !tap(*cell))
-            return nullptr;
-        settle();
-        advance(kAnimationSeconds);
-        return navigation()->topViewController();
+        return home ? HomeGridPageTest::openTile(*home, title) : nullptr;
     }
 
     // Where the window shows pictures: every image view and button on it.

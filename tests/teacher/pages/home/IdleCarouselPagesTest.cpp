@@ -4,8 +4,6 @@
 
 #include "shared/pages/courseware/CoursewareViewController.h"
 #include "shared/view/PhotoPageControlView.h"
-#include "teacher/pages/home/IndexGridCell.h"
-#include "teacher/pages/home/IndexGridView.h"
 #include "teacher/pages/home/IndexViewController.h"
 
 #include "kit/data/model/DataItemArray.h"
@@ -14,7 +12,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Window.h"
 
-#include "support/PageTest.h"
+#include "HomeGridPageTest.h"
 #include "support/ScreenTurns.h"
 #include "support/UiTesting.h"
 
@@ -27,7 +25,7 @@ namespace {
 using namespace ui::testing;
 using testing_support::ScreenTurns;
 
-class IdleCarouselPagesTest : public testing_support::PageTest {
+class IdleCarouselPagesTest : public testing_support::HomeGridPageTest {
 protected:
     IdleCarouselPagesTest()
     {
@@ -46,21 +44,10 @@ protected:
         return home;
     }
 
-    // Taps the home grid's tile of that title and answers the page it opens.
     std::shared_ptr<ui::ViewController> openTile(const std::string& title)
     {
         auto page = home();
-        if (!page)
-            return nullptr;
-        page->gridView()->layoutIfNeeded();
-        auto cell
-            = find<IndexGridCell>(*page->gridView(), [&](IndexGridCell& c) { return c.titleLabel().text() == title; });
-        EXPECT_NE(cell, nullptr) << title;
-        if (!cell || !tap(*cell))
-            return nullptr;
-        settle();
-        advance(kAnimationSeconds);
-        return navigation()->topViewController();
+        return page ? HomeGridPageTest::openTile(*page, title) : nullptr;
     }
 };
 
