@@ -6,11 +6,18 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-// libjpeg must be among the libraries loaded at start (the platform's JPEG
-// decoder links it). Opened later by Qt's image plugin instead, its
-// thread-local block lands in spare static space that the leak checker takes
-// for an allocated block of a wild size, and the checker now and then dies at
-// exit ("Tracer caught signal 11") after every test has passed.
+// Libraries opened after start (libjpeg, libcrypto and libcurl through the
+// app's modules, Qt's plugins) get their thread-local blocks from glibc's
+// dynamic TLS. The leak checker's guess at where such a block starts can take
+// spare static space for a block of a wild size, and the checker then dies at
+// exit ("Tracer caught signal 11") after every test has passed, now and then
+// and more often on a busy machine. It is told not to follow those blocks;
+// what our code allocates is still checked. The environment's ASAN_OPTIONS
+// still override this.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
 
 // Fontconfig, FreeType and Qt's font database keep caches for the life of the
 // process; they are not ours to free.
