@@ -36,8 +36,17 @@ public:
     DataRows(const DataRows& other)
     {
         reserve(other.size_);
-        for (const auto& value : other)
-            new (data_ + size_++) DataValue(value);
+        try {
+            for (const auto& value : other) {
+                new (data_ + size_) DataValue(value);
+                ++size_;
+            }
+        } catch (...) {
+            // No destructor runs for a copy left half made.
+            clear();
+            std::free(data_);
+            throw;
+        }
     }
     DataRows(DataRows&& other) noexcept
         : data_(std::exchange(other.data_, nullptr))
