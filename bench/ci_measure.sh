@@ -46,13 +46,17 @@ summary() {
     printf "time: user %.1f min, system %.1f min, CPU %.1f min, wall %.1f min\n", u/60, s/60, (u+s)/60, w/60 }'
   grep -E '^(CI budget|gtest:|[0-9]+% tests passed)' "$log" || true
   if [ -f "$ninja_log" ]; then
-    # .ninja_log v5: start end mtime output hash, times in milliseconds.
-    awk '!/^#/ { d = $2 - $1; n++; all += d
-                 if ($4 ~ /\.o$/) { c++; comp += d } }
+    # .ninja_log v5: start end mtime output hash, times in milliseconds. A
+    # step with two outputs (a custom command's output is also named by its
+    # absolute path) has a line for each, with the same times and hash: it
+    # counts once.
+    steps() { awk '!/^#/ && !seen[$1 " " $2 " " $5]++' "$ninja_log"; }
+    steps | awk '{ d = $2 - $1; n++; all += d
+                   if ($4 ~ /\.o$/) { c++; comp += d } }
          END { printf "ninja: %d steps, %d compile steps; compile %.1f min, all steps %.1f min (summed durations)\n",
-                      n, c, comp/60000, all/60000 }' "$ninja_log"
+                      n, c, comp/60000, all/60000 }'
     echo "twenty slowest steps (seconds, output):"
-    awk '!/^#/ { printf "%8.1f  %s\n", ($2 - $1)/1000, $4 }' "$ninja_log" | sort -rn | head -20
+    steps | awk '{ printf "%8.1f  %s\n", ($2 - $1)/1000, $4 }' | sort -rn | head -20
   fi
   echo "slowest CTest entries:"
   grep -E 'Test +#[0-9]+:' "$log" | sed -E 's/^ *[0-9]+\/[0-9]+ +//' |
