@@ -61,16 +61,22 @@ void adviseHugePages(void* data, std::size_t bytes)
     advise(data, bytes, bytes);
 }
 
-std::vector<std::uint32_t> largeBuffer(std::size_t count, std::uint32_t fill)
+std::vector<std::uint32_t> emptyLargeBuffer(std::size_t count)
 {
     std::vector<std::uint32_t> buffer;
     if (count * sizeof(std::uint32_t) < kHugePage) {
-        buffer.assign(count, fill);
+        buffer.reserve(count);
         return buffer;
     }
     // Reserved but untouched: the advice comes before the first write.
     buffer.reserve(roomFor(count));
     advise(buffer.data(), count * sizeof(std::uint32_t), buffer.capacity() * sizeof(std::uint32_t));
+    return buffer;
+}
+
+std::vector<std::uint32_t> largeBuffer(std::size_t count, std::uint32_t fill)
+{
+    std::vector<std::uint32_t> buffer = emptyLargeBuffer(count);
     buffer.assign(count, fill);
     return buffer;
 }

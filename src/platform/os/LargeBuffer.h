@@ -13,6 +13,11 @@ namespace os {
 // the first frame. Stores under 2 MB are made as usual.
 std::vector<std::uint32_t> largeBuffer(std::size_t count, std::uint32_t fill = 0);
 
+// An empty store with room for `count` values, backed as `largeBuffer`'s, for
+// a caller that appends the values itself: a copy written once, with no fill
+// before it.
+std::vector<std::uint32_t> emptyLargeBuffer(std::size_t count);
+
 // Asks the kernel to back the whole huge pages inside a block of `bytes` at
 // `data` with huge pages, for memory not yet written (advice given after the
 // first write leaves the pages already there as they are). Blocks under 4 MB

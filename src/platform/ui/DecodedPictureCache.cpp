@@ -3,10 +3,12 @@
 #include "platform/os/FileUtil.h"
 #include "platform/os/LargeBuffer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include <fcntl.h>
@@ -38,28 +40,80 @@ static_assert(sizeof(Header) == 48);
 // A 64-bit digest in four independent lanes, so the pixels of a large
 // picture are summed at memory speed; not a cryptographic one: it tells a
 // damaged or foreign copy, not a forged one (the cache folder is the app's own).
-std::uint64_t digest(const void* data, std::size_t bytes)
-{
-    constexpr std::uint64_t kPrime = 0x100000001b3ull;
-    std::uint64_t lanes[4]
-        = { 0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full ^ bytes };
-    const auto* p = static_cast<const unsigned char*>(data);
-    std::size_t i = 0;
-    for (; i + 32 <= bytes; i += 32) {
-        for (int lane = 0; lane < 4; ++lane) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i + lane * 8, 8);
-            lanes[lane] = (lanes[lane] ^ word) * kPrime;
+// Taken in chunks, so a copy's pixels are summed while they are still in the
+// processor's cache from being copied: whole 32-byte blocks first, any rest
+// with the last chunk.
+class Digest {
+public:
+    explicit Digest(std::size_t bytes)
+        : lanes_ { 0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full ^ bytes }
+    {
+    }
+
+    // `bytes` a multiple of 32.
+    void addBlocks(const unsigned char* p, std::size_t bytes)
+    {
+        for (std::size_t i = 0; i + 32 <= bytes; i += 32) {
+            for (int lane = 0; lane < 4; ++lane) {
+                std::uint64_t word;
+                std::memcpy(&word, p + i + lane * 8, 8);
+                lanes_[lane] = (lanes_[lane] ^ word) * kPrime;
+            }
         }
     }
-    std::uint64_t h = lanes[0] ^ (lanes[1] << 1 | lanes[1] >> 63) ^ (lanes[2] << 7 | lanes[2] >> 57)
-        ^ (lanes[3] << 13 | lanes[3] >> 51);
-    for (; i < bytes; ++i)
-        h = (h ^ p[i]) * kPrime;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
+
+    std::uint64_t finish(const unsigned char* rest, std::size_t bytes) const
+    {
+        std::uint64_t h = lanes_[0] ^ (lanes_[1] << 1 | lanes_[1] >> 63) ^ (lanes_[2] << 7 | lanes_[2] >> 57)
+            ^ (lanes_[3] << 13 | lanes_[3] >> 51);
+        for (std::size_t i = 0; i < bytes; ++i)
+            h = (h ^ rest[i]) * kPrime;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return h;
+    }
+
+private:
+    static constexpr std::uint64_t kPrime = 0x100000001b3ull;
+    std::uint64_t lanes_[4];
+};
+
+std::uint64_t digest(const void* data, std::size_t bytes)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    const std::size_t blocks = bytes & ~std::size_t(31);
+    Digest d(bytes);
+    d.addBlocks(p, blocks);
+    return d.finish(p + blocks, bytes - blocks);
+}
+
+// Copies the `count` pixels at `from` into a new store, summing them as they
+// arrive; nullopt when their digest is not `expected`. Each chunk is summed from
+// the store just written, so the pixels checked are those kept, and no store
+// is filled before its copy.
+std::optional<std::vector<std::uint32_t>> copyChecked(
+    const unsigned char* from, std::size_t count, std::uint64_t expected)
+{
+    constexpr std::size_t kChunkPixels = 32 * 1024; // 128 KB, a multiple of the digest's blocks
+    const std::size_t bytes = count * 4;
+    std::vector<std::uint32_t> store = os::emptyLargeBuffer(count);
+    Digest d(bytes);
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t chunk = std::min(kChunkPixels, count - done);
+        const auto* at = reinterpret_cast<const std::uint32_t*>(from + done * 4);
+        store.insert(store.end(), at, at + chunk);
+        const auto* written = reinterpret_cast<const unsigned char*>(store.data() + done);
+        const std::size_t chunkBytes = chunk * 4;
+        const std::size_t blocks = chunkBytes & ~std::size_t(31);
+        d.addBlocks(written, blocks);
+        done += chunk;
+        if (done == count) {
+            if (d.finish(written + blocks, chunkBytes - blocks) != expected)
+                return std::nullopt;
+        }
+    }
+    return store;
 }
 
 std::uint64_t digest(std::string_view text)
@@ -132,8 +186,8 @@ ImagePtr DecodedPictureCache::read(const std::string& name, const std::string& s
     struct stat info { };
     const std::size_t bytes = sizeof(Header) + std::size_t(pixels) * 4;
     const bool whole = ::fstat(fd, &info) == 0 && std::uint64_t(info.st_size) == bytes;
-    // Mapped with its pages in place and checked whole before any pixel
-    // store is made: a copy that does not match costs no store.
+    // Mapped with its pages in place; the header is checked before any pixel
+    // store is made, the pixels as they are copied into it.
     void* mapped = whole ? ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
     ::close(fd);
     if (mapped == MAP_FAILED)
@@ -147,12 +201,12 @@ ImagePtr DecodedPictureCache::read(const std::string& name, const std::string& s
     Header header;
     std::memcpy(&header, base, sizeof header);
     if (header.magic != kMagic || header.version != kVersion || header.width != width || header.height != height
-        || header.sourceLength != source.size() || header.sourceDigest != digest(source)
-        || header.pixelDigest != digest(base + sizeof(Header), bytes - sizeof(Header)))
+        || header.sourceLength != source.size() || header.sourceDigest != digest(source))
         return nullptr;
-    std::vector<std::uint32_t> store = os::largeBuffer(std::size_t(pixels));
-    std::memcpy(store.data(), base + sizeof(Header), bytes - sizeof(Header));
-    return Image::create(int(width), int(height), scale, std::move(store));
+    auto store = copyChecked(base + sizeof(Header), std::size_t(pixels), header.pixelDigest);
+    if (!store)
+        return nullptr;
+    return Image::create(int(width), int(height), scale, std::move(*store));
 }
 
 bool DecodedPictureCache::write(const std::string& name, const std::string& source, const Image& image) const

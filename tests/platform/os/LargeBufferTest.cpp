@@ -58,6 +58,31 @@ TEST(LargeBufferTest, AStoreHoldsItsCountOfTheFillAtEverySize)
     }
 }
 
+// An empty store takes its count of values appended in place, at every size:
+// the block advised for huge pages is the one that keeps them.
+TEST(LargeBufferTest, AnEmptyStoreTakesItsCountAppendedWhereItWasMade)
+{
+    const std::size_t counts[] = { 0, 1, (std::size_t(1) << 19) - 1, std::size_t(1) << 19, 750 * 1334, 750 * 1462 };
+    for (std::size_t count : counts) {
+        std::vector<std::uint32_t> values(count);
+        for (std::size_t i = 0; i < count; ++i)
+            values[i] = std::uint32_t(i * 2654435761u);
+        auto store = os::emptyLargeBuffer(count);
+        EXPECT_TRUE(store.empty()) << count;
+        ASSERT_GE(store.capacity(), count);
+        const auto* made = store.data();
+        // In chunks, as a copy read from a file arrives.
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t chunk = std::min<std::size_t>(100000, count - done);
+            store.insert(
+                store.end(), values.begin() + std::ptrdiff_t(done), values.begin() + std::ptrdiff_t(done + chunk));
+            done += chunk;
+        }
+        EXPECT_EQ(store.data(), made) << count << ": the store moved";
+        EXPECT_TRUE(store == values) << count;
+    }
+}
+
 // The bytes in huge pages of the mapping that holds `at` (the process's
 // own map, "AnonHugePages" of that area).
 std::size_t hugeBytesAround(const void* at)
@@ -96,11 +121,21 @@ int storesTakeHugePages()
         { (std::size_t(1) << 19) + 3, kHugePage },
     };
     for (const auto& c : cases) {
-        auto store = os::largeBuffer(c.count);
-        const std::size_t huge = hugeBytesAround(store.data());
-        if (huge < c.hugeBytes) {
-            std::fprintf(stderr, "%zu values: %zu of %zu bytes in huge pages\n", c.count, huge, c.hugeBytes);
-            return 1;
+        // Filled, and empty with a copy appended (a decoded picture read back).
+        for (bool appended : { false, true }) {
+            std::vector<std::uint32_t> store;
+            if (appended) {
+                store = os::emptyLargeBuffer(c.count);
+                store.insert(store.end(), c.count, 0x01020304u);
+            } else {
+                store = os::largeBuffer(c.count);
+            }
+            const std::size_t huge = hugeBytesAround(store.data());
+            if (huge < c.hugeBytes) {
+                std::fprintf(stderr, "%zu values%s: %zu of %zu bytes in huge pages\n", c.count,
+                    appended ? " appended" : "", huge, c.hugeBytes);
+                return 1;
+            }
         }
     }
     return 0;

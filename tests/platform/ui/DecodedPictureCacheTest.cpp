@@ -110,6 +110,7 @@ TEST_F(DecodedPictureCacheTest, ADamagedOrForeignCopyIsIgnoredAndWrittenAgain)
         { "empty", [](std::string& c) { c.clear(); } },
         { "a byte longer", [](std::string& c) { c.push_back('x'); } },
         { "a pixel changed", [](std::string& c) { c[48 + 4 * 1000 + 1] ^= 0x01; } },
+        { "a pixel changed past the first megabyte", [](std::string& c) { c[48 + 4 * 300001 + 2] ^= 0x10; } },
         { "the last pixel changed", [](std::string& c) { c.back() ^= 0x80; } },
         { "another mark", [](std::string& c) { c[0] ^= 0x20; } },
         { "another version of the format", [](std::string& c) { c[8] = 9; } },
@@ -132,6 +133,30 @@ TEST_F(DecodedPictureCacheTest, ADamagedOrForeignCopyIsIgnoredAndWrittenAgain)
         ASSERT_TRUE(again) << c.what;
         EXPECT_EQ(again->pixels(), decoded->pixels()) << c.what;
         EXPECT_TRUE(os::file::read(copyPath()) == good) << c.what << ": the copy was not written again";
+    }
+}
+
+// A copy is read back exactly at every size: its pixels arrive in chunks of
+// 128 KB, and their count need not fill the last chunk, nor a whole number
+// of the digest's 32-byte blocks.
+TEST_F(DecodedPictureCacheTest, ACopyIsReadBackExactlyAtEverySize)
+{
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = { { 128, 128 }, { 131, 129 }, { 181, 181 }, { 256, 256 }, { 257, 255 }, { 751, 701 } };
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> pixels(std::size_t(c.width) * std::size_t(c.height));
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = 0xff000000u | std::uint32_t(i * 2654435761u >> 8);
+        const auto picture = ui::Image::create(c.width, c.height, 1, std::move(pixels));
+        std::filesystem::remove_all(folder());
+        put(kFile, *picture->pngData());
+        auto decoded = start();
+        ASSERT_TRUE(decoded) << c.width << "x" << c.height;
+        auto kept = startWithoutDecoders();
+        ASSERT_TRUE(kept) << c.width << "x" << c.height << ": the copy was not read back";
+        EXPECT_TRUE(kept->pixels() == picture->pixels()) << c.width << "x" << c.height;
     }
 }
 
