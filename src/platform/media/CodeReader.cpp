@@ -1,9 +1,6 @@
 #include "CodeReader.h"
 
-// ZXing answers texts as UTF-8.
-#ifndef ZX_USE_UTF8
-#define ZX_USE_UTF8
-#endif
+#include "ZXingCalls.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
@@ -11,15 +8,13 @@
 #include "platform/os/WorkQueue.h"
 #include "platform/ui/Image.h"
 
+// The format values alone: the library itself is reached through its module.
 #include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/DecodeHints.h>
-#include <ZXing/MultiFormatWriter.h>
-#include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 
@@ -27,8 +22,8 @@ namespace media {
 
 namespace code_reading {
 
-constexpr ZXing::BarcodeFormats kGateFormats = ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::EAN13
-    | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::Code128;
+constexpr int kGateFormats = int(ZXing::BarcodeFormat::QRCode) | int(ZXing::BarcodeFormat::EAN13)
+    | int(ZXing::BarcodeFormat::EAN8) | int(ZXing::BarcodeFormat::Code128);
 
 std::optional<CodeType> typeOf(ZXing::BarcodeFormat format)
 {
@@ -90,24 +85,42 @@ struct GreyArea {
     int height = 0;
 };
 
-GreyArea stretchedGrey(const ZXing::ImageView& whole, const PixelArea& area)
+// A frame's pixels as the reader sees them: grey (one byte a pixel) or the
+// bytes B, G, R, X of 32-bit words.
+struct FrameView {
+    const std::uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int rowStride = 0;
+    bool grey = true;
+
+    const std::uint8_t* at(int x, int y) const
+    {
+        return pixels + std::size_t(y) * std::size_t(rowStride) + std::size_t(x) * (grey ? 1 : 4);
+    }
+};
+
+// .299 R + .587 G + .114 B, rounded, as the library reads colour.
+std::uint8_t lumaOf(unsigned r, unsigned g, unsigned b)
+{
+    return std::uint8_t((306 * r + 601 * g + 117 * b + 0x200) >> 10);
+}
+
+GreyArea stretchedGrey(const FrameView& whole, const PixelArea& area)
 {
     GreyArea grey;
     grey.width = area.width;
     grey.height = area.height;
     grey.pixels.resize(std::size_t(area.width) * std::size_t(area.height));
-    const ZXing::ImageFormat format = whole.format();
-    const int step = whole.pixStride();
     std::array<std::uint32_t, 256> histogram {};
     for (int y = 0; y < area.height; ++y) {
-        const std::uint8_t* row = whole.data(area.left, area.top + y);
+        const std::uint8_t* row = whole.at(area.left, area.top + y);
         std::uint8_t* out = grey.pixels.data() + std::size_t(y) * std::size_t(area.width);
-        if (format == ZXing::ImageFormat::Lum) {
+        if (whole.grey) {
             std::copy(row, row + area.width, out);
         } else {
-            const int r = ZXing::RedIndex(format), g = ZXing::GreenIndex(format), b = ZXing::BlueIndex(format);
-            for (int x = 0; x < area.width; ++x, row += step)
-                out[x] = ZXing::RGBToLum(row[r], row[g], row[b]);
+            for (int x = 0; x < area.width; ++x, row += 4)
+                out[x] = lumaOf(row[2], row[1], row[0]);
         }
         for (int x = 0; x < area.width; ++x)
             ++histogram[out[x]];
@@ -172,17 +185,28 @@ GreyArea smoothed(const GreyArea& grey)
 // as Latin-1 or a guess; codes printed in China are as often GBK as UTF-8, so
 // bytes that are not UTF-8 are read as GB18030 (which holds GBK and GB2312)
 // when they are a valid text in it.
-std::string textOf(const ZXing::Result& result)
+std::string textOf(const ZXingCode& code)
 {
-    if (result.format() != ZXing::BarcodeFormat::QRCode || result.hasECI())
-        return result.text();
-    const ZXing::ByteArray& bytes = result.bytes();
-    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (os::isValidUtf8(raw))
-        return result.text();
-    if (auto text = os::decodeCharset(raw, "GB18030"))
+    if (ZXing::BarcodeFormat(code.format) != ZXing::BarcodeFormat::QRCode || code.hasECI)
+        return code.text;
+    if (os::isValidUtf8(code.bytes))
+        return code.text;
+    if (auto text = os::decodeCharset(code.bytes, "GB18030"))
         return *text;
-    return result.text();
+    return code.text;
+}
+
+// The library's table, loaded at the first code read or drawn; nullptr
+// (said once on the error stream: reading may run on a worker, after the
+// app's log is gone) where its module cannot load.
+const ZXingCalls* zxing()
+{
+    std::string error;
+    const ZXingCalls* calls = ZXingCalls::load(&error);
+    static std::once_flag told;
+    if (!calls)
+        std::call_once(told, [&] { std::fprintf(stderr, "codes cannot be read or drawn: %s\n", error.c_str()); });
+    return calls;
 }
 
 // The codes of one grey picture of the area, placed in the whole frame.
@@ -190,37 +214,27 @@ std::vector<ScannedCode> readGreyArea(const GreyArea& grey, const PixelArea& are
 {
     if (grey.width < 8 || grey.height < 8)
         return {};
-    ZXing::ImageView view(grey.pixels.data(), grey.width, grey.height, ZXing::ImageFormat::Lum);
-    ZXing::DecodeHints hints;
-    hints.setFormats(kGateFormats);
-    hints.setTryRotate(false);
-    hints.setTryHarder(false);
-    // Reading a downscaled copy as well makes the library merge bar code
-    // results it cannot compare (an assertion ends the process); the smoothed
-    // pass does that work instead.
-    hints.setTryDownscale(false);
+    const ZXingCalls* lib = zxing();
+    if (!lib)
+        return {};
+    // One plain reading: no rotated or harder pass, and no downscaled copy,
+    // which makes the library merge bar code results it cannot compare (an
+    // assertion ends the process); the smoothed pass does that work instead.
     std::vector<ScannedCode> codes;
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-        auto type = typeOf(result.format());
-        if (!result.isValid() || !type)
+    for (const ZXingCode& found : lib->readCodes(grey.pixels.data(), grey.width, grey.height, kGateFormats)) {
+        auto type = typeOf(ZXing::BarcodeFormat(found.format));
+        if (!found.valid || !type)
             continue;
-        const auto& p = result.position();
-        int minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-        for (int i = 1; i < 4; ++i) {
-            minX = std::min(minX, p[i].x);
-            maxX = std::max(maxX, p[i].x);
-            minY = std::min(minY, p[i].y);
-            maxY = std::max(maxY, p[i].y);
-        }
-        codes.push_back({ textOf(result), *type,
-            ui::Rect(area.left + minX, area.top + minY, double(maxX - minX), double(maxY - minY)) });
+        codes.push_back({ textOf(found), *type,
+            ui::Rect(area.left + found.minX, area.top + found.minY, double(found.maxX - found.minX),
+                double(found.maxY - found.minY)) });
     }
     return codes;
 }
 
-std::vector<ScannedCode> readView(const ZXing::ImageView& whole, const ui::Rect& areaOfInterest)
+std::vector<ScannedCode> readView(const FrameView& whole, const ui::Rect& areaOfInterest)
 {
-    const PixelArea area = pixelArea(areaOfInterest, whole.width(), whole.height());
+    const PixelArea area = pixelArea(areaOfInterest, whole.width, whole.height);
     if (area.width < 8 || area.height < 8)
         return {};
     // Passes from the cheapest and likeliest on; the first that finds a code
@@ -253,7 +267,8 @@ std::vector<ScannedCode> CodeReader::read(const ui::Image& frame, const ui::Rect
         return {};
     // 0xAARRGGBB words lie in memory as B, G, R, A on this machine.
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.pixels().data());
-    ZXing::ImageView view(bytes, frame.pixelWidth(), frame.pixelHeight(), ZXing::ImageFormat::BGRX);
+    const code_reading::FrameView view { bytes, frame.pixelWidth(), frame.pixelHeight(), frame.pixelWidth() * 4,
+        false };
     return code_reading::readView(view, areaOfInterest);
 }
 
@@ -262,7 +277,7 @@ std::vector<ScannedCode> CodeReader::readGrey(
 {
     if (!pixels || width <= 0 || height <= 0 || stride < width)
         return {};
-    ZXing::ImageView view(pixels, width, height, ZXing::ImageFormat::Lum, stride);
+    const code_reading::FrameView view { pixels, width, height, stride, true };
     return code_reading::readView(view, areaOfInterest);
 }
 
@@ -350,21 +365,16 @@ ui::ImagePtr drawCode(const std::string& text, CodeType type, int size)
     const bool square = type == CodeType::QR;
     const int width = std::max(size, 21);
     const int height = square ? width : std::max(width / 3, 10);
-    ZXing::MultiFormatWriter writer(code_reading::formatOf(type));
-    writer.setMargin(square ? 4 : 10);
-    if (square)
-        writer.setEncoding(ZXing::CharacterSet::UTF8);
-    ZXing::BitMatrix bits = writer.encode(text, width, height);
-    const int w = bits.width();
-    const int h = bits.height();
-    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0xFFFFFFFFu);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (bits.get(x, y))
-                pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 0xFF000000u;
-        }
-    }
-    return ui::Image::create(w, h, 1.0, std::move(pixels));
+    const ZXingCalls* lib = code_reading::zxing();
+    if (!lib)
+        return nullptr;
+    auto drawing = lib->draw(text, int(code_reading::formatOf(type)), width, height, square ? 4 : 10, square);
+    if (!drawing)
+        return nullptr;
+    std::vector<std::uint32_t> pixels(drawing->black.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = drawing->black[i] ? 0xFF000000u : 0xFFFFFFFFu;
+    return ui::Image::create(drawing->width, drawing->height, 1.0, std::move(pixels));
 }
 
 } // namespace media

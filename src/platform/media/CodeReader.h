@@ -63,7 +63,9 @@ private:
 
 // A code drawn as black and white pixels (ZXing's writer), for tests, demo
 // pictures and the frame-source camera: `size` pixels square for a QR code,
-// `size` wide and a third of it high for a bar code, with a white margin.
+// `size` wide and a third of it high for a bar code, with a white margin;
+// nullptr for a text no code of the type holds, or where the writer's
+// module cannot load.
 ui::ImagePtr drawCode(const std::string& text, CodeType type, int size);
 
 } // namespace media

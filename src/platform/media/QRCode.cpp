@@ -1,17 +1,13 @@
 #include "QRCode.h"
 
+#include "ZXingCalls.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#ifndef ZX_USE_UTF8
-#define ZX_USE_UTF8
-#endif
+// The format values alone: the library itself is reached through its module.
 #include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
-#include <ZXing/ReadBarcode.h>
-#include <ZXing/TextUtfEncoding.h>
 
 namespace media {
 
@@ -20,19 +16,17 @@ ui::ImagePtr QRCode::imageForText(const std::string& text, double side, double s
     const int pixels = int(std::lround(side * scale));
     if (text.empty() || pixels <= 0)
         return nullptr;
-    try {
-        auto writer = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(2 * int(scale));
-        auto matrix = writer.encode(ZXing::TextUtfEncoding::FromUtf8(text), pixels, pixels);
-        std::vector<std::uint32_t> argb(std::size_t(matrix.width()) * std::size_t(matrix.height()));
-        for (int y = 0; y < matrix.height(); ++y)
-            for (int x = 0; x < matrix.width(); ++x)
-                argb[std::size_t(y) * std::size_t(matrix.width()) + std::size_t(x)]
-                    = matrix.get(x, y) ? 0xFF000000u : 0xFFFFFFFFu;
-        return ui::Image::create(matrix.width(), matrix.height(), scale, std::move(argb));
-    } catch (...) {
-        // The writer throws for a text too long for any code version.
+    const ZXingCalls* lib = ZXingCalls::load();
+    if (!lib)
         return nullptr;
-    }
+    // No drawing for a text too long for any code version.
+    auto drawing = lib->draw(text, int(ZXing::BarcodeFormat::QRCode), pixels, pixels, 2 * int(scale), false);
+    if (!drawing)
+        return nullptr;
+    std::vector<std::uint32_t> argb(drawing->black.size());
+    for (std::size_t i = 0; i < argb.size(); ++i)
+        argb[i] = drawing->black[i] ? 0xFF000000u : 0xFFFFFFFFu;
+    return ui::Image::create(drawing->width, drawing->height, scale, std::move(argb));
 }
 
 std::optional<std::string> QRCode::decode(const ui::Image& image)
@@ -50,11 +44,13 @@ std::optional<std::string> QRCode::decode(const ui::Image& image)
         const unsigned over = 255 - a;
         lum[i] = std::uint8_t(((r + over) * 299 + (g + over) * 587 + (b + over) * 114) / 1000);
     }
-    auto result = ZXing::ReadBarcode(ZXing::ImageView(lum.data(), w, h, ZXing::ImageFormat::Lum),
-        ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-    if (!result.isValid())
+    const ZXingCalls* lib = ZXingCalls::load();
+    if (!lib)
         return std::nullopt;
-    return result.text();
+    auto code = lib->readQRCode(lum.data(), w, h);
+    if (!code)
+        return std::nullopt;
+    return code->text;
 }
 
 } // namespace media

@@ -1,11 +1,14 @@
 #include "platform/media/MediaModule.h"
 
+#include "platform/media/CodeReader.h"
 #include "platform/media/FfmpegCalls.h"
 #include "platform/media/LameCalls.h"
 #include "platform/media/MediaProbe.h"
 #include "platform/media/MediaWriter.h"
 #include "platform/media/MpvCalls.h"
 #include "platform/media/MpvStreamPlayer.h"
+#include "platform/media/QRCode.h"
+#include "platform/media/ZXingCalls.h"
 #include "platform/os/NotificationCenter.h"
 #include "support/EnvironmentTest.h"
 
@@ -41,6 +44,11 @@ TEST_F(MediaModuleTest, HandsOverEveryFunctionOfEachLibrary)
 #define QM_EXPECT_CALL(name) EXPECT_NE(lame->name, nullptr) << #name;
     QM_LAME_CALLS(QM_EXPECT_CALL)
 #undef QM_EXPECT_CALL
+    const media::ZXingCalls* zxing = media::ZXingCalls::load(&error);
+    ASSERT_NE(zxing, nullptr) << error;
+    EXPECT_NE(zxing->readCodes, nullptr);
+    EXPECT_NE(zxing->readQRCode, nullptr);
+    EXPECT_NE(zxing->draw, nullptr);
     // Loaded once: later calls answer the same table.
     EXPECT_EQ(media::MpvCalls::load(), mpv);
 }
@@ -109,6 +117,25 @@ TEST_F(MediaModuleTest, WithoutTheModulesMediaFailsThroughItsOwnErrors)
     EXPECT_EQ(player.playbackState(), media::PlaybackState::Stopped);
     EXPECT_EQ(player.duration(), 0);
     player.stop();
+}
+
+// Codes are neither drawn nor read without the ZXing module, and nothing
+// breaks: a frame with a code in it reads as a frame without one.
+TEST_F(MediaModuleTest, WithoutTheCodeModuleNoCodeIsDrawnOrRead)
+{
+    auto code = media::drawCode("ORV-STUDENT-42", media::CodeType::QR, 200);
+    ASSERT_TRUE(code);
+    ASSERT_EQ(media::CodeReader::read(*code, ui::Rect(0, 0, 1, 1)).size(), 1u);
+
+    testing_support::TempDir empty;
+    MediaModule::setDirectoryForTesting(empty.path());
+    std::string error;
+    EXPECT_EQ(media::ZXingCalls::load(&error), nullptr);
+    EXPECT_NE(error.find("quillmere_zxing.so"), std::string::npos) << error;
+    EXPECT_TRUE(media::CodeReader::read(*code, ui::Rect(0, 0, 1, 1)).empty());
+    EXPECT_EQ(media::QRCode::decode(*code), std::nullopt);
+    EXPECT_EQ(media::drawCode("ORV-STUDENT-42", media::CodeType::QR, 200), nullptr);
+    EXPECT_EQ(media::QRCode::imageForText("ORV-STUDENT-42", 140, 2), nullptr);
 }
 
 } // namespace
