@@ -42,14 +42,16 @@ namespace qtbackend {
 namespace {
 
 // Paints the app's screen: the root view tree when there is one, else a
-// plain page with the product name.
-void paintScreen(QPainter& p, const DesktopOptions& o)
+// plain page with the product name; over white, which `whiteAlready` says
+// the picture is before it.
+void paintScreen(QPainter& p, const DesktopOptions& o, bool whiteAlready = false)
 {
     if (DesktopScreen::hasContent()) {
-        DesktopScreen::paint(p, o.widthPoints, o.heightPoints);
+        DesktopScreen::paint(p, o.widthPoints, o.heightPoints, whiteAlready);
         return;
     }
-    p.fillRect(QRectF(0, 0, o.widthPoints, o.heightPoints), QColor("#ffffff"));
+    if (!whiteAlready)
+        p.fillRect(QRectF(0, 0, o.widthPoints, o.heightPoints), QColor("#ffffff"));
     p.fillRect(QRectF(0, 0, o.widthPoints, 64), QColor("#00d186"));
     QFont f = p.font();
     f.setPixelSize(17);
@@ -388,8 +390,9 @@ bool writeScreenshot(const DesktopOptions& o, const std::string& path, const std
     const int width = int(o.widthPoints * o.scale);
     const int height = int(o.heightPoints * o.scale);
     // The picture's 4 MB of pixels in huge pages, made white as they are
-    // mapped: in small pages the first fill faults a thousand times, which
-    // costs more than painting the page into them.
+    // mapped (the screen is painted over it without a white fill of its own):
+    // in small pages the first fill faults a thousand times, which costs more
+    // than painting the page into them.
     std::vector<std::uint32_t> pixels = os::largeBuffer(std::size_t(width) * std::size_t(height), 0xffffffffu);
     QImage image(reinterpret_cast<uchar*>(pixels.data()), width, height, qsizetype(width) * 4,
         QImage::Format_ARGB32_Premultiplied);
@@ -397,7 +400,7 @@ bool writeScreenshot(const DesktopOptions& o, const std::string& path, const std
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        paintScreen(p, o);
+        paintScreen(p, o, true);
     }
     if (painted)
         painted();

@@ -88,10 +88,11 @@ bool hasContent()
     return os::Environment::exists() && !ui::Application::shared().windows().empty();
 }
 
-void paint(QPainter& qp, double width, double height)
+void paint(QPainter& qp, double width, double height, bool whiteAlready)
 {
     QtPainter p(qp);
-    p.fillRect({ 0, 0, width, height }, ui::Color::white());
+    if (!whiteAlready)
+        p.fillRect({ 0, 0, width, height }, ui::Color::white());
     for (auto& window : ui::Application::shared().windows()) {
         window->layoutIfNeeded();
         ui::ViewRenderer::paint(*window, p);
@@ -108,7 +109,7 @@ bool renderToPng(const std::string& path, double width, double height, double sc
         QPainter qp(&image);
         qp.setRenderHint(QPainter::Antialiasing);
         qp.setRenderHint(QPainter::TextAntialiasing);
-        paint(qp, width, height);
+        paint(qp, width, height, true);
     }
     return image.save(QString::fromStdString(path), "PNG");
 }

@@ -15,7 +15,9 @@ namespace DesktopScreen {
 
 // True once the app has shown a window (until then the desktop paints a placeholder).
 bool hasContent();
-void paint(QPainter& painter, double width, double height);
+// Paints the screen over white; `whiteAlready` leaves out the white fill
+// where the picture is white before it (a fresh picture made white).
+void paint(QPainter& painter, double width, double height, bool whiteAlready = false);
 // Paints the screen at scale 2 into a PNG; false when it cannot be written.
 bool renderToPng(const std::string& path, double width = 375, double height = 667, double scale = 2);
 
