@@ -19,13 +19,29 @@ public:
         setNeedsDisplay();
     }
     double progressBorderWidth() const { return progressBorderWidth_; }
-    void setProgressBorderWidth(double v) { progressBorderWidth_ = v; }
+    void setProgressBorderWidth(double v)
+    {
+        progressBorderWidth_ = v;
+        setNeedsDisplay();
+    }
     double progressBorderRadius() const { return progressBorderRadius_; }
-    void setProgressBorderRadius(double v) { progressBorderRadius_ = v; }
+    void setProgressBorderRadius(double v)
+    {
+        progressBorderRadius_ = v;
+        setNeedsDisplay();
+    }
     double progressBarRadius() const { return progressBarRadius_; }
-    void setProgressBarRadius(double v) { progressBarRadius_ = v; }
+    void setProgressBarRadius(double v)
+    {
+        progressBarRadius_ = v;
+        setNeedsDisplay();
+    }
     double progressBarInset() const { return progressBarInset_; }
-    void setProgressBarInset(double v) { progressBarInset_ = v; }
+    void setProgressBarInset(double v)
+    {
+        progressBarInset_ = v;
+        setNeedsDisplay();
+    }
 
     void draw(ui::Painter& painter, const ui::Rect& rect) override;
 

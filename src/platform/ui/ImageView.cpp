@@ -91,6 +91,11 @@ void ImageView::setImage(ImagePtr image)
         stopAnimating();
 }
 
+bool ImageView::drawsBeyondBounds() const
+{
+    return spills(displayedImage(), contentMode(), bounds().size);
+}
+
 void ImageView::setHighlightedImage(ImagePtr image)
 {
     highlightedImage_ = std::move(image);

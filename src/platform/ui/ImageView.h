@@ -55,6 +55,9 @@ public:
     void draw(Painter& painter, const Rect& rect) override;
     void didMoveToWindow() override;
 
+protected:
+    bool drawsBeyondBounds() const override;
+
 private:
     const std::vector<ImagePtr>& playingFrames() const;
     void tick();

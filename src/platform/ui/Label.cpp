@@ -111,6 +111,12 @@ void Label::setShadowColor(std::optional<Color> color)
     setNeedsDisplay();
 }
 
+void Label::setShadowOffset(Size offset)
+{
+    shadowOffset_ = offset;
+    changed();
+}
+
 Color Label::currentTextColor() const
 {
     if (highlighted_ && highlightedTextColor_)

@@ -53,7 +53,7 @@ public:
     const std::optional<Color>& shadowColor() const { return shadowColor_; }
     void setShadowColor(std::optional<Color> color);
     Size shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(Size offset) { shadowOffset_ = offset; }
+    void setShadowOffset(Size offset);
     // The colour drawn now (the highlighted colour while highlighted).
     Color currentTextColor() const;
 

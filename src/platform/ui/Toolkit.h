@@ -115,10 +115,12 @@ public:
     std::size_t takeQuietServes() { return std::exchange(quietServes_, 0); }
 
     // What a piece of work changed on screen. While a watch lives, a view in
-    // a window that moves, resizes, shows, hides, fades, turns, or gains or
-    // loses a subview counts as a change the screen was not told of. A view that asks to be drawn again (its own
-    // rectangle) and a layout request (whose pass asks for its own frame)
-    // have told it already. Main thread.
+    // a window that moves, resizes, shows, hides, fades, turns, gains or
+    // loses a subview, starts or stops clipping, takes another tint, has its
+    // layer taken to change, or draws past its edges before or after a
+    // change counts as a change the screen was not told of. A view that asks
+    // to be drawn again (its own rectangle) and a layout request (whose pass
+    // asks for its own frame) have told it already. Main thread.
     class ChangeWatch {
     public:
         ChangeWatch();

@@ -162,10 +162,31 @@ void View::setBackgroundColor(const Color& color)
     setNeedsDisplay();
 }
 
+void View::setClipsToBounds(bool clips)
+{
+    // What the view or its subviews draw beyond its bounds shows or goes.
+    if (clips != clipsToBounds_)
+        Toolkit::viewChangedUntold(*this);
+    clipsToBounds_ = clips;
+}
+
 void View::setContentMode(ContentMode mode)
 {
+    if (mode == contentMode_) {
+        setNeedsDisplay();
+        return;
+    }
+    const bool spilled = !clipsToBounds_ && drawsBeyondBounds();
     contentMode_ = mode;
+    if (spilled || (!clipsToBounds_ && drawsBeyondBounds()))
+        Toolkit::viewChangedUntold(*this);
     setNeedsDisplay();
+}
+
+Layer& View::layer()
+{
+    Toolkit::viewChangedUntold(*this);
+    return layer_;
 }
 
 Color View::tintColor() const
@@ -179,6 +200,9 @@ Color View::tintColor() const
 
 void View::setTintColor(std::optional<Color> color)
 {
+    // Every subview that takes the tint draws anew, wherever it lies.
+    if (color != tintColor_)
+        Toolkit::viewChangedUntold(*this);
     tintColor_ = std::move(color);
 }
 

@@ -108,12 +108,15 @@ public:
     const Color& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const Color& color);
     bool clipsToBounds() const { return clipsToBounds_; }
-    void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+    void setClipsToBounds(bool clips);
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode);
     Color tintColor() const;
     void setTintColor(std::optional<Color> color);
-    Layer& layer() { return layer_; }
+    // The layer to change: corners, border, shadow, mask and contents may
+    // draw anywhere, so taking it to change counts as a change the screen
+    // was not told of. Readers take the const one.
+    Layer& layer();
     const Layer& layer() const { return layer_; }
 
     // --- Identity
@@ -229,6 +232,9 @@ public:
 protected:
     // A subclass reports that its content needs a new layout or size.
     void invalidateIntrinsicContentSize() { setNeedsLayout(); }
+    // Whether the view's own content (a picture that does not fit) draws
+    // beyond its bounds while it does not clip.
+    virtual bool drawsBeyondBounds() const { return false; }
 
 private:
     void sizeChanged(Size oldSize);

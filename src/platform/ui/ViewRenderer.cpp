@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -34,7 +35,7 @@ void ViewRenderer::paintContent(View& v, Painter& p)
 {
     if (v.isHidden() || v.alpha() <= 0)
         return;
-    const Layer& layer = v.layer();
+    const Layer& layer = std::as_const(v).layer();
     Rect b = v.bounds();
     p.save();
     p.translate(-b.x(), -b.y());
