@@ -22,6 +22,11 @@ struct ManagerHolder {
 
 const char* const kDomain = "WebImageErrorDomain";
 
+// A reshaped picture goes to the disk cache as a PNG at zlib's quickest
+// level: the same pixels every reader decodes, written several times
+// quicker than at the default, on the worker that decodes the next pictures.
+constexpr int kCachePngLevel = 1;
+
 HttpError imageError(long code, std::string text)
 {
     return { kDomain, code, std::move(text) };
@@ -229,7 +234,7 @@ void WebImageManager::downloaded(
             ui::ImagePtr shaped = transform->transformDownloadedImage(*manager, image, url);
             if (shaped && shaped != image) {
                 image = shaped;
-                *body = image->pngData().value_or(std::string());
+                *body = image->pngData(kCachePngLevel).value_or(std::string());
             }
         }
         if (image && !body->empty() && os::file::makeDirectories(folder, 0700))

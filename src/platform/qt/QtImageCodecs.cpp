@@ -3,6 +3,7 @@
 #include "JpegCalls.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
+#include "PngEncoder.h"
 #include "platform/os/LargeBuffer.h"
 #include "platform/ui/Image.h"
 
@@ -223,6 +224,11 @@ bool isJpeg(const char* format)
     return std::strcmp(format, "JPEG") == 0;
 }
 
+bool isPng(const char* format)
+{
+    return std::strcmp(format, "PNG") == 0;
+}
+
 // Any other format goes through Qt's writer, from straight alpha.
 bool writeWithQt(const ui::Image& image, const char* format, int quality, QIODevice& device)
 {
@@ -248,6 +254,9 @@ std::optional<std::string> encode(const ui::Image& image, const char* format, in
         return encodeJpeg(
             rows, image.pixelWidth(), image.pixelHeight(), jpegQuality(quality), densityOf(viewOf(image, true)));
     }
+    // A PNG of a given zlib level is written by our own encoder.
+    if (isPng(format) && quality >= 0)
+        return encodePng(image.pixels().data(), image.pixelWidth(), image.pixelHeight(), quality);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -263,6 +272,10 @@ std::optional<std::size_t> encodedSize(const ui::Image& image, const char* forma
         const std::uint32_t* rows = jpegRows(image, converted);
         return encodedJpegSize(
             rows, image.pixelWidth(), image.pixelHeight(), jpegQuality(quality), densityOf(viewOf(image, true)));
+    }
+    if (isPng(format) && quality >= 0) {
+        auto bytes = encodePng(image.pixels().data(), image.pixelWidth(), image.pixelHeight(), quality);
+        return bytes ? std::optional<std::size_t>(bytes->size()) : std::nullopt;
     }
     CountingDevice device;
     device.open(QIODevice::WriteOnly);

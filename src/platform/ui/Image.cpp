@@ -270,11 +270,11 @@ ImagePtr Image::withJpegEncoding(double quality) const
     return img;
 }
 
-std::optional<std::string> Image::pngData() const
+std::optional<std::string> Image::pngData(int compressionLevel) const
 {
     if (!gEncode)
         return std::nullopt;
-    return gEncode(*this, "PNG", -1);
+    return gEncode(*this, "PNG", compressionLevel < 0 ? -1 : std::min(compressionLevel, 9));
 }
 
 } // namespace ui

@@ -31,8 +31,9 @@ public:
         std::vector<Frame> frames;
         int loopCount = 0; // 0 = forever
     };
-    // Decoding (PNG, JPEG, GIF) and encoding ("PNG", "JPEG" with quality
-    // 0...100) are installed by the Qt backend; without it they fail.
+    // Decoding (PNG, JPEG, GIF) and encoding ("PNG" with zlib's compression
+    // level 0...9 or -1 for the writer's own, "JPEG" with quality 0...100)
+    // are installed by the Qt backend; without it they fail.
     using DecodeFn = bool (*)(const std::string& bytes, Decoded& out);
     using EncodeFn = std::optional<std::string> (*)(const Image& image, const char* format, int quality);
     // The length the encoding would have, without keeping its bytes.
@@ -99,7 +100,10 @@ public:
     // jpegData and jpegSize of that quality hand it over instead of encoding
     // again; nullptr when it cannot be encoded.
     ImagePtr withJpegEncoding(double quality) const;
-    std::optional<std::string> pngData() const;
+    // `compressionLevel` is zlib's, 0 (stored) to 9, each row predicted from
+    // its left: a low level writes several times quicker than the default
+    // writer (-1) for a little more size.
+    std::optional<std::string> pngData(int compressionLevel = -1) const;
 
 private:
     Image() = default;

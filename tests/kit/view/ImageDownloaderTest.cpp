@@ -77,9 +77,15 @@ TEST_F(ImageDownloaderTest, EachShapeIsDownloadedCroppedAndCachedApart)
     std::string shaped = server_.url("/a.jpg?ImageMaxInnerSquareLoader");
     std::string file = manager->cachePathForKey(shaped);
     EXPECT_EQ(std::filesystem::path(file).filename().string(), *NSStringMisc::md5(shaped));
-    auto onDisk = ui::Image::decode(*os::file::read(file));
+    const std::string bytes = *os::file::read(file);
+    auto onDisk = ui::Image::decode(bytes);
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(onDisk->size(), (ui::Size { 20, 20 }));
+    EXPECT_TRUE(onDisk->pixels() == square->image()->pixels()) << "the very pixels shown";
+    // Written at zlib's quickest level, which the deflate header names.
+    const std::size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[idat + 5]) >> 6, 0);
     for (auto& entry : std::filesystem::directory_iterator(manager->cacheFolder()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file left";
 
@@ -92,6 +98,14 @@ TEST_F(ImageDownloaderTest, EachShapeIsDownloadedCroppedAndCachedApart)
     EXPECT_EQ(fromDisk->image()->size(), (ui::Size { 20, 20 }));
     EXPECT_EQ(requestsFor("/a.jpg?ImageMaxInnerSquareLoader"), 1u);
     EXPECT_EQ(ImageMaxInnerSquareLoader::loader()->pendingCount(), 0u);
+
+    // A file the cache wrote at the writer's default level still shows.
+    ASSERT_TRUE(os::file::writeAtomically(file, *square->image()->pngData()));
+    manager->clearMemory();
+    auto older = show(ImageMaxInnerSquareLoader::loader(), "/a.jpg");
+    ASSERT_TRUE(older->image());
+    EXPECT_TRUE(older->image()->pixels() == square->image()->pixels());
+    EXPECT_EQ(requestsFor("/a.jpg?ImageMaxInnerSquareLoader"), 1u);
 }
 
 TEST_F(ImageDownloaderTest, AddressesCarryTheShapeName)
