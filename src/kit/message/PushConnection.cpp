@@ -1,11 +1,13 @@
 #include "PushConnection.h"
 
 #include "kit/data/model/DataItem.h"
+#include "kit/net/HttpEngine.h"
 #include "kit/net/HttpTransfer.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
+#include "platform/ui/Toolkit.h"
 
 #include <algorithm>
 #include <optional>
@@ -92,6 +94,7 @@ void PushConnection::close()
     }
     connected_ = false;
     pending_.clear();
+    ++closes_;
 }
 
 void PushConnection::open()
@@ -125,6 +128,10 @@ void PushConnection::open()
     };
     pending_.clear();
     transfer_ = HttpTransfer::start(loop_, std::move(request), std::move(handlers));
+    // The stream's handlers only keep its books and post each notification
+    // as a task of its own: opening, idling and dropping show nothing.
+    if (auto engine = os::Environment::current().existingSingleton<HttpEngine>())
+        engine->setHandlersShowNothing(transfer_);
 }
 
 void PushConnection::onResponse(long status)
@@ -141,12 +148,8 @@ void PushConnection::onData(const std::string& chunk)
 {
     pending_ += chunk;
     std::size_t start = 0;
-    for (std::size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1) {
+    for (std::size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1)
         handleLine(std::string_view(pending_).substr(start, end - start));
-        // The handler may have closed or replaced the stream.
-        if (!connected_)
-            return;
-    }
     pending_.erase(0, start);
     if (pending_.size() > kMaxLineBytes) {
         log("a notification over the size bound ended the stream");
@@ -167,8 +170,15 @@ void PushConnection::handleLine(std::string_view line)
         log("a malformed notification was ignored");
         return;
     }
-    if (handler_)
-        handler_(notification);
+    // What a notification shows (a badge, a message) changes the screen on
+    // a turn of its own, which repaints the window; a close the handler of an
+    // earlier one asked for drops it, as it drops the rest of the stream.
+    auto weak = weak_from_this();
+    loop_.post([weak, closes = closes_, notification] {
+        auto self = weak.lock();
+        if (self && self->closes_ == closes && self->handler_)
+            self->handler_(notification);
+    });
 }
 
 void PushConnection::onComplete(bool refused)
@@ -197,5 +207,8 @@ void PushConnection::retryLater()
             return;
         self->retryTask_ = 0;
         self->open();
+        // Opening the stream again shows nothing.
+        if (os::Environment::exists())
+            ui::Toolkit::current().markTaskRedrawOnly();
     });
 }

@@ -77,6 +77,9 @@ private:
     std::string pending_; // bytes after the last complete line
     bool connected_ = false;
     int opened_ = 0;
+    // Counts the closes the app asked for: a notification handed on later
+    // goes only to the stream it came on.
+    int closes_ = 0;
     double retryDelay_ = kFirstRetrySeconds;
     std::uint64_t retryTask_ = 0;
 };

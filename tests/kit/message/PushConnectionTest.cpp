@@ -4,6 +4,7 @@
 
 #include "support/EnvironmentTest.h"
 #include "support/LoopbackServer.h"
+#include "support/ScreenTurns.h"
 
 #include <condition_variable>
 #include <deque>
@@ -215,6 +216,65 @@ TEST_F(PushConnectionTest, DisconnectClosesTheStreamAndStopsRetrying)
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(service.accepted(), 1);
     EXPECT_FALSE(connection->isWaitingToRetry());
+}
+
+// The stream opens, idles, drops and opens again on every page left alone:
+// none of it shows, so none of it repaints the window. A notification shows
+// on a turn of its own, which does.
+TEST_F(PushConnectionTest, AStreamThatDropsAndOpensAgainRepaintsNothing)
+{
+    using testing_support::ScreenTurns;
+    ScriptedPushService service;
+    std::shared_ptr<PushConnection> connection;
+    ScreenTurns opening;
+    connection = connect(service.url());
+    ASSERT_TRUE(opening.runUntil(
+        loop(), [&] { return connection->isConnected(); }, 5));
+    EXPECT_EQ(opening.wholeFrames, 0);
+
+    service.drop();
+    ScreenTurns dropping;
+    ASSERT_TRUE(dropping.runUntil(
+        loop(), [&] { return connection->isWaitingToRetry(); }, 5));
+    EXPECT_GE(dropping.wakeUps, 1);
+    EXPECT_EQ(dropping.wholeFrames, 0) << "the dropped stream shows nothing";
+
+    auto waiting = ScreenTurns::idle(loop(), clock(), PushConnection::kFirstRetrySeconds);
+    EXPECT_EQ(waiting.wakeUps, 1);
+    EXPECT_EQ(waiting.wholeFrames, 0) << "opening again shows nothing";
+    ScreenTurns reopening;
+    ASSERT_TRUE(reopening.runUntil(
+        loop(), [&] { return connection->isConnected(); }, 5));
+    EXPECT_EQ(reopening.wholeFrames, 0);
+
+    service.write(R"({"msg":"{\"msgHomePage\":true}"})"
+                  "\n");
+    ScreenTurns notified;
+    ASSERT_TRUE(notified.runUntil(
+        loop(), [&] { return received.size() == 1; }, 5));
+    EXPECT_GE(notified.wholeFrames, 1) << "what the notification shows is painted";
+}
+
+// A notification whose handler closes the stream drops the ones that came
+// after it, even in the same bytes.
+TEST_F(PushConnectionTest, AHandlerThatClosesTheStreamGetsNothingMoreFromIt)
+{
+    ScriptedPushService service;
+    std::shared_ptr<PushConnection> connection
+        = PushConnection::create(loop(), service.url(), [&](const DataItemPtr& notification) {
+              received.push_back(notification);
+              connection->disconnect();
+          });
+    connection->connect({ "10001", "token", "0a1b" });
+    ASSERT_TRUE(runUntil([&] { return connection->isConnected(); }, 5));
+    service.write(R"({"msg":"first"})"
+                  "\n"
+                  R"({"msg":"second"})"
+                  "\n");
+    ASSERT_TRUE(runUntil([&] { return !received.empty(); }, 5));
+    runUntil([] { return false; }, 0.1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]->getString("msg"), "first");
 }
 
 } // namespace
