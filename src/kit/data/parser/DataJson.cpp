@@ -9,6 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -187,7 +191,10 @@ public:
             }
             case '"': {
                 char* room = texts_.room(roomFor(mark));
-                auto* end = strings.parse_string(text + mark + 1, reinterpret_cast<std::uint8_t*>(room) + 4);
+                auto* into = reinterpret_cast<std::uint8_t*>(room) + 4;
+                auto* end = copyPlain(text + mark + 1, into);
+                if (!end)
+                    end = strings.parse_string(text + mark + 1, into);
                 if (!end)
                     return {};
                 auto size = static_cast<std::uint32_t>(reinterpret_cast<char*>(end) - room - 4);
@@ -228,7 +235,8 @@ public:
             return {};
         {
             Open& open = open_[depth - 1];
-            ++open.count;
+            // Counted to one past what the document keeps, and no further.
+            open.count += open.count <= DataDocument::kCountUnknown;
             if (open.object)
                 fieldDone(open, out);
             char c = static_cast<char>(text[marks[at]]);
@@ -249,7 +257,7 @@ public:
         {
             std::size_t mark = marks[at];
             Key& guess = guessFor(depth);
-            if (!(guess.plain && guess.offset < texts_.size() && sameSource(text, length, mark, guess))) {
+            if (!(guess.plain && sameSource(text, length, mark, guess))) {
                 auto* scratch = keyText_.room(roomFor(mark));
                 auto* end = strings.parse_string(text + mark + 1, reinterpret_cast<std::uint8_t*>(scratch));
                 if (!end)
@@ -285,9 +293,18 @@ private:
     struct Key {
         std::uint64_t offset = kFree;
         std::uint32_t number = 0;
+        // Its text's length.
+        std::uint32_t size = 0;
         // Neither a quote nor a backslash in its text.
         bool plain = false;
+        // A plain text of at most kHeldBytes, held below in `head` (zeros
+        // past its end) with `mask` over its bytes: the key of a row is
+        // then matched against these without reading the texts.
+        bool held = false;
+        std::array<std::uint64_t, 2> head {};
+        std::array<std::uint64_t, 2> mask {};
     };
+    static constexpr std::size_t kHeldBytes = 16;
 
     struct Open {
         std::uint32_t at;
@@ -295,10 +312,13 @@ private:
         bool object;
         bool expectKey;
         // One bit per key met in the object, by the key's number: a key
-        // whose bit is clear is surely new to it.
-        std::uint64_t keys;
-        // Members so far (read straight from the structural marks only).
-        std::uint64_t count;
+        // whose bit is clear is surely new to it. Neither this nor the count
+        // has the tape words' type, so writing a word is not taken to change
+        // them and they stay in registers across it.
+        unsigned long long keys;
+        // Members so far (read straight from the structural marks only; a
+        // tape's places are 32 bits).
+        std::uint32_t count;
         // The place of the key of the field at hand.
         std::uint32_t lastKey;
     };
@@ -329,6 +349,20 @@ private:
     // string has no escape and ends right after it.
     bool sameSource(const std::uint8_t* text, std::size_t length, std::size_t mark, const Key& key) const
     {
+        if (key.held) {
+            // The text is padded past its end, so its next kHeldBytes bytes
+            // are read at once.
+            std::size_t end = mark + 1 + key.size;
+            if (end >= length || text[end] != '"')
+                return false;
+            std::uint64_t first;
+            std::uint64_t second;
+            std::memcpy(&first, text + mark + 1, sizeof first);
+            std::memcpy(&second, text + mark + 1 + sizeof first, sizeof second);
+            return (((first ^ key.head[0]) & key.mask[0]) | ((second ^ key.head[1]) & key.mask[1])) == 0;
+        }
+        if (key.offset >= texts_.size())
+            return false;
         std::string_view known = placed(key.offset);
         std::size_t end = mark + 1 + known.size();
         return end < length && text[end] == '"'
@@ -339,7 +373,7 @@ private:
     std::uint64_t acceptKey(std::size_t depth, std::size_t out, const Key& key)
     {
         Open& object = open_[depth - 1];
-        std::uint64_t bit = std::uint64_t { 1 } << (key.number & 63);
+        unsigned long long bit = 1ull << (key.number & 63);
         if ((object.keys & bit) && repeats(object.at, out, key.offset))
             tape_[object.at] |= kRepeatedKeys;
         object.keys |= bit;
@@ -358,6 +392,38 @@ private:
         tape_[out++] = (std::uint64_t(static_cast<unsigned char>(type == '{' ? '}' : ']')) << 56) | started.at;
         std::uint64_t count = std::min<std::uint64_t>(started.count, DataDocument::kCountUnknown);
         tape_[started.at] = first | (count << 32) | out;
+    }
+
+    // The body of the string starting at `from` copied to `into` when it has
+    // no escape, sixteen bytes at a time (the text is padded past its end,
+    // and the room has the string routine's slack past the string's);
+    // answers its end in `into`, or nullptr when it has an escape, which the
+    // reader's string routine then reads. The structural pass has already
+    // refused a string that is not valid UTF-8 or holds a control character.
+    static std::uint8_t* copyPlain(const std::uint8_t* from, std::uint8_t* into)
+    {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        for (;;) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into), bytes);
+            auto quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+            auto escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash)));
+            if (quotes | escapes) {
+                // An escape before the closing quote: the string is not plain.
+                if (!quotes || ((quotes - 1) & escapes))
+                    return nullptr;
+                return into + std::countr_zero(quotes);
+            }
+            from += 16;
+            into += 16;
+        }
+#else
+        (void)from;
+        (void)into;
+        return nullptr;
+#endif
     }
 
     // A character that may follow a number or a literal: white space or a
@@ -574,9 +640,22 @@ private:
         std::size_t mask = keys_.size() - 1;
         for (std::size_t i = hashOf(text) & mask;; i = (i + 1) & mask) {
             if (keys_[i].offset == kFree) {
-                bool plain = text.find_first_of("\"\\") == std::string_view::npos;
-                keys_[i] = { place(text), static_cast<std::uint32_t>(keyCount_++), plain };
-                return keys_[i];
+                Key& key = keys_[i];
+                key = {};
+                key.offset = place(text);
+                key.number = static_cast<std::uint32_t>(keyCount_++);
+                key.size = static_cast<std::uint32_t>(text.size());
+                key.plain = text.find_first_of("\"\\") == std::string_view::npos;
+                key.held = key.plain && text.size() <= kHeldBytes;
+                if (key.held) {
+                    std::array<unsigned char, kHeldBytes> bytes {};
+                    std::array<unsigned char, kHeldBytes> over {};
+                    std::memcpy(bytes.data(), text.data(), text.size());
+                    std::memset(over.data(), 0xFF, text.size());
+                    std::memcpy(key.head.data(), bytes.data(), kHeldBytes);
+                    std::memcpy(key.mask.data(), over.data(), kHeldBytes);
+                }
+                return key;
             }
             if (DataDocument::sameText(placed(keys_[i].offset), text))
                 return keys_[i];

@@ -1306,6 +1306,55 @@ TEST_F(DataJsonReaderTest, EscapesAtEveryPlaceOfABlockReadAsSimdjsonReadsThem)
     }
 }
 
+// A row's key is first matched against the key the row before had at that
+// field, whose bytes are held beside it when they are few. Keys of every
+// length around that, differing from the one before by one byte at each
+// place, cut short, run on, escaped or followed by white space, read as
+// simdjson reads them; and so do the values after them.
+TEST_F(DataJsonReaderTest, KeysNearTheRowBeforesReadAsSimdjsonReadsThem)
+{
+    Disagreements disagreements;
+    std::size_t rows = 0;
+    for (std::size_t length = 0; length <= 20; ++length) {
+        std::string key;
+        for (std::size_t i = 0; i < length; ++i)
+            key += static_cast<char>('a' + i % 26);
+        std::vector<std::pair<std::string, std::string>> others;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = key;
+            changed[at] = 'Z';
+            others.push_back({ changed, "a byte changed at " + std::to_string(at) });
+        }
+        others.push_back({ key, "the same key" });
+        others.push_back({ key + "x", "run on by a byte" });
+        others.push_back({ key + "\\u0041", "run on by an escape" });
+        if (length > 0) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(key.back()));
+            others.push_back({ key.substr(0, length - 1), "cut short by a byte" });
+            others.push_back({ key.substr(0, length - 1) + escaped, "the same key, its last byte escaped" });
+            others.push_back({ "\\\\" + key.substr(1), "its first byte an escaped backslash" });
+        }
+        for (const auto& [other, how] : others) {
+            // The key at the first and second field, the row before and the
+            // rows after holding it as written and with space after it.
+            for (const char* space : { "", " ", "\n\t " }) {
+                std::string first = "{\"" + key + "\":1,\"id\":\"v\"}";
+                std::string second = "{\"" + other + "\"" + space + ":\"w\",\"id\":2}";
+                std::string third = "{\"id\":3,\"" + other + "\"" + space + ":[\"" + key + "\"]}";
+                std::string fourth = "{\"id\":4,\"" + key + "\":{\"" + other + "\":5}}";
+                std::string text = "[" + first + "," + second + "," + first + "," + third + "," + third + "," + fourth
+                    + "," + second + "]";
+                std::string origin = "a key of " + std::to_string(length) + " bytes, " + how;
+                disagreements.check(text, origin);
+                disagreements.check(text, origin, Held::InBuffer, '"');
+                ++rows;
+            }
+        }
+    }
+    EXPECT_GT(rows, 500u);
+}
+
 // A number past what 64-bit integers and doubles hold reads as the nearest
 // double (an integer) or as its text (past the double range); the rest of
 // the text reads as it is. The right column is JSON simdjson reads to the
