@@ -7,6 +7,7 @@
 #include "kit/db/DataAppCacheDB.h"
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/db/DataAppDictDB.h"
+#include "kit/util/FSManager.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/StringTable.h"
@@ -18,18 +19,38 @@ AppCoreInfo::AppCoreInfo()
     std::error_code ec;
     std::string dataFolder = os::Environment::current().paths().caches() + "/" + APP_DB_FOLDER_NAME();
     isAppUpgradeFromOldVersion_ = std::filesystem::is_directory(dataFolder, ec);
-    // The stores open at start-up, on the main thread, before the first page
-    // is painted: a file another program holds is not waited for here (its
-    // set-up is left to the first statement that finds it free); statements
-    // after the open wait as usual.
-    int busyTimeoutMs = AppSettings::current().dbBusyTimeoutMs;
+    // The core store opens at start-up, on the main thread, before the first
+    // page is painted (the stored login decides that page); the cache and
+    // the dictionary, which that page does not read, open at their first use
+    // and cost its frame nothing. A file another program holds is not waited
+    // for at its open (its set-up is left to the first statement that finds
+    // it free); statements after the open wait as usual.
     appCoreDB_ = std::make_shared<DataAppCoreDB>(0);
-    appCacheDB_ = std::make_shared<DataAppCacheDB>(0);
-    appDictDB_ = std::make_shared<DataAppDictDB>(0);
-    appCoreDB_->setBusyTimeout(busyTimeoutMs);
-    appCacheDB_->setBusyTimeout(busyTimeoutMs);
-    appDictDB_->setBusyTimeout(busyTimeoutMs);
+    appCoreDB_->setBusyTimeout(AppSettings::current().dbBusyTimeoutMs);
+    // Their folder is made now, as their opening would: the next start tells
+    // an earlier run by it, whether or not this one used them.
+    FSManager::getDataFolder("");
     LibStrings::sharedLibStrings()->setLocalizer(&AppCoreInfo::getLocalizedString);
+}
+
+const std::shared_ptr<DataAppCacheDB>& AppCoreInfo::appCacheDB() const
+{
+    std::call_once(cacheOpened_, [this] {
+        auto db = std::make_shared<DataAppCacheDB>(0);
+        db->setBusyTimeout(AppSettings::current().dbBusyTimeoutMs);
+        appCacheDB_ = std::move(db);
+    });
+    return appCacheDB_;
+}
+
+const std::shared_ptr<DataAppDictDB>& AppCoreInfo::appDictDB() const
+{
+    std::call_once(dictOpened_, [this] {
+        auto db = std::make_shared<DataAppDictDB>(0);
+        db->setBusyTimeout(AppSettings::current().dbBusyTimeoutMs);
+        appDictDB_ = std::move(db);
+    });
+    return appDictDB_;
 }
 
 AppCoreInfo::~AppCoreInfo() = default;
@@ -46,12 +67,12 @@ std::shared_ptr<DataAppCoreDB> AppCoreInfo::getCoreDB()
 
 std::shared_ptr<DataAppCacheDB> AppCoreInfo::getCacheDB()
 {
-    return sharedAppCoreInfo()->appCacheDB_;
+    return sharedAppCoreInfo()->appCacheDB();
 }
 
 std::shared_ptr<DataAppDictDB> AppCoreInfo::getDictDB()
 {
-    return sharedAppCoreInfo()->appDictDB_;
+    return sharedAppCoreInfo()->appDictDB();
 }
 
 void AppCoreInfo::setUpgradeDataBasesDelegate(std::weak_ptr<AppCoreInfoUpgradeDataBasesDelegate> delegate)
@@ -107,7 +128,7 @@ std::int64_t AppCoreInfo::getDbCacheSize()
     auto info = sharedAppCoreInfo();
     std::int64_t size = 0;
     for (DataDBKvPair* db :
-        { static_cast<DataDBKvPair*>(info->appCacheDB_.get()), static_cast<DataDBKvPair*>(info->appDictDB_.get()) }) {
+        { static_cast<DataDBKvPair*>(info->appCacheDB().get()), static_cast<DataDBKvPair*>(info->appDictDB().get()) }) {
         for (const auto& table : { db->TABLE_BIN_VALUE(), db->TABLE_STR_VALUE(), db->TABLE_INT_VALUE() })
             size += db->getSizeOfTable(table);
     }
@@ -118,7 +139,7 @@ void AppCoreInfo::clearDbCacheData()
 {
     auto info = sharedAppCoreInfo();
     for (DataDBKvPair* db :
-        { static_cast<DataDBKvPair*>(info->appDictDB_.get()), static_cast<DataDBKvPair*>(info->appCacheDB_.get()) }) {
+        { static_cast<DataDBKvPair*>(info->appDictDB().get()), static_cast<DataDBKvPair*>(info->appCacheDB().get()) }) {
         for (const auto& table : { db->TABLE_BIN_VALUE(), db->TABLE_STR_VALUE(), db->TABLE_INT_VALUE() })
             db->truncateTable(table);
         db->compressDB();

@@ -16,12 +16,13 @@ namespace os {
 class StringTable;
 }
 
-// The owner of the kit's three databases (core, cache, dictionary), opened
-// once on first use. Also answers the kit's localized-text lookup, the size
+// The owner of the kit's three databases (core, cache, dictionary), each
+// opened once: the core one with the owner, the other two at their first
+// use, which the first page does not make. Also answers the kit's localized-text lookup, the size
 // of the cached data shown by the settings pages and their clear-cache action.
 class AppCoreInfo {
 public:
-    // Opens the core, the cache and the dictionary database, in that order.
+    // Opens the core database.
     AppCoreInfo();
     ~AppCoreInfo();
     AppCoreInfo(const AppCoreInfo&) = delete;
@@ -45,9 +46,10 @@ public:
     // Empties the dictionary and the cache database; the core one is kept.
     static void clearDbCacheData();
 
-    const std::shared_ptr<DataAppCacheDB>& appCacheDB() const { return appCacheDB_; }
+    // The cache and the dictionary database open at the first call.
+    const std::shared_ptr<DataAppCacheDB>& appCacheDB() const;
     const std::shared_ptr<DataAppCoreDB>& appCoreDB() const { return appCoreDB_; }
-    const std::shared_ptr<DataAppDictDB>& appDictDB() const { return appDictDB_; }
+    const std::shared_ptr<DataAppDictDB>& appDictDB() const;
     // The cache data folder existed before this run (or the stored flag says so).
     bool isAppUpgradeFromOldVersion() const { return isAppUpgradeFromOldVersion_; }
     void setUpgradeDataBasesDelegate(std::weak_ptr<AppCoreInfoUpgradeDataBasesDelegate> delegate);
@@ -55,9 +57,11 @@ public:
 private:
     std::string lookup(const std::string& table, const std::string& key);
 
-    std::shared_ptr<DataAppCacheDB> appCacheDB_;
+    mutable std::shared_ptr<DataAppCacheDB> appCacheDB_;
     std::shared_ptr<DataAppCoreDB> appCoreDB_;
-    std::shared_ptr<DataAppDictDB> appDictDB_;
+    mutable std::shared_ptr<DataAppDictDB> appDictDB_;
+    mutable std::once_flag cacheOpened_;
+    mutable std::once_flag dictOpened_;
     std::atomic<bool> isAppUpgradeFromOldVersion_ { false };
     std::mutex mutex_;
     std::weak_ptr<AppCoreInfoUpgradeDataBasesDelegate> upgradeDelegate_;

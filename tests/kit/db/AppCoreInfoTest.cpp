@@ -8,11 +8,14 @@
 #include "kit/db/DataAppCoreDB.h"
 #include "kit/db/DataAppDictDB.h"
 #include "kit/db/DataDbType.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "support/EnvironmentTest.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -110,6 +113,47 @@ TEST_F(AppCoreInfoTest, DatabasesLieInTheProductsPrivateFolders)
     EXPECT_EQ(AppCoreInfo::getCoreDB(), info->appCoreDB());
     EXPECT_EQ(AppCoreInfo::getCacheDB(), info->appCacheDB());
     EXPECT_EQ(AppCoreInfo::getDictDB(), info->appDictDB());
+}
+
+// The first page needs the core database alone (the stored login): the
+// cache and the dictionary are not opened, their files not even made, until
+// something first uses them, each by its own way in.
+TEST_F(AppCoreInfoTest, OnlyTheCoreDatabaseOpensWithTheOwnerTheOthersAtTheirFirstUse)
+{
+    struct Case {
+        const char* way;
+        std::function<void()> use;
+        bool cache;
+        bool dict;
+    };
+    const Case cases[] = {
+        { "a cache view", [] { DataDbType::cacheType("STORE_CACHE_IMAGES")->getString("k"); }, true, false },
+        { "a dictionary view", [] { DataDbType::dictType("STORE_DICT")->getString("k"); }, false, true },
+        { "the cache database", [] { AppCoreInfo::getCacheDB(); }, true, false },
+        { "the dictionary database", [] { AppCoreInfo::getDictDB(); }, false, true },
+        { "the cached data's size", [] { AppCoreInfo::getDbCacheSize(); }, true, true },
+        { "clearing the cache", [] { AppCoreInfo::clearDbCacheData(); }, true, true },
+    };
+    const std::string resources = env().paths().resources();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        // A start of its own: a fresh data folder, in force for the case.
+        testing_support::TempDir home;
+        os::Environment start(os::Environment::Options {
+            os::Paths::underRoot(home.path(), resources), std::make_shared<os::VirtualClock>() });
+        AppSettings::current().APP_PRODUCT_NAME = "quillmere";
+        changeDataSettingsByProductName();
+        auto info = AppCoreInfo::sharedAppCoreInfo();
+        EXPECT_TRUE(std::filesystem::exists(corePath()));
+        EXPECT_FALSE(std::filesystem::exists(cachePath()));
+        EXPECT_FALSE(std::filesystem::exists(dictPath()));
+        c.use();
+        EXPECT_EQ(std::filesystem::exists(cachePath()), c.cache);
+        EXPECT_EQ(std::filesystem::exists(dictPath()), c.dict);
+        // Opened once: the same database at every later use.
+        EXPECT_EQ(AppCoreInfo::getCacheDB(), info->appCacheDB());
+        EXPECT_EQ(AppCoreInfo::getDictDB(), info->appDictDB());
+    }
 }
 
 TEST_F(AppCoreInfoTest, CreatedOnceWhenFirstAskedFromSeveralThreads)
