@@ -109,6 +109,7 @@ set(QM_PIXEL_SOURCES
   src/platform/ui/Image.cpp
   src/platform/ui/ImageCanvas.cpp
   src/platform/qt/QtImageCodecs.cpp
+  src/platform/qt/PngEncoder.cpp
   src/platform/media/CodeReader.cpp
   src/platform/media/MpvStreamPlayer.cpp
   src/kit/util/UIImage+ORV.cpp
