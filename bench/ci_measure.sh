@@ -56,12 +56,14 @@ summary() {
          END { printf "ninja: %d steps, %d compile steps; compile %.1f min, all steps %.1f min (summed durations)\n",
                       n, c, comp/60000, all/60000 }'
     echo "twenty slowest steps (seconds, output):"
-    steps | awk '{ printf "%8.1f  %s\n", ($2 - $1)/1000, $4 }' | sort -rn | head -20
+    # awk, not head, takes the first lines: it reads sort's output to the
+    # end, so sort is never cut off (SIGPIPE) and the run ends with it.
+    steps | awk '{ printf "%8.1f  %s\n", ($2 - $1)/1000, $4 }' | sort -rn | awk 'NR <= 20'
   fi
   echo "slowest CTest entries:"
   grep -E 'Test +#[0-9]+:' "$log" | sed -E 's/^ *[0-9]+\/[0-9]+ +//' |
     awk '{ for (i = NF; i > 0; i--) if ($i == "sec") { print $(i-1), $3; break } }' |
-    sort -rn | head -10 | awk '{ printf "%8.1f  %s\n", $1, $2 }'
+    sort -rn | awk 'NR <= 10 { printf "%8.1f  %s\n", $1, $2 }'
   if [ "$status" -ne 0 ]; then
     echo "--- last lines of the run ---"
     tail -40 "$log"
