@@ -3,6 +3,7 @@
 #include "platform/qt/QtToolkit.h"
 #include "platform/ui/Image.h"
 #include "support/EnvironmentTest.h"
+#include "support/NoisyPicture.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -26,25 +27,7 @@ protected:
     }
 };
 
-// Premultiplied pixels: noise over gradients, with `alphaOf` giving each
-// pixel's alpha.
-template <typename Alpha> ui::ImagePtr picture(int width, int height, Alpha alphaOf)
-{
-    std::vector<std::uint32_t> px(std::size_t(width) * height);
-    std::uint32_t noise = 2463534242u;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const std::uint32_t a = alphaOf(x, y);
-            const std::uint32_t r = (std::uint32_t(x * 255 / width) + (noise & 15)) % 256 * a / 255;
-            const std::uint32_t g = (std::uint32_t(y * 255 / height) + (noise >> 8 & 15)) % 256 * a / 255;
-            const std::uint32_t b = (noise >> 16 & 255) * a / 255;
-            px[std::size_t(y) * width + x] = a << 24 | r << 16 | g << 8 | b;
-        }
-    return Image::create(width, height, 1, std::move(px));
-}
+using testing_support::noisyPicture;
 
 // What Qt's own JPEG writer makes of the picture: its pixels, alpha dropped
 // as Qt drops it, written at `quality`.
@@ -73,13 +56,13 @@ TEST_F(JpegEncoderTest, WritesWhatQtsWriterWritesForEveryPictureAndQuality)
         ui::ImagePtr image;
     };
     const Case cases[] = {
-        { "opaque, whole blocks", picture(64, 48, opaque) },
-        { "opaque, partial blocks", picture(37, 23, opaque) },
-        { "one pixel", picture(1, 1, opaque) },
-        { "one long row", picture(700, 1, opaque) },
-        { "one tall column", picture(1, 300, opaque) },
-        { "translucent edge", picture(40, 30, [](int x, int y) { return x < 3 || y > 26 ? 128u : 255u; }) },
-        { "clear", picture(20, 20, [](int, int) { return 0u; }) },
+        { "opaque, whole blocks", noisyPicture(64, 48, opaque) },
+        { "opaque, partial blocks", noisyPicture(37, 23, opaque) },
+        { "one pixel", noisyPicture(1, 1, opaque) },
+        { "one long row", noisyPicture(700, 1, opaque) },
+        { "one tall column", noisyPicture(1, 300, opaque) },
+        { "translucent edge", noisyPicture(40, 30, [](int x, int y) { return x < 3 || y > 26 ? 128u : 255u; }) },
+        { "clear", noisyPicture(20, 20, [](int, int) { return 0u; }) },
     };
     for (const Case& c : cases)
         for (int quality : { 0, 1, 50, 85, 92, 100 }) {

@@ -3,11 +3,11 @@
 #include "platform/qt/QtToolkit.h"
 #include "platform/ui/Image.h"
 #include "support/EnvironmentTest.h"
+#include "support/NoisyPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,25 +24,7 @@ protected:
     }
 };
 
-// Premultiplied pixels: noise over gradients, with `alphaOf` giving each
-// pixel's alpha.
-ui::ImagePtr picture(int width, int height, const std::function<std::uint32_t(int, int)>& alphaOf)
-{
-    std::vector<std::uint32_t> px(std::size_t(width) * height);
-    std::uint32_t noise = 2463534242u;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const std::uint32_t a = alphaOf(x, y);
-            const std::uint32_t r = (std::uint32_t(x * 255 / width) + (noise & 15)) % 256 * a / 255;
-            const std::uint32_t g = (std::uint32_t(y * 255 / height) + (noise >> 8 & 15)) % 256 * a / 255;
-            const std::uint32_t b = (noise >> 16 & 255) * a / 255;
-            px[std::size_t(y) * width + x] = a << 24 | r << 16 | g << 8 | b;
-        }
-    return Image::create(width, height, 1, std::move(px));
-}
+using testing_support::noisyPicture;
 
 std::uint32_t bigEndian(const std::string& bytes, std::size_t at)
 {
@@ -61,12 +43,13 @@ TEST_F(PngEncoderTest, APictureAtAnyLevelReadsBackAsQtsOwnWriterGivesIt)
         int colourType; // 2 RGB, 6 RGBA
     };
     const Case cases[] = {
-        { "an opaque photo", picture(200, 120, [](int, int) { return 255u; }), 2 },
+        { "an opaque photo", noisyPicture(200, 120, [](int, int) { return 255u; }), 2 },
         { "a flat colour", Image::filled(ui::Color::rgb(0, 0xD1, 0x86), { 64, 48 }), 2 },
-        { "translucent edges", picture(90, 60, [](int x, int) { return x < 10 ? std::uint32_t(x * 25) : 255u; }), 6 },
-        { "every alpha", picture(256, 4, [](int x, int) { return std::uint32_t(x); }), 6 },
-        { "one pixel", picture(1, 1, [](int, int) { return 255u; }), 2 },
-        { "one row", picture(333, 1, [](int, int) { return 128u; }), 6 },
+        { "translucent edges", noisyPicture(90, 60, [](int x, int) { return x < 10 ? std::uint32_t(x * 25) : 255u; }),
+            6 },
+        { "every alpha", noisyPicture(256, 4, [](int x, int) { return std::uint32_t(x); }), 6 },
+        { "one pixel", noisyPicture(1, 1, [](int, int) { return 255u; }), 2 },
+        { "one row", noisyPicture(333, 1, [](int, int) { return 128u; }), 6 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
