@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -53,6 +54,29 @@ TEST(CodeReader, ReadsEachGateKindOfCode)
         EXPECT_EQ(codes[0].type, c.type);
         EXPECT_TRUE(codes[0].bounds.contains({ 640, codes[0].bounds.y() + 1 }));
     }
+}
+
+// A text no code of its kind can hold draws no code: the drawing fails
+// through its answer, not by an exception out of the code library.
+TEST(CodeReader, DrawsNothingForATextItsKindCannotHold)
+{
+    struct Case {
+        const char* why;
+        std::string text;
+        CodeType type;
+    };
+    const Case cases[] = {
+        { "too long for any QR code", std::string(8000, 'a'), CodeType::QR },
+        { "letters in an EAN-13", "69012345ABCDE", CodeType::EAN13 },
+        { "a wrong check digit in an EAN-13", "6901234567890", CodeType::EAN13 },
+        { "nine digits in an EAN-8", "963850741", CodeType::EAN8 },
+        { "empty Code-128", "", CodeType::Code128 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(media::drawCode(c.text, c.type, 300), nullptr);
+    }
+    EXPECT_TRUE(media::drawCode("96385074", CodeType::EAN8, 300)) << "a text the kind holds is still drawn";
 }
 
 TEST(CodeReader, FindsNothingInAFrameWithoutACode)
