@@ -18,8 +18,9 @@ class StringTable;
 
 // The owner of the kit's three databases (core, cache, dictionary), each
 // opened once: the core one with the owner, the other two at their first
-// use, which the first page does not make. Also answers the kit's localized-text lookup, the size
-// of the cached data shown by the settings pages and their clear-cache action.
+// use, which the first page does not make. Also answers the kit's
+// localized-text lookup, the size of the cached data shown by the settings
+// pages and their clear-cache action.
 class AppCoreInfo {
 public:
     // Opens the core database.
