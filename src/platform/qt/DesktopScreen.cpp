@@ -1,6 +1,7 @@
 #include "DesktopScreen.h"
 
 #include "QtPainter.h"
+#include "ScaledPictures.h"
 
 #include "platform/os/Environment.h"
 #include "platform/ui/Application.h"
@@ -91,6 +92,7 @@ bool hasContent()
 void paint(QPainter& qp, double width, double height, bool whiteAlready)
 {
     QtPainter p(qp);
+    p.setScaledPictures(os::Environment::current().singleton<ScaledPictures>().get());
     if (!whiteAlready)
         p.fillRect({ 0, 0, width, height }, ui::Color::white());
     for (auto& window : ui::Application::shared().windows()) {

@@ -1,6 +1,8 @@
 #include "QtPainter.h"
 
+#include "PaintBands.h"
 #include "QtFonts.h"
+#include "ScaledPictures.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -51,41 +53,17 @@ QPainterPath toQPath(const ui::Path& path)
     return q;
 }
 
-// Qt's raster engine hands a fill of many spans (a picture taller than
-// about a hundred device rows) to its thread pool and waits for it, which
-// wakes the painting thread a few times for every picture of every paint.
-// Drawn in bands this low, even three spans a row (a rounded clip's edges)
-// stay under that, so the painter does the work itself; the pixels are the
-// same, as each band clips at whole device rows.
-constexpr int kBandRows = 16;
-
-// Runs `draw` once for each band of device rows that `area` (logical
-// coordinates) covers, clipped to that band, or once when it is low anyway.
-template <class Draw> void inBands(QPainter& p, const QRectF& area, Draw draw)
+// Where a line of text drawn at `rect` can put ink, without shaping it: an
+// em left of its origin (overhangs) to two ems a character past it, and an
+// em above its top to three below (the tallest fallback font's line).
+ui::Rect textReach(const std::string& text, const ui::Rect& rect, const ui::Font& font)
 {
-    const QTransform device = p.deviceTransform();
-    const QRectF covered = device.mapRect(area);
-    const int top = int(std::floor(covered.top()));
-    const int bottom = int(std::ceil(covered.bottom()));
-    if (bottom - top <= kBandRows || device.type() > QTransform::TxScale || !p.device()) {
-        draw();
-        return;
-    }
-    // Band edges are set with the world transform reset, where one logical
-    // unit is one device pixel over the device's pixel ratio.
-    const double ratio = p.device()->devicePixelRatioF();
-    const double left = std::floor(covered.left()) / ratio;
-    const double width = (std::ceil(covered.right()) - std::floor(covered.left())) / ratio;
-    const QTransform world = p.worldTransform();
-    for (int row = top; row < bottom; row += kBandRows) {
-        const int rows = std::min(kBandRows, bottom - row);
-        p.save();
-        p.resetTransform();
-        p.setClipRect(QRectF(left, row / ratio, width, rows / ratio), Qt::IntersectClip);
-        p.setWorldTransform(world);
-        draw();
-        p.restore();
-    }
+    const double em = std::max(font.pointSize(), 1.0);
+    std::size_t characters = 0;
+    for (unsigned char c : text)
+        characters += (c & 0xC0) != 0x80;
+    const double width = std::max(rect.width() + 4, 2 * em * double(characters));
+    return { rect.x() - em, rect.y() - em, width + 2 * em, 4 * em };
 }
 
 } // namespace
@@ -137,6 +115,22 @@ void QtPainter::clipPath(const ui::Path& path)
     p_.setClipPath(toQPath(path), Qt::IntersectClip);
 }
 
+std::optional<ui::Rect> QtPainter::clipBounds() const
+{
+    // The screen paints what changed with a clip; a paint without one is
+    // bounded only by its device.
+    if (!p_.hasClipping())
+        return std::nullopt;
+    const QRectF area = p_.clipBoundingRect();
+    return ui::Rect { area.x(), area.y(), area.width(), area.height() };
+}
+
+bool QtPainter::mayShow(const ui::Rect& area) const
+{
+    const auto visible = clipBounds();
+    return !visible || visible->intersects(area);
+}
+
 void QtPainter::fillPath(const ui::Path& path, const ui::Color& color)
 {
     paintOver(toQPath(path).boundingRect());
@@ -180,13 +174,16 @@ void QtPainter::drawShadow(const ui::Path& path, const ui::Color& color, ui::Siz
 
 void QtPainter::drawImage(const ui::Image& image, const ui::Rect& rect)
 {
+    if (rect.isEmpty() || !mayShow(rect))
+        return;
     QImage img = wrap(image);
-    if (img.isNull() || rect.isEmpty())
+    if (img.isNull())
         return;
     paintOver(toQRect(rect));
     if (!image.isResizable()) {
         const QRectF target = toQRect(rect);
-        inBands(p_, target, [&] { p_.drawImage(target, img); });
+        if (!drawScaled(image, img, target))
+            inBands(p_, target, [&] { p_.drawImage(target, img); });
         return;
     }
     // Nine pieces: corners keep their size, edges stretch one way, the middle both.
@@ -219,6 +216,28 @@ void QtPainter::drawImage(const ui::Image& image, const ui::Rect& rect)
     }
 }
 
+bool QtPainter::drawScaled(const ui::Image& image, const QImage& pixels, const QRectF& target)
+{
+    const QTransform device = p_.deviceTransform();
+    if (!pictures_ || device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
+        return false;
+    const QRectF placed = device.mapRect(target);
+    const QSize size(qRound(placed.width()), qRound(placed.height()));
+    if (size == pixels.size())
+        return false;
+    const QImage* scaled = pictures_->scaled(image, pixels, size);
+    if (!scaled)
+        return false;
+    // Placed on whole device pixels, one to one: a copy, not a scaling.
+    const QPoint at(qRound(placed.x()), qRound(placed.y()));
+    p_.save();
+    // The world transform under which one unit is one device pixel.
+    p_.setWorldTransform(device.inverted() * p_.worldTransform());
+    inBands(p_, QRectF(at, size), [&] { p_.drawImage(at, *scaled); });
+    p_.restore();
+    return true;
+}
+
 void QtPainter::tileImage(const ui::Image& image, const ui::Rect& rect)
 {
     paintOver(toQRect(rect));
@@ -237,6 +256,8 @@ void QtPainter::drawText(const std::string& text, const ui::Rect& rect, const ui
         leaveOut(text, rect, font, color);
         return;
     }
+    if (!mayShow(textReach(text, rect, font)))
+        return;
     p_.setFont(QtFonts::toQFont(font));
     p_.setPen(toQColor(color));
     QRectF r = toQRect(rect);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Painter.h"
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -11,6 +12,8 @@ class QRectF;
 class QImage;
 
 namespace qtbackend {
+
+class ScaledPictures;
 
 // The toolkit's painter over a QPainter (a window or an offscreen image).
 class QtPainter final : public ui::Painter {
@@ -24,6 +27,7 @@ public:
     void setOpacity(double opacity) override;
     void clipRect(const ui::Rect& rect) override;
     void clipPath(const ui::Path& path) override;
+    std::optional<ui::Rect> clipBounds() const override;
     void fillPath(const ui::Path& path, const ui::Color& color) override;
     void strokePath(const ui::Path& path, const ui::Color& color, double width) override;
     void fillRect(const ui::Rect& rect, const ui::Color& color) override;
@@ -35,6 +39,9 @@ public:
 
     // Texts are listed in `texts` instead of drawn (null: drawn again).
     void setTextsLeftOut(std::vector<LeftOutText>* texts) { leftOut_ = texts; }
+    // Pictures drawn at another size than their own are scaled through
+    // `pictures` (null: scaled at every draw).
+    void setScaledPictures(ScaledPictures* pictures) { pictures_ = pictures; }
 
     // A QImage sharing the picture's pixels (valid while the picture lives).
     static QImage wrap(const ui::Image& image);
@@ -43,9 +50,16 @@ private:
     void leaveOut(const std::string& text, const ui::Rect& rect, const ui::Font& font, const ui::Color& color);
     // Marks the texts left out so far that `area` (current coordinates) paints over.
     void paintOver(const QRectF& area);
+    // Whether anything drawn inside `area` (current coordinates) can show.
+    bool mayShow(const ui::Rect& area) const;
+
+    // Draws `image` (its pixels as `pixels`) into `target` from a picture
+    // scaled once for its device size; false when it is not kept.
+    bool drawScaled(const ui::Image& image, const QImage& pixels, const QRectF& target);
 
     QPainter& p_;
     const ui::View* drawing_ = nullptr;
+    ScaledPictures* pictures_ = nullptr;
     std::vector<LeftOutText>* leftOut_ = nullptr;
 };
 

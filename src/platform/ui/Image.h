@@ -60,6 +60,9 @@ public:
     // Size in points (pixels / scale).
     Size size() const { return { width_ / scale_, height_ / scale_ }; }
     const std::vector<std::uint32_t>& pixels() const { return *pixels_; }
+    // The owner of the pixels, shared by the pictures made from them with
+    // another scale or caps; it expires when the last of them goes.
+    std::weak_ptr<const void> pixelOwner() const { return pixels_; }
     // The unpremultiplied colour of one pixel; clear outside the picture.
     Color colorAt(int x, int y) const;
     bool hasAlpha() const;

@@ -230,8 +230,28 @@ Label::Rendering Label::rendering() const
     return r;
 }
 
+std::optional<Rect> Label::inkReach() const
+{
+    const bool truncates = lineBreak_ == LineBreakMode::TruncatingHead || lineBreak_ == LineBreakMode::TruncatingTail
+        || lineBreak_ == LineBreakMode::TruncatingMiddle;
+    if (lines_ != 1 || !truncates || !attributed_.empty())
+        return std::nullopt;
+    // One line cut to the width, centred on the height: past the bounds by
+    // an ellipsis at most, plus its glyphs' overhang and the shadow.
+    const Rect b = bounds();
+    const double em = std::max(font_.pointSize(), 1.0);
+    const double dx = 3 * em + std::abs(shadowOffset_.width);
+    const double dy = 3 * em + std::abs(shadowOffset_.height);
+    return Rect { b.x() - dx, b.midY() - dy, b.width() + 2 * dx, 2 * dy };
+}
+
 void Label::draw(Painter& painter, const Rect&)
 {
+    // A line out of reach of what is being painted is not laid out at all.
+    if (auto visible = painter.clipBounds(); visible) {
+        if (auto reach = inkReach(); reach && !visible->intersects(*reach))
+            return;
+    }
     Rendering r = rendering();
     Color color = currentTextColor();
     for (std::size_t i = 0; i < r.lines.size(); ++i) {

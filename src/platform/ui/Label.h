@@ -75,6 +75,9 @@ public:
 
 private:
     void changed();
+    // Where the drawn text can put ink, known without laying it out (a line
+    // cut to the width); none when the text may run anywhere past the bounds.
+    std::optional<Rect> inkReach() const;
 
     std::string text_;
     AttributedText attributed_;

@@ -8,6 +8,7 @@
 #include "Image.h"
 #include "Path.h"
 
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -33,6 +34,10 @@ public:
     virtual void setOpacity(double opacity) = 0;
     virtual void clipRect(const Rect& rect) = 0;
     virtual void clipPath(const Path& path) = 0;
+    // A rectangle (current coordinates) outside which nothing drawn can show
+    // (the part of the surface being painted, within the clips), when the
+    // painter knows one.
+    virtual std::optional<Rect> clipBounds() const { return std::nullopt; }
 
     virtual void fillPath(const Path& path, const Color& color) = 0;
     virtual void strokePath(const Path& path, const Color& color, double width) = 0;

@@ -12,6 +12,23 @@
 
 namespace ui {
 
+namespace {
+
+// Whether `view`, drawn at full opacity, paints every point of `area` (its
+// superview's bounds coordinates) with its own opaque background.
+bool coversWhole(const View& view, const Rect& area)
+{
+    if (view.isHidden() || view.alpha() < 1 || !view.transform().isIdentity())
+        return false;
+    const Color& bg = view.backgroundColor();
+    const Layer& layer = view.layer();
+    if (bg.patternImage() || bg.alpha() < 1 || layer.cornerRadius > 0 || layer.mask)
+        return false;
+    return view.frame().contains(area);
+}
+
+} // namespace
+
 void ViewRenderer::paint(View& root, Painter& painter)
 {
     root.layoutIfNeeded();
@@ -32,6 +49,11 @@ void ViewRenderer::paint(View& root, Painter& painter)
 }
 
 void ViewRenderer::paintContent(View& v, Painter& p)
+{
+    paintView(v, p, true);
+}
+
+void ViewRenderer::paintView(View& v, Painter& p, bool fullOpacity)
 {
     if (v.isHidden() || v.alpha() <= 0)
         return;
@@ -75,7 +97,19 @@ void ViewRenderer::paintContent(View& v, Painter& p)
     if (os::Environment::exists())
         Toolkit::current().viewDrawn(v);
     auto children = v.subviews();
-    for (auto& child : children) {
+    // Subviews under an opaque one that covers all that this paint can show
+    // are painted over whole: they are not drawn.
+    std::size_t first = 0;
+    if (auto visible = p.clipBounds(); visible && fullOpacity && v.alpha() >= 1) {
+        for (std::size_t i = children.size(); i-- > 1;) {
+            if (coversWhole(*children[i], *visible)) {
+                first = i;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = first; i < children.size(); ++i) {
+        auto& child = children[i];
         if (child->isHidden() || child->alpha() <= 0)
             continue;
         // Views wholly outside a clipping parent cost nothing.
@@ -88,7 +122,7 @@ void ViewRenderer::paintContent(View& v, Painter& p)
         if (!child->transform().isIdentity())
             p.concat(child->transform());
         p.translate(-s.width / 2, -s.height / 2);
-        paintContent(*child, p);
+        paintView(*child, p, fullOpacity && v.alpha() >= 1);
         p.restore();
     }
     p.restore();

@@ -15,6 +15,10 @@ public:
     static void paint(View& root, Painter& painter);
     // Paints `view` in its own bounds coordinates (no frame offset).
     static void paintContent(View& view, Painter& painter);
+
+private:
+    // `fullOpacity`: the views `view` lies in are drawn at full opacity.
+    static void paintView(View& view, Painter& painter, bool fullOpacity);
 };
 
 } // namespace ui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ui {
+class Image;
+}
+
+namespace qtbackend {
+
+// The screen's pictures that are drawn again and again at one size other
+// than their own (a carousel's page at each turn, a list's covers), scaled
+// once for that size instead of at every paint. A picture is scaled when it
+// is drawn at a size the second time, so a size that changes from frame to
+// frame (a zoom) is never kept. A picture whose pixels are gone is dropped;
+// beyond the budget, the one used longest ago goes. Main thread.
+class ScaledPictures {
+public:
+    static constexpr std::size_t kMaxBytes = std::size_t(32) << 20;
+    static constexpr std::size_t kMaxPixels = std::size_t(4) << 20;
+    static constexpr std::size_t kMaxEntries = 64;
+
+    // `image` (its pixels as `pixels`) scaled to `size` device pixels as
+    // Qt's smooth transform draws it, when it was drawn at that size before;
+    // null otherwise (the caller draws it itself).
+    const QImage* scaled(const ui::Image& image, const QImage& pixels, QSize size);
+
+    // Scalings made so far, and the scaled pictures kept now.
+    std::size_t scalingsMade() const { return made_; }
+    std::size_t kept() const;
+
+private:
+    struct Entry {
+        std::weak_ptr<const void> owner;
+        const void* key = nullptr;
+        QSize size;
+        QImage picture;
+        std::uint64_t used = 0;
+    };
+    void dropGone();
+    // Room for `bytes` more pixels' bytes and `entries` more entries.
+    void makeRoom(std::size_t bytes, std::size_t entries);
+
+    std::vector<Entry> entries_;
+    std::uint64_t clock_ = 0;
+    std::size_t bytes_ = 0;
+    std::size_t made_ = 0;
+};
+
+} // namespace qtbackend
