@@ -93,12 +93,26 @@ void paint(QPainter& qp, double width, double height, bool whiteAlready)
 {
     QtPainter p(qp);
     p.setScaledPictures(os::Environment::current().singleton<ScaledPictures>().get());
-    if (!whiteAlready)
-        p.fillRect({ 0, 0, width, height }, ui::Color::white());
-    for (auto& window : ui::Application::shared().windows()) {
+    const auto& windows = ui::Application::shared().windows();
+    for (auto& window : windows)
         window->layoutIfNeeded();
-        ui::ViewRenderer::paint(*window, p);
+    // Under a window that paints all that is painted now, the screen shows
+    // nothing else.
+    std::size_t first = 0;
+    bool covered = false;
+    if (auto visible = p.clipBounds()) {
+        for (std::size_t i = windows.size(); i-- > 0;) {
+            if (ui::ViewRenderer::coversWhole(*windows[i], *visible)) {
+                first = i;
+                covered = true;
+                break;
+            }
+        }
     }
+    if (!whiteAlready && !covered)
+        p.fillRect({ 0, 0, width, height }, ui::Color::white());
+    for (std::size_t i = first; i < windows.size(); ++i)
+        ui::ViewRenderer::paint(*windows[i], p);
     paintStatusBar(p, width);
 }
 

@@ -12,11 +12,7 @@
 
 namespace ui {
 
-namespace {
-
-// Whether `view`, drawn at full opacity, paints every point of `area` (its
-// superview's bounds coordinates) with its own opaque background.
-bool coversWhole(const View& view, const Rect& area)
+bool ViewRenderer::coversWhole(const View& view, const Rect& area)
 {
     if (view.isHidden() || view.alpha() < 1 || !view.transform().isIdentity())
         return false;
@@ -26,8 +22,6 @@ bool coversWhole(const View& view, const Rect& area)
         return false;
     return view.frame().contains(area);
 }
-
-} // namespace
 
 void ViewRenderer::paint(View& root, Painter& painter)
 {
@@ -62,8 +56,24 @@ void ViewRenderer::paintView(View& v, Painter& p, bool fullOpacity)
     p.save();
     p.translate(-b.x(), -b.y());
     p.setOpacity(v.alpha());
+    auto children = v.subviews();
+    // Under an opaque subview that covers all that this paint can show, the
+    // view's own drawing and the subviews before that one are painted over
+    // whole: they are not drawn.
+    std::size_t first = 0;
+    bool ownCovered = false;
+    if (auto visible = p.clipBounds(); visible && fullOpacity && v.alpha() >= 1) {
+        const Rect area = v.clipsToBounds() ? visible->intersection(b) : *visible;
+        for (std::size_t i = children.size(); i-- > 0;) {
+            if (coversWhole(*children[i], area)) {
+                first = i;
+                ownCovered = true;
+                break;
+            }
+        }
+    }
     double radius = layer.cornerRadius;
-    if (layer.shadowOpacity > 0) {
+    if (layer.shadowOpacity > 0 && !ownCovered) {
         Path shape = layer.shadowPath ? *layer.shadowPath : Path::roundedRect(b, radius);
         p.drawShadow(shape, layer.shadowColor.withAlpha(layer.shadowColor.alpha() * layer.shadowOpacity),
             layer.shadowOffset, layer.shadowRadius);
@@ -75,12 +85,12 @@ void ViewRenderer::paintView(View& v, Painter& p, bool fullOpacity)
         p.translate(-b.x(), -b.y());
     }
     const Color& bg = v.backgroundColor();
-    if (bg.patternImage()) {
+    if (!ownCovered && bg.patternImage()) {
         p.save();
         p.clipPath(Path::roundedRect(b, radius));
         p.tileImage(*bg.patternImage(), b);
         p.restore();
-    } else if (!bg.isClear()) {
+    } else if (!ownCovered && !bg.isClear()) {
         if (radius > 0)
             p.fillRoundedRect(b, radius, bg);
         else
@@ -89,25 +99,15 @@ void ViewRenderer::paintView(View& v, Painter& p, bool fullOpacity)
     p.save();
     if (v.clipsToBounds())
         p.clipPath(Path::roundedRect(b, radius));
-    if (layer.contents)
-        p.drawImage(*layer.contents, b);
-    p.beginDrawing(v);
-    v.draw(p, b);
+    if (!ownCovered) {
+        if (layer.contents)
+            p.drawImage(*layer.contents, b);
+        p.beginDrawing(v);
+        v.draw(p, b);
+    }
     v.clearNeedsDisplay();
     if (os::Environment::exists())
         Toolkit::current().viewDrawn(v);
-    auto children = v.subviews();
-    // Subviews under an opaque one that covers all that this paint can show
-    // are painted over whole: they are not drawn.
-    std::size_t first = 0;
-    if (auto visible = p.clipBounds(); visible && fullOpacity && v.alpha() >= 1) {
-        for (std::size_t i = children.size(); i-- > 1;) {
-            if (coversWhole(*children[i], *visible)) {
-                first = i;
-                break;
-            }
-        }
-    }
     for (std::size_t i = first; i < children.size(); ++i) {
         auto& child = children[i];
         if (child->isHidden() || child->alpha() <= 0)

@@ -3,6 +3,7 @@
 namespace ui {
 
 class Painter;
+struct Rect;
 class View;
 
 // Paints a view tree as the screen shows it: each visible view at its frame
@@ -15,6 +16,9 @@ public:
     static void paint(View& root, Painter& painter);
     // Paints `view` in its own bounds coordinates (no frame offset).
     static void paintContent(View& view, Painter& painter);
+    // Whether `view`, drawn at full opacity, paints every point of `area`
+    // (its superview's bounds coordinates) with its own opaque background.
+    static bool coversWhole(const View& view, const Rect& area);
 
 private:
     // `fullOpacity`: the views `view` lies in are drawn at full opacity.

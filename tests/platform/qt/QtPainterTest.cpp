@@ -1,5 +1,5 @@
 // What a repaint of part of the screen draws: pictures drawn again at one
-// size are scaled once, views wholly painted over by an opaque sibling and
+// size are scaled once, what an opaque subview wholly paints over and
 // texts out of reach of the repainted area are left out, and the area shows
 // exactly what a paint of everything shows there.
 #include "platform/qt/QtPainter.h"
@@ -165,7 +165,7 @@ TEST_F(QtPainterTest, AScaledPictureKeepsItsClipOpacityAndPlace)
     EXPECT_EQ(largestDifference(shown, direct, QRect(0, 0, 6, 6)), 0) << "the rounded clip still clips";
 }
 
-TEST_F(QtPainterTest, ViewsPaintedOverByAnOpaqueSiblingAreNotDrawn)
+TEST_F(QtPainterTest, WhatAnOpaqueSubviewPaintsOverIsNotDrawn)
 {
     struct Case {
         const char* name;
@@ -189,7 +189,8 @@ TEST_F(QtPainterTest, ViewsPaintedOverByAnOpaqueSiblingAreNotDrawn)
         SCOPED_TRACE(c.name);
         auto root = View::create({ 0, 0, 100, 80 });
         root->setBackgroundColor(Color::white());
-        auto parent = View::create({ 0, 0, 100, 80 });
+        auto parent = std::make_shared<CountingView>(Rect { 0, 0, 100, 80 });
+        parent->setBackgroundColor(Color::black());
         root->addSubview(parent);
         auto under = std::make_shared<CountingView>(Rect { 0, 0, 100, 80 });
         under->setBackgroundColor(Color::red());
@@ -204,8 +205,12 @@ TEST_F(QtPainterTest, ViewsPaintedOverByAnOpaqueSiblingAreNotDrawn)
 
         const QImage whole = paint(*root);
         under->draws = 0;
+        parent->draws = 0;
         const QImage part = paint(*root, c.area);
         EXPECT_EQ(under->draws, c.drawnUnder ? 1 : 0);
+        // Under the full-size opaque subview, the parent's own drawing shows
+        // only through a fade.
+        EXPECT_EQ(parent->draws, parent->alpha() < 1 ? 1 : 0);
         EXPECT_EQ(largestDifference(part, whole, c.area), 0) << "the repainted area shows what a whole paint shows";
     }
 }
