@@ -50,10 +50,7 @@ bool startsWithNoCase(const std::string& text, std::string_view prefix)
 // own, which asks for its frame.
 void handOut(const std::function<void()>& work)
 {
-    ui::Toolkit::ChangeWatch watch;
-    work();
-    if (!watch.sawUntoldChange() && os::Environment::exists())
-        ui::Toolkit::current().markTaskRedrawOnly();
+    ui::Toolkit::runTold(work);
 }
 
 } // namespace

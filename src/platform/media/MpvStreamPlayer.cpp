@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Toolkit.h"
 
 #include <algorithm>
 #include <atomic>
@@ -100,6 +101,10 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     std::uint64_t generation = 0;
     double lastPosition = -1;
     double stuckSeconds = 0;
+    // A check of the position is due: it runs while the picture plays (a
+    // paused or stopped player has nothing to watch and wakes nothing).
+    bool watching = false;
+    std::uint64_t watchedLoad = 0;
     int lastBitrate = -1;
     int lastBuffered = -1;
     std::int64_t currentEntry = -1;
@@ -197,10 +202,11 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         auto* b = static_cast<Bridge*>(context);
         if (b->eventsPending.exchange(true))
             return;
+        // What the events change on screen, their observers ask for.
         b->loop->post([weak = b->impl] {
             if (auto self = weak.lock()) {
                 self->bridge->eventsPending = false;
-                self->drainEvents();
+                ui::Toolkit::runTold([&] { self->drainEvents(); });
             }
         });
     }
@@ -210,10 +216,11 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         auto* b = static_cast<Bridge*>(context);
         if (b->framePending.exchange(true))
             return;
+        // A new frame asks for the picture's own rectangle; none asks for nothing.
         b->loop->post([weak = b->impl] {
             if (auto self = weak.lock()) {
                 self->bridge->framePending = false;
-                self->drawFrame();
+                ui::Toolkit::runTold([&] { self->drawFrame(); });
             }
         });
     }
@@ -363,15 +370,27 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
         }));
     }
 
-    // Once a second while prepared: playback that does not move on while it
-    // should is a stall; past the limit it ends.
+    // Once a second while it plays: playback that does not move on while it
+    // should is a stall; past the limit it ends. A paused or stopped player
+    // has nothing to watch and wakes nothing; play() starts the watch afresh.
     void watchProgress(std::uint64_t load)
     {
         lastPosition = doubleProperty("time-pos");
         stuckSeconds = 0;
+        scheduleCheck(load);
+    }
+
+    void scheduleCheck(std::uint64_t load)
+    {
+        if (watching && watchedLoad == load)
+            return;
+        watching = true;
+        watchedLoad = load;
         bridge->loop->schedule(1.0, os::bindWeak(this, [load](Impl& self) {
+            if (self.watchedLoad == load)
+                self.watching = false;
             if (self.generation == load && self.prepared)
-                self.checkProgress(load);
+                ui::Toolkit::runTold([&] { self.checkProgress(load); });
         }));
     }
 
@@ -379,7 +398,9 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
     {
         const double position = doubleProperty("time-pos");
         const bool moving = position > lastPosition + 0.01 && !pausedForCache;
-        if (state != PlaybackState::Playing || seekPending || moving) {
+        if (state != PlaybackState::Playing)
+            return;
+        if (seekPending || moving) {
             lastPosition = position;
             stuckSeconds = 0;
             if (moving)
@@ -396,10 +417,7 @@ struct MpvStreamPlayer::Impl : std::enable_shared_from_this<Impl> {
                 return;
             }
         }
-        bridge->loop->schedule(1.0, os::bindWeak(this, [load](Impl& self) {
-            if (self.generation == load && self.prepared)
-                self.checkProgress(load);
-        }));
+        scheduleCheck(load);
     }
 
     // Unloads what plays without waiting for it: a stream stuck in a read
@@ -569,6 +587,8 @@ void MpvStreamPlayer::play()
     if (d.prepared) {
         d.setPaused(false);
         d.state = PlaybackState::Playing;
+        if (!d.watching || d.watchedLoad != d.generation)
+            d.watchProgress(d.generation);
         return;
     }
     if (!d.loading) {

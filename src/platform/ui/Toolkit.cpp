@@ -160,6 +160,14 @@ Toolkit::ChangeWatch::~ChangeWatch()
     --changeWatches_;
 }
 
+void Toolkit::runTold(const std::function<void()>& work)
+{
+    ChangeWatch watch;
+    work();
+    if (!watch.sawUntoldChange() && os::Environment::exists())
+        current().markTaskRedrawOnly();
+}
+
 void Toolkit::noteUntoldChange(const View& view)
 {
     // What no window shows cannot be seen changing.

@@ -140,6 +140,12 @@ public:
             noteUntoldChange(view);
     }
 
+    // Runs `work` as the whole of a run-loop task whose views ask for what
+    // they change (a picture handed over, a player's frame or event, a
+    // watchdog's check): unless it changed something the screen was not
+    // told of, the turn repaints only the rectangles asked for.
+    static void runTold(const std::function<void()>& work);
+
     bool isDrawing() const { return drawingDepth_ > 0; }
     void askedWhileDrawing(const View& view, const char* what);
     int asksWhileDrawing() const { return asksWhileDrawing_; }

@@ -11,6 +11,7 @@
 #include "support/NginxRtmpServer.h"
 #include "support/OrientedClip.h"
 #include "support/RawTcpServer.h"
+#include "support/ScreenTurns.h"
 
 #include <array>
 #include <fstream>
@@ -168,6 +169,40 @@ TEST_F(MpvStreamPlayerTest, AStoppedPlayerTellsNothingMore)
     EXPECT_EQ(player_->playbackState(), PlaybackState::Stopped);
     runUntil([] { return false; }, 2.5);
     EXPECT_EQ(seen_, std::vector<std::string> { "prepared" });
+}
+
+// A playing picture repaints only itself: each frame and each event asks
+// for what it changed, never for the whole window. Paused, the player
+// watches nothing and wakes nothing; played again, it plays to its end.
+TEST_F(MpvStreamPlayerTest, APlayingPictureRepaintsOnlyItselfAndAPausedOneWakesNothing)
+{
+    using testing_support::ScreenTurns;
+    player_->view()->setFrame({ 0, 0, 160, 90 });
+    player_->setContentURL(clip_);
+    player_->setShouldAutoplay(true);
+    player_->prepareToPlay();
+    ASSERT_TRUE(waitFor("prepared"));
+    ASSERT_TRUE(runUntil([&] { return player_->renderedFrameCount() > 0; }, 20));
+
+    ScreenTurns playing;
+    const int first = player_->renderedFrameCount();
+    ASSERT_TRUE(playing.runUntil(
+        loop(), [&] { return player_->renderedFrameCount() >= first + 8; }, 20));
+    EXPECT_EQ(playing.wholeFrames, 0) << "frames and events repaint the picture only";
+
+    player_->pause();
+    // What mpv still had on its way when it paused arrives first.
+    ScreenTurns pausing;
+    pausing.runUntil(
+        loop(), [] { return false; }, 0.5);
+    auto paused = ScreenTurns::idle(loop(), clock(), 5);
+    EXPECT_LE(paused.wakeUps, 1) << "a paused player checks nothing once a second";
+    EXPECT_EQ(paused.wholeFrames, 0);
+    EXPECT_EQ(player_->playbackState(), PlaybackState::Paused);
+
+    player_->play();
+    ASSERT_TRUE(waitFor("finished"));
+    EXPECT_EQ(seen_, (std::vector<std::string> { "prepared", "finished" }));
 }
 
 TEST_F(MpvStreamPlayerTest, ARecordingPlaysAgainAfterItsEnd)

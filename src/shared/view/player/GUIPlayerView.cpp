@@ -100,6 +100,28 @@ void GUIPlayerView::setup(const ui::Rect& frame)
     showControllers();
 }
 
+std::string GUIPlayerView::debugState() const
+{
+    std::string s = View::debugState();
+    if (!player_)
+        return s;
+    const char* state = "stopped";
+    switch (player_->playbackState()) {
+    case media::PlaybackState::Playing:
+        state = "playing";
+        break;
+    case media::PlaybackState::Paused:
+        state = "paused";
+        break;
+    case media::PlaybackState::Interrupted:
+        state = "interrupted";
+        break;
+    case media::PlaybackState::Stopped:
+        break;
+    }
+    return s + (s.empty() ? "" : " ") + state;
+}
+
 void GUIPlayerView::setIdleTimerDisabled(bool disabled)
 {
     ui::Application::shared().setIdleTimerDisabled(disabled);

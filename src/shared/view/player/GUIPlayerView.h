@@ -32,6 +32,9 @@ public:
     static std::shared_ptr<GUIPlayerView> initWithFrame(const ui::Rect& frame);
     ~GUIPlayerView() override;
     std::string className() const override { return "GUIPlayerView"; }
+    // The view tree's line names what the player does: playing, paused,
+    // stopped or interrupted.
+    std::string debugState() const override;
 
     void playUrl(const std::string& url);
     void play();
