@@ -24,16 +24,25 @@ namespace {
 // How many rows ahead a pass over rows asks for their records.
 constexpr std::size_t kPrefetchAhead = 16;
 
+constexpr std::uintptr_t kCacheLine = 64;
+
+// Asks for every cache line of [at, at + bytes).
+void prefetchBytes(std::uintptr_t at, std::size_t bytes)
+{
+    for (std::uintptr_t line = at & ~(kCacheLine - 1); line < at + bytes; line += kCacheLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
 // Asks the processor for a row's record ahead of use (a hint, never a read):
 // a long list's records lie far apart, and waiting for each in turn costs
 // more than the work done on it. A shared record keeps its counts just in
-// front of it, so that line is asked for too.
+// front of it, so those are asked for too, and a record that straddles two
+// lines is asked for whole (its state lies at its end).
 void prefetchRecordOf(const DataValue& value)
 {
     if (const DataItem* item = DataItemArray::recordIn(value)) {
         auto at = reinterpret_cast<std::uintptr_t>(item);
-        __builtin_prefetch(reinterpret_cast<const void*>(at - sizeof(long)));
-        __builtin_prefetch(item);
+        prefetchBytes(at - sizeof(long), sizeof(long) + sizeof(DataItem));
     }
 }
 
@@ -44,11 +53,11 @@ void prefetchEntriesOf(const DataValue& value)
     // build it).
     const DataItem* item = DataItemArray::recordIn(value);
     if (item && item->isBuilt()) {
+        // Every line the first entries touch: they seldom start on a line
+        // of their own.
         const auto& entries = item->toDictionary();
-        auto at = reinterpret_cast<std::uintptr_t>(entries.data());
-        std::size_t bytes = std::min<std::size_t>(entries.size() * sizeof(DataItem::Entry), 256);
-        for (std::size_t offset = 0; offset < bytes; offset += 64)
-            __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+        prefetchBytes(reinterpret_cast<std::uintptr_t>(entries.data()),
+            std::min<std::size_t>(entries.size() * sizeof(DataItem::Entry), 256));
     }
 }
 
@@ -1116,29 +1125,25 @@ int DataItemArray::removeFlagged(const std::vector<bool>& rows, std::vector<Data
     ensureOwned();
     std::size_t count = items_.size();
     auto flagged = [&](std::size_t i) { return i < count && i < rows.size() && rows[i]; };
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        // Only the records of rows that go are read (their counts, and all
-        // of them as they are let go), so only those are asked for ahead.
-        if (flagged(i + 2 * kPrefetchAhead))
-            prefetchRecordOf(items_[i + 2 * kPrefetchAhead]);
-        if (flagged(i + kPrefetchAhead))
-            prefetchEntriesOf(items_[i + kPrefetchAhead]);
-        if (flagged(i)) {
-            auto* held = std::get_if<DataItemPtr>(&items_[i].variant());
+    const DataValue* first = items_.data();
+    auto removed = items_.eraseIf(
+        [&](const DataValue& value) {
+            if (!flagged(static_cast<std::size_t>(&value - first)))
+                return false;
+            auto* held = std::get_if<DataItemPtr>(&value.variant());
             if (held && held->use_count() > 1)
                 stillHeld.push_back(*held);
-            // Let go now, while the record is at hand, not when a later
-            // element takes its place.
-            DataValue gone(std::move(items_[i]));
-            continue;
-        }
-        if (kept != i)
-            items_[kept] = std::move(items_[i]);
-        ++kept;
-    }
-    std::size_t removed = count - kept;
-    items_.erase(items_.begin() + kept, items_.end());
+            return true;
+        },
+        [&](std::size_t i) {
+            // Only the records of rows that go are read (their counts, and
+            // all of them as they are let go), so only those are asked for
+            // ahead.
+            if (flagged(i + 2 * kPrefetchAhead))
+                prefetchRecordOf(items_[i + 2 * kPrefetchAhead]);
+            if (flagged(i + kPrefetchAhead))
+                prefetchEntriesOf(items_[i + kPrefetchAhead]);
+        });
     return static_cast<int>(removed);
 }
 

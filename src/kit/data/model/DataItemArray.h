@@ -115,19 +115,10 @@ public:
     template <class Test> int removeIf(Test&& test, bool readsRecords = true)
     {
         ensureOwned();
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < items_.size(); ++i) {
+        return static_cast<int>(items_.eraseIf(std::forward<Test>(test), [&](std::size_t i) {
             if (readsRecords)
                 prefetchAhead(i);
-            if (test(std::as_const(items_[i])))
-                continue;
-            if (kept != i)
-                items_[kept] = std::move(items_[i]);
-            ++kept;
-        }
-        std::size_t removed = items_.size() - kept;
-        items_.erase(items_.begin() + kept, items_.end());
-        return static_cast<int>(removed);
+        }));
     }
     // Removes the elements flagged in `rows` (by index) in one pass, each let
     // go as it is passed; the others keep their order. The records of removed

@@ -170,21 +170,47 @@ public:
         closeGap(at, count);
         return data_ + at;
     }
-    // Removes every value for which the test holds; the others keep their
-    // order. Returns how many.
+    // Removes every value for which the test holds, in one pass; the others
+    // keep their order. Returns how many. `ahead(index)` runs before each
+    // value is tested (a pass asks for rows further on there).
+    //
+    // A value that goes is let go as it is passed, while what it holds is
+    // at hand: left in place, it would only go when a later value takes its
+    // place, up to half the list later, and a long list's records would by
+    // then be out of cache.
+    template <class Test, class Ahead> size_type eraseIf(Test&& test, Ahead&& ahead)
+    {
+        size_type kept = 0;
+        for (size_type i = 0; i < size_; ++i) {
+            ahead(i);
+            if (test(std::as_const(data_[i]))) {
+                DataValue gone(std::move(data_[i]));
+                if ((i - kept + 1) % kMergeEvery == 0)
+                    mergeFreedBlocks();
+                continue;
+            }
+            if (kept != i)
+                data_[kept] = std::move(data_[i]);
+            ++kept;
+        }
+        size_type removed = size_ - kept;
+        erase(begin() + kept, end());
+        return removed;
+    }
     template <class Test> size_type eraseIf(Test&& test)
     {
-        auto kept = std::remove_if(begin(), end(), std::forward<Test>(test));
-        size_type removed = static_cast<size_type>(end() - kept);
-        erase(kept, end());
-        return removed;
+        return eraseIf(std::forward<Test>(test), [](size_type) {});
     }
     void clear() noexcept
     {
         // Emptied before the values go: letting a record go may reach this
         // list again.
         size_type count = std::exchange(size_, 0);
-        std::destroy_n(data_, count);
+        for (size_type i = 0; i < count; ++i) {
+            std::destroy_at(data_ + i);
+            if ((i + 1) % kMergeEvery == 0)
+                mergeFreedBlocks();
+        }
     }
     void swap(DataRows& other) noexcept
     {
@@ -195,6 +221,20 @@ public:
 
 private:
     static_assert(std::is_nothrow_move_constructible_v<DataValue>);
+
+    // The C library's allocator keeps the small blocks freed one after
+    // another aside, unmerged, and merges them all at its next large
+    // request; after a long run of rows let go, that merge would meet every
+    // block again long out of cache (half the time of removing 50,000
+    // rows). A large block asked for and given back every few hundred rows
+    // has them merged while they are still at hand. Elsewhere it is one
+    // request and one free.
+    static constexpr size_type kMergeEvery = 256;
+    static void mergeFreedBlocks() noexcept
+    {
+        void* volatile room = std::malloc(4096);
+        std::free(room);
+    }
     static_assert(alignof(DataValue) <= alignof(std::max_align_t));
 
     size_type offsetOf(const_iterator position) const noexcept { return static_cast<size_type>(position - data_); }
