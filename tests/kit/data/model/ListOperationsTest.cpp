@@ -243,6 +243,70 @@ TEST_F(ListOperationsTest, RemovalsInOnePassKeepTheOthersInOrderAndLowerTheTotal
     EXPECT_EQ(reply->totalCount(), 0u);
 }
 
+// Every way of removing many rows lets go of each record it removed by the
+// time it returns, keeps a removed record that something else holds whole,
+// and leaves the other rows whole and in order; far more rows than a pass
+// lets go between the allocator's merges.
+TEST_F(ListOperationsTest, LongRemovalsLetGoOfWhatTheyRemoveAndKeepTheRest)
+{
+    constexpr int kRows = 1500;
+    struct Removal {
+        const char* what;
+        // Removes the rows of even number, or all rows; answers how many went.
+        int (*remove)(DataResult& reply);
+        bool all;
+    };
+    const Removal removals[] = {
+        { "by a test", [](DataResult& reply) { return reply.removeItemsWithTrueValueForKey("even"); }, false },
+        { "by record",
+            [](DataResult& reply) {
+                std::vector<DataItemPtr> even;
+                for (std::size_t i = 0; i < reply.getItemsCount(); i += 2)
+                    even.push_back(reply.getItem(i));
+                return reply.removeItems(even);
+            },
+            false },
+        { "by flagged rows",
+            [](DataResult& reply) {
+                std::vector<bool> rows(reply.getItemsCount());
+                for (std::size_t i = 0; i < rows.size(); i += 2)
+                    rows[i] = true;
+                return reply.removeRows(rows);
+            },
+            false },
+        { "all at once",
+            [](DataResult& reply) {
+                int count = int(reply.getItemsCount());
+                reply.clearItems();
+                return count;
+            },
+            true },
+    };
+    for (const auto& removal : removals) {
+        SCOPED_TRACE(removal.what);
+        auto reply = DataResult::create();
+        std::vector<std::weak_ptr<DataItem>> records;
+        for (int i = 0; i < kRows; ++i) {
+            auto r = row(i, "row " + std::to_string(i));
+            r->setBool(i % 2 == 0, "even");
+            reply->items()->addObject(r);
+            records.push_back(r);
+        }
+        DataItemPtr heldElsewhere = reply->getItem(100);
+
+        EXPECT_EQ(removal.remove(*reply), removal.all ? kRows : kRows / 2);
+
+        for (int i = 0; i < kRows; ++i) {
+            bool gone = (removal.all || i % 2 == 0) && i != 100;
+            EXPECT_EQ(records[std::size_t(i)].expired(), gone) << "row " << i;
+        }
+        EXPECT_EQ(heldElsewhere->getString("name"), "row 100");
+        ASSERT_EQ(reply->getItemsCount(), std::size_t(removal.all ? 0 : kRows / 2));
+        for (std::size_t i = 0; i < reply->getItemsCount(); ++i)
+            ASSERT_EQ(reply->getItem(i)->getString("name"), "row " + std::to_string(2 * i + 1));
+    }
+}
+
 // A reply whose list never held a row has no block of values yet: each
 // removal finds nothing and leaves the list and its total as they were.
 TEST_F(ListOperationsTest, RemovalsFromAListThatNeverHeldARowRemoveNothing)
