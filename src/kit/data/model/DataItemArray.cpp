@@ -23,32 +23,28 @@ namespace {
 
 // How many rows ahead a pass over rows asks for their records.
 constexpr std::size_t kPrefetchAhead = 16;
-// How many values past its own an append asks for the room of.
-constexpr std::size_t kWriteAhead = 32;
 
 constexpr std::uintptr_t kCacheLine = 64;
 
-constexpr bool kForWrite = true;
-
 // Asks for every cache line of [at, at + bytes).
-template <bool ForWrite = false> void prefetchBytes(std::uintptr_t at, std::size_t bytes)
+void prefetchBytes(std::uintptr_t at, std::size_t bytes)
 {
     if (bytes == 0)
         return;
     for (std::uintptr_t line = at & ~(kCacheLine - 1); line < at + bytes; line += kCacheLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line), ForWrite ? 1 : 0);
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 // Asks the processor for a row's record ahead of use (a hint, never a read):
 // a long list's records lie far apart, and waiting for each in turn costs
 // more than the work done on it. A shared record keeps its counts just in
-// front of it, so that line is asked for too.
+// front of it, so those are asked for too, and a record that straddles two
+// lines is asked for whole (its state lies at its end).
 void prefetchRecordOf(const DataValue& value)
 {
     if (const DataItem* item = DataItemArray::recordIn(value)) {
         auto at = reinterpret_cast<std::uintptr_t>(item);
-        __builtin_prefetch(reinterpret_cast<const void*>(at - sizeof(long)));
-        __builtin_prefetch(item);
+        prefetchBytes(at - sizeof(long), sizeof(long) + sizeof(DataItem));
     }
 }
 
@@ -109,11 +105,13 @@ public:
         , held_(held)
         , incoming_(incoming)
     {
-        // At most two thirds full, and no larger: rounded up to a power of
-        // two, the table of 100,000 rows would take sixteen times the room
-        // of 10,000 rows' and leave the cache that much sooner.
         std::size_t count = held.size() + incoming.size();
-        slots_.assign(count + count / 2 + 16, Slot {});
+        std::size_t wanted = count + count / 2 + 16; // at most two thirds full
+        std::size_t capacity = 16;
+        while (capacity < wanted)
+            capacity *= 2;
+        slots_.assign(capacity, Slot {});
+        mask_ = capacity - 1;
     }
 
     // Notes the key of every held row that holds it (isUniqueItem's rule).
@@ -207,7 +205,7 @@ private:
                 p.is = value ? Pending::Is::Keyed : Pending::Is::Keyless;
                 p.text = value ? textOf(*value, texts_[j]) : std::string_view();
                 p.hash = uniqueKeyTextHash(p.text);
-                __builtin_prefetch(&slots_[home(p.hash)]);
+                __builtin_prefetch(&slots_[p.hash & mask_]);
             }
             for (std::size_t j = 0; j < n; ++j) {
                 const Pending& p = batch_[j];
@@ -226,20 +224,11 @@ private:
         }
     }
 
-    // The first slot a hash looks at, from its high bits (the table's size
-    // is no power of two); its tag is its low bits, so the two differ
-    // independently.
-    std::size_t home(std::size_t hash) const
-    {
-        return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * slots_.size()) >> 64);
-    }
-    static std::uint32_t tagOf(std::size_t hash) { return static_cast<std::uint32_t>(hash); }
-
     // The slot of the text, or the free slot where it belongs.
     std::size_t probe(std::string_view text, std::size_t hash)
     {
-        auto tag = tagOf(hash);
-        for (std::size_t i = home(hash);; i = i + 1 == slots_.size() ? 0 : i + 1) {
+        auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
             if (slot.row == kFree)
                 return i;
@@ -257,7 +246,7 @@ private:
         std::size_t i = probe(text, hash);
         if (slots_[i].row != kFree)
             return false;
-        slots_[i] = { static_cast<std::uint32_t>(row), tagOf(hash) };
+        slots_[i] = { static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(hash >> 32) };
         return true;
     }
 
@@ -265,6 +254,7 @@ private:
     const DataRows& held_;
     const DataRows& incoming_;
     std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
     std::array<Pending, kBatch> batch_;
     std::array<TextRoom, kBatch> texts_; // texts of the batch's values that are not texts
     TextRoom other_;
@@ -990,13 +980,6 @@ void DataItemArray::appendValues(std::span<const DataValue> values)
     // ahead, and so is the room the rows go to: a count waits for the stores
     // before it.
     makeRoomFor(values.size());
-    // The room past these rows is asked for too, where the next page of a
-    // list appended page by page goes: in a long list it is long out of
-    // cache, and asked for only as each page comes, every page would wait
-    // for its own room.
-    std::size_t past = items_.size() + values.size();
-    prefetchBytes<kForWrite>(reinterpret_cast<std::uintptr_t>(items_.data() + past),
-        std::min(kWriteAhead, items_.capacity() - past) * sizeof(DataValue));
     for (std::size_t i = 0; i < std::min(kPrefetchAhead, values.size()); ++i) {
         prefetchRecordOf(values[i]);
         __builtin_prefetch(items_.data() + items_.size() + i, 1);
