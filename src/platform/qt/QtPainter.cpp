@@ -143,6 +143,18 @@ void QtPainter::fillRect(const ui::Rect& rect, const ui::Color& color)
     p_.fillRect(toQRect(rect), toQColor(color));
 }
 
+bool QtPainter::fillsWholePixels(const ui::Rect& rect) const
+{
+    if (p_.opacity() < 1.0 || p_.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform device = p_.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
+        return false;
+    const QRectF pixels = device.mapRect(toQRect(rect));
+    auto onEdge = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    return onEdge(pixels.left()) && onEdge(pixels.top()) && onEdge(pixels.right()) && onEdge(pixels.bottom());
+}
+
 void QtPainter::strokePath(const ui::Path& path, const ui::Color& color, double width)
 {
     QPen pen(toQColor(color));

@@ -31,6 +31,7 @@ public:
     void fillPath(const ui::Path& path, const ui::Color& color) override;
     void strokePath(const ui::Path& path, const ui::Color& color, double width) override;
     void fillRect(const ui::Rect& rect, const ui::Color& color) override;
+    bool fillsWholePixels(const ui::Rect& rect) const override;
     void drawShadow(const ui::Path& path, const ui::Color& color, ui::Size offset, double blurRadius) override;
     void drawImage(const ui::Image& image, const ui::Rect& rect) override;
     void tileImage(const ui::Image& image, const ui::Rect& rect) override;

@@ -42,6 +42,10 @@ public:
     virtual void fillPath(const Path& path, const Color& color) = 0;
     virtual void strokePath(const Path& path, const Color& color, double width) = 0;
     virtual void fillRect(const Rect& rect, const Color& color);
+    // Whether an opaque fill of `rect` now would set whole device pixels at
+    // full opacity, so an opaque picture drawn over it later leaves no trace
+    // of it. Painters that cannot tell answer no.
+    virtual bool fillsWholePixels(const Rect&) const { return false; }
     virtual void strokeRect(const Rect& rect, const Color& color, double width);
     void fillRoundedRect(const Rect& rect, double radius, const Color& color);
     void strokeRoundedRect(const Rect& rect, double radius, const Color& color, double width);

@@ -12,15 +12,73 @@
 
 namespace ui {
 
-bool ViewRenderer::coversWhole(const View& view, const Rect& area)
+namespace {
+
+// How many subviews deep a view is searched for one that covers it.
+constexpr int kCoverDepth = 4;
+
+// Whether `view` is drawn as it lies: shown, wholly opaque, unturned,
+// unrounded and unmasked.
+bool drawnStraight(const View& view)
 {
     if (view.isHidden() || view.alpha() < 1 || !view.transform().isIdentity())
         return false;
-    const Color& bg = view.backgroundColor();
     const Layer& layer = view.layer();
-    if (bg.patternImage() || bg.alpha() < 1 || layer.cornerRadius > 0 || layer.mask)
+    return layer.cornerRadius <= 0 && !layer.mask;
+}
+
+bool hasOpaquePlainBackground(const View& view)
+{
+    const Color& bg = view.backgroundColor();
+    return !bg.patternImage() && bg.alpha() >= 1;
+}
+
+// Whether `view` draws every point of `area` (in its superview's bounds
+// space) opaquely: itself, with an opaque plain background over a frame
+// holding `area`, or through a subview that does.
+bool coversOpaquely(const View& view, const Rect& area, int depth)
+{
+    if (!drawnStraight(view) || !view.frame().contains(area))
         return false;
-    return view.frame().contains(area);
+    if (hasOpaquePlainBackground(view))
+        return true;
+    if (depth == 0)
+        return false;
+    const Rect frame = view.frame();
+    const Rect b = view.bounds();
+    const Rect inner { area.x() - frame.x() + b.x(), area.y() - frame.y() + b.y(), area.width(), area.height() };
+    for (const auto& child : view.subviews()) {
+        if (coversOpaquely(*child, inner, depth - 1))
+            return true;
+    }
+    return false;
+}
+
+// Whether a view's plain background fill, opaque or not, would be drawn
+// over entirely by what is drawn after it: its subviews, and `siblings`
+// from index `from`.
+bool backgroundDrawnOver(const View& view, const std::vector<std::shared_ptr<View>>& siblings, std::size_t from)
+{
+    const Rect b = view.bounds();
+    for (const auto& child : view.subviews()) {
+        if (coversOpaquely(*child, b, kCoverDepth))
+            return true;
+    }
+    if (!view.transform().isIdentity())
+        return false;
+    const Rect frame = view.frame();
+    for (std::size_t i = from; i < siblings.size(); ++i) {
+        if (coversOpaquely(*siblings[i], frame, kCoverDepth))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ViewRenderer::coversWhole(const View& view, const Rect& area)
+{
+    return drawnStraight(view) && hasOpaquePlainBackground(view) && view.frame().contains(area);
 }
 
 void ViewRenderer::paint(View& root, Painter& painter)
@@ -44,10 +102,11 @@ void ViewRenderer::paint(View& root, Painter& painter)
 
 void ViewRenderer::paintContent(View& v, Painter& p)
 {
-    paintView(v, p, true);
+    paintView(v, p, true, {}, 0);
 }
 
-void ViewRenderer::paintView(View& v, Painter& p, bool fullOpacity)
+void ViewRenderer::paintView(
+    View& v, Painter& p, bool fullOpacity, const std::vector<std::shared_ptr<View>>& siblings, std::size_t later)
 {
     if (v.isHidden() || v.alpha() <= 0)
         return;
@@ -93,7 +152,9 @@ void ViewRenderer::paintView(View& v, Painter& p, bool fullOpacity)
     } else if (!ownCovered && !bg.isClear()) {
         if (radius > 0)
             p.fillRoundedRect(b, radius, bg);
-        else
+        else if (!p.fillsWholePixels(b) || !backgroundDrawnOver(v, siblings, later))
+            // A background wholly under opaque views drawn later is never
+            // seen: a page over a page, a window's under its root view.
             p.fillRect(b, bg);
     }
     p.save();
@@ -122,7 +183,7 @@ void ViewRenderer::paintView(View& v, Painter& p, bool fullOpacity)
         if (!child->transform().isIdentity())
             p.concat(child->transform());
         p.translate(-s.width / 2, -s.height / 2);
-        paintView(*child, p, fullOpacity && v.alpha() >= 1);
+        paintView(*child, p, fullOpacity && v.alpha() >= 1, children, i + 1);
         p.restore();
     }
     p.restore();

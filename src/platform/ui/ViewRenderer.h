@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 namespace ui {
 
 class Painter;
@@ -21,8 +25,10 @@ public:
     static bool coversWhole(const View& view, const Rect& area);
 
 private:
-    // `fullOpacity`: the views `view` lies in are drawn at full opacity.
-    static void paintView(View& view, Painter& painter, bool fullOpacity);
+    // `fullOpacity`: the views `view` lies in are drawn at full opacity;
+    // `siblings` from index `later` are drawn after it, over it.
+    static void paintView(View& view, Painter& painter, bool fullOpacity,
+        const std::vector<std::shared_ptr<View>>& siblings, std::size_t later);
 };
 
 } // namespace ui
