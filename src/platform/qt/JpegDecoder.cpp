@@ -91,6 +91,8 @@ JpegDecoding decodeJpeg(const std::string& bytes, std::int64_t byteBudget, ui::I
     frame.width = int(width);
     frame.height = int(height);
     frame.pixels = os::largeBuffer(std::size_t(width) * std::size_t(height));
+    // A JPEG has no alpha: every pixel is written opaque.
+    frame.opaque = true;
     if (!readJpegRows(*calls, jpeg.info, jpeg.error, frame.pixels.data(), JDIMENSION(width), JDIMENSION(height)))
         return JpegDecoding::Failed;
     out = std::move(frame);

@@ -98,6 +98,8 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
             static_cast<QImage::Format>(declared));
         if (!reader.read(&target))
             return false;
+        // A decoder that writes no alpha (a PNG without it) wrote opaque pixels.
+        f.opaque = !target.hasAlphaChannel();
         if (target.constBits() == reinterpret_cast<const uchar*>(f.pixels.data())) {
             if (target.format() == QImage::Format_ARGB32)
                 premultiplyInPlace(f.pixels);
@@ -131,6 +133,7 @@ bool decode(const std::string& bytes, ui::Image::Decoded& out)
         ui::Image::Frame f;
         f.width = argb.width();
         f.height = argb.height();
+        f.opaque = !frame.hasAlphaChannel();
         f.pixels = os::largeBuffer(std::size_t(f.width) * f.height);
         for (int y = 0; y < f.height; ++y)
             std::memcpy(f.pixels.data() + std::size_t(y) * f.width, argb.constScanLine(y), std::size_t(f.width) * 4);

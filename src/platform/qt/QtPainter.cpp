@@ -194,8 +194,18 @@ void QtPainter::drawImage(const ui::Image& image, const ui::Rect& rect)
     paintOver(toQRect(rect));
     if (!image.isResizable()) {
         const QRectF target = toQRect(rect);
-        if (!drawScaled(image, img, target))
-            inBands(p_, target, [&] { p_.drawImage(target, img); });
+        if (drawScaled(image, img, target))
+            return;
+        // A picture known to be opaque that lands pixel for pixel is handed
+        // over as opaque, which Qt copies where it would blend: the same
+        // pixels, an opaque pixel over anything being itself. (Scaled or off
+        // whole pixels, Qt's two ways can round apart.)
+        if (image.isKnownOpaque() && fillsWholePixels(rect)) {
+            const QRectF pixels = p_.deviceTransform().mapRect(target);
+            if (std::lround(pixels.width()) == img.width() && std::lround(pixels.height()) == img.height())
+                img = QImage(img.constBits(), img.width(), img.height(), img.bytesPerLine(), QImage::Format_RGB32);
+        }
+        inBands(p_, target, [&] { p_.drawImage(target, img); });
         return;
     }
     // Nine pieces: corners keep their size, edges stretch one way, the middle both.

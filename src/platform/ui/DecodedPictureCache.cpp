@@ -91,18 +91,21 @@ std::uint64_t digest(const void* data, std::size_t bytes)
 // Copies the `count` pixels at `from` into a new store, summing them as they
 // arrive; nullopt when their digest is not `expected`. Each chunk is summed from
 // the store just written, so the pixels checked are those kept, and no store
-// is filled before its copy.
+// is filled before its copy. `opaque` tells whether every pixel kept is.
 std::optional<std::vector<std::uint32_t>> copyChecked(
-    const unsigned char* from, std::size_t count, std::uint64_t expected)
+    const unsigned char* from, std::size_t count, std::uint64_t expected, bool& opaque)
 {
     constexpr std::size_t kChunkPixels = 32 * 1024; // 128 KB, a multiple of the digest's blocks
     const std::size_t bytes = count * 4;
     std::vector<std::uint32_t> store = os::emptyLargeBuffer(count);
     Digest d(bytes);
+    std::uint32_t common = 0xffffffffu;
     for (std::size_t done = 0; done < count;) {
         const std::size_t chunk = std::min(kChunkPixels, count - done);
         const auto* at = reinterpret_cast<const std::uint32_t*>(from + done * 4);
         store.insert(store.end(), at, at + chunk);
+        for (std::size_t i = done; i < done + chunk; ++i)
+            common &= store[i];
         const auto* written = reinterpret_cast<const unsigned char*>(store.data() + done);
         const std::size_t chunkBytes = chunk * 4;
         const std::size_t blocks = chunkBytes & ~std::size_t(31);
@@ -111,6 +114,7 @@ std::optional<std::vector<std::uint32_t>> copyChecked(
         if (done == count) {
             if (d.finish(written + blocks, chunkBytes - blocks) != expected)
                 return std::nullopt;
+            opaque = common >> 24 == 0xff;
         }
     }
     return store;
@@ -203,10 +207,12 @@ ImagePtr DecodedPictureCache::read(const std::string& name, const std::string& s
     if (header.magic != kMagic || header.version != kVersion || header.width != width || header.height != height
         || header.sourceLength != source.size() || header.sourceDigest != digest(source))
         return nullptr;
-    auto store = copyChecked(base + sizeof(Header), std::size_t(pixels), header.pixelDigest);
+    bool opaque = false;
+    auto store = copyChecked(base + sizeof(Header), std::size_t(pixels), header.pixelDigest, opaque);
     if (!store)
         return nullptr;
-    return Image::create(int(width), int(height), scale, std::move(*store));
+    return opaque ? Image::createOpaque(int(width), int(height), scale, std::move(*store))
+                  : Image::create(int(width), int(height), scale, std::move(*store));
 }
 
 bool DecodedPictureCache::write(const std::string& name, const std::string& source, const Image& image) const

@@ -64,6 +64,14 @@ ImagePtr Image::create(int w, int h, double scale, std::vector<std::uint32_t> pi
     return img;
 }
 
+ImagePtr Image::createOpaque(int w, int h, double scale, std::vector<std::uint32_t> pixels)
+{
+    auto img = create(w, h, scale, std::move(pixels));
+    if (img)
+        std::const_pointer_cast<Image>(img)->opaque_ = true;
+    return img;
+}
+
 ImagePtr Image::filled(const Color& color, Size size, double scale)
 {
     int w = std::max(1, int(std::lround(size.width * scale)));
@@ -81,7 +89,8 @@ ImagePtr Image::decode(const std::string& bytes, double scale)
     std::vector<ImagePtr> frames;
     double total = 0;
     for (auto& f : d.frames) {
-        auto img = create(f.width, f.height, scale, std::move(f.pixels));
+        auto img = f.opaque ? createOpaque(f.width, f.height, scale, std::move(f.pixels))
+                            : create(f.width, f.height, scale, std::move(f.pixels));
         if (!img)
             return nullptr;
         frames.push_back(std::move(img));

@@ -25,6 +25,7 @@ public:
         int width = 0;
         int height = 0;
         std::vector<std::uint32_t> pixels; // premultiplied ARGB32, row-major
+        bool opaque = false; // known to have no pixel less than opaque
         double delay = 0.1; // seconds this frame shows
     };
     struct Decoded {
@@ -45,6 +46,10 @@ public:
 
     // Pixels given directly; nullptr when the buffer does not match the size.
     static ImagePtr create(int pixelWidth, int pixelHeight, double scale, std::vector<std::uint32_t> pixels);
+    // As `create`, for pixels known to be all opaque (a decoder that wrote
+    // no alpha, a checked copy that saw none): drawn, they replace what is
+    // under them.
+    static ImagePtr createOpaque(int pixelWidth, int pixelHeight, double scale, std::vector<std::uint32_t> pixels);
     // A picture of one colour, `size` in points (the 1x1 colour pictures of buttons).
     static ImagePtr filled(const Color& color, Size size = { 1, 1 }, double scale = 1);
     // Decodes PNG, JPEG or GIF bytes; nullptr for corrupt or unknown data.
@@ -66,6 +71,9 @@ public:
     // The unpremultiplied colour of one pixel; clear outside the picture.
     Color colorAt(int x, int y) const;
     bool hasAlpha() const;
+    // Whether every pixel is known to be opaque without reading them (see
+    // `createOpaque`); false when it is not known.
+    bool isKnownOpaque() const { return opaque_; }
     Orientation orientation() const { return orientation_; }
 
     // Stretching: the caps keep their size, the middle stretches.
@@ -117,6 +125,7 @@ private:
     std::shared_ptr<const std::vector<std::uint32_t>> pixels_;
     EdgeInsets capInsets_;
     bool resizable_ = false;
+    bool opaque_ = false;
     Orientation orientation_ = Orientation::Up;
     std::vector<ImagePtr> frames_;
     // The JPEG of the pixels at jpegQuality_ (0...100), when it has been kept.

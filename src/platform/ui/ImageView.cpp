@@ -266,6 +266,13 @@ void ImageView::draw(Painter& painter, const Rect&)
     painter.drawImage(*img, imageRect());
 }
 
+bool ImageView::drawsOpaquely() const
+{
+    ImagePtr img = displayedImage();
+    return img && img->isKnownOpaque() && !img->isResizable() && img->orientation() == Image::Orientation::Up
+        && imageRect().contains(bounds());
+}
+
 void ImageView::didMoveToWindow()
 {
     // An animated picture plays again when shown.

@@ -53,6 +53,7 @@ public:
 
     Size sizeThatFits(Size size) const override;
     void draw(Painter& painter, const Rect& rect) override;
+    bool drawsOpaquely() const override;
     void didMoveToWindow() override;
 
 protected:

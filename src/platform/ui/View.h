@@ -185,6 +185,9 @@ public:
     // --- Drawing
     // Custom content, in bounds coordinates, above the background and below subviews.
     virtual void draw(Painter& painter, const Rect& rect);
+    // Whether that content covers all of the bounds with opaque pixels, so
+    // nothing drawn before it there shows.
+    virtual bool drawsOpaquely() const { return false; }
     void setNeedsDisplay();
     bool needsDisplay() const { return needsDisplay_; }
     void clearNeedsDisplay() { needsDisplay_ = false; }

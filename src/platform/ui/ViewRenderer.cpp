@@ -34,13 +34,13 @@ bool hasOpaquePlainBackground(const View& view)
 }
 
 // Whether `view` draws every point of `area` (in its superview's bounds
-// space) opaquely: itself, with an opaque plain background over a frame
-// holding `area`, or through a subview that does.
+// space) opaquely: itself, with an opaque plain background or content over
+// a frame holding `area`, or through a subview that does.
 bool coversOpaquely(const View& view, const Rect& area, int depth)
 {
     if (!drawnStraight(view) || !view.frame().contains(area))
         return false;
-    if (hasOpaquePlainBackground(view))
+    if (hasOpaquePlainBackground(view) || view.drawsOpaquely())
         return true;
     if (depth == 0)
         return false;

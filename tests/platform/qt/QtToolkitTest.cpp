@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,38 @@ TEST_F(QtToolkitTest, PngAndJpegRoundTripThroughTheCodecs)
     auto decoded = Image::decode(*jpeg);
     ASSERT_TRUE(decoded);
     EXPECT_NEAR(decoded->colorAt(3, 3).g(), 0xD1 / 255.0, 0.05);
+}
+
+// A decoded picture is known to be opaque where its decoder wrote no alpha
+// (a PNG without it, any JPEG), and never where a pixel is translucent.
+TEST_F(QtToolkitTest, DecodersTellWhichPicturesAreOpaque)
+{
+    std::vector<std::uint32_t> px(24 * 16);
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
+    auto opaque = Image::create(24, 16, 1, px);
+    px.back() = 0x80402010u;
+    auto translucent = Image::create(24, 16, 1, px);
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes;
+        bool known;
+    };
+    const Case cases[] = {
+        { "an opaque PNG", opaque->pngData(), true },
+        { "a PNG with a translucent pixel", translucent->pngData(), false },
+        { "a JPEG", opaque->jpegData(0.9), true },
+        { "a JPEG of a translucent picture", translucent->jpegData(0.9), true },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.bytes) << c.what;
+        auto decoded = Image::decode(*c.bytes);
+        ASSERT_TRUE(decoded) << c.what;
+        EXPECT_EQ(decoded->isKnownOpaque(), c.known) << c.what;
+        if (c.known)
+            EXPECT_FALSE(decoded->hasAlpha()) << c.what;
+    }
+    EXPECT_FALSE(opaque->isKnownOpaque()) << "pixels handed over are not read to tell";
 }
 
 TEST_F(QtToolkitTest, JpegSizeIsCountedAsWrittenAndOpaqueStillsDecodeWhole)

@@ -2,6 +2,7 @@
 
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtToolkit.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/View.h"
 #include "support/EnvironmentTest.h"
@@ -97,6 +98,27 @@ std::shared_ptr<View> filled(const Rect& frame, const Color& color)
 {
     auto view = View::create(frame);
     view->setBackgroundColor(color);
+    return view;
+}
+
+// A picture of `width` x `height` pixels, no two neighbours alike, opaque
+// unless `clearPixel` names one to make clear; made known to be opaque or not.
+ImagePtr picture(int width, int height, bool knownOpaque, int clearPixel = -1)
+{
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xff000000u | std::uint32_t(i * 2654435761u >> 8);
+    if (clearPixel >= 0)
+        pixels[std::size_t(clearPixel)] = 0;
+    return knownOpaque ? Image::createOpaque(width, height, 2, std::move(pixels))
+                       : Image::create(width, height, 2, std::move(pixels));
+}
+
+std::shared_ptr<ImageView> pictured(const Rect& frame, ImagePtr image, ContentMode mode = ContentMode::ScaleToFill)
+{
+    auto view = ImageView::create(frame);
+    view->setImage(std::move(image));
+    view->setContentMode(mode);
     return view;
 }
 
@@ -199,6 +221,19 @@ TEST_F(ViewRendererTest, BackgroundsUnderOpaqueViewsAreLeftOutWithTheSamePicture
                 r.addSubview(filled(all, red));
             },
             0 },
+        { "an opaque picture over all of it", [&](View& r) { r.addSubview(pictured(all, picture(80, 60, true))); }, 1 },
+        { "an opaque picture stretched over all of it",
+            [&](View& r) { r.addSubview(pictured(all, picture(7, 5, true))); }, 1 },
+        { "an opaque picture filling it past its edges",
+            [&](View& r) { r.addSubview(pictured(all, picture(30, 10, true), ContentMode::ScaleAspectFill)); }, 1 },
+        { "an opaque picture fitted inside it",
+            [&](View& r) { r.addSubview(pictured(all, picture(30, 10, true), ContentMode::ScaleAspectFit)); }, 0 },
+        { "a picture not known to be opaque", [&](View& r) { r.addSubview(pictured(all, picture(80, 60, false))); },
+            0 },
+        { "a picture with a clear pixel", [&](View& r) { r.addSubview(pictured(all, picture(80, 60, false, 100))); },
+            0 },
+        { "an opaque stretchable picture",
+            [&](View& r) { r.addSubview(pictured(all, picture(20, 20, true)->stretchable(4, 4))); }, 0 },
         { "a root off whole pixels",
             [&](View& r) {
                 r.setFrame({ 0, 0, 40.3, 30 });
@@ -215,6 +250,25 @@ TEST_F(ViewRendererTest, BackgroundsUnderOpaqueViewsAreLeftOutWithTheSamePicture
             EXPECT_TRUE(lean.image == every.image) << c.name << " at scale " << scale;
             if (scale == 2.0)
                 EXPECT_EQ(every.fills - lean.fills, c.leftOut) << c.name;
+        }
+    }
+}
+
+// A picture known to be opaque is drawn as Qt draws opaque pictures (a
+// copy, not a blend), with the pixels of the same picture not known to be
+// opaque: at its size, stretched, shrunk and off whole pixels.
+TEST_F(ViewRendererTest, OpaquePicturesDrawTheSamePixelsAsAnyPicture)
+{
+    const std::vector<Rect> places { { 0, 0, 40, 30 }, { 0, 0, 17, 11 }, { 3.3, 2.7, 33.1, 21.9 }, { -5, -5, 50, 40 } };
+    for (const Rect& place : places) {
+        for (double scale : { 1.0, 1.5, 2.0 }) {
+            QImage drawn[2];
+            for (bool known : { false, true }) {
+                auto root = filled({ 0, 0, 40, 30 }, Color::white());
+                root->addSubview(pictured(place, picture(80, 60, known)));
+                drawn[known] = draw(*root, scale, false).image;
+            }
+            EXPECT_TRUE(drawn[0] == drawn[1]) << toString(place) << " at scale " << scale;
         }
     }
 }

@@ -138,7 +138,9 @@ TEST_F(DecodedPictureCacheTest, ADamagedOrForeignCopyIsIgnoredAndWrittenAgain)
 
 // A copy is read back exactly at every size: its pixels arrive in chunks of
 // 128 KB, and their count need not fill the last chunk, nor a whole number
-// of the digest's 32-byte blocks.
+// of the digest's 32-byte blocks. A copy with no pixel less than opaque
+// reads back known to be opaque; one translucent pixel, the last included,
+// makes it not known.
 TEST_F(DecodedPictureCacheTest, ACopyIsReadBackExactlyAtEverySize)
 {
     struct Case {
@@ -146,17 +148,25 @@ TEST_F(DecodedPictureCacheTest, ACopyIsReadBackExactlyAtEverySize)
     };
     const Case cases[] = { { 128, 128 }, { 131, 129 }, { 181, 181 }, { 256, 256 }, { 257, 255 }, { 751, 701 } };
     for (const auto& c : cases) {
-        std::vector<std::uint32_t> pixels(std::size_t(c.width) * std::size_t(c.height));
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = 0xff000000u | std::uint32_t(i * 2654435761u >> 8);
-        const auto picture = ui::Image::create(c.width, c.height, 1, std::move(pixels));
-        std::filesystem::remove_all(folder());
-        put(kFile, *picture->pngData());
-        auto decoded = start();
-        ASSERT_TRUE(decoded) << c.width << "x" << c.height;
-        auto kept = startWithoutDecoders();
-        ASSERT_TRUE(kept) << c.width << "x" << c.height << ": the copy was not read back";
-        EXPECT_TRUE(kept->pixels() == picture->pixels()) << c.width << "x" << c.height;
+        for (std::size_t translucent : { std::size_t(0), std::size_t(1), std::size_t(c.width) * c.height }) {
+            std::vector<std::uint32_t> pixels(std::size_t(c.width) * std::size_t(c.height));
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = 0xff000000u | std::uint32_t(i * 2654435761u >> 8);
+            if (translucent > 0)
+                pixels[translucent - 1] = 0x80402010u;
+            const auto picture = ui::Image::create(c.width, c.height, 1, std::move(pixels));
+            const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height)
+                + (translucent > 0 ? " with translucent pixel " + std::to_string(translucent - 1) : " opaque");
+            std::filesystem::remove_all(folder());
+            put(kFile, *picture->pngData());
+            auto decoded = start();
+            ASSERT_TRUE(decoded) << what;
+            auto kept = startWithoutDecoders();
+            ASSERT_TRUE(kept) << what << ": the copy was not read back";
+            EXPECT_TRUE(kept->pixels() == picture->pixels()) << what;
+            EXPECT_EQ(decoded->isKnownOpaque(), translucent == 0) << what;
+            EXPECT_EQ(kept->isKnownOpaque(), translucent == 0) << what;
+        }
     }
 }
 
