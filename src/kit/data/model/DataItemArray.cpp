@@ -63,8 +63,19 @@ void prefetchEntriesOf(const DataValue& value)
     }
 }
 
-// A hash of a key's text (mostly a few digits), inline and cheaper than the
-// library's for such short texts, well spread in its low and high bits.
+// A one-to-one mix of 64 bits, well spread in its low and high bits.
+std::uint64_t mixBits(std::uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+// A hash of a key's text, inline and cheaper than the library's for such
+// short texts, well spread in its low and high bits.
 std::uint64_t uniqueKeyTextHash(std::string_view text)
 {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
@@ -82,21 +93,18 @@ std::uint64_t uniqueKeyTextHash(std::string_view text)
         std::memcpy(&word, at, left);
         h = (h ^ word) * kMultiplier;
     }
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 33;
-    return h;
+    return mixBits(h);
 }
 
 // The texts under a unique key of the records of two runs of rows (those
 // held, then those coming in), so a merge asks once per row instead of
 // scanning every row held. The table is open-addressed and sized once for
-// both runs: a slot is a row's number and part of its text's hash, so a long
-// list costs a few bytes a row, with no rehash and nothing allocated per
-// text. A text is read again from its row only when the hashes agree. Rows
-// are taken in batches whose records, entries and slots are asked for before
+// both runs, with nothing allocated per text. A slot of 8 bytes holds a
+// short text (up to 7 bytes: an integer's digits, say) itself, its bytes and
+// length, so equal slots are equal texts and a held row is never read again
+// to compare one. A longer text's slot is its row and part of its hash, and
+// the text is read again from that row only when the hashes agree. Rows are
+// taken in batches whose records, entries and slots are asked for before
 // they are read. Valid while neither run nor its records change.
 class UniqueKeyTexts {
 public:
@@ -110,7 +118,7 @@ public:
         std::size_t capacity = 16;
         while (capacity < wanted)
             capacity *= 2;
-        slots_.assign(capacity, Slot {});
+        slots_.resize(capacity); // all kFree, set at once
         mask_ = capacity - 1;
     }
 
@@ -135,18 +143,23 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t kFree = UINT32_MAX;
     static constexpr std::size_t kBatch = 32;
-    struct Slot {
-        std::uint32_t row = kFree;
-        std::uint32_t tag = 0;
-    };
+    // A slot: free (0); a short text, with kShort set, its length in bits
+    // 56-58 and its bytes in the low 56 bits (the rest zero); or a longer
+    // text's row + 1 in the low 32 bits and 31 bits of its hash above.
+    using Slot = std::uint64_t;
+    static constexpr Slot kFree = 0;
+    static constexpr Slot kShort = Slot(1) << 63;
+    static constexpr std::size_t kShortMost = 7; // bytes of the longest short text
+    static constexpr Slot kTagBits = ~Slot(0) << 32;
+
     // A row of the batch at hand: its text when it is a record holding the key.
     struct Pending {
         std::size_t row = 0;
         enum class Is { NotARecord, Keyless, Keyed } is = Is::NotARecord;
-        std::string_view text;
-        std::size_t hash = 0;
+        std::string_view text; // a longer text only
+        std::uint64_t hash = 0;
+        Slot slot = kFree; // what the row's slot holds
     };
 
     const DataValue& rowAt(std::size_t row) const
@@ -182,6 +195,72 @@ private:
         return room.other;
     }
 
+    // The slot of a short text: its bytes and length, equal for two texts
+    // only when they are the same.
+    static Slot shortSlot(std::string_view text)
+    {
+        const char* at = text.data();
+        std::size_t n = text.size();
+        std::uint64_t bytes = 0;
+        if (n >= 4) {
+            // Two loads of four that overlap in the middle.
+            std::uint32_t low;
+            std::uint32_t high;
+            std::memcpy(&low, at, 4);
+            std::memcpy(&high, at + n - 4, 4);
+            bytes = low | std::uint64_t(high) << (8 * (n - 4));
+        } else if (n > 0) {
+            bytes = std::uint64_t(std::uint8_t(at[0])) | std::uint64_t(std::uint8_t(at[n / 2])) << (8 * (n / 2))
+                | std::uint64_t(std::uint8_t(at[n - 1])) << (8 * (n - 1));
+        }
+        return kShort | Slot(n) << 56 | bytes;
+    }
+
+    // The slot of an integer's decimal text when that text is short (from
+    // -999999 to 9999999), its digits written straight into it; kFree when
+    // the text is longer.
+    static Slot shortSlotOfInteger(std::int64_t number)
+    {
+        if (number < -999999 || number > 9999999)
+            return kFree;
+        auto left = std::uint64_t(number < 0 ? -number : number);
+        // From the last digit to the first, each shifting those after it
+        // up a byte, so the first ends in the lowest byte.
+        std::uint64_t bytes = 0;
+        std::size_t n = 0;
+        do {
+            bytes = bytes << 8 | ('0' + left % 10);
+            left /= 10;
+            ++n;
+        } while (left != 0);
+        if (number < 0) {
+            bytes = bytes << 8 | '-';
+            ++n;
+        }
+        return kShort | Slot(n) << 56 | bytes;
+    }
+
+    // Notes the key's text of the row in `p`, and where its slot lies.
+    void pend(Pending& p, const DataValue* value, TextRoom& room)
+    {
+        p.slot = kFree;
+        if (!value)
+            p.slot = shortSlot({}); // getString reads "" without the key
+        else if (auto number = std::get_if<std::int64_t>(&value->variant()))
+            p.slot = shortSlotOfInteger(*number);
+        if (p.slot == kFree) {
+            p.text = textOf(*value, room);
+            if (p.text.size() <= kShortMost)
+                p.slot = shortSlot(p.text);
+        }
+        if (p.slot != kFree) {
+            p.hash = mixBits(p.slot);
+        } else {
+            p.hash = uniqueKeyTextHash(p.text);
+            p.slot = (p.hash >> 1 & kTagBits) | (p.row + 1);
+        }
+    }
+
     template <class RowOf, class Done> void addRows(std::size_t count, RowOf rowOf, Done done)
     {
         for (std::size_t k = 0; k < std::min(kBatch, count); ++k)
@@ -203,8 +282,7 @@ private:
                 }
                 const DataValue* value = item->find(key_);
                 p.is = value ? Pending::Is::Keyed : Pending::Is::Keyless;
-                p.text = value ? textOf(*value, texts_[j]) : std::string_view();
-                p.hash = uniqueKeyTextHash(p.text);
+                pend(p, value, texts_[j]);
                 __builtin_prefetch(&slots_[p.hash & mask_]);
             }
             for (std::size_t j = 0; j < n; ++j) {
@@ -213,40 +291,45 @@ private:
                 case Pending::Is::NotARecord:
                     done(p.row, true);
                     break;
-                case Pending::Is::Keyless: // getString reads "" without the key
-                    done(p.row, slots_[probe(p.text, p.hash)].row == kFree);
+                case Pending::Is::Keyless:
+                    done(p.row, slots_[probe(p)] == kFree);
                     break;
                 case Pending::Is::Keyed:
-                    done(p.row, insert(p.text, p.hash, p.row));
+                    done(p.row, insert(p));
                     break;
                 }
             }
         }
     }
 
-    // The slot of the text, or the free slot where it belongs.
-    std::size_t probe(std::string_view text, std::size_t hash)
+    // The slot of the row's text, or the free slot where it belongs.
+    std::size_t probe(const Pending& p)
     {
-        auto tag = static_cast<std::uint32_t>(hash >> 32);
-        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-            const Slot& slot = slots_[i];
-            if (slot.row == kFree)
+        bool isShort = p.slot & kShort;
+        for (std::size_t i = p.hash & mask_;; i = (i + 1) & mask_) {
+            Slot slot = slots_[i];
+            if (slot == kFree)
                 return i;
-            if (slot.tag != tag)
+            if (isShort) {
+                if (slot == p.slot) // the same bytes and length
+                    return i;
                 continue;
-            const DataValue* value = keyValue(slot.row);
-            if (value && textOf(*value, other_) == text)
+            }
+            if (slot & kShort || (slot & kTagBits) != (p.slot & kTagBits))
+                continue;
+            const DataValue* value = keyValue((slot & ~kTagBits) - 1);
+            if (value && textOf(*value, other_) == p.text)
                 return i;
         }
     }
 
     // NO when the text is held already; otherwise notes the row and answers YES.
-    bool insert(std::string_view text, std::size_t hash, std::size_t row)
+    bool insert(const Pending& p)
     {
-        std::size_t i = probe(text, hash);
-        if (slots_[i].row != kFree)
+        std::size_t i = probe(p);
+        if (slots_[i] != kFree)
             return false;
-        slots_[i] = { static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(hash >> 32) };
+        slots_[i] = p.slot;
         return true;
     }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,47 @@ std::vector<MergeCase> mergeCases()
             { row(DataItem::fromDictionary({ { "k", 1 } }), "same"),
                 row(DataItem::fromDictionary({ { "k", 2 } }), "other") },
             "id" },
+        // Texts of up to 7 bytes are compared by their bytes and length
+        // alone, longer ones through the row that holds them.
+        { "texts differing only in length or a trailing zero byte differ",
+            { row("a", "a"), row("ab", "ab"), row("abcdef", "6"), row("abcdefg", "7") },
+            { row(std::string("a\0", 2), "a0"), row("", "empty"), row("abc", "abc"), row("abcde", "5"),
+                row(std::string("abcdef\0", 7), "6+0"), row("abcdefgh", "8"), row(std::string("abcdefg\0", 8), "7+0"),
+                row("abcdefg", "7 again"), row("ab", "ab again") },
+            "id" },
+        { "texts differing in one byte anywhere differ",
+            { row("aXc", "3"), row("abXd", "4"), row("abXde", "5"), row("abcXefg", "7"), row("abcdXfgh", "8") },
+            { row("aYc", "3y"), row("abYd", "4y"), row("abYde", "5y"), row("Xbc", "3first"), row("aXY", "3last"),
+                row("abcYefg", "7y"), row("Xbcdefg", "7first"), row("abcXefY", "7last"), row("abcdYfgh", "8y"),
+                row("aXc", "3 again"), row("abXde", "5 again"), row("abcXefg", "7 again"),
+                row("abcdXfgh", "8 again") },
+            "id" },
+        { "bytes past 127 stay bytes", { row("\xff", "ff"), row("\xc3\xa9", "e-acute") },
+            { row("\xff\xff", "ff ff"), row("\xff\xff\xff\xff\xff\xff\xff", "7 ff"),
+                row("\xff\xff\xff\xff\xff\xff\xff\xff", "8 ff"), row(std::string("\xff\0", 2), "ff 0"),
+                row("\xc3\xa9", "e-acute again"), row("\xa9\xc3", "swapped"), row("\xff", "ff again") },
+            "id" },
+        { "integers match their decimal text, not other texts of the same number",
+            { row(7, "7"), row(-7, "-7"), row(0, "0"), row(123, "123") },
+            { row("07", "07"), row("7", "seven"), row("+7", "+7"), row(" 7", "space 7"), row("-7", "minus seven"),
+                row("-07", "-07"), row(-70, "-70"), row("0", "zero"), row("-0", "-0"), row("", "empty"),
+                row(std::int64_t(123), "123 again"), row(1230, "1230"), row(12, "12"), row(23, "23") },
+            "id" },
+        { "integers either side of seven digits match their texts",
+            { row(9999999, "9999999"), row(-999999, "-999999"), row(10000000, "10000000"), row(-1000000, "-1000000"),
+                row(std::numeric_limits<std::int64_t>::min(), "min"),
+                row(std::numeric_limits<std::int64_t>::max(), "max") },
+            { row("9999999", "9999999 text"), row("-999999", "-999999 text"), row("10000000", "10000000 text"),
+                row("-1000000", "-1000000 text"), row(-9999999, "-9999999"), row(99999999, "99999999"),
+                row(1000000, "1000000"), row(-100000, "-100000"), row("-9223372036854775808", "min text"),
+                row("9223372036854775807", "max text"), row(9999999, "9999999 again"), row(-1000000, "-1000000 again"),
+                row("99999999", "99999999 text") },
+            "id" },
+        { "an empty text held is matched by rows without the key and by empty texts",
+            { row("", "blank") }, { unkeyed("y"), row("", "blank2"), row(std::string("\0", 1), "zero byte") }, "id" },
+        { "a page's empty text is noted, its rows without the key are not",
+            { row(1, "one") }, { unkeyed("x"), unkeyed("y"), row("", "blank"), unkeyed("z"), row("", "blank2") },
+            "id" },
     };
 }
 
@@ -142,8 +185,10 @@ TEST_F(ListOperationsTest, MergesOfLongMixedRunsKeepTheRowByRowRule)
     // Long runs go through the merge in batches: keys of every kind, rows
     // repeated within a batch and across batches, held and incoming alike.
     auto keyOf = [](int i) -> DataValue {
-        switch (i % 7) {
+        switch (i % 8) {
         case 0:
+            if (i % 16 == 8)
+                return 99999990 + i % 30; // an integer of eight digits
             return i % 50; // an integer
         case 1:
             return std::to_string(i % 60); // its text
@@ -155,6 +200,8 @@ TEST_F(ListOperationsTest, MergesOfLongMixedRunsKeepTheRowByRowRule)
             return DataNull {};
         case 5:
             return "";
+        case 6:
+            return "a longer text " + std::to_string(i % 45); // read again from its row
         default:
             return DataValue(); // no key at all
         }
@@ -164,7 +211,7 @@ TEST_F(ListOperationsTest, MergesOfLongMixedRunsKeepTheRowByRowRule)
         for (int i = first; i < first + count; ++i) {
             if (i % 29 == 0)
                 list->addObject(DataValue("text " + std::to_string(i % 4)));
-            else if (i % 7 == 6)
+            else if (i % 8 == 7)
                 list->addObject(unkeyed(tag + std::to_string(i)));
             else
                 list->addObject(row(keyOf(i), tag + std::to_string(i)));
