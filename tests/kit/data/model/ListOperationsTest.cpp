@@ -97,8 +97,7 @@ std::vector<MergeCase> mergeCases()
             { row("aXc", "3"), row("abXd", "4"), row("abXde", "5"), row("abcXefg", "7"), row("abcdXfgh", "8") },
             { row("aYc", "3y"), row("abYd", "4y"), row("abYde", "5y"), row("Xbc", "3first"), row("aXY", "3last"),
                 row("abcYefg", "7y"), row("Xbcdefg", "7first"), row("abcXefY", "7last"), row("abcdYfgh", "8y"),
-                row("aXc", "3 again"), row("abXde", "5 again"), row("abcXefg", "7 again"),
-                row("abcdXfgh", "8 again") },
+                row("aXc", "3 again"), row("abXde", "5 again"), row("abcXefg", "7 again"), row("abcdXfgh", "8 again") },
             "id" },
         { "bytes past 127 stay bytes", { row("\xff", "ff"), row("\xc3\xa9", "e-acute") },
             { row("\xff\xff", "ff ff"), row("\xff\xff\xff\xff\xff\xff\xff", "7 ff"),
@@ -121,11 +120,10 @@ std::vector<MergeCase> mergeCases()
                 row("9223372036854775807", "max text"), row(9999999, "9999999 again"), row(-1000000, "-1000000 again"),
                 row("99999999", "99999999 text") },
             "id" },
-        { "an empty text held is matched by rows without the key and by empty texts",
-            { row("", "blank") }, { unkeyed("y"), row("", "blank2"), row(std::string("\0", 1), "zero byte") }, "id" },
-        { "a page's empty text is noted, its rows without the key are not",
-            { row(1, "one") }, { unkeyed("x"), unkeyed("y"), row("", "blank"), unkeyed("z"), row("", "blank2") },
-            "id" },
+        { "an empty text held is matched by rows without the key and by empty texts", { row("", "blank") },
+            { unkeyed("y"), row("", "blank2"), row(std::string("\0", 1), "zero byte") }, "id" },
+        { "a page's empty text is noted, its rows without the key are not", { row(1, "one") },
+            { unkeyed("x"), unkeyed("y"), row("", "blank"), unkeyed("z"), row("", "blank2") }, "id" },
     };
 }
 
