@@ -132,7 +132,10 @@ void ViewRenderer::paintView(
         }
     }
     double radius = layer.cornerRadius;
-    if (layer.shadowOpacity > 0 && !ownCovered) {
+    // A shadow falls outside the bounds, where a clipping view's subviews
+    // cover nothing: it is left out only when the cover is over all that
+    // this paint can show.
+    if (layer.shadowOpacity > 0 && !(ownCovered && !v.clipsToBounds())) {
         Path shape = layer.shadowPath ? *layer.shadowPath : Path::roundedRect(b, radius);
         p.drawShadow(shape, layer.shadowColor.withAlpha(layer.shadowColor.alpha() * layer.shadowOpacity),
             layer.shadowOffset, layer.shadowRadius);

@@ -184,6 +184,15 @@ TEST_F(QtPainterTest, WhatAnOpaqueSubviewPaintsOverIsNotDrawn)
         { "a turned cover", [](View&, View& c) { c.setTransform(AffineTransform::rotation(0.2)); },
             QRect(30, 30, 10, 10), true },
         { "a hidden cover", [](View&, View& c) { c.setHidden(true); }, QRect(20, 20, 30, 20), true },
+        { "a clipping parent's shadow beside the cover",
+            [](View& p, View& c) {
+                p.setFrame({ 15, 15, 70, 50 });
+                p.setClipsToBounds(true);
+                p.layer().shadowOpacity = 1;
+                p.layer().shadowRadius = 4;
+                c.setFrame({ 0, 0, 70, 50 });
+            },
+            QRect(5, 20, 30, 20), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
