@@ -29,7 +29,7 @@ const QImage* ScaledPictures::scaled(const ui::Image& image, const QImage& pixel
     if (size.isEmpty() || std::size_t(size.width()) * std::size_t(size.height()) > kMaxPixels)
         return nullptr;
     dropGone();
-    const void* key = &image.pixels();
+    const void* key = image.pixels().data();
     auto it = std::find_if(
         entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key && e.size == size; });
     ++clock_;

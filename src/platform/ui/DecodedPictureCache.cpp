@@ -1,14 +1,12 @@
 #include "DecodedPictureCache.h"
 
 #include "platform/os/FileUtil.h"
-#include "platform/os/LargeBuffer.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 #include <fcntl.h>
@@ -88,36 +86,34 @@ std::uint64_t digest(const void* data, std::size_t bytes)
     return d.finish(p + blocks, bytes - blocks);
 }
 
-// Copies the `count` pixels at `from` into a new store, summing them as they
-// arrive; nullopt when their digest is not `expected`. Each chunk is summed from
-// the store just written, so the pixels checked are those kept, and no store
-// is filled before its copy. `opaque` tells whether every pixel kept is.
-std::optional<std::vector<std::uint32_t>> copyChecked(
-    const unsigned char* from, std::size_t count, std::uint64_t expected, bool& opaque)
+// Whether the `count` pixels at `from` have the digest `expected`, read a
+// chunk at a time, each summed and looked at for alpha while it is in the
+// processor's cache. `opaque` tells whether every pixel is.
+bool pixelsCheck(const unsigned char* from, std::size_t count, std::uint64_t expected, bool& opaque)
 {
     constexpr std::size_t kChunkPixels = 32 * 1024; // 128 KB, a multiple of the digest's blocks
     const std::size_t bytes = count * 4;
-    std::vector<std::uint32_t> store = os::emptyLargeBuffer(count);
     Digest d(bytes);
     std::uint32_t common = 0xffffffffu;
     for (std::size_t done = 0; done < count;) {
         const std::size_t chunk = std::min(kChunkPixels, count - done);
-        const auto* at = reinterpret_cast<const std::uint32_t*>(from + done * 4);
-        store.insert(store.end(), at, at + chunk);
-        for (std::size_t i = done; i < done + chunk; ++i)
-            common &= store[i];
-        const auto* written = reinterpret_cast<const unsigned char*>(store.data() + done);
+        const auto* at = from + done * 4;
+        for (std::size_t i = 0; i < chunk; ++i) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, at + i * 4, 4);
+            common &= pixel;
+        }
         const std::size_t chunkBytes = chunk * 4;
         const std::size_t blocks = chunkBytes & ~std::size_t(31);
-        d.addBlocks(written, blocks);
+        d.addBlocks(at, blocks);
         done += chunk;
         if (done == count) {
-            if (d.finish(written + blocks, chunkBytes - blocks) != expected)
-                return std::nullopt;
+            if (d.finish(at + blocks, chunkBytes - blocks) != expected)
+                return false;
             opaque = common >> 24 == 0xff;
         }
     }
-    return store;
+    return true;
 }
 
 std::uint64_t digest(std::string_view text)
@@ -190,17 +186,27 @@ ImagePtr DecodedPictureCache::read(const std::string& name, const std::string& s
     struct stat info { };
     const std::size_t bytes = sizeof(Header) + std::size_t(pixels) * 4;
     const bool whole = ::fstat(fd, &info) == 0 && std::uint64_t(info.st_size) == bytes;
-    // Mapped with its pages in place; the header is checked before any pixel
-    // store is made, the pixels as they are copied into it.
+    // Mapped with its pages in place, and shown from there: the picture holds
+    // the mapping, which goes with its last user. A copy is never written
+    // over in place (a new one is renamed over the old), so what is mapped
+    // stays what was checked, even when the folder is cleared meanwhile.
     void* mapped = whole ? ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
     ::close(fd);
     if (mapped == MAP_FAILED)
         return nullptr;
-    struct Unmap {
+    struct Mapping {
+        Mapping(void* at, std::size_t bytes)
+            : at(at)
+            , bytes(bytes)
+        {
+        }
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
+        ~Mapping() { ::munmap(at, bytes); }
         void* at;
         std::size_t bytes;
-        ~Unmap() { ::munmap(at, bytes); }
-    } unmap { mapped, bytes };
+    };
+    auto mapping = std::make_shared<const Mapping>(mapped, bytes);
     const auto* base = static_cast<const unsigned char*>(mapped);
     Header header;
     std::memcpy(&header, base, sizeof header);
@@ -208,11 +214,12 @@ ImagePtr DecodedPictureCache::read(const std::string& name, const std::string& s
         || header.sourceLength != source.size() || header.sourceDigest != digest(source))
         return nullptr;
     bool opaque = false;
-    auto store = copyChecked(base + sizeof(Header), std::size_t(pixels), header.pixelDigest, opaque);
-    if (!store)
+    if (!pixelsCheck(base + sizeof(Header), std::size_t(pixels), header.pixelDigest, opaque))
         return nullptr;
-    return opaque ? Image::createOpaque(int(width), int(height), scale, std::move(*store))
-                  : Image::create(int(width), int(height), scale, std::move(*store));
+    // The header's 48 bytes keep the pixels on 16-byte boundaries of the page.
+    const auto* first = reinterpret_cast<const std::uint32_t*>(base + sizeof(Header));
+    return Image::createHeld(int(width), int(height), scale, std::move(mapping),
+        std::span<const std::uint32_t>(first, std::size_t(pixels)), opaque);
 }
 
 bool DecodedPictureCache::write(const std::string& name, const std::string& source, const Image& image) const
@@ -221,7 +228,7 @@ bool DecodedPictureCache::write(const std::string& name, const std::string& sour
     if (folder_.empty() || image.isAnimated() || std::uint32_t(image.pixelWidth()) != width
         || std::uint32_t(image.pixelHeight()) != height || !os::file::makeDirectories(folder_))
         return false;
-    const std::vector<std::uint32_t>& pixels = image.pixels();
+    const auto pixels = image.pixels();
     Header header;
     header.width = width;
     header.height = height;

@@ -26,7 +26,9 @@ public:
     static bool worthKeeping(const std::string& source);
 
     // The picture kept for the package picture `name` decoded from `source`,
-    // at `scale`; nullptr when there is none that matches `source` whole.
+    // at `scale`; nullptr when there is none that matches `source` whole. Its
+    // pixels are the copy's own, mapped and checked, not copied again: the
+    // mapping goes with the last picture made from them.
     ImagePtr read(const std::string& name, const std::string& source, double scale) const;
     // Keeps the pixels of `image`, decoded from `source`, for `name`;
     // false when the folder takes no file (the picture is decoded next time).

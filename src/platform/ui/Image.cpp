@@ -60,7 +60,24 @@ ImagePtr Image::create(int w, int h, double scale, std::vector<std::uint32_t> pi
     img->width_ = w;
     img->height_ = h;
     img->scale_ = scale;
-    img->pixels_ = std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels));
+    auto owner = std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels));
+    img->pixels_ = std::span<const std::uint32_t>(owner->data(), owner->size());
+    img->pixelOwner_ = std::move(owner);
+    return img;
+}
+
+ImagePtr Image::createHeld(
+    int w, int h, double scale, std::shared_ptr<const void> owner, std::span<const std::uint32_t> pixels, bool opaque)
+{
+    if (w <= 0 || h <= 0 || scale <= 0 || !owner || pixels.size() != std::size_t(w) * std::size_t(h))
+        return nullptr;
+    auto img = std::shared_ptr<Image>(new Image());
+    img->width_ = w;
+    img->height_ = h;
+    img->scale_ = scale;
+    img->pixels_ = pixels;
+    img->pixelOwner_ = std::move(owner);
+    img->opaque_ = opaque;
     return img;
 }
 
@@ -125,7 +142,7 @@ Color Image::colorAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return Color::clear();
-    std::uint32_t p = (*pixels_)[std::size_t(y) * width_ + x];
+    std::uint32_t p = pixels_[std::size_t(y) * width_ + x];
     double a = (p >> 24) / 255.0;
     if (a <= 0)
         return Color::clear();
@@ -139,8 +156,8 @@ bool Image::hasAlpha() const
     // stops after the first run with a pixel less than opaque. A camera
     // still is read whole (it is opaque) before it is drawn or encoded.
     constexpr std::size_t kRun = 1024;
-    const std::uint32_t* p = pixels_->data();
-    const std::size_t count = pixels_->size();
+    const std::uint32_t* p = pixels_.data();
+    const std::size_t count = pixels_.size();
     for (std::size_t at = 0; at < count; at += kRun) {
         const std::size_t end = std::min(count, at + kRun);
         std::uint32_t all = 0xff000000u;
@@ -193,7 +210,7 @@ ImagePtr Image::cropped(const Rect& rect) const
         return nullptr;
     std::vector<std::uint32_t> out(std::size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        std::copy_n(pixels_->begin() + std::ptrdiff_t(y0 + y) * width_ + x0, w, out.begin() + std::ptrdiff_t(y) * w);
+        std::copy_n(pixels_.begin() + std::ptrdiff_t(y0 + y) * width_ + x0, w, out.begin() + std::ptrdiff_t(y) * w);
     return create(w, h, scale_, std::move(out));
 }
 
@@ -206,7 +223,7 @@ ImagePtr Image::resampled(int w, int h) const
         int sy = std::min(height_ - 1, int((y + 0.5) * height_ / h));
         for (int x = 0; x < w; ++x) {
             int sx = std::min(width_ - 1, int((x + 0.5) * width_ / w));
-            out[std::size_t(y) * w + x] = (*pixels_)[std::size_t(sy) * width_ + sx];
+            out[std::size_t(y) * w + x] = pixels_[std::size_t(sy) * width_ + sx];
         }
     }
     return create(w, h, scale_, std::move(out));
@@ -250,7 +267,7 @@ std::optional<std::size_t> Image::jpegSizeEstimate(double quality, int every) co
     for (int band = 0; band * kBlock < height_; ++band) {
         const int first = band % every;
         for (int y = band * kBlock; y < std::min(height_, (band + 1) * kBlock); ++y) {
-            const std::uint32_t* row = pixels_->data() + std::size_t(y) * width_;
+            const std::uint32_t* row = pixels_.data() + std::size_t(y) * width_;
             std::uint32_t* to = sample.data() + std::size_t(y) * sampleWidth;
             for (int i = 0; i < picked; ++i)
                 std::copy_n(row + std::size_t(first + i * every) * kBlock, kBlock, to + std::size_t(i) * kBlock);

@@ -3,9 +3,11 @@
 #include "Color.h"
 #include "Geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,20 @@ namespace ui {
 
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
+
+// A picture's pixels where they lie, compared by value; copied into a vector
+// where one is asked for.
+class Pixels : public std::span<const std::uint32_t> {
+public:
+    using std::span<const std::uint32_t>::span;
+    Pixels(std::span<const std::uint32_t> all)
+        : std::span<const std::uint32_t>(all)
+    {
+    }
+    operator std::vector<std::uint32_t>() const { return { begin(), end() }; }
+    friend bool operator==(Pixels a, Pixels b) { return std::ranges::equal(a, b); }
+    friend bool operator==(Pixels a, const std::vector<std::uint32_t>& b) { return std::ranges::equal(a, b); }
+};
 
 // A decoded picture: premultiplied ARGB32 pixels (0xAARRGGBB) at a scale
 // (pixels per point), optional cap insets that stretch only the middle, and
@@ -50,6 +66,11 @@ public:
     // no alpha, a checked copy that saw none): drawn, they replace what is
     // under them.
     static ImagePtr createOpaque(int pixelWidth, int pixelHeight, double scale, std::vector<std::uint32_t> pixels);
+    // Pixels that stay where they are (a mapped file's), held by `owner`,
+    // which the picture and those made from it keep until the last of them
+    // goes; nullptr when `pixels` is not the size's.
+    static ImagePtr createHeld(int pixelWidth, int pixelHeight, double scale, std::shared_ptr<const void> owner,
+        std::span<const std::uint32_t> pixels, bool opaque);
     // A picture of one colour, `size` in points (the 1x1 colour pictures of buttons).
     static ImagePtr filled(const Color& color, Size size = { 1, 1 }, double scale = 1);
     // Decodes PNG, JPEG or GIF bytes; nullptr for corrupt or unknown data.
@@ -64,10 +85,11 @@ public:
     double scale() const { return scale_; }
     // Size in points (pixels / scale).
     Size size() const { return { width_ / scale_, height_ / scale_ }; }
-    const std::vector<std::uint32_t>& pixels() const { return *pixels_; }
+    // Row-major, pixelWidth() x pixelHeight() of them.
+    Pixels pixels() const { return pixels_; }
     // The owner of the pixels, shared by the pictures made from them with
     // another scale or caps; it expires when the last of them goes.
-    std::weak_ptr<const void> pixelOwner() const { return pixels_; }
+    std::weak_ptr<const void> pixelOwner() const { return pixelOwner_; }
     // The unpremultiplied colour of one pixel; clear outside the picture.
     Color colorAt(int x, int y) const;
     bool hasAlpha() const;
@@ -122,7 +144,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     double scale_ = 1;
-    std::shared_ptr<const std::vector<std::uint32_t>> pixels_;
+    std::shared_ptr<const void> pixelOwner_;
+    std::span<const std::uint32_t> pixels_;
     EdgeInsets capInsets_;
     bool resizable_ = false;
     bool opaque_ = false;

@@ -440,7 +440,7 @@ TEST_F(UIImageORVTest, UploadPreparationScalesOnlyOverTheCap)
     runUntilIdle();
     auto kept = croppedNetworkPostImage(photo);
     ASSERT_TRUE(kept);
-    EXPECT_EQ(&kept->pixels(), &photo->pixels());
+    EXPECT_EQ(kept->pixels().data(), photo->pixels().data());
     EXPECT_TRUE(postImageData(kept) == jpeg);
 
     network->set(os::Reachability::Status::ViaWWAN);
@@ -499,7 +499,7 @@ TEST_F(UIImageORVTest, UploadPreparationFollowsTheMeasuredRuleOnATableOfPictures
         const auto factor = postImageShrinkFactor(full, c.wifi);
         if (!factor) {
             // The picture itself, its pixels not redrawn, sent as its own encoding.
-            EXPECT_EQ(&prepared->pixels(), &photo->pixels());
+            EXPECT_EQ(prepared->pixels().data(), photo->pixels().data());
             EXPECT_EQ(prepared->orientation(), photo->orientation());
             EXPECT_TRUE(postImageData(prepared) == postImageData(photo));
             continue;
@@ -543,7 +543,7 @@ TEST_F(UIImageORVTest, APictureUnderTheCapIsSentAsTheEncodingThatMeasuredIt)
         ASSERT_LT(expected.size(), std::size_t(kPostImageMaxBytesWifi));
         auto prepared = croppedNetworkPostImage(photo);
         ASSERT_TRUE(prepared);
-        EXPECT_EQ(&prepared->pixels(), &photo->pixels());
+        EXPECT_EQ(prepared->pixels().data(), photo->pixels().data());
         EXPECT_EQ(prepared->orientation(), c.orientation);
         ui::Image::installCodecs(nullptr, nullptr, nullptr);
         EXPECT_EQ(postImageData(prepared) == expected, c.kept);

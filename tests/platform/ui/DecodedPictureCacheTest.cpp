@@ -8,6 +8,7 @@
 #include "support/EnvironmentTest.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -183,6 +184,51 @@ TEST_F(DecodedPictureCacheTest, ACopyOfAnotherVersionOfThePictureIsReplaced)
     auto kept = startWithoutDecoders();
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->pixels(), after->pixels());
+}
+
+// The pictures' kept copies this process has mapped, by the lines of its map.
+int mappedCopies()
+{
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);)
+        count += line.find(".pixels") != std::string::npos;
+    return count;
+}
+
+// A picture read back is shown from its copy where it lies: it keeps its
+// pixels while the copy is replaced by another version's or the folder is
+// cleared, and the copy is let go with the last picture made from it.
+TEST_F(DecodedPictureCacheTest, APictureReadBackKeepsItsPixelsUntilItsLastUserGoes)
+{
+    put(kFile, largePng(0x40));
+    const auto decoded = start();
+    ASSERT_TRUE(decoded);
+    const std::vector<std::uint32_t> expected = decoded->pixels();
+    const int before = mappedCopies();
+
+    auto kept = startWithoutDecoders();
+    ASSERT_TRUE(kept);
+    auto stretched = kept->stretchable(10, 10);
+    EXPECT_EQ(stretched->pixels().data(), kept->pixels().data());
+    EXPECT_EQ(mappedCopies(), before + 1);
+
+    const std::function<void()> changes[] = {
+        [&] {
+            put(kFile, largePng(0xc0));
+            ASSERT_TRUE(start());
+        },
+        [&] { std::filesystem::remove_all(folder()); },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_TRUE(kept->pixels() == expected);
+        EXPECT_TRUE(stretched->pixels() == expected);
+    }
+    kept.reset();
+    EXPECT_EQ(mappedCopies(), before + 1) << "let go while a picture made from it is alive";
+    stretched.reset();
+    EXPECT_EQ(mappedCopies(), before);
 }
 
 TEST_F(DecodedPictureCacheTest, OnlyPicturesFrom128By128PixelsAreKept)

@@ -73,7 +73,7 @@ TEST_F(GraphicsTest, ImagesCropStretchAndKeepTheirScale)
     auto caps = img->resizable({ 0, 0.5, 0, 0.5 });
     EXPECT_TRUE(caps->isResizable());
     EXPECT_EQ(caps->capInsets().left, 0.5);
-    EXPECT_EQ(&caps->pixels(), &img->pixels()); // shared, not copied
+    EXPECT_EQ(caps->pixels().data(), img->pixels().data()); // shared, not copied
 
     auto half = Image::filled(Color::red().withAlpha(0.5));
     EXPECT_NEAR(half->colorAt(0, 0).r(), 1.0, 0.01);
