@@ -54,16 +54,9 @@ bool Image::hasCodecs()
 
 ImagePtr Image::create(int w, int h, double scale, std::vector<std::uint32_t> pixels)
 {
-    if (w <= 0 || h <= 0 || scale <= 0 || pixels.size() != std::size_t(w) * std::size_t(h))
-        return nullptr;
-    auto img = std::shared_ptr<Image>(new Image());
-    img->width_ = w;
-    img->height_ = h;
-    img->scale_ = scale;
     auto owner = std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels));
-    img->pixels_ = std::span<const std::uint32_t>(owner->data(), owner->size());
-    img->pixelOwner_ = std::move(owner);
-    return img;
+    const std::span<const std::uint32_t> held(owner->data(), owner->size());
+    return createHeld(w, h, scale, std::move(owner), held, false);
 }
 
 ImagePtr Image::createHeld(
