@@ -10,10 +10,12 @@
 # does not count. The CPU time to that frame (all threads, the loader
 # included) moves less with the machine's load than the wall time, so it is
 # printed too, with the load averages, and so are the shared libraries loaded
-# by then. The app and the floor take turns run by run, so both meet the
-# machine alike. A warm-up run of each first (the app's passes the first-run
-# guide, so every measured run opens on the login page). The API base points
-# at a closed local port, so nothing leaves the machine.
+# and the page faults taken by then (on a virtual machine a page touched for
+# the first time can cost more than the work done on it). The app and the
+# floor take turns run by run, so both meet the machine alike. A warm-up run
+# of each first (the app's passes the first-run guide, so every measured run
+# opens on the login page). The API base points at a closed local port, so
+# nothing leaves the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-10}
@@ -29,9 +31,9 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 flags=(--data-dir "$data" --api-base http://127.0.0.1:9 --screenshot "$data/first-frame.png" --exit-after-first-frame)
 
-# One timed start of "$@": launch-to-frame ms, ms from main, CPU ms, libraries.
-# The program prints "first frame painted after M ms from main, C ms CPU, at
-# S.US with N libraries loaded".
+# One timed start of "$@": launch-to-frame ms, ms from main, CPU ms, libraries,
+# page faults. The program prints "first frame painted after M ms from main,
+# C ms CPU, at S.US with N libraries loaded and F page faults taken".
 timed() {
   local launched line
   launched=$EPOCHREALTIME
@@ -40,7 +42,7 @@ timed() {
     echo "startup: $1 painted no frame" >&2
     exit 1
   fi
-  echo "$line" | awk -v launched="$launched" '{ printf "%.1f %s %s %s\n", ($13 - launched) * 1000, $5, $9, $15 }'
+  echo "$line" | awk -v launched="$launched" '{ printf "%.1f %s %s %s %s\n", ($13 - launched) * 1000, $5, $9, $15, $19 }'
 }
 
 timed "$app" "${flags[@]}" >/dev/null
@@ -65,9 +67,11 @@ echo "  from launch: median $(column 1 "${app_rows[@]}" | median)"
 echo "  from main:   median $(column 2 "${app_rows[@]}" | median)"
 echo "  CPU time:    median $(column 3 "${app_rows[@]}" | median)"
 echo "  libraries at the first frame: $(column 4 "${app_rows[@]}" | median_of | cut -d. -f1)"
+echo "  page faults by the first frame: $(column 5 "${app_rows[@]}" | median_of | cut -d. -f1)"
 echo "startup beside its floor, a minimal Qt program painting one window (goal <= 1.3x)"
 echo "  floor from launch: median $(column 1 "${floor_rows[@]}" | median)"
 echo "  floor CPU time:    median $(column 3 "${floor_rows[@]}" | median)"
 echo "  floor libraries at the first frame: $(column 4 "${floor_rows[@]}" | median_of | cut -d. -f1)"
+echo "  floor page faults by the first frame: $(column 5 "${floor_rows[@]}" | median_of | cut -d. -f1)"
 awk -v a="$app_launch" -v f="$floor_launch" -v ac="$app_cpu" -v fc="$floor_cpu" \
   'BEGIN { printf "  app / floor: %.2fx from launch (%.1f / %.1f ms), %.2fx CPU time\n", a / f, a, f, ac / fc }'

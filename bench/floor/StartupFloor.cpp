@@ -28,6 +28,13 @@ double cpuMilliseconds()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+long pageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Shared objects in the process, the program and the kernel's vDSO left out.
 int loadedLibraries()
 {
@@ -66,11 +73,13 @@ protected:
         const double ms
             = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
         const double cpu = cpuMilliseconds();
+        const long faults = pageFaults();
         timespec wall {};
         clock_gettime(CLOCK_REALTIME, &wall);
         std::printf(
-            "first frame painted after %.1f ms from main, %.1f ms CPU, at %lld.%06ld with %d libraries loaded\n", ms,
-            cpu, static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000, loadedLibraries());
+            "first frame painted after %.1f ms from main, %.1f ms CPU, at %lld.%06ld with %d libraries loaded and %ld "
+            "page faults taken\n",
+            ms, cpu, static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000, loadedLibraries(), faults);
         std::fflush(stdout);
         QTimer::singleShot(0, [] { QGuiApplication::quit(); });
     }

@@ -107,8 +107,8 @@ void usage()
         "                             page, closes it, opens and closes it again, and quits; each step\n"
         "                             prints a \"demo:\" line and holds for --demo-hold seconds (default 5);\n"
         "                             a picture of the page goes beside FILE, \"-web\" added to its name\n"
-        "  --exit-after-first-frame   quit once the first page is painted; prints the time it took and the\n"
-        "                             libraries loaded by then\n"
+        "  --exit-after-first-frame   quit once the first page is painted; prints the time it took, the\n"
+        "                             libraries loaded and the page faults taken by then\n"
         "  --state-file FILE          keep FILE up to date with the pages shown, the requests in flight and\n"
         "                             the view tree of the front window (screen points), for scripts that\n"
         "                             drive the window\n"
@@ -354,6 +354,15 @@ double processCpuMilliseconds()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Page faults the process has taken so far: where a first touch of a page is
+// costly, they tell much of what a start costs beyond its CPU work.
+long processPageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Shared objects in the process, the program and the kernel's vDSO left
 // out: what the loader brought in by the first frame, by file name.
 std::vector<std::string> loadedLibraries()
@@ -384,17 +393,19 @@ void runUntilFirstFrame(const qtbackend::DesktopOptions& options, SteadyTime sta
     when([] { return pageAfterGuide() != nullptr; },
         [&options, started] {
             double ms = 0, cpu = 0;
+            long faults = 0;
             std::vector<std::string> libraries;
             timespec wall {};
             bool written = qtbackend::writeScreenshot(options, options.screenshotPath, [&] {
                 ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
                 cpu = processCpuMilliseconds();
+                faults = processPageFaults();
                 clock_gettime(CLOCK_REALTIME, &wall);
                 libraries = loadedLibraries();
             });
             std::printf("first frame painted after %.1f ms from main, %.1f ms CPU, at %lld.%06ld with %zu libraries "
-                        "loaded\n",
-                ms, cpu, static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000, libraries.size());
+                        "loaded and %ld page faults taken\n",
+                ms, cpu, static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000, libraries.size(), faults);
             std::string names;
             for (const auto& name : libraries)
                 names += " " + name;
