@@ -21,10 +21,10 @@ pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 # The desktop's secret store (the Secret Service), for the install's credential key.
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Network)
 find_package(Qt6 QUIET COMPONENTS Multimedia)
 # The in-app web pages' engine; without it web views show pages as text.
-find_package(Qt6 QUIET COMPONENTS Quick QuickWidgets WebEngineWidgets)
+find_package(Qt6 QUIET COMPONENTS Quick Qml WebEngineCore WebEngineQuick)
 # Debian ships cpp-httplib with a pkg-config file only. The stand-in service
 # needs it in every build, the tests for their loopback servers.
 pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

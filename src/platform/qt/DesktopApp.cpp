@@ -13,11 +13,11 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Toolkit.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QExposeEvent>
 #include <QFile>
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
@@ -431,12 +431,13 @@ int runDesktop(
     // does offscreen.
     if (!std::getenv("QT_XCB_GL_INTEGRATION"))
         setenv("QT_XCB_GL_INTEGRATION", "none", 1);
-    // A widget application, so the web engine can start in it at the first
-    // web page. On X the engine reads the shared OpenGL context even when it
-    // draws in software, so the context is asked for; without OpenGL it
-    // exists with no driver behind it (Qt says once that it cannot make one).
+    // The web engine starts in this application at the first web page (its
+    // pages are drawn offscreen, with no widget of their own). On X the
+    // engine reads the shared OpenGL context even when it draws in software,
+    // so the context is asked for; without OpenGL it exists with no driver
+    // behind it (Qt says once that it cannot make one).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(o.title));
     installToolkitBackend();
     // The machine's own network state, from the first frame until the

@@ -9,10 +9,10 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewRenderer.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -51,9 +51,9 @@ ui::ImagePtr toImage(const QImage& img, double scale)
 
 namespace {
 
-QApplication*& madeApplication()
+QGuiApplication*& madeApplication()
 {
-    static QApplication* app = nullptr;
+    static QGuiApplication* app = nullptr;
     return app;
 }
 
@@ -83,9 +83,9 @@ void ensureGuiApplication()
     static int argc = 1;
     static char name[] = "quillmere";
     static char* argv[] = { name, nullptr };
-    // A widget application, so a web engine can start in it.
+    // The context the web engine shares is asked for before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    madeApplication() = new QApplication(argc, argv);
+    madeApplication() = new QGuiApplication(argc, argv);
     // Gone before the process ends, so leak checkers see the fonts freed.
     std::atexit(endGuiApplication);
 }

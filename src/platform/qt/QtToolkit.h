@@ -26,7 +26,7 @@ void installToolkitBackend(bool fonts = true);
 // Qt's text measurement; without `readsGlyphRuns` it asks Qt for every caret
 // position one by one, the plain walk that reading the glyphs must match.
 std::shared_ptr<ui::TextMeasurer> makeTextMeasurerForTesting(bool readsGlyphRuns);
-// Makes a (widget) application when none exists (tests and tools that
+// Makes a GUI application when none exists (tests and tools that
 // render offscreen); it lives until the process ends.
 void ensureGuiApplication();
 // Ends the application `ensureGuiApplication` made, now rather than among

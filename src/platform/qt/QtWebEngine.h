@@ -8,7 +8,7 @@ namespace qtbackend {
 // Makes Qt WebEngine the browser engine of the current environment's web
 // views. Nothing of the engine loads here: its module is loaded and the
 // engine started at the first web page. When that fails (no module, no
-// widget application) the reason is logged once and web views keep fetching
+// GUI application) the reason is logged once and web views keep fetching
 // pages as text.
 void installWebEngine();
 

@@ -1,31 +1,33 @@
 // Qt WebEngine behind the app's web views, built as a module that the app
-// loads at its first web page.
+// loads at its first web page. A page is the engine's Qt Quick view, drawn
+// offscreen in software into a picture that the app draws in the web view's
+// frame: it needs no widget and no window of its own, so the app runs as a
+// plain GUI application.
 #include "WebEngineModule.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPointer>
-#include <QQuickWidget>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickRenderControl>
+#include <QQuickRenderTarget>
+#include <QQuickWebEngineProfile>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTimer>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineFullScreenRequest>
+#include <QVariant>
 #include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineRegisterProtocolHandlerRequest>
-#include <QWebEngineSettings>
+#include <QWebEngineNavigationRequest>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
-#include <QWebEngineView>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -48,16 +50,16 @@ bool isWebScheme(const QUrl& url)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-PageClient::Navigation navigationOf(QWebEnginePage::NavigationType type)
+PageClient::Navigation navigationOf(QWebEngineNavigationRequest::NavigationType type)
 {
     switch (type) {
-    case QWebEnginePage::NavigationTypeLinkClicked:
+    case QWebEngineNavigationRequest::LinkClickedNavigation:
         return PageClient::Navigation::LinkClicked;
-    case QWebEnginePage::NavigationTypeFormSubmitted:
+    case QWebEngineNavigationRequest::FormSubmittedNavigation:
         return PageClient::Navigation::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward:
+    case QWebEngineNavigationRequest::BackForwardNavigation:
         return PageClient::Navigation::BackForward;
-    case QWebEnginePage::NavigationTypeReload:
+    case QWebEngineNavigationRequest::ReloadNavigation:
         return PageClient::Navigation::Reload;
     default:
         return PageClient::Navigation::Other;
@@ -81,12 +83,13 @@ void addChromiumFlag(const char* flag)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+class PageView;
 // The views of live pages, so they can go before the engine when the
 // application ends with pages still open. Never destroyed: the application
 // may end after the module's statics have gone.
-QList<QPointer<QWebEngineView>>& liveViews()
+QList<QPointer<PageView>>& liveViews()
 {
-    static auto* views = new QList<QPointer<QWebEngineView>>();
+    static auto* views = new QList<QPointer<PageView>>();
     return *views;
 }
 
@@ -144,54 +147,218 @@ bool isActionScheme(const QUrl& url)
     return actionSchemes().contains(url.scheme().toLower().toLatin1());
 }
 
-class EnginePage;
-// Live engine pages, for the action handler to find the page an action
+// Live page views, for the action handler to find the page an action
 // address came from.
-QList<EnginePage*>& livePages()
+QList<PageView*>& livePages()
 {
-    static auto* pages = new QList<EnginePage*>();
+    static auto* pages = new QList<PageView*>();
     return *pages;
 }
 
-class EnginePage : public QWebEnginePage {
+// The engine's view as a Qt Quick item, with the app's rules on what a page
+// may do: no windows, file pickers, menus, full screen or permissions of its
+// own; script dialogs are the app's. The settings are those of an
+// off-the-record page that only runs the web.
+const char* const kViewSource = R"(
+import QtQuick
+import QtWebEngine
+
+WebEngineView {
+    required property QtObject bridge
+    anchors.fill: parent
+    function runScriptFor(id, script) {
+        runJavaScript(script, function(result) { bridge.scriptResult(id, result === undefined ? null : result) })
+    }
+    function runScriptQuietly(script) { runJavaScript(script) }
+    onNavigationRequested: function(request) { bridge.navigationRequested(request) }
+    onTitleChanged: bridge.titleChanged()
+    onUrlChanged: bridge.urlChanged(url)
+    onRenderProcessTerminated: function(status, code) { bridge.renderProcessTerminated(status) }
+    onFeaturePermissionRequested: function(origin, feature) { grantFeaturePermission(origin, feature, false) }
+    onFullScreenRequested: function(request) { request.reject() }
+    onRegisterProtocolHandlerRequested: function(request) { request.reject() }
+    onNewWindowRequested: function(request) { }
+    onFileDialogRequested: function(request) { request.accepted = true; request.dialogReject() }
+    onColorDialogRequested: function(request) { request.accepted = true; request.dialogReject() }
+    onAuthenticationDialogRequested: function(request) { request.accepted = true; request.dialogReject() }
+    onContextMenuRequested: function(request) { request.accepted = true }
+    onTooltipRequested: function(request) { request.accepted = true }
+    onJavaScriptDialogRequested: function(request) { request.accepted = true; bridge.scriptDialog(request) }
+    onScrollPositionChanged: bridge.contentsChanged()
+    onContentsSizeChanged: bridge.contentsChanged()
+    Connections {
+        target: profile
+        function onDownloadRequested(download) { download.cancel() }
+    }
+    settings.unknownUrlSchemePolicy: WebEngineSettings.AllowAllUnknownUrlSchemes
+    settings.localContentCanAccessFileUrls: false
+    settings.localContentCanAccessRemoteUrls: false
+    settings.javascriptCanOpenWindows: false
+    settings.javascriptCanAccessClipboard: false
+    settings.pluginsEnabled: true
+    settings.fullScreenSupportEnabled: false
+    settings.screenCaptureEnabled: false
+    settings.allowGeolocationOnInsecureOrigins: false
+    settings.allowRunningInsecureContent: false
+    settings.webRTCPublicInterfacesOnly: true
+    settings.pdfViewerEnabled: true
+    settings.navigateOnDropEnabled: false
+    settings.dnsPrefetchEnabled: false
+    settings.showScrollBars: false
+    settings.autoLoadIconsForPage: false
+}
+)";
+
+// One page: the engine's view item in a window that is never shown, drawn
+// by a render control into a picture when the app asks for one. It is the
+// view item's bridge too: the item's handlers call its invokable methods.
+class PageView final : public QObject {
+    Q_OBJECT
 public:
-    EnginePage(QWebEngineProfile* profile, QObject* parent)
-        : QWebEnginePage(profile, parent)
+    PageView(QQmlEngine& engine, QQmlComponent& component, QQuickWebEngineProfile* profile, PageClient& client)
+        : client_(&client)
     {
-        ++pagesAlive();
+        ++viewsAlive();
         livePages().append(this);
-    }
-    // The engine answers scripts still running as the page goes from inside
-    // its own destructor, when this part of the page is already gone: their
-    // callbacks check `alive` before they touch the page.
-    ~EnginePage() override
-    {
-        *alive = false;
-        --pagesAlive();
-        livePages().removeAll(this);
-    }
-    const std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-
-    // Cleared by the page's owner before it lets go, so late signals reach no one.
-    PageClient* client = nullptr;
-
-    // Ends a dialog the script still waits for, as cancelled, and lets
-    // `view` (the page's owner) go once the engine is out of it; without a
-    // dialog the view goes at once.
-    void closeWith(QObject* view)
-    {
-        auto open = openDialog_.lock();
-        if (!open) {
-            view->deleteLater();
+        window_ = new QQuickWindow(&control_);
+        QObject* made
+            = component.createWithInitialProperties({ { QStringLiteral("bridge"), QVariant::fromValue<QObject*>(this) },
+                { QStringLiteral("profile"), QVariant::fromValue(profile) } });
+        item_ = qobject_cast<QQuickItem*>(made);
+        if (!item_) {
+            std::fprintf(
+                stderr, "quillmere: the web view could not be made: %s\n", qPrintable(component.errorString()));
+            delete made;
             return;
         }
-        deleteAfterDialog_ = view;
-        open->finish(false);
+        QQmlEngine::setObjectOwnership(item_, QQmlEngine::CppOwnership);
+        ++pagesAlive();
+        QObject::connect(item_, &QObject::destroyed, [] { --pagesAlive(); });
+        item_->setParentItem(window_->contentItem());
+        item_->setParent(window_);
+        (void)engine;
+        QObject::connect(
+            item_, SIGNAL(loadingChanged(QWebEngineLoadingInfo)), this, SLOT(onLoading(QWebEngineLoadingInfo)));
+        // Every frame the engine sends, and every change of the scene, makes
+        // the picture stale; a frame drawn for a grab is not news.
+        auto renderedElsewhere = [this] {
+            if (grabbing_)
+                return;
+            renderWatched_ = true;
+            changed();
+        };
+        QObject::connect(&control_, &QQuickRenderControl::renderRequested, this, renderedElsewhere);
+        QObject::connect(&control_, &QQuickRenderControl::sceneChanged, this, renderedElsewhere);
+        control_.initialize();
+        resizeTo(QSize(1, 1));
+        focus();
+        limitWatch_.setInterval(200);
+        QObject::connect(&limitWatch_, &QTimer::timeout, this, [this] { checkLimits(); });
     }
-    // The next typed navigation is the app's own load, already put to the delegate.
-    bool ownLoadPending = false;
-    // Web addresses the delegate refused; their load events are not reported.
-    QList<QUrl> refused;
+
+    ~PageView() override
+    {
+        // The window (and the view item in it) goes before its render control.
+        delete window_;
+        livePages().removeAll(this);
+        --viewsAlive();
+        viewGone();
+    }
+
+    bool ready() const { return item_ != nullptr; }
+
+    // Cleared by the page's owner before it lets go, so late signals reach no one.
+    PageClient* client() const { return client_; }
+
+    // The page's owner lets go: the load stops, a dialog the script still
+    // waits for ends as cancelled, and the view goes once the engine is out
+    // of the signal it may be in.
+    void close()
+    {
+        client_ = nullptr;
+        limitWatch_.stop();
+        if (item_)
+            QMetaObject::invokeMethod(item_, "stop");
+        if (dialog_)
+            QMetaObject::invokeMethod(dialog_, "dialogReject");
+        dialog_ = nullptr;
+        deleteLater();
+    }
+
+    void load(const QUrl& url)
+    {
+        if (!item_)
+            return;
+        ownLoadPending_ = true;
+        item_->setProperty("url", url);
+    }
+
+    void stop()
+    {
+        if (item_)
+            QMetaObject::invokeMethod(item_, "stop");
+    }
+
+    void runScript(const QString& script)
+    {
+        if (item_)
+            QMetaObject::invokeMethod(item_, "runScriptQuietly", Q_ARG(QVariant, script));
+    }
+
+    void resize(double width, double height, double scale)
+    {
+        scale_ = scale > 0 ? scale : 1;
+        resizeTo(QSize(std::max(1, int(std::lround(width * scale_))), std::max(1, int(std::lround(height * scale_)))));
+        // Points become CSS pixels: the page lays out at the view's size in
+        // points and draws at the screen's density.
+        if (item_ && item_->property("zoomFactor").toDouble() != scale_)
+            item_->setProperty("zoomFactor", scale_);
+        hasSize_ = width > 0 && height > 0;
+        changed();
+    }
+
+    bool grab(Picture& picture)
+    {
+        // Without word from the renderer that it drew, every grab is fresh.
+        if (!item_ || !hasSize_ || (grabbed_ && !stale_ && renderWatched_))
+            return false;
+        stale_ = false;
+        grabbed_ = true;
+        grabbing_ = true;
+        if (image_.size() != window_->size()) {
+            image_ = QImage(window_->size(), QImage::Format_ARGB32_Premultiplied);
+            window_->setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image_));
+        }
+        image_.fill(Qt::transparent);
+        control_.polishItems();
+        control_.beginFrame();
+        control_.sync();
+        control_.render();
+        control_.endFrame();
+        grabbing_ = false;
+        picture.width = image_.width();
+        picture.height = image_.height();
+        picture.pixels.resize(std::size_t(image_.width()) * std::size_t(image_.height()));
+        for (int y = 0; y < image_.height(); ++y)
+            std::memcpy(picture.pixels.data() + std::size_t(y) * std::size_t(image_.width()), image_.constScanLine(y),
+                std::size_t(image_.width()) * 4);
+        return true;
+    }
+
+    // The page's pointer, wheel and key events go to its window, which hands
+    // them to the view item; a press gives the page the keyboard.
+    void send(QEvent& event) { QCoreApplication::sendEvent(window_, &event); }
+    void focus()
+    {
+        if (!item_)
+            return;
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        send(in);
+        item_->forceActiveFocus();
+    }
+    double scale() const { return scale_; }
+
+    long rendererProcessId() const { return item_ ? long(item_->property("renderProcessPid").toLongLong()) : 0; }
 
     // An action address of the main frame, let through to the action handler
     // to learn which document started it.
@@ -199,343 +366,84 @@ public:
         QString url;
         PageClient::Navigation type;
     };
-    QList<PendingAction> pendingActions;
     // Takes the pending action of `url`, when this page has one.
     std::optional<PendingAction> takeAction(const QString& url)
     {
-        for (qsizetype i = 0; i < pendingActions.size(); ++i)
-            if (pendingActions[i].url == url)
-                return pendingActions.takeAt(i);
+        for (qsizetype i = 0; i < pendingActions_.size(); ++i)
+            if (pendingActions_[i].url == url)
+                return pendingActions_.takeAt(i);
         return std::nullopt;
     }
 
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    // What the view item reports, through its handlers.
+    Q_INVOKABLE void navigationRequested(QObject* asked)
     {
-        if (isMainFrame && type == NavigationTypeTyped && ownLoadPending) {
-            ownLoadPending = false;
-            return isWebScheme(url);
-        }
-        const std::string address = utf8(url.toString(QUrl::FullyEncoded));
-        // An action address for the main frame goes on to the action handler,
-        // which learns the origin of the document that asked (a frame may
-        // move the top page). It never loads there.
-        if (isMainFrame && isActionScheme(url)) {
-            if (!client)
-                return false;
-            pendingActions.append({ url.toString(QUrl::FullyEncoded), navigationOf(type) });
-            return true;
-        }
-        // Only web addresses ever load. Everything else (a frame's own action
-        // address included) is the client's to act on, and a refusal here
-        // also keeps the engine from handing the address to another program.
-        bool allowed = client && client->shouldNavigate(address, navigationOf(type), isMainFrame, {});
-        if (!isWebScheme(url))
-            return false;
-        if (!allowed && isMainFrame)
-            refused.append(url);
-        return allowed;
+        auto* request = qobject_cast<QWebEngineNavigationRequest*>(asked);
+        if (!request)
+            return;
+        if (accepts(request->url(), request->navigationType(), request->isMainFrame()))
+            request->accept();
+        else
+            request->reject();
     }
-
-    // Pages get no windows, file pickers or modal dialogs of their own.
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
+    Q_INVOKABLE void titleChanged() { readTitle(); }
+    Q_INVOKABLE void urlChanged(const QUrl& url)
+    {
+        if (isWebScheme(url) && client_)
+            client_->urlChanged(utf8(url.toString(QUrl::FullyEncoded)));
+    }
+    Q_INVOKABLE void renderProcessTerminated(int status)
+    {
+        // The view's statuses: normal, abnormal, crashed, killed.
+        if (status == 0 || !client_)
+            return;
+        const char* why = status == 2 ? "The web page crashed."
+            : status == 3             ? "The web page was stopped."
+                                      : "The web page ended unexpectedly.";
+        client_->rendererTerminated(-1100, why);
+    }
+    Q_INVOKABLE void contentsChanged() { changed(); }
+    Q_INVOKABLE void scriptResult(int id, const QVariant& result)
+    {
+        auto answer = scripts_.take(id);
+        if (answer)
+            answer(result);
+    }
     // Alerts and confirmations are the app's own dialogs; the script waits
-    // for the answer, as in a browser. A prompt is answered as cancelled.
-    void javaScriptAlert(const QUrl&, const QString& message) override { ask(PageClient::Dialog::Alert, message); }
-    bool javaScriptConfirm(const QUrl&, const QString& message) override
+    // for the answer, as in a browser. A prompt is answered as cancelled, a
+    // question before leaving the page as leave. One dialog at a time.
+    Q_INVOKABLE void scriptDialog(QObject* request)
     {
-        return ask(PageClient::Dialog::Confirm, message);
-    }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
-
-private:
-    // One dialog the script waits for: an event loop of its own runs until
-    // the answer comes or the page goes.
-    struct OpenDialog {
-        QEventLoop loop;
-        bool answered = false;
-        bool accepted = false;
-        void finish(bool ok)
-        {
-            if (answered)
-                return;
-            answered = true;
-            accepted = ok;
-            loop.quit();
-        }
-    };
-
-    bool ask(PageClient::Dialog kind, const QString& message)
-    {
-        if (!client || openDialog_.lock())
-            return false;
-        auto open = std::make_shared<OpenDialog>();
-        openDialog_ = open;
-        std::weak_ptr<OpenDialog> weak = open;
-        client->scriptDialog(kind, utf8(message), [weak](bool ok) {
-            if (auto dialog = weak.lock())
-                dialog->finish(ok);
-        });
-        if (!open->answered)
-            open->loop.exec();
-        // A page closed meanwhile is deleted from here, outside the dialog's
-        // own loop, once the engine has its answer.
-        if (deleteAfterDialog_)
-            deleteAfterDialog_->deleteLater();
-        return open->accepted;
-    }
-
-    std::weak_ptr<OpenDialog> openDialog_;
-    QPointer<QObject> deleteAfterDialog_;
-};
-
-// Answers every request of an action scheme as aborted (nothing loads, no
-// error page shows) and reports the main frame's action addresses to their
-// page's client with the origin of the document that started them. A
-// request no page let through (a picture, a script's fetch) reports nothing.
-class ActionSchemeHandler final : public QWebEngineUrlSchemeHandler {
-public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-
-    void requestStarted(QWebEngineUrlRequestJob* job) override
-    {
-        const QString url = job->requestUrl().toString(QUrl::FullyEncoded);
-        const QUrl from = job->initiator();
-        const std::string initiator = from.isValid() && !from.isEmpty() && !from.host().isEmpty()
-            ? utf8(from.toString(QUrl::RemovePath))
-            : std::string("null");
-        job->fail(QWebEngineUrlRequestJob::RequestAborted);
-        for (EnginePage* page : livePages()) {
-            auto action = page->takeAction(url);
-            if (!action)
-                continue;
-            if (page->client)
-                page->client->shouldNavigate(utf8(url), action->type, true, initiator);
+        enum { Alert, Confirm, Prompt, Unload };
+        const int type = request->property("type").toInt();
+        if (type == Unload) {
+            QMetaObject::invokeMethod(request, "dialogAccept");
             return;
         }
-    }
-};
-
-// Input events carry the time they happen, on the clock Qt's own input uses.
-quint64 inputTime()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return quint64(clock.msecsSinceReference() + clock.elapsed());
-}
-
-class PageImpl final : public Page {
-public:
-    PageImpl(QWebEngineProfile* profile, PageClient& client)
-    {
-        view_ = new QWebEngineView();
-        liveViews().append(view_);
-        ++viewsAlive();
-        QObject::connect(view_, &QObject::destroyed, [] {
-            --viewsAlive();
-            viewGone();
-        });
-        // Shown as far as the engine can tell, but never on the screen: the
-        // app draws its pictures in the web view's frame.
-        view_->setAttribute(Qt::WA_DontShowOnScreen);
-        // Nor does it keep the app running once the app's window is closed.
-        view_->setAttribute(Qt::WA_QuitOnClose, false);
-        page_ = new EnginePage(profile, view_);
-        page_->client = &client;
-        view_->setPage(page_);
-        view_->resize(1, 1);
-        view_->show();
-
-        // Handlers that use this object are tied to `context_`, so none runs
-        // once it is gone, even while the page itself waits to be deleted.
-        QObject* context = &context_;
-        QObject::connect(page_, &QWebEnginePage::loadingChanged, context,
-            [this](const QWebEngineLoadingInfo& info) { onLoading(info); });
-        QObject::connect(page_, &QWebEnginePage::titleChanged, context, [this](const QString&) { readTitle(); });
-        QObject::connect(page_, &QWebEnginePage::urlChanged, context, [this](const QUrl& url) {
-            if (isWebScheme(url) && this->client())
-                this->client()->urlChanged(utf8(url.toString(QUrl::FullyEncoded)));
-        });
-        QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, context,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onTerminated(status); });
-        QObject::connect(page_, &QWebEnginePage::featurePermissionRequested, page_,
-            [page = page_](const QUrl& origin, QWebEnginePage::Feature feature) {
-                page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+        if (type == Prompt || !client_ || dialog_) {
+            QMetaObject::invokeMethod(request, "dialogReject");
+            return;
+        }
+        dialog_ = request;
+        QPointer<QObject> open = request;
+        QPointer<PageView> self = this;
+        client_->scriptDialog(type == Alert ? PageClient::Dialog::Alert : PageClient::Dialog::Confirm,
+            utf8(request->property("message").toString()), [self, open](bool ok) {
+                if (self && self->dialog_ == open)
+                    self->dialog_ = nullptr;
+                if (open)
+                    QMetaObject::invokeMethod(open, ok ? "dialogAccept" : "dialogReject");
             });
-        QObject::connect(page_, &QWebEnginePage::fullScreenRequested, page_,
-            [](QWebEngineFullScreenRequest request) { request.reject(); });
-        QObject::connect(page_, &QWebEnginePage::registerProtocolHandlerRequested, page_,
-            [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
-        QObject::connect(page_, &QWebEnginePage::scrollPositionChanged, context, [this] { changed(); });
-        QObject::connect(page_, &QWebEnginePage::contentsSizeChanged, context, [this] { changed(); });
-        limitWatch_.setInterval(200);
-        QObject::connect(&limitWatch_, &QTimer::timeout, context, [this] { checkLimits(); });
     }
 
-    ~PageImpl() override
-    {
-        liveViews().removeAll(view_);
-        if (!page_ || !view_ || !QCoreApplication::instance())
-            return;
-        page_->client = nullptr;
-        page_->triggerAction(QWebEnginePage::Stop);
-        // The owner may let go inside one of the page's own signals, or while
-        // its script waits on a dialog.
-        page_->closeWith(view_);
-    }
-
-    void load(const std::string& url) override
-    {
-        page_->ownLoadPending = true;
-        page_->load(QUrl(QString::fromStdString(url)));
-    }
-
-    void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
-
-    void runScript(const std::string& script) override { page_->runJavaScript(QString::fromStdString(script)); }
-
-    void resize(double width, double height, double scale) override
-    {
-        scale_ = scale > 0 ? scale : 1;
-        QSize size(std::max(1, int(std::lround(width * scale_))), std::max(1, int(std::lround(height * scale_))));
-        if (view_->size() != size)
-            view_->resize(size);
-        // Points become CSS pixels: the page lays out at the view's size in
-        // points and draws at the screen's density.
-        if (page_->zoomFactor() != scale_)
-            page_->setZoomFactor(scale_);
-        hasSize_ = width > 0 && height > 0;
-        changed();
-    }
-
-    bool grab(Picture& picture) override
-    {
-        watchRendering();
-        // Without word from the renderer that it drew, every grab is fresh.
-        if (!hasSize_ || (grabbed_ && !stale_ && renderWatched_))
-            return false;
-        stale_ = false;
-        grabbed_ = true;
-        grabbing_ = true;
-        QImage image = view_->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        grabbing_ = false;
-        if (image.isNull())
-            return false;
-        picture.width = image.width();
-        picture.height = image.height();
-        picture.pixels.resize(std::size_t(image.width()) * std::size_t(image.height()));
-        for (int y = 0; y < image.height(); ++y)
-            std::memcpy(picture.pixels.data() + std::size_t(y) * std::size_t(image.width()), image.constScanLine(y),
-                std::size_t(image.width()) * 4);
-        return true;
-    }
-
-    // The widget that takes the page's pointer, wheel and key events.
-    QWidget* keyTarget() const { return view_->focusProxy() ? view_->focusProxy() : view_.data(); }
-
-    void pointer(Pointer phase, double x, double y) override
-    {
-        QWidget* target = keyTarget();
-        QPointF at(x * scale_, y * scale_);
-        QEvent::Type type = phase == Pointer::Down ? QEvent::MouseButtonPress
-            : phase == Pointer::Up                 ? QEvent::MouseButtonRelease
-                                                   : QEvent::MouseMove;
-        Qt::MouseButtons buttons = phase == Pointer::Up ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, at, Qt::LeftButton, buttons, Qt::NoModifier);
-        event.setTimestamp(inputTime());
-        QCoreApplication::sendEvent(target, &event);
-    }
-
-    void wheel(double x, double y, double dx, double dy) override
-    {
-        QWidget* target = keyTarget();
-        QPointF at(x * scale_, y * scale_);
-        // Positive deltas move the content up and left, as a finger's drag
-        // the other way would; a wheel notch (120) is 60 points.
-        QPoint pixels(int(-dx * scale_), int(-dy * scale_));
-        QPoint angle(int(-dx * 2), int(-dy * 2));
-        QWheelEvent event(at, at, pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        event.setTimestamp(inputTime());
-        QCoreApplication::sendEvent(target, &event);
-    }
-
-    void typeText(const std::string& text) override
-    {
-        // Committed as an input method's text, so any script is typed whole.
-        QInputMethodEvent event;
-        event.setCommitString(QString::fromStdString(text));
-        QCoreApplication::sendEvent(keyTarget(), &event);
-    }
-
-    void key(Key key) override
-    {
-        const int code = key == Key::Backspace ? Qt::Key_Backspace : Qt::Key_Return;
-        const QString text = key == Key::Backspace ? QStringLiteral("\b") : QStringLiteral("\r");
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-        press.setTimestamp(inputTime());
-        QCoreApplication::sendEvent(keyTarget(), &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-        release.setTimestamp(inputTime());
-        QCoreApplication::sendEvent(keyTarget(), &release);
-    }
-
-    long rendererProcessIdForTesting() override { return long(page_->renderProcessPid()); }
-
-private:
-    PageClient* client() const { return page_ ? page_->client : nullptr; }
-
-    void changed()
-    {
-        stale_ = true;
-        if (auto* c = client())
-            c->contentsChanged();
-    }
-
-    // The page draws through a Qt Quick widget that the engine makes (and
-    // remakes after a renderer ends); each frame it renders marks the
-    // picture stale.
-    void watchRendering()
-    {
-        auto* quick = qobject_cast<QQuickWidget*>(view_->focusProxy());
-        if (!quick || quick == watched_ || !quick->quickWindow())
-            return;
-        watched_ = quick;
-        // Direct: the widget renders on this thread, and a frame rendered for
-        // a grab is not news.
-        QObject::connect(
-            quick->quickWindow(), &QQuickWindow::afterRendering, &context_,
-            [this] {
-                if (grabbing_)
-                    return;
-                renderWatched_ = true;
-                changed();
-            },
-            Qt::DirectConnection);
-    }
-
-    bool wasRefused(const QUrl& url, bool forget)
-    {
-        int at = page_->refused.indexOf(url);
-        if (at < 0)
-            return false;
-        if (forget)
-            page_->refused.removeAt(at);
-        return true;
-    }
-
+private slots:
     void onLoading(const QWebEngineLoadingInfo& info)
     {
         const QUrl url = info.url();
         // Action addresses and refused schemes end in a failed "load" of
         // their own; they were never a page load.
-        if (!isWebScheme(url) || !client())
+        if (!isWebScheme(url) || !client_)
             return;
-        watchRendering();
         const bool ends = info.status() != QWebEngineLoadingInfo::LoadStartedStatus;
         if (wasRefused(url, ends))
             return;
@@ -547,37 +455,105 @@ private:
         // A load stopped at its limits fails as what it passed, not as cancelled.
         if (overLimit_ && info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
             overLimit_ = false;
-            client()->loadFailed(address, limitCode_, limitMessage_);
+            client_->loadFailed(address, limitCode_, limitMessage_);
             changed();
             return;
         }
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
-            client()->loadStarted(address);
+            client_->loadStarted(address);
             break;
-        case QWebEngineLoadingInfo::LoadSucceededStatus: {
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
             // The finish is reported with the document's own title (the
             // engine's title falls back to the address when there is none).
-            EnginePage* page = page_;
-            page_->runJavaScript(
-                QStringLiteral("document.title"), [page, alive = page_->alive, address](const QVariant& title) {
-                    if (*alive && page->client)
-                        page->client->loadFinished(address, utf8(title.toString()));
-                });
+            runScriptFor(QStringLiteral("document.title"), [this, address](const QVariant& title) {
+                if (client_)
+                    client_->loadFinished(address, utf8(title.toString()));
+            });
             break;
-        }
         case QWebEngineLoadingInfo::LoadStoppedStatus:
-            client()->loadFailed(address, -999, "cancelled");
+            client_->loadFailed(address, -999, "cancelled");
             break;
         case QWebEngineLoadingInfo::LoadFailedStatus: {
             QString message = info.errorString();
             if (message.isEmpty())
                 message = QStringLiteral("The page could not be loaded.");
-            client()->loadFailed(address, info.errorCode() ? info.errorCode() : -1, utf8(message));
+            client_->loadFailed(address, info.errorCode() ? info.errorCode() : -1, utf8(message));
             break;
         }
         }
         changed();
+    }
+
+private:
+    bool accepts(const QUrl& url, QWebEngineNavigationRequest::NavigationType type, bool isMainFrame)
+    {
+        if (isMainFrame && type == QWebEngineNavigationRequest::TypedNavigation && ownLoadPending_) {
+            ownLoadPending_ = false;
+            return isWebScheme(url);
+        }
+        const std::string address = utf8(url.toString(QUrl::FullyEncoded));
+        // An action address for the main frame goes on to the action handler,
+        // which learns the origin of the document that asked (a frame may
+        // move the top page). It never loads there.
+        if (isMainFrame && isActionScheme(url)) {
+            if (!client_)
+                return false;
+            pendingActions_.append({ url.toString(QUrl::FullyEncoded), navigationOf(type) });
+            return true;
+        }
+        // Only web addresses ever load. Everything else (a frame's own action
+        // address included) is the client's to act on, and a refusal here
+        // also keeps the engine from handing the address to another program.
+        bool allowed = client_ && client_->shouldNavigate(address, navigationOf(type), isMainFrame, {});
+        if (!isWebScheme(url))
+            return false;
+        if (!allowed && isMainFrame)
+            refused_.append(url);
+        return allowed;
+    }
+
+    void resizeTo(QSize size)
+    {
+        if (window_->size() == size)
+            return;
+        window_->resize(size);
+        window_->contentItem()->setSize(size);
+    }
+
+    void changed()
+    {
+        stale_ = true;
+        if (client_)
+            client_->contentsChanged();
+    }
+
+    // Runs `script` and hands its result to `answer`, unless the page goes first.
+    void runScriptFor(const QString& script, std::function<void(const QVariant&)> answer)
+    {
+        if (!item_)
+            return;
+        const int id = ++lastScript_;
+        scripts_.insert(id, std::move(answer));
+        QMetaObject::invokeMethod(item_, "runScriptFor", Q_ARG(QVariant, id), Q_ARG(QVariant, script));
+    }
+
+    void readTitle()
+    {
+        runScriptFor(QStringLiteral("document.title"), [this](const QVariant& title) {
+            if (client_)
+                client_->titleChanged(utf8(title.toString()));
+        });
+    }
+
+    bool wasRefused(const QUrl& url, bool forget)
+    {
+        int at = refused_.indexOf(url);
+        if (at < 0)
+            return false;
+        if (forget)
+            refused_.removeAt(at);
+        return true;
     }
 
     // A load is timed from its start, and its renderer's growth from the
@@ -597,7 +573,7 @@ private:
             stopAtLimit(-1001, "The request timed out.");
             return;
         }
-        const std::uint64_t resident = residentBytes(long(page_->renderProcessPid()));
+        const std::uint64_t resident = residentBytes(rendererProcessId());
         if (resident == 0)
             return;
         if (baseline_ == 0 || resident < baseline_)
@@ -612,44 +588,173 @@ private:
         overLimit_ = true;
         limitCode_ = code;
         limitMessage_ = message;
-        page_->triggerAction(QWebEnginePage::Stop);
+        stop();
     }
 
-    void readTitle()
-    {
-        EnginePage* page = page_;
-        page_->runJavaScript(QStringLiteral("document.title"), [page, alive = page_->alive](const QVariant& title) {
-            if (*alive && page->client)
-                page->client->titleChanged(utf8(title.toString()));
-        });
-    }
-
-    void onTerminated(QWebEnginePage::RenderProcessTerminationStatus status)
-    {
-        if (status == QWebEnginePage::NormalTerminationStatus || !client())
-            return;
-        const char* why = status == QWebEnginePage::CrashedTerminationStatus ? "The web page crashed."
-            : status == QWebEnginePage::KilledTerminationStatus              ? "The web page was stopped."
-                                                                             : "The web page ended unexpectedly.";
-        client()->rendererTerminated(-1100, why);
-    }
-
-    QObject context_;
+    PageClient* client_ = nullptr;
+    QQuickRenderControl control_;
+    QQuickWindow* window_ = nullptr;
+    QPointer<QQuickItem> item_;
+    QImage image_;
+    // The next typed navigation is the app's own load, already put to the delegate.
+    bool ownLoadPending_ = false;
+    // Web addresses the delegate refused; their load events are not reported.
+    QList<QUrl> refused_;
+    QList<PendingAction> pendingActions_;
+    QPointer<QObject> dialog_;
+    QHash<int, std::function<void(const QVariant&)>> scripts_;
+    int lastScript_ = 0;
     QTimer limitWatch_;
     QElapsedTimer loadClock_;
     std::uint64_t baseline_ = 0;
     bool overLimit_ = false;
     int limitCode_ = 0;
     std::string limitMessage_;
-    QPointer<QWebEngineView> view_;
-    QPointer<EnginePage> page_;
-    QPointer<QQuickWidget> watched_;
     double scale_ = 1;
     bool hasSize_ = false;
     bool grabbed_ = false;
     bool stale_ = true;
     bool renderWatched_ = false;
     bool grabbing_ = false;
+};
+
+// Answers every request of an action scheme as aborted (nothing loads, no
+// error page shows) and reports the main frame's action addresses to their
+// page's client with the origin of the document that started them. A
+// request no page let through (a picture, a script's fetch) reports nothing.
+class ActionSchemeHandler final : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        const QString url = job->requestUrl().toString(QUrl::FullyEncoded);
+        const QUrl from = job->initiator();
+        const std::string initiator = from.isValid() && !from.isEmpty() && !from.host().isEmpty()
+            ? utf8(from.toString(QUrl::RemovePath))
+            : std::string("null");
+        job->fail(QWebEngineUrlRequestJob::RequestAborted);
+        for (PageView* page : livePages()) {
+            auto action = page->takeAction(url);
+            if (!action)
+                continue;
+            if (page->client())
+                page->client()->shouldNavigate(utf8(url), action->type, true, initiator);
+            return;
+        }
+    }
+};
+
+// Input events carry the time they happen, on the clock Qt's own input uses.
+quint64 inputTime()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return quint64(clock.msecsSinceReference() + clock.elapsed());
+}
+
+class PageImpl final : public Page {
+public:
+    explicit PageImpl(PageView* view)
+        : view_(view)
+    {
+        liveViews().append(view_);
+    }
+
+    ~PageImpl() override
+    {
+        liveViews().removeAll(view_);
+        if (view_ && QCoreApplication::instance())
+            view_->close();
+    }
+
+    // After the application has ended the views are gone, and so is what
+    // a page asks of them.
+    void load(const std::string& url) override
+    {
+        if (view_)
+            view_->load(QUrl(QString::fromStdString(url)));
+    }
+    void stop() override
+    {
+        if (view_)
+            view_->stop();
+    }
+    void runScript(const std::string& script) override
+    {
+        if (view_)
+            view_->runScript(QString::fromStdString(script));
+    }
+    void resize(double width, double height, double scale) override
+    {
+        if (view_)
+            view_->resize(width, height, scale);
+    }
+    bool grab(Picture& picture) override { return view_ && view_->grab(picture); }
+
+    void pointer(Pointer phase, double x, double y) override
+    {
+        if (!view_)
+            return;
+        const double scale = view_->scale();
+        QPointF at(x * scale, y * scale);
+        if (phase == Pointer::Down)
+            view_->focus();
+        QEvent::Type type = phase == Pointer::Down ? QEvent::MouseButtonPress
+            : phase == Pointer::Up                 ? QEvent::MouseButtonRelease
+                                                   : QEvent::MouseMove;
+        Qt::MouseButtons buttons = phase == Pointer::Up ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, at, at, Qt::LeftButton, buttons, Qt::NoModifier);
+        event.setTimestamp(inputTime());
+        view_->send(event);
+    }
+
+    void wheel(double x, double y, double dx, double dy) override
+    {
+        if (!view_)
+            return;
+        const double scale = view_->scale();
+        QPointF at(x * scale, y * scale);
+        // Positive deltas move the content up and left, as a finger's drag
+        // the other way would; a wheel notch (120) is 60 points.
+        QPoint pixels(int(-dx * scale), int(-dy * scale));
+        QPoint angle(int(-dx * 2), int(-dy * 2));
+        QWheelEvent event(at, at, pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.setTimestamp(inputTime());
+        view_->send(event);
+    }
+
+    void typeText(const std::string& text) override
+    {
+        if (!view_)
+            return;
+        // Committed as an input method's text, so any script is typed whole.
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromStdString(text));
+        view_->send(event);
+    }
+
+    void key(Key key) override
+    {
+        if (!view_)
+            return;
+        const int code = key == Key::Backspace ? Qt::Key_Backspace : Qt::Key_Return;
+        const QString text = key == Key::Backspace ? QStringLiteral("\b") : QStringLiteral("\r");
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        press.setTimestamp(inputTime());
+        view_->send(press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        release.setTimestamp(inputTime());
+        view_->send(release);
+    }
+
+    long rendererProcessIdForTesting() override { return view_ ? view_->rendererProcessId() : 0; }
+
+private:
+    QPointer<PageView> view_;
 };
 
 // Whether the engine's sandbox is off: as root it cannot start, and the
@@ -668,8 +773,8 @@ public:
         if (started_)
             return error_;
         started_ = true;
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            error_ = "the web engine needs a widget application";
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            error_ = "the web engine needs a GUI application";
             return error_;
         }
         // The action schemes are known to the engine before its first
@@ -716,7 +821,12 @@ public:
             return nullptr;
         if (!profile_)
             makeProfile();
-        return std::make_unique<PageImpl>(profile_, client);
+        auto* view = new PageView(*qml_, *component_, profile_, client);
+        if (!view->ready()) {
+            delete view;
+            return nullptr;
+        }
+        return std::make_unique<PageImpl>(view);
     }
 
     int liveObjectCountForTesting() override { return viewsAlive() + pagesAlive() + (profile_ ? 1 : 0); }
@@ -739,8 +849,7 @@ public:
             releasePending_ = false;
             if (!profile_ || viewsAlive() > 0 || pagesAlive() > 0 || quitting_)
                 return;
-            delete profile_;
-            profile_ = nullptr;
+            dropProfile();
             // The engine frees the profile's parts on its own threads; what
             // the allocator keeps of them afterwards goes back to the system.
             QTimer::singleShot(1000, QCoreApplication::instance(), [this] {
@@ -754,44 +863,31 @@ private:
     static void shutdown();
 
     // Off the record: cookies, cache and storage stay in memory and end
-    // with the profile.
+    // with the profile. The view's own settings are in its source.
     void makeProfile()
     {
-        profile_ = new QWebEngineProfile(QCoreApplication::instance());
-        profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        qml_ = new QQmlEngine(QCoreApplication::instance());
+        component_ = new QQmlComponent(qml_, qml_);
+        component_->setData(kViewSource, QUrl());
+        profile_ = new QQuickWebEngineProfile(QCoreApplication::instance());
+        profile_->setOffTheRecord(true);
+        profile_->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);
         // The cache in memory is bounded too: a huge page is not kept there.
         profile_->setHttpCacheMaximumSize(32 << 20);
-        profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        profile_->setPersistentCookiesPolicy(QQuickWebEngineProfile::NoPersistentCookies);
         profile_->setSpellCheckEnabled(false);
-        QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
-            [](QWebEngineDownloadRequest* download) { download->cancel(); });
         auto* actions = new ActionSchemeHandler(profile_);
         for (const QByteArray& scheme : actionSchemes())
             profile_->installUrlSchemeHandler(scheme, actions);
-        QWebEngineSettings* s = profile_->settings();
-        // Action addresses must reach the navigation hook, which refuses every
-        // address that is not a web address; without this the engine drops
-        // those a script starts before the hook sees them.
-        s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        // The engine's own PDF viewer is a plugin of its own: a document
-        // address (a courseware's attachment) shows as on the phone, where
-        // the web view draws PDF files, instead of becoming a download that
-        // is cancelled. No other plugin is installed.
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-        s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-        s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-        s->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
-        s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-        s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
-        s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-        s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-        s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-        s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    }
+
+    void dropProfile()
+    {
+        delete profile_;
+        profile_ = nullptr;
+        delete qml_;
+        qml_ = nullptr;
+        component_ = nullptr;
     }
 
     bool started_ = false;
@@ -799,7 +895,9 @@ private:
     // Set once the application ends: no page opens after that.
     bool quitting_ = false;
     std::string error_;
-    QWebEngineProfile* profile_ = nullptr;
+    QQmlEngine* qml_ = nullptr;
+    QQmlComponent* component_ = nullptr;
+    QQuickWebEngineProfile* profile_ = nullptr;
 };
 
 EngineImpl& theEngine()
@@ -820,14 +918,11 @@ void EngineImpl::shutdown()
     EngineImpl& engine = theEngine();
     engine.quitting_ = true;
     for (const auto& view : liveViews()) {
-        if (view) {
-            static_cast<EnginePage*>(view->page())->client = nullptr;
+        if (view)
             delete view.data();
-        }
     }
     liveViews().clear();
-    delete engine.profile_;
-    engine.profile_ = nullptr;
+    engine.dropProfile();
 }
 
 } // namespace
@@ -838,3 +933,5 @@ extern "C" __attribute__((visibility("default"))) qtbackend::webengine::Engine* 
 {
     return &qtbackend::webengine::theEngine();
 }
+
+#include "WebEngineModule.moc"

@@ -76,7 +76,7 @@ class Engine {
 public:
     virtual ~Engine() = default;
     // Starts the engine once (later calls answer the first result): an error
-    // text when it cannot run here (no widget application), else "".
+    // text when it cannot run here (no GUI application), else "".
     // Navigations to `actionSchemes` are judged by the document that starts
     // them: they are reported with its origin, and never load.
     virtual std::string start(const std::vector<std::string>& actionSchemes) = 0;
