@@ -215,12 +215,15 @@ WebEngineView {
 class PageView final : public QObject {
     Q_OBJECT
 public:
-    PageView(QQmlEngine& engine, QQmlComponent& component, QQuickWebEngineProfile* profile, PageClient& client)
+    PageView(QQmlComponent& component, QQuickWebEngineProfile* profile, PageClient& client)
         : client_(&client)
     {
         ++viewsAlive();
         livePages().append(this);
         window_ = new QQuickWindow(&control_);
+        // The view's handlers hold this bridge; the page's owner, not the
+        // script engine, decides when it goes.
+        QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
         QObject* made
             = component.createWithInitialProperties({ { QStringLiteral("bridge"), QVariant::fromValue<QObject*>(this) },
                 { QStringLiteral("profile"), QVariant::fromValue(profile) } });
@@ -236,7 +239,6 @@ public:
         QObject::connect(item_, &QObject::destroyed, [] { --pagesAlive(); });
         item_->setParentItem(window_->contentItem());
         item_->setParent(window_);
-        (void)engine;
         QObject::connect(
             item_, SIGNAL(loadingChanged(QWebEngineLoadingInfo)), this, SLOT(onLoading(QWebEngineLoadingInfo)));
         // Every frame the engine sends, and every change of the scene, makes
@@ -821,7 +823,7 @@ public:
             return nullptr;
         if (!profile_)
             makeProfile();
-        auto* view = new PageView(*qml_, *component_, profile_, client);
+        auto* view = new PageView(*component_, profile_, client);
         if (!view->ready()) {
             delete view;
             return nullptr;
