@@ -1,5 +1,8 @@
 #include "LargeBuffer.h"
 
+#include <algorithm>
+#include <new>
+
 #include <sys/mman.h>
 
 namespace os {
@@ -79,6 +82,38 @@ std::vector<std::uint32_t> largeBuffer(std::size_t count, std::uint32_t fill)
     std::vector<std::uint32_t> buffer = emptyLargeBuffer(count);
     buffer.assign(count, fill);
     return buffer;
+}
+
+MappedPixels::MappedPixels(std::size_t count, std::uint32_t fill)
+    : count_(count)
+{
+    const std::size_t bytes = std::max<std::size_t>(count * sizeof(std::uint32_t), 1);
+    const bool huge = bytes >= kHugePage;
+    const std::size_t unit = huge ? kHugePage : kSmallPage;
+    mapped_ = (bytes + unit - 1) & ~(unit - 1);
+    // Room for a boundary inside, the rest given back at once.
+    const std::size_t room = huge ? mapped_ + kHugePage : mapped_;
+    void* reserved = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (reserved == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto begin = reinterpret_cast<std::uintptr_t>(reserved);
+    const std::uintptr_t first = huge ? (begin + kHugePage - 1) & ~(kHugePage - 1) : begin;
+    if (first > begin)
+        ::munmap(reserved, first - begin);
+    if (begin + room > first + mapped_)
+        ::munmap(reinterpret_cast<void*>(first + mapped_), begin + room - (first + mapped_));
+    if (huge)
+        madvise(reinterpret_cast<void*>(first), mapped_, MADV_HUGEPAGE);
+    data_ = reinterpret_cast<std::uint32_t*>(first);
+    // Fresh pages read as zero: only another fill is written.
+    if (fill != 0)
+        std::fill_n(data_, count, fill);
+}
+
+MappedPixels::~MappedPixels()
+{
+    if (data_)
+        ::munmap(data_, mapped_);
 }
 
 } // namespace os

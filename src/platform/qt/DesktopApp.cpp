@@ -393,7 +393,7 @@ bool writeScreenshot(const DesktopOptions& o, const std::string& path, const std
     // mapped (the screen is painted over it without a white fill of its own):
     // in small pages the first fill faults a thousand times, which costs more
     // than painting the page into them.
-    std::vector<std::uint32_t> pixels = os::largeBuffer(std::size_t(width) * std::size_t(height), 0xffffffffu);
+    os::MappedPixels pixels(std::size_t(width) * std::size_t(height), 0xffffffffu);
     QImage image(reinterpret_cast<uchar*>(pixels.data()), width, height, qsizetype(width) * 4,
         QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(o.scale);

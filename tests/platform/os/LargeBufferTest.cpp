@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +143,66 @@ int storesTakeHugePages()
     return 0;
 }
 
+bool systemGivesHugePages()
+{
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::stringstream text;
+    text << setting.rdbuf();
+    return !text.str().empty() && text.str().find("[never]") == std::string::npos;
+}
+
+// A mapped store holds exactly its count of the fill at every size and takes
+// writes throughout; from 2 MB every whole huge page of it is a huge page,
+// its first included, where the system gives them; its memory goes with it.
+TEST(LargeBufferTest, AMappedStoreHoldsItsFillInHugePagesFromItsFirstValue)
+{
+    struct Case {
+        std::size_t count;
+        std::uint32_t fill;
+    };
+    const Case cases[] = {
+        { 0, 0 },
+        { 1, 7 },
+        { (std::size_t(1) << 19) - 1, 0xffffffffu },
+        { std::size_t(1) << 19, 0 },
+        { (std::size_t(1) << 20) + 3, 0x12345678u },
+        { 750 * 1334, 0xffffffffu }, // the offscreen screen's picture
+        { 750 * 1462, 0 },
+    };
+    const bool huge = systemGivesHugePages();
+    for (const auto& c : cases) {
+        const void* at = nullptr;
+        std::size_t length = 0;
+        {
+            os::MappedPixels store(c.count, c.fill);
+            ASSERT_EQ(store.size(), c.count);
+            ASSERT_NE(store.data(), nullptr);
+            std::uint32_t* values = store.data();
+            EXPECT_EQ(std::size_t(std::count(values, values + c.count, c.fill)), c.count) << c.count;
+            // A value in every page, and the last, is the store's to write.
+            constexpr std::size_t kPerPage = 1024;
+            for (std::size_t i = 0; i < c.count; i += kPerPage)
+                values[i] = std::uint32_t(i + 1);
+            if (c.count)
+                values[c.count - 1] = 0xabcdefu;
+            bool kept = true;
+            for (std::size_t i = 0; i + 1 < c.count; i += kPerPage)
+                kept = kept && values[i] == std::uint32_t(i + 1);
+            EXPECT_TRUE(kept) << c.count;
+            const std::size_t bytes = c.count * sizeof(std::uint32_t);
+            if (huge && bytes >= kHugePage)
+                EXPECT_GE(hugeBytesAround(values), bytes / kHugePage * kHugePage) << c.count;
+            at = values;
+            length = std::max<std::size_t>(bytes, 1);
+        }
+        // Gone with the store: none of its pages is mapped any more.
+        std::vector<unsigned char> resident((length + 4095) / 4096);
+        errno = 0;
+        EXPECT_EQ(mincore(const_cast<void*>(at), length, resident.data()), -1) << c.count;
+        EXPECT_EQ(errno, ENOMEM) << c.count;
+    }
+}
+
 // A store from 2 MB lies in huge pages from its first value on where the
 // system gives them, and in its last, partly filled one where it fills at
 // least half of it: the screen's 4 MB picture faults twice on its way to the
@@ -152,10 +214,7 @@ TEST(LargeBufferTest, ALargeStoreTakesHugePagesFromItsFirstValue)
 #ifdef QM_UNDER_ASAN
     GTEST_SKIP() << "the sanitizer's allocator places large blocks its own way";
 #endif
-    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::stringstream text;
-    text << setting.rdbuf();
-    if (text.str().find("[never]") != std::string::npos || text.str().empty())
+    if (!systemGivesHugePages())
         GTEST_SKIP() << "the system gives no huge pages";
     // In a process of its own, started afresh: the room earlier tests freed
     // would serve the stores from the heap, as it would any store asked for
