@@ -21,42 +21,50 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
+// The sizes a store is asked for, with a fill: below and around the 2 MB
+// from which it takes huge pages, around 4 MB, the screen's picture and the
+// login page's background.
+struct SizeCase {
+    std::size_t count;
+    std::uint32_t fill;
+};
+const SizeCase kSizes[] = {
+    { 0, 0 },
+    { 1, 7 },
+    { (std::size_t(1) << 19) - 1, 0xffffffffu },
+    { std::size_t(1) << 19, 0 },
+    { (std::size_t(1) << 20) - 1, 0xff000000u },
+    { std::size_t(1) << 20, 0x12345678u },
+    { 750 * 1334, 0xffffffffu },
+    { 750 * 1462, 0 },
+};
+
+// Checks that the `count` values at `values` are all `fill`, and that a value
+// in every page, and the last, is the store's to write.
+void expectHoldsFillAndTakesWrites(std::uint32_t* values, std::size_t count, std::uint32_t fill)
+{
+    EXPECT_EQ(std::size_t(std::count(values, values + count, fill)), count) << count;
+    constexpr std::size_t kPerPage = 1024;
+    for (std::size_t i = 0; i < count; i += kPerPage)
+        values[i] = std::uint32_t(i + 1);
+    if (count)
+        values[count - 1] = 0xabcdefu;
+    bool kept = true;
+    for (std::size_t i = 0; i + 1 < count; i += kPerPage)
+        kept = kept && values[i] == std::uint32_t(i + 1);
+    EXPECT_TRUE(kept) << count;
+    if (count)
+        EXPECT_EQ(values[count - 1], 0xabcdefu) << count;
+}
+
 // Every size a store is asked for holds exactly its count of the fill and
-// takes writes throughout: below and around the 2 MB from which it takes
-// huge pages, around 4 MB, the screen's picture and the login page's
-// background.
+// takes writes throughout.
 TEST(LargeBufferTest, AStoreHoldsItsCountOfTheFillAtEverySize)
 {
-    struct Case {
-        std::size_t count;
-        std::uint32_t fill;
-    };
-    const Case cases[] = {
-        { 0, 0 },
-        { 1, 7 },
-        { (std::size_t(1) << 19) - 1, 0xffffffffu },
-        { std::size_t(1) << 19, 0 },
-        { (std::size_t(1) << 20) - 1, 0xff000000u },
-        { std::size_t(1) << 20, 0x12345678u },
-        { 750 * 1334, 0xffffffffu },
-        { 750 * 1462, 0 },
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kSizes) {
         auto store = os::largeBuffer(c.count, c.fill);
         ASSERT_EQ(store.size(), c.count);
-        EXPECT_EQ(std::size_t(std::count(store.begin(), store.end(), c.fill)), c.count) << c.count;
-        // A value in every page, and the last, is the store's to write.
-        constexpr std::size_t kPerPage = 1024;
-        for (std::size_t i = 0; i < store.size(); i += kPerPage)
-            store[i] = std::uint32_t(i + 1);
-        if (!store.empty())
-            store.back() = 0xabcdefu;
-        bool kept = true;
-        for (std::size_t i = 0; i + 1 < store.size(); i += kPerPage)
-            kept = kept && store[i] == std::uint32_t(i + 1);
-        EXPECT_TRUE(kept) << c.count;
-        if (!store.empty())
-            EXPECT_EQ(store.back(), 0xabcdefu);
+        expectHoldsFillAndTakesWrites(store.data(), c.count, c.fill);
     }
 }
 
@@ -156,21 +164,8 @@ bool systemGivesHugePages()
 // its first included, where the system gives them; its memory goes with it.
 TEST(LargeBufferTest, AMappedStoreHoldsItsFillInHugePagesFromItsFirstValue)
 {
-    struct Case {
-        std::size_t count;
-        std::uint32_t fill;
-    };
-    const Case cases[] = {
-        { 0, 0 },
-        { 1, 7 },
-        { (std::size_t(1) << 19) - 1, 0xffffffffu },
-        { std::size_t(1) << 19, 0 },
-        { (std::size_t(1) << 20) + 3, 0x12345678u },
-        { 750 * 1334, 0xffffffffu }, // the offscreen screen's picture
-        { 750 * 1462, 0 },
-    };
     const bool huge = systemGivesHugePages();
-    for (const auto& c : cases) {
+    for (const auto& c : kSizes) {
         const void* at = nullptr;
         std::size_t length = 0;
         {
@@ -178,17 +173,7 @@ TEST(LargeBufferTest, AMappedStoreHoldsItsFillInHugePagesFromItsFirstValue)
             ASSERT_EQ(store.size(), c.count);
             ASSERT_NE(store.data(), nullptr);
             std::uint32_t* values = store.data();
-            EXPECT_EQ(std::size_t(std::count(values, values + c.count, c.fill)), c.count) << c.count;
-            // A value in every page, and the last, is the store's to write.
-            constexpr std::size_t kPerPage = 1024;
-            for (std::size_t i = 0; i < c.count; i += kPerPage)
-                values[i] = std::uint32_t(i + 1);
-            if (c.count)
-                values[c.count - 1] = 0xabcdefu;
-            bool kept = true;
-            for (std::size_t i = 0; i + 1 < c.count; i += kPerPage)
-                kept = kept && values[i] == std::uint32_t(i + 1);
-            EXPECT_TRUE(kept) << c.count;
+            expectHoldsFillAndTakesWrites(values, c.count, c.fill);
             const std::size_t bytes = c.count * sizeof(std::uint32_t);
             if (huge && bytes >= kHugePage)
                 EXPECT_GE(hugeBytesAround(values), bytes / kHugePage * kHugePage) << c.count;

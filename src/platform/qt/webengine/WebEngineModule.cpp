@@ -84,22 +84,19 @@ void addChromiumFlag(const char* flag)
 }
 
 class PageView;
-// The views of live pages, so they can go before the engine when the
-// application ends with pages still open. Never destroyed: the application
-// may end after the module's statics have gone.
-QList<QPointer<PageView>>& liveViews()
+// Live page views, the closed ones still waiting to be deleted included: for
+// the action handler to find the page an action address came from, and so
+// they can go before the engine when the application ends with pages still
+// open. Never destroyed: the application may end after the module's statics
+// have gone.
+QList<PageView*>& livePages()
 {
-    static auto* views = new QList<QPointer<PageView>>();
-    return *views;
+    static auto* pages = new QList<PageView*>();
+    return *pages;
 }
 
-// Views and engine pages that exist, the closed ones still waiting to be
+// The engine's view items that exist, the closed ones still waiting to be
 // deleted included.
-int& viewsAlive()
-{
-    static int count = 0;
-    return count;
-}
 int& pagesAlive()
 {
     static int count = 0;
@@ -147,18 +144,11 @@ bool isActionScheme(const QUrl& url)
     return actionSchemes().contains(url.scheme().toLower().toLatin1());
 }
 
-// Live page views, for the action handler to find the page an action
-// address came from.
-QList<PageView*>& livePages()
-{
-    static auto* pages = new QList<PageView*>();
-    return *pages;
-}
-
 // The engine's view as a Qt Quick item, with the app's rules on what a page
-// may do: no windows, file pickers, menus, full screen or permissions of its
-// own; script dialogs are the app's. The settings are those of an
-// off-the-record page that only runs the web.
+// may do: no windows (a window asked for is never taken, so none opens),
+// file pickers, menus, full screen or permissions of its own; script dialogs
+// are the app's. The settings are those of an off-the-record page that only
+// runs the web.
 const char* const kViewSource = R"(
 import QtQuick
 import QtWebEngine
@@ -177,7 +167,6 @@ WebEngineView {
     onFeaturePermissionRequested: function(origin, feature) { grantFeaturePermission(origin, feature, false) }
     onFullScreenRequested: function(request) { request.reject() }
     onRegisterProtocolHandlerRequested: function(request) { request.reject() }
-    onNewWindowRequested: function(request) { }
     onFileDialogRequested: function(request) { request.accepted = true; request.dialogReject() }
     onColorDialogRequested: function(request) { request.accepted = true; request.dialogReject() }
     onAuthenticationDialogRequested: function(request) { request.accepted = true; request.dialogReject() }
@@ -218,7 +207,6 @@ public:
     PageView(QQmlComponent& component, QQuickWebEngineProfile* profile, PageClient& client)
         : client_(&client)
     {
-        ++viewsAlive();
         livePages().append(this);
         window_ = new QQuickWindow(&control_);
         // The view's handlers hold this bridge; the page's owner, not the
@@ -263,7 +251,6 @@ public:
         // The window (and the view item in it) goes before its render control.
         delete window_;
         livePages().removeAll(this);
-        --viewsAlive();
         viewGone();
     }
 
@@ -663,12 +650,10 @@ public:
     explicit PageImpl(PageView* view)
         : view_(view)
     {
-        liveViews().append(view_);
     }
 
     ~PageImpl() override
     {
-        liveViews().removeAll(view_);
         if (view_ && QCoreApplication::instance())
             view_->close();
     }
@@ -831,7 +816,7 @@ public:
         return std::make_unique<PageImpl>(view);
     }
 
-    int liveObjectCountForTesting() override { return viewsAlive() + pagesAlive() + (profile_ ? 1 : 0); }
+    int liveObjectCountForTesting() override { return int(livePages().size()) + pagesAlive() + (profile_ ? 1 : 0); }
 
     void setPageLimits(double seconds, std::uint64_t bytes) override
     {
@@ -849,7 +834,7 @@ public:
         releasePending_ = true;
         QTimer::singleShot(0, QCoreApplication::instance(), [this] {
             releasePending_ = false;
-            if (!profile_ || viewsAlive() > 0 || pagesAlive() > 0 || quitting_)
+            if (!profile_ || !livePages().isEmpty() || pagesAlive() > 0 || quitting_)
                 return;
             dropProfile();
             // The engine frees the profile's parts on its own threads; what
@@ -904,7 +889,7 @@ private:
 
 EngineImpl& theEngine()
 {
-    // Lives as long as the process, like the liveViews list.
+    // Lives as long as the process, like the livePages list.
     static auto* engine = new EngineImpl();
     return *engine;
 }
@@ -919,11 +904,9 @@ void EngineImpl::shutdown()
 {
     EngineImpl& engine = theEngine();
     engine.quitting_ = true;
-    for (const auto& view : liveViews()) {
-        if (view)
-            delete view.data();
-    }
-    liveViews().clear();
+    // Each view takes itself off the list as it goes.
+    while (!livePages().isEmpty())
+        delete livePages().constFirst();
     engine.dropProfile();
 }
 
