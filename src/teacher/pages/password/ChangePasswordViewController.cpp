@@ -132,14 +132,19 @@ void ChangePasswordViewController::submitData()
             [password](ChangePasswordViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
                 if (!reply)
                     return;
-                if (auto error = AccountSession::replyError(*reply)) {
-                    Tips::showTipsAutoHidden(*error);
-                    return;
-                }
                 Tips::showTipsAutoHidden(reply->message());
+                if (reply->hasError())
+                    return;
+                // The service has changed the password whatever else the reply
+                // carries, so the automatic re-login needs the new one. An id or
+                // a token the reply leaves out or empty keeps the session's.
                 UserInfo::userPass(password);
-                UserInfo::userId(reply->detailinfo()->getString("userId"));
-                UserInfo::userToken(reply->detailinfo()->getString("userToken"));
+                const std::string userId = reply->detailinfo()->getString("userId");
+                const std::string userToken = reply->detailinfo()->getString("userToken");
+                if (!userId.empty())
+                    UserInfo::userId(userId);
+                if (!userToken.empty())
+                    UserInfo::userToken(userToken);
                 page.closeViewController();
             }));
 }

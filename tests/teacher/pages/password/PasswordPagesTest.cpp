@@ -91,21 +91,50 @@ TEST_F(PasswordPagesTest, ChangePasswordReplacesTheTokenAndStoredPassword)
     EXPECT_EQ(UserInfo::userPass(), "qm123456");
     EXPECT_EQ(front<ChangePasswordViewController>(), page);
 
-    // A reply that claims success without the new session changes nothing stored.
-    const std::string token = UserInfo::userToken();
-    ASSERT_TRUE(tap(*page->submitButton()));
-    answer("user/changePassword", R"({"result":true,"message":"密码修改成功","detailinfo":{}})");
-    EXPECT_EQ(shownTip(), "服务器小弟开小差，返回数据格式不正确");
-    EXPECT_EQ(UserInfo::userPass(), "qm123456");
-    EXPECT_EQ(UserInfo::userToken(), token);
-    EXPECT_EQ(front<ChangePasswordViewController>(), page);
-
     ASSERT_TRUE(tap(*page->submitButton()));
     answer("user/changePassword",
-        R"({"result":true,"message":"密码修改成功","detailinfo":{"userId":"7","userToken":"new-tok"}})");
+        R"({"result":true,"message":"密码修改成功","detailinfo":{"userId":"8","userToken":"new-tok"}})");
+    EXPECT_EQ(shownTip(), "密码修改成功");
     EXPECT_EQ(UserInfo::userPass(), "fresh123");
+    EXPECT_EQ(UserInfo::userId(), "8");
     EXPECT_EQ(UserInfo::userToken(), "new-tok");
     EXPECT_NE(front<ChangePasswordViewController>(), page) << "closed";
+}
+
+// The service has changed the password on every success, whatever the reply
+// carries: the new password is stored for the automatic re-login and the page
+// closes; only an id or a token the reply holds replaces the session's.
+TEST_F(PasswordPagesTest, EverySuccessfulChangeStoresThePasswordAndKeepsWhatTheReplyLacks)
+{
+    struct Case {
+        const char* detail;
+        const char* userId;
+        const char* userToken;
+    };
+    const Case cases[] = {
+        { "", "7", "tok" },
+        { R"(,"detailinfo":{})", "7", "tok" },
+        { R"(,"detailinfo":{"userId":"","userToken":""})", "7", "tok" },
+        { R"(,"detailinfo":{"userToken":"t2"})", "7", "t2" },
+        { R"(,"detailinfo":{"userId":"8","userToken":""})", "8", "tok" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.detail);
+        storeLogin("9");
+        auto page = open<ChangePasswordViewController>(true);
+        auto inputs = passwordInputs(*page);
+        ASSERT_EQ(inputs.size(), 3u);
+        fill(*inputs[0], "qm123456");
+        fill(*inputs[1], "fresh123");
+        fill(*inputs[2], "fresh123");
+        ASSERT_TRUE(tap(*page->submitButton()));
+        answer("user/changePassword", std::string(R"({"result":true,"message":"密码修改成功")") + c.detail + "}");
+        EXPECT_EQ(shownTip(), "密码修改成功");
+        EXPECT_EQ(UserInfo::userPass(), "fresh123");
+        EXPECT_EQ(UserInfo::userId(), c.userId);
+        EXPECT_EQ(UserInfo::userToken(), c.userToken);
+        EXPECT_NE(front<ChangePasswordViewController>(), page) << "closed";
+    }
 }
 
 TEST_F(PasswordPagesTest, ResetOpenerKeepsOnlyAnAllDigitPhone)
