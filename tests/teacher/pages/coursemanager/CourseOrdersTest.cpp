@@ -8,6 +8,7 @@
 #include "teacher/pages/coursemanager/orders/OrdersListCell.h"
 
 #include "kit/category/UIColor+ORV.h"
+#include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -290,6 +291,29 @@ TEST_F(CourseOrdersTest, AFailedLoadOffersARetry)
     ASSERT_TRUE(page->formView());
     EXPECT_TRUE(page->eventLoadingView()->isHidden());
     EXPECT_EQ(service().sent(kOrdersOrderInfo).size(), 2u);
+}
+
+// A reply that claims success without the order's record builds no form: it
+// shows its message (or the loading view's own error text) and offers a retry.
+TEST_F(CourseOrdersTest, AReplyWithoutTheOrderShowsItsMessageInsteadOfAnEmptyForm)
+{
+    struct Case {
+        const char* reply;
+        std::string shown;
+    };
+    const Case cases[] = {
+        { R"({"result":true,"message":"订单已删除"})", "订单已删除" },
+        { R"({"result":true,"detailinfo":{}})", LibStrings::get_common_text_data_is_error() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        auto page = openOrder(DataResult::fromJSONString(c.reply));
+        EXPECT_FALSE(page->formView());
+        EXPECT_EQ(page->eventLoadingView()->errorLabel()->text(), c.shown);
+        EXPECT_FALSE(page->eventLoadingView()->isHidden());
+        page->closeViewController(false);
+        settle();
+    }
 }
 
 TEST_F(CourseOrdersTest, RowsCallTheBuyerAndOpenTheCourse)

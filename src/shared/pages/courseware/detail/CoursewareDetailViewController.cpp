@@ -105,7 +105,7 @@ void CoursewareDetailViewController::loadCoursewareDetailData()
             this, [](CoursewareDetailViewController& self, const DataSilentLoaderPtr&, const DataResultPtr& result) {
                 if (!result)
                     return;
-                if (result->hasError() || !result->detailinfo()) {
+                if (result->hasError()) {
                     Tips::showTips(result->message(), 1.5);
                     return;
                 }

@@ -95,7 +95,7 @@ void AddNoticeViewController::setupDataWithNoticeId(const std::optional<std::str
                 return;
             // A failed load leaves the box to be written anew and sent as an update.
             self.loaded_ = true;
-            if (result->hasError() || !result->detailinfo()) {
+            if (result->hasError()) {
                 Tips::showTipsAutoHidden(result->message());
                 return;
             }

@@ -116,7 +116,8 @@ void OrderDetailViewController::onOrderLoaded(const DataResultPtr& reply)
     orderLoader_.reset();
     if (!reply)
         return;
-    if (reply->hasError() || !reply->detailinfo()) {
+    // A reply without the order's record has nothing to build the form from.
+    if (reply->hasError() || reply->detailinfo()->isEmpty()) {
         eventLoadingView_->showErrorText(reply->message());
         return;
     }
@@ -129,7 +130,7 @@ void OrderDetailViewController::onOrderLoaded(const DataResultPtr& reply)
 
 std::int32_t OrderDetailViewController::currentStatus() const
 {
-    return orderData_ && orderData_->detailinfo() ? orderData_->detailinfo()->getInt("orderStatus") : 0;
+    return orderData_ ? orderData_->detailinfo()->getInt("orderStatus") : 0;
 }
 
 void OrderDetailViewController::setupBottomButtonView()

@@ -109,7 +109,7 @@ std::shared_ptr<DataCenter> StudentNewsDetailViewController::dataCenterForSectio
 
 bool StudentNewsDetailViewController::dataLoadedForSection(SectionData& section, const DataResultPtr& result, bool)
 {
-    if (!result || result->hasError() || !result->detailinfo()) {
+    if (!result || result->hasError()) {
         laceView_->setHidden(true);
         return false;
     }
