@@ -11,8 +11,10 @@
 #include "platform/services/ShareClients.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 #include "shared/api/ApiPaths.h"
 #include "shared/image/ImageCommon.h"
+#include "shared/image/ImageMine.h"
 
 #include "support/PageTest.h"
 #include "support/TipsTesting.h"
@@ -61,6 +63,12 @@ TEST_F(AppShareViewControllerTest, PageShowsThreeChannelsAndADecodableQRCode)
     EXPECT_DOUBLE_EQ(page->qrCodeView()->frame().y(), page->captionLabel()->frame().maxY() + 10);
     ASSERT_TRUE(page->qrCodeView()->image());
     EXPECT_EQ(media::QRCode::decode(*page->qrCodeView()->image()), AppShareViewController::downloadAddress());
+    // The code is made at run time: the packaged download picture holds no
+    // code a phone can read.
+    auto packaged = ImageMine::app_share_qrcode();
+    ASSERT_TRUE(packaged);
+    EXPECT_NE(page->qrCodeView()->image(), packaged);
+    EXPECT_EQ(media::QRCode::decode(*packaged), std::nullopt);
 
     // An entry whose picture is missing shows the error placeholder.
     auto grid = page->gridView();

@@ -320,6 +320,13 @@ TEST_F(FeedbackPagesTest, RepliesPraiseAndDeletionAgainstTheService)
     EXPECT_EQ(detail->feedbackId(), "9012");
     ASSERT_TRUE(waitFor([&] { return rowsOf(*detail->listView()) == 1; }, 5));
 
+    // Another post deleted elsewhere leaves this page where it is.
+    os::Environment::current().notificationCenter().post(CircleMessageCell::kDeleteNotify, nullptr,
+        std::make_any<DataItemPtr>(DataItem::fromDictionary({ { "id", "9013" } })));
+    settle();
+    advance(kAnimationSeconds);
+    EXPECT_EQ(front<MinePostsDetailViewController>(), detail);
+
     // Deleting it there closes the page, refreshes the feed and drops its replies.
     auto own = cellOf(*detail->listView(), 0);
     ASSERT_TRUE(own);
