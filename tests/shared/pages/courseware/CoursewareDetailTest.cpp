@@ -426,6 +426,36 @@ TEST_F(CoursewareCommentTest, ASentCommentCarriesTheRatingsAndIsAnnounced)
     settle();
 }
 
+// The input box stands under the quick-comment tags, and never over the
+// "速评" label beside them, also when the tags failed to load and the empty
+// cloud is shorter than the label.
+TEST_F(CoursewareCommentTest, TheInputNeverCoversTheQuickCommentLabel)
+{
+    const char* replies[] = {
+        R"({"result":true,"items":[{"id":"2301","value":"内容丰富"},{"id":"2302","value":"实用性强"}]})",
+        R"({"result":false,"hasError":true,"message":"字典读取失败"})",
+    };
+    for (const char* reply : replies) {
+        SCOPED_TRACE(reply);
+        service().unscript(ApiPath::dict::getDict);
+        service().reply(ApiPath::dict::getDict, reply);
+        auto page = openWith([] {
+            return CoursewareCommentViewController::openCoursewareCommentViewController(
+                shownPage(), DataItem::fromDictionary({ { "id", "9601" } }));
+        });
+        settle();
+        ASSERT_TRUE(page->inputView());
+        auto label = ui::testing::find<ui::Label>(*page->view(), "速       评");
+        ASSERT_TRUE(label);
+        const auto input = page->inputView()->frame();
+        EXPECT_GE(input.minY(), label->frame().maxY());
+        EXPECT_GE(input.minY(), page->tagView()->frame().maxY());
+        page->closeViewController(false);
+        settle();
+    }
+    advance(2);
+}
+
 TEST_F(CoursewareCommentTest, AFailedSendKeepsTheTextForAnotherTry)
 {
     auto page = openComments();
