@@ -175,6 +175,41 @@ TEST_F(CoursewareDetailTest, DocumentTilesOpenOnlyWebAddresses)
     waitFor([] { return false; }, 2.0);
 }
 
+// The play picture starts the inline player only for a web address; any other
+// address shows the video area empty and says so.
+TEST_F(CoursewareDetailTest, TheInlineVideoPlaysOnlyAWebAddress)
+{
+    struct Case {
+        const char* address;
+        bool plays;
+    };
+    const Case cases[] = {
+        { "http://127.0.0.1:1/files/a.mp4", true },
+        { "file:///tmp/a.mp4", false },
+        { "rtmp://127.0.0.1/live/a", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        std::string json = detailJson();
+        const std::string first = "http://127.0.0.1:1/files/a.mp4";
+        json.replace(json.find(first), first.size(), c.address);
+        service().unscript(ApiPath::courseware::getCoursewareInfo);
+        service().reply(ApiPath::courseware::getCoursewareInfo, json);
+        auto page = openWith(
+            [&] { return CoursewareDetailViewController::openCoursewareDetailViewController(shownPage(), row()); });
+        settle();
+        page->onPlayVideo();
+        settle();
+        EXPECT_FALSE(page->videoArea()->isHidden());
+        EXPECT_EQ(page->player() != nullptr, c.plays);
+        if (!c.plays)
+            EXPECT_EQ(testing_support::shownTip(), "该视频地址无法播放");
+        page->closeViewController(false);
+        settle();
+    }
+    advance(2);
+}
+
 TEST_F(CoursewareDetailTest, TheAudioBarRefreshesUntilItClosesAndLeavesADraggedThumbAlone)
 {
     auto page = openDetail(row());
