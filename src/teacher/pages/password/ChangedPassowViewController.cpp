@@ -75,12 +75,17 @@ void ChangedPassowViewController::submitPassword()
             this, [](ChangedPassowViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& reply) {
                 if (!reply)
                     return;
-                if (auto error = AccountSession::replyError(*reply)) {
-                    Tips::showTipsAutoHidden(*error);
+                if (reply->hasError()) {
+                    Tips::showTipsAutoHidden(reply->message());
                     return;
                 }
                 Tips::showTipsAutoHidden(reply->message());
-                AccountSession::takeSession(reply->detailinfo());
+                // The service has reset the password whether or not it answered
+                // a session: one it answered is taken over as a login's, and
+                // without one nobody is signed in, but the flow still ends on
+                // the login page, where the new password works.
+                if (!AccountSession::replyError(*reply))
+                    AccountSession::takeSession(reply->detailinfo());
                 // The stored credentials still hold the old password: a fresh
                 // start-up login page lets the user sign in with the new one.
                 // It opens once the flow's pages are gone, so from the page

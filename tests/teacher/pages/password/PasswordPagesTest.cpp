@@ -264,8 +264,8 @@ TEST_F(PasswordPagesTest, AResetFromTheStartUpLoginPageTakesTheSessionThenOpensA
     auto sent = service().sent(ApiPath::user::resetPassword);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(ScriptedService::field(sent[0], "userToken"), "code-tok");
-    // A reply that claims success without a session logs nobody in; the page stays.
-    answer(ApiPath::user::resetPassword, R"({"result":true,"message":"密码修改成功","detailinfo":{}})");
+    // A refused reset keeps the page and its inputs for another try.
+    answer(ApiPath::user::resetPassword, R"({"result":false,"hasError":true,"message":"验证已失效"})");
     EXPECT_FALSE(UserInfo::hasLogined());
     EXPECT_EQ(front<ChangedPassowViewController>(), passwordPage);
     ASSERT_TRUE(tap(*passwordPage->ensureBtton()));
@@ -286,5 +286,52 @@ TEST_F(PasswordPagesTest, AResetFromTheStartUpLoginPageTakesTheSessionThenOpensA
     EXPECT_TRUE(freshLogin->navigationController()->isNavigationBarHidden());
     advance(2);
 }
+
+// The service has reset the password even when its success reply carries no
+// session (or an empty one): nobody is signed in, and the flow still ends on a
+// fresh start-up login page, where the new password works, instead of an
+// error over a page whose password no longer holds.
+class ResetWithoutASessionTest : public PasswordPagesTest, public testing::WithParamInterface<const char*> { };
+
+TEST_P(ResetWithoutASessionTest, StillEndsOnAFreshLoginPage)
+{
+    {
+        const char* detail = GetParam();
+        UserInfo::userName("13800000003");
+        UserInfo::userPass("oldpass11");
+        auto root = startRoot();
+        auto loginNav = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
+        ASSERT_TRUE(loginNav);
+        auto firstLogin = std::dynamic_pointer_cast<HomeLoginViewController>(loginNav->topViewController());
+        ASSERT_TRUE(firstLogin);
+        ASSERT_TRUE(tap(*find<ui::Button>(*firstLogin->view(), "忘记密码")));
+        settle();
+        advance(kAnimationSeconds);
+        auto codePage = front<UserMyPassordViewController>();
+        ASSERT_NE(codePage, nullptr);
+        fill(*codePage->phoneInputView(), "13800000003");
+        fill(*codePage->identifyInputView(), "123456");
+        ASSERT_TRUE(tap(*codePage->nextBtton()));
+        answer(
+            ApiPath::user::validateCode, R"({"result":true,"detailinfo":{"userId":"10003","userToken":"code-tok"}})");
+        auto passwordPage = front<ChangedPassowViewController>();
+        ASSERT_NE(passwordPage, nullptr);
+        fill(*passwordPage->newPasswordInputView(), "newpass88");
+        fill(*passwordPage->ensurePasswordInputView(), "newpass88");
+        ASSERT_TRUE(tap(*passwordPage->ensureBtton()));
+        answer(ApiPath::user::resetPassword,
+            std::string(R"({"result":true,"message":"密码修改成功","detailinfo":)") + detail + "}");
+        advance(2);
+
+        EXPECT_FALSE(UserInfo::hasLogined());
+        EXPECT_EQ(front<ChangedPassowViewController>(), nullptr) << "the flow has ended";
+        auto freshLogin = front<HomeLoginViewController>();
+        ASSERT_NE(freshLogin, nullptr);
+        EXPECT_NE(freshLogin, firstLogin);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PasswordPages, ResetWithoutASessionTest,
+    testing::Values(R"({})", R"({"userId":"","userToken":""})", R"({"userId":"10003"})"));
 
 } // namespace
