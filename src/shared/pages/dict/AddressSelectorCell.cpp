@@ -28,5 +28,6 @@ void AddressSelectorCell::layoutSubviews()
     if (!label_)
         return;
     const double line = StringLinesUtil::heightForLineNum(1, 12);
-    label_->setFrame({ 10, (kHeight - line) / 2, listWidth() - 20, line });
+    // As wide as the list, from 10 in.
+    label_->setFrame({ 10, (kHeight - line) / 2, listWidth(), line });
 }

@@ -94,7 +94,6 @@ std::shared_ptr<ui::View> LogPublishViewController::buildFootView()
     label->setText("分组");
     foot->addSubview(label);
     triangle_ = ui::ImageView::create({ w - 10 - 9, (44 - 9) / 2.0, 9, 9 });
-    triangle_->setContentMode(ui::ContentMode::ScaleAspectFit);
     triangle_->setImage(ImageCommon::common_arrow());
     foot->addSubview(triangle_);
     rightBtn_ = PublishButtonView::initWithFrame({});

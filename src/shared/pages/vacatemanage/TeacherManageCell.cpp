@@ -57,8 +57,6 @@ void TeacherManageCell::bindCellView()
     setupButtonView();
 
     line_ = ui::ImageView::create();
-    line_->setImage(ImageCommon::classring_dividing_line_common());
-    line_->setClipsToBounds(true);
     contentView().addSubview(line_);
 }
 
@@ -127,7 +125,14 @@ void TeacherManageCell::bindCellData()
         respond_->layer().borderWidth = 0;
         respond_->setBackgroundColor(ui::Color::hex(0xcccccc));
     }
+    // The dividing picture is cut to the list's width and one pixel high, and
+    // the line takes the size of that cut.
+    if (auto picture = ImageCommon::classring_dividing_line_common()) {
+        const double pixel = picture->scale() > 0 ? 1 / picture->scale() : 1;
+        line_->setImage(picture->cropped({ 0, 0, w, pixel }));
+    }
     line_->setFrame({ 10, date_->frame().maxY() + 6, w - 10, 1 });
+    line_->sizeToFit();
     setNeedsLayout();
 }
 

@@ -37,6 +37,7 @@ public:
     const std::shared_ptr<ui::Label>& content() const { return content_; }
     const std::shared_ptr<ui::Label>& date() const { return date_; }
     const std::shared_ptr<ui::Button>& respond() const { return respond_; }
+    const std::shared_ptr<ui::ImageView>& line() const { return line_; }
 
 private:
     std::shared_ptr<ui::ImageView> userIcon_;

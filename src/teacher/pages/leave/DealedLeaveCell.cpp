@@ -44,5 +44,5 @@ void DealedLeaveCell::layoutSubviews()
     const double width = listWidth();
     nameLabel_->setFrame({ 10, 0, 200, kHeight });
     statusLabel_->setFrame({ width - 130, 0, 100, kHeight });
-    arrow_->setFrame({ width - 20, (kHeight - 16) / 2, 10, 16 });
+    arrow_->setFrame({ width - 20, kArrowTop, 10, 16 });
 }

@@ -13,6 +13,8 @@ class Label;
 class DealedLeaveCell : public FlatTableCell {
 public:
     static constexpr double kHeight = 44;
+    // The arrow stands 7 from the row's top.
+    static constexpr double kArrowTop = 7;
 
     std::string className() const override { return "DealedLeaveCell"; }
     static double heightForCell(ListView&, ui::IndexPath) { return kHeight; }
@@ -23,6 +25,7 @@ public:
 
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::Label>& statusLabel() const { return statusLabel_; }
+    const std::shared_ptr<ui::ImageView>& arrow() const { return arrow_; }
 
 private:
     std::shared_ptr<ui::Label> nameLabel_;

@@ -67,7 +67,7 @@ void DisDealLeaveCell::layoutSubviews()
     double nameWidth = std::max(nameLabel_->sizeThatFits({ width, height }).width, width / 4);
     nameLabel_->setFrame({ 10 + kPendingIconSide + 10, 0, nameWidth, height });
     typeLabel_->setFrame({ width - 130, 0, 100, height });
-    arrow_->setFrame({ width - 20, (height - 16) / 2, 10, 16 });
+    arrow_->setFrame({ width - 20, kArrowTop, 10, 16 });
 }
 
 void DisDealLeaveCell::onToggle()

@@ -14,6 +14,8 @@ class Label;
 class DisDealLeaveCell : public FlatTableCell {
 public:
     static constexpr double kHeight = 44;
+    // The arrow stands 7 from the row's top.
+    static constexpr double kArrowTop = 7;
 
     std::string className() const override { return "DisDealLeaveCell"; }
     static double heightForCell(ListView&, ui::IndexPath) { return kHeight; }
@@ -27,6 +29,7 @@ public:
     const std::shared_ptr<ui::ImageView>& checkIcon() const { return checkIcon_; }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::Label>& typeLabel() const { return typeLabel_; }
+    const std::shared_ptr<ui::ImageView>& arrow() const { return arrow_; }
 
 private:
     std::shared_ptr<ui::ImageView> checkIcon_;

@@ -1,6 +1,7 @@
 // The region selector's levels and result, and the household nature selector.
 
 #include "shared/pages/dict/AccountSelectorViewController.h"
+#include "shared/pages/dict/AddressSelectorCell.h"
 #include "shared/pages/dict/AddressSelectorViewController.h"
 
 #include "kit/data/model/DataItem.h"
@@ -10,6 +11,7 @@
 #include "shared/datamodel/DataItem+FormData.h"
 #include "shared/util/UserInfo.h"
 
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
 #include "support/PageTest.h"
@@ -88,6 +90,16 @@ TEST_F(RegionSelectorTest, GoesDownWhileEntriesHaveChildrenAndCollectsEveryLevel
         EXPECT_EQ(ScriptedService::field(sent.back(), "userToken"), "<none>");
         ASSERT_TRUE(service().answerLatest(regionRows(s.prefix, s.hasNode)));
         ASSERT_EQ(page->listView()->dataOfSection(0)->listData()->getItemsCount(), 1u);
+        if (i == 0) {
+            // The row's one label starts 10 in and is as wide as the list.
+            page->listView()->layoutIfNeeded();
+            auto cell
+                = std::dynamic_pointer_cast<AddressSelectorCell>(page->listView()->cellForRowAtIndexPath({ 0, 0 }));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->label()->text(), "区P");
+            EXPECT_EQ(cell->label()->frame().origin.x, 10);
+            EXPECT_EQ(cell->label()->frame().width(), page->listView()->frame().width());
+        }
         page->selectedIndexPath(*page->listView(), { 0, 0 });
         settle();
     }

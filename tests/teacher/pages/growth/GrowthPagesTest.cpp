@@ -182,6 +182,10 @@ TEST_F(GrowthPagesTest, TheFormSendsTheChosenTypeAndTheOpenersChild)
     EXPECT_EQ(form->title(), "发布成长记录");
     EXPECT_EQ(form->rightBtn()->text(), "其他");
     EXPECT_EQ(form->studentIds(), "5001") << "the opener's child is chosen";
+    // The type arrow fills its 9 x 9 box, 10 from the footer's right edge.
+    const double width = form->view()->bounds().width();
+    EXPECT_EQ(form->triangle()->frame(), ui::Rect(width - 19, 17.5, 9, 9));
+    EXPECT_EQ(form->triangle()->contentMode(), ui::ContentMode::ScaleToFill);
 
     auto publish = [&] {
         ASSERT_TRUE(form->navigationItem().rightBarButtonItem());

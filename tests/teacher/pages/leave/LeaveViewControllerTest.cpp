@@ -1,6 +1,7 @@
 // Leave approvals: the two lists, ticking, bulk decisions, and the detail page.
 
 #include "teacher/pages/leave/LeaveViewController.h"
+#include "teacher/pages/leave/DealedLeaveCell.h"
 #include "teacher/pages/leave/DisDealLeaveCell.h"
 #include "teacher/pages/leave/LeaveDetailRowCell.h"
 #include "teacher/pages/leave/LeaveDetailViewController.h"
@@ -103,6 +104,29 @@ TEST_F(LeaveViewControllerTest, PendingArrivesTickedAndProcessedLoadsOnItsTab)
     EXPECT_EQ(leaveField(lists().back(), "operType"), "1");
     EXPECT_TRUE(page->listView1()->isHidden());
     EXPECT_FALSE(page->listView2()->isHidden());
+}
+
+TEST_F(LeaveViewControllerTest, BothRowsPlaceTheirPartsAtTheirFrames)
+{
+    ASSERT_TRUE(service().answerLatest(pendingLeaveReply()));
+    auto pending = pendingCell(0);
+    ASSERT_TRUE(pending);
+    const double width = page->listView1()->frame().width();
+    EXPECT_EQ(pending->checkIcon()->frame(), ui::Rect(10, 14, 16, 16));
+    EXPECT_EQ(pending->typeLabel()->frame().origin.x, width - 130);
+    EXPECT_EQ(pending->typeLabel()->frame().width(), 100);
+    // The arrow keeps its place 7 from the top rather than the row's middle.
+    EXPECT_EQ(pending->arrow()->frame(), ui::Rect(width - 20, 7, 10, 16));
+
+    tapTab(1);
+    ASSERT_TRUE(service().answerLatest(DataResult::fromJSONString(
+        R"({"result":true,"items":[{"id":"8201","childName":"王小明","statusStr":"已批准"}]})")));
+    page->listView2()->layoutIfNeeded();
+    auto processed = std::dynamic_pointer_cast<DealedLeaveCell>(page->listView2()->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(processed);
+    EXPECT_EQ(processed->nameLabel()->frame(), ui::Rect(10, 0, 200, 44));
+    EXPECT_EQ(processed->statusLabel()->frame(), ui::Rect(width - 130, 0, 100, 44));
+    EXPECT_EQ(processed->arrow()->frame(), ui::Rect(width - 20, 7, 10, 16));
 }
 
 TEST_F(LeaveViewControllerTest, EmptyListsSayWhyUnlessTheServerDid)

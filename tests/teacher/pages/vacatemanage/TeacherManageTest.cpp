@@ -82,6 +82,14 @@ TEST_F(TeacherManageTest, WaitingAndAnsweredNotesAndAnAcknowledgement)
     EXPECT_EQ(answered->respond()->currentTitle(), "已回复");
     EXPECT_EQ(waiting->frame().height(), answered->frame().height()) << "a long reason takes one line";
     EXPECT_EQ(waiting->content()->frame().height(), answered->content()->frame().height());
+    // The dividing line is its picture cut to the list's width and one pixel high, 10 in.
+    const double listWidth = page->listView()->frame().width();
+    const auto line = waiting->line()->frame();
+    EXPECT_EQ(line.origin.x, 10);
+    EXPECT_EQ(line.origin.y, waiting->date()->frame().maxY() + 6);
+    EXPECT_EQ(line.width(), listWidth);
+    ASSERT_TRUE(waiting->line()->image());
+    EXPECT_EQ(line.height(), 1 / waiting->line()->image()->scale());
 
     // An answered note sends nothing.
     ASSERT_TRUE(uit::tap(*answered->respond()));

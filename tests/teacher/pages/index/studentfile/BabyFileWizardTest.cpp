@@ -269,9 +269,15 @@ TEST_F(BabyFileWizardTest, AChangedSaveSendsTheFormAndMovesOnAfterTheTip)
 TEST_F(BabyFileWizardTest, AFailedSaveKeepsTheValuesAndTheChange)
 {
     auto page = openStep<BabyFileViewControllerStep3>(kStep3Full);
-    page->formData()->setString("乳糖不耐受", "idiocrasy");
+    page->formView()->layoutIfNeeded();
+    auto input = ui::testing::find<ui::TextField>(
+        *page->formView(), [](ui::TextField& field) { return field.placeholder() == "请输入特异体质"; });
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(ui::testing::typeText(*input, "乳糖不耐受"));
+    ASSERT_TRUE(input->isFirstResponder());
     service().reply(kSavePath, R"({"result":false,"message":"没有权限修改该学生"})");
     page->save(Caller::FooterButton);
+    EXPECT_FALSE(input->isFirstResponder()) << "a changed form closes the keyboard before it is sent";
     settle();
     EXPECT_EQ(shownTip(), "没有权限修改该学生");
     advance(2);
