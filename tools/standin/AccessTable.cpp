@@ -289,22 +289,30 @@ std::vector<Rule> makeRules()
 }
 
 // Praise and comments are about a record of the kind their "type" names: the
-// school's news, meal plans, videos, broadcasts and courseware are its staff's,
-// a class circle post its class's; feedback posts and anything else every
-// account's.
+// school's news and activities (or a class's news, which share the type),
+// meal plans, videos, broadcasts and courseware are its staff's, a class
+// circle post its class's, a feedback post every account's. A type the
+// service does not know is about nothing it keeps, and is refused.
 const Rule* typedRule(std::string_view path, const std::string& type)
 {
     static const Rule schoolContent = staff("");
+    static const Rule schoolOrClassNews = staff("", { record("classNews", "relatedId") });
     static const Rule classCircleComment = staff("", { record("classMsgs", "relatedId") });
+    static const Rule everyones = account("");
+    static const Rule unknown = Rule { "", Caller::Staff, Reach::Classes, {}, false, true };
     static const std::vector<std::string_view> typed { ApiPath::comment::addComment, ApiPath::comment::deleteComment,
         ApiPath::praise::addPraise, ApiPath::praise::cancelPraise };
     if (std::find(typed.begin(), typed.end(), path) == typed.end())
         return nullptr;
-    if (type == "2" || type == "3" || type == "5" || type == "6" || type == "7")
+    if (type == "3")
+        return &schoolOrClassNews;
+    if (type == "2" || type == "5" || type == "6" || type == "7")
         return &schoolContent;
     if (type == "8")
         return &classCircleComment;
-    return nullptr;
+    if (type == "9")
+        return &everyones;
+    return &unknown;
 }
 
 std::vector<std::string> idsOf(const std::string& text)
@@ -337,26 +345,69 @@ bool teachesIn(const DataItem& user, const DataItem& klass)
     return teachers && teachers->firstItemMatchesValue(userId, "userId") != nullptr;
 }
 
-bool reaches(const Rule& rule, const ApiCall& call, const DataItem& klass)
+// What a request is about, as the rule's targets name it.
+struct Named {
+    // The classes reached (of whatever school).
+    std::vector<DataItemPtr> classes;
+    // A child or record that exists but belongs to no class of any school:
+    // it is nobody's to reach.
+    bool orphan = false;
+    DataItemPtr firstRecord;
+};
+
+// The class of a child by its id: nullptr with `orphan` set when the child
+// exists in no class of any school; nullptr alone when there is no such child
+// (the operation answers that).
+DataItemPtr classOfChild(DemoSchool& school, const std::string& childId, bool& orphan)
 {
-    if (klass.getString("schoolId") != call.school.schoolId())
-        return false;
-    const DataItem& user = *call.user;
-    if (isHeadmaster(user) || teachesIn(user, klass))
-        return true;
-    return rule.reach == Reach::Gate && user.getString("roleId") == kGateRole;
+    auto child = school.children()->firstItemMatchesValue(childId, "id");
+    if (!child)
+        return nullptr;
+    auto klass = school.classOfAnySchool(child->getString("classId"));
+    orphan = orphan || !klass;
+    return klass;
 }
 
-// The class a record belongs to: its own "classId", or its child's class.
-std::string classOfRecord(const ApiCall& call, const DataItem& record)
+Named namedBy(const Rule& rule, DemoSchool& school, const DataItem& params)
 {
-    if (std::string classId = record.getString("classId"); !classId.empty())
-        return classId;
-    if (std::string childId = record.getString("studentId"); !childId.empty()) {
-        if (auto found = call.school.children()->firstItemMatchesValue(childId, "id"))
-            return found->getString("classId");
+    Named named;
+    auto add = [&](const DataItemPtr& klass) {
+        if (klass)
+            named.classes.push_back(klass);
+    };
+    for (const auto& target : rule.targets) {
+        for (const auto& id : idsOf(params.getString(target.param))) {
+            switch (target.kind) {
+            case Kind::Class:
+                // An unknown class is left to the operation ("班级信息有误").
+                add(school.classOfAnySchool(id));
+                break;
+            case Kind::Child:
+                add(classOfChild(school, id, named.orphan));
+                break;
+            case Kind::Record: {
+                auto found = school.collection(target.collection)->firstItemMatchesValue(id, "id");
+                if (!found)
+                    break;
+                if (!named.firstRecord)
+                    named.firstRecord = found;
+                if (std::string classId = found->getString("classId"); !classId.empty()) {
+                    auto klass = school.classOfAnySchool(classId);
+                    named.orphan = named.orphan || !klass;
+                    add(klass);
+                } else if (std::string childId = found->getString("studentId"); !childId.empty()) {
+                    add(classOfChild(school, childId, named.orphan));
+                } else if (std::string schoolId = found->getString("schoolId");
+                           !schoolId.empty() && schoolId != school.schoolId()) {
+                    // A record of another school, kept without a class.
+                    named.orphan = true;
+                }
+                break;
+            }
+            }
+        }
     }
-    return {};
+    return named;
 }
 
 std::string authorOf(const DataItem& record)
@@ -373,41 +424,43 @@ std::map<std::string, const Rule*, std::less<>> index(const std::vector<Rule>& r
     return byPath;
 }
 
-// The classes the targets name (an unknown child or record names no class and
-// is left to the operation, which answers that it does not exist), and the
-// first record named.
-struct Named {
-    std::vector<std::string> classIds;
-    DataItemPtr firstRecord;
-};
-
-Named namedBy(const Rule& rule, const ApiCall& call)
+std::optional<std::string> decide(const Rule& given, DemoSchool& school, const DataItem* user, const DataItem& params)
 {
-    Named named;
-    for (const auto& target : rule.targets) {
-        for (const auto& id : idsOf(call.param(target.param))) {
-            switch (target.kind) {
-            case Kind::Class:
-                named.classIds.push_back(id);
-                break;
-            case Kind::Child:
-                if (auto found = call.school.children()->firstItemMatchesValue(id, "id"))
-                    named.classIds.push_back(found->getString("classId"));
-                break;
-            case Kind::Record: {
-                auto found = call.school.collection(target.collection)->firstItemMatchesValue(id, "id");
-                if (!found)
-                    break;
-                if (!named.firstRecord)
-                    named.firstRecord = found;
-                if (std::string classId = classOfRecord(call, *found); !classId.empty())
-                    named.classIds.push_back(classId);
-                break;
-            }
-            }
-        }
+    const Rule& rule = [&]() -> const Rule& {
+        const Rule* typed = typedRule(given.path, params.getString("type"));
+        return typed ? *typed : given;
+    }();
+    if (rule.unknownContent)
+        return std::string(kUnknownContent);
+    if (rule.caller == Caller::Anyone || rule.caller == Caller::Account)
+        return std::nullopt;
+    if (!user)
+        return std::string(kNoSchool);
+    if (rule.caller == Caller::Provider) {
+        if (school.institutionOf(*user).empty())
+            return std::string(kNotAProvider);
+        return std::nullopt;
     }
-    return named;
+    if (!school.isMember(*user))
+        return std::string(kNoSchool);
+    // A class no school holds is the operation's to answer ("班级信息有误");
+    // a class, child or record of a school the caller does not belong to is
+    // refused like any other class they do not reach.
+    const Named named = namedBy(rule, school, params);
+    if (named.orphan)
+        return std::string(kNotYourClass);
+    for (const auto& klass : named.classes) {
+        if (!reachesClass(school, *user, *klass, rule.reach))
+            return std::string(kNotYourClass);
+    }
+    if (rule.authorOrManager && named.firstRecord) {
+        const DataItem& record = *named.firstRecord;
+        const bool author = authorOf(record) == user->getString("userId");
+        const bool manager = isHeadmaster(*user) || !named.classes.empty();
+        if (!author && !manager)
+            return std::string(kNotTheAuthor);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -425,40 +478,28 @@ const Rule* ruleFor(std::string_view path)
     return found == byPath.end() ? nullptr : found->second;
 }
 
-std::optional<std::string> refusal(const Rule& given, const ApiCall& call)
+std::optional<std::string> refusal(const Rule& rule, const ApiCall& call)
 {
-    const std::string path = call.module + "/" + call.op;
-    const Rule& rule = [&]() -> const Rule& {
-        const Rule* typed = typedRule(path, call.param("type"));
-        return typed ? *typed : given;
-    }();
-    if (rule.caller == Caller::Anyone || rule.caller == Caller::Account)
-        return std::nullopt;
-    if (!call.user)
-        return std::string(kNoSchool);
-    if (rule.caller == Caller::Provider) {
-        if (call.user->getString("providerId").empty())
-            return std::string(kNotAProvider);
-        return std::nullopt;
-    }
-    if (!call.school.isMember(*call.user))
-        return std::string(kNoSchool);
-    // The school a request names and a class of no school of the caller's
-    // (or of none) are the operation's to answer ("学校信息有误", "班级信息有误").
-    const Named named = namedBy(rule, call);
-    for (const auto& classId : named.classIds) {
-        auto klass = call.school.classById(classId);
-        if (klass && !reaches(rule, call, *klass))
-            return std::string(kNotYourClass);
-    }
-    if (rule.authorOrManager && named.firstRecord) {
-        const DataItem& record = *named.firstRecord;
-        const bool author = authorOf(record) == call.user->getString("userId");
-        const bool manager = isHeadmaster(*call.user) || !named.classIds.empty();
-        if (!author && !manager)
-            return std::string(kNotTheAuthor);
-    }
-    return std::nullopt;
+    static const DataItemPtr none = DataItem::create();
+    return decide(rule, call.school, call.user.get(), call.params ? *call.params : *none);
+}
+
+std::optional<std::string> refusal(
+    std::string_view path, DemoSchool& school, const DataItem* user, const DataItem& params)
+{
+    const Rule* rule = ruleFor(path);
+    if (!rule)
+        return std::string(kUnknownContent);
+    return decide(*rule, school, user, params);
+}
+
+bool reachesClass(DemoSchool& school, const DataItem& user, const DataItem& klass, Reach reach)
+{
+    if (!school.belongsTo(user, school.schoolOfClass(klass)))
+        return false;
+    if (isHeadmaster(user) || teachesIn(user, klass))
+        return true;
+    return reach == Reach::Gate && user.getString("roleId") == kGateRole;
 }
 
 } // namespace AccessTable

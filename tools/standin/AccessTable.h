@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+class DataItem;
+class DemoSchool;
 struct ApiCall;
 
 // Who may call each operation of the service, beside the session check of the
@@ -62,6 +64,8 @@ struct Rule {
     // Changing or deleting the record of the first Record target: its author
     // only, or the headmaster, or a teacher of its class.
     bool authorOrManager = false;
+    // About a kind of record the service does not keep: refused.
+    bool unknownContent = false;
 };
 
 // The refusal texts, so callers and tests tell an access refusal from others.
@@ -69,6 +73,7 @@ inline constexpr const char* kNoSchool = "您还没有加入学校";
 inline constexpr const char* kNotYourClass = "您没有该班级的权限";
 inline constexpr const char* kNotTheAuthor = "只有发布者或班级老师可以修改";
 inline constexpr const char* kNotAProvider = "只有机构账号可以管理课程";
+inline constexpr const char* kUnknownContent = "不支持的内容类型";
 
 // Every operation's rule, one row per path of the operation table.
 const std::vector<Rule>& rules();
@@ -77,5 +82,13 @@ const Rule* ruleFor(std::string_view path);
 // Whether the call's user may make the call; nullopt when they may, else the
 // refusal text. The session itself is checked before (the relogin reply).
 std::optional<std::string> refusal(const Rule& rule, const ApiCall& call);
+// The same decision for a user and the parameters of a request to the path,
+// for what the service does on its own (whom it pushes a record to); a path
+// without a row is refused.
+std::optional<std::string> refusal(
+    std::string_view path, DemoSchool& school, const DataItem* user, const DataItem& params);
+// Whether the user reaches the class (of any school) as a request of that
+// reach naming it would: a list of classes lists only those.
+bool reachesClass(DemoSchool& school, const DataItem& user, const DataItem& klass, Reach reach);
 
 } // namespace AccessTable

@@ -195,6 +195,10 @@ DataResultPtr registerUserInfo(ApiCall& call)
             if (!value.empty())
                 user->setString(value, key);
         }
+        // The institution picked is a claim: its console stays closed to the
+        // account until the institution accepts it.
+        if (!user->getString("providerId").empty())
+            user->setString(DemoSchool::kProviderPending, "providerState");
         // Only pictures of this service become the account's pictures.
         const std::string image = call.param("image");
         if (image.starts_with(call.school.baseUrl() + "/img/"))
@@ -219,6 +223,8 @@ DataResultPtr resetPassword(ApiCall& call)
         return ApiReply::failure("手机验证已失效，请重新获取验证码");
     call.codes.dropProof(phone);
     user->setString(password, "password");
+    // Whoever held the old password is signed out everywhere.
+    call.sessions.closeAllOf(user->getString("userId"));
     return signedIn(call, user, "密码重置成功");
 }
 
@@ -233,8 +239,9 @@ DataResultPtr changePassword(ApiCall& call)
     if (auto error = passwordError(password))
         return *error;
     call.user->setString(password, "password");
-    // The old token ends with the old password; the new one is answered.
-    call.sessions.close(call.param("userToken"));
+    // Every session of the old password ends, this one with the others;
+    // the new one is answered.
+    call.sessions.closeAllOf(call.user->getString("userId"));
     auto pair = DataItem::create();
     pair->setString(call.user->getString("userId"), "userId");
     pair->setString(call.sessions.open(call.user->getString("userId")), "userToken");

@@ -9,7 +9,7 @@ namespace CourseRecords {
 
 std::string providerIdOf(const ApiCall& call)
 {
-    return call.user ? call.user->getString("providerId") : std::string();
+    return call.user ? call.school.institutionOf(*call.user) : std::string();
 }
 
 DataItemPtr courseById(ApiCall& call, const std::string& id)

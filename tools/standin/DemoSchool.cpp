@@ -276,6 +276,31 @@ bool DemoSchool::isMember(const DataItem& user) const
     return true;
 }
 
+bool DemoSchool::belongsTo(const DataItem& user, const std::string& schoolId)
+{
+    if (schoolId.empty())
+        return false;
+    if (schoolId == this->schoolId())
+        return isMember(user);
+    if (!user.getString("providerId").empty())
+        return false;
+    auto school = collection("schools")->firstItemMatchesValue(schoolId, "id");
+    auto members = school ? school->getDataItemArray("memberIds") : nullptr;
+    const std::string userId = user.getString("userId");
+    for (std::size_t i = 0; members && !userId.empty() && i < members->size(); ++i) {
+        if (members->getString(i) == userId)
+            return true;
+    }
+    return false;
+}
+
+std::string DemoSchool::institutionOf(const DataItem& user) const
+{
+    if (user.getString("providerState") == kProviderPending)
+        return {};
+    return user.getString("providerId");
+}
+
 DataItemArrayPtr DemoSchool::noDisturbTimes(const std::string& userId)
 {
     auto& periods = noDisturb_[userId];
@@ -292,6 +317,28 @@ DataItemPtr DemoSchool::postById(const std::string& id) const
 DataItemPtr DemoSchool::classById(const std::string& id) const
 {
     return id.empty() ? nullptr : classes_->firstItemMatchesValue(id, "id");
+}
+
+DataItemPtr DemoSchool::classOfAnySchool(const std::string& id)
+{
+    if (id.empty())
+        return nullptr;
+    if (auto own = classById(id))
+        return own;
+    auto schools = collection("schools");
+    for (std::size_t i = 0; i < schools->size(); ++i) {
+        auto school = schools->getItem(i);
+        auto classes = school ? school->getDataItemArray("classes") : nullptr;
+        if (auto klass = classes ? classes->firstItemMatchesValue(id, "id") : nullptr)
+            return klass;
+    }
+    return nullptr;
+}
+
+std::string DemoSchool::schoolOfClass(const DataItem& klass) const
+{
+    std::string id = klass.getString("schoolId");
+    return id.empty() ? schoolId() : id;
 }
 
 int DemoSchool::childrenCount(const std::string& classId) const

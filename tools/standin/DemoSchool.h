@@ -19,6 +19,9 @@
 // Not thread-safe: the server serialises calls.
 class DemoSchool {
 public:
+    // The "providerState" of an account whose institution has not accepted it yet.
+    static constexpr const char* kProviderPending = "pending";
+
     // Reads the data folder; an error text when a file is missing or malformed.
     // States that follow times (a live broadcast's) are taken at `now`
     // ("yyyy-MM-dd HH:mm"), the time of reading when empty.
@@ -44,6 +47,14 @@ public:
     // an empty "schoolId" and belongs to no school until the service joins it
     // to one (by setting the school's id there).
     bool isMember(const DataItem& user) const;
+    // The user belongs to the school of that id: the demo school as above, a
+    // further school ("schools") when it lists them among its "memberIds".
+    bool belongsTo(const DataItem& user, const std::string& schoolId);
+    // The institution whose console the account works in: its "providerId"
+    // once the institution has accepted it. An institution picked at
+    // registration is only a claim ("providerState" "pending") until then;
+    // the accounts of the data are accepted.
+    std::string institutionOf(const DataItem& user) const;
 
     const DataItemArrayPtr& classes() const { return classes_; }
     const DataItemArrayPtr& children() const { return children_; }
@@ -63,6 +74,10 @@ public:
 
     DataItemPtr postById(const std::string& id) const;
     DataItemPtr classById(const std::string& id) const;
+    // A class of the demo school or of a further school, or nullptr.
+    DataItemPtr classOfAnySchool(const std::string& id);
+    // The id of the school the class belongs to.
+    std::string schoolOfClass(const DataItem& klass) const;
     int childrenCount(const std::string& classId) const;
 
     // A fresh id for something created while the server runs.

@@ -2,6 +2,7 @@
 // a teacher picks who receives a record, and the records themselves.
 #include "OperationTable.h"
 
+#include "AccessTable.h"
 #include "ApiReply.h"
 #include "DemoSchool.h"
 #include "OperationBuilders.h"
@@ -29,6 +30,9 @@ DataResultPtr getRelStudentIList(ApiCall& call)
     auto rows = DataItemArray::create();
     for (std::size_t i = 0; i < classes->size(); ++i) {
         auto source = classes->getItem(i);
+        // Only the classes whose children's records the caller may open.
+        if (!AccessTable::reachesClass(call.school, *call.user, *source, AccessTable::Reach::Classes))
+            continue;
         std::string classId = source->getString("id");
         auto list = DataItemArray::create();
         for (std::size_t j = 0; j < children->size(); ++j) {

@@ -1,6 +1,7 @@
 // Leave requests of the school's children and their approval.
 #include "OperationTable.h"
 
+#include "AccessTable.h"
 #include "ApiReply.h"
 #include "DemoSchool.h"
 
@@ -21,13 +22,12 @@ constexpr int kStatusPending = 1;
 constexpr int kStatusApproved = 2;
 constexpr int kStatusRefused = 3;
 
-// A class teacher sees the requests of their own class; the headmaster and
-// the school's other staff see every request of the school.
-bool visibleTo(const DataItem& leave, const DataItem& user)
+// A request is seen by those the access table lets open it: the staff who
+// reach its class.
+bool visibleTo(const DataItem& leave, ApiCall& call)
 {
-    if (user.getString("roleId") != kRoleClassTeacher)
-        return true;
-    return leave.getString("classId") == user.getString("classId");
+    auto asked = DataItem::fromDictionary({ { "id", leave.getString("id") } });
+    return !AccessTable::refusal(ApiPath::leave::getLeaveInfo, call.school, call.user.get(), *asked);
 }
 
 DataItemPtr leaveById(ApiCall& call, const std::string& id)
@@ -35,7 +35,7 @@ DataItemPtr leaveById(ApiCall& call, const std::string& id)
     auto leaves = call.school.collection("leaves");
     for (std::size_t i = 0; leaves && i < leaves->size(); ++i) {
         auto leave = leaves->getItem(i);
-        if (leave && leave->getString("id") == id && visibleTo(*leave, *call.user))
+        if (leave && leave->getString("id") == id && visibleTo(*leave, call))
             return leave;
     }
     return nullptr;
@@ -84,7 +84,7 @@ DataResultPtr getLeaveListForOrg(ApiCall& call)
     auto leaves = call.school.collection("leaves");
     for (std::size_t i = 0; leaves && i < leaves->size(); ++i) {
         auto leave = leaves->getItem(i);
-        if (leave && visibleTo(*leave, *call.user) && (leave->getInt("status") == kStatusPending) == pending)
+        if (leave && visibleTo(*leave, call) && (leave->getInt("status") == kStatusPending) == pending)
             rows->addObject(leave);
     }
     return ApiReply::rows(rows);

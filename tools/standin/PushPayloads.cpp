@@ -1,10 +1,14 @@
 #include "PushPayloads.h"
 
+#include "AccessTable.h"
 #include "DemoSchool.h"
 #include "PushHub.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "shared/api/ApiPaths.h"
+
+#include <string_view>
 
 namespace PushPayloads {
 
@@ -15,12 +19,28 @@ constexpr const char* kCirclePosts = "classMsgs";
 // The "type" of a class circle record in a "classGroup" payload.
 constexpr int kCircleMessageType = 8;
 
-void sendAll(PushHub* hub, const std::vector<std::string>& users, const DataItem& payload)
+// What a receiver does with a payload is open the record it names; it goes
+// only to those the access rule lets make that request.
+struct Opens {
+    std::string_view path;
+    DataItemPtr params;
+};
+
+void sendAll(PushHub* hub, DemoSchool& school, const std::vector<std::string>& users, const Opens& opens,
+    const DataItem& payload)
 {
     if (!hub)
         return;
-    for (const auto& userId : users)
-        hub->send(userId, payload);
+    for (const auto& userId : users) {
+        auto user = school.userById(userId);
+        if (user && !AccessTable::refusal(opens.path, school, user.get(), *opens.params))
+            hub->send(userId, payload);
+    }
+}
+
+Opens byId(std::string_view path, const std::string& id, const char* key = "id")
+{
+    return Opens { path, DataItem::fromDictionary({ { key, id } }) };
 }
 
 std::vector<std::string> without(std::vector<std::string> users, const std::string& userId)
@@ -48,7 +68,8 @@ std::vector<std::string> staffSeeingClass(DemoSchool& school, const std::string&
     return users;
 }
 
-void chatMessage(PushHub* hub, const DataItem& chat, const DataItem& message, const std::string& preview)
+void chatMessage(
+    PushHub* hub, DemoSchool& school, const DataItem& chat, const DataItem& message, const std::string& preview)
 {
     auto inner = DataItem::fromDictionary({
         { "msgHomePage", true },
@@ -63,7 +84,8 @@ void chatMessage(PushHub* hub, const DataItem& chat, const DataItem& message, co
     auto users = chat.getDataItemArray("users");
     for (std::size_t i = 0; users && i < users->size(); ++i)
         members.push_back(users->getString(i));
-    sendAll(hub, without(members, message.getString("sendUserId")), *payload);
+    sendAll(hub, school, without(members, message.getString("sendUserId")),
+        byId(ApiPath::sns::getMsgList, chat.getString("id"), "groupId"), *payload);
 }
 
 void notice(PushHub* hub, DemoSchool& school, const DataItem& notice, const std::string& senderId)
@@ -74,7 +96,8 @@ void notice(PushHub* hub, DemoSchool& school, const DataItem& notice, const std:
             DataItem::fromDictionary({ { "id", notice.getString("id") }, { "classId", notice.getString("classId") },
                 { "content", notice.getString("content") } }) },
     });
-    sendAll(hub, without(staffSeeingClass(school, notice.getString("classId")), senderId), *payload);
+    sendAll(hub, school, without(staffSeeingClass(school, notice.getString("classId")), senderId),
+        byId(ApiPath::classgroup::getNoticeInfo, notice.getString("id")), *payload);
 }
 
 void leaveRequest(PushHub* hub, DemoSchool& school, const DataItem& leave)
@@ -85,7 +108,8 @@ void leaveRequest(PushHub* hub, DemoSchool& school, const DataItem& leave)
             DataItem::fromDictionary({ { "id", leave.getString("id") }, { "classId", leave.getString("classId") },
                 { "childName", leave.getString("childName") } }) },
     });
-    sendAll(hub, staffSeeingClass(school, leave.getString("classId")), *payload);
+    sendAll(hub, school, staffSeeingClass(school, leave.getString("classId")),
+        byId(ApiPath::leave::getLeaveInfo, leave.getString("id")), *payload);
 }
 
 void order(PushHub* hub, DemoSchool& school, const DataItem& order, const DataItem& course)
@@ -104,7 +128,8 @@ void order(PushHub* hub, DemoSchool& school, const DataItem& order, const DataIt
             DataItem::fromDictionary({ { "id", order.getString("id") }, { "courseId", course.getString("id") },
                 { "orderTypeStr", order.getString("orderTypeStr") } }) },
     });
-    sendAll(hub, without(users, order.getString("userId")), *payload);
+    sendAll(hub, school, without(users, order.getString("userId")),
+        byId(ApiPath::order::getOrderInfo, order.getString("id")), *payload);
 }
 
 void circleInteraction(PushHub* hub, DemoSchool& school, const DataItem& post, const DataItem& actor)
@@ -136,7 +161,7 @@ void circleInteraction(PushHub* hub, DemoSchool& school, const DataItem& post, c
             DataItem::fromDictionary({ { "type", kCircleMessageType }, { "headImgUrl", actor.getString("headImgUrl") },
                 { "content", std::to_string(unseen) + "条新消息" } }) },
     });
-    sendAll(hub, { author }, *payload);
+    sendAll(hub, school, { author }, byId(ApiPath::classgroup::getClassMsgInfo, post.getString("id")), *payload);
 }
 
 } // namespace PushPayloads

@@ -11,7 +11,8 @@ class PushHub;
 // What the service pushes when it keeps something another user must hear
 // of, and to whom. Each payload is the record the app reads under "msg":
 // "msgHomePage" (inside "message" for a chat message) tells it to fetch its
-// message lists again; the record beside it says what came.
+// message lists again; the record beside it says what came. A payload goes
+// only to the accounts the access table lets open what it names.
 namespace PushPayloads {
 
 // The school's staff who see a class: everyone on the staff but the class
@@ -19,7 +20,8 @@ namespace PushPayloads {
 std::vector<std::string> staffSeeingClass(DemoSchool& school, const std::string& classId);
 
 // A message kept in a conversation: every member but its sender.
-void chatMessage(PushHub* hub, const DataItem& chat, const DataItem& message, const std::string& preview);
+void chatMessage(
+    PushHub* hub, DemoSchool& school, const DataItem& chat, const DataItem& message, const std::string& preview);
 // A class notice published by `senderId`: the class's staff but the sender.
 void notice(PushHub* hub, DemoSchool& school, const DataItem& notice, const std::string& senderId);
 // A leave request a parent wrote: the staff who see the child's class.

@@ -41,7 +41,7 @@ SessionStore::Check SessionStore::check(const std::string& userId, const std::st
     if (token.empty() || found == sessions_.end() || found->second.userId != userId)
         return Check::Unknown;
     if (now() - found->second.issued >= ttl_) {
-        sessions_.erase(found);
+        end(found);
         return Check::Expired;
     }
     return Check::Valid;
@@ -49,12 +49,24 @@ SessionStore::Check SessionStore::check(const std::string& userId, const std::st
 
 void SessionStore::close(const std::string& token)
 {
-    sessions_.erase(token);
+    if (auto found = sessions_.find(token); found != sessions_.end())
+        end(found);
+}
+
+void SessionStore::closeAllOf(const std::string& userId)
+{
+    for (auto it = sessions_.begin(); it != sessions_.end();)
+        it = it->second.userId == userId ? end(it) : std::next(it);
 }
 
 void SessionStore::dropExpired()
 {
     auto at = now();
     for (auto it = sessions_.begin(); it != sessions_.end();)
-        it = at - it->second.issued >= ttl_ ? sessions_.erase(it) : std::next(it);
+        it = at - it->second.issued >= ttl_ ? end(it) : std::next(it);
+}
+
+SessionStore::Sessions::iterator SessionStore::end(Sessions::iterator session)
+{
+    return sessions_.erase(session);
 }

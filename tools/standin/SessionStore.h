@@ -17,8 +17,11 @@ public:
     // Whether the token belongs to the user and is still alive. An expired
     // token is forgotten once it has been reported.
     Check check(const std::string& userId, const std::string& token);
-    // Ends the session of the token; unknown tokens are ignored.
+    // Ends the session of the token (a sign-out); unknown tokens are ignored.
     void close(const std::string& token);
+    // Ends every session of the user (a new password: whoever held the old
+    // one is signed out everywhere).
+    void closeAllOf(const std::string& userId);
     std::size_t size() const { return sessions_.size(); }
 
     std::chrono::seconds ttl() const { return ttl_; }
@@ -34,8 +37,13 @@ private:
         std::chrono::steady_clock::time_point issued;
     };
 
+    using Sessions = std::map<std::string, Session>;
+
     std::chrono::steady_clock::time_point now() const;
     void dropExpired();
+    // The one place a session ends, whatever ends it (sign-out, a new
+    // password, its time to live); answers the next session.
+    Sessions::iterator end(Sessions::iterator session);
 
     std::chrono::seconds ttl_;
     std::chrono::seconds offset_ { 0 };
@@ -43,5 +51,5 @@ private:
     // until it has doubled again, so a burst of logins costs linear time.
     std::size_t nextSweep_;
     std::size_t sweeps_ = 0;
-    std::map<std::string, Session> sessions_;
+    Sessions sessions_;
 };

@@ -171,6 +171,15 @@ DataItemPtr chatById(ApiCall& call, const std::string& id)
     return nullptr;
 }
 
+bool mayMessage(ApiCall& call, const std::string& me, const std::string& other);
+
+// Every road into a private conversation (its history, sending into it, a
+// message to chosen users) follows the one rule of who may message whom.
+DataResultPtr notInTouch()
+{
+    return ApiReply::failure("只能给好友、同群成员或本班家长发消息");
+}
+
 // The private conversation of two users, made on first use.
 DataItemPtr pairChat(ApiCall& call, const std::string& me, const std::string& other)
 {
@@ -282,6 +291,8 @@ DataResultPtr getMsgList(ApiCall& call)
         // Anyone the service knows: staff, parents and the members of courses.
         if (chatUserId == me || !personById(call, chatUserId))
             return ApiReply::failure("参数格式错误：chatUserId");
+        if (!mayMessage(call, me, chatUserId))
+            return notInTouch();
         chat = pairChat(call, me, chatUserId);
         detail->setString(chat->getString("id"), "userGroupId");
     } else {
@@ -350,7 +361,7 @@ void addMessage(
     message->setString(call.user->getString("nickName"), "nickName");
     message->setString(call.user->getString("headImgUrl"), "headImgUrl");
     call.school.collection(ChatRecords::kMessages)->addObject(message);
-    PushPayloads::chatMessage(call.push, chat, *message, ChatRecords::previewText(*message));
+    PushPayloads::chatMessage(call.push, call.school, chat, *message, ChatRecords::previewText(*message));
 }
 
 // Keeps the message and answers every message after "lastId", the sent one included.
@@ -360,6 +371,10 @@ DataResultPtr sendMsg(ApiCall& call)
     auto chat = namedChat(call, error);
     if (!chat || badCursor(call, "lastId", error))
         return error;
+    const std::string me = call.user->getString("userId");
+    if (chat->getInt("groupType") == ChatRecords::kGroupTypePrivate
+        && !mayMessage(call, me, ChatRecords::otherMember(*chat, me)))
+        return notInTouch();
     std::string contentType = call.param("contentType");
     if (contentType.empty())
         return ApiReply::failure("缺少参数：contentType");

@@ -522,6 +522,16 @@ bool StandinServer::joinSchoolForTesting(const std::string& userId)
     return true;
 }
 
+bool StandinServer::acceptProviderForTesting(const std::string& userId)
+{
+    std::lock_guard lock(stateMutex_);
+    auto user = school_->userById(userId);
+    if (!user || user->getString("providerId").empty())
+        return false;
+    user->setString("", "providerState");
+    return true;
+}
+
 std::vector<DataItemPtr> StandinServer::recordsForTesting(const std::string& collection)
 {
     std::lock_guard lock(stateMutex_);

@@ -91,6 +91,9 @@ public:
     // Joins an account to the demo school, as the school's administration
     // does for a teacher it takes on; false for an unknown account.
     bool joinSchoolForTesting(const std::string& userId);
+    // Accepts an account into the institution it picked at registration, as
+    // the institution does; false for an unknown account or one that picked none.
+    bool acceptProviderForTesting(const std::string& userId);
     // The records of a collection of the demo school as they are now, for tests.
     std::vector<DataItemPtr> recordsForTesting(const std::string& collection);
     // An uploaded recording by its cloud name, for tests.

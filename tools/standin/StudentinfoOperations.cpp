@@ -5,6 +5,7 @@
 // classes itself. Children of every school are in the one children list.
 #include "OperationTable.h"
 
+#include "AccessTable.h"
 #include "ApiReply.h"
 #include "DemoSchool.h"
 #include "OperationBuilders.h"
@@ -71,25 +72,14 @@ DataItemArrayPtr classesOfSchool(ApiCall& call, const std::string& schoolId)
     return nullptr;
 }
 
-std::string schoolOfClass(const DataItem& klass, const DemoSchool& school)
-{
-    std::string id = klass.getString("schoolId");
-    return id.empty() ? school.schoolId() : id;
-}
-
-// A class of one of the user's schools, or nullptr.
+// A class of one of the user's schools (any class of the demo school), or nullptr.
 DataItemPtr findClass(ApiCall& call, const std::string& classId)
 {
-    if (classId.empty())
+    auto klass = call.school.classOfAnySchool(classId);
+    if (!klass)
         return nullptr;
-    if (auto own = call.school.classById(classId))
-        return own;
-    for (const auto& school : otherSchools(call)) {
-        auto classes = school->getDataItemArray("classes");
-        if (auto klass = classes ? classes->firstItemMatchesValue(classId, "id") : nullptr)
-            return klass;
-    }
-    return nullptr;
+    const std::string schoolId = call.school.schoolOfClass(*klass);
+    return schoolId == call.school.schoolId() || call.school.belongsTo(*call.user, schoolId) ? klass : nullptr;
 }
 
 // The class's teachers as stored: its own list, else its class teacher.
@@ -158,7 +148,7 @@ DataResultPtr editableClass(ApiCall& call, const char* key, DataItemPtr& klass)
     klass = findClass(call, call.param(key));
     if (!klass)
         return ApiReply::failure("班级信息有误");
-    if (call.params->hasKey("schoolId") && call.param("schoolId") != schoolOfClass(*klass, call.school))
+    if (call.params->hasKey("schoolId") && call.param("schoolId") != call.school.schoolOfClass(*klass))
         return notYourSchool();
     if (!mayEdit(call, *klass))
         return ApiReply::failure("没有权限修改该班级");
@@ -215,7 +205,7 @@ DataItemPtr classRow(ApiCall& call, const DataItem& source)
         { "name", source.getString("name") },
         { "gradeName", source.getString("gradeName") },
         { "gradeId", source.getString("gradeId") },
-        { "schoolId", schoolOfClass(source, call.school) },
+        { "schoolId", call.school.schoolOfClass(source) },
         { "studentCount", count },
         { "count", count },
     });
@@ -237,17 +227,24 @@ DataResultPtr getSchoolList(ApiCall& call)
     return ApiReply::rows(rows);
 }
 
-// The classes of one of the user's schools; the demo school's own first for its class teachers.
+// The classes of one of the user's schools that the user reaches (the
+// class pickers open what they list: a class teacher's own classes, every
+// class for the headmaster and the gate's staff); the demo school's own
+// first for its class teachers.
 DataResultPtr getClassList(ApiCall& call)
 {
     std::string schoolId = call.param("schoolId");
+    auto rows = DataItemArray::create();
+    auto reached = [&](const DataItem& klass) {
+        return AccessTable::reachesClass(call.school, *call.user, klass, AccessTable::Reach::Gate);
+    };
     if (schoolId.empty() || schoolId == call.school.schoolId()) {
         auto reply = schoolClasses(call);
         if (reply->hasError())
             return reply;
-        auto rows = DataItemArray::create();
         for (std::size_t i = 0; i < reply->getItemsCount(); ++i) {
-            if (auto source = call.school.classById(reply->getItem(i)->getString("id")))
+            auto source = call.school.classById(reply->getItem(i)->getString("id"));
+            if (source && reached(*source))
                 rows->addObject(classRow(call, *source));
         }
         return ApiReply::rows(rows);
@@ -255,9 +252,10 @@ DataResultPtr getClassList(ApiCall& call)
     auto classes = classesOfSchool(call, schoolId);
     if (!classes)
         return notYourSchool();
-    auto rows = DataItemArray::create();
-    for (std::size_t i = 0; i < classes->size(); ++i)
-        rows->addObject(classRow(call, *classes->getItem(i)));
+    for (std::size_t i = 0; i < classes->size(); ++i) {
+        if (reached(*classes->getItem(i)))
+            rows->addObject(classRow(call, *classes->getItem(i)));
+    }
     return ApiReply::rows(rows);
 }
 
@@ -294,7 +292,7 @@ DataResultPtr getClassInfo(ApiCall& call)
         teachers->addObject(teacherRecord(call, *stored->getItem(i)));
     auto detail = DataItem::fromDictionary(
         { { "id", classId }, { "className", source->getString("name") }, { "gradeStr", source->getString("gradeName") },
-            { "gradeId", source->getString("gradeId") }, { "schoolId", schoolOfClass(*source, call.school) } });
+            { "gradeId", source->getString("gradeId") }, { "schoolId", call.school.schoolOfClass(*source) } });
     detail->setDataItemArray(teachers, "teachers");
     auto children = DataItemArray::create();
     const auto& all = call.school.children();
@@ -339,7 +337,7 @@ DataResultPtr changeClass(ApiCall& call)
     if (call.param("newClassId").empty())
         return ApiReply::failure("缺少参数：newClassId");
     auto to = findClass(call, call.param("newClassId"));
-    if (!to || schoolOfClass(*to, call.school) != schoolOfClass(*from, call.school))
+    if (!to || call.school.schoolOfClass(*to) != call.school.schoolOfClass(*from))
         return ApiReply::failure("班级信息有误");
     if (to == from)
         return ApiReply::failure("已在该班级，无需转班");

@@ -91,15 +91,15 @@ TEST_F(StandinCollectionsTest, MissingOrMalformedKeysGetTheErrorEnvelope)
 
 TEST_F(StandinCollectionsTest, CommentsAreOpenToReadAndDeletedOnlyByTheirWriter)
 {
-    httplib::Params list { { "type", "1" }, { "relatedId", "6001" }, { "pageno", "1" }, { "pagesize", "10" } };
+    httplib::Params list { { "type", "3" }, { "relatedId", "6001" }, { "pageno", "1" }, { "pagesize", "10" } };
     auto comments = call("comment/getCommentList", list);
     ASSERT_FALSE(comments->hasError()) << comments->message();
-    EXPECT_EQ(column(comments, "id"), std::vector<std::string>({ "7301", "7302" }));
+    EXPECT_EQ(column(comments, "id"), std::vector<std::string>({ "7321", "7322" }));
     EXPECT_EQ(column(comments, "nickName"), std::vector<std::string>({ "陈老师", "王老师" }));
 
     auto wang = login(kTeacherWangPhone);
     auto added = call("comment/addComment",
-        withPair(wang, { { "type", "1" }, { "relatedId", "6001" }, { "content", "为孩子们骄傲！" } }));
+        withPair(wang, { { "type", "3" }, { "relatedId", "6001" }, { "content", "为孩子们骄傲！" } }));
     ASSERT_FALSE(added->hasError()) << added->message();
     std::string id = added->detailinfo()->getString("id");
     auto now = call("comment/getCommentList", list);
@@ -107,9 +107,9 @@ TEST_F(StandinCollectionsTest, CommentsAreOpenToReadAndDeletedOnlyByTheirWriter)
     EXPECT_EQ(now->getItem(0)->getString("content"), "为孩子们骄傲！");
     EXPECT_EQ(now->getItem(0)->getString("nickName"), "王老师");
 
-    httplib::Params remove { { "type", "1" }, { "relatedId", "6001" }, { "id", id } };
+    httplib::Params remove { { "type", "3" }, { "relatedId", "6001" }, { "id", id } };
     EXPECT_TRUE(call("comment/deleteComment", withPair(login(kTeacherChenPhone), remove))->hasError());
-    httplib::Params wrongPost { { "type", "1" }, { "relatedId", "6002" }, { "id", id } };
+    httplib::Params wrongPost { { "type", "3" }, { "relatedId", "6002" }, { "id", id } };
     EXPECT_TRUE(call("comment/deleteComment", withPair(wang, wrongPost))->hasError());
     EXPECT_FALSE(call("comment/deleteComment", withPair(wang, remove))->hasError());
     EXPECT_EQ(call("comment/getCommentList", list)->getItemsCount(), 2u);

@@ -48,29 +48,36 @@ protected:
     static bool isHourAndMinute(const std::string& text) { return text.size() == 5 && text[2] == ':'; }
 };
 
-TEST_F(StandinConversationsTest, PrivateChatOpensWithAnyoneTheServiceKnows)
+// Opening the history with someone makes the private chat, so it opens only
+// with those the caller may message: a friend, someone of a shared group, a
+// parent of the caller's class.
+TEST_F(StandinConversationsTest, PrivateChatOpensWithThoseTheCallerMayMessage)
 {
     auto wang = login(kTeacherWangPhone);
+    constexpr const char* kNotInTouch = "只能给好友、同群成员或本班家长发消息";
     struct Case {
         const char* what;
         const char* chatUserId;
-        bool opens;
+        const char* refusal;
     };
     const Case cases[] = {
-        { "a parent of the class", "20003", true },
-        { "a parent of another class", "20004", true },
-        { "a colleague", "10001", true },
-        { "a teacher of a course", "29001", true },
-        { "oneself", "10002", false },
-        { "nobody known", "99999", false },
+        { "a parent of the class", "20003", nullptr },
+        { "a colleague and friend", "10001", nullptr },
+        { "a parent of another class", "20004", kNotInTouch },
+        { "a teacher of a course", "29001", kNotInTouch },
+        { "oneself", "10002", "参数格式错误：chatUserId" },
+        { "nobody known", "99999", "参数格式错误：chatUserId" },
     };
+    const std::size_t chats = server().recordsForTesting("chats").size();
+    std::size_t opens = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto opened = call("sns/getMsgList", withPair(wang, { { "chatUserId", c.chatUserId } }));
-        if (!c.opens) {
-            EXPECT_EQ(opened->message(), "参数格式错误：chatUserId");
+        if (c.refusal) {
+            EXPECT_EQ(opened->message(), c.refusal);
             continue;
         }
+        ++opens;
         ASSERT_FALSE(opened->hasError()) << opened->message();
         const std::string pair = opened->detailinfo()->getString("userGroupId");
         ASSERT_FALSE(pair.empty());
@@ -79,6 +86,8 @@ TEST_F(StandinConversationsTest, PrivateChatOpensWithAnyoneTheServiceKnows)
         EXPECT_EQ(again->detailinfo()->getString("userGroupId"), pair);
         send(wang, pair, "您好");
     }
+    // A refused opening made no conversation.
+    EXPECT_LE(server().recordsForTesting("chats").size(), chats + opens);
 }
 
 TEST_F(StandinConversationsTest, MessageHomeFollowsWhatIsSent)

@@ -100,19 +100,31 @@ TEST_F(StandinOperationsTest, HomePageCarriesAdvertsAndNews)
     EXPECT_TRUE(other->hasError());
 }
 
-TEST_F(StandinOperationsTest, ClassListPutsTheTeachersOwnClassFirst)
+// The class pickers open what they list: a class teacher's own class, every
+// class for the headmaster and the gate's health worker.
+TEST_F(StandinOperationsTest, ClassListListsTheClassesTheCallerReaches)
 {
     struct Case {
         const char* phone;
-        const char* first;
+        std::vector<std::string> classes;
     };
-    for (const auto& c : std::vector<Case> { { kTeacherWangPhone, "301" }, { kTeacherChenPhone, "302" } }) {
+    const std::vector<Case> cases {
+        { kTeacherWangPhone, { "301" } },
+        { kTeacherChenPhone, { "302" } },
+        { "13800000006", { "303" } },
+        { kHeadmasterPhone, { "301", "302", "303" } },
+        { kNursePhone, { "301", "302", "303" } },
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.phone);
         auto reply = call("studentinfo/getClassList", withPair(login(c.phone), { { "schoolId", "2001" } }));
         ASSERT_FALSE(reply->hasError());
-        ASSERT_EQ(reply->getItemsCount(), 3u);
-        EXPECT_EQ(reply->getItem(0)->getString("id"), c.first);
-        EXPECT_FALSE(reply->getItem(0)->getString("name").empty());
+        std::vector<std::string> listed;
+        for (std::size_t i = 0; i < reply->getItemsCount(); ++i) {
+            listed.push_back(reply->getItem(i)->getString("id"));
+            EXPECT_FALSE(reply->getItem(i)->getString("name").empty());
+        }
+        EXPECT_EQ(listed, c.classes);
     }
 }
 
@@ -120,7 +132,8 @@ TEST_F(StandinOperationsTest, GrowthRecipientsAreTheClassesWithTheirChildren)
 {
     auto reply = call("growth/getRelStudentIList", withPair(login(kTeacherWangPhone), { { "schoolId", "2001" } }));
     ASSERT_FALSE(reply->hasError());
-    ASSERT_EQ(reply->getItemsCount(), 3u);
+    // Only her own class: the records of another class's children are not hers to write.
+    ASSERT_EQ(reply->getItemsCount(), 1u);
     auto first = reply->getItem(0);
     EXPECT_EQ(first->getString("id"), "301");
     EXPECT_FALSE(first->getString("value").empty());
