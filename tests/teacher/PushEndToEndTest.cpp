@@ -38,6 +38,8 @@
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
+#include "platform/services/CloudPushClient.h"
+#include "platform/services/MiPushClient.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -45,7 +47,9 @@
 #include "support/PageTest.h"
 #include "support/UiTesting.h"
 
+#include <algorithm>
 #include <any>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -330,6 +334,84 @@ TEST_F(PushEndToEndTest, TheStreamBelongsToTheSignedInUserAndFollowsTheSession)
     UserInfo::setUserLogout();
     EXPECT_FALSE(isOpen(delegate_));
     ASSERT_TRUE(runUntil([&] { return standin().pushStreamCountForTesting(kHeadmasterId) == 0; }, 10));
+}
+
+// A service that sends without end (here 100,000 notifications through the
+// real stream, every hundredth one the message home must show) leaves the
+// app holding a bounded window of them: the push clients keep the newest
+// and count the rest, and the stream itself keeps only a partial line.
+TEST_F(PushEndToEndTest, AFloodOfNotificationsLeavesTheAppHoldingABoundedWindow)
+{
+    signIn(demo::kHeadmasterPhone);
+    delegate_ = startPush();
+    ASSERT_TRUE(runUntil([&] { return isOpen(delegate_); }, 10));
+    auto& cloud = services::CloudPushClient::shared();
+    auto& mi = services::MiPushClient::shared();
+    int refreshes = 0;
+    auto observer = env().notificationCenter().addObserver(
+        SysUtil::kRefreshMessageNotify, nullptr, [&](const os::Notification&) { ++refreshes; });
+
+    constexpr std::size_t kFlood = 100000;
+    // Fewer than the service queues for a device that reads slowly, so none is dropped.
+    constexpr std::size_t kBatch = 200;
+    const std::size_t before = cloud.notificationCount();
+    std::size_t mostKept = 0;
+    std::size_t mostCalls = 0;
+    for (std::size_t sent = 0; sent < kFlood;) {
+        for (std::size_t i = 0; i < kBatch; ++i, ++sent) {
+            auto payload = sent % 100 == 0 ? DataItem::fromDictionary({ { "msgHomePage", true } })
+                                           : DataItem::fromDictionary({ { "seq", static_cast<std::int64_t>(sent) } });
+            standin().pushTo(kHeadmasterId, *payload);
+        }
+        ASSERT_TRUE(runUntil([&] { return cloud.notificationCount() - before == sent; }, 20)) << "after " << sent;
+        mostKept = std::max(mostKept, cloud.notifications().size());
+        mostCalls = std::max(mostCalls, mi.calls().size());
+    }
+    ASSERT_TRUE(runUntil([&] { return refreshes == static_cast<int>(kFlood / 100); }, 20)) << refreshes;
+
+    EXPECT_LE(mostKept, services::CloudPushClient::kKeptNotifications);
+    EXPECT_LE(mostCalls, services::MiPushClient::kKeptCalls);
+    EXPECT_GE(mi.callCount(), kFlood);
+    EXPECT_EQ(mi.calls().back().selector, "handleReceiveRemoteNotification:");
+    EXPECT_EQ(delegate_->pushConnection()->openedCountForTesting(), 1) << "the stream held all along";
+}
+
+// An admitted stream that carries nothing stays open through an hour of the
+// app's clock: it is never opened again and nothing arrives on it to wake
+// the app, and the service's clock for slow requests (0.2 s here, real
+// time) does not end it. A service that vanished is noticed by the kernel's
+// probes instead (PushConnectionTest).
+TEST_F(PushEndToEndTest, AnIdleStreamStaysOpenForAnHourAndWakesNothing)
+{
+    StandinOptions options;
+    options.requestReadTime = std::chrono::milliseconds(200);
+    useStandin(options);
+    signIn(demo::kHeadmasterPhone);
+    delegate_ = startPush();
+    ASSERT_TRUE(runUntil([&] { return isOpen(delegate_); }, 10));
+    auto& push = *delegate_->pushConnection();
+    const int deliveries = push.deliveriesForTesting();
+
+    const auto started = std::chrono::steady_clock::now();
+    for (int minute = 0; minute < 60; ++minute) {
+        advance(60);
+        runUntil([] { return false; }, 0.02);
+    }
+    EXPECT_GT(std::chrono::steady_clock::now() - started, 5 * options.requestReadTime);
+
+    EXPECT_TRUE(push.isConnected());
+    EXPECT_FALSE(push.isWaitingToRetry());
+    EXPECT_EQ(push.openedCountForTesting(), 1) << "no reopen in an idle hour";
+    EXPECT_EQ(push.deliveriesForTesting(), deliveries) << "nothing arrived on the idle stream";
+    EXPECT_EQ(standin().pushStreamCountForTesting(kHeadmasterId), 1u);
+
+    // Still the same stream: the next push comes on it.
+    int refreshes = 0;
+    auto observer = env().notificationCenter().addObserver(
+        SysUtil::kRefreshMessageNotify, nullptr, [&](const os::Notification&) { ++refreshes; });
+    standin().pushTo(kHeadmasterId, *DataItem::fromDictionary({ { "msgHomePage", true } }));
+    ASSERT_TRUE(runUntil([&] { return refreshes == 1; }, 10));
+    EXPECT_EQ(push.openedCountForTesting(), 1);
 }
 
 } // namespace

@@ -48,24 +48,66 @@ std::string jsonText(const std::string& text)
 
 } // namespace
 
-std::shared_ptr<PushHub::Stream> PushHub::open(const std::string& userId, const std::string& deviceToken)
+PushHub::PushHub(std::size_t mostPerAccount, std::size_t most)
+    : mostPerAccount_(std::max<std::size_t>(1, mostPerAccount))
+    , most_(most)
+{
+}
+
+void PushHub::end(std::multimap<std::string, std::shared_ptr<Stream>>::iterator it)
+{
+    it->second->ended = true;
+    it->second->lines.clear();
+    streams_.erase(it);
+}
+
+std::shared_ptr<PushHub::Stream> PushHub::open(
+    const std::string& userId, const std::string& sessionToken, const std::string& deviceToken)
 {
     auto stream = std::make_shared<Stream>();
     stream->userId = userId;
+    stream->sessionToken = sessionToken;
     stream->deviceToken = deviceToken;
     std::lock_guard lock(mutex_);
     // A device that connects again replaces its earlier stream.
+    std::size_t kept = 0;
     for (auto it = streams_.lower_bound(userId); it != streams_.end() && it->first == userId;) {
         if (it->second->deviceToken == deviceToken) {
-            it->second->ended = true;
-            it = streams_.erase(it);
+            auto replaced = it++;
+            end(replaced);
         } else {
+            ++kept;
             ++it;
         }
+    }
+    // A new device beyond the account's bound ends the account's oldest
+    // stream (streams of one account are kept in the order they opened).
+    for (; kept >= mostPerAccount_; --kept)
+        end(streams_.lower_bound(userId));
+    if (streams_.size() >= most_) {
+        changed_.notify_all();
+        return nullptr;
     }
     streams_.emplace(userId, stream);
     changed_.notify_all();
     return stream;
+}
+
+void PushHub::endSession(const std::string& sessionToken)
+{
+    std::lock_guard lock(mutex_);
+    bool ended = false;
+    for (auto it = streams_.begin(); it != streams_.end();) {
+        if (it->second->sessionToken == sessionToken) {
+            auto done = it++;
+            end(done);
+            ended = true;
+        } else {
+            ++it;
+        }
+    }
+    if (ended)
+        changed_.notify_all();
 }
 
 void PushHub::close(const std::shared_ptr<Stream>& stream)
@@ -74,7 +116,7 @@ void PushHub::close(const std::shared_ptr<Stream>& stream)
     stream->ended = true;
     for (auto it = streams_.lower_bound(stream->userId); it != streams_.end() && it->first == stream->userId; ++it) {
         if (it->second == stream) {
-            streams_.erase(it);
+            end(it);
             break;
         }
     }
@@ -111,9 +153,8 @@ std::optional<std::string> PushHub::next(Stream& stream, std::chrono::millisecon
 void PushHub::endAll()
 {
     std::lock_guard lock(mutex_);
-    for (auto& [userId, stream] : streams_)
-        stream->ended = true;
-    streams_.clear();
+    while (!streams_.empty())
+        end(streams_.begin());
     changed_.notify_all();
 }
 
@@ -123,12 +164,16 @@ std::size_t PushHub::openCountForTesting(const std::string& userId)
     return streams_.count(userId);
 }
 
+std::size_t PushHub::openCountForTesting()
+{
+    std::lock_guard lock(mutex_);
+    return streams_.size();
+}
+
 void PushHub::dropForTesting(const std::string& userId)
 {
     std::lock_guard lock(mutex_);
-    auto [first, last] = streams_.equal_range(userId);
-    for (auto it = first; it != last; ++it)
-        it->second->ended = true;
-    streams_.erase(first, last);
+    for (auto it = streams_.find(userId); it != streams_.end() && it->first == userId; it = streams_.find(userId))
+        end(it);
     changed_.notify_all();
 }

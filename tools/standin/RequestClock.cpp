@@ -34,13 +34,15 @@ RequestClock::~RequestClock()
 void RequestClock::requestRead(int peerPort)
 {
     std::lock_guard lock(mutex_);
-    connections_[peerPort].handling = true;
+    auto& connection = connections_[peerPort];
+    connection.handling = true;
+    connection.lookOver = lookOvers_;
 }
 
 void RequestClock::answered(int peerPort)
 {
     std::lock_guard lock(mutex_);
-    connections_[peerPort] = Connection { std::chrono::steady_clock::now(), false };
+    connections_[peerPort] = Connection { std::chrono::steady_clock::now(), false, lookOvers_ };
 }
 
 void RequestClock::forEachConnection(int port, const std::function<void(int fd, int peerPort)>& each)
@@ -68,15 +70,17 @@ void RequestClock::watch()
 {
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, kLookEvery, [this] { return stopping_; })) {
+        const std::uint64_t lookOver = ++lookOvers_;
         lock.unlock();
         std::map<int, int> open;
         forEachConnection(port_, [&](int fd, int peerPort) { open.emplace(peerPort, fd); });
         lock.lock();
         const auto now = std::chrono::steady_clock::now();
         // Connections that closed are forgotten; new ones start their time.
-        std::erase_if(connections_, [&](const auto& entry) { return !open.contains(entry.first); });
+        std::erase_if(connections_,
+            [&](const auto& entry) { return !open.contains(entry.first) && entry.second.lookOver < lookOver; });
         for (const auto& [peerPort, fd] : open) {
-            auto [entry, added] = connections_.try_emplace(peerPort, Connection { now, false });
+            auto [entry, added] = connections_.try_emplace(peerPort, Connection { now, false, lookOver });
             if (!added && !entry->second.handling && now - entry->second.since > most_) {
                 ::shutdown(fd, SHUT_RDWR);
                 connections_.erase(entry);

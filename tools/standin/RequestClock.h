@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -33,6 +34,10 @@ private:
     struct Connection {
         std::chrono::steady_clock::time_point since;
         bool handling = false;
+        // The look-over under way when the server last told of it: one it
+        // told of while the connections were being listed may be missing
+        // from that list, and is not forgotten for it.
+        std::uint64_t lookOver = 0;
     };
 
     void watch();
@@ -43,5 +48,6 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     std::map<int, Connection> connections_;
+    std::uint64_t lookOvers_ = 0;
     std::thread thread_;
 };

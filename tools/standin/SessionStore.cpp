@@ -68,5 +68,9 @@ void SessionStore::dropExpired()
 
 SessionStore::Sessions::iterator SessionStore::end(Sessions::iterator session)
 {
-    return sessions_.erase(session);
+    const std::string token = session->first;
+    auto next = sessions_.erase(session);
+    if (ended_)
+        ended_(token);
+    return next;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     // one is signed out everywhere).
     void closeAllOf(const std::string& userId);
     std::size_t size() const { return sessions_.size(); }
+    // Called with the token of every session that ends, whatever ends it,
+    // as it ends (the server ends the session's push streams with it).
+    void setEndedHandler(std::function<void(const std::string& token)> handler) { ended_ = std::move(handler); }
 
     std::chrono::seconds ttl() const { return ttl_; }
     void setTtl(std::chrono::seconds ttl) { ttl_ = ttl; }
@@ -52,4 +56,5 @@ private:
     std::size_t nextSweep_;
     std::size_t sweeps_ = 0;
     Sessions sessions_;
+    std::function<void(const std::string& token)> ended_;
 };

@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <vector>
@@ -59,9 +60,10 @@ constexpr int kStartWaitSteps = 5000;
 // the client only after a second or more).
 constexpr int kListenBacklog = 1024;
 // Each open connection holds a worker, so there are enough for a burst of
-// clients and for a few that send their headers slowly.
+// clients and for a few hundred that send their requests slowly (each until
+// its whole-request time is up), beside every push stream the server may hold.
 constexpr std::size_t kFirstWorkers = 8;
-constexpr std::size_t kMaxWorkers = 256;
+constexpr std::size_t kRequestWorkers = 768;
 // On 127.0.0.1 a request's headers and body arrive at once; a connection
 // that stalls longer than this between reads is dropped.
 constexpr time_t kReadTimeoutSeconds = 3;
@@ -75,6 +77,14 @@ constexpr std::size_t kMaxCachedPictures = 256;
 constexpr const char* kPushPath = "/push/connect";
 // A push stream's worker looks this often whether its client is still there.
 constexpr std::chrono::milliseconds kPushPollTime { 1000 };
+// An idle connection's peer is asked by the kernel whether it is still there
+// after this long without traffic, then every interval; after this many
+// unanswered probes the connection fails, so a device that vanished without
+// closing its stream is let go within 60 + 3 x 10 = 90 seconds, and nothing is
+// written on an idle stream.
+constexpr int kKeepAliveIdleSeconds = 60;
+constexpr int kKeepAliveIntervalSeconds = 10;
+constexpr int kKeepAliveProbes = 3;
 // Device tokens are hexadecimal texts of at most this many digits.
 constexpr std::size_t kMaxDeviceTokenDigits = 128;
 
@@ -222,6 +232,8 @@ std::string messageForHttpStatus(int status)
         return "接口地址错误";
     case 413:
         return "请求内容过大";
+    case 503:
+        return "服务繁忙，请稍后再试";
     default:
         return "请求失败";
     }
@@ -295,8 +307,10 @@ StandinServer::StandinServer(StandinOptions options)
     , sessions_(std::make_unique<SessionStore>(options_.tokenTtl))
     , codes_(std::make_unique<SmsCodeStore>())
     , operations_(std::make_unique<OperationTable>(OperationTable::standard()))
-    , push_(std::make_unique<PushHub>())
+    , push_(std::make_unique<PushHub>(options_.pushStreamsPerAccount, options_.pushStreams))
 {
+    // A session that ends takes its push streams with it, whatever ended it.
+    sessions_->setEndedHandler([hub = push_.get()](const std::string& token) { hub->endSession(token); });
 }
 
 StandinServer::~StandinServer()
@@ -312,7 +326,21 @@ std::optional<std::string> StandinServer::start()
         return error;
 
     auto server = std::make_unique<BackloggedServer>();
-    server->new_task_queue = [] { return new GrowingPool(kFirstWorkers, kMaxWorkers); };
+    server->new_task_queue
+        = [most = kRequestWorkers + options_.pushStreams] { return new GrowingPool(kFirstWorkers, most); };
+    // Set on the listening socket; each accepted connection inherits them.
+    server->set_socket_options([](socket_t socket) {
+        httplib::default_socket_options(socket);
+        const int on = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+        ::setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepAliveIdleSeconds, sizeof kKeepAliveIdleSeconds);
+        ::setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepAliveIntervalSeconds, sizeof kKeepAliveIntervalSeconds);
+        ::setsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &kKeepAliveProbes, sizeof kKeepAliveProbes);
+        // A stream's head, its first line and each notification are small
+        // writes that go out at once rather than wait for the peer's
+        // acknowledgement of the one before.
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    });
     server->set_payload_max_length(kMaxBodyBytes);
     server->set_read_timeout(kReadTimeoutSeconds, 0);
     server->set_write_timeout(10, 0);
@@ -348,8 +376,14 @@ std::optional<std::string> StandinServer::start()
             requestClock_->requestRead(request.remote_port);
             handle(whole, response);
         });
-    server->set_post_routing_handler(
-        [this](const httplib::Request& request, httplib::Response&) { requestClock_->answered(request.remote_port); });
+    server->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        // An admitted push stream is answered for as long as it stays open:
+        // the request clock never counts its time (an idle stream is not a
+        // slow request). Its connection ends with the stream.
+        if (request.path == kPushPath && response.status == 200)
+            return;
+        requestClock_->answered(request.remote_port);
+    });
     server->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty())
             setEnvelope(response, ApiReply::failure(messageForHttpStatus(response.status)));
@@ -401,24 +435,31 @@ void StandinServer::openPushStream(const httplib::Request& request, httplib::Res
     const std::string userId = request.get_param_value("userId");
     const std::string token = request.get_param_value("userToken");
     const std::string deviceToken = request.get_param_value("deviceToken");
-    bool signedIn = false;
-    {
-        std::lock_guard lock(stateMutex_);
-        signedIn = sessions_->check(userId, token) == SessionStore::Check::Valid && school_->userById(userId);
-    }
-    // A device receives only what is meant for the user whose session it holds.
-    if (!signedIn) {
-        response.status = 403;
-        setEnvelope(response, ApiReply::relogin());
-        return;
-    }
-    if (!isDeviceToken(deviceToken)) {
-        response.status = 400;
-        setEnvelope(response, ApiReply::failure("参数格式错误：deviceToken"));
-        return;
-    }
     PushHub* hub = push_.get();
-    auto stream = hub->open(userId, deviceToken);
+    std::shared_ptr<PushHub::Stream> stream;
+    {
+        // Checked and opened under one lock, so a session that ends meanwhile
+        // cannot leave a stream behind.
+        std::lock_guard lock(stateMutex_);
+        // A device receives only what is meant for the user whose session it holds.
+        if (sessions_->check(userId, token) != SessionStore::Check::Valid || !school_->userById(userId)) {
+            response.status = 403;
+            setEnvelope(response, ApiReply::relogin());
+            return;
+        }
+        if (!isDeviceToken(deviceToken)) {
+            response.status = 400;
+            setEnvelope(response, ApiReply::failure("参数格式错误：deviceToken"));
+            return;
+        }
+        stream = hub->open(userId, token, deviceToken);
+    }
+    if (!stream) {
+        // The service holds as many streams as it may; the device tries again later.
+        response.status = 503;
+        setEnvelope(response, ApiReply::failure(messageForHttpStatus(503)));
+        return;
+    }
     std::fprintf(stderr, "standin: push stream open for user %s\n", userId.c_str());
     response.set_header("Cache-Control", "no-store");
     response.set_chunked_content_provider(
@@ -445,6 +486,11 @@ void StandinServer::pushTo(const std::string& userId, const DataItem& payload)
 std::size_t StandinServer::pushStreamCountForTesting(const std::string& userId)
 {
     return push_->openCountForTesting(userId);
+}
+
+std::size_t StandinServer::pushStreamCountForTesting()
+{
+    return push_->openCountForTesting();
 }
 
 void StandinServer::dropPushStreamsForTesting(const std::string& userId)

@@ -53,12 +53,18 @@ struct StandinOptions {
     // The longest a connection may take to send one request whole (headers
     // and body); a slower one is dropped.
     std::chrono::milliseconds requestReadTime { 10000 };
+    // Push streams one account may hold open (a newer device ends the
+    // account's oldest), and all accounts together. Each holds a worker;
+    // the server keeps as many workers again for requests.
+    std::size_t pushStreamsPerAccount = 4;
+    std::size_t pushStreams = 1024;
 };
 
 // The stand-in of the service's HTTP API on 127.0.0.1: answers
 // "/1/<module>/<op>.do" from the demo school, serves pictures at
 // "/img/<name>.png" and is the media cloud of voice and video ("/media/"). Connections are kept alive and each holds a
-// worker thread while open (workers are added as needed, up to a bound); operations are answered one at a time.
+// worker thread while open (workers are added as needed, up to a bound that leaves room for requests beside every
+// push stream the server may hold); operations are answered one at a time.
 class StandinServer {
 public:
     explicit StandinServer(StandinOptions options);
@@ -105,6 +111,8 @@ public:
     void pushTo(const std::string& userId, const DataItem& payload);
     // The user's open push streams ("/push/connect"), for tests.
     std::size_t pushStreamCountForTesting(const std::string& userId);
+    // Every open push stream, for tests.
+    std::size_t pushStreamCountForTesting();
     // Ends the user's push streams as a dropped connection would.
     void dropPushStreamsForTesting(const std::string& userId);
     // Records a leave request a parent wrote for a child (what the parents'

@@ -146,6 +146,7 @@ void PushConnection::onResponse(long status)
 
 void PushConnection::onData(const std::string& chunk)
 {
+    ++deliveries_;
     pending_ += chunk;
     std::size_t start = 0;
     for (std::size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1)

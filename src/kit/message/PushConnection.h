@@ -56,6 +56,8 @@ public:
     const Account& account() const { return account_; }
     // How many times a stream was opened (accepted by the service), for tests.
     int openedCountForTesting() const { return opened_; }
+    // How many times bytes arrived on a stream, for tests.
+    int deliveriesForTesting() const { return deliveries_; }
     // A dropped stream waits to be opened again.
     bool isWaitingToRetry() const { return retryTask_ != 0; }
 
@@ -77,6 +79,7 @@ private:
     std::string pending_; // bytes after the last complete line
     bool connected_ = false;
     int opened_ = 0;
+    int deliveries_ = 0;
     // Counts the closes the app asked for: a notification handed on later
     // goes only to the stream it came on.
     int closes_ = 0;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -306,6 +308,18 @@ int HttpEngine::onOpenSocket(void* engine, int, void* address)
     curl_socket_t fd = ::socket(to.family, to.socktype, to.protocol);
     if (fd == CURL_SOCKET_BAD)
         return fd;
+    if (to.socktype == SOCK_STREAM) {
+        const auto& k = self.keepAlive_;
+        const int on = 1;
+        // Probes are answered by the peer's kernel, so only a peer that is
+        // gone fails them; a write nobody acknowledges fails after as long.
+        const unsigned userTimeoutMs = static_cast<unsigned>(k.boundSeconds()) * 1000u;
+        ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &k.idleSeconds, sizeof k.idleSeconds);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &k.intervalSeconds, sizeof k.intervalSeconds);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &k.probes, sizeof k.probes);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
+    }
     self.ownSockets_.insert(fd);
     // The number was free, so whatever the loop held under it is gone.
     if (self.watched_.erase(fd))

@@ -49,6 +49,22 @@ public:
     // itself and is left out. Any thread.
     std::size_t activeCount() const { return active_.load(); }
 
+    // Every connection asks the kernel to probe a peer it has heard nothing
+    // from: after `idleSeconds` without traffic, then every interval, and
+    // after `probes` unanswered probes the connection fails. A push stream
+    // that idles wakes nothing in the app, and a service that vanished
+    // without closing it is noticed within idle + probes x interval seconds
+    // (90 by default); the stream then opens again after its wait.
+    struct KeepAlive {
+        int idleSeconds = 60;
+        int intervalSeconds = 10;
+        int probes = 3;
+        int boundSeconds() const { return idleSeconds + probes * intervalSeconds; }
+    };
+    const KeepAlive& keepAlive() const { return keepAlive_; }
+    // For connections opened from now on.
+    void setKeepAliveForTesting(KeepAlive keepAlive) { keepAlive_ = keepAlive; }
+
 private:
     // A libcurl handle with what its options were last set to: a reused
     // handle keeps the options every transfer shares, so a transfer sets
@@ -107,4 +123,5 @@ private:
     std::unordered_set<int> ownSockets_; // connection sockets libcurl opened and has not closed
     int acting_ = 0; // libcurl calls under way (its callbacks may not re-enter it)
     std::atomic<std::size_t> active_ { 0 };
+    KeepAlive keepAlive_;
 };

@@ -24,6 +24,9 @@ void CloudPushClient::registerDevice(const std::string& deviceToken)
 
 void CloudPushClient::handleReceiveRemoteNotification(const std::map<std::string, std::string>& userInfo)
 {
+    ++notificationCount_;
+    if (notifications_.size() >= kKeptNotifications)
+        notifications_.pop_front();
     notifications_.push_back(userInfo);
 }
 

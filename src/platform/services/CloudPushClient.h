@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -8,9 +10,10 @@
 namespace services {
 
 // The cloud push-channel client. The desktop has no push service: this
-// stand-in keeps what it is handed (launch options, device tokens,
-// notifications) and answers its initialisation on the run loop with a
-// device id of its own. Nothing contacts the network. One per environment.
+// stand-in keeps what it is handed (launch options, device tokens, the
+// newest notifications and how many came) and answers its initialisation on
+// the run loop with a device id of its own. Nothing contacts the network.
+// One per environment.
 class CloudPushClient {
 public:
     static CloudPushClient& shared();
@@ -27,14 +30,21 @@ public:
     bool isLogEnabled() const { return logEnabled_; }
     const std::vector<std::map<std::string, std::string>>& launchOptions() const { return launchOptions_; }
     const std::vector<std::string>& deviceTokens() const { return deviceTokens_; }
-    const std::vector<std::map<std::string, std::string>>& notifications() const { return notifications_; }
+    // The newest notifications handed over, at most kKeptNotifications: a
+    // service may send without end, and nothing reads older ones.
+    const std::deque<std::map<std::string, std::string>>& notifications() const { return notifications_; }
+    // Every notification handed over since the start.
+    std::size_t notificationCount() const { return notificationCount_; }
+
+    static constexpr std::size_t kKeptNotifications = 16;
 
 private:
     std::string deviceId_;
     bool logEnabled_ = true;
     std::vector<std::map<std::string, std::string>> launchOptions_;
     std::vector<std::string> deviceTokens_;
-    std::vector<std::map<std::string, std::string>> notifications_;
+    std::deque<std::map<std::string, std::string>> notifications_;
+    std::size_t notificationCount_ = 0;
 };
 
 } // namespace services

@@ -36,6 +36,14 @@ void MiPushClient::succeed(const std::string& selector, std::map<std::string, st
     });
 }
 
+void MiPushClient::record(std::string selector, std::string value)
+{
+    ++callCount_;
+    if (calls_.size() >= kKeptCalls)
+        calls_.pop_front();
+    calls_.push_back({ std::move(selector), std::move(value) });
+}
+
 void MiPushClient::registerMiPush(std::weak_ptr<MiPushClientDelegate> delegate, unsigned types, bool connect,
     const std::string& appId, const std::string& appKey)
 {
@@ -43,14 +51,14 @@ void MiPushClient::registerMiPush(std::weak_ptr<MiPushClientDelegate> delegate, 
     delegate_ = std::move(delegate);
     appId_ = appId;
     registered_ = true;
-    calls_.push_back({ "registerMiPush:", std::to_string(types) + (connect ? " connect" : "") });
+    record("registerMiPush:", std::to_string(types) + (connect ? " connect" : ""));
     succeed("registerMiPush:", {});
 }
 
 void MiPushClient::unregisterMiPush()
 {
     registered_ = false;
-    calls_.push_back({ "unregisterMiPush", "" });
+    record("unregisterMiPush", "");
     succeed("unregisterMiPush", {});
 }
 
@@ -62,7 +70,7 @@ void MiPushClient::bindDeviceToken(const std::string& deviceToken)
         std::snprintf(byte, sizeof byte, "%02x", c);
         hex += byte;
     }
-    calls_.push_back({ "bindDeviceToken:", hex });
+    record("bindDeviceToken:", hex);
     if (deviceToken.empty())
         return;
     regId_ = registrationIdFor(appId_, deviceToken);
@@ -71,19 +79,19 @@ void MiPushClient::bindDeviceToken(const std::string& deviceToken)
 
 void MiPushClient::setAlias(const std::string& alias)
 {
-    calls_.push_back({ "setAlias:", alias });
+    record("setAlias:", alias);
     succeed("setAlias:", { { "alias", alias } });
 }
 
 void MiPushClient::subscribe(const std::string& topic)
 {
-    calls_.push_back({ "subscribe:", topic });
+    record("subscribe:", topic);
     succeed("subscribe:", { { "topic", topic } });
 }
 
 void MiPushClient::handleReceiveRemoteNotification(const std::map<std::string, std::string>& userInfo)
 {
-    calls_.push_back({ "handleReceiveRemoteNotification:", "" });
+    record("handleReceiveRemoteNotification:", "");
     if (userInfo.empty())
         return;
     auto delegate = delegate_;

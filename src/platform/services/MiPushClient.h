@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace services {
 
@@ -31,7 +32,9 @@ public:
 };
 
 // The Xiaomi-like push client. The desktop has no push service: this stand-in
-// keeps every call it is given and answers as the service would, on the run
+// keeps the newest calls it is given (every notification handed on is one,
+// so a service that sends without end must not make the list grow) and
+// answers as the service would, on the run
 // loop: registering succeeds, binding a device token yields a registration id
 // (the same for the same app id and token), aliases and topics succeed.
 // A handed notification with a payload is delivered back to the delegate.
@@ -58,18 +61,24 @@ public:
     bool isRegistered() const { return registered_; }
     // The id handed back by the last binding; "" before one.
     const std::string& regId() const { return regId_; }
-    const std::vector<Call>& calls() const { return calls_; }
+    // The newest calls, oldest first: at most kKeptCalls.
+    const std::deque<Call>& calls() const { return calls_; }
+    // Every call made since the start.
+    std::size_t callCount() const { return callCount_; }
+    static constexpr std::size_t kKeptCalls = 64;
     // The id a binding of `deviceToken` yields for `appId`.
     static std::string registrationIdFor(const std::string& appId, const std::string& deviceToken);
 
 private:
     void succeed(const std::string& selector, std::map<std::string, std::string> data);
+    void record(std::string selector, std::string value);
 
     std::weak_ptr<MiPushClientDelegate> delegate_;
     std::string appId_;
     bool registered_ = false;
     std::string regId_;
-    std::vector<Call> calls_;
+    std::deque<Call> calls_;
+    std::size_t callCount_ = 0;
 };
 
 } // namespace services

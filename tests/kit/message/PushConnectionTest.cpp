@@ -1,15 +1,25 @@
 #include "kit/message/PushConnection.h"
 
 #include "kit/data/model/DataItem.h"
+#include "kit/net/HttpEngine.h"
+
+#include "platform/os/Environment.h"
 
 #include "support/EnvironmentTest.h"
 #include "support/LoopbackServer.h"
 #include "support/ScreenTurns.h"
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +94,26 @@ private:
     int accepted_ = 0;
     LoopbackServer server_ { true };
 };
+
+// Takes this network namespace's loopback up or down.
+bool setLoopbackUp(bool up)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq request {};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool done = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+    if (up)
+        request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
+    else
+        request.ifr_flags = static_cast<short>(request.ifr_flags & ~IFF_UP);
+    done = done && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
+// Set in the copy of the test binary that runs in a namespace of its own.
+constexpr const char* kInOwnNetwork = "QM_TEST_IN_OWN_NETWORK";
 
 class PushConnectionTest : public testing_support::EnvironmentTest {
 protected:
@@ -275,6 +305,56 @@ TEST_F(PushConnectionTest, AHandlerThatClosesTheStreamGetsNothingMoreFromIt)
     runUntil([] { return false; }, 0.1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0]->getString("msg"), "first");
+}
+
+// A service that vanishes without closing the stream (its machine gone: no
+// byte, no reset, no answer to the kernel's probes) is noticed within the
+// keep-alive bound, and the stream waits to be opened again. Loopback cannot
+// lose a peer, so the test runs again in a network namespace of its own
+// (a user namespace makes that possible without privileges) and takes that
+// loopback down once the stream is open; where the system allows no such
+// namespace it is skipped.
+TEST_F(PushConnectionTest, AServiceThatVanishesIsNoticedWithinTheKeepAliveBound)
+{
+    if (!std::getenv(kInOwnNetwork)) {
+        char self[4096] = {};
+        ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string command = std::string(kInOwnNetwork) + "=1 unshare --user --map-root-user --net '" + self
+            + "' --gtest_filter=" + test->test_suite_name() + "." + test->name() + " 2>&1";
+        std::string output;
+        FILE* child = ::popen(command.c_str(), "r");
+        ASSERT_NE(child, nullptr);
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, child))
+            output += buffer;
+        const int status = ::pclose(child);
+        if (output.find("[ RUN      ]") == std::string::npos)
+            GTEST_SKIP() << "no network namespace here: " << output;
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("[       OK ]"), std::string::npos) << output;
+        return;
+    }
+
+    ASSERT_TRUE(setLoopbackUp(true));
+    // Probes after 1 s of quiet, every second, two unanswered: 3 s.
+    HttpEngine::KeepAlive quick { 1, 1, 2 };
+    os::Environment::current().singleton<HttpEngine>()->setKeepAliveForTesting(quick);
+    ScriptedPushService service;
+    auto connection = connect(service.url());
+    ASSERT_TRUE(runUntil([&] { return connection->isConnected(); }, 5));
+    // Quiet for longer than the probes wait: a service that is there answers them.
+    runUntil([] { return false; }, quick.boundSeconds() + 1.0);
+    ASSERT_TRUE(connection->isConnected()) << "a quiet service that is there keeps its stream";
+
+    ASSERT_TRUE(setLoopbackUp(false));
+    const auto vanished = std::chrono::steady_clock::now();
+    EXPECT_TRUE(runUntil([&] { return !connection->isConnected(); }, quick.boundSeconds() + 3.0));
+    const double noticed = std::chrono::duration<double>(std::chrono::steady_clock::now() - vanished).count();
+    EXPECT_LE(noticed, quick.boundSeconds() + 1.0);
+    EXPECT_TRUE(connection->isWaitingToRetry());
+    RecordProperty("noticed_after_seconds", std::to_string(noticed));
+    ASSERT_TRUE(setLoopbackUp(true));
 }
 
 } // namespace
