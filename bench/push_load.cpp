@@ -4,6 +4,8 @@
 // Prints each login's time (median, 99th percentile and the longest; goal:
 // under 100 ms while loaded) and what one session opening 500 streams keeps
 // open under the service's bound per account.
+#include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataResult.h"
 #include "standin/StandinServer.h"
 #include "tools/standin/RawConnection.h"
 
@@ -35,14 +37,11 @@ std::string loginToken(int port, std::string* userId)
     httplib::Client client("127.0.0.1", port);
     auto reply = client.Post("/1/user/login.do?productname=quillmere&version=100",
         httplib::Params { { "phone", demo::kHeadmasterPhone }, { "password", demo::kDemoPassword } });
-    if (!reply)
+    auto result = reply ? DataResult::fromJSONString(reply->body) : nullptr;
+    if (!result || result->hasError() || !result->detailinfo())
         return "";
-    auto at = reply->body.find("\"userToken\":\"");
-    auto id = reply->body.find("\"userId\":\"");
-    if (at == std::string::npos || id == std::string::npos)
-        return "";
-    *userId = reply->body.substr(id + 10, reply->body.find('"', id + 10) - id - 10);
-    return reply->body.substr(at + 13, reply->body.find('"', at + 13) - at - 13);
+    *userId = result->detailinfo()->getString("userId");
+    return result->detailinfo()->getString("userToken");
 }
 
 // Login times in milliseconds, sorted.
