@@ -210,7 +210,7 @@ std::optional<std::string> Mp3Recorder::convertToMp3(const std::string& wavPath,
     std::FILE* in = std::fopen(wavPath.c_str(), "rb");
     if (!in)
         return "the recording cannot be opened: " + wavPath;
-    std::FILE* out = std::fopen(mp3Path.c_str(), "w+b");
+    std::FILE* out = std::fopen(mp3Path.c_str(), "wb");
     if (!out) {
         std::fclose(in);
         return "the MP3 file cannot be created: " + mp3Path;
@@ -254,8 +254,6 @@ std::optional<std::string> Mp3Recorder::convertToMp3(const std::string& wavPath,
         if (frames == 0)
             break;
     }
-    if (!error)
-        lib->lame_mp3_tags_fid(lame, out);
     if (lame)
         lib->lame_close(lame);
     std::fclose(in);
