@@ -189,6 +189,21 @@ TEST_F(MultiPartRequestTest, StoppedUploadDeliversNothing)
     runUntil([] { return false; }, 0.5);
     EXPECT_TRUE(out.order.empty());
     EXPECT_TRUE(weak.expired());
+
+    // A request stopped before its start never starts: it would hold itself
+    // with no stop left to let it go.
+    auto unstarted = std::make_shared<MultiPartRequest>();
+    unstarted->addPostString("x", "k");
+    Outcome none;
+    watch(unstarted, none);
+    std::weak_ptr<MultiPartRequest> weakUnstarted = unstarted;
+    unstarted->stopLoading();
+    unstarted->requestUrl("up/slow");
+    unstarted.reset();
+    runUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(none.order.empty());
+    EXPECT_TRUE(weakUnstarted.expired());
+    EXPECT_EQ(server.connectionCount(), 1);
 }
 
 TEST_F(MultiPartRequestTest, ProgressPercent)

@@ -420,6 +420,11 @@ TEST_F(UIImageORVTest, RotatedCropFillsAnOpaqueCanvasOfTheMaskSize)
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->size(), (ui::Size { 10, 10 })); // mask bounds / zoom
     EXPECT_FALSE(turned->hasAlpha());
+
+    // A zoom of 0 or less would size the canvas without bound: no picture.
+    for (double zoom : { 0.0, -1.0 })
+        EXPECT_FALSE(croppedWithModeMode(image, CropMode::Square, rect, M_PI / 4, zoom, ui::Path::rect(rect), false))
+            << zoom;
 }
 
 // A photo whose JPEG lies between the two caps: kept on Wi-Fi, shrunk on a mobile network.

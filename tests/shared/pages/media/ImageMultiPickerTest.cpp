@@ -88,6 +88,7 @@ TEST_F(ImageMultiPickerTest, DoneHandsBackUprightPicturesInTickingOrder)
     for (std::size_t i : { 6u, 3u, 10u, 0u })
         grid->onTouch(i);
     page->onSave();
+    page->onSave(); // a second tap while the pictures are still being read
     ASSERT_TRUE(waitFor([&] { return !results.empty(); }, 5));
     auto items = results[0];
     ASSERT_EQ(items->size(), 4u);
@@ -104,6 +105,7 @@ TEST_F(ImageMultiPickerTest, DoneHandsBackUprightPicturesInTickingOrder)
     EXPECT_EQ(upright->size().height, 300);
     advance(kAnimationSeconds);
     EXPECT_NE(AppControllers::mostRecentController(), page) << "the page closes";
+    EXPECT_EQ(results.size(), 1u) << "the caller gets the photos once";
 }
 
 TEST_F(ImageMultiPickerTest, CancelNeverCallsBackAndZeroTicksNothing)

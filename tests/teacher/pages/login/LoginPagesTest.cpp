@@ -233,4 +233,28 @@ TEST_F(LoginPagesTest, PushedLoginClosesThePresentationAndTheRootDecidesAgain)
     EXPECT_NE(presentedPage<AppHomeController>(*root), nullptr) << "a user without a school gets the provider bar";
 }
 
+// The pushed page's spinner is its own tip: a reply that comes after the user
+// has left the page must still take it away.
+TEST_F(LoginPagesTest, APushedLoginsSpinnerEndsWhenTheReplyComesAfterThePageHasGone)
+{
+    storeLogin("12");
+    root = startRoot();
+    ASSERT_NE(presentedPage<AppUserHomeController>(*root), nullptr);
+    std::weak_ptr<UserLoginViewController> left;
+    {
+        auto page = BaseViewController::showBaseViewController<UserLoginViewController>(shownPage());
+        advance(1);
+        left = page;
+        fill(*page->passwordField(), "qm123456");
+        ASSERT_TRUE(tap(*find<ui::Button>(*page->view(), "登录")));
+        EXPECT_EQ(shownTip(), "正在登录...");
+        page->closeViewController(false);
+    }
+    advance(1);
+    ASSERT_TRUE(left.expired());
+    ScriptedService::answer(service().sent("user/login").back(), loginReply("8", ""));
+    advance(1);
+    EXPECT_EQ(shownTip(), "");
+}
+
 } // namespace
