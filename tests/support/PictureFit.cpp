@@ -7,6 +7,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -89,6 +90,38 @@ std::vector<std::string> picturesShownLarger(View& root, double screenScale)
     std::vector<std::string> out;
     walk(root, screenScale, out);
     return out;
+}
+
+std::optional<Rect> pictureFrame(View& view, View& root)
+{
+    root.layoutIfNeeded();
+    if (auto* imageView = dynamic_cast<ImageView*>(&view)) {
+        if (!imageView->displayedImage())
+            return std::nullopt;
+        return view.convertRectTo(imageView->imageRect(), &root);
+    }
+    if (auto* button = dynamic_cast<Button*>(&view)) {
+        if (button->currentBackgroundImage())
+            return view.convertRectTo(view.bounds(), &root);
+        if (button->currentImage())
+            return view.convertRectTo(button->imageRect(), &root);
+    }
+    return std::nullopt;
+}
+
+::testing::AssertionResult pictureDrawnAt(View& view, View& root, const Rect& frame)
+{
+    auto shown = pictureFrame(view, root);
+    if (!shown)
+        return ::testing::AssertionFailure() << place(view) << " shows no picture";
+    const auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+    if (near(shown->x(), frame.x()) && near(shown->y(), frame.y()) && near(shown->width(), frame.width())
+        && near(shown->height(), frame.height()))
+        return ::testing::AssertionSuccess();
+    char text[160];
+    std::snprintf(text, sizeof text, " drawn at (%g, %g, %g, %g), not at (%g, %g, %g, %g)", shown->x(), shown->y(),
+        shown->width(), shown->height(), frame.x(), frame.y(), frame.width(), frame.height());
+    return ::testing::AssertionFailure() << place(view) << text;
 }
 
 } // namespace ui::testing

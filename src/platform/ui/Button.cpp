@@ -172,7 +172,6 @@ ImageView& Button::imageView()
 {
     if (!imageView_) {
         imageView_ = std::make_shared<ImageView>();
-        imageView_->setContentMode(ContentMode::Center);
         insertSubview(imageView_, 0);
         updateContent();
     }
@@ -240,6 +239,9 @@ Button::Placement Button::place(const Rect& b) const
     Rect content = b.inset(contentInsets_);
     ImagePtr img = currentImage();
     Size imageSize = img ? img->size() : Size { 0, 0 };
+    // A picture larger than the button is squeezed into its content, each way on its own.
+    imageSize.width = std::min(imageSize.width, std::max(0.0, content.width()));
+    imageSize.height = std::min(imageSize.height, std::max(0.0, content.height()));
     double titleMax = std::max(0.0, content.width() - imageSize.width - titleInsets_.horizontal());
     Size ts = titleSize(titleMax);
     ts.width = std::min(ts.width, titleMax);

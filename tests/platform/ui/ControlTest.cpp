@@ -93,6 +93,32 @@ TEST_F(ControlTest, ButtonLaysOutImageBeforeTitleWithInsets)
     EXPECT_EQ(b->sizeThatFits({}), (Size { 40, 20 }));
 }
 
+TEST_F(ControlTest, ButtonSqueezesAPictureLargerThanItsContentIntoIt)
+{
+    struct Case {
+        const char* what;
+        Size picture;
+        Rect button;
+        EdgeInsets content;
+        Rect shown;
+    };
+    const Case cases[] = {
+        { "a smaller picture keeps its size, centred", { 20, 20 }, { 0, 0, 30, 30 }, {}, { 5, 5, 20, 20 } },
+        { "a larger one fills the button", { 60, 60 }, { 0, 0, 30, 30 }, {}, { 0, 0, 30, 30 } },
+        { "each way on its own", { 60, 10 }, { 0, 0, 30, 30 }, {}, { 0, 10, 30, 10 } },
+        { "within the content insets", { 60, 60 }, { 0, 0, 40, 40 }, { 5, 5, 5, 5 }, { 5, 5, 30, 30 } },
+    };
+    for (const Case& c : cases) {
+        auto b = Button::create(ButtonType::Custom, c.button);
+        b->setContentEdgeInsets(c.content);
+        b->setImage(Image::filled(Color::blue(), c.picture));
+        b->layoutIfNeeded();
+        EXPECT_EQ(b->imageRect(), c.shown) << c.what;
+        EXPECT_EQ(b->imageView().frame(), c.shown) << c.what;
+        EXPECT_EQ(b->imageView().imageRect(), Rect({ 0, 0 }, c.shown.size)) << c.what << ": drawn over the frame";
+    }
+}
+
 TEST_F(ControlTest, TapSendsTouchDownAndUpInside)
 {
     auto b = Button::create(ButtonType::Custom, { 10, 10, 100, 40 });

@@ -60,8 +60,7 @@ void TwoChoicePickView::buildChoice(const Choice& choice, double x, std::shared_
         icon = ui::ImageView::create({ 2, 2, 23, 23 });
         icon->setImage(choice.icon);
         icon->setHighlightedImage(choice.iconSelected);
-        // The icons are drawn a little smaller than their place: never enlarged.
-        icon->setContentMode(ui::ContentMode::Center);
+        icon->setContentMode(ui::ContentMode::ScaleToFill);
         view->addSubview(icon);
         left = icon->frame().maxX() + 6;
     }

@@ -79,7 +79,7 @@ void AddMediaGridCell::gridViewBindCellData(AddMediaGridView& gridView, const Da
     titleLabel_->setHidden(true);
     imageView_->setHighlightedImage(nullptr);
     addTile_ = record && record->getInt(MediaItem::kCellType) == 0;
-    imageView_->setContentMode(addTile_ ? ui::ContentMode::Center : ui::ContentMode::ScaleAspectFill);
+    imageView_->setContentMode(addTile_ ? ui::ContentMode::ScaleToFill : ui::ContentMode::ScaleAspectFill);
     if (addTile_) {
         deleteButton_->setHidden(true);
         imageView_->setImage(ImageCommon::libsv2_icon_grid_add_normal());

@@ -22,7 +22,7 @@ void ImageGridCell::layoutSubviews()
     ui::CollectionViewCell::layoutSubviews();
     const ui::Rect b = bounds();
     imageView_->setFrame(b);
-    selectIcon_->setFrame({ b.width() - 26, 2, 24, 24 });
+    selectIcon_->setFrame({ b.width() - 27, 4, 23, 23 });
 }
 
 void ImageGridCell::setHighlighted(bool highlighted)
@@ -54,7 +54,7 @@ void ImageGridCell::showCamera()
     camera_ = true;
     assetId_.clear();
     selectIcon_->setHidden(true);
-    // The plus is drawn at its own size, never blown up.
-    imageView_->setContentMode(ui::ContentMode::Center);
+    // The plus fills the tile, as a photo does.
+    imageView_->setContentMode(ui::ContentMode::ScaleToFill);
     imageView_->setImage(ImageCommon::normal_icon_big_plus());
 }

@@ -127,8 +127,7 @@ void VideoDetailViewController::viewDidLoad()
     imageView_ = ui::ImageView::create(
         { (width - kDetailPlaySide) / 2, (videoHeight - kDetailPlaySide) / 2, kDetailPlaySide, kDetailPlaySide });
     imageView_->setImage(ImageCommon::common_live_play_icon());
-    // The icon is drawn for 40 points: it sits whole in the middle of the round 60-point button.
-    imageView_->setContentMode(ui::ContentMode::Center);
+    imageView_->setContentMode(ui::ContentMode::ScaleToFill);
     imageView_->setUserInteractionEnabled(true);
     imageView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
         if (auto page = weak.lock())

@@ -85,8 +85,7 @@ void VideoPlayViewCell::bindCellView()
 
     playIcon_ = ui::ImageView::create({ 0, 0, kRowPlaySide, kRowPlaySide });
     playIcon_->setImage(ImageCommon::common_live_play_icon());
-    // The icon is drawn for 40 points: it sits whole in the middle of the round 60-point button.
-    playIcon_->setContentMode(ui::ContentMode::Center);
+    playIcon_->setContentMode(ui::ContentMode::ScaleToFill);
     playIcon_->layer().cornerRadius = kRowPlaySide / 2;
     playIcon_->setClipsToBounds(true);
     playIcon_->setCenter({ width / 2, height / 2 });

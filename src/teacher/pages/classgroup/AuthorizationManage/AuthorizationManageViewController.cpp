@@ -127,10 +127,8 @@ void AuthorizationManageViewController::buildTipBar()
     tipLabel_->setAttributedText(tips_);
     tipBar_->addSubview(tipLabel_);
     tipLace_ = LaceView::initWithFrame({ 0, kTipBarHeight - 5, width, 5 });
-    if (auto lace = ImageClassGroup::classring_empowermanage_lace_bg()) {
-        tipLace_->lace()->setImage(lace);
-        tipLace_->lace()->setFrame({ 0, 0, lace->size().width, lace->size().height });
-    }
+    // The strip's own lace place (775 x 5.5 at its top left) shows this page's lace picture.
+    tipLace_->lace()->setImage(ImageClassGroup::classring_empowermanage_lace_bg());
     tipLace_->setBackgroundColor(ui::Color::hex(0xefeff4));
     tipBar_->addSubview(tipLace_);
     listView_->setTableHeaderView(tipBar_);

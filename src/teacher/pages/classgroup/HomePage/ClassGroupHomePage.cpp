@@ -187,8 +187,8 @@ void ClassGroupHomePage::createTableHeader()
 
     auto lace = ui::ImageView::create({ 0, kLaceTop, width, kLaceHeight });
     lace->setImage(ImageClassGroup::classring_home_lace());
-    // The lace keeps its drawn height along the bottom of its strip.
-    lace->setContentMode(ui::ContentMode::Bottom);
+    // The lace is stretched over the whole strip.
+    lace->setContentMode(ui::ContentMode::ScaleToFill);
     tableHeader_->addSubview(lace);
 
     tipsView_ = createTips();

@@ -48,7 +48,7 @@ void CommentSubmitView::setUp()
     share_->layer().cornerRadius = kButton / 2;
     share_->setClipsToBounds(true);
     share_->setBackgroundColor(ui::Color::white());
-    share_->setImage(ImageClassGroup::classring_news_share_icon());
+    share_->setBackgroundImage(ImageClassGroup::classring_news_share_icon());
     share_->addTarget(
         ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](CommentSubmitView& self) { self.onShare(); }));
     addSubview(share_);
@@ -58,7 +58,7 @@ void CommentSubmitView::setUp()
     addNice_->layer().cornerRadius = kButton / 2;
     addNice_->setClipsToBounds(true);
     addNice_->setBackgroundColor(ui::Color::white());
-    addNice_->setImage(ImageClassGroup::classring_news_like_icon_normal());
+    addNice_->setBackgroundImage(ImageClassGroup::classring_news_like_icon_normal());
     addNice_->addTarget(
         ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](CommentSubmitView& self) { self.onAddNice(); }));
     addSubview(addNice_);
@@ -95,7 +95,7 @@ void CommentSubmitView::setPraises(const DataItemArrayPtr& praises)
 
 void CommentSubmitView::markPraised()
 {
-    addNice_->setImage(ImageClassGroup::classring_news_like_icon_selected());
+    addNice_->setBackgroundImage(ImageClassGroup::classring_news_like_icon_selected());
     addNice_->setSelected(true);
     addNice_->setUserInteractionEnabled(false);
 }

@@ -24,8 +24,8 @@ void EducationUnfinishedCell::bindCellView()
     setBackgroundColor(ui::Color::white());
     ring_ = ui::ImageView::create({ 6, 6, kUndoneHead + 8, kUndoneHead + 8 });
     ring_->setImage(ImageSns::classring_chat_address_book_headpic());
-    // The ring is drawn at its own size, centred behind the head, never stretched.
-    ring_->setContentMode(ui::ContentMode::Center);
+    // The ring fills its frame, 4 points larger than the head on every side.
+    ring_->setContentMode(ui::ContentMode::ScaleToFill);
     contentView().addSubview(ring_);
     headImage_ = ui::ImageView::create({ 10, 10, kUndoneHead, kUndoneHead });
     headImage_->layer().cornerRadius = kUndoneHead / 2;
