@@ -16,10 +16,10 @@ struct Request;
 struct Response;
 } // namespace httplib
 
-// The media cloud of the demo: voice messages (MP3) and short videos (MP4)
-// that signed-in users upload, kept in memory with who uploaded them and
-// served back to anyone at the address the upload answered,
-// "<base>/media/<name>.mp3" or ".mp4". The demo school's own recordings
+// The media cloud of the demo: voice messages (MP3, or M4A sound) and short
+// videos (MP4) that signed-in users upload, kept in memory with who uploaded
+// them and served back to anyone at the address the upload answered,
+// "<base>/media/<name>.mp3", ".m4a" or ".mp4". The demo school's own recordings
 // (the names in `DemoClips`) are made on first request; any other name is
 // not found.
 //
@@ -58,9 +58,15 @@ public:
 
     std::optional<Upload> uploadForTesting(const std::string& name);
 
-    // "audio/mpeg" or "video/mp4" by the bytes' own signature; empty for
-    // anything else.
+    // What a player makes of the bytes, read the way it reads them:
+    // "video/mp4" for an MP4 or MOV with a video track and its index,
+    // "audio/mp4" for one with sound only (M4A), "audio/mpeg" for MP3 frames
+    // (behind any ID3 tags); empty for anything else, whatever its name or
+    // first bytes say (a playlist behind an ID3 tag, a HEIC photo, an MP4
+    // cut before its index).
     static std::string contentTypeOf(std::string_view bytes);
+    // The extension a kept file is served under: ".mp4", ".m4a" or ".mp3".
+    static std::string extensionOf(const std::string& contentType);
 
 private:
     // Lets the oldest uploads of `owner` go while they keep more than `most`.

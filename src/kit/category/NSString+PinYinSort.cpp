@@ -1,7 +1,9 @@
 #include "NSString+PinYinSort.h"
 
 #include <unicode/translit.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 #include <unicode/utypes.h>
 
 #include <algorithm>
@@ -110,7 +112,7 @@ constexpr Surname kSurnames[] = {
     { "祭", "zhai" },
     { "炅", "gui" },
     { "賁", "ben" },
-    { "郇", "xun" },
+    { "郇", "huan" },
     { "角", "jue" },
     { "藏", "zang" },
     { "佴", "nai" },
@@ -124,6 +126,68 @@ const Surname* surnameOf(std::string_view text)
         if (text.substr(0, surname.characters.size()) == surname.characters)
             return &surname;
     return nullptr;
+}
+
+// Ways of addressing a person that follow a surname ("单老师", "区主任").
+constexpr std::u16string_view kFormsOfAddress[]
+    = { u"老师", u"医生", u"大夫", u"经理", u"主任", u"师傅", u"先生", u"女士", u"小姐", u"老板", u"校长", u"园长",
+          u"院长", u"阿姨", u"叔叔", u"同学", u"书记", u"部长", u"律师", u"教授", u"会计", u"护士" };
+
+// Words of the entries an address book holds beside people: services,
+// shops, offices and lines ("查快递", "区医院急诊", "单位座机").
+constexpr std::u16string_view kServiceWords[] = { u"快递", u"外卖", u"医院", u"急诊", u"诊所", u"药店", u"药房",
+    u"物业", u"超市", u"银行", u"客服", u"维修", u"修车", u"修理", u"座机", u"电话", u"传真", u"总机", u"热线", u"公司",
+    u"单位", u"宽带", u"家政", u"开锁", u"搬家", u"保洁", u"中介", u"餐厅", u"饭店", u"酒店", u"宾馆", u"门卫", u"保安",
+    u"前台", u"办公室", u"快餐", u"学校", u"幼儿园", u"社区", u"居委会", u"派出所", u"车队", u"燃气", u"煤气", u"水电",
+    u"售后", u"驾校", u"加油站" };
+
+// Characters that end the name of a place rather than of a person ("种子店",
+// "解放路").
+constexpr std::u16string_view kPlaceEndings = u"店厂站馆所院路街";
+
+// The Han characters the text starts with (a name before a number, a note
+// or a Latin name after it).
+icu::UnicodeString leadingHan(const icu::UnicodeString& text)
+{
+    int32_t end = 0;
+    while (end < text.length()) {
+        UErrorCode status = U_ZERO_ERROR;
+        if (uscript_getScript(text.char32At(end), &status) != USCRIPT_HAN || U_FAILURE(status))
+            break;
+        end = text.moveIndex32(end, 1);
+    }
+    return icu::UnicodeString(text, 0, end);
+}
+
+icu::UnicodeString alias(std::u16string_view text)
+{
+    return icu::UnicodeString(false, text.data(), int32_t(text.size()));
+}
+
+// Whether a text that starts with a surname reads as a person's name, by
+// the Han characters it starts with: no word of a service, shop or office in
+// it, and after the surname a given name of one or two characters that does
+// not repeat the surname ("乐乐" is a pet name) and does not end as a place
+// does, or a form of address, or both. Other entries of an address book
+// ("单位座机", "查快递", "解放路修车") are read as their words are.
+bool readsAsName(const icu::UnicodeString& whole, int32_t surnameUnits)
+{
+    const icu::UnicodeString text = leadingHan(whole);
+    if (text.length() < surnameUnits)
+        return false;
+    for (std::u16string_view word : kServiceWords)
+        if (text.indexOf(alias(word)) >= 0)
+            return false;
+    icu::UnicodeString rest(text, surnameUnits);
+    for (std::u16string_view form : kFormsOfAddress) {
+        if (rest.endsWith(alias(form))) {
+            rest.truncate(rest.length() - int32_t(form.size()));
+            break;
+        }
+    }
+    if (rest.countChar32() > 2 || rest.startsWith(icu::UnicodeString(text, 0, surnameUnits)))
+        return false;
+    return rest.isEmpty() || kPlaceEndings.find(rest[rest.length() - 1]) == std::u16string_view::npos;
 }
 
 // Bytes compare unsigned, as plain text comparison does.
@@ -146,15 +210,20 @@ std::string pinYin(std::string_view text)
     if (!shared.toLatin)
         return std::string(text);
     std::string out;
-    if (const Surname* surname = surnameOf(text)) {
-        out = surname->reading;
-        text.remove_prefix(surname->characters.size());
-        if (text.empty())
-            return out;
-        // The transform sets syllables apart; the surname is one more.
-        out.push_back(' ');
-    }
     auto value = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), std::int32_t(text.size())));
+    if (const Surname* surname = surnameOf(text)) {
+        const auto characters = icu::UnicodeString::fromUTF8(
+            icu::StringPiece(surname->characters.data(), std::int32_t(surname->characters.size())));
+        if (readsAsName(value, characters.length())) {
+            out = surname->reading;
+            text.remove_prefix(surname->characters.size());
+            if (text.empty())
+                return out;
+            // The transform sets syllables apart; the surname is one more.
+            out.push_back(' ');
+            value.remove(0, characters.length());
+        }
+    }
     shared.toLatin->transliterate(value);
     value.toUTF8String(out);
     return out;

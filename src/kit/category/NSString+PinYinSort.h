@@ -14,9 +14,11 @@ namespace NSStringPinYinSort {
 // "" for an empty text; else the text in Latin letters: Chinese characters as
 // their Mandarin pinyin, syllables apart, without tones; full-width and
 // accented letters as plain ASCII ("Ｌｉｓａ" and "Lísa" give "Lisa"). The
-// first character or two are read as a surname where a surname is read
-// otherwise than the character usually is ("单" is "shan", "曾" "zeng",
-// "尉迟" "yu chi"). The text unchanged when the transform is not available.
+// first character or two of a person's name are read as a surname where a
+// surname is read otherwise than the character usually is ("单" is "shan",
+// "曾" "zeng", "尉迟" "yu chi"); other texts that start with such a character
+// ("单位座机", "查快递") are read as their words are. The text unchanged when
+// the transform is not available.
 std::string pinYin(std::string_view text);
 // The surnames read apart from their characters' common readings, with
 // their readings, in the order they are tried.

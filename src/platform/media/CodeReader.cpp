@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 namespace media {
 
@@ -181,19 +182,37 @@ GreyArea smoothed(const GreyArea& grey)
     return soft;
 }
 
+// A code's text without the byte-order mark some encoders write in front of
+// it (a mark is no part of what a card says, and the service knows no card
+// by a text that starts with one).
+std::string withoutByteOrderMark(std::string text)
+{
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    while (text.starts_with(kMark))
+        text.erase(0, kMark.size());
+    return text;
+}
+
 // A QR code's bytes without a character set marker are read by the library
 // as Latin-1 or a guess; codes printed in China are as often GBK as UTF-8, so
 // bytes that are not UTF-8 are read as GB18030 (which holds GBK and GB2312)
-// when they are a valid text in it.
+// when they are a valid text in it, and bytes that open with a UTF-16 mark as
+// UTF-16 in the mark's byte order.
 std::string textOf(const ZXingCode& code)
 {
     if (ZXing::BarcodeFormat(code.format) != ZXing::BarcodeFormat::QRCode || code.hasECI)
-        return code.text;
+        return withoutByteOrderMark(code.text);
     if (os::isValidUtf8(code.bytes))
-        return code.text;
+        return withoutByteOrderMark(code.text);
+    const std::string_view bytes = code.bytes;
+    if (bytes.size() >= 2 && bytes.size() % 2 == 0
+        && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
+        if (auto text = os::decodeCharset(bytes, "UTF-16"))
+            return withoutByteOrderMark(*text);
+    }
     if (auto text = os::decodeCharset(code.bytes, "GB18030"))
-        return *text;
-    return code.text;
+        return withoutByteOrderMark(*text);
+    return withoutByteOrderMark(code.text);
 }
 
 // The library's table, loaded at the first code read or drawn; nullptr

@@ -1,5 +1,7 @@
 #include "QtFonts.h"
 
+#include "EmojiRuns.h"
+
 #include <QGlyphRun>
 #include <QString>
 #include <QStringList>
@@ -117,11 +119,14 @@ bool caretsFromGlyphs(
 QFont QtFonts::toQFont(const ui::Font& font)
 {
     QFont f;
+    // Emoji come last, so their font draws only what the text fonts lack
+    // (digits and "#" keep the text's look), in colour.
     if (font.isSystem())
-        f.setFamilies(QStringList() << QStringLiteral("DejaVu Sans") << QStringLiteral("WenQuanYi Micro Hei"));
+        f.setFamilies(QStringList() << QStringLiteral("DejaVu Sans") << QStringLiteral("WenQuanYi Micro Hei")
+                                    << QStringLiteral("Noto Color Emoji"));
     else
         f.setFamilies(QStringList() << QString::fromStdString(font.family()) << QStringLiteral("DejaVu Sans")
-                                    << QStringLiteral("WenQuanYi Micro Hei"));
+                                    << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Color Emoji"));
     f.setPixelSize(std::max(1, int(std::lround(font.pointSize()))));
     f.setWeight(font.weight() == ui::Font::Weight::Bold ? QFont::Bold
             : font.weight() == ui::Font::Weight::Medium ? QFont::Medium
@@ -152,6 +157,44 @@ QtFonts::FontEntry& QtFonts::entry(const ui::Font& font)
     return it->second;
 }
 
+const QFontMetricsF& QtFonts::metricsFor(FontEntry& e, bool emoji)
+{
+    if (!emoji)
+        return *e.metrics;
+    if (!e.emojiMetrics)
+        e.emojiMetrics = std::make_unique<QFontMetricsF>(emojiFont(e.font));
+    return *e.emojiMetrics;
+}
+
+double QtFonts::runsWidth(std::u16string_view text, FontEntry& e, std::vector<double>* carets)
+{
+    const auto runs = emojiRuns(text);
+    if (carets)
+        carets->assign(text.size() + 1, 0.0);
+    double x = 0;
+    for (const EmojiRun& run : runs) {
+        const QString part(reinterpret_cast<const QChar*>(text.data() + run.from), qsizetype(run.to - run.from));
+        if (carets) {
+            QTextLayout layout(part, run.emoji ? emojiFont(e.font) : e.font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            for (std::size_t k = 1; line.isValid() && k < run.to - run.from; ++k)
+                (*carets)[run.from + k] = x + line.cursorToX(int(k));
+        }
+        x += metricsFor(e, run.emoji).horizontalAdvance(part);
+        if (carets)
+            (*carets)[run.to] = x;
+    }
+    if (carets)
+        for (std::size_t k = 1; k < carets->size(); ++k)
+            (*carets)[k] = std::max((*carets)[k - 1], (*carets)[k]);
+    return x;
+}
+
 double QtFonts::width(const std::string& text, const ui::Font& font)
 {
     FontEntry& e = entry(font);
@@ -166,7 +209,10 @@ double QtFonts::width(const std::string& text, const ui::Font& font)
     // caret positions are kept, so wrapping does not shape it again. Its
     // last caret is the advance Qt's metrics give.
     const std::u16string_view units = utf16(text);
-    if (units.size() >= kWrappedLength && shapeOnce(units, e, true, shaped_.carets, shaped_.end)) {
+    if (!emojiRuns(units).empty()) {
+        shaped_.font = nullptr;
+        w = runsWidth(units, e, nullptr);
+    } else if (units.size() >= kWrappedLength && shapeOnce(units, e, true, shaped_.carets, shaped_.end)) {
         shaped_.font = &e;
         shaped_.text.assign(units);
         w = shaped_.end;
@@ -220,6 +266,10 @@ void QtFonts::caretPositions(std::u16string_view text, const ui::Font& font, std
     FontEntry& e = entry(font);
     if (shaped_.font == &e && shaped_.text == text) {
         out = shaped_.carets;
+        return;
+    }
+    if (!emojiRuns(text).empty()) {
+        runsWidth(text, e, &out);
         return;
     }
     double end = 0;

@@ -32,8 +32,14 @@ private:
         // Widths already measured in this font, by text; labels ask for the
         // same texts on every layout pass.
         std::unordered_map<std::string, double> widths;
+        // The font with the colour emoji font first, for the emoji of a line.
+        std::unique_ptr<QFontMetricsF> emojiMetrics;
     };
     FontEntry& entry(const ui::Font& font);
+    const QFontMetricsF& metricsFor(FontEntry& e, bool emoji);
+    // The advance of a line drawn in runs of the text and the emoji fonts,
+    // with its caret positions in `carets` when asked for.
+    double runsWidth(std::u16string_view text, FontEntry& e, std::vector<double>* carets);
     // `text` in UTF-16, held in `utf16_` until the next call.
     std::u16string_view utf16(const std::string& text);
     // Shapes `text` once as one line and fills `out` with its caret positions

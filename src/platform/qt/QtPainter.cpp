@@ -1,5 +1,6 @@
 #include "QtPainter.h"
 
+#include "EmojiRuns.h"
 #include "PaintBands.h"
 #include "QtFonts.h"
 #include "ScaledPictures.h"
@@ -280,12 +281,29 @@ void QtPainter::drawText(const std::string& text, const ui::Rect& rect, const ui
     }
     if (!mayShow(textReach(text, rect, font)))
         return;
-    p_.setFont(QtFonts::toQFont(font));
+    const QFont textFont = QtFonts::toQFont(font);
+    p_.setFont(textFont);
     p_.setPen(toQColor(color));
     QRectF r = toQRect(rect);
     r.setWidth(std::max(r.width(), 1.0) + 4);
-    p_.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-        QString::fromUtf8(text.data(), qsizetype(text.size())));
+    constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    const QString line = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const auto runs = emojiRuns({ reinterpret_cast<const char16_t*>(line.utf16()), std::size_t(line.size()) });
+    if (runs.empty()) {
+        p_.drawText(r, kFlags, line);
+        return;
+    }
+    // Each run in its own font, one after the other, as the line was measured.
+    const QFont emoji = emojiFont(textFont);
+    const QFontMetricsF textMetrics(textFont);
+    const QFontMetricsF emojiMetrics(emoji);
+    double x = r.left();
+    for (const EmojiRun& run : runs) {
+        const QString part = line.mid(qsizetype(run.from), qsizetype(run.to - run.from));
+        p_.setFont(run.emoji ? emoji : textFont);
+        p_.drawText(QRectF(x, r.top(), std::max(1.0, r.right() - x), r.height()), kFlags, part);
+        x += (run.emoji ? emojiMetrics : textMetrics).horizontalAdvance(part);
+    }
 }
 
 void QtPainter::leaveOut(const std::string& text, const ui::Rect& rect, const ui::Font& font, const ui::Color& color)

@@ -237,6 +237,22 @@ std::string utf8Value(std::string bytes, const std::string& charset)
     return os::sanitizeUtf8(bytes);
 }
 
+// The number of a "tel:" address (vCard 4.0 writes numbers as such): its
+// digits and a leading "+" as a number written on a card reads, without the
+// address's parameters (";ext=", ";phone-context=") or the visual separators
+// ("-", ".", "(", ")") the address may hold.
+std::string telAddressNumber(std::string_view address)
+{
+    address.remove_prefix(4);
+    address = address.substr(0, address.find(';'));
+    std::string number;
+    for (char c : address) {
+        if ((c >= '0' && c <= '9') || c == '*' || c == '#' || (c == '+' && number.empty()))
+            number += c;
+    }
+    return number;
+}
+
 } // namespace
 
 // --- AddressBook
@@ -329,6 +345,11 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text)
     std::optional<AddressBookPerson> person;
     std::string formattedName;
     bool hasStructuredName = false;
+    // A 2.1 "AGENT" with no value is followed by the agent's own card, inside
+    // the card that names it: that card is part of the property, not a
+    // person of the book, and the card around it goes on after it.
+    bool agentNext = false;
+    int agentDepth = 0;
     for (const auto& line : logicalLines(text)) {
         auto colon = line.find(':');
         if (colon == std::string::npos)
@@ -342,11 +363,19 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text)
         std::string decoded = utf8Value(
             params.find("quoted-printable") != std::string::npos ? decodeQuotedPrintable(value) : std::string(value),
             parameter(head, "charset"));
-        if (name == "begin" && lowerAscii(value) == "vcard") {
+        const bool begins = name == "begin" && lowerAscii(value) == "vcard";
+        const bool ends = name == "end" && lowerAscii(value) == "vcard";
+        if (agentDepth > 0 || (begins && person && agentNext)) {
+            agentDepth += begins ? 1 : ends ? -1 : 0;
+            agentNext = false;
+            continue;
+        }
+        agentNext = person && name == "agent" && value.find_first_not_of(" \t") == std::string_view::npos;
+        if (begins) {
             person.emplace();
             formattedName.clear();
             hasStructuredName = false;
-        } else if (name == "end" && lowerAscii(value) == "vcard") {
+        } else if (ends) {
             if (person) {
                 // An "N" with every part empty names no one: the formatted name stands in.
                 const bool named = hasStructuredName && !(person->familyName.empty() && person->givenName.empty());
@@ -367,7 +396,7 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text)
         } else if (name == "tel") {
             std::string number = unescaped(decoded);
             if (startsWithNoCase(number, "tel:"))
-                number.erase(0, 4);
+                number = telAddressNumber(number);
             person->phoneNumbers.push_back(std::move(number));
         }
     }

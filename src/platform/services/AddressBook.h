@@ -44,7 +44,9 @@ public:
 
 // The desktop address book: the people of a vCard file (versions 2.1, 3.0
 // and 4.0: "N" for the family and given names, "FN" as the given name when
-// there is no "N" or it is empty, every "TEL"), as phones and desktops
+// there is no "N" or it is empty, every "TEL", a "tel:" address as the number
+// it dials without its parameters, a 2.1 "AGENT" card as part of the card
+// around it, never a person of its own), as phones and desktops
 // export them: UTF-8 with or without a leading byte-order mark, UTF-16 in
 // either byte order with a mark or without one, values in the set their
 // CHARSET names (GB2312, GBK, Big5 ...) and GBK without a CHARSET all read as

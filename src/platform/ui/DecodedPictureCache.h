@@ -36,6 +36,7 @@ public:
 
     // The file that holds `name`'s copy.
     std::string pathFor(const std::string& name) const;
+    const std::string& folder() const { return folder_; }
 
 private:
     std::string folder_;

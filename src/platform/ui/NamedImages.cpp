@@ -76,4 +76,10 @@ void NamedImages::keepDecodedCopies(const std::string& folder)
     decodedCopies_.emplace(folder);
 }
 
+std::string NamedImages::decodedCopiesFolder()
+{
+    std::lock_guard lock(mutex_);
+    return decodedCopies_ ? decodedCopies_->folder() : std::string();
+}
+
 } // namespace ui

@@ -32,6 +32,8 @@ public:
     // folder) and read back from there at the next start; without it every
     // start decodes them.
     void keepDecodedCopies(const std::string& folder);
+    // The folder of the decoded copies; "" when none are kept.
+    std::string decodedCopiesFolder();
 
 private:
     std::mutex mutex_;

@@ -277,8 +277,9 @@ std::string TextField::pastedText(const std::string& text) const
     return out;
 }
 
-void TextField::insertText(const std::string& text)
+void TextField::insertText(const std::string& typed)
 {
+    const std::string text = typeableText(typed);
     // Each return key press ends the run of typed text before it.
     std::size_t start = 0;
     while (start <= text.size()) {

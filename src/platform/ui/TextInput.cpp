@@ -4,7 +4,43 @@
 
 #include "platform/os/Environment.h"
 
+#include <cstring>
+
 namespace ui {
+
+namespace {
+
+// The keys of a pad besides its digits; nullptr for a full keyboard.
+const char* padSymbols(KeyboardType type)
+{
+    switch (type) {
+    case KeyboardType::NumberPad:
+        return "";
+    case KeyboardType::DecimalPad:
+        return ".";
+    case KeyboardType::PhonePad:
+        return "+*#";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::string TextInput::typeableText(const std::string& text) const
+{
+    const char* symbols = padSymbols(inputTraits().keyboardType);
+    if (!symbols)
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        // Bytes of other characters are never ASCII, so none is let through alone.
+        if ((c >= '0' && c <= '9') || c == '\n' || (c != '\0' && std::strchr(symbols, c)))
+            out += c;
+    }
+    return out;
+}
 
 void TextInput::deleteForward()
 {
@@ -67,7 +103,7 @@ bool TextInput::pasteFromPasteboard()
 {
     if (!acceptsEditing() || !allowsAction(EditAction::Paste) || !os::Environment::exists())
         return false;
-    std::string text = pastedText(Pasteboard::generalPasteboard()->string());
+    std::string text = typeableText(pastedText(Pasteboard::generalPasteboard()->string()));
     if (text.empty())
         return false;
     return replaceText(buffer().selectedRange(), text);
@@ -76,6 +112,9 @@ bool TextInput::pasteFromPasteboard()
 void TextInput::setMarkedText(const std::string& text, std::size_t cursor)
 {
     if (!acceptsEditing())
+        return;
+    // A pad composes nothing: what it can type is committed as typed.
+    if (!text.empty() && padSymbols(inputTraits().keyboardType))
         return;
     buffer().setMarkedText(text, cursor);
     selectionDidChange();

@@ -52,6 +52,11 @@ public:
     virtual Rect caretRect() const = 0;
     // The text an input method may read around the caret: none for secure entry.
     std::string surroundingText() const;
+    // What the input's keyboard can type of `text`: a number, decimal or
+    // phone pad has only its own keys, so whatever else a desktop keyboard, an
+    // input method or a paste brings is left out. Line breaks (the return key)
+    // stay; other keyboards take everything.
+    std::string typeableText(const std::string& text) const;
     // What the input shows while composing (the composition in the selection's place).
     std::string composedText() const { return buffer().composedText(); }
 

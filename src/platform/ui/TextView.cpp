@@ -285,8 +285,9 @@ bool TextView::replace(TextRange range, const std::string& replacement)
     return true;
 }
 
-void TextView::insertText(const std::string& text)
+void TextView::insertText(const std::string& typed)
 {
+    const std::string text = typeableText(typed);
     if (!editable_ || text.empty())
         return;
     // Each line break goes to the delegate on its own, as the return key does.

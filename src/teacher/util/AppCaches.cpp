@@ -6,6 +6,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
+#include "platform/ui/NamedImages.h"
 #include "shared/view/ChatVoiceMessageButton.h"
 #include "shared/view/LittleVideoView.h"
 
@@ -19,10 +20,13 @@ namespace {
 
 constexpr double kClearDelaySeconds = 0.05;
 
-std::array<std::string, 3> cacheFolders()
+// The picture downloader's first; then folders of plain cache files. The
+// decoded copies of the package's pictures are made again as they are drawn.
+std::array<std::string, 4> cacheFolders()
 {
     return { WebImageManager::sharedManager()->cacheFolder(), ChatVoiceMessageButton::voiceFolder(),
-        LittleVideoView::videoFolder() };
+        LittleVideoView::videoFolder(),
+        os::Environment::current().singleton<ui::NamedImages>()->decodedCopiesFolder() };
 }
 
 // Bytes of the regular files below `folder`; links are not followed.
@@ -62,7 +66,8 @@ std::int64_t AppCaches::size()
 {
     std::int64_t total = AppCoreInfo::getDbCacheSize();
     for (const auto& folder : cacheFolders())
-        total += folderBytes(folder);
+        if (!folder.empty())
+            total += folderBytes(folder);
     return total;
 }
 
@@ -73,7 +78,8 @@ bool AppCaches::clear()
     WebImageManager::sharedManager()->clearDisk();
     bool removed = true;
     for (std::size_t i = 1; i < folders.size(); ++i)
-        removed = removeCacheFiles(folders[i]) && removed;
+        if (!folders[i].empty())
+            removed = removeCacheFiles(folders[i]) && removed;
     // Clearing the databases and the pictures reports nothing itself: what is
     // left tells whether it worked.
     return removed && size() == 0;

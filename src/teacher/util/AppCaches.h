@@ -4,16 +4,17 @@
 #include <functional>
 
 // The caches the two settings pages size and clear as one: the cache and
-// dictionary databases, the picture downloader's disk cache, the voice clips
-// and the short videos. The core database with the session is never touched.
+// dictionary databases, the picture downloader's disk cache, the voice clips,
+// the short videos and the decoded copies of the package's pictures. The core
+// database with the session is never touched.
 class AppCaches {
 public:
     static constexpr const char* kClearedTip = "缓存已清空";
     static constexpr const char* kClearFailedTip = "缓存清除失败，请稍后再试";
 
-    // Bytes the four caches hold.
+    // Bytes the caches hold.
     static std::int64_t size();
-    // Empties the four caches; false when a file could not be removed or a
+    // Empties the caches; false when a file could not be removed or a
     // cache still holds bytes afterwards.
     static bool clear();
     // Clears, and tells the user how it went with an auto-hiding tip; a

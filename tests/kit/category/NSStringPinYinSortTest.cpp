@@ -137,7 +137,7 @@ constexpr SurnameReading kSurnameDictionary[] = {
     { "贲", "ben" },
     { "賁", "ben" },
     { "啜", "chuai" },
-    { "郇", "xun" },
+    { "郇", "huan" },
     { "角", "jue" },
     { "眭", "sui" },
     { "莘", "shen" },
@@ -290,6 +290,61 @@ TEST(NSStringPinYinSortTest, SurnamesReadAsTheDictionaryReadsThem)
     EXPECT_EQ(NSStringPinYinSort::pinYin("蔚然"), "yu ran");
     EXPECT_EQ(NSStringPinYinSort::pinYin("祭文"), "zhai wen");
     EXPECT_EQ(NSStringPinYinSort::pinYin("炅明"), "gui ming");
+}
+
+// An address book holds more than people: the surname reading is for names,
+// whatever their source (a person as a phone exports the name, a form of
+// address, a friend's name from the service); entries that only start with a
+// surname's character (a landline, a clinic, a service, a shop, a loanword, a
+// pet name) fall under the letter of their words.
+TEST(NSStringPinYinSortTest, SurnameReadingsAreForNamesOnly)
+{
+    struct Case {
+        const char* text;
+        const char* letter;
+    };
+    const Case names[] = {
+        { "单丽华", "S" },
+        { "单老师", "S" },
+        { "单丽华老师", "S" },
+        { "区主任", "O" },
+        { "区志强", "O" },
+        { "查良镛", "Z" },
+        { "解缙", "X" },
+        { "曾小贤", "Z" },
+        { "仇晓", "Q" },
+        { "朴树", "P" },
+        { "翟师傅", "Z" },
+        { "郇", "H" },
+        { "尉迟恭", "Y" },
+        { "单于", "C" },
+        { "单 13800000001", "S" },
+        { "单丽华2", "S" },
+        { "区伟 Ou Wei", "O" },
+    };
+    const Case others[] = {
+        { "单位座机", "D" },
+        { "区医院急诊", "Q" },
+        { "查快递", "C" },
+        { "解放路修车", "J" },
+        { "单车维修", "D" },
+        { "曾经的同事", "C" },
+        { "种子店", "Z" },
+        { "乐乐妈妈", "L" },
+        { "曾记饭店", "C" },
+        { "解放路", "J" },
+        { "区政府办公室", "Q" },
+        { "查水电", "C" },
+        { "区医院2", "Q" },
+    };
+    using NSStringPinYinSort::firstLetter;
+    using NSStringPinYinSort::pinYin;
+    for (const auto& c : names)
+        EXPECT_EQ(firstLetter(pinYin(c.text)), c.letter) << c.text << " read as " << pinYin(c.text);
+    for (const auto& c : others)
+        EXPECT_EQ(firstLetter(pinYin(c.text)), c.letter) << c.text << " read as " << pinYin(c.text);
+    EXPECT_EQ(pinYin("单位座机"), "dan wei zuo ji");
+    EXPECT_EQ(pinYin("郇明"), "huan ming");
 }
 
 TEST(NSStringPinYinSortTest, FullWidthAndAccentedLettersAreAscii)

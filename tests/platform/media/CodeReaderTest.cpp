@@ -204,13 +204,33 @@ TEST(CodeReader, ReadsCodesOfAnotherEncoderPhotographedBadly)
     RecordProperty("total", int(codes.size()));
 }
 
-TEST(CodeReader, ReadsGbkTextsWithoutACharsetMarker)
+// The text a card means, whatever set its encoder wrote it in: GBK with no
+// marker of its set (not UTF-8, so not Latin-1 either), UTF-8 as it is, and
+// texts saved with a byte-order mark in front (UTF-8, UTF-16 in either
+// order), which is no part of the card's code.
+TEST(CodeReader, ReadsTextsInTheSetTheirEncoderWrote)
 {
-    // Bytes in GBK with no marker of their set: not UTF-8, so not Latin-1 either.
-    EXPECT_EQ(firstTextIn(codesFolder() + "/gbk-1.png").value_or(""), "李小雨");
-    EXPECT_EQ(firstTextIn(codesFolder() + "/gbk-2.png").value_or(""), "晨检卡 张子墨 一年级(1)班");
-    // UTF-8 without a marker stays UTF-8.
-    EXPECT_EQ(firstTextIn(codesFolder() + "/clean-utf8.png").value_or(""), "晨检卡 李小雨");
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "gbk-1.png", "李小雨" },
+        { "gbk-2.png", "晨检卡 张子墨 一年级(1)班" },
+        { "clean-utf8.png", "晨检卡 李小雨" },
+        { "bom-utf8-1.png", "QM-CHILD-5001" },
+        { "bom-utf8-2.png", "晨检卡 李小雨" },
+        { "bom-utf16le.png", "QM-CHILD-5002" },
+        { "bom-utf16be.png", "晨检卡 张子墨" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(firstTextIn(codesFolder() + "/" + c.file).value_or("(nothing)"), c.text);
+    }
+    // A code the app draws itself from a text with a mark reads without it.
+    auto drawn = drawCode("\xEF\xBB\xBFQM-CHILD-5003", CodeType::QR, 240);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(textsOf(CodeReader::read(*drawn)), std::vector<std::string> { "QM-CHILD-5003" });
 }
 
 TEST(CodeReader, ReadsTheDemoSchoolsCards)

@@ -337,6 +337,73 @@ TEST_F(QtToolkitTest, StretchedPicturesShowNoSeamsBetweenTheirPieces)
     }
 }
 
+// Pixels of a picture's area with a colour of their own (not grey, white or black).
+int colouredPixels(const Image& img, int fromX, int toX, int height)
+{
+    int coloured = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = fromX; x < toX; ++x) {
+            const Color c = img.colorAt(x, y);
+            coloured += std::max({ c.r(), c.g(), c.b() }) - std::min({ c.r(), c.g(), c.b() }) > 0.3;
+        }
+    return coloured;
+}
+
+// Emoji are drawn in colour wherever text is: those no text font holds (👍,
+// 🎨), those the text fonts hold as black outlines (😀, ⚡), a symbol asked
+// for as emoji, flags and skin tones; a symbol asked for as text, digits,
+// "#" and spaces beside them keep the text font. A line measures as it is drawn, so carets and wrapping
+// fall where the glyphs are.
+TEST_F(QtToolkitTest, EmojiAreDrawnInColourAndTextBesideThemInTheTextFont)
+{
+    struct Case {
+        const char* text;
+        bool colour;
+    };
+    const Case cases[] = {
+        { "👍", true },
+        { "🎨", true },
+        { "😀", true },
+        { "⚡", true },
+        { "❤️", true },
+        { "🇨🇳", true },
+        { "👍🏽", true },
+        { "☺︎", false },
+        { "#1 2", false },
+        { "好的 ok", false },
+    };
+    const Font font = Font::systemFont(16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto rootView = View::create({ 0, 0, 120, 24 });
+        rootView->setBackgroundColor(Color::white());
+        auto label = Label::create({ 0, 0, 120, 24 });
+        label->setFont(font);
+        label->setTextColor(Color::black());
+        label->setText(c.text);
+        rootView->addSubview(label);
+        auto img = qtbackend::renderToImage(*rootView, 2);
+        ASSERT_TRUE(img);
+        const int coloured = colouredPixels(*img, 0, 240, 48);
+        if (c.colour)
+            EXPECT_GT(coloured, 40) << "drawn in colour";
+        else
+            EXPECT_EQ(coloured, 0) << "drawn in the text colour";
+    }
+
+    // The digits of a line with emoji measure as they do in a line without.
+    EXPECT_NEAR(TextMetrics::size("12👍", font).width - TextMetrics::size("👍", font).width,
+        TextMetrics::size("12", font).width, 1.0);
+    // Carets step over each emoji whole and end at the line's width.
+    std::vector<double> carets;
+    const std::u16string line = u"a😀b";
+    TextMetrics::measurer().caretPositions(line, font, carets);
+    ASSERT_EQ(carets.size(), line.size() + 1);
+    EXPECT_LT(carets[1], carets[3]);
+    EXPECT_LT(carets[3], carets[4]);
+    EXPECT_NEAR(carets[4], TextMetrics::size("a😀b", font).width, 1.0);
+}
+
 TEST_F(QtToolkitTest, QtMeasurementWrapsChineseAndLatin)
 {
     Font f = Font::systemFont(14);

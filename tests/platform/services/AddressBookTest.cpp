@@ -53,7 +53,7 @@ TEST_F(AddressBookTest, CardsOfEveryVersionGiveNamesAndNumbersInFileOrder)
     EXPECT_EQ(people[1].phoneNumbers, std::vector<std::string> { "13800000002" });
     EXPECT_EQ(people[2].familyName, "");
     EXPECT_EQ(people[2].givenName, "Li Lei") << "the formatted name stands in for a missing structured one";
-    EXPECT_EQ(people[2].phoneNumbers, std::vector<std::string> { "+86-139-0000-5001" });
+    EXPECT_EQ(people[2].phoneNumbers, std::vector<std::string> { "+8613900005001" });
     EXPECT_EQ(people[3].familyName, "");
     EXPECT_EQ(people[3].givenName, "");
     EXPECT_TRUE(people[3].phoneNumbers.empty());
@@ -94,6 +94,63 @@ TEST_F(AddressBookTest, CardsAsPhonesExportThem)
     ASSERT_EQ(people.size(), 1u);
     EXPECT_TRUE(os::isValidUtf8(people[0].familyName));
     EXPECT_EQ(people[0].givenName, "A");
+}
+
+// The people and numbers of cards as other phones and programs write them:
+// a 2.1 card that carries its agent's card inside (the agent is part of the
+// card, not a person of the book), 3.0 with the agent as an escaped text,
+// and 4.0 numbers as "tel:" addresses with separators and parameters.
+TEST_F(AddressBookTest, AgentsAndTelAddressesAsOtherPhonesWriteThem)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> names; // family + given of each person, in order
+        std::vector<std::vector<std::string>> numbers;
+    };
+    const Case cases[] = {
+        { "2.1 with an AGENT card inside",
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Smith;John\r\nTEL;WORK;VOICE:+1-213-555-1234\r\nAGENT:\r\n"
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Friday;Fred\r\nTEL;WORK;VOICE:+1-213-555-1235\r\nEND:VCARD\r\n"
+            "EMAIL;INTERNET:john@example.com\r\nTEL;CELL:+1-213-555-9999\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:李;雷\r\nTEL:13800000003\r\nEND:VCARD\r\n",
+            { "SmithJohn", "李雷" }, { { "+1-213-555-1234", "+1-213-555-9999" }, { "13800000003" } } },
+        { "2.1 quoted-printable names around an AGENT whose own card has an AGENT",
+            "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B;=E6=80=9D=E9=9B=A8\n"
+            "AGENT:\nBEGIN:VCARD\nN:助理;小张\nAGENT:\nBEGIN:VCARD\nN:司机;老刘\nTEL:1\nEND:VCARD\nTEL:2\nEND:VCARD\n"
+            "TEL;CELL:13800000002\nEND:VCARD\n",
+            { "王思雨" }, { { "13800000002" } } },
+        { "3.0 with the agent as an escaped text",
+            "BEGIN:VCARD\nVERSION:3.0\nN:Thomas;Susan;;;\nTEL;TYPE=CELL:+1-919-555-0000\n"
+            "AGENT:BEGIN:VCARD\\nFN:Joe Friday\\nTEL:+1-919-555-7878\\nEND:VCARD\\n\nEND:VCARD\n",
+            { "ThomasSusan" }, { { "+1-919-555-0000" } } },
+        { "a card cut off before its END: the next card is read",
+            "BEGIN:VCARD\nVERSION:3.0\nN:断;开\nTEL:1\nBEGIN:VCARD\nVERSION:3.0\nN:完;整\nTEL:2\nEND:VCARD\n",
+            { "完整" }, { { "2" } } },
+        { "4.0 tel: addresses with separators, an extension and a context",
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Simon Perreault\r\nN:Perreault;Simon;;;ing. jr,M.Sc.\r\n"
+            "TEL;VALUE=uri;PREF=1;TYPE=\"voice,home\":tel:+1-555-555-5555;ext=5555\r\n"
+            "TEL;VALUE=uri;TYPE=home:tel:+33-01-23-45-67\r\n"
+            "TEL;VALUE=uri;TYPE=cell:TEL:+86.139.0000.5001\r\n"
+            "TEL;VALUE=uri:tel:7042;phone-context=example.com\r\n"
+            "TEL;VALUE=uri:tel:(010)6552-1234\r\nEND:VCARD\r\n",
+            { "PerreaultSimon" }, { { "+15555555555", "+3301234567", "+8613900005001", "7042", "01065521234" } } },
+        { "text numbers of 2.1 and 3.0 stay as written",
+            "BEGIN:VCARD\nVERSION:3.0\nN:王;老师\nTEL;TYPE=CELL:+86 138-0000-0001\nTEL:010.6552.1234\nEND:VCARD\n",
+            { "王老师" }, { { "+86 138-0000-0001", "010.6552.1234" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto people = VCardAddressBook::parse(c.text);
+        std::vector<std::string> names;
+        std::vector<std::vector<std::string>> numbers;
+        for (const auto& person : people) {
+            names.push_back(person.familyName + person.givenName);
+            numbers.push_back(person.phoneNumbers);
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(numbers, c.numbers);
+    }
 }
 
 // The bytes of `text` in UTF-16, in either order, with or without a mark.

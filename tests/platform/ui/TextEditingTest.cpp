@@ -64,6 +64,18 @@ protected:
     }
     ~TextEditingTest() override { Pasteboard::generalPasteboard()->setBackend(nullptr); }
 
+    // Ends any editing, gives both inputs `start` and focuses the field or
+    // the text view, whose steps the case then runs.
+    TextInput& focusWith(bool inArea, const std::string& start)
+    {
+        root->endEditing(true);
+        field->setText(start);
+        area->setText(start);
+        View& view = inArea ? static_cast<View&>(*area) : static_cast<View&>(*field);
+        EXPECT_TRUE(view.becomeFirstResponder());
+        return inArea ? static_cast<TextInput&>(*area) : static_cast<TextInput&>(*field);
+    }
+
     std::shared_ptr<View> root = View::create({ 0, 0, 320, 480 });
     std::shared_ptr<TextField> field = TextField::create({ 10, 10, 300, 30 });
     std::shared_ptr<TextView> area = TextView::create({ 10, 60, 300, 200 });
@@ -104,6 +116,13 @@ Step cut()
 Step paste()
 {
     return [](TextInput& in) { in.pasteFromPasteboard(); };
+}
+Step paste(std::string text)
+{
+    return [=](TextInput& in) {
+        Pasteboard::generalPasteboard()->setString(text);
+        in.pasteFromPasteboard();
+    };
 }
 Step compose(std::string text)
 {
@@ -163,15 +182,10 @@ TEST_F(TextEditingTest, EditCasesInAFieldAndATextView)
     for (bool inArea : { false, true }) {
         for (const EditCase& c : editCases()) {
             SCOPED_TRACE(std::string(inArea ? "text view: " : "field: ") + c.name);
-            root->endEditing(true);
-            field->setText(c.start);
-            area->setText(c.start);
-            recorder->asked.clear();
             recorder->limit = c.limit;
             clipboard->held = "剪贴板";
-            TextInput& input = inArea ? static_cast<TextInput&>(*area) : static_cast<TextInput&>(*field);
-            View& view = inArea ? static_cast<View&>(*area) : static_cast<View&>(*field);
-            ASSERT_TRUE(view.becomeFirstResponder());
+            TextInput& input = focusWith(inArea, c.start);
+            recorder->asked.clear();
             for (const Step& step : c.steps)
                 step(input);
             EXPECT_EQ(inArea ? area->text() : field->text(), c.text);
@@ -275,6 +289,78 @@ TEST_F(TextEditingTest, ABoxThatOffersNoEditActionTakesNoPasteOrSelectAll)
     EXPECT_EQ(box->selectedTextRange(), (TextRange { 10, 0 }));
     EXPECT_FALSE(box->pasteFromPasteboard());
     EXPECT_EQ(box->text(), "2026-12-16");
+}
+
+struct PadCase {
+    const char* name;
+    KeyboardType keyboard;
+    std::vector<Step> steps;
+    std::string text; // after the steps, from an empty input
+};
+
+// A pad takes only its own keys, whatever brings the text: keys of a desktop
+// keyboard one at a time, an input method's commit (full-width and Chinese
+// digits are other characters), a paste of a number as other programs and
+// phones write it, a composition. Other keyboards take everything.
+const std::vector<PadCase>& padCases()
+{
+    using K = KeyboardType;
+    static const std::vector<PadCase> cases = {
+        { "number pad: letters after digits", K::NumberPad,
+            { type("1"), type("2"), type("1"), type("a"), type("b"), type("c") }, "121" },
+        { "number pad: shifted keys and signs", K::NumberPad,
+            { type("!"), type("-"), type("."), type("+"), type(" "), type("7") }, "7" },
+        { "number pad: full-width and Chinese digits of an input method", K::NumberPad,
+            { type("１２１"), type("一二一"), type("٣") }, "" },
+        { "number pad: a composition is refused, its commit filtered", K::NumberPad,
+            { compose("shen"), type("身高121厘米") }, "121" },
+        { "number pad: an address-book number pasted", K::NumberPad, { paste("+86 138-0000-0001") }, "8613800000001" },
+        { "number pad: emoji and a tab", K::NumberPad, { type("👍"), type("\t"), type("5") }, "5" },
+        { "decimal pad: one point kept, unit dropped", K::DecimalPad, { type("36.5kg") }, "36.5" },
+        { "decimal pad: a comma of another locale is not its key", K::DecimalPad, { paste("1,5") }, "15" },
+        { "phone pad: its symbols", K::PhonePad, { type("+86"), type("*"), type("#"), type("p") }, "+86*#" },
+        { "phone pad: a number with an extension from a vCard", K::PhonePad, { paste("tel:+1-555-0100;ext=12") },
+            "+1555010012" },
+        { "phone pad: a paste of letters only puts nothing", K::PhonePad, { paste("abc") }, "" },
+        { "default keyboard takes everything", K::Default, { type("121abc"), compose("ni"), type("你") }, "121abc你" },
+        { "ASCII keyboard takes letters", K::ASCIICapable, { type("a1.") }, "a1." },
+        { "name and phone pad is a full keyboard", K::NamePhonePad, { type("张3") }, "张3" },
+    };
+    return cases;
+}
+
+TEST_F(TextEditingTest, APadTakesOnlyItsOwnKeys)
+{
+    for (bool inArea : { false, true }) {
+        for (const PadCase& c : padCases()) {
+            SCOPED_TRACE(std::string(inArea ? "text view: " : "field: ") + c.name);
+            field->setKeyboardType(c.keyboard);
+            area->setKeyboardType(c.keyboard);
+            TextInput& input = focusWith(inArea, "");
+            for (const Step& step : c.steps)
+                step(input);
+            EXPECT_EQ(inArea ? area->text() : field->text(), c.text);
+        }
+    }
+}
+
+TEST_F(TextEditingTest, TheReturnKeyStillEndsANumberField)
+{
+    struct Returns : TextFieldDelegate {
+        int returns = 0;
+        bool textFieldShouldReturn(TextField&) override
+        {
+            ++returns;
+            return true;
+        }
+    };
+    auto returns = std::make_shared<Returns>();
+    field->setDelegate(returns);
+    field->setKeyboardType(KeyboardType::NumberPad);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->insertText("13a8\n");
+    EXPECT_EQ(field->text(), "138");
+    EXPECT_EQ(returns->returns, 1);
 }
 
 } // namespace

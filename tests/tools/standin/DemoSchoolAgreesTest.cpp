@@ -227,4 +227,28 @@ TEST_F(DemoSchoolAgreesTest, PhotosCanBeSentOnInAChat)
     EXPECT_GT(photos, 20);
 }
 
+// Every region says truly whether it has regions below it, and every
+// province has cities: a residence row asks for the city, so a province
+// without one could never be filled.
+TEST_F(DemoSchoolAgreesTest, EveryRegionThatSaysItHasRegionsBelowHasThemAndEveryProvinceHasCities)
+{
+    auto regions = school_.collection("regions");
+    ASSERT_TRUE(regions);
+    std::map<std::string, int> children;
+    for (std::size_t i = 0; i < regions->size(); ++i)
+        ++children[regions->getItem(i)->getString("parentId")];
+    int provinces = 0;
+    for (std::size_t i = 0; i < regions->size(); ++i) {
+        auto region = regions->getItem(i);
+        const std::string id = region->getString("id");
+        SCOPED_TRACE(region->getString("value") + " " + id);
+        EXPECT_EQ(region->getBool("hasNode"), children.contains(id));
+        if (region->getString("parentId").empty()) {
+            ++provinces;
+            EXPECT_TRUE(children.contains(id)) << "a province without cities";
+        }
+    }
+    EXPECT_GE(provinces, 3);
+}
+
 } // namespace

@@ -4,15 +4,31 @@
 
 #include "StandinFixture.h"
 
+#include "support/MediaSamples.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace standin_testing;
 
-const std::string kMp3 = std::string("ID3\x04\0\0\0\0\0\0", 10) + std::string(400, '\x55');
-const std::string kMp4 = std::string("\0\0\0\x18"
-                                     "ftypmp42",
-                             12)
-    + std::string(400, '\x11');
+using testing_support::media_samples::box;
+using testing_support::media_samples::id3Tag;
+using testing_support::media_samples::movie;
+using testing_support::media_samples::mp3Frames;
+
+const std::string kMp3 = testing_support::media_samples::mp3();
+const std::string kMp4 = testing_support::media_samples::mp4();
+
+std::string mediaFile(const std::string& name)
+{
+    std::ifstream in(std::string(QM_GOLDEN_DIR) + "/../tools/standin/media/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class StandinMediaCloudTest : public StandinTest {
 protected:
@@ -69,6 +85,87 @@ TEST_F(StandinMediaCloudTest, ARecordingIsKeptWithItsOwnerAndServedToAnyone)
         EXPECT_EQ(fetched->status, 200);
         EXPECT_EQ(fetched->get_header_value("Content-Type"), c.type);
         EXPECT_EQ(fetched->body, c.bytes);
+    }
+}
+
+// What a player makes of the bytes decides what is kept, never the first
+// bytes alone: recordings as phones and encoders write them are kept as what
+// they are (an M4A as sound), and a playlist behind an ID3 tag, a photo in an
+// ISO file, a video cut before its index or without a track are refused.
+TEST(MediaCloudContent, IsReadTheWayAPlayerReadsIt)
+{
+    const std::string ftypIsom = box("ftyp", std::string("isom\0\0\x02\0isomiso2avc1mp41", 24));
+    const std::string ftypM4a = box("ftyp", std::string("M4A \0\0\0\0M4A mp42isom\0\0\0\0", 24));
+    const std::string ftypQt = box("ftyp", std::string("qt  \0\0\x02\0qt  ", 12));
+    const std::string mdat = box("mdat", std::string(300, '\x22'));
+    const std::string playlistM3u = "#EXTM3U\n#EXTINF:10,\nhttp://198.51.100.7/a.mp3\nfile:///etc/passwd\n";
+    const std::string playlistHls
+        = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\nhttp://198.51.100.7/s0.ts\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* type; // "" refused
+    } cases[] = {
+        // Sound.
+        { "MP3 behind an ID3v2.4 tag", id3Tag() + mp3Frames(3), "audio/mpeg" },
+        { "MP3 behind an ID3v2.3 tag, MPEG-2 voice frames", id3Tag(3) + mp3Frames(4, true), "audio/mpeg" },
+        { "MP3 without a tag, an ID3v1 tag at the end", mp3Frames(2) + "TAG" + std::string(125, ' '), "audio/mpeg" },
+        { "MP3 behind a tag padded with zeros", id3Tag() + std::string(256, '\0') + mp3Frames(2), "audio/mpeg" },
+        { "M4A of a phone's voice memo", ftypM4a + movie({ "soun" }) + mdat, "audio/mp4" },
+        { "M4A with its index after the sound", ftypM4a + mdat + movie({ "soun" }), "audio/mp4" },
+        // Pictures that move.
+        { "MP4 with video and sound", kMp4, "video/mp4" },
+        { "MP4 with its index at the end", ftypIsom + box("free", "") + mdat + movie({ "vide", "soun" }), "video/mp4" },
+        { "MP4 with bytes after its last box", kMp4 + std::string(100, 'v'), "video/mp4" },
+        { "a phone's MOV", ftypQt + box("wide", "") + mdat + movie({ "soun", "vide" }), "video/mp4" },
+        // Refused.
+        { "M3U playlist behind an ID3 tag", id3Tag() + playlistM3u, "" },
+        { "HLS playlist behind an ID3 tag", id3Tag() + playlistHls, "" },
+        { "mpv EDL behind an ID3 tag", id3Tag() + "# mpv EDL v0\nhttp://198.51.100.7/a.mp3\n", "" },
+        { "a page behind an ID3 tag", id3Tag() + "<html><body>hi</body></html>", "" },
+        { "an ID3 tag alone", id3Tag(), "" },
+        { "an ID3 tag whose size runs past the end", std::string("ID3\x04\0\0\0\0\x7F\x7F", 10) + mp3Frames(1), "" },
+        { "one MP3 frame with a playlist after it", mp3Frames(1) + playlistM3u, "" },
+        { "an MP3 frame cut short", mp3Frames(1).substr(0, 200), "" },
+        { "HEIC photo of ImageMagick's HEIF writer", mediaFile("photo.heic"), "" },
+        { "AVIF photo of ImageMagick's HEIF writer", mediaFile("photo.avif"), "" },
+        { "a HEIC brand with a movie box", box("ftyp", std::string("heic\0\0\0\0mif1heic", 16)) + movie({ "vide" }),
+            "" },
+        { "MP4 without its index", ftypIsom + mdat, "" },
+        { "MP4 cut inside its index",
+            (ftypIsom + mdat + movie({ "vide" })).substr(0, ftypIsom.size() + mdat.size() + 60), "" },
+        { "MP4 whose movie has no track", ftypIsom + box("moov", box("mvhd", std::string(100, '\0'))) + mdat, "" },
+        { "MP4 with only a text track", ftypIsom + movie({ "text" }) + mdat, "" },
+        { "a box size smaller than its header", ftypIsom + std::string("\0\0\0\x04moov", 8), "" },
+        { "a 64-bit box size past the end", ftypIsom + std::string("\0\0\0\x01moov\0\0\0\x01\0\0\0\0", 16), "" },
+        { "text", "not a recording", "" },
+        { "nothing", "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MediaCloud::contentTypeOf(c.bytes), c.type);
+    }
+    EXPECT_FALSE(mediaFile("photo.heic").empty()) << "the photos are made by make-media.sh beside them";
+}
+
+TEST_F(StandinMediaCloudTest, AnM4aIsKeptAndServedAsSound)
+{
+    auto wang = login(kTeacherWangPhone);
+    const std::string m4a = box("ftyp", std::string("M4A \0\0\0\0M4A mp42isom", 20)) + movie({ "soun" })
+        + box("mdat", std::string(300, '\x22'));
+    auto reply = upload(wang, "memo-1", m4a);
+    ASSERT_FALSE(reply->hasError()) << reply->message();
+    const std::string url = reply->detailinfo()->getString("url");
+    EXPECT_EQ(url, server().baseUrl() + "/media/memo-1.m4a");
+    ASSERT_TRUE(server().mediaUploadForTesting("memo-1"));
+    auto fetched = client().Get(pathOf(url).c_str());
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->get_header_value("Content-Type"), "audio/mp4");
+    EXPECT_EQ(fetched->body, m4a);
+    for (const char* refused : { "photo.heic", "photo.avif" }) {
+        SCOPED_TRACE(refused);
+        auto photo = upload(wang, std::string("photo-") + (refused[6] == 'h' ? "1" : "2"), mediaFile(refused));
+        EXPECT_EQ(photo->message(), "只能上传语音或视频");
     }
 }
 

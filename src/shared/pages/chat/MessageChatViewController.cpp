@@ -227,15 +227,14 @@ void MessageChatViewController::retryLater(double seconds, std::function<void(Me
     retries_.push_back(*id);
 }
 
-void MessageChatViewController::retrySendLater(double seconds, const DataItemPtr& item)
+void MessageChatViewController::retrySendLater(double seconds)
 {
-    auto& loop = os::Environment::current().runLoop();
-    auto id = std::make_shared<os::RunLoop::TaskId>(0);
-    *id = loop.schedule(seconds, [id, item, page = os::sharedSelf(this)] {
-        std::erase(page->sendRetries_, *id);
-        page->trySend(item);
+    if (sendRetry_)
+        return;
+    sendRetry_ = os::Environment::current().runLoop().schedule(seconds, [page = os::sharedSelf(this)] {
+        page->sendRetry_ = 0;
+        page->trySend();
     });
-    sendRetries_.push_back(*id);
 }
 
 void MessageChatViewController::cancelRetries()
@@ -381,27 +380,51 @@ void MessageChatViewController::sendMsg(const DataItemPtr& item)
     if (!item)
         return;
     ++sendsOwed_;
-    trySend(item);
+    enqueueSend(item);
+    trySend();
+}
+
+std::uint64_t MessageChatViewController::enqueueSend(const DataItemPtr& item)
+{
+    OutgoingMessage message { ++nextOutgoing_, item, {} };
+    // Voice and video carry their address; every other message carries the
+    // text typed when it was sent, never what the bar holds when the slot frees.
+    if (!item || item->getString("contentUrl").empty()) {
+        const std::string typed = inputView_ ? inputView_->text() : std::string();
+        message.text = NSStringMisc::trim(item && item->hasKey("text") ? item->getString("text") : typed);
+        if (inputView_ && !message.text.empty() && typed == message.text)
+            inputView_->setText("");
+    }
+    outbox_.push_back(std::move(message));
+    return outbox_.back().id;
 }
 
 // A message the user has sent goes out even when the page closes while it
 // waits for the slot: only its answer is no longer merged.
-void MessageChatViewController::trySend(const DataItemPtr& item)
+void MessageChatViewController::trySend()
 {
     std::lock_guard lock(locker_);
+    if (outbox_.empty())
+        return;
     Tips::showTips("发送中...");
+    // A picture still uploading holds back the messages sent after it.
+    if (!outbox_.front().item)
+        return;
     if (slotRequest_) {
-        retrySendLater(kSendRetrySeconds, item);
+        retrySendLater(kSendRetrySeconds);
         return;
     }
-    startSend(item);
+    OutgoingMessage message = std::move(outbox_.front());
+    outbox_.pop_front();
+    startSend(message);
 }
 
-void MessageChatViewController::startSend(const DataItemPtr& item)
+void MessageChatViewController::startSend(const OutgoingMessage& message)
 {
     messageType_ = kMessageSend;
     setRightButtonEnabled(false);
     setSectionLoading(true);
+    const DataItemPtr& item = message.item;
     ApiText content;
     ApiText imgUrls;
     ApiText seconds;
@@ -412,7 +435,7 @@ void MessageChatViewController::startSend(const DataItemPtr& item)
         contentType = item->getInt("contentType");
         seconds = item->getString("seconds");
     } else {
-        content = NSStringMisc::trim(inputView_ ? inputView_->text() : std::string());
+        content = message.text;
         imgUrls = keyUnlessEmpty(item->getString("imgurls"));
     }
     std::uint64_t request = slotRequest_ = ++nextRequest_;
@@ -421,30 +444,38 @@ void MessageChatViewController::startSend(const DataItemPtr& item)
         holdWhileSending();
     dataLoader_ = ApiSns::sendMsg(chatId_, keyUnlessEmpty(msgLastId_), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_),
         content, imgUrls, contentType, seconds,
-        os::bindWeak(
-            this, [request](MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
+        os::bindWeak(this,
+            [request, text = message.text](
+                MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
                 page.clearSlot(request);
-                page.onSendAnswer(result);
+                page.onSendAnswer(result, text);
                 page.sendSettled();
+                page.trySend();
             }));
 }
 
-void MessageChatViewController::onSendAnswer(const DataResultPtr& result)
+void MessageChatViewController::onSendAnswer(const DataResultPtr& result, const std::string& text)
 {
-    // A failed send keeps the typed text; the list stays loading until the
-    // next answer is merged.
+    // A failed send keeps its text; the list stays loading until the next
+    // answer is merged.
     if (!result || result->hasError()) {
         Tips::showTipsAutoHidden(result ? result->message() : std::string());
+        restoreText(text);
         return;
     }
     Tips::hiddenTips();
     // A closed page merges nothing; the messages tab still hears of the send.
-    if (!closed_) {
+    if (!closed_)
         handleMsgResult(result, kMessageSend);
-        if (inputView_)
-            inputView_->setText("");
-    }
     os::Environment::current().notificationCenter().post(kNotify);
+}
+
+void MessageChatViewController::restoreText(const std::string& text)
+{
+    if (closed_ || !inputView_ || text.empty())
+        return;
+    const std::string typed = inputView_->text();
+    inputView_->setText(typed.empty() ? text : text + "\n" + typed);
 }
 
 void MessageChatViewController::sendSettled()
@@ -475,20 +506,35 @@ void MessageChatViewController::autoHeightInputView(AutoHeightInputView&, const 
     Tips::showTips("发送中...");
     const DataValue* data = item->find("imageData");
     if (const DataBytes* bytes = data ? data->bytes() : nullptr) {
-        // The upload is owed as a send, so a page closed meanwhile still sends the picture.
+        // The picture takes its place in line now, with the text typed now;
+        // the messages sent after it wait for its upload. It is owed as a
+        // send, so a page closed meanwhile still sends it.
         ++sendsOwed_;
+        auto held = DataItem::create();
+        if (item->hasKey("text"))
+            held->setString(item->getString("text"), "text");
+        const std::uint64_t id = enqueueSend(held);
+        outbox_.back().item = nullptr;
         ApiUpload::getImageUrl(kPictureUploadType, *bytes,
             os::bindWeak(
-                this, [](MessageChatViewController& page, const MultiPartRequestPtr&, const DataResultPtr& result) {
+                this, [id](MessageChatViewController& page, const MultiPartRequestPtr&, const DataResultPtr& result) {
+                    auto at = std::find_if(page.outbox_.begin(), page.outbox_.end(),
+                        [id](const OutgoingMessage& message) { return message.id == id; });
+                    if (at == page.outbox_.end())
+                        return;
                     if (!result || result->hasError()) {
                         Tips::showTipsAutoHidden(result ? result->message() : std::string());
+                        const std::string text = at->text;
+                        page.outbox_.erase(at);
+                        page.restoreText(text);
                         page.sendSettled();
+                        page.trySend();
                         return;
                     }
                     auto send = DataItem::create();
                     send->setString(result->detailinfo() ? result->detailinfo()->getString("imgUrl") : "", "imgurls");
-                    page.sendMsg(send);
-                    page.sendSettled();
+                    at->item = send;
+                    page.trySend();
                 }));
         return;
     }

@@ -10,6 +10,7 @@
 #include "shared/view/BaseViewController.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -138,10 +139,24 @@ protected:
 private:
     static std::shared_ptr<MessageChatViewController> open(const std::shared_ptr<ui::ViewController>& from,
         const std::string& chatId, const std::string& chatName, void (*kind)(MessageChatViewController&));
-    // A send waiting for the slot (retried every kSendRetrySeconds) or out.
-    void trySend(const DataItemPtr& item);
-    void startSend(const DataItemPtr& item);
-    void onSendAnswer(const DataResultPtr& result);
+    // A message handed over, waiting in line to go out: its text is the one
+    // typed when it was sent; `item` is null while its picture uploads.
+    struct OutgoingMessage {
+        std::uint64_t id = 0;
+        DataItemPtr item;
+        std::string text;
+    };
+    // Puts a message at the end of the line, its text taken from the bar now
+    // (the bar is emptied of it, so the next message can be typed at once).
+    std::uint64_t enqueueSend(const DataItemPtr& item);
+    // Starts the first message in line when the slot is free, else tries again
+    // after kSendRetrySeconds; messages go out one at a time, in the order sent.
+    void trySend();
+    void startSend(const OutgoingMessage& message);
+    void onSendAnswer(const DataResultPtr& result, const std::string& text);
+    // A text that did not go out is typed back into the bar, ahead of what
+    // was typed since.
+    void restoreText(const std::string& text);
     // One send fewer owed: the page closed with it owed is let go after the last.
     void sendSettled();
     // A closed page with sends owed holds itself through the run loop for
@@ -149,8 +164,9 @@ private:
     void holdWhileSending();
     // Re-runs `task` on this page after `seconds` unless the page closes first.
     void retryLater(double seconds, std::function<void(MessageChatViewController&)> task);
-    // Re-runs a send after `seconds`; it holds the page and outlives closing.
-    void retrySendLater(double seconds, const DataItemPtr& item);
+    // Re-runs the line of sends after `seconds`; it holds the page and
+    // outlives closing.
+    void retrySendLater(double seconds);
     void cancelRetries();
     // The answer's messages not held yet (each id is remembered as held).
     std::vector<DataItemPtr> freshMessages(const DataResultPtr& result);
@@ -191,7 +207,9 @@ private:
     std::recursive_mutex locker_;
     std::unordered_set<std::string> messageIds_;
     std::vector<os::RunLoop::TaskId> retries_;
-    std::vector<os::RunLoop::TaskId> sendRetries_;
+    std::deque<OutgoingMessage> outbox_;
+    std::uint64_t nextOutgoing_ = 0;
+    os::RunLoop::TaskId sendRetry_ = 0;
     // Messages handed over by the bar and not answered yet (picture uploads
     // included), and whether the slot holds a send; a page closed while one
     // is owed holds itself (`keptForSends_`, a run-loop task) until the last

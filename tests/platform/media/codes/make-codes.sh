@@ -37,6 +37,13 @@ make() { # file reading recipe text ink paper [options...]
   local code="$work/code.png"
   if [ "$recipe" = gbk ]; then
     printf '%s' "$text" | iconv -f UTF-8 -t GB18030 | qrencode -8 -s 6 -m 4 -l M -o "$code"
+  elif [ "$recipe" = utf8-bom ]; then
+    { printf '\xef\xbb\xbf'; printf '%s' "$text"; } | qrencode -8 -s 6 -m 4 -l M -o "$code"
+  elif [ "$recipe" = utf16le-bom ] || [ "$recipe" = utf16be-bom ]; then
+    # iconv's UTF-16 writes a mark in the machine's order; the named orders write none.
+    local order=LE mark='\xff\xfe'
+    [ "$recipe" = utf16be-bom ] && order=BE mark='\xfe\xff'
+    { printf "$mark"; printf '%s' "$text" | iconv -f UTF-8 -t "UTF-16$order"; } | qrencode -8 -s 6 -m 4 -l M -o "$code"
   else
     encode "$text" "$code"
   fi
@@ -50,6 +57,11 @@ make clean-2.png easy clean "https://quillmere.example/c/5002?k=7f3a" '#000' '#f
 make clean-utf8.png easy clean "晨检卡 李小雨" '#000' '#fff'
 make gbk-1.png easy gbk "李小雨" '#000' '#fff'
 make gbk-2.png easy gbk "晨检卡 张子墨 一年级(1)班" '#000' '#fff'
+# Texts saved by editors that put a byte-order mark in front.
+make bom-utf8-1.png easy utf8-bom "QM-CHILD-5001" '#000' '#fff'
+make bom-utf8-2.png easy utf8-bom "晨检卡 李小雨" '#000' '#fff'
+make bom-utf16le.png easy utf16le-bom "QM-CHILD-5002" '#000' '#fff'
+make bom-utf16be.png easy utf16be-bom "晨检卡 张子墨" '#000' '#fff'
 # Grey ink on grey paper: faded print-outs and screens turned down.
 make grey-1.png easy contrast "QM-CHILD-5003" '#606060' '#a0a0a0'
 make grey-2.png easy contrast "QM-CHILD-5004" '#707070' '#909090'

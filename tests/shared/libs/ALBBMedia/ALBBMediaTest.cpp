@@ -7,6 +7,7 @@
 #include "platform/os/FileUtil.h"
 #include "platform/os/TextPattern.h"
 #include "standin/StandinServer.h"
+#include "support/MediaSamples.h"
 #include "support/PageTest.h"
 
 #include <httplib.h>
@@ -15,11 +16,9 @@ namespace {
 
 using namespace testing_support::demo;
 
-const std::string kMp3 = std::string("ID3\x04\0\0\0\0\0\0", 10) + std::string(300, '\x55');
-const std::string kMp4 = std::string("\0\0\0\x18"
-                                     "ftypmp42",
-                             12)
-    + std::string(300, '\x11');
+// Recordings the cloud keeps: it reads them as a player does.
+const std::string kMp3 = testing_support::media_samples::mp3();
+const std::string kMp4 = testing_support::media_samples::mp4();
 
 struct Outcome {
     std::vector<services::MediaUploadResult> successes;

@@ -1,6 +1,6 @@
 // Pictures of the chat pages with the stand-in's demo data
 // (build/dev/test-output/chat/*.png): a conversation with every kind of
-// message, the input bar in text and voice mode, the
+// message, a bubble with emoji, the input bar in text and voice mode, the
 // recording overlay and the chat video page.
 
 #include "shared/pages/chat/ChatListView.h"
@@ -86,6 +86,27 @@ TEST_F(ChatGalleryTest, ConversationWithEveryKindOfMessage)
     page->listView()->layoutIfNeeded();
     EXPECT_TRUE(waitFor([&] { return headsArrived(*page->listView()); }, 20.0));
     picture(*window(), "conversation_earlier");
+}
+
+// A message with emoji, sent to the stand-in and shown back in its bubble:
+// the emoji in colour beside the text (chat/bubble_emoji.png).
+TEST_F(ChatGalleryTest, BubbleWithEmoji)
+{
+    auto page = openClassChat();
+    const std::string text = "好的👍🎨😀 明天见⚡❤️";
+    page->inputView()->setText(text);
+    page->inputView()->submitData();
+    auto shown = [&] {
+        auto& rows = *page->section()->listData();
+        for (std::size_t i = 0; i < rows.getItemsCount(); ++i)
+            if (rows.getItem(i)->getString("content") == text)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor(shown, 10.0));
+    advance(1.0);
+    page->listView()->layoutIfNeeded();
+    picture(*window(), "bubble_emoji");
 }
 
 TEST_F(ChatGalleryTest, InputBarInTextAndVoiceMode)

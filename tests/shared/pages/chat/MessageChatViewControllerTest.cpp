@@ -468,7 +468,7 @@ TEST_F(MessageChatViewControllerTest, TheFocusedBarStaysInSightAndReturnSends)
     auto sent = service().sent(kSend);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(field(sent[0], "content"), "明天见");
-    EXPECT_EQ(text.text(), "明天见") << "the text stays until the send succeeds";
+    EXPECT_EQ(text.text(), "") << "the sent line leaves the bar at once";
     ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
     settle();
     EXPECT_EQ(text.text(), "");
@@ -576,6 +576,71 @@ TEST_F(MessageChatViewControllerTest, SendWaitsForThePollInFlight)
     auto sent = service().sent(kSend);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(field(sent[0], "lastId"), "2");
+}
+
+// Lines typed and sent while a request is out each keep the text they had
+// when sent and go out one after another in that order, however the answers
+// come: a poll in flight, a slow send, a picture still uploading, a line
+// that fails (typed back into the bar, ahead of what was typed since).
+TEST_F(MessageChatViewControllerTest, LinesSentWhileARequestIsOutKeepTheirTextAndOrder)
+{
+    freeTime("0:00", "23:59");
+    auto page = openWithHistory({ 1 }, "");
+    auto& text = *page->inputView()->textView();
+    ASSERT_TRUE(ui::testing::tap(text));
+    advance(MessageChatViewController::kPollSeconds);
+    ASSERT_EQ(service().sent(kNew).size(), 1u);
+
+    ASSERT_TRUE(ui::testing::typeText(text, "第一行\n"));
+    EXPECT_EQ(text.text(), "");
+    ASSERT_TRUE(ui::testing::typeText(text, "第二行\n"));
+    auto picture = DataItem::fromDictionary({ { "text", "" } });
+    picture->setObject(DataBytes { 0xFF, 0xD8, 0xFF }, "imageData");
+    page->autoHeightInputView(*page->inputView(), picture);
+    ASSERT_TRUE(ui::testing::typeText(text, "第三行\n"));
+    ASSERT_TRUE(ui::testing::typeText(text, "第四行\n"));
+    ASSERT_TRUE(ui::testing::typeText(text, "还在打字"));
+    advance(0.35);
+    EXPECT_TRUE(service().sent(kSend).empty()) << "all wait behind the poll";
+
+    ASSERT_TRUE(service().answerLatest(kNew, answer({}, R"("lastId":"")")));
+    settle();
+    advance(MessageChatViewController::kSendRetrySeconds + 0.01);
+    ASSERT_EQ(service().sent(kSend).size(), 1u) << "one at a time";
+    advance(1.0);
+    ASSERT_EQ(service().sent(kSend).size(), 1u);
+    ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
+    settle();
+    ASSERT_EQ(service().sent(kSend).size(), 2u) << "the next goes out when the answer is in";
+    ASSERT_TRUE(service().answerLatest(kSend, answer({ 3 }, R"("lastId":"3")")));
+    settle();
+    advance(1.0);
+    EXPECT_EQ(service().sent(kSend).size(), 2u) << "the lines after the picture wait for its upload";
+    ASSERT_TRUE(service().answerLatest("upload/getImageUrl",
+        DataResult::fromJSONString(R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/p.png"}})")));
+    settle();
+    ASSERT_EQ(service().sent(kSend).size(), 3u);
+    ASSERT_TRUE(service().answerLatest(kSend, answer({ 4 }, R"("lastId":"4")")));
+    settle();
+    ASSERT_EQ(service().sent(kSend).size(), 4u);
+    ASSERT_TRUE(service().answerLatest(kSend, failure("网络不给力")));
+    settle();
+    ASSERT_EQ(service().sent(kSend).size(), 5u) << "a failed line does not hold back the next";
+    EXPECT_EQ(text.text(), "第三行\n还在打字") << "the failed line is typed back, ahead of the new text";
+    ASSERT_TRUE(service().answerLatest(kSend, answer({ 5 }, R"("lastId":"5")")));
+    settle();
+    EXPECT_EQ(text.text(), "第三行\n还在打字") << "an answer never wipes what is typed";
+
+    const auto sent = service().sent(kSend);
+    const std::vector<std::string> contents { "第一行", "第二行", "", "第三行", "第四行" };
+    ASSERT_EQ(sent.size(), contents.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(field(sent[i], "content"), contents[i]) << "send " << i;
+        EXPECT_EQ(field(sent[i], "imgUrls"), i == 2 ? "http://127.0.0.1/p.png" : "<none>") << "send " << i;
+        EXPECT_EQ(field(sent[i], "lastId"), std::to_string(i + 1 - (i == 4 ? 1 : 0))) << "send " << i;
+    }
+    EXPECT_EQ(shownIds(*page), std::vector<int>({ 1, 2, 3, 4, 5 }));
+    EXPECT_FALSE(page->slotBusy());
 }
 
 // What the user sent goes out even when the chat is left before it could:

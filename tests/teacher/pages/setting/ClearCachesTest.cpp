@@ -1,5 +1,6 @@
-// Both settings pages clear the same four caches (the cache and dictionary
-// databases, the pictures, the voice clips and the short videos) and say so
+// Both settings pages clear the same caches (the cache and dictionary
+// databases, the pictures, the voice clips, the short videos and the decoded
+// copies of the package's pictures) and say so
 // only when nothing is left; the session stays.
 #include "teacher/pages/mine/settings/SettingsViewController.h"
 #include "teacher/pages/setting/SettingViewController.h"
@@ -17,6 +18,8 @@
 #include "kit/tips/UIConfirmView.h"
 #include "platform/os/FileUtil.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DecodedPictureCache.h"
+#include "platform/ui/NamedImages.h"
 #include "platform/ui/Window.h"
 #include "shared/util/UserInfo.h"
 #include "shared/view/ChatVoiceMessageButton.h"
@@ -144,6 +147,35 @@ TEST_F(ClearCachesTest, BothPagesClearAllFourCachesAndReportWhatCouldNotBeCleare
         advance(2);
         EXPECT_EQ(shownTip(), "") << "the tip hides by itself";
     }
+}
+
+// The decoded copies of the package's pictures are a cache like the others:
+// counted on the row, emptied by it, and made again when a picture is drawn.
+TEST_F(ClearCachesTest, TheDecodedCopiesOfThePackagesPicturesAreCountedAndCleared)
+{
+    signIn();
+    const std::string folder = env().paths().caches() + "/pictures";
+    env().singleton<ui::NamedImages>()->keepDecodedCopies(folder);
+    // As the last start left it: the picture decoded once and its copy kept.
+    ui::NamedImages lastStart;
+    lastStart.keepDecodedCopies(folder);
+    ASSERT_TRUE(lastStart.load("NativeSkin/loading/loading_p1.png"));
+    ASSERT_EQ(AppCaches::size(),
+        std::int64_t(std::filesystem::file_size(
+            ui::DecodedPictureCache(folder).pathFor("NativeSkin/loading/loading_p1@2x.png"))))
+        << "the copy is the only cache held";
+    EXPECT_GT(AppCaches::size(), 1'000'000) << "a full-screen picture's pixels";
+
+    EXPECT_EQ(clearFrom<SettingViewController>(true), "");
+    EXPECT_EQ(shownTip(), AppCaches::kClearedTip);
+    EXPECT_EQ(AppCaches::size(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    // The next start decodes the picture again and keeps its copy.
+    ui::NamedImages fresh;
+    fresh.keepDecodedCopies(folder);
+    EXPECT_TRUE(fresh.load("NativeSkin/loading/loading_p1.png"));
+    EXPECT_GT(AppCaches::size(), 1'000'000);
 }
 
 } // namespace
