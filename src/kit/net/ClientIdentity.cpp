@@ -7,6 +7,7 @@
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Application.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,9 @@ struct IdentityState {
     bool guidMissing = false;
     // Requests that asked for the activity indicator; main thread only.
     int activityCount = 0;
+    // Asks made on other threads and still queued to the main thread: a
+    // give-back there waits behind them, so it is never counted first.
+    std::atomic<int> queuedShows { 0 };
 };
 
 IdentityState& state()
@@ -127,23 +131,49 @@ std::string ClientIdentity::guid()
     return stored;
 }
 
+namespace {
+
+void showIndicator()
+{
+    ++state().activityCount;
+    ui::Application::shared().setNetworkActivityIndicatorVisible(true);
+}
+
+void hideIndicator()
+{
+    auto& count = state().activityCount;
+    if (count <= 0)
+        return;
+    if (count-- <= 1)
+        ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+}
+
+} // namespace
+
+// A request started on the main thread (nearly all are) counts at once: a
+// task queued for each start and end was a good part of what a small
+// request costs the loop.
 void ClientIdentity::showNetworkIndicator()
 {
-    os::Environment::current().runLoop().post([] {
-        ++state().activityCount;
-        ui::Application::shared().setNetworkActivityIndicatorVisible(true);
+    auto& loop = os::Environment::current().runLoop();
+    if (loop.isMainThread()) {
+        showIndicator();
+        return;
+    }
+    ++state().queuedShows;
+    loop.post([] {
+        --state().queuedShows;
+        showIndicator();
     });
 }
 
 void ClientIdentity::hiddenNetworkIndicator()
 {
-    os::Environment::current().runLoop().post([] {
-        auto& count = state().activityCount;
-        if (count <= 0)
-            return;
-        if (count-- <= 1)
-            ui::Application::shared().setNetworkActivityIndicatorVisible(false);
-    });
+    auto& loop = os::Environment::current().runLoop();
+    if (loop.isMainThread() && state().queuedShows == 0)
+        hideIndicator();
+    else
+        loop.post(hideIndicator);
 }
 
 int ClientIdentity::networkActivityCount()

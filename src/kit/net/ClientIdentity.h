@@ -31,7 +31,8 @@ public:
 
     // The network activity indicator, shown while any request runs: each
     // request asks once when it starts and gives it back once when it ends.
-    // Both are queued to the main run loop.
+    // Both count at once on the main thread; from another thread they are
+    // queued to it.
     static void showNetworkIndicator();
     static void hiddenNetworkIndicator();
     static int networkActivityCount();

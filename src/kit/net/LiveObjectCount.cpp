@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -15,29 +16,35 @@ std::mutex& countsMutex()
     return mutex;
 }
 
-std::map<std::string, int>& counts()
+// Found by the text, without making a string of it at every request.
+std::map<std::string, int, std::less<>>& counts()
 {
-    static std::map<std::string, int> live;
+    static std::map<std::string, int, std::less<>> live;
     return live;
 }
 
-int change(const std::string& kind, int delta)
+int change(std::string_view kind, int delta)
 {
     std::lock_guard lock(countsMutex());
-    return counts()[kind] += delta;
+    auto& live = counts();
+    auto it = live.find(kind);
+    if (it == live.end())
+        it = live.emplace(std::string(kind), 0).first;
+    return it->second += delta;
 }
 
-void logCount(const std::string& kind, const char* sign, int live)
+void logCount(std::string_view kind, const char* sign, int live)
 {
     if (!os::Environment::exists() || !APP_DEBUG_PRINT_REQUEST_COUNT())
         return;
-    os::Environment::current().log().debug("", kind + " Object Count(" + sign + "): " + std::to_string(live));
+    os::Environment::current().log().debug(
+        "", std::string(kind) + " Object Count(" + sign + "): " + std::to_string(live));
 }
 
 } // namespace
 
-LiveObjectCount::LiveObjectCount(std::string kind)
-    : kind_(std::move(kind))
+LiveObjectCount::LiveObjectCount(const char* kind)
+    : kind_(kind)
 {
     logCount(kind_, "++", change(kind_, 1));
 }

@@ -5,10 +5,11 @@
 // The number of live objects of one kind of request, kept for the whole
 // process. While the kit's debug switch and its request-count switch are on,
 // each creation and release is logged as "<kind> Object Count(++): n" and
-// "<kind> Object Count(--): n". A request holds one as a member.
+// "<kind> Object Count(--): n". A request holds one as a member, named by a
+// text that lives as long as the program (a literal).
 class LiveObjectCount {
 public:
-    explicit LiveObjectCount(std::string kind);
+    explicit LiveObjectCount(const char* kind);
     ~LiveObjectCount();
     LiveObjectCount(const LiveObjectCount&) = delete;
     LiveObjectCount& operator=(const LiveObjectCount&) = delete;
@@ -17,5 +18,5 @@ public:
     static int count(const std::string& kind);
 
 private:
-    std::string kind_;
+    const char* kind_;
 };

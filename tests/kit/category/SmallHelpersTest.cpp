@@ -66,6 +66,39 @@ TEST_F(SmallHelpersTest, AnExtraReferenceLastsUntilTheEndOfTheTurn)
     EXPECT_TRUE(watch.expired());
 }
 
+// Releases given up in one turn go in one task of the loop, in order, each
+// taking one reference; one whose task the loop dropped unrun (a cleared
+// loop) goes with the next turn's releases.
+TEST_F(SmallHelpersTest, AutoreleasedObjectsGoTogetherAtTheEndOfTheTurn)
+{
+    std::vector<std::shared_ptr<int>> objects;
+    std::vector<std::weak_ptr<int>> watches;
+    for (int i = 0; i < 3; ++i) {
+        objects.push_back(std::make_shared<int>(i));
+        watches.push_back(objects.back());
+        NSObjectORV::objRetain(objects.back());
+    }
+    NSObjectORV::objRetain(objects[0]);
+    for (auto& object : objects)
+        NSObjectORV::objAutoRelease(object.get());
+    objects.clear();
+    EXPECT_EQ(loop().runTurn(), 1u) << "one task for the turn's releases";
+    EXPECT_FALSE(watches[0].expired()) << "held twice, released once";
+    EXPECT_TRUE(watches[1].expired());
+    EXPECT_TRUE(watches[2].expired());
+
+    NSObjectORV::objAutoRelease(watches[0].lock().get());
+    loop().clear();
+    auto next = std::make_shared<int>(9);
+    std::weak_ptr<int> nextWatch = next;
+    NSObjectORV::objRetain(next);
+    NSObjectORV::objAutoRelease(next.get());
+    next.reset();
+    runUntilIdle();
+    EXPECT_TRUE(watches[0].expired()) << "its dropped task was asked for again";
+    EXPECT_TRUE(nextWatch.expired());
+}
+
 struct KeyboardPage : KeyboardNotificationsDelegate {
     int shown = 0, hidden = 0;
     void keyboardWillShow(const os::Notification&) override { ++shown; }

@@ -132,6 +132,27 @@ TEST_F(DataSilentConnectionTest, StoppedRequestReportsNothingMore)
 
 namespace {
 
+// The main thread counts its own asks at once; an ask from another thread
+// is queued to it, and a give-back on the main thread waits behind it, so
+// the indicator is never left on by a give-back counted first.
+TEST_F(DataSilentConnectionTest, TheActivityIndicatorCountsAtOnceOnTheMainThreadAndInOrderFromOthers)
+{
+    auto& app = ui::Application::shared();
+    ClientIdentity::showNetworkIndicator();
+    EXPECT_TRUE(app.isNetworkActivityIndicatorVisible()) << "no turn of the loop needed";
+    EXPECT_EQ(ClientIdentity::networkActivityCount(), 1);
+    ClientIdentity::hiddenNetworkIndicator();
+    EXPECT_FALSE(app.isNetworkActivityIndicatorVisible());
+
+    std::thread worker([] { ClientIdentity::showNetworkIndicator(); });
+    worker.join();
+    EXPECT_FALSE(app.isNetworkActivityIndicatorVisible()) << "an ask from another thread waits for the loop";
+    ClientIdentity::hiddenNetworkIndicator();
+    runUntil([] { return false; }, 0.02);
+    EXPECT_FALSE(app.isNetworkActivityIndicatorVisible());
+    EXPECT_EQ(ClientIdentity::networkActivityCount(), 0);
+}
+
 TEST_F(DataSilentConnectionTest, RequestsShowTheActivityIndicatorAndCountAndLabelThemselvesUnderTheDebugSwitches)
 {
     auto& settings = AppSettings::current();

@@ -323,12 +323,20 @@ private:
         std::uint32_t lastKey;
     };
 
-    // Clears what one reply leaves behind for the next.
+    // Clears what one reply leaves behind for the next: only the entries it
+    // wrote, so a small reply after a large one (whose keys grew the table)
+    // does not wipe the whole table and every guess.
     void restart()
     {
         texts_.clear();
-        keys_.assign(keys_.size(), Key {});
-        guesses_.fill(Key {});
+        for (std::uint32_t slot : keySlots_)
+            keys_[slot] = Key {};
+        keySlots_.clear();
+        for (std::size_t word = 0; word < guessesUsed_.size(); ++word) {
+            for (std::uint64_t bits = guessesUsed_[word]; bits; bits &= bits - 1)
+                guesses_[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = Key {};
+            guessesUsed_[word] = 0;
+        }
         keyCount_ = 0;
     }
 
@@ -338,6 +346,7 @@ private:
     {
         std::size_t slot = (depth & (kGuessDepths - 1)) * kGuessFields
             + std::min<std::size_t>(open_[depth - 1].field, kGuessFields - 1);
+        guessesUsed_[slot / 64] |= std::uint64_t { 1 } << (slot % 64);
         return guesses_[slot];
     }
     bool isGuess(const Key& guess, std::string_view text) const
@@ -641,6 +650,7 @@ private:
         for (std::size_t i = hashOf(text) & mask;; i = (i + 1) & mask) {
             if (keys_[i].offset == kFree) {
                 Key& key = keys_[i];
+                keySlots_.push_back(static_cast<std::uint32_t>(i));
                 key = {};
                 key.offset = place(text);
                 key.number = static_cast<std::uint32_t>(keyCount_++);
@@ -666,6 +676,7 @@ private:
     {
         std::vector<Key> old(std::max<std::size_t>(64, keys_.size() * 2));
         old.swap(keys_);
+        keySlots_.clear();
         std::size_t mask = keys_.size() - 1;
         for (const Key& key : old) {
             if (key.offset == kFree)
@@ -674,6 +685,7 @@ private:
             while (keys_[i].offset != kFree)
                 i = (i + 1) & mask;
             keys_[i] = key;
+            keySlots_.push_back(static_cast<std::uint32_t>(i));
         }
     }
 
@@ -854,8 +866,12 @@ private:
     Texts keyText_;
     // The key met last at each field number of objects at each depth.
     std::array<Key, kGuessDepths * kGuessFields> guesses_ {};
+    // One bit for each guess written since the last restart.
+    std::array<std::uint64_t, kGuessDepths * kGuessFields / 64> guessesUsed_ {};
     // The keys met, open-addressed by the hash of their texts.
     std::vector<Key> keys_;
+    // Where the keys of this reply lie in `keys_`.
+    std::vector<std::uint32_t> keySlots_;
     std::size_t keyCount_ = 0;
     std::array<Open, kDeepest> open_ {};
 };
