@@ -9,6 +9,8 @@
 # (unless told, the first core this shell may run on). A script that picks
 # its own cores (CORES) is handed that one core instead, so nothing it starts
 # runs beside it.
+# KEEP=1 also writes the table to bench/results/<day>-<commit>.md, where the
+# table of each stop is kept beside the last one's.
 # FIRST_RUN=1 also runs bench/first_run.sh (a fresh clone built without the
 # compiler cache: half an hour on its two cores, longer on one), left out
 # otherwise.
@@ -58,25 +60,44 @@ for script in "${scripts[@]}"; do
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
-printf '\n%-18s %-11s %s\n' "benchmark" "load" "figure (goal)"
-printf '%-18s %-11s %s\n' "---------" "----" "-------------"
-for f in "$out"/*.txt; do
-  name=$(basename "$f" .txt)
-  read -r started ended <"$out/$name.load"
-  # A figure line names its goal; the indented rows right after it (a
-  # table's rows, or the parts of one figure) belong to it. first_run's
-  # figures name no goal: its wall and build lines are taken.
-  awk -v name="$name" -v load="$started-$ended" '
-    !/^[ \t]/ && (/goal/ || /SLOW|FAILED/ || (name == "first_run" && /^(wall|build):/)) { print_row($0); intable = 1; next }
-    intable && /^[ \t]+[^ \t]/ { print_row("  " $0); next }
-    { intable = 0 }
-    function print_row(line) {
-      sub(/^[ \t]+/, "", line); if (line ~ /^[^ ]/ && substr($0, 1, 1) ~ /[ \t]/) line = "  " line
-      printf "%-18s %-11s %s\n", name, load, line; name = ""; load = "" }
-' "$f"
-done
+table() {
+  printf '\n%-18s %-11s %s\n' "benchmark" "load" "figure (goal)"
+  printf '%-18s %-11s %s\n' "---------" "----" "-------------"
+  for f in "$out"/*.txt; do
+    name=$(basename "$f" .txt)
+    read -r started ended <"$out/$name.load"
+    # A figure line names its goal; the indented rows right after it (a
+    # table's rows, or the parts of one figure) belong to it. first_run's
+    # figures name no goal: its wall and build lines are taken.
+    awk -v name="$name" -v load="$started-$ended" '
+      !/^[ \t]/ && (/goal/ || /SLOW|FAILED/ || (name == "first_run" && /^(wall|build):/)) { print_row($0); intable = 1; next }
+      intable && /^[ \t]+[^ \t]/ { print_row("  " $0); next }
+      { intable = 0 }
+      function print_row(line) {
+        sub(/^[ \t]+/, "", line); if (line ~ /^[^ ]/ && substr($0, 1, 1) ~ /[ \t]/) line = "  " line
+        printf "%-18s %-11s %s\n", name, load, line; name = ""; load = "" }
+  ' "$f"
+  done
+}
+table
 if ((${#pin[@]})); then
   pinned="$pinned (nproc inside: $("${pin[@]}" nproc))"
 fi
 printf '\nload average: %s before, %s after (%d cores, %d of them usable here; %s)\n' "$load_before" "$load_after" \
   "$(getconf _NPROCESSORS_ONLN)" "$(nproc)" "$pinned"
+if [[ ${KEEP:-0} == 1 ]]; then
+  # The table of this stop, kept beside the earlier ones (bench/results):
+  # named by the day and the commit measured.
+  kept=bench/results/$(date -u +%F)-$(git rev-parse --short=7 HEAD).md
+  mkdir -p bench/results
+  {
+    echo "# bench/all.sh at $(git rev-parse --short=7 HEAD)$(git diff --quiet HEAD -- src bench || echo ' (with changes not committed)')"
+    echo
+    echo '```'
+    table
+    printf '\nload average: %s before, %s after (%d cores, %d of them usable here; %s)\n' "$load_before" "$load_after" \
+      "$(getconf _NPROCESSORS_ONLN)" "$(nproc)" "$pinned"
+    echo '```'
+  } >"$kept"
+  echo "kept in $kept"
+fi
