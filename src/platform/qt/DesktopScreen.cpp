@@ -210,6 +210,31 @@ void insertText(const std::string& text)
         web->insertText(text);
 }
 
+namespace {
+
+// The web page that has the keyboard, unless a dialog in front answers keys first.
+ui::WebView* keyedWebView()
+{
+    auto* web = dynamic_cast<ui::WebView*>(ui::Responder::currentFirstResponder());
+    if (!web || !web->engine() || ui::KeyedDialog::frontDialog())
+        return nullptr;
+    return web;
+}
+
+} // namespace
+
+bool webKey(const ui::WebViewEngine::Key& key)
+{
+    auto* web = keyedWebView();
+    return web && web->sendKey(key);
+}
+
+bool webCompose(const std::string& commit, const std::string& preedit, std::size_t cursor)
+{
+    auto* web = keyedWebView();
+    return web && web->compose(commit, preedit, cursor);
+}
+
 void pressKey(Key key, bool shift)
 {
     auto& keyboard = ui::Keyboard::shared();
@@ -299,6 +324,19 @@ void setMarkedText(const std::string& text, std::size_t cursor)
 InputMethodState inputMethodState()
 {
     InputMethodState state;
+    if (auto* web = keyedWebView()) {
+        // The input method follows the caret of the page's own field.
+        const auto caret = web->caretRect();
+        if (!caret)
+            return state;
+        const ui::Rect at = web->convertRectTo(*caret, nullptr);
+        state.enabled = true;
+        state.cursorX = at.x();
+        state.cursorY = at.y();
+        state.cursorWidth = at.width();
+        state.cursorHeight = at.height();
+        return state;
+    }
     auto* input = focusedInput();
     auto* view = dynamic_cast<ui::View*>(input);
     if (!input || !view || !input->acceptsEditing())

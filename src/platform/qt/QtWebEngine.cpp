@@ -6,6 +6,8 @@
 #include "platform/qt/webengine/WebEngineModule.h"
 #include "platform/ui/WebView.h"
 
+#include <QtCore/qnamespace.h>
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
@@ -128,7 +130,28 @@ public:
     void typeText(const std::string& text) override { page_->typeText(text); }
     void editKey(EditKey key) override
     {
-        page_->key(key == EditKey::Backspace ? we::Page::Key::Backspace : we::Page::Key::Return);
+        we::Page::Key pressed;
+        pressed.code = key == EditKey::Backspace ? Qt::Key_Backspace : Qt::Key_Return;
+        pressed.text = key == EditKey::Backspace ? "\b" : "\r";
+        page_->key(pressed);
+        pressed.press = false;
+        page_->key(pressed);
+    }
+    void key(const Key& key) override
+    {
+        page_->key({ key.press, key.code, key.modifiers, key.text, key.autoRepeat, key.scanCode, key.virtualKey,
+            key.nativeModifiers });
+    }
+    void compose(const std::string& commit, const std::string& preedit, std::size_t cursor) override
+    {
+        page_->compose(commit, preedit, int(cursor));
+    }
+    std::optional<ui::Rect> caretRect() override
+    {
+        we::Page::Caret at;
+        if (!page_->caret(at))
+            return std::nullopt;
+        return ui::Rect { at.x, at.y, at.width, at.height };
     }
 
     long rendererProcessIdForTesting() override { return page_->rendererProcessIdForTesting(); }

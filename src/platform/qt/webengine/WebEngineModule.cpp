@@ -30,6 +30,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -296,12 +297,16 @@ public:
 
     void resize(double width, double height, double scale)
     {
-        scale_ = scale > 0 ? scale : 1;
-        resizeTo(QSize(std::max(1, int(std::lround(width * scale_))), std::max(1, int(std::lround(height * scale_)))));
-        // Points become CSS pixels: the page lays out at the view's size in
-        // points and draws at the screen's density.
-        if (item_ && item_->property("zoomFactor").toDouble() != scale_)
-            item_->setProperty("zoomFactor", scale_);
+        // The engine draws at its window's pixel ratio (the desktop's, with
+        // its scale factor); the page's zoom makes up what the app's picture
+        // needs beyond that. Where the two agree the page lays out, draws and
+        // scrolls as it does in any browser window of that density.
+        const double pixels = scale > 0 ? scale : 1;
+        unit_ = pixels / window_->effectiveDevicePixelRatio();
+        resizeTo(QSize(std::max(1, int(std::lround(width * unit_))), std::max(1, int(std::lround(height * unit_)))));
+        // Points become CSS pixels.
+        if (item_ && item_->property("zoomFactor").toDouble() != unit_)
+            item_->setProperty("zoomFactor", unit_);
         hasSize_ = width > 0 && height > 0;
         changed();
     }
@@ -314,11 +319,16 @@ public:
         stale_ = false;
         grabbed_ = true;
         grabbing_ = true;
-        if (image_.size() != window_->size()) {
-            image_ = QImage(window_->size(), QImage::Format_ARGB32_Premultiplied);
+        const double ratio = window_->effectiveDevicePixelRatio();
+        const QSize size = (QSizeF(window_->size()) * ratio).toSize();
+        if (image_.size() != size) {
+            // The scene draws over what it drew before, only where it changed;
+            // a new picture starts clear.
+            image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            image_.setDevicePixelRatio(ratio);
+            image_.fill(Qt::transparent);
             window_->setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image_));
         }
-        image_.fill(Qt::transparent);
         control_.polishItems();
         control_.beginFrame();
         control_.sync();
@@ -345,7 +355,17 @@ public:
         send(in);
         item_->forceActiveFocus();
     }
-    double scale() const { return scale_; }
+    // The view's window's pixels per point of the app.
+    double unit() const { return unit_; }
+
+    bool caret(Page::Caret& caret) const
+    {
+        if (!item_ || !item_->hasActiveFocus() || !item_->inputMethodQuery(Qt::ImEnabled).toBool())
+            return false;
+        const QRectF at = item_->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        caret = { at.x() / unit_, at.y() / unit_, at.width() / unit_, at.height() / unit_ };
+        return true;
+    }
 
     long rendererProcessId() const { return item_ ? long(item_->property("renderProcessPid").toLongLong()) : 0; }
 
@@ -599,7 +619,7 @@ private:
     bool overLimit_ = false;
     int limitCode_ = 0;
     std::string limitMessage_;
-    double scale_ = 1;
+    double unit_ = 1;
     bool hasSize_ = false;
     bool grabbed_ = false;
     bool stale_ = true;
@@ -686,8 +706,8 @@ public:
     {
         if (!view_)
             return;
-        const double scale = view_->scale();
-        QPointF at(x * scale, y * scale);
+        const double unit = view_->unit();
+        QPointF at(x * unit, y * unit);
         if (phase == Pointer::Down)
             view_->focus();
         QEvent::Type type = phase == Pointer::Down ? QEvent::MouseButtonPress
@@ -703,40 +723,59 @@ public:
     {
         if (!view_)
             return;
-        const double scale = view_->scale();
-        QPointF at(x * scale, y * scale);
+        const double unit = view_->unit();
+        QPointF at(x * unit, y * unit);
         // Positive deltas move the content up and left, as a finger's drag
-        // the other way would; a wheel notch (120) is 60 points.
-        QPoint pixels(int(-dx * scale), int(-dy * scale));
-        QPoint angle(int(-dx * 2), int(-dy * 2));
-        QWheelEvent event(at, at, pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // the other way would. A wheel notch (60 points) goes to the engine
+        // as the notch it was, so the page scrolls by the engine's own step.
+        QPoint angle(int(std::lround(-dx * 2)), int(std::lround(-dy * 2)));
+        QWheelEvent event(at, at, QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         event.setTimestamp(inputTime());
         view_->send(event);
     }
 
-    void typeText(const std::string& text) override
+    void typeText(const std::string& text) override { compose(text, {}, 0); }
+
+    // The desktop's key goes to the page whole, so the engine does with it
+    // what a browser does: editing keys, selection, the clipboard, undo, tab
+    // between fields, and the page's own key handlers see it.
+    void key(const Key& key) override
     {
         if (!view_)
             return;
-        // Committed as an input method's text, so any script is typed whole.
-        QInputMethodEvent event;
-        event.setCommitString(QString::fromStdString(text));
+        const QString text = QString::fromStdString(key.text);
+        const auto modifiers = Qt::KeyboardModifiers::fromInt(int(key.modifiers));
+        if (key.press) {
+            // A browser window asks its view first whether a shortcut is the
+            // page's (an editing command in a field); the engine learns that
+            // it is from this question.
+            QKeyEvent question(QEvent::ShortcutOverride, key.code, modifiers, key.scanCode, key.virtualKey,
+                key.nativeModifiers, text, key.autoRepeat);
+            question.setTimestamp(inputTime());
+            view_->send(question);
+        }
+        QKeyEvent event(key.press ? QEvent::KeyPress : QEvent::KeyRelease, key.code, modifiers, key.scanCode,
+            key.virtualKey, key.nativeModifiers, text, key.autoRepeat);
+        event.setTimestamp(inputTime());
         view_->send(event);
     }
 
-    void key(Key key) override
+    void compose(const std::string& commit, const std::string& preedit, int cursor) override
     {
         if (!view_)
             return;
-        const int code = key == Key::Backspace ? Qt::Key_Backspace : Qt::Key_Return;
-        const QString text = key == Key::Backspace ? QStringLiteral("\b") : QStringLiteral("\r");
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-        press.setTimestamp(inputTime());
-        view_->send(press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-        release.setTimestamp(inputTime());
-        view_->send(release);
+        const QString composing = QString::fromStdString(preedit);
+        QList<QInputMethodEvent::Attribute> attributes;
+        if (!composing.isEmpty())
+            attributes.append(
+                { QInputMethodEvent::Cursor, std::clamp(cursor, 0, int(composing.size())), 1, QVariant() });
+        // Committed as an input method's text, so any script is typed whole.
+        QInputMethodEvent event(composing, attributes);
+        event.setCommitString(QString::fromStdString(commit));
+        view_->send(event);
     }
+
+    bool caret(Caret& caret) override { return view_ && view_->caret(caret); }
 
     long rendererProcessIdForTesting() override { return view_ ? view_->rendererProcessId() : 0; }
 
