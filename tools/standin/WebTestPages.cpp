@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -70,7 +71,9 @@ setInterval(function () {
   var span = gaps.length ? gaps[gaps.length - 1][0] - gaps[0][0] + gaps[0][1] : 0;
   var rate = span ? gaps.length * 1000 / span : 0;
   var p95 = sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.95))] : 0;
-  document.title = 'raf=' + rate.toFixed(1) + ' p95=' + p95.toFixed(1) + ' y=' + Math.round(window.scrollY);
+  var figures = 'raf=' + rate.toFixed(1) + ' p95=' + p95.toFixed(1) + ' y=' + Math.round(window.scrollY);
+  document.title = figures;
+  fetch('/web/test/report?' + figures.replace(/ /g, '&')).catch(function () { });
 }, 1000);
 </script>)";
 
@@ -108,6 +111,16 @@ bool serve(const httplib::Request& request, httplib::Response& response)
             html = testDocument("moving", longPage() + std::string(kFrameClock));
         else
             return false;
+    } else if (request.path == "/web/test/report") {
+        // What a moving page measured, on the stand-in's output for the
+        // benchmark that shows it.
+        std::string line = "report";
+        for (const char* figure : { "raf", "p95", "y" })
+            line += std::string(" ") + figure + "=" + request.get_param_value(figure);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        response.status = 204;
+        return true;
     } else {
         return false;
     }

@@ -12,7 +12,9 @@ struct Response;
 // animated|long", a page that keeps moving (transforms and a colour pulse)
 // or a long page to scroll, whose title tells the rate of the page's
 // animation frames over the last ten seconds, their 95th percentile gap and
-// how far the page is scrolled.
+// how far the page is scrolled, and reports them each second to
+// "/web/test/report", which prints them on the stand-in's output
+// ("report raf=R p95=P y=Y").
 namespace WebTestPages {
 
 // Answers `request` when it asks for one of the pages; false otherwise.
