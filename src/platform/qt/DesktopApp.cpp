@@ -186,8 +186,8 @@ protected:
     {
         // Trackpads report pixels; a mouse wheel reports eighths of a degree.
         QPointF delta = e->pixelDelta().isNull() ? QPointF(e->angleDelta()) / 2.0 : QPointF(e->pixelDelta());
-        DesktopScreen::wheel(e->position().x(), e->position().y(), -delta.x(), -delta.y());
-        update();
+        if (!DesktopScreen::wheel(e->position().x(), e->position().y(), -delta.x(), -delta.y()))
+            update();
     }
     void keyPressEvent(QKeyEvent* e) override
     {

@@ -159,33 +159,34 @@ void mouseUp(double x, double y)
     m.touch = -1;
 }
 
-void wheel(double x, double y, double dx, double dy)
+bool wheel(double x, double y, double dx, double dy)
 {
     auto front = ui::Application::shared().frontWindow();
     if (!front)
-        return;
+        return false;
     ui::View* hit = front->hitTest({ x, y });
     // A picker's column turns a row for each notch.
     for (ui::View* v = hit; v; v = v->superview()) {
         if (auto* picker = dynamic_cast<ui::PickerView*>(v)) {
             turnPicker(*picker, picker->convertPointFrom({ x, y }, nullptr), dy);
-            return;
+            return false;
         }
     }
     // A web page scrolls itself.
     for (ui::View* v = hit; v; v = v->superview()) {
         if (auto* web = dynamic_cast<ui::WebView*>(v)) {
             if (web->scrollPage(web->convertPointFrom({ x, y }, nullptr), dx, dy))
-                return;
+                return true;
             break;
         }
     }
     auto* scroll = scrollViewAt(hit);
     if (!scroll)
-        return;
+        return false;
     const ui::Point lo = scroll->minimumContentOffset(), hi = scroll->maximumContentOffset();
     const ui::Point o = scroll->contentOffset();
     scroll->setContentOffset({ std::clamp(o.x + dx, lo.x, hi.x), std::clamp(o.y + dy, lo.y, hi.y) });
+    return false;
 }
 
 namespace {

@@ -27,8 +27,9 @@ void mouseDown(double x, double y);
 void mouseMove(double x, double y);
 void mouseUp(double x, double y);
 // Scrolls the scroll view under (x, y) by (dx, dy) points; over a picker,
-// turns the column under the pointer a row for every 32 points.
-void wheel(double x, double y, double dx, double dy);
+// turns the column under the pointer a row for every 32 points. True when
+// a web page took it, which draws itself when it has moved.
+bool wheel(double x, double y, double dx, double dy);
 // Text typed or committed by an input method; "\n" is the return key.
 void insertText(const std::string& text);
 void deleteBackward();

@@ -12,7 +12,9 @@
 #include <dlfcn.h>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace qtbackend {
 
@@ -115,8 +117,14 @@ public:
     ui::ImagePtr snapshot() override
     {
         we::Picture picture;
-        if (page_->grab(picture))
-            picture_ = ui::Image::create(picture.width, picture.height, scale_, std::move(picture.pixels));
+        // The page's pixels change under it at its next grab: the picture
+        // the web view draws is a copy, opaque, so it is drawn as a copy too.
+        if (page_->grab(picture) && picture.pixels) {
+            const std::span<const std::uint32_t> pixels(
+                picture.pixels, std::size_t(picture.width) * std::size_t(picture.height));
+            picture_ = ui::Image::createOpaque(
+                picture.width, picture.height, scale_, std::vector<std::uint32_t>(pixels.begin(), pixels.end()));
+        }
         return picture_;
     }
     void pointer(PointerPhase phase, ui::Point at) override

@@ -34,7 +34,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <malloc.h>
 #include <memory>
 #include <optional>
@@ -321,13 +320,13 @@ public:
         grabbing_ = true;
         const double ratio = window_->effectiveDevicePixelRatio();
         const QSize size = (QSizeF(window_->size()) * ratio).toSize();
-        if (image_.size() != size) {
-            // The scene draws over what it drew before, only where it changed;
-            // a new picture starts clear.
-            image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-            image_.setDevicePixelRatio(ratio);
-            image_.fill(Qt::transparent);
-            window_->setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image_));
+        if (!image_ || image_->size() != size) {
+            // The scene draws over what it drew before, only where it
+            // changed; a new picture starts as the view's white.
+            image_ = std::make_shared<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+            image_->setDevicePixelRatio(ratio);
+            image_->fill(Qt::white);
+            window_->setRenderTarget(QQuickRenderTarget::fromPaintDevice(image_.get()));
         }
         control_.polishItems();
         control_.beginFrame();
@@ -335,12 +334,10 @@ public:
         control_.render();
         control_.endFrame();
         grabbing_ = false;
-        picture.width = image_.width();
-        picture.height = image_.height();
-        picture.pixels.resize(std::size_t(image_.width()) * std::size_t(image_.height()));
-        for (int y = 0; y < image_.height(); ++y)
-            std::memcpy(picture.pixels.data() + std::size_t(y) * std::size_t(image_.width()), image_.constScanLine(y),
-                std::size_t(image_.width()) * 4);
+        picture.width = image_->width();
+        picture.height = image_->height();
+        picture.pixels = reinterpret_cast<const std::uint32_t*>(image_->constBits());
+        picture.owner = image_;
         return true;
     }
 
@@ -604,7 +601,7 @@ private:
     QQuickRenderControl control_;
     QQuickWindow* window_ = nullptr;
     QPointer<QQuickItem> item_;
-    QImage image_;
+    std::shared_ptr<QImage> image_;
     // The next typed navigation is the app's own load, already put to the delegate.
     bool ownLoadPending_ = false;
     // Web addresses the delegate refused; their load events are not reported.

@@ -43,11 +43,14 @@ public:
     virtual void scriptDialog(Dialog kind, const std::string& message, std::function<void(bool)> answer) = 0;
 };
 
-// A picture of the page: premultiplied ARGB pixels, row by row.
+// A picture of the page: opaque ARGB pixels, row by row. They are the
+// page's own: its next grab draws over them where the page changed.
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    // width x height pixels, alive as long as `owner` is.
+    const std::uint32_t* pixels = nullptr;
+    std::shared_ptr<const void> owner;
 };
 
 class Page {
