@@ -296,14 +296,10 @@ public:
 
     void resize(double width, double height, double scale)
     {
-        // The engine draws at its window's pixel ratio (the desktop's, with
-        // its scale factor); the page's zoom makes up what the app's picture
-        // needs beyond that. Where the two agree the page lays out, draws and
-        // scrolls as it does in any browser window of that density.
-        const double pixels = scale > 0 ? scale : 1;
-        unit_ = pixels / window_->effectiveDevicePixelRatio();
+        unit_ = scale > 0 ? scale : 1;
         resizeTo(QSize(std::max(1, int(std::lround(width * unit_))), std::max(1, int(std::lround(height * unit_)))));
-        // Points become CSS pixels.
+        // Points become CSS pixels: the page lays out at the view's size in
+        // points and draws at the screen's density.
         if (item_ && item_->property("zoomFactor").toDouble() != unit_)
             item_->setProperty("zoomFactor", unit_);
         hasSize_ = width > 0 && height > 0;
@@ -318,13 +314,11 @@ public:
         stale_ = false;
         grabbed_ = true;
         grabbing_ = true;
-        const double ratio = window_->effectiveDevicePixelRatio();
-        const QSize size = (QSizeF(window_->size()) * ratio).toSize();
+        const QSize size = window_->size();
         if (!image_ || image_->size() != size) {
             // The scene draws over what it drew before, only where it
             // changed; a new picture starts as the view's white.
             image_ = std::make_shared<QImage>(size, QImage::Format_ARGB32_Premultiplied);
-            image_->setDevicePixelRatio(ratio);
             image_->fill(Qt::white);
             window_->setRenderTarget(QQuickRenderTarget::fromPaintDevice(image_.get()));
         }
@@ -352,7 +346,7 @@ public:
         send(in);
         item_->forceActiveFocus();
     }
-    // The view's window's pixels per point of the app.
+    // The view's pixels per point of the app.
     double unit() const { return unit_; }
 
     bool caret(Page::Caret& caret) const
@@ -724,8 +718,9 @@ public:
         QPointF at(x * unit, y * unit);
         // Positive deltas move the content up and left, as a finger's drag
         // the other way would. A wheel notch (60 points) goes to the engine
-        // as the notch it was, so the page scrolls by the engine's own step.
-        QPoint angle(int(std::lround(-dx * 2)), int(std::lround(-dy * 2)));
+        // as a notch, scaled as the page is zoomed, so the page moves by the
+        // engine's own step in CSS pixels, as in a browser window.
+        QPoint angle(int(std::lround(-dx * 2 * unit)), int(std::lround(-dy * 2 * unit)));
         QWheelEvent event(at, at, QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         event.setTimestamp(inputTime());
         view_->send(event);
