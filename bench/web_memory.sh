@@ -30,15 +30,6 @@ bench=web_memory
 source bench/standin_session.sh
 service="http://127.0.0.1:$port"
 
-# Every process under `pid`, children first found through /proc.
-descendants() {
-  local pid=$1 child
-  for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
-    echo "$child"
-    descendants "$child"
-  done
-}
-
 # "RSS PSS" in kB of one process; nothing when it is gone.
 rss_pss() {
   awk '/^Rss:/ { r = $2 } /^Pss:/ { p = $2 } END { if (r != "") print r, p }' "/proc/$1/smaps_rollup" 2>/dev/null || true

@@ -80,6 +80,8 @@ struct Flags {
     std::string homeScreenshot;
     std::string demoWebPage;
     double demoHold = 5;
+    // How long each web page stays open; the hold when not given.
+    double demoStay = -1;
     std::string stateFile;
     std::string cameraFrames;
     std::string contactsFile;
@@ -94,7 +96,7 @@ void usage()
         "usage: quillmere [--data-dir DIR] [--api-base URL] [--set NAME=VALUE] [--offscreen]\n"
         "                 [--screenshot FILE] [--demo-login PHONE [--demo-password TEXT] [--home-screenshot FILE]]\n"
         "                 [--exit-after-first-frame] [--state-file FILE] [--camera-frames DIR]\n"
-        "                 [--contacts FILE.vcf] [--demo-web-page URL [--demo-hold SECONDS]]\n"
+        "                 [--contacts FILE.vcf] [--demo-web-page URL [--demo-hold SECONDS] [--demo-stay SECONDS]]\n"
         "                 [--input-method-script FILE]\n"
         "  --api-base URL             scheme and host of the service (default https://api.quillmere.example)\n"
         "  --set NAME=VALUE           any setting by its name (web-host, partner-id, version-name, ...)\n"
@@ -107,6 +109,7 @@ void usage()
         "                             page, closes it, opens and closes it again, and quits; each step\n"
         "                             prints a \"demo:\" line and holds for --demo-hold seconds (default 5);\n"
         "                             a picture of the page goes beside FILE, \"-web\" added to its name\n"
+        "  --demo-stay SECONDS        how long each web page stays open (default the hold)\n"
         "  --exit-after-first-frame   quit once the first page is painted; prints the time it took, the\n"
         "                             libraries loaded and the page faults taken by then\n"
         "  --state-file FILE          keep FILE up to date with the pages shown, the requests in flight and\n"
@@ -158,7 +161,13 @@ Flags parse(int argc, char** argv, qtbackend::DesktopOptions& options)
             flags.homeScreenshot = value();
         else if (arg == "--demo-web-page")
             flags.demoWebPage = value();
-        else if (arg == "--demo-hold") {
+        else if (arg == "--demo-stay") {
+            const std::string text = value();
+            char* end = nullptr;
+            flags.demoStay = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(flags.demoStay >= 0))
+                flags.error = "--demo-stay needs a number of seconds";
+        } else if (arg == "--demo-hold") {
             std::string text = value();
             char* end = nullptr;
             flags.demoHold = std::strtod(text.c_str(), &end);
@@ -263,7 +272,7 @@ void demoStep(const std::string& what)
 // just before), and does it all `rounds` times, holding after each step so a
 // script outside can look at the process; then quits.
 void runDemoWebPage(
-    const qtbackend::DesktopOptions& options, const std::string& url, double hold, int round, int rounds)
+    const qtbackend::DesktopOptions& options, const std::string& url, double hold, double stay, int round, int rounds)
 {
     auto& loop = os::Environment::current().runLoop();
     const std::string name = "web page " + std::to_string(round);
@@ -282,7 +291,7 @@ void runDemoWebPage(
                     return qtbackend::quitDesktop(1);
                 }
                 demoStep(name + " loaded");
-                loop.schedule(hold, [=, &options] {
+                loop.schedule(stay, [=, &options] {
                     if (!screenshot(options, besidePath(options.screenshotPath, "-web")))
                         return qtbackend::quitDesktop(1);
                     page->closeViewController(false);
@@ -296,7 +305,7 @@ void runDemoWebPage(
                         [=, &options] {
                             demoStep(name + " closed");
                             if (round < rounds)
-                                return runDemoWebPage(options, url, hold, round + 1, rounds);
+                                return runDemoWebPage(options, url, hold, stay, round + 1, rounds);
                             os::Environment::current().runLoop().schedule(hold, [] { qtbackend::quitDesktop(0); });
                         },
                         "the page under " + name);
@@ -337,7 +346,8 @@ void runDemoLogin(const qtbackend::DesktopOptions& options, const Flags& flags)
                         if (flags.demoWebPage.empty())
                             return qtbackend::quitDesktop(0);
                         demoStep("logged in");
-                        runDemoWebPage(options, flags.demoWebPage, flags.demoHold, 1, 2);
+                        runDemoWebPage(options, flags.demoWebPage, flags.demoHold,
+                            flags.demoStay < 0 ? flags.demoHold : flags.demoStay, 1, 2);
                     });
                 },
                 "the home page after logging in as " + flags.demoPhone);
@@ -461,6 +471,7 @@ void keepStateFile(const std::string& path)
         // Requests in flight: a script waits for none before it judges a page.
         state += "requests: " + std::to_string(AppUtil::networkActivityCount()) + "\n";
         state += qtbackend::describeInputMethod() + "\n";
+        state += "frames: " + std::to_string(qtbackend::framesPainted()) + "\n";
         if (auto front = ui::Application::shared().frontWindow()) {
             front->layoutIfNeeded();
             describeTree(*front, front.get(), 0, state);

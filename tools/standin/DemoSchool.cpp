@@ -28,6 +28,8 @@ constexpr std::streamsize kMaxFileSize = 4 * 1024 * 1024;
 constexpr const char* kPicturePrefix = "/img/";
 constexpr const char* kClipPrefix = "/media/";
 constexpr const char* kFilePrefix = "/files/";
+// The product's web pages, served by the stand-in too.
+constexpr const char* kWebPagePrefix = "/1/html?";
 
 std::optional<DataValue> readJsonFile(const std::string& path, std::string& error)
 {
@@ -179,7 +181,8 @@ void DemoSchool::expandAddresses(DataItem& item) const
     for (const auto& key : item.allKeys()) {
         const DataValue* value = item.find(key);
         if (std::optional<std::string_view> text = value->string(); text
-            && (text->starts_with(kPicturePrefix) || text->starts_with(kClipPrefix) || text->starts_with(kFilePrefix)))
+            && (text->starts_with(kPicturePrefix) || text->starts_with(kClipPrefix) || text->starts_with(kFilePrefix)
+                || text->starts_with(kWebPagePrefix)))
             item.setString(baseUrl_ + std::string(*text), key);
         else if (auto nested = value->item())
             expandAddresses(*nested);

@@ -15,6 +15,7 @@
 #include "SmsCodeStore.h"
 #include "Tasks.h"
 #include "WebPages.h"
+#include "WebTestPages.h"
 
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataItem.h"
@@ -612,7 +613,7 @@ void StandinServer::handle(const httplib::Request& request, httplib::Response& r
         response.set_content(html, "text/html; charset=utf-8");
         return;
     }
-    if (WebPages::serve(request, response))
+    if (WebPages::serve(request, response) || WebTestPages::serve(request, response))
         return;
     if (request.path.starts_with(kFilePath)
         && serveFile(request.path.substr(std::string_view(kFilePath).size()), response))

@@ -95,6 +95,13 @@ std::size_t preeditCursor(const QInputMethodEvent& e)
     return std::size_t(e.preeditString().size());
 }
 
+// A key as the web page takes it: everything the desktop said of it.
+ui::WebViewEngine::Key webKeyOf(const QKeyEvent& e)
+{
+    return { e.type() == QEvent::KeyPress, e.key(), std::uint32_t(e.modifiers().toInt()), e.text().toStdString(),
+        e.isAutoRepeat(), e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers() };
+}
+
 // Work held back until the first frame of the app's own screen is painted:
 // what the first page never needs (the machine's network state and the
 // libraries that tell it) does not delay it.
@@ -110,6 +117,7 @@ void firstFramePainted()
 
 class ScreenWindow;
 ScreenWindow* shownWindow = nullptr;
+long paintedFrames = 0;
 
 class ScreenWindow : public QRasterWindow {
 public:
@@ -154,6 +162,7 @@ protected:
             paintScreen(p, options_);
         }
         painting_ = false;
+        ++paintedFrames;
         firstFramePainted();
     }
     // The mouse is a finger, the wheel scrolls, keys type into the focused input.
@@ -177,11 +186,15 @@ protected:
     {
         // Trackpads report pixels; a mouse wheel reports eighths of a degree.
         QPointF delta = e->pixelDelta().isNull() ? QPointF(e->angleDelta()) / 2.0 : QPointF(e->pixelDelta());
-        DesktopScreen::wheel(e->position().x(), e->position().y(), -delta.x(), -delta.y());
-        update();
+        if (!DesktopScreen::wheel(e->position().x(), e->position().y(), -delta.x(), -delta.y()))
+            update();
     }
     void keyPressEvent(QKeyEvent* e) override
     {
+        if (DesktopScreen::webKey(webKeyOf(*e))) {
+            inputChanged();
+            return;
+        }
         using DesktopScreen::EditCommand;
         using DesktopScreen::Key;
         const bool shift = e->modifiers() & Qt::ShiftModifier;
@@ -197,6 +210,11 @@ protected:
             pressKey(*e, shift);
         inputChanged();
         update();
+    }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        if (DesktopScreen::webKey(webKeyOf(*e)))
+            inputChanged();
     }
     void pressKey(const QKeyEvent& e, bool shift)
     {
@@ -264,6 +282,12 @@ protected:
             // The composition goes first, so a commit replaces it; what is
             // composed next is shown after the committed text.
             auto* input = static_cast<QInputMethodEvent*>(e);
+            if (DesktopScreen::webCompose(
+                    input->commitString().toStdString(), input->preeditString().toStdString(), preeditCursor(*input))) {
+                input->accept();
+                inputChanged();
+                return true;
+            }
             DesktopScreen::setMarkedText("", 0);
             if (!input->commitString().isEmpty())
                 DesktopScreen::insertText(input->commitString().toStdString());
@@ -383,6 +407,11 @@ std::string describeInputMethod()
     out += " hints=" + std::to_string(query.value(Qt::ImHints).toInt());
     out += " surrounding=\"" + query.value(Qt::ImSurroundingText).toString().toStdString() + "\"";
     return out;
+}
+
+long framesPainted()
+{
+    return paintedFrames;
 }
 
 bool writeScreenshot(const DesktopOptions& o, const std::string& path, const std::function<void()>& painted)

@@ -49,4 +49,7 @@ void quitDesktop(int code);
 // for scripts that drive the window.
 std::string describeInputMethod();
 
+// The frames the window has painted since it opened, for benchmarks.
+long framesPainted();
+
 } // namespace qtbackend

@@ -159,33 +159,34 @@ void mouseUp(double x, double y)
     m.touch = -1;
 }
 
-void wheel(double x, double y, double dx, double dy)
+bool wheel(double x, double y, double dx, double dy)
 {
     auto front = ui::Application::shared().frontWindow();
     if (!front)
-        return;
+        return false;
     ui::View* hit = front->hitTest({ x, y });
     // A picker's column turns a row for each notch.
     for (ui::View* v = hit; v; v = v->superview()) {
         if (auto* picker = dynamic_cast<ui::PickerView*>(v)) {
             turnPicker(*picker, picker->convertPointFrom({ x, y }, nullptr), dy);
-            return;
+            return false;
         }
     }
     // A web page scrolls itself.
     for (ui::View* v = hit; v; v = v->superview()) {
         if (auto* web = dynamic_cast<ui::WebView*>(v)) {
             if (web->scrollPage(web->convertPointFrom({ x, y }, nullptr), dx, dy))
-                return;
+                return true;
             break;
         }
     }
     auto* scroll = scrollViewAt(hit);
     if (!scroll)
-        return;
+        return false;
     const ui::Point lo = scroll->minimumContentOffset(), hi = scroll->maximumContentOffset();
     const ui::Point o = scroll->contentOffset();
     scroll->setContentOffset({ std::clamp(o.x + dx, lo.x, hi.x), std::clamp(o.y + dy, lo.y, hi.y) });
+    return false;
 }
 
 namespace {
@@ -208,6 +209,31 @@ void insertText(const std::string& text)
         view->insertText(text);
     else if (auto* web = dynamic_cast<ui::WebView*>(responder))
         web->insertText(text);
+}
+
+namespace {
+
+// The web page that has the keyboard, unless a dialog in front answers keys first.
+ui::WebView* keyedWebView()
+{
+    auto* web = dynamic_cast<ui::WebView*>(ui::Responder::currentFirstResponder());
+    if (!web || !web->engine() || ui::KeyedDialog::frontDialog())
+        return nullptr;
+    return web;
+}
+
+} // namespace
+
+bool webKey(const ui::WebViewEngine::Key& key)
+{
+    auto* web = keyedWebView();
+    return web && web->sendKey(key);
+}
+
+bool webCompose(const std::string& commit, const std::string& preedit, std::size_t cursor)
+{
+    auto* web = keyedWebView();
+    return web && web->compose(commit, preedit, cursor);
 }
 
 void pressKey(Key key, bool shift)
@@ -299,6 +325,19 @@ void setMarkedText(const std::string& text, std::size_t cursor)
 InputMethodState inputMethodState()
 {
     InputMethodState state;
+    if (auto* web = keyedWebView()) {
+        // The input method follows the caret of the page's own field.
+        const auto caret = web->caretRect();
+        if (!caret)
+            return state;
+        const ui::Rect at = web->convertRectTo(*caret, nullptr);
+        state.enabled = true;
+        state.cursorX = at.x();
+        state.cursorY = at.y();
+        state.cursorWidth = at.width();
+        state.cursorHeight = at.height();
+        return state;
+    }
     auto* input = focusedInput();
     auto* view = dynamic_cast<ui::View*>(input);
     if (!input || !view || !input->acceptsEditing())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WebViewEngine.h"
+
 #include <cstddef>
 #include <string>
 
@@ -25,8 +27,9 @@ void mouseDown(double x, double y);
 void mouseMove(double x, double y);
 void mouseUp(double x, double y);
 // Scrolls the scroll view under (x, y) by (dx, dy) points; over a picker,
-// turns the column under the pointer a row for every 32 points.
-void wheel(double x, double y, double dx, double dy);
+// turns the column under the pointer a row for every 32 points. True when
+// a web page took it, which draws itself when it has moved.
+bool wheel(double x, double y, double dx, double dy);
 // Text typed or committed by an input method; "\n" is the return key.
 void insertText(const std::string& text);
 void deleteBackward();
@@ -39,6 +42,12 @@ void deleteBackward();
 // Home and End do (with `shift` they select); delete removes forward.
 enum class Key { Tab, BackTab, Escape, Return, Up, Down, Left, Right, Home, End, Delete };
 void pressKey(Key key, bool shift = false);
+
+// A key pressed or released, and an input method's composition, for the
+// web page that has the keyboard, which takes them whole as a browser does;
+// false (nothing sent) when no web page has it or a dialog is in front.
+bool webKey(const ui::WebViewEngine::Key& key);
+bool webCompose(const std::string& commit, const std::string& preedit, std::size_t cursor);
 
 // Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V (and Shift+Insert) in the focused input,
 // through the general pasteboard (the system clipboard in the window).

@@ -6,11 +6,15 @@
 #include "platform/qt/webengine/WebEngineModule.h"
 #include "platform/ui/WebView.h"
 
+#include <QtCore/qnamespace.h>
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace qtbackend {
 
@@ -113,8 +117,14 @@ public:
     ui::ImagePtr snapshot() override
     {
         we::Picture picture;
-        if (page_->grab(picture))
-            picture_ = ui::Image::create(picture.width, picture.height, scale_, std::move(picture.pixels));
+        // The page's pixels change under it at its next grab: the picture
+        // the web view draws is a copy, opaque, so it is drawn as a copy too.
+        if (page_->grab(picture) && picture.pixels) {
+            const std::span<const std::uint32_t> pixels(
+                picture.pixels, std::size_t(picture.width) * std::size_t(picture.height));
+            picture_ = ui::Image::createOpaque(
+                picture.width, picture.height, scale_, std::vector<std::uint32_t>(pixels.begin(), pixels.end()));
+        }
         return picture_;
     }
     void pointer(PointerPhase phase, ui::Point at) override
@@ -128,7 +138,28 @@ public:
     void typeText(const std::string& text) override { page_->typeText(text); }
     void editKey(EditKey key) override
     {
-        page_->key(key == EditKey::Backspace ? we::Page::Key::Backspace : we::Page::Key::Return);
+        we::Page::Key pressed;
+        pressed.code = key == EditKey::Backspace ? Qt::Key_Backspace : Qt::Key_Return;
+        pressed.text = key == EditKey::Backspace ? "\b" : "\r";
+        page_->key(pressed);
+        pressed.press = false;
+        page_->key(pressed);
+    }
+    void key(const Key& key) override
+    {
+        page_->key({ key.press, key.code, key.modifiers, key.text, key.autoRepeat, key.scanCode, key.virtualKey,
+            key.nativeModifiers });
+    }
+    void compose(const std::string& commit, const std::string& preedit, std::size_t cursor) override
+    {
+        page_->compose(commit, preedit, int(cursor));
+    }
+    std::optional<ui::Rect> caretRect() override
+    {
+        we::Page::Caret at;
+        if (!page_->caret(at))
+            return std::nullopt;
+        return ui::Rect { at.x, at.y, at.width, at.height };
     }
 
     long rendererProcessIdForTesting() override { return page_->rendererProcessIdForTesting(); }

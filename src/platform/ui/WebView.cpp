@@ -4,6 +4,7 @@
 #include "Label.h"
 #include "Painter.h"
 #include "Screen.h"
+#include "Toolkit.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
@@ -72,6 +73,9 @@ std::string WebView::debugState() const
     std::string s = View::debugState();
     if (!request_.url.empty())
         s += (s.empty() ? "" : " ") + std::string("url=\"") + request_.url + "\"";
+    // What a page's script says of itself, for scripts that drive the window.
+    if (engine_ && !page_.title.empty())
+        s += " title=\"" + page_.title + "\"";
     return s;
 }
 
@@ -361,6 +365,27 @@ bool WebView::deleteBackward()
     return true;
 }
 
+bool WebView::sendKey(const WebViewEngine::Key& key)
+{
+    if (!engine_)
+        return false;
+    engine_->key(key);
+    return true;
+}
+
+bool WebView::compose(const std::string& commit, const std::string& preedit, std::size_t cursor)
+{
+    if (!engine_)
+        return false;
+    engine_->compose(commit, preedit, cursor);
+    return true;
+}
+
+std::optional<Rect> WebView::caretRect() const
+{
+    return engine_ ? engine_->caretRect() : std::nullopt;
+}
+
 void WebView::engineScriptDialog(WebScriptDialog kind, const std::string& message, std::function<void(bool)> answer)
 {
     if (scriptAnswer_) {
@@ -480,7 +505,9 @@ void WebView::engineRendererTerminated(const WebError& error)
 
 void WebView::engineContentsChanged()
 {
+    // A new frame of the page redraws the page alone, not the whole screen.
     setNeedsDisplay();
+    Toolkit::current().markTaskRedrawOnly();
 }
 
 } // namespace ui

@@ -140,6 +140,12 @@ public:
     bool canBecomeFirstResponder() const override { return engine_ != nullptr; }
     bool insertText(const std::string& text);
     bool deleteBackward();
+    // A desktop key, pressed or released, and an input method's composition
+    // go to the page whole; false when no engine shows a page.
+    bool sendKey(const WebViewEngine::Key& key);
+    bool compose(const std::string& commit, const std::string& preedit, std::size_t cursor);
+    // The caret of the page's focused input in this view's points.
+    std::optional<Rect> caretRect() const;
 
 private:
     // WebViewEngineClient

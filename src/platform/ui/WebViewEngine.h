@@ -3,8 +3,11 @@
 #include "Geometry.h"
 #include "Image.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -62,6 +65,31 @@ public:
     enum class EditKey { Backspace, Return };
     virtual void typeText(const std::string& text) = 0;
     virtual void editKey(EditKey key) = 0;
+    // A key of the desktop's keyboard pressed or released on the page, in
+    // the desktop's own codes, which the engine reads as a browser would.
+    struct Key {
+        bool press = true;
+        int code = 0;
+        std::uint32_t modifiers = 0;
+        std::string text;
+        bool autoRepeat = false;
+        std::uint32_t scanCode = 0;
+        std::uint32_t virtualKey = 0;
+        std::uint32_t nativeModifiers = 0;
+    };
+    virtual void key(const Key&) { }
+    // An input method's composition: `commit` typed, then `preedit` shown
+    // with the caret `cursor` UTF-16 units into it ("" ends it).
+    virtual void compose(const std::string& commit, const std::string& preedit, std::size_t cursor)
+    {
+        if (!commit.empty())
+            typeText(commit);
+        (void)preedit;
+        (void)cursor;
+    }
+    // The caret of the page's focused input in the page's points; none when
+    // no input of the page has the focus.
+    virtual std::optional<Rect> caretRect() { return std::nullopt; }
     // The process id of the page's renderer, or 0 (tests end it to act a crash).
     virtual long rendererProcessIdForTesting() { return 0; }
 

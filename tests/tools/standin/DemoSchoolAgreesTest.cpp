@@ -252,3 +252,24 @@ TEST_F(DemoSchoolAgreesTest, EveryRegionThatSaysItHasRegionsBelowHasThemAndEvery
 }
 
 } // namespace
+
+// Every web address of the data is served by the running stand-in: nothing
+// the demo opens leaves the machine.
+TEST_F(DemoSchoolAgreesTest, EveryWebAddressIsTheStandinsOwn)
+{
+    const std::string base = "http://127.0.0.1:8123";
+    school_.setBaseUrl(base);
+    std::size_t pages = 0;
+    eachRecord([&](const std::string& where, const DataItem& item) {
+        for (const auto& key : item.allKeys()) {
+            const DataValue* value = item.find(key);
+            const auto string = value ? value->string() : std::nullopt;
+            const std::string text = string ? std::string(*string) : std::string();
+            if (!text.starts_with("http://") && !text.starts_with("https://"))
+                continue;
+            EXPECT_TRUE(text.starts_with(base + "/")) << where << "." << key << " = " << text;
+            pages += text.find("/1/html?") != std::string::npos;
+        }
+    });
+    EXPECT_GE(pages, 1u) << "the system message's page";
+}

@@ -247,7 +247,7 @@ TEST_F(StandinOperationsTest, MessageHomeFiltersByKindAndMembership)
     }
     auto system = call("sns/getMsgHome", withPair(wang, { { "groupType", "-100" } }))->getItem(0);
     EXPECT_TRUE(system->getBool("inApp"));
-    EXPECT_EQ(system->getString("linkUrl").rfind("https://", 0), 0u);
+    EXPECT_EQ(system->getString("linkUrl").rfind(server().baseUrl() + "/1/html?", 0), 0u) << "served by the stand-in";
     auto row = call("sns/getMsgHome", withPair(wang))->getItem(0);
     for (const char* key : { "name", "content", "createDateStr", "headImgUrl" })
         EXPECT_FALSE(row->getString(key).empty()) << key;

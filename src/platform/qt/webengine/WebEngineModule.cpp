@@ -30,10 +30,10 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <malloc.h>
 #include <memory>
 #include <optional>
@@ -296,12 +296,12 @@ public:
 
     void resize(double width, double height, double scale)
     {
-        scale_ = scale > 0 ? scale : 1;
-        resizeTo(QSize(std::max(1, int(std::lround(width * scale_))), std::max(1, int(std::lround(height * scale_)))));
+        unit_ = scale > 0 ? scale : 1;
+        resizeTo(QSize(std::max(1, int(std::lround(width * unit_))), std::max(1, int(std::lround(height * unit_)))));
         // Points become CSS pixels: the page lays out at the view's size in
         // points and draws at the screen's density.
-        if (item_ && item_->property("zoomFactor").toDouble() != scale_)
-            item_->setProperty("zoomFactor", scale_);
+        if (item_ && item_->property("zoomFactor").toDouble() != unit_)
+            item_->setProperty("zoomFactor", unit_);
         hasSize_ = width > 0 && height > 0;
         changed();
     }
@@ -314,23 +314,24 @@ public:
         stale_ = false;
         grabbed_ = true;
         grabbing_ = true;
-        if (image_.size() != window_->size()) {
-            image_ = QImage(window_->size(), QImage::Format_ARGB32_Premultiplied);
-            window_->setRenderTarget(QQuickRenderTarget::fromPaintDevice(&image_));
+        const QSize size = window_->size();
+        if (!image_ || image_->size() != size) {
+            // The scene draws over what it drew before, only where it
+            // changed; a new picture starts as the view's white.
+            image_ = std::make_shared<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+            image_->fill(Qt::white);
+            window_->setRenderTarget(QQuickRenderTarget::fromPaintDevice(image_.get()));
         }
-        image_.fill(Qt::transparent);
         control_.polishItems();
         control_.beginFrame();
         control_.sync();
         control_.render();
         control_.endFrame();
         grabbing_ = false;
-        picture.width = image_.width();
-        picture.height = image_.height();
-        picture.pixels.resize(std::size_t(image_.width()) * std::size_t(image_.height()));
-        for (int y = 0; y < image_.height(); ++y)
-            std::memcpy(picture.pixels.data() + std::size_t(y) * std::size_t(image_.width()), image_.constScanLine(y),
-                std::size_t(image_.width()) * 4);
+        picture.width = image_->width();
+        picture.height = image_->height();
+        picture.pixels = reinterpret_cast<const std::uint32_t*>(image_->constBits());
+        picture.owner = image_;
         return true;
     }
 
@@ -345,7 +346,17 @@ public:
         send(in);
         item_->forceActiveFocus();
     }
-    double scale() const { return scale_; }
+    // The view's pixels per point of the app.
+    double unit() const { return unit_; }
+
+    bool caret(Page::Caret& caret) const
+    {
+        if (!item_ || !item_->hasActiveFocus() || !item_->inputMethodQuery(Qt::ImEnabled).toBool())
+            return false;
+        const QRectF at = item_->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        caret = { at.x() / unit_, at.y() / unit_, at.width() / unit_, at.height() / unit_ };
+        return true;
+    }
 
     long rendererProcessId() const { return item_ ? long(item_->property("renderProcessPid").toLongLong()) : 0; }
 
@@ -584,7 +595,7 @@ private:
     QQuickRenderControl control_;
     QQuickWindow* window_ = nullptr;
     QPointer<QQuickItem> item_;
-    QImage image_;
+    std::shared_ptr<QImage> image_;
     // The next typed navigation is the app's own load, already put to the delegate.
     bool ownLoadPending_ = false;
     // Web addresses the delegate refused; their load events are not reported.
@@ -599,7 +610,7 @@ private:
     bool overLimit_ = false;
     int limitCode_ = 0;
     std::string limitMessage_;
-    double scale_ = 1;
+    double unit_ = 1;
     bool hasSize_ = false;
     bool grabbed_ = false;
     bool stale_ = true;
@@ -686,8 +697,8 @@ public:
     {
         if (!view_)
             return;
-        const double scale = view_->scale();
-        QPointF at(x * scale, y * scale);
+        const double unit = view_->unit();
+        QPointF at(x * unit, y * unit);
         if (phase == Pointer::Down)
             view_->focus();
         QEvent::Type type = phase == Pointer::Down ? QEvent::MouseButtonPress
@@ -703,40 +714,60 @@ public:
     {
         if (!view_)
             return;
-        const double scale = view_->scale();
-        QPointF at(x * scale, y * scale);
+        const double unit = view_->unit();
+        QPointF at(x * unit, y * unit);
         // Positive deltas move the content up and left, as a finger's drag
-        // the other way would; a wheel notch (120) is 60 points.
-        QPoint pixels(int(-dx * scale), int(-dy * scale));
-        QPoint angle(int(-dx * 2), int(-dy * 2));
-        QWheelEvent event(at, at, pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // the other way would. A wheel notch (60 points) goes to the engine
+        // as a notch, scaled as the page is zoomed, so the page moves by the
+        // engine's own step in CSS pixels, as in a browser window.
+        QPoint angle(int(std::lround(-dx * 2 * unit)), int(std::lround(-dy * 2 * unit)));
+        QWheelEvent event(at, at, QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         event.setTimestamp(inputTime());
         view_->send(event);
     }
 
-    void typeText(const std::string& text) override
+    void typeText(const std::string& text) override { compose(text, {}, 0); }
+
+    // The desktop's key goes to the page whole, so the engine does with it
+    // what a browser does: editing keys, selection, the clipboard, undo, tab
+    // between fields, and the page's own key handlers see it.
+    void key(const Key& key) override
     {
         if (!view_)
             return;
-        // Committed as an input method's text, so any script is typed whole.
-        QInputMethodEvent event;
-        event.setCommitString(QString::fromStdString(text));
+        const QString text = QString::fromStdString(key.text);
+        const auto modifiers = Qt::KeyboardModifiers::fromInt(int(key.modifiers));
+        if (key.press) {
+            // A browser window asks its view first whether a shortcut is the
+            // page's (an editing command in a field); the engine learns that
+            // it is from this question.
+            QKeyEvent question(QEvent::ShortcutOverride, key.code, modifiers, key.scanCode, key.virtualKey,
+                key.nativeModifiers, text, key.autoRepeat);
+            question.setTimestamp(inputTime());
+            view_->send(question);
+        }
+        QKeyEvent event(key.press ? QEvent::KeyPress : QEvent::KeyRelease, key.code, modifiers, key.scanCode,
+            key.virtualKey, key.nativeModifiers, text, key.autoRepeat);
+        event.setTimestamp(inputTime());
         view_->send(event);
     }
 
-    void key(Key key) override
+    void compose(const std::string& commit, const std::string& preedit, int cursor) override
     {
         if (!view_)
             return;
-        const int code = key == Key::Backspace ? Qt::Key_Backspace : Qt::Key_Return;
-        const QString text = key == Key::Backspace ? QStringLiteral("\b") : QStringLiteral("\r");
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-        press.setTimestamp(inputTime());
-        view_->send(press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-        release.setTimestamp(inputTime());
-        view_->send(release);
+        const QString composing = QString::fromStdString(preedit);
+        QList<QInputMethodEvent::Attribute> attributes;
+        if (!composing.isEmpty())
+            attributes.append(
+                { QInputMethodEvent::Cursor, std::clamp(cursor, 0, int(composing.size())), 1, QVariant() });
+        // Committed as an input method's text, so any script is typed whole.
+        QInputMethodEvent event(composing, attributes);
+        event.setCommitString(QString::fromStdString(commit));
+        view_->send(event);
     }
+
+    bool caret(Caret& caret) override { return view_ && view_->caret(caret); }
 
     long rendererProcessIdForTesting() override { return view_ ? view_->rendererProcessId() : 0; }
 

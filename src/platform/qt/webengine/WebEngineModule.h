@@ -43,11 +43,14 @@ public:
     virtual void scriptDialog(Dialog kind, const std::string& message, std::function<void(bool)> answer) = 0;
 };
 
-// A picture of the page: premultiplied ARGB pixels, row by row.
+// A picture of the page: opaque ARGB pixels, row by row. They are the
+// page's own: its next grab draws over them where the page changed.
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    // width x height pixels, alive as long as `owner` is.
+    const std::uint32_t* pixels = nullptr;
+    std::shared_ptr<const void> owner;
 };
 
 class Page {
@@ -64,10 +67,31 @@ public:
     enum class Pointer { Down, Move, Up };
     virtual void pointer(Pointer phase, double x, double y) = 0;
     virtual void wheel(double x, double y, double dx, double dy) = 0;
-    // Text typed into, and editing keys pressed on, the page's focused input.
+    // Text typed into the page's focused input, as an input method commits it.
     virtual void typeText(const std::string& text) = 0;
-    enum class Key { Backspace, Return };
-    virtual void key(Key key) = 0;
+    // A key pressed or released on the page, as the desktop reported it: Qt's
+    // key code and modifiers, the text it types and the native codes (from
+    // which the page's script learns the key's place on the keyboard).
+    struct Key {
+        bool press = true;
+        int code = 0;
+        std::uint32_t modifiers = 0;
+        std::string text;
+        bool autoRepeat = false;
+        std::uint32_t scanCode = 0;
+        std::uint32_t virtualKey = 0;
+        std::uint32_t nativeModifiers = 0;
+    };
+    virtual void key(const Key& key) = 0;
+    // An input method's composition in the page's focused input: `preedit`
+    // shown with the caret `cursor` UTF-16 units into it, after `commit` is typed.
+    virtual void compose(const std::string& commit, const std::string& preedit, int cursor) = 0;
+    // Where the focused input's caret is, in the page's points; false when
+    // no input of the page has the focus.
+    struct Caret {
+        double x = 0, y = 0, width = 0, height = 0;
+    };
+    virtual bool caret(Caret& caret) = 0;
     // The process id of the page's renderer, or 0 (tests end it to act a crash).
     virtual long rendererProcessIdForTesting() = 0;
 };

@@ -150,9 +150,19 @@ void WebpageViewController::stopWebView()
 void WebpageViewController::slideLoadingBar(bool in)
 {
     auto bar = loadingView_;
-    ui::View::animate(kSlideSeconds, [bar, in] {
-        ui::Rect frame = bar->frame();
-        frame.origin.y = in ? 0 : -frame.size.height;
-        bar->setFrame(frame);
-    });
+    // The spinner turns only while the bar shows: once it has slid away, a
+    // loaded page asks for no frames.
+    if (in)
+        bar->setHiddenActivity(false);
+    ui::View::animate(
+        kSlideSeconds,
+        [bar, in] {
+            ui::Rect frame = bar->frame();
+            frame.origin.y = in ? 0 : -frame.size.height;
+            bar->setFrame(frame);
+        },
+        [bar, in](bool) {
+            if (!in && bar->frame().origin.y < 0)
+                bar->setHiddenActivity(true);
+        });
 }

@@ -489,6 +489,24 @@ TEST_F(WebEngineTest, KeysTypeIntoThePageLastClicked)
     ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == "sent:班级 o"; }))
         << view->stringByEvaluatingJavaScript("document.title");
     EXPECT_EQ(field->text(), "") << "nothing typed reached the app's own field";
+
+    // A desktop key goes to the page whole: Home moves the caret to the
+    // start, Shift+End selects to the end, and Backspace deletes the selection.
+    auto press = [](int code, std::uint32_t modifiers = 0) {
+        for (bool down : { true, false })
+            EXPECT_TRUE(qtbackend::DesktopScreen::webKey({ down, code, modifiers, {} }));
+    };
+    press(Qt::Key_Home);
+    qtbackend::DesktopScreen::insertText("A");
+    ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == "typed:A班级 o"; }))
+        << view->stringByEvaluatingJavaScript("document.title");
+    press(Qt::Key_End, Qt::ShiftModifier);
+    press(Qt::Key_Backspace);
+    ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == "typed:A"; }))
+        << view->stringByEvaluatingJavaScript("document.title");
+    EXPECT_EQ(field->text(), "");
+    field->becomeFirstResponder();
+    EXPECT_FALSE(qtbackend::DesktopScreen::webKey({ true, Qt::Key_A, 0, "a" })) << "the app's field has the keyboard";
 }
 
 TEST_F(WebEngineTest, ScriptDialogsWaitForTheAppsAnswer)

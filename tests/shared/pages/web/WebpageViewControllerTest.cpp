@@ -104,10 +104,19 @@ TEST_F(WebpageViewControllerTest, TitleComesFromTheOpenerElseFromThePage)
     EXPECT_EQ(untitled->title(), LibStrings::get_common_text_loading());
     // The loading bar slides in while the page loads and out when it is there.
     EXPECT_DOUBLE_EQ(untitled->loadingView()->frame().origin.y, 0);
+    EXPECT_TRUE(untitled->loadingView()->activityView()->isAnimating());
     advance(1);
     EXPECT_EQ(untitled->title(), "通知");
     EXPECT_TRUE(untitled->isLoadingFinished());
     EXPECT_DOUBLE_EQ(untitled->loadingView()->frame().origin.y, -WebpageViewController::kLoadingBarHeight);
+    // The loaded page is idle: the spinner stopped once its bar slid away,
+    // and turns again when the page loads anew.
+    EXPECT_FALSE(untitled->loadingView()->activityView()->isAnimating());
+    untitled->loadWebpage();
+    advance(0.1);
+    EXPECT_TRUE(untitled->loadingView()->activityView()->isAnimating());
+    advance(1);
+    EXPECT_FALSE(untitled->loadingView()->activityView()->isAnimating());
     EXPECT_TRUE(untitled->eventView()->isHidden());
 }
 
