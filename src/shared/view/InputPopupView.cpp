@@ -22,7 +22,7 @@ constexpr double kPopupBoxHeight = 140;
 constexpr double kPopupButtonWidth = 55;
 constexpr double kPopupButtonHeight = 20;
 constexpr double kPopupInputHeight = 30;
-constexpr double kPopupLineHeight = 2;
+constexpr double kPopupLineGap = 2;
 
 } // namespace
 
@@ -67,12 +67,15 @@ void InputPopupView::build()
     title_->setText("标题");
     box_->addSubview(title_);
 
-    const double groupTop = (kPopupBoxHeight - kPopupInputHeight - kPopupLineHeight) / 2;
+    // The grey line keeps its hairline thickness and lies a small gap under
+    // the input; the two are centred in the box together.
+    auto line = ViewUtil::lineGrayHorizontal(width - 38);
+    const double lineHeight = line->frame().size.height;
+    const double groupTop = (kPopupBoxHeight - kPopupInputHeight - kPopupLineGap - lineHeight) / 2;
     input_ = ViewUtil::inputNormal("请输入文字", { width - 38, kPopupInputHeight }, {});
     input_->setFrame({ 19, groupTop, width - 38, kPopupInputHeight });
     box_->addSubview(input_);
-    auto line = ViewUtil::lineGrayHorizontal(width - 38);
-    line->setFrame({ 19, groupTop + kPopupInputHeight, width - 38, kPopupLineHeight });
+    line->setFrame({ 19, groupTop + kPopupInputHeight + kPopupLineGap, width - 38, lineHeight });
     box_->addSubview(line);
 
     auto button = [&](const char* text, const char* colour, double right, void (InputPopupView::*action)()) {
