@@ -257,8 +257,10 @@ TEST_F(MpvStreamPlayerTest, ALiveStreamHasNoDurationAndFinishesWhenItsBroadcastE
     ASSERT_TRUE(waitFor("prepared", 30));
     EXPECT_TRUE(player_->isLiveStream());
     // While the broadcast runs: no duration, however long it plays, and no stall.
+    // The watchdog looks once a second, so each virtual second is given a real
+    // one: a loaded machine's picture then has the time it has in the app.
     for (int second = 0; second < 4; ++second) {
-        runUntil([] { return false; }, 0.5);
+        runUntil([] { return false; }, 1.0);
         advance(1.0);
         EXPECT_EQ(player_->duration(), 0);
         EXPECT_EQ(player_->playableDuration(), 0);
