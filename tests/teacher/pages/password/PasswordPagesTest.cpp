@@ -46,6 +46,40 @@ protected:
         return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
     }
 
+    // From the start-up login page the root page presents, through 忘记密码 and
+    // the SMS code, to the new-password page, which is sent "newpass88".
+    void sendResetFromTheStartUpLoginPage()
+    {
+        UserInfo::userName("13800000003");
+        UserInfo::userPass("oldpass11");
+        root_ = startRoot();
+        auto loginNav = std::dynamic_pointer_cast<ui::NavigationController>(root_->presentedViewController());
+        ASSERT_TRUE(loginNav);
+        firstLogin_ = std::dynamic_pointer_cast<HomeLoginViewController>(loginNav->topViewController());
+        ASSERT_TRUE(firstLogin_);
+        ASSERT_TRUE(tap(*find<ui::Button>(*firstLogin_->view(), "忘记密码")));
+        settle();
+        advance(kAnimationSeconds);
+        auto codePage = front<UserMyPassordViewController>();
+        ASSERT_NE(codePage, nullptr);
+        EXPECT_EQ(codePage->navigationController(), loginNav.get());
+
+        fill(*codePage->phoneInputView(), "13800000003");
+        fill(*codePage->identifyInputView(), "123456");
+        ASSERT_TRUE(tap(*codePage->nextBtton()));
+        answer(
+            ApiPath::user::validateCode, R"({"result":true,"detailinfo":{"userId":"10003","userToken":"code-tok"}})");
+        passwordPage_ = front<ChangedPassowViewController>();
+        ASSERT_NE(passwordPage_, nullptr);
+        fill(*passwordPage_->newPasswordInputView(), "newpass88");
+        fill(*passwordPage_->ensurePasswordInputView(), "newpass88");
+        ASSERT_TRUE(tap(*passwordPage_->ensureBtton()));
+    }
+
+    std::shared_ptr<ui::ViewController> root_;
+    std::shared_ptr<HomeLoginViewController> firstLogin_;
+    std::shared_ptr<ChangedPassowViewController> passwordPage_;
+
     // The password inputs of the change form, in row order.
     static std::vector<std::shared_ptr<ui::TextField>> passwordInputs(ChangePasswordViewController& page)
     {
@@ -238,29 +272,10 @@ TEST_F(PasswordPagesTest, ResetBySmsCodeAgainstTheService)
 // password (the stored one is the old).
 TEST_F(PasswordPagesTest, AResetFromTheStartUpLoginPageTakesTheSessionThenOpensAFreshLoginPage)
 {
-    UserInfo::userName("13800000003");
-    UserInfo::userPass("oldpass11");
-    auto root = startRoot();
-    auto loginNav = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
-    ASSERT_TRUE(loginNav);
-    auto firstLogin = std::dynamic_pointer_cast<HomeLoginViewController>(loginNav->topViewController());
-    ASSERT_TRUE(firstLogin);
-    ASSERT_TRUE(tap(*find<ui::Button>(*firstLogin->view(), "忘记密码")));
-    settle();
-    advance(kAnimationSeconds);
-    auto codePage = front<UserMyPassordViewController>();
-    ASSERT_NE(codePage, nullptr);
-    EXPECT_EQ(codePage->navigationController(), loginNav.get());
-
-    fill(*codePage->phoneInputView(), "13800000003");
-    fill(*codePage->identifyInputView(), "123456");
-    ASSERT_TRUE(tap(*codePage->nextBtton()));
-    answer(ApiPath::user::validateCode, R"({"result":true,"detailinfo":{"userId":"10003","userToken":"code-tok"}})");
-    auto passwordPage = front<ChangedPassowViewController>();
-    ASSERT_NE(passwordPage, nullptr);
-    fill(*passwordPage->newPasswordInputView(), "newpass88");
-    fill(*passwordPage->ensurePasswordInputView(), "newpass88");
-    ASSERT_TRUE(tap(*passwordPage->ensureBtton()));
+    ASSERT_NO_FATAL_FAILURE(sendResetFromTheStartUpLoginPage());
+    const auto& root = root_;
+    const auto& firstLogin = firstLogin_;
+    const auto& passwordPage = passwordPage_;
     auto sent = service().sent(ApiPath::user::resetPassword);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(ScriptedService::field(sent[0], "userToken"), "code-tok");
@@ -295,40 +310,16 @@ class ResetWithoutASessionTest : public PasswordPagesTest, public testing::WithP
 
 TEST_P(ResetWithoutASessionTest, StillEndsOnAFreshLoginPage)
 {
-    {
-        const char* detail = GetParam();
-        UserInfo::userName("13800000003");
-        UserInfo::userPass("oldpass11");
-        auto root = startRoot();
-        auto loginNav = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
-        ASSERT_TRUE(loginNav);
-        auto firstLogin = std::dynamic_pointer_cast<HomeLoginViewController>(loginNav->topViewController());
-        ASSERT_TRUE(firstLogin);
-        ASSERT_TRUE(tap(*find<ui::Button>(*firstLogin->view(), "忘记密码")));
-        settle();
-        advance(kAnimationSeconds);
-        auto codePage = front<UserMyPassordViewController>();
-        ASSERT_NE(codePage, nullptr);
-        fill(*codePage->phoneInputView(), "13800000003");
-        fill(*codePage->identifyInputView(), "123456");
-        ASSERT_TRUE(tap(*codePage->nextBtton()));
-        answer(
-            ApiPath::user::validateCode, R"({"result":true,"detailinfo":{"userId":"10003","userToken":"code-tok"}})");
-        auto passwordPage = front<ChangedPassowViewController>();
-        ASSERT_NE(passwordPage, nullptr);
-        fill(*passwordPage->newPasswordInputView(), "newpass88");
-        fill(*passwordPage->ensurePasswordInputView(), "newpass88");
-        ASSERT_TRUE(tap(*passwordPage->ensureBtton()));
-        answer(ApiPath::user::resetPassword,
-            std::string(R"({"result":true,"message":"密码修改成功","detailinfo":)") + detail + "}");
-        advance(2);
+    ASSERT_NO_FATAL_FAILURE(sendResetFromTheStartUpLoginPage());
+    answer(ApiPath::user::resetPassword,
+        std::string(R"({"result":true,"message":"密码修改成功","detailinfo":)") + GetParam() + "}");
+    advance(2);
 
-        EXPECT_FALSE(UserInfo::hasLogined());
-        EXPECT_EQ(front<ChangedPassowViewController>(), nullptr) << "the flow has ended";
-        auto freshLogin = front<HomeLoginViewController>();
-        ASSERT_NE(freshLogin, nullptr);
-        EXPECT_NE(freshLogin, firstLogin);
-    }
+    EXPECT_FALSE(UserInfo::hasLogined());
+    EXPECT_EQ(front<ChangedPassowViewController>(), nullptr) << "the flow has ended";
+    auto freshLogin = front<HomeLoginViewController>();
+    ASSERT_NE(freshLogin, nullptr);
+    EXPECT_NE(freshLogin, firstLogin_);
 }
 
 INSTANTIATE_TEST_SUITE_P(PasswordPages, ResetWithoutASessionTest,
