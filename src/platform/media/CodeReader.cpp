@@ -193,24 +193,165 @@ std::string withoutByteOrderMark(std::string text)
     return text;
 }
 
-// A QR code's bytes without a character set marker are read by the library
-// as Latin-1 or a guess; codes printed in China are as often GBK as UTF-8, so
-// bytes that are not UTF-8 are read as GB18030 (which holds GBK and GB2312)
-// when they are a valid text in it, and bytes that open with a UTF-16 mark as
-// UTF-16 in the mark's byte order.
+// A QR code's text as its segments declare it. A segment after an ECI is in
+// the set the ECI names and a Kanji segment is Shift JIS: the library reads
+// those as declared. Bytes that declare nothing are read here: as UTF-8 when
+// they are valid UTF-8; as UTF-16 when they open with its byte-order mark;
+// as the library guessed when its guess (Shift JIS) gives a whole text;
+// otherwise, where it fell back to Latin-1 or its guess gave no text, as
+// GB18030 (which holds GBK and GB2312, the sets codes printed in China are
+// written in) when they are a valid text in it.
+struct Piece {
+    bool declared = false; // a character of a segment that names its set
+    std::string bytes; // undeclared bytes, or the declared character as UTF-8
+};
+
+// The code's pieces, found by laying the Latin-1 reading over the bytes: an
+// undeclared byte reads as the character of its own value, which no Kanji
+// character decodes to; nothing when the two do not line up.
+std::optional<std::vector<Piece>> piecesOf(const ZXingCode& code)
+{
+    const std::u16string latin1 = os::toUtf16(code.latin1Text);
+    const std::string_view bytes = code.bytes;
+    std::vector<Piece> pieces;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < latin1.size(); ++i) {
+        const char16_t unit = latin1[i];
+        if (unit < 0x100 && at < bytes.size() && std::uint8_t(bytes[at]) == unit) {
+            if (pieces.empty() || pieces.back().declared)
+                pieces.push_back({ false, {} });
+            pieces.back().bytes += bytes[at++];
+            continue;
+        }
+        // A double-byte character of a Kanji (or Hanzi) segment.
+        const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < latin1.size();
+        pieces.push_back({ true, os::fromUtf16(latin1.substr(i, pair ? 2 : 1)) });
+        i += pair;
+        at += 2;
+    }
+    if (at != bytes.size())
+        return std::nullopt;
+    return pieces;
+}
+
+bool isWholeText(std::string_view text)
+{
+    return !text.empty() && text.find("\xEF\xBF\xBD") == std::string_view::npos;
+}
+
+// The character set an ECI names, as the converter's name; empty for one
+// that names no set of characters (binary data, an unassigned number).
+std::string_view charsetOfECI(int eci)
+{
+    static constexpr std::array<std::string_view, 36> kSets { "ibm-437", "ISO-8859-1", "ibm-437", "ISO-8859-1",
+        "ISO-8859-2", "ISO-8859-3", "ISO-8859-4", "ISO-8859-5", "ISO-8859-6", "ISO-8859-7", "ISO-8859-8", "ISO-8859-9",
+        "ISO-8859-10", "ISO-8859-11", "", "ISO-8859-13", "ISO-8859-14", "ISO-8859-15", "ISO-8859-16", "", "Shift_JIS",
+        "windows-1250", "windows-1251", "windows-1252", "windows-1256", "UTF-16BE", "UTF-8", "US-ASCII", "Big5",
+        "GB18030", "EUC-KR", "GB18030", "GB18030", "UTF-16LE", "UTF-32BE", "UTF-32LE" };
+    if (eci == 170)
+        return "US-ASCII";
+    return eci >= 0 && eci < int(kSets.size()) ? kSets[std::size_t(eci)] : std::string_view {};
+}
+
+// A code with ECIs, each run of bytes read in the set its ECI names (GB2312
+// and GBK read as GB18030, which holds both); nothing when an ECI names no
+// set the reader knows or a run is no valid text in its set.
+std::optional<std::string> textByECI(std::string_view content)
+{
+    // The symbology identifier ("]Q2") comes first.
+    if (content.size() < 3 || content[0] != ']')
+        return std::nullopt;
+    content.remove_prefix(3);
+    std::string text, run;
+    int eci = 3; // what a QR code's bytes are before any ECI
+    auto flush = [&]() -> bool {
+        if (run.empty())
+            return true;
+        const std::string_view charset = charsetOfECI(eci);
+        if (charset.empty())
+            return false;
+        auto part = charset == "UTF-8" ? (os::isValidUtf8(run) ? std::optional(run) : std::nullopt)
+                                       : os::decodeCharset(run, charset);
+        if (!part)
+            return false;
+        text += *part;
+        run.clear();
+        return true;
+    };
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        if (content[i] != '\\') {
+            run += content[i];
+        } else if (i + 1 < content.size() && content[i + 1] == '\\') {
+            run += '\\';
+            ++i;
+        } else if (i + 6 < content.size()
+            && std::all_of(content.begin() + long(i) + 1, content.begin() + long(i) + 7,
+                [](char c) { return c >= '0' && c <= '9'; })) {
+            if (!flush())
+                return std::nullopt;
+            eci = std::stoi(std::string(content.substr(i + 1, 6)));
+            i += 6;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!flush())
+        return std::nullopt;
+    return text;
+}
+
 std::string textOf(const ZXingCode& code)
 {
-    if (ZXing::BarcodeFormat(code.format) != ZXing::BarcodeFormat::QRCode || code.hasECI)
+    if (ZXing::BarcodeFormat(code.format) != ZXing::BarcodeFormat::QRCode)
         return withoutByteOrderMark(code.text);
-    if (os::isValidUtf8(code.bytes))
+    if (code.hasECI)
+        return withoutByteOrderMark(textByECI(code.eciBytes).value_or(code.text));
+    auto pieces = piecesOf(code);
+    if (!pieces)
         return withoutByteOrderMark(code.text);
-    const std::string_view bytes = code.bytes;
-    if (bytes.size() >= 2 && bytes.size() % 2 == 0
-        && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
-        if (auto text = os::decodeCharset(bytes, "UTF-16"))
+    std::string undeclared;
+    bool anyDeclared = false;
+    for (const Piece& piece : *pieces) {
+        anyDeclared |= piece.declared;
+        if (!piece.declared)
+            undeclared += piece.bytes;
+    }
+    const bool ascii = std::all_of(undeclared.begin(), undeclared.end(), [](char c) { return std::uint8_t(c) < 0x80; });
+    if (ascii)
+        return withoutByteOrderMark(code.text);
+    // Each undeclared run read in `charset`, the declared characters as they are.
+    auto readAs = [&](std::string_view charset) -> std::optional<std::string> {
+        std::string text;
+        for (const Piece& piece : *pieces) {
+            if (piece.declared) {
+                text += piece.bytes;
+            } else if (charset == "UTF-8") {
+                if (!os::isValidUtf8(piece.bytes))
+                    return std::nullopt;
+                text += piece.bytes;
+            } else if (auto run = os::decodeCharset(piece.bytes, charset)) {
+                text += *run;
+            } else {
+                return std::nullopt;
+            }
+        }
+        return text;
+    };
+    if (auto text = readAs("UTF-8"))
+        return withoutByteOrderMark(*text);
+    if (!anyDeclared && undeclared.size() % 2 == 0
+        && (undeclared.starts_with("\xFF\xFE") || undeclared.starts_with("\xFE\xFF"))) {
+        if (auto text = os::decodeCharset(undeclared, "UTF-16"))
             return withoutByteOrderMark(*text);
     }
-    if (auto text = os::decodeCharset(code.bytes, "GB18030"))
+    // The library guessed Shift JIS, not Latin-1: its reading stands when it
+    // is the whole text, every byte read (it drops what its guess cannot read).
+    if (code.text != code.latin1Text && isWholeText(code.text)) {
+        auto shiftJis = readAs("Shift_JIS");
+        if (shiftJis && os::toUtf16(*shiftJis).size() == os::toUtf16(code.text).size())
+            return withoutByteOrderMark(code.text);
+    }
+    if (auto text = readAs("GB18030"))
         return withoutByteOrderMark(*text);
     return withoutByteOrderMark(code.text);
 }

@@ -18,7 +18,14 @@ struct ZXingCode {
     bool valid = false;
     bool hasECI = false;
     std::string text; // as the library reads it, UTF-8
-    std::string bytes; // the code's own bytes
+    std::string bytes; // the code's own bytes, every segment's as it is written
+    // The text again with the bytes that declare no character set read as
+    // Latin-1, byte for byte; segments that declare theirs (an ECI, a Kanji
+    // segment) read as declared.
+    std::string latin1Text;
+    // With an ECI: the content as the ECI protocol writes it ("]Q2", each
+    // ECI as a backslash and six digits, a backslash of the data doubled).
+    std::string eciBytes;
     // The bounds of its four corners, in the picture's pixels.
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
 };

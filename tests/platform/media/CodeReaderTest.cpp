@@ -4,6 +4,8 @@
 
 #include "platform/media/CodeReader.h"
 
+#include "platform/media/ZXingCalls.h"
+
 #include "platform/os/WorkQueue.h"
 #include "platform/ui/Image.h"
 #include "support/CodeFrames.h"
@@ -231,6 +233,63 @@ TEST(CodeReader, ReadsTextsInTheSetTheirEncoderWrote)
     auto drawn = drawCode("\xEF\xBB\xBFQM-CHILD-5003", CodeType::QR, 240);
     ASSERT_TRUE(drawn);
     EXPECT_EQ(textsOf(CodeReader::read(*drawn)), std::vector<std::string> { "QM-CHILD-5003" });
+}
+
+// The reference library's own reading of a picture: its text as it gives
+// it, with its default passes.
+std::string referenceReading(const ui::Image& picture)
+{
+    const media::ZXingCalls* lib = media::ZXingCalls::load();
+    if (!lib)
+        return "(no library)";
+    std::vector<std::uint8_t> grey;
+    for (std::uint32_t pixel : picture.pixels())
+        grey.push_back(
+            std::uint8_t((306 * ((pixel >> 16) & 0xFF) + 601 * ((pixel >> 8) & 0xFF) + 117 * (pixel & 0xFF)) >> 10));
+    auto code = lib->readQRCode(grey.data(), picture.pixelWidth(), picture.pixelHeight());
+    return code ? code->text : "(nothing)";
+}
+
+// Codes written by six encoders in every mode (numeric, alphanumeric, byte,
+// Kanji, segments of several modes) and with ECIs naming eight sets: each
+// segment reads in the set it declares, and undeclared bytes as UTF-8, the
+// encoder's guess or GB18030. The table shows the reference library's and
+// zbar's readings beside the app's; the app reads every one.
+TEST(CodeReader, ReadsEachSegmentInTheSetItDeclares)
+{
+    const std::string folder = codesFolder() + "/segments";
+    std::ifstream in(folder + "/segments.tsv");
+    ASSERT_TRUE(in) << "run " << folder << "/make-segments.py";
+    int rows = 0, app = 0, reference = 0, zbar = 0, referenceRightAppWrong = 0;
+    std::string line;
+    std::printf("%-28s %-14s %-26s | %-26s | %-26s | %s\n", "file", "mode", "text", "app", "ZXing", "zbar");
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string file, tool, mode, text, zbarText;
+        std::getline(fields, file, '\t');
+        std::getline(fields, tool, '\t');
+        std::getline(fields, mode, '\t');
+        std::getline(fields, text, '\t');
+        std::getline(fields, zbarText);
+        SCOPED_TRACE(file);
+        auto picture = ui::Image::contentsOfFile(folder + "/" + file);
+        ASSERT_TRUE(picture);
+        const std::string read = firstTextIn(folder + "/" + file).value_or("(nothing)");
+        const std::string byReference = referenceReading(*picture);
+        ++rows;
+        app += read == text;
+        reference += byReference == text;
+        zbar += zbarText == text;
+        referenceRightAppWrong += byReference == text && read != text;
+        std::printf("%-28s %-14s %-26s | %-26s | %-26s | %s\n", file.c_str(), mode.c_str(), text.c_str(), read.c_str(),
+            byReference.c_str(), zbarText.c_str());
+        EXPECT_EQ(read, text);
+    }
+    std::printf("codes read right: app %d, ZXing %d, zbar %d of %d\n", app, reference, zbar, rows);
+    EXPECT_GE(rows, 70);
+    EXPECT_EQ(referenceRightAppWrong, 0);
 }
 
 TEST(CodeReader, ReadsTheDemoSchoolsCards)

@@ -25,6 +25,15 @@ media::ZXingCode codeOf(const ZXing::Result& result)
     code.text = result.text();
     const ZXing::ByteArray& bytes = result.bytes();
     code.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The library's text reads undeclared bytes by its own guess; the reader
+    // decides for itself, so it gets them again one character a byte.
+    ZXing::Result byteForByte = result;
+    byteForByte.setCharacterSet("ISO-8859-1");
+    code.latin1Text = byteForByte.text();
+    if (code.hasECI) {
+        const ZXing::ByteArray eci = result.bytesECI();
+        code.eciBytes.assign(reinterpret_cast<const char*>(eci.data()), eci.size());
+    }
     const auto& p = result.position();
     code.minX = code.maxX = p[0].x;
     code.minY = code.maxY = p[0].y;
