@@ -5,9 +5,11 @@
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Text.h"
+#include "platform/services/PhoneNumber.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -59,6 +61,43 @@ std::string decodeQuotedPrintable(std::string_view text)
             }
         }
         out.push_back(text[i]);
+    }
+    return out;
+}
+
+// vCard 2.1 ("ENCODING=BASE64") and 3.0 ("ENCODING=b") write some texts in
+// base64, folded over lines; nothing when the value is not base64.
+std::optional<std::string> decodeBase64(std::string_view text)
+{
+    std::string out;
+    unsigned buffer = 0;
+    int bits = 0;
+    bool padded = false;
+    for (char c : text) {
+        int value = -1;
+        if (c >= 'A' && c <= 'Z')
+            value = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            value = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            value = c - '0' + 52;
+        else if (c == '+')
+            value = 62;
+        else if (c == '/')
+            value = 63;
+        else if (c == '=') {
+            padded = true;
+            continue;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        if (value < 0 || padded)
+            return std::nullopt;
+        buffer = (buffer << 6) | unsigned(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(char((buffer >> bits) & 0xFF));
+        }
     }
     return out;
 }
@@ -221,9 +260,10 @@ std::string parameter(std::string_view head, std::string_view key)
 }
 
 // A value as UTF-8. Phones that write names in a legacy set say so with
-// CHARSET (GB2312, GBK, Big5 ...); some write GBK without saying, so bytes
-// that are not UTF-8 are read as GB18030 before they are given up on.
-std::string utf8Value(std::string bytes, const std::string& charset)
+// CHARSET (GB2312, GBK, Big5 ...); some write it without saying, so bytes
+// that are not UTF-8 are read in `undeclaredSet`, the set the file's
+// undeclared bytes read in, before they are given up on.
+std::string utf8Value(std::string bytes, const std::string& charset, std::string_view undeclaredSet)
 {
     const std::string set = lowerAscii(charset);
     if (!set.empty() && set != "utf-8" && set != "utf8" && set != "us-ascii") {
@@ -232,25 +272,92 @@ std::string utf8Value(std::string bytes, const std::string& charset)
     }
     if (os::isValidUtf8(bytes))
         return bytes;
-    if (auto text = os::decodeCharset(bytes, "GB18030"))
+    if (auto text = os::decodeCharset(bytes, undeclaredSet))
         return *text;
     return os::sanitizeUtf8(bytes);
 }
 
-// The number of a "tel:" address (vCard 4.0 writes numbers as such): its
-// digits and a leading "+" as a number written on a card reads, without the
-// address's parameters (";ext=", ";phone-context=") or the visual separators
-// ("-", ".", "(", ")") the address may hold.
+// Whether a text holds a character no exported name is made of: the
+// replacement character, or one of the private use areas, where GB18030
+// puts the byte pairs of Big5 that GBK leaves unassigned.
+bool holdsStrayCharacters(std::string_view text)
+{
+    for (char16_t unit : os::toUtf16(text)) {
+        if (unit == 0xFFFD || (unit >= 0xE000 && unit <= 0xF8FF) || (unit >= 0xDB80 && unit <= 0xDBFF))
+            return true;
+    }
+    return false;
+}
+
+// Whether every double-byte character of the bytes lies where GB2312 puts
+// its hanzi and symbols (both bytes 0xA1 and above), as a mainland phone's
+// names do; Big5 puts a good share of its common characters at second
+// bytes below 0xA1.
+bool withinGB2312(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80)
+            continue;
+        if (i + 1 >= bytes.size())
+            return false;
+        const auto trail = static_cast<unsigned char>(bytes[++i]);
+        if (lead < 0xA1 || lead > 0xF7 || trail < 0xA1 || trail > 0xFE)
+            return false;
+    }
+    return true;
+}
+
+// The set a file's values without a CHARSET are read in when they are not
+// UTF-8: the one of the sets phones export (GB18030, which holds GBK and
+// GB2312, and Big5) that reads all of them without a stray character;
+// GB18030 when both do and the bytes keep to GB2312's rows, Big5 when they
+// do not.
+std::string_view undeclaredSetOf(std::string_view bytes)
+{
+    if (bytes.empty())
+        return "GB18030";
+    auto clean = [&](std::string_view set) {
+        auto text = os::decodeCharset(bytes, set);
+        return text && !holdsStrayCharacters(*text);
+    };
+    const bool gb = clean("GB18030");
+    const bool big5 = clean("Big5");
+    if (gb && (!big5 || withinGB2312(bytes)))
+        return "GB18030";
+    if (big5)
+        return "Big5";
+    return "GB18030";
+}
+
+// The language a person reads, as its primary subtag ("zh", "en"), from the
+// desktop's locale; Chinese where none is set.
+std::string userLanguage()
+{
+    for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        const char* value = std::getenv(name);
+        if (!value || !*value)
+            continue;
+        std::string tag = lowerAscii(value);
+        tag = tag.substr(0, tag.find_first_of(":_.-@"));
+        if (tag.empty() || tag == "c" || tag == "posix")
+            return "zh";
+        return tag;
+    }
+    return "zh";
+}
+
+bool sameLanguage(std::string_view tag, std::string_view language)
+{
+    const std::string primary = lowerAscii(tag.substr(0, tag.find('-')));
+    return !primary.empty() && primary == language;
+}
+
+// The number of a "tel:" address (vCard 4.0 writes numbers as such) in the
+// one form of a number, its extension kept apart.
 std::string telAddressNumber(std::string_view address)
 {
-    address.remove_prefix(4);
-    address = address.substr(0, address.find(';'));
-    std::string number;
-    for (char c : address) {
-        if ((c >= '0' && c <= '9') || c == '*' || c == '#' || (c == '+' && number.empty()))
-            number += c;
-    }
-    return number;
+    return PhoneNumber::parse(address).text();
 }
 
 } // namespace
@@ -330,7 +437,61 @@ void VCardAddressBook::revert()
     log.info("address book: " + std::to_string(people_.size()) + " people read from " + path_);
 }
 
+namespace {
+
+// One property of a card: its name (without a group), its head as written,
+// and its value's bytes with the transfer encoding undone.
+struct Property {
+    std::string name;
+    std::string_view head;
+    std::string_view value;
+    std::string bytes;
+    std::string charset;
+};
+
+bool hasParameter(std::string_view head, std::string_view wanted)
+{
+    std::size_t start = head.find(';');
+    while (start != std::string_view::npos) {
+        const std::size_t end = head.find(';', start + 1);
+        if (lowerAscii(head.substr(start + 1, end == std::string_view::npos ? end : end - start - 1)) == wanted)
+            return true;
+        start = end;
+    }
+    return false;
+}
+
+Property propertyOf(std::string_view line, std::size_t colon)
+{
+    Property property;
+    property.head = line.substr(0, colon);
+    property.value = line.substr(colon + 1);
+    property.name = lowerAscii(property.head.substr(0, property.head.find(';')));
+    if (auto dot = property.name.rfind('.'); dot != std::string::npos)
+        property.name.erase(0, dot + 1);
+    property.charset = parameter(property.head, "charset");
+    // The transfer encoding is undone before the value's set is read: 2.1
+    // writes it as a bare word or as ENCODING=, 3.0 as ENCODING=b.
+    const std::string encoding = lowerAscii(parameter(property.head, "encoding"));
+    const bool base64 = encoding == "b" || encoding == "base64" || hasParameter(property.head, "base64");
+    if (base64) {
+        property.bytes = decodeBase64(property.value).value_or(std::string(property.value));
+    } else if (containsNoCase(property.head, "quoted-printable")) {
+        property.bytes = decodeQuotedPrintable(property.value);
+    } else {
+        property.bytes = std::string(property.value);
+    }
+    return property;
+}
+
+} // namespace
+
 std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text)
+{
+    return parse(text, userLanguage());
+}
+
+std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text, std::string_view language)
 {
     std::string wide;
     if (auto decoded = utf16Text(text)) {
@@ -341,28 +502,61 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text)
     constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
         text.remove_prefix(kUtf8Bom.size());
+    const std::vector<std::string> lines = logicalLines(text);
+    std::vector<Property> properties;
+    properties.reserve(lines.size());
+    std::string undeclared;
+    for (const auto& line : lines) {
+        auto colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        properties.push_back(propertyOf(line, colon));
+        const Property& property = properties.back();
+        if (property.charset.empty() && !os::isValidUtf8(property.bytes))
+            (undeclared += property.bytes) += '\n';
+    }
+    const std::string_view undeclaredSet = undeclaredSetOf(undeclared);
+
     std::vector<AddressBookPerson> people;
     std::optional<AddressBookPerson> person;
     std::string formattedName;
     bool hasStructuredName = false;
+    // Of the "N" and "FN" taken so far: their ALTID, and whether they are in
+    // the user's language. An alternative (the same ALTID) replaces the one
+    // taken only when it is in the user's language and that one is not.
+    struct Taken {
+        std::string altId;
+        bool preferred = false;
+        bool any = false;
+    };
+    Taken takenN, takenFN;
+    std::vector<std::string> telAltIds;
+    auto isAlternative = [&](Taken& taken, const Property& property) {
+        const std::string altId = parameter(property.head, "altid");
+        const bool preferred = sameLanguage(parameter(property.head, "language"), language);
+        if (taken.any && !altId.empty() && altId == taken.altId && (taken.preferred || !preferred))
+            return true;
+        taken = { altId, preferred, true };
+        return false;
+    };
+    auto finish = [&] {
+        if (!person)
+            return;
+        // An "N" with every part empty names no one: the formatted name stands in.
+        const bool named = hasStructuredName && !(person->familyName.empty() && person->givenName.empty());
+        if (!named)
+            person->givenName = formattedName;
+        people.push_back(std::move(*person));
+        person.reset();
+    };
     // A 2.1 "AGENT" with no value is followed by the agent's own card, inside
     // the card that names it: that card is part of the property, not a
     // person of the book, and the card around it goes on after it.
     bool agentNext = false;
     int agentDepth = 0;
-    for (const auto& line : logicalLines(text)) {
-        auto colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        std::string_view head(line.data(), colon);
-        std::string_view value(line.data() + colon + 1, line.size() - colon - 1);
-        std::string name = lowerAscii(head.substr(0, head.find(';')));
-        if (auto dot = name.rfind('.'); dot != std::string::npos)
-            name.erase(0, dot + 1);
-        std::string params = lowerAscii(head);
-        std::string decoded = utf8Value(
-            params.find("quoted-printable") != std::string::npos ? decodeQuotedPrintable(value) : std::string(value),
-            parameter(head, "charset"));
+    for (const Property& property : properties) {
+        const std::string& name = property.name;
+        std::string_view value = property.value;
         const bool begins = name == "begin" && lowerAscii(value) == "vcard";
         const bool ends = name == "end" && lowerAscii(value) == "vcard";
         if (agentDepth > 0 || (begins && person && agentNext)) {
@@ -372,34 +566,45 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text)
         }
         agentNext = person && name == "agent" && value.find_first_not_of(" \t") == std::string_view::npos;
         if (begins) {
+            // A card cut off before its END ends where the next one begins.
+            finish();
             person.emplace();
             formattedName.clear();
             hasStructuredName = false;
+            takenN = takenFN = {};
+            telAltIds.clear();
         } else if (ends) {
-            if (person) {
-                // An "N" with every part empty names no one: the formatted name stands in.
-                const bool named = hasStructuredName && !(person->familyName.empty() && person->givenName.empty());
-                if (!named)
-                    person->givenName = formattedName;
-                people.push_back(std::move(*person));
-            }
-            person.reset();
+            finish();
         } else if (!person) {
             continue;
         } else if (name == "n") {
-            auto parts = components(decoded);
+            if (isAlternative(takenN, property))
+                continue;
+            auto parts = components(utf8Value(property.bytes, property.charset, undeclaredSet));
             person->familyName = parts.size() > 0 ? parts[0] : std::string();
             person->givenName = parts.size() > 1 ? parts[1] : std::string();
             hasStructuredName = true;
         } else if (name == "fn") {
-            formattedName = unescaped(decoded);
+            if (isAlternative(takenFN, property))
+                continue;
+            formattedName = unescaped(utf8Value(property.bytes, property.charset, undeclaredSet));
         } else if (name == "tel") {
-            std::string number = unescaped(decoded);
+            // Alternatives of a number are the same number written again.
+            const std::string altId = parameter(property.head, "altid");
+            if (!altId.empty()) {
+                if (std::find(telAltIds.begin(), telAltIds.end(), altId) != telAltIds.end())
+                    continue;
+                telAltIds.push_back(altId);
+            }
+            std::string number = unescaped(utf8Value(property.bytes, property.charset, undeclaredSet));
             if (startsWithNoCase(number, "tel:"))
                 number = telAddressNumber(number);
             person->phoneNumbers.push_back(std::move(number));
         }
     }
+    // The last card of a file cut off before its END.
+    if (agentDepth == 0)
+        finish();
     return people;
 }
 

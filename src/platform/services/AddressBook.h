@@ -48,10 +48,13 @@ public:
 // it dials without its parameters, a 2.1 "AGENT" card as part of the card
 // around it, never a person of its own), as phones and desktops
 // export them: UTF-8 with or without a leading byte-order mark, UTF-16 in
-// either byte order with a mark or without one, values in the set their
-// CHARSET names (GB2312, GBK, Big5 ...) and GBK without a CHARSET all read as
-// UTF-8 names; soft breaks of quoted-printable values take time in proportion
-// to the file. The
+// either byte order with a mark or without one, values in base64 or
+// quoted-printable decoded first, then read in the set their CHARSET names
+// (GB2312, GBK, Big5 ...), and bytes without a CHARSET that are not UTF-8 in
+// GB18030 or Big5, whichever reads the file's without a stray character, all
+// read as UTF-8 names; a card cut off before its END ends at the next BEGIN
+// (or at the end of the file); soft breaks of quoted-printable values take
+// time in proportion to the file. The
 // file is read on `revert`; a missing, unreadable or oversized file is an
 // empty book, with a log line saying why. Access is answered as set (granted
 // by default), on the next turn of the run loop.
@@ -68,7 +71,11 @@ public:
 
     // The people of a vCard file's bytes, in its order; cards without a name
     // or a number are kept as they are. Every text answered is valid UTF-8.
+    // Among alternatives of a name (the same ALTID) the first is kept, or
+    // the one in the user's `language` (a primary subtag such as "zh"; the
+    // desktop's locale when not given).
     static std::vector<AddressBookPerson> parse(std::string_view text);
+    static std::vector<AddressBookPerson> parse(std::string_view text, std::string_view language);
 
 private:
     std::string path_;

@@ -10,6 +10,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/services/PhoneNumber.h"
 #include "platform/services/URLOpener.h"
 
 namespace {
@@ -30,16 +31,6 @@ const char* markerKey(std::int32_t type)
     if (type == SysUtil::kClassGroupType)
         return SysUtil::kClassGroupNewMessage;
     return nullptr;
-}
-
-// The dialable part of a number: digits and the dialler's "+*#,".
-std::string dialable(const std::string& phone)
-{
-    std::string out;
-    for (char c : phone)
-        if ((c >= '0' && c <= '9') || c == '+' || c == '*' || c == '#' || c == ',')
-            out += c;
-    return out;
 }
 
 } // namespace
@@ -103,7 +94,8 @@ void SysUtil::setClassGroupNewMessage(const DataItemPtr& record, std::int32_t ty
 
 void SysUtil::callPhone(const std::string& phone)
 {
-    std::string number = dialable(phone);
+    // The one form of a number, its extension after a pause.
+    std::string number = services::PhoneNumber::parse(phone).dialString();
     if (number.empty()) {
         Tips::showTipsAutoHidden("无电话号码");
         return;

@@ -53,7 +53,7 @@ TEST_F(AddressBookTest, CardsOfEveryVersionGiveNamesAndNumbersInFileOrder)
     EXPECT_EQ(people[1].phoneNumbers, std::vector<std::string> { "13800000002" });
     EXPECT_EQ(people[2].familyName, "");
     EXPECT_EQ(people[2].givenName, "Li Lei") << "the formatted name stands in for a missing structured one";
-    EXPECT_EQ(people[2].phoneNumbers, std::vector<std::string> { "+8613900005001" });
+    EXPECT_EQ(people[2].phoneNumbers, std::vector<std::string> { "13900005001" });
     EXPECT_EQ(people[3].familyName, "");
     EXPECT_EQ(people[3].givenName, "");
     EXPECT_TRUE(people[3].phoneNumbers.empty());
@@ -124,9 +124,12 @@ TEST_F(AddressBookTest, AgentsAndTelAddressesAsOtherPhonesWriteThem)
             "BEGIN:VCARD\nVERSION:3.0\nN:Thomas;Susan;;;\nTEL;TYPE=CELL:+1-919-555-0000\n"
             "AGENT:BEGIN:VCARD\\nFN:Joe Friday\\nTEL:+1-919-555-7878\\nEND:VCARD\\n\nEND:VCARD\n",
             { "ThomasSusan" }, { { "+1-919-555-0000" } } },
-        { "a card cut off before its END: the next card is read",
+        { "a card cut off before its END ends where the next begins",
             "BEGIN:VCARD\nVERSION:3.0\nN:断;开\nTEL:1\nBEGIN:VCARD\nVERSION:3.0\nN:完;整\nTEL:2\nEND:VCARD\n",
-            { "完整" }, { { "2" } } },
+            { "断开", "完整" }, { { "1" }, { "2" } } },
+        { "the last card of a file cut off before its END",
+            "BEGIN:VCARD\nVERSION:3.0\nN:完;整\nTEL:2\nEND:VCARD\nBEGIN:VCARD\nVERSION:3.0\nN:断;开\nTEL:1\n",
+            { "完整", "断开" }, { { "2" }, { "1" } } },
         { "4.0 tel: addresses with separators, an extension and a context",
             "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Simon Perreault\r\nN:Perreault;Simon;;;ing. jr,M.Sc.\r\n"
             "TEL;VALUE=uri;PREF=1;TYPE=\"voice,home\":tel:+1-555-555-5555;ext=5555\r\n"
@@ -134,7 +137,8 @@ TEST_F(AddressBookTest, AgentsAndTelAddressesAsOtherPhonesWriteThem)
             "TEL;VALUE=uri;TYPE=cell:TEL:+86.139.0000.5001\r\n"
             "TEL;VALUE=uri:tel:7042;phone-context=example.com\r\n"
             "TEL;VALUE=uri:tel:(010)6552-1234\r\nEND:VCARD\r\n",
-            { "PerreaultSimon" }, { { "+15555555555", "+3301234567", "+8613900005001", "7042", "01065521234" } } },
+            { "PerreaultSimon" },
+            { { "+15555555555;ext=5555", "+3301234567", "13900005001", "7042", "01065521234" } } },
         { "text numbers of 2.1 and 3.0 stay as written",
             "BEGIN:VCARD\nVERSION:3.0\nN:王;老师\nTEL;TYPE=CELL:+86 138-0000-0001\nTEL:010.6552.1234\nEND:VCARD\n",
             { "王老师" }, { { "+86 138-0000-0001", "010.6552.1234" } } },
@@ -146,6 +150,102 @@ TEST_F(AddressBookTest, AgentsAndTelAddressesAsOtherPhonesWriteThem)
         std::vector<std::vector<std::string>> numbers;
         for (const auto& person : people) {
             names.push_back(person.familyName + person.givenName);
+            numbers.push_back(person.phoneNumbers);
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
+// Cards byte for byte as phones, mail programs and web services export
+// them: the transfer encoding (quoted-printable, base64) undone before the
+// set is read, the set named or, where none is, the one of GB18030 and Big5
+// that reads the file's bytes cleanly; a vCard 4.0 name's alternatives
+// (ALTID) as one name in the user's language.
+TEST_F(AddressBookTest, CardsAsExportersWriteThem)
+{
+    struct Case {
+        const char* exporter;
+        std::string text;
+        std::vector<std::string> names; // family + "|" + given of each person, in order
+        std::vector<std::vector<std::string>> numbers;
+        const char* language = "zh";
+    };
+    const Case cases[] = {
+        { "Android 2.1, quoted-printable UTF-8",
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B;=E6=80=9D=E9=9B=A8;;;"
+            "\r\n"
+            "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B=E6=80=9D=E9=9B=A8\r\nTEL;CELL:138-0013-8000\r\n"
+            "END:VCARD\r\n",
+            { "王|思雨" }, { { "138-0013-8000" } } },
+        { "Android 2.1, a long name's soft breaks",
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E6=AC=A7=E9=98=B3;=E5=B0=8F=\r\n"
+            "=E6=98=8E;;;\r\nTEL;CELL:13800138001\r\nEND:VCARD\r\n",
+            { "欧阳|小明" }, { { "13800138001" } } },
+        { "iOS 3.0",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.4//EN\r\nN:李;雷;;;\r\nFN:李雷\r\n"
+            "TEL;type=CELL;type=VOICE;type=pref:+86 138 0013 8002\r\nitem1.TEL:010-6552-1234\r\n"
+            "item1.X-ABLabel:_$!<Work>!$_\r\nEND:VCARD\r\n",
+            { "李|雷" }, { { "+86 138 0013 8002", "010-6552-1234" } } },
+        { "Outlook 2.1, GBK in base64 named by CHARSET",
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=gb2312;ENCODING=BASE64:veI7z/62qzs7Ow==\r\n"
+            "FN;CHARSET=gb2312;ENCODING=BASE64:veLP/rar\r\nTEL;CELL;VOICE:13800138003\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=gb2312;ENCODING=BASE64:1cU719PEqzs7Ow==\r\n"
+            "TEL;CELL;VOICE:13800138004\r\nEND:VCARD\r\n",
+            { "解|晓东", "张|子墨" }, { { "13800138003" }, { "13800138004" } } },
+        { "2.1 base64 as a bare parameter, GBK without a CHARSET",
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN;BASE64:wO47wNc7Ozs=\r\nTEL:13800138005\r\nEND:VCARD\r\n", { "李|雷" },
+            { { "13800138005" } } },
+        { "3.0 base64 (ENCODING=b) in UTF-8",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN;ENCODING=b;CHARSET=UTF-8:6ZmIO+e+jueOsjs7Ow==\r\nTEL:13800138006\r\n"
+            "END:VCARD\r\n",
+            { "陈|美玲" }, { { "13800138006" } } },
+        { "an old phone's 2.1, quoted-printable GBK without a CHARSET",
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:=D5=C5;=D7=D3=C4=AB;;;\r\nTEL:13800138007\r\n"
+            "END:VCARD\r\n",
+            { "张|子墨" }, { { "13800138007" } } },
+        { "Google Contacts 3.0",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张子墨\r\nN:张;子墨;;;\r\nTEL;TYPE=CELL:138 0013 8008\r\n"
+            "item1.TEL:+86 10 6552 1234\r\nitem1.X-ABLabel:\r\nCATEGORIES:myContacts\r\nEND:VCARD\r\n",
+            { "张|子墨" }, { { "138 0013 8008", "+86 10 6552 1234" } } },
+        { "a Taiwanese phone's 3.0 in Big5 without a CHARSET (a backslash as a second byte)",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xBB\x5C;\xC2\xBF;;;\r\nFN:\xBB\x5C\xC2\xBF\r\nTEL:0912345678\r\nEND:"
+            "VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xA4\xFD;\xA4\x70\xA9\xFA;;;\r\nTEL:0912345679\r\nEND:VCARD\r\n",
+            { "蓋|聶", "王|小明" }, { { "0912345678" }, { "0912345679" } } },
+        { "a mainland phone's 3.0 in GBK without a CHARSET",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xD5\xC5;\xD7\xD3\xC4\xAB;;;\r\nTEL:13800138009\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xD4\xF8;\xD0\xA1\xC3\xF7;;;\r\nTEL:13800138010\r\nEND:VCARD\r\n",
+            { "张|子墨", "曾|小明" }, { { "13800138009" }, { "13800138010" } } },
+        { "vCard 4.0 alternatives, the user reading Chinese",
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nN;ALTID=1;LANGUAGE=zh:上官;婉清;;;\r\nN;ALTID=1;LANGUAGE=en:Shangguan;"
+            "Wanqing;;;\r\n"
+            "FN;ALTID=1;LANGUAGE=zh:上官婉清\r\nFN;ALTID=1;LANGUAGE=en:Wanqing Shangguan\r\n"
+            "TEL;VALUE=uri;TYPE=cell:tel:+86-138-0013-8011\r\nEND:VCARD\r\n",
+            { "上官|婉清" }, { { "13800138011" } } },
+        { "vCard 4.0 alternatives, the user reading English",
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nN;ALTID=1;LANGUAGE=zh:上官;婉清;;;\r\nN;ALTID=1;LANGUAGE=en:Shangguan;"
+            "Wanqing;;;\r\n"
+            "TEL;VALUE=uri;TYPE=cell:tel:+86-138-0013-8011\r\nEND:VCARD\r\n",
+            { "Shangguan|Wanqing" }, { { "13800138011" } }, "en" },
+        { "vCard 4.0 alternatives in neither language: the first",
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nN;ALTID=1;LANGUAGE=zh-Hant:上官;婉清;;;\r\nN;ALTID=1;LANGUAGE=en:Shangguan;"
+            "Wanqing;;;\r\n"
+            "TEL;ALTID=2;VALUE=uri:tel:+86-138-0013-8011\r\nTEL;ALTID=2;VALUE=text:138 0013 8011\r\nEND:VCARD\r\n",
+            { "上官|婉清" }, { { "13800138011" } }, "fr" },
+        { "vCard 4.0 alternatives, the user's language second",
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nN;ALTID=1;LANGUAGE=en:Shangguan;Wanqing;;;\r\nN;ALTID=1;LANGUAGE=zh-CN:上官;"
+            "婉清;;;\r\n"
+            "N;ALTID=1;LANGUAGE=zh-TW:上官;婉淸;;;\r\nTEL:13800138011\r\nEND:VCARD\r\n",
+            { "上官|婉清" }, { { "13800138011" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exporter);
+        auto people = VCardAddressBook::parse(c.text, c.language);
+        std::vector<std::string> names;
+        std::vector<std::vector<std::string>> numbers;
+        for (const auto& person : people) {
+            names.push_back(person.familyName + "|" + person.givenName);
             numbers.push_back(person.phoneNumbers);
         }
         EXPECT_EQ(names, c.names);
@@ -236,10 +336,16 @@ TEST_F(AddressBookTest, MalformedTextGivesWhatCanBeReadAndNeverFails)
 {
     EXPECT_TRUE(VCardAddressBook::parse("").empty());
     EXPECT_TRUE(VCardAddressBook::parse("not a card at all\n\x01\x02:\xff").empty());
-    // A card that never ends is dropped; a broken escape at the end is kept as typed.
+    // A card that never ends ends with the file; a broken escape at the end is kept as typed.
     auto people = VCardAddressBook::parse("BEGIN:VCARD\nN:A\\\nEND:VCARD\nBEGIN:VCARD\nN:B;C\nTEL:1");
-    ASSERT_EQ(people.size(), 1u);
+    ASSERT_EQ(people.size(), 2u);
     EXPECT_EQ(people[0].familyName, "A\\");
+    EXPECT_EQ(people[1].familyName + people[1].givenName, "BC");
+    EXPECT_EQ(people[1].phoneNumbers, std::vector<std::string> { "1" });
+    // Bytes that are not base64 under a base64 marker are kept as they are.
+    people = VCardAddressBook::parse("BEGIN:VCARD\nN;ENCODING=b:not*base64;A\nEND:VCARD\n");
+    ASSERT_EQ(people.size(), 1u);
+    EXPECT_EQ(people[0].familyName, "not*base64");
 }
 
 TEST_F(AddressBookTest, AccessIsAnsweredOnALaterTurnOfTheRunLoop)

@@ -3,18 +3,7 @@
 #include "kit/category/NSString+Misc.h"
 
 #include "platform/services/AddressBook.h"
-
-#include <string_view>
-
-namespace {
-
-void eraseEvery(std::string& text, std::string_view word)
-{
-    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at))
-        text.erase(at, word.size());
-}
-
-} // namespace
+#include "platform/services/PhoneNumber.h"
 
 std::shared_ptr<Contact> Contact::contactWithItem(const services::AddressBookPerson& person)
 {
@@ -26,8 +15,5 @@ std::shared_ptr<Contact> Contact::contactWithItem(const services::AddressBookPer
 
 std::string Contact::normalizedPhone(std::string phone)
 {
-    eraseEvery(phone, " ");
-    eraseEvery(phone, "+86");
-    eraseEvery(phone, "-");
-    return phone;
+    return services::PhoneNumber::normalized(phone);
 }

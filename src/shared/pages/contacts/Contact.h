@@ -18,8 +18,8 @@ public:
     const std::string& phone() const { return phone_; }
     void setPhone(std::string phone) { phone_ = std::move(phone); }
 
-    // The number as it is compared with the service's: every blank, "+86"
-    // and "-" taken out, in that order.
+    // The number as it is compared with the service's: the one form of a
+    // phone number (services::PhoneNumber), without its extension.
     static std::string normalizedPhone(std::string phone);
 
 private:

@@ -16,6 +16,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/services/PhoneNumber.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -83,7 +84,8 @@ void AddContactViewController::submitData()
     view()->endEditing(true);
     auto post = listView_->postItem();
     const std::string nickName = post->getString("nickName");
-    const std::string phone = post->getString("phone");
+    // The number goes to the service in the one form numbers are compared in.
+    const std::string phone = services::PhoneNumber::normalized(post->getString("phone"));
     if (nickName.empty()) {
         Tips::showTipsAutoHidden("请输入亲友昵称");
         return;
