@@ -1,5 +1,7 @@
 #include "NSString+PinYinSort.h"
 
+#include "NSString+Misc.h"
+
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -139,7 +141,15 @@ constexpr std::u16string_view kServiceWords[] = { u"快递", u"外卖", u"医院
     u"物业", u"超市", u"银行", u"客服", u"维修", u"修车", u"修理", u"座机", u"电话", u"传真", u"总机", u"热线", u"公司",
     u"单位", u"宽带", u"家政", u"开锁", u"搬家", u"保洁", u"中介", u"餐厅", u"饭店", u"酒店", u"宾馆", u"门卫", u"保安",
     u"前台", u"办公室", u"快餐", u"学校", u"幼儿园", u"社区", u"居委会", u"派出所", u"车队", u"燃气", u"煤气", u"水电",
-    u"售后", u"驾校", u"加油站" };
+    u"售后", u"驾校", u"加油站", u"话费", u"流量", u"余额", u"充值", u"账", u"政府", u"税务", u"社保", u"公积金",
+    u"法院", u"公安", u"违章" };
+
+// Words that open with a surname's character used as a word: a verb, an
+// adverb or a place ("曾经", "解放", "区号"). An entry that opens with one
+// reads as its words.
+constexpr std::u16string_view kOpeningWords[] = { u"曾经", u"曾几", u"解放", u"解决", u"解释", u"区号", u"区委",
+    u"区域", u"查询", u"查看", u"单位", u"单车", u"单身", u"单据", u"长途", u"长城", u"种子", u"重庆", u"重要", u"乐园",
+    u"能源", u"都市", u"便民", u"便利", u"朴素", u"薄荷", u"番茄", u"折扣", u"洗车", u"洗衣", u"角落" };
 
 // Characters that end the name of a place rather than of a person ("种子店",
 // "解放路").
@@ -165,8 +175,9 @@ icu::UnicodeString alias(std::u16string_view text)
 }
 
 // Whether a text that starts with a surname reads as a person's name, by
-// the Han characters it starts with: no word of a service, shop or office in
-// it, and after the surname a given name of one or two characters that does
+// the Han characters it starts with: no word of a service, shop, office or
+// bill in it, no word opening it that uses the surname's character as a
+// word (a verb, an adverb, a place), and after the surname a given name of one or two characters that does
 // not repeat the surname ("乐乐" is a pet name) and does not end as a place
 // does, or a form of address, or both. Other entries of an address book
 // ("单位座机", "查快递", "解放路修车") are read as their words are.
@@ -187,6 +198,11 @@ bool readsAsName(const icu::UnicodeString& whole, int32_t surnameUnits)
     }
     if (rest.countChar32() > 2 || rest.startsWith(icu::UnicodeString(text, 0, surnameUnits)))
         return false;
+    // "曾经理" is a manager named 曾, "曾经" a word.
+    const icu::UnicodeString core = icu::UnicodeString(text, 0, surnameUnits) + rest;
+    for (std::u16string_view word : kOpeningWords)
+        if (core.startsWith(alias(word)))
+            return false;
     return rest.isEmpty() || kPlaceEndings.find(rest[rest.length() - 1]) == std::u16string_view::npos;
 }
 
@@ -201,8 +217,12 @@ unsigned char lowerAscii(char c)
 
 namespace NSStringPinYinSort {
 
-std::string pinYin(std::string_view text)
+std::string pinYin(std::string_view written)
 {
+    // Every index of a name reads it without the blanks around it, so a name
+    // typed with a leading blank falls under its letter everywhere.
+    const std::string trimmed = NSStringMisc::trim(written);
+    std::string_view text = trimmed;
     if (text.empty())
         return {};
     auto& shared = transform();

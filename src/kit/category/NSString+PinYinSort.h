@@ -11,7 +11,8 @@
 // the same letter everywhere.
 namespace NSStringPinYinSort {
 
-// "" for an empty text; else the text in Latin letters: Chinese characters as
+// "" for an empty text; else the text, without the blanks around it, in
+// Latin letters: Chinese characters as
 // their Mandarin pinyin, syllables apart, without tones; full-width and
 // accented letters as plain ASCII ("Ｌｉｓａ" and "Lísa" give "Lisa"). The
 // first character or two of a person's name are read as a surname where a

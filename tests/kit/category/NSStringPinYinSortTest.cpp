@@ -321,6 +321,16 @@ TEST(NSStringPinYinSortTest, SurnameReadingsAreForNamesOnly)
         { "单 13800000001", "S" },
         { "单丽华2", "S" },
         { "区伟 Ou Wei", "O" },
+        { "查小明", "Z" },
+        { "区家麟", "O" },
+        { "曾静", "Z" },
+        { "解晓", "X" },
+        { "曾经理", "Z" },
+        { "查明", "Z" },
+        // Names with blanks around them, as people type them.
+        { "  曾小贤", "Z" },
+        { "\u3000区志强\u00A0", "O" },
+        { "\t王老师 ", "W" },
     };
     const Case others[] = {
         { "单位座机", "D" },
@@ -336,6 +346,20 @@ TEST(NSStringPinYinSortTest, SurnameReadingsAreForNamesOnly)
         { "区政府办公室", "Q" },
         { "查水电", "C" },
         { "区医院2", "Q" },
+        // Short entries that open with the character as a verb, an adverb
+        // or a place: checking a bill, a district's office, an area code.
+        { "查话费", "C" },
+        { "区政府", "Q" },
+        { "查账", "C" },
+        { "区号", "Q" },
+        { "曾经", "C" },
+        { "解放", "J" },
+        { "查询话费", "C" },
+        { "区委", "Q" },
+        { "单位", "D" },
+        { "单身公寓", "D" },
+        { "重庆", "C" },
+        { "查流量", "C" },
     };
     using NSStringPinYinSort::firstLetter;
     using NSStringPinYinSort::pinYin;

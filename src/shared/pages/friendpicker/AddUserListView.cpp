@@ -3,6 +3,7 @@
 #include "AddUserListCellSelector.h"
 #include "AddUserToGroupCell.h"
 
+#include "kit/category/NSString+Misc.h"
 #include "kit/category/NSString+PinYinSort.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -68,9 +69,10 @@ void AddUserListView::setupData(const DataItemArrayPtr& users, const DataItemArr
         auto user = users->getItem(i);
         if (!user)
             continue;
-        std::string sortText = user->getString("nickName");
+        // The name the rows are indexed by, trimmed as the contacts page trims it.
+        std::string sortText = NSStringMisc::trim(user->getString("nickName"));
         if (sortText.empty())
-            sortText = user->getString("name");
+            sortText = NSStringMisc::trim(user->getString("name"));
         std::string pinYin = NSStringPinYinSort::pinYin(sortText);
         std::string letter = NSStringPinYinSort::firstLetter(pinYin);
         user->setString(pinYin, "pinYin");

@@ -9,6 +9,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
+#include "platform/services/AddressBook.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
@@ -106,6 +107,46 @@ TEST_F(AddUserListViewTest, SurnamesAndFullWidthNamesFallUnderTheLetterTheContac
             ASSERT_NE(expected, std::end(cases));
             EXPECT_EQ(section->title(), expected->letter) << name;
             EXPECT_EQ(ContactManager::groupKey(name), expected->letter) << name << " on the contacts page";
+        }
+    }
+}
+
+// A name typed with blanks around it (a plain, a no-break or an ideographic
+// blank) is under its letter here, as on the contacts page, and a nickname
+// of blanks alone gives way to the name.
+TEST_F(AddUserListViewTest, NamesWithBlanksAroundThemFallUnderTheirLetterAsOnTheContactsPage)
+{
+    const struct {
+        const char* id;
+        const char* name;
+        const char* nickName;
+        const char* letter;
+    } cases[] = {
+        { "1", "  王老师", "", "W" },
+        { "2", "\u3000陈老师", "", "C" },
+        { "3", "\u00A0曾小贤 ", "", "Z" },
+        { "4", "\t区志强", "  ", "O" },
+        { "5", "李雷", " Bob", "B" },
+    };
+    auto users = DataItemArray::create();
+    for (const auto& c : cases)
+        users->addObject(person(c.id, c.name, c.nickName));
+    list->setupData(users);
+    EXPECT_EQ(headers(), (std::vector<std::string> { "B", "C", "O", "W", "Z" }));
+    for (const auto& section : list->mListData()) {
+        auto rows = section->listData();
+        for (std::size_t i = 0; i < rows->getItemsCount(); ++i) {
+            const std::string id = rows->getItem(i)->getString("id");
+            const auto& c = cases[std::stoi(id) - 1];
+            EXPECT_EQ(section->title(), c.letter) << c.name;
+            if (std::string(c.nickName).find_first_not_of(" ") != std::string::npos)
+                continue;
+            services::AddressBookPerson contact;
+            contact.givenName = c.name;
+            contact.phoneNumbers = { "13800138000" };
+            auto row = ContactManager::rowOf(contact);
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->letter, c.letter) << c.name << " on the contacts page";
         }
     }
 }
