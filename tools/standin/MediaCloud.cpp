@@ -7,6 +7,12 @@
 
 #include <httplib.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavformat/avio.h>
+#include <libavutil/mem.h>
+}
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -193,7 +199,98 @@ std::string isoMediaType(std::string_view bytes)
     return video ? "video/mp4" : sound ? "audio/mp4" : std::string();
 }
 
+// The bytes a demuxer reads, from memory.
+struct MemoryInput {
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+int readMemory(void* opaque, std::uint8_t* buffer, int size)
+{
+    auto* input = static_cast<MemoryInput*>(opaque);
+    const std::size_t left = input->bytes.size() - input->at;
+    if (left == 0)
+        return AVERROR_EOF;
+    const std::size_t n = std::min<std::size_t>(left, std::size_t(size));
+    std::copy_n(input->bytes.data() + input->at, n, buffer);
+    input->at += n;
+    return int(n);
+}
+
+std::int64_t seekMemory(void* opaque, std::int64_t offset, int whence)
+{
+    auto* input = static_cast<MemoryInput*>(opaque);
+    if (whence & AVSEEK_SIZE)
+        return std::int64_t(input->bytes.size());
+    std::int64_t base = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
+        base = std::int64_t(input->at);
+        break;
+    case SEEK_END:
+        base = std::int64_t(input->bytes.size());
+        break;
+    default:
+        return -1;
+    }
+    const std::int64_t target = base + offset;
+    if (target < 0 || target > std::int64_t(input->bytes.size()))
+        return -1;
+    input->at = std::size_t(target);
+    return target;
+}
+
+// Whether the container's own index (an MP4's sample tables) places a
+// sample past the end of the bytes: a file cut short after its index, of
+// which a player shows the frames up to the cut and then stops without a
+// word. Read the way the player reads it, with FFmpeg's demuxer; a file the
+// demuxer cannot open is left to the checks above.
+bool indexRunsPastData(std::string_view bytes)
+{
+    constexpr int kBufferBytes = 64 * 1024;
+    MemoryInput input { bytes };
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+    if (!buffer)
+        return false;
+    AVIOContext* io = avio_alloc_context(buffer, kBufferBytes, 0, &input, &readMemory, nullptr, &seekMemory);
+    if (!io) {
+        av_free(buffer);
+        return false;
+    }
+    AVFormatContext* format = avformat_alloc_context();
+    bool pastData = false;
+    if (format) {
+        format->pb = io;
+        format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        if (avformat_open_input(&format, nullptr, nullptr, nullptr) == 0) {
+            for (unsigned i = 0; i < format->nb_streams && !pastData; ++i) {
+                AVStream* stream = format->streams[i];
+                const int entries = avformat_index_get_entries_count(stream);
+                for (int k = 0; k < entries && !pastData; ++k) {
+                    const AVIndexEntry* entry = avformat_index_get_entry(stream, k);
+                    pastData = entry && entry->pos >= 0
+                        && std::uint64_t(entry->pos) + std::uint64_t(entry->size) > bytes.size();
+                }
+            }
+            avformat_close_input(&format);
+        } else {
+            // avformat_open_input frees the context when it fails.
+            format = nullptr;
+        }
+    }
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+    return pastData;
+}
+
 } // namespace
+
+bool MediaCloud::isCutShort(std::string_view bytes)
+{
+    return indexRunsPastData(bytes);
+}
 
 std::string MediaCloud::contentTypeOf(std::string_view bytes)
 {
@@ -231,6 +328,8 @@ void MediaCloud::answerUpload(
     const std::string type = contentTypeOf(bytes);
     if (type.empty())
         return answer(response, ApiReply::failure("只能上传语音或视频"));
+    if (type != "audio/mpeg" && isCutShort(bytes))
+        return answer(response, ApiReply::failure("文件已损坏，请重新录制"));
     const std::string file = name + extensionOf(type);
 
     std::lock_guard lock(mutex_);

@@ -65,6 +65,9 @@ public:
     // first bytes say (a playlist behind an ID3 tag, a HEIC photo, an MP4
     // cut before its index).
     static std::string contentTypeOf(std::string_view bytes);
+    // Whether an MP4's index places samples past the end of its bytes (a file
+    // cut short after its index); such an upload is refused as damaged.
+    static bool isCutShort(std::string_view bytes);
     // The extension a kept file is served under: ".mp4", ".m4a" or ".mp3".
     static std::string extensionOf(const std::string& contentType);
 

@@ -5,12 +5,17 @@
 #include "StandinFixture.h"
 
 #include "support/MediaSamples.h"
+#include "support/OrientedClip.h"
+
+#include <filesystem>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -196,6 +201,107 @@ TEST_F(StandinMediaCloudTest, UploadsThatCannotBeKeptAreRefused)
     }
     EXPECT_FALSE(server().mediaUploadForTesting("a1"));
     EXPECT_EQ(server().mediaUploadForTesting("taken")->owner, wang->getString("userId")) << "the first upload stays";
+}
+
+std::uint32_t readBig32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+void writeBig32(std::string& bytes, std::size_t at, std::uint64_t value)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * (3 - i))) & 0xFF);
+}
+
+// Moves every chunk offset of the sample tables inside `moov[from, to)` by `shift`.
+void shiftChunkOffsets(std::string& moov, std::size_t from, std::size_t to, std::uint32_t shift)
+{
+    for (std::size_t at = from; at + 8 <= to;) {
+        const std::size_t size = readBig32(moov, at);
+        const std::string type = moov.substr(at + 4, 4);
+        if (size < 8 || at + size > to)
+            return;
+        if (type == "trak" || type == "mdia" || type == "minf" || type == "stbl")
+            shiftChunkOffsets(moov, at + 8, at + size, shift);
+        if (type == "stco") {
+            const std::uint32_t count = readBig32(moov, at + 12);
+            for (std::uint32_t i = 0; i < count; ++i)
+                writeBig32(moov, at + 16 + 4 * i, readBig32(moov, at + 16 + 4 * i) + shift);
+        }
+        at += size;
+    }
+}
+
+// An MP4 as cameras and web services save it for streaming: its index (the
+// movie box) before the pictures, the chunk offsets moved past it.
+std::string indexFirst(const std::string& mp4)
+{
+    std::string head, moov, rest;
+    for (std::size_t at = 0; at + 8 <= mp4.size();) {
+        const std::size_t size = readBig32(mp4, at);
+        const std::string type = mp4.substr(at + 4, 4);
+        if (size < 8 || at + size > mp4.size())
+            break;
+        (type == "ftyp" ? head : type == "moov" ? moov : rest) += mp4.substr(at, size);
+        at += size;
+    }
+    shiftChunkOffsets(moov, 8, moov.size(), std::uint32_t(moov.size()));
+    return head + moov + rest;
+}
+
+// A clip cut short after its index is refused as damaged, as a player
+// would find it: the index promises frames the bytes do not hold. The same
+// clip whole is kept, and so is one cut before its index (which no player
+// can start) refused as before.
+TEST_F(StandinMediaCloudTest, AClipCutShortAfterItsIndexIsRefusedAsDamaged)
+{
+    const std::string path
+        = (std::filesystem::temp_directory_path() / ("quillmere-cut-" + std::to_string(::getpid()) + ".mp4")).string();
+    testing_support::ClipFormat format;
+    format.frames = 75;
+    ASSERT_TRUE(testing_support::writeQuarterClip(path, format));
+    std::ifstream in(path, std::ios::binary);
+    const std::string indexLast(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(path);
+    const std::string whole = indexFirst(indexLast);
+    ASSERT_EQ(whole.size(), indexLast.size());
+    ASSERT_NE(whole.find("moov"), std::string::npos);
+    ASSERT_LT(whole.find("moov"), whole.find("mdat"));
+    // Where the pictures start: past the index.
+    const std::size_t pictures = whole.find("mdat") + 4;
+
+    auto wang = login(kTeacherWangPhone);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message; // nullptr: kept
+    } cases[] = {
+        { "index first, whole", whole, nullptr },
+        { "index last, whole", indexLast, nullptr },
+        { "index first, cut a third into its pictures", whole.substr(0, pictures + (whole.size() - pictures) / 3),
+            "文件已损坏，请重新录制" },
+        { "index first, cut inside its index", whole.substr(0, pictures - 100), "只能上传语音或视频" },
+        { "index first, the last byte missing", whole.substr(0, whole.size() - 1), "文件已损坏，请重新录制" },
+        { "index last, cut at a third", indexLast.substr(0, indexLast.size() / 3), "只能上传语音或视频" },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "cut-" + std::to_string(++n);
+        auto reply = upload(wang, name, c.bytes);
+        if (!c.message) {
+            EXPECT_FALSE(reply->hasError()) << reply->message();
+            EXPECT_TRUE(server().mediaUploadForTesting(name));
+        } else {
+            EXPECT_TRUE(reply->hasError());
+            EXPECT_EQ(reply->message(), c.message);
+            EXPECT_FALSE(server().mediaUploadForTesting(name));
+        }
+    }
 }
 
 // A name is its first uploader's for good, the demo's recordings are no one's
