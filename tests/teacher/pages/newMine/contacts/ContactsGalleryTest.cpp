@@ -130,6 +130,30 @@ TEST_F(ContactsGalleryTest, AddressBookAsAPhoneExportsIt)
     gallery_.take(*window(), "address-book-phone-export");
 }
 
+TEST_F(ContactsGalleryTest, AddressBookAsExportersWriteIt)
+{
+    // Outlook's GBK in base64, a Taiwanese phone's Big5 without a CHARSET, a
+    // 4.0 name with an English alternative, a card without END, numbers with
+    // full-width digits, no-break blanks, "0086" and an extension, and names
+    // and entries that start with a surname's character.
+    std::string path = root() + "/exporters.vcf";
+    std::ofstream(path, std::ios::binary)
+        << "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=gb2312;ENCODING=BASE64:veI7z/62qzs7Ow==\r\n"
+           "TEL;CELL;VOICE:０１０－６５５２１２３４ 转 12\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xBB\x5C;\xC2\xBF;;;\r\nTEL:0086 137\xC2\xA0"
+           "0000\xC2\xA0"
+           "5003\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:4.0\r\nN;ALTID=1;LANGUAGE=zh:上官;婉清;;;\r\nN;ALTID=1;LANGUAGE=en:Shangguan;"
+           "Wanqing;;;\r\n"
+           "TEL;VALUE=uri:tel:+86-136-0000-0001\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;查话费;;;\r\nTEL:10086\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;  区志强;;;\r\nTEL:+86 (0)135 0000 0002\r\nEND:VCARD\r\n";
+    services::AddressBook::setContactsFile(path);
+    auto page = open<ContactFriendsViewController>(true);
+    ASSERT_TRUE(waitFor([&] { return page->listView()->dataOfSection(0) != nullptr; }, 10.0));
+    gallery_.take(*window(), "address-book-exporters");
+}
+
 TEST_F(ContactsGalleryTest, FriendPickerWithTwoTicked)
 {
     auto page = open<CreateMessageGroupViewController>(true);
