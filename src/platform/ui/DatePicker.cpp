@@ -31,6 +31,21 @@ double fromLocal(std::tm tm)
     return double(std::mktime(&tm));
 }
 
+// The local date `offset` days from the day of `anchor`, counted on the
+// calendar: a day the clocks change on is 23 or 25 hours long, so adding
+// 86,400 seconds would skip a date or list one twice.
+std::tm localDayFrom(double anchor, int offset)
+{
+    std::tm tm = local(anchor);
+    tm.tm_mday += offset;
+    tm.tm_hour = 12;
+    tm.tm_min = 0;
+    tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    std::mktime(&tm);
+    return tm;
+}
+
 int daysInMonth(int year, int month)
 {
     static constexpr int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
@@ -96,7 +111,7 @@ public:
         case Day:
             return std::to_string(row + 1) + "日";
         case DayOfYear: {
-            std::tm tm = local(anchor_ + (row - kDaySpan) * 86400.0);
+            std::tm tm = localDayFrom(anchor_, row - kDaySpan);
             return std::to_string(tm.tm_mon + 1) + "月" + std::to_string(tm.tm_mday) + "日";
         }
         case Hour:
@@ -156,7 +171,7 @@ public:
             tm.tm_mday = std::min(row + 1, daysInMonth(tm.tm_year + 1900, tm.tm_mon));
             break;
         case DayOfYear: {
-            std::tm day = local(anchor_ + (row - kDaySpan) * 86400.0);
+            std::tm day = localDayFrom(anchor_, row - kDaySpan);
             tm.tm_year = day.tm_year;
             tm.tm_mon = day.tm_mon;
             tm.tm_mday = day.tm_mday;

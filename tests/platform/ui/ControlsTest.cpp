@@ -93,6 +93,51 @@ TEST_F(ControlsTest, DatePickerStaysWithinItsRange)
     EXPECT_EQ(std::int64_t(picker->date()) % std::int64_t(day), 9 * 3600);
 }
 
+// The date-and-time picker's day column lists each date once, also across
+// the days the clocks go forward and back, and a day row picks its date.
+TEST_F(ControlsTest, DayRowsAreCalendarDaysAcrossClockChanges)
+{
+    const char* saved = getenv("TZ");
+    const std::string before = saved ? saved : "";
+    struct Case {
+        const char* zone;
+        double date; // late on the day before the clocks go forward, early on the day before they go back
+        int hour;
+        const char* titles[4];
+    };
+    const Case cases[] = {
+        { "Europe/Berlin", 1774737000, 23, { "3月28日", "3月29日", "3月30日", "3月31日" } },
+        { "Europe/Berlin", 1792794600, 0, { "10月24日", "10月25日", "10月26日", "10月27日" } },
+        { "America/New_York", 1772944200, 23, { "3月7日", "3月8日", "3月9日", "3月10日" } },
+        { "America/New_York", 1793421000, 0, { "10月31日", "11月1日", "11月2日", "11月3日" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        setenv("TZ", c.zone, 1);
+        tzset();
+        auto picker = std::make_shared<DatePicker>(Rect { 0, 0, 320, 216 });
+        picker->setDatePickerMode(DatePickerMode::DateAndTime);
+        picker->setDate(c.date);
+        PickerView& columns = picker->pickerView();
+        const int today = columns.selectedRowInComponent(0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(columns.titleForRow(today + i, 0), c.titles[i]) << i;
+        columns.selectRow(today + 2, 0, false);
+        columns.delegate()->didSelectRow(columns, today + 2, 0);
+        const std::time_t picked = std::time_t(picker->date());
+        std::tm tm {};
+        localtime_r(&picked, &tm);
+        EXPECT_EQ(std::to_string(tm.tm_mon + 1) + "月" + std::to_string(tm.tm_mday) + "日", c.titles[2]);
+        EXPECT_EQ(tm.tm_hour, c.hour);
+        EXPECT_EQ(tm.tm_min, 30);
+    }
+    if (saved)
+        setenv("TZ", before.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
 TEST_F(ControlsTest, ToolbarSpacesAndSpinner)
 {
     auto toolbar = std::make_shared<Toolbar>(Rect { 0, 0, 320, 44 });

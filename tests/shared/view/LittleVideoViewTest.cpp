@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -171,6 +172,50 @@ TEST_F(LittleVideoViewTest, FailedDownloadLeavesNothingUnderTheCacheNameAndTries
     ASSERT_TRUE(view->player());
     EXPECT_EQ(player(*view).contentURL(), LittleVideoView::cacheFileFor(url));
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+// A transfer cut half-way keeps nothing under the cache name, so the next
+// try asks for the whole clip from its first byte (no range) and plays it.
+TEST_F(LittleVideoViewTest, AnInterruptedDownloadStartsAgainFromTheFirstByte)
+{
+    std::atomic<int> calls { 0 };
+    std::mutex lock;
+    std::vector<std::string> ranges;
+    server.server().Get("/clips/cut.mp4", [&](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard guard(lock);
+            ranges.push_back(req.has_header("Range") ? req.get_header_value("Range") : "");
+        }
+        if (calls++ == 0) {
+            // Promises the whole clip, sends half of it and hangs up.
+            res.set_content_provider(
+                kClipBytes.size(), "video/mp4", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    if (offset > 0)
+                        return false;
+                    sink.write(kClipBytes.data(), kClipBytes.size() / 2);
+                    return true;
+                });
+            return;
+        }
+        res.set_content(kClipBytes, "video/mp4");
+    });
+    const std::string url = server.url("/clips/cut.mp4");
+    view->playUrl(url);
+    ASSERT_TRUE(ui::testing::tap(*view->playIcon()));
+    ASSERT_TRUE(runUntil([&] {
+        os::WorkQueue::global()->waitUntilIdle();
+        return !view->isDownloadingForTesting();
+    }));
+    EXPECT_FALSE(os::file::exists(LittleVideoView::cacheFileFor(url)));
+    EXPECT_TRUE(filesInCache().empty());
+
+    view->playUrl(url);
+    ASSERT_TRUE(iconShown(*view));
+    ASSERT_TRUE(ui::testing::tap(*view->playIcon()));
+    ASSERT_TRUE(waitForPlayer(*view));
+    EXPECT_EQ(os::file::read(LittleVideoView::cacheFileFor(url)), kClipBytes);
+    std::lock_guard guard(lock);
+    EXPECT_EQ(ranges, (std::vector<std::string> { "", "" }));
 }
 
 TEST_F(LittleVideoViewTest, ReboundViewCancelsItsDownload)

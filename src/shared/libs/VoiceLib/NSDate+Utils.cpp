@@ -15,8 +15,6 @@ namespace NSDateUtils {
 
 namespace {
 
-constexpr double kDay = 86400;
-
 Date plusSeconds(Date date, double seconds)
 {
     return date + std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds));
@@ -43,6 +41,12 @@ int field(Date date, UCalendarDateFields which)
     auto calendar = calendarAt(date);
     UErrorCode status = U_ZERO_ERROR;
     return calendar ? calendar->get(which, status) : 0;
+}
+
+// The number of the date's day in the local zone (days since a fixed start).
+int localDayNumber(Date date)
+{
+    return field(date, UCAL_JULIAN_DAY);
 }
 
 std::string format(Date date, const std::string& pattern, bool utc = false)
@@ -207,13 +211,21 @@ std::string dbFormatString()
     return timestampFormatString();
 }
 
+// A day added is a day of the local calendar: the same time on the next
+// date, whatever the length of the day the clocks change on.
 Date dateByAddingDays(Date date, int days)
 {
-    return plusSeconds(date, kDay * days);
+    auto calendar = calendarAt(date);
+    if (!calendar)
+        return date;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->add(UCAL_DATE, days, status);
+    const UDate moved = calendar->getTime(status);
+    return U_FAILURE(status) ? date : os::DateFormatter::fromMillis(moved);
 }
 Date dateBySubtractingDays(Date date, int days)
 {
-    return plusSeconds(date, -kDay * days);
+    return dateByAddingDays(date, -days);
 }
 Date dateWithDaysFromNow(int days)
 {
@@ -260,12 +272,10 @@ std::optional<Date> dateStandardFormatTimeZeroWithDate(std::optional<Date> date)
 
 int daysBetweenCurrentDateAndDate(Date date)
 {
-    const auto midnight = dateStandardFormatTimeZeroWithDate(date);
-    const auto today = dateStandardFormatTimeZeroWithDate(std::nullopt);
-    if (!midnight || !today)
-        return 0;
-    const double seconds = std::chrono::duration<double>(*midnight - *today).count();
-    return static_cast<int>(seconds / kDay);
+    // Days are counted on the calendar of the local zone, never as seconds
+    // over 86,400: a day the clocks go forward or back is 23 or 25 hours long,
+    // and any time tomorrow is still tomorrow.
+    return localDayNumber(date) - localDayNumber(now());
 }
 
 std::optional<Date> dateFromString(const std::string& text)

@@ -54,6 +54,7 @@ std::string timestampFormatString();
 std::string timestampFormatStringSubSeconds();
 std::string dbFormatString();
 
+// Days of the local calendar: the same time of day that many dates on.
 Date dateByAddingDays(Date date, int days);
 Date dateBySubtractingDays(Date date, int days);
 Date dateWithDaysFromNow(int days);
@@ -68,7 +69,7 @@ Date dateWithMinutesBeforeNow(int minutes);
 bool isEqualToDateIgnoringTime(Date date, Date other);
 // Midnight of the date's day (of today for a missing date).
 std::optional<Date> dateStandardFormatTimeZeroWithDate(std::optional<Date> date);
-// Days from today's midnight to the date's midnight.
+// Calendar days from today to the date's day, in the local zone.
 int daysBetweenCurrentDateAndDate(Date date);
 
 // Parsed with "yyyy-MM-dd HH:mm:ss" or the given pattern; nullopt when it does not fit.

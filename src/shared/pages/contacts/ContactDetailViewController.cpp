@@ -248,7 +248,7 @@ void ContactDetailViewController::onRemarkSaved(const DataResultPtr& result, con
     if (record) {
         record->setString(remark, "remark");
         setupContactView();
-        os::Environment::current().notificationCenter().post(kNotify, this, std::any(), std::any(record->copy()));
+        os::Environment::current().notificationCenter().post(kNotify, nullptr, std::any(), std::any(record->copy()));
     }
     if (remarkPopup_) {
         remarkPopup_->close();

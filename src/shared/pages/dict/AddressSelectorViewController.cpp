@@ -70,11 +70,10 @@ std::shared_ptr<DataCenter> AddressSelectorViewController::dataCenterForSection(
     return ApiDict::getRegionList(level_, parent, section.dataCenterDelegate());
 }
 
-bool AddressSelectorViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)
+bool AddressSelectorViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)
 {
-    // One reply is the whole level: there is no next page to ask for.
-    if (result)
-        result->setTotalCount(result->getItemsCount());
+    // The list takes the reply as it comes: a level whose total is larger than
+    // its rows goes on to the next page.
     return false;
 }
 

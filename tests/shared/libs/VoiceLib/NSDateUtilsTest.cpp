@@ -83,4 +83,71 @@ TEST_F(NSDateUtilsTest, ComparedWithToday)
     EXPECT_EQ(NSDateUtils::stringLoacalDate(), NSDateUtils::string(now));
 }
 
+// The days around each change of the clocks in two zones: any time of the
+// next date reads "Tomorrow" and any time of the last one "Yesterday", on a
+// day 23 or 25 hours long as on any other; a day added keeps the time of day.
+class NSDateUtilsClockChangeTest : public NSDateUtilsTest {
+protected:
+    NSDateUtilsClockChangeTest()
+        : saved_(icu::TimeZone::createDefault())
+    {
+    }
+    ~NSDateUtilsClockChangeTest() override { icu::TimeZone::adoptDefault(saved_); }
+
+    static void useZone(const char* id) { icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(id)); }
+    void setNow(NSDateUtils::Date date)
+    {
+        const double wall = std::chrono::duration<double>(date.time_since_epoch()).count();
+        clock().setWallStart(wall - clock().now());
+    }
+
+private:
+    icu::TimeZone* saved_;
+};
+
+TEST_F(NSDateUtilsClockChangeTest, DayWordsAndAddedDaysAcrossBothChangesInTwoZones)
+{
+    struct Change {
+        const char* zone;
+        int year, month, day;
+    };
+    const Change changes[] = {
+        { "Europe/Berlin", 2026, 3, 29 },
+        { "Europe/Berlin", 2026, 10, 25 },
+        { "America/New_York", 2026, 3, 8 },
+        { "America/New_York", 2026, 11, 1 },
+    };
+    struct Clock {
+        int hour, minute;
+    };
+    const Clock times[] = { { 0, 0 }, { 12, 0 }, { 23, 59 } };
+    const char* words[] = { "Yesterday", "Today", "Tomorrow" };
+    for (const auto& c : changes) {
+        useZone(c.zone);
+        for (int nowOffset = -1; nowOffset <= 1; ++nowOffset) {
+            for (const auto& at : times) {
+                setNow(NSDateUtils::dateWithYear(c.year, c.month, c.day + nowOffset, at.hour, at.minute, 0));
+                for (int offset = -1; offset <= 2; ++offset) {
+                    for (const auto& t : times) {
+                        const auto date = NSDateUtils::dateWithYear(
+                            c.year, c.month, c.day + nowOffset + offset, t.hour, t.minute, 0);
+                        SCOPED_TRACE(std::string(c.zone) + " now "
+                            + NSDateUtils::string(NSDateUtils::dateWithDaysFromNow(0)) + ", date "
+                            + NSDateUtils::string(date));
+                        EXPECT_EQ(NSDateUtils::daysBetweenCurrentDateAndDate(date), offset);
+                        EXPECT_EQ(NSDateUtils::stringYearMonthDayCompareToday(date),
+                            offset <= 1 ? words[offset + 1] : NSDateUtils::stringYearMonthDay(date));
+                    }
+                }
+                const auto tomorrow = NSDateUtils::dateTomorrow();
+                const auto yesterday = NSDateUtils::dateYesterday();
+                EXPECT_EQ(NSDateUtils::stringYearMonthDayCompareToday(tomorrow), "Tomorrow") << c.zone;
+                EXPECT_EQ(NSDateUtils::stringYearMonthDayCompareToday(yesterday), "Yesterday") << c.zone;
+                EXPECT_EQ(
+                    NSDateUtils::stringTime(tomorrow), NSDateUtils::stringTime(NSDateUtils::dateWithDaysFromNow(0)));
+            }
+        }
+    }
+}
+
 } // namespace

@@ -246,6 +246,8 @@ TEST_F(ContactDetailViewControllerTest, TheRemarkPopupRefusesEmptyTextSendsBlank
     for (const auto& n : posted) {
         if (n.name != ContactDetailViewController::kNotify)
             continue;
+        EXPECT_EQ(n.sender, nullptr) << "posted with no object";
+        EXPECT_FALSE(n.object.has_value());
         auto record = std::any_cast<DataItemPtr>(n.userInfo);
         ASSERT_TRUE(record);
         EXPECT_EQ(record->getString("remark"), "班长妈妈");

@@ -193,4 +193,33 @@ TEST_F(HouseholdSelectorTest, AFailedSecondRequestShowsWhyAndTheNextNatureIsStil
     EXPECT_EQ(picks->natures[0]->getInt("level"), 0);
 }
 
+// A level is a paged list like any other: a reply whose total is larger than
+// its rows leaves the next-page row under them, and one whose total its rows
+// reach ends the list.
+TEST_F(RegionSelectorTest, AReplyWhoseTotalExceedsItsRowsShowsTheNextPageRow)
+{
+    struct Case {
+        int total;
+        bool nextPage;
+    };
+    for (const Case c : { Case { 25, true }, Case { 2, false } }) {
+        SCOPED_TRACE(c.total);
+        const std::size_t before = service().sent(kRegions).size();
+        auto page = openRegions(AddressSelectorViewController::kNoLimit);
+        ASSERT_TRUE(service().answerLatest(DataResult::fromJSONString(R"({"result":true,"totalcount":)"
+            + std::to_string(c.total)
+            + R"(,"items":[{"id":"P1","value":"北京","hasNode":true},{"id":"P2","value":"天津","hasNode":true}]})")));
+        auto section = page->listView()->dataOfSection(0);
+        ASSERT_EQ(section->listData()->getItemsCount(), 2u);
+        EXPECT_EQ(section->listData()->totalCount(), std::uint64_t(c.total));
+        // Two rows do not fill the page, so the next page is asked at once,
+        // under its row; a total the rows reach asks nothing more.
+        EXPECT_EQ(section->numberOfRows(), c.nextPage ? 3 : 2);
+        EXPECT_EQ(service().sent(kRegions).size() - before, c.nextPage ? 2u : 1u);
+        EXPECT_EQ(section->pageAt(), c.nextPage ? 2u : 1u);
+        page->closeViewController();
+        settle();
+    }
+}
+
 } // namespace

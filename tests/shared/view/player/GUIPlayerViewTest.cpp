@@ -153,6 +153,15 @@ TEST_F(GUIPlayerViewTest, TimeTexts)
         EXPECT_EQ(VideoController::time(seconds), shown) << seconds;
 }
 
+// A player placed below the top of its page shows its picture inside itself:
+// the picture fills the player from the player's own corner.
+TEST_F(GUIPlayerViewTest, ThePictureFillsAPlayerPlacedAnywhere)
+{
+    auto placed = GUIPlayerView::initWithFrame({ 12, 64, 351, 197.4375 });
+    EXPECT_EQ(placed->pictureView()->frame(), (ui::Rect { 0, 0, 351, 197.4375 }));
+    EXPECT_EQ(placed->activityIndicator()->frame(), placed->pictureView()->frame());
+}
+
 TEST_F(GUIPlayerViewTest, ALiveStreamShowsLiveWithoutSlider)
 {
     bar().updateTime(12, 0, 0);

@@ -108,6 +108,20 @@ TEST_F(LeaveViewControllerTest, PendingArrivesTickedAndProcessedLoadsOnItsTab)
     EXPECT_FALSE(page->listView2()->isHidden());
 }
 
+// The request takes no page number: one reply is the whole list, even when
+// its total says more, so the same requests are never listed twice.
+TEST_F(LeaveViewControllerTest, OneReplyIsTheWholeList)
+{
+    const std::size_t asked = lists().size();
+    ASSERT_TRUE(service().answerLatest(DataResult::fromJSONString(
+        R"({"result":true,"totalcount":30,"items":[{"id":"8101","childName":"李小雨","typeStr":"病假"}]})")));
+    settle();
+    auto section = page->listView1()->dataOfSection(0);
+    ASSERT_EQ(section->listData()->getItemsCount(), 1u);
+    EXPECT_FALSE(section->hasNextPage());
+    EXPECT_EQ(lists().size(), asked);
+}
+
 TEST_F(LeaveViewControllerTest, BothRowsPlaceTheirPartsAtTheirFrames)
 {
     ASSERT_TRUE(service().answerLatest(pendingLeaveReply()));

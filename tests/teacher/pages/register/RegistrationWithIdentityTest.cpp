@@ -288,6 +288,7 @@ TEST_F(RegistrationWithIdentityTest, ProfileChecksUploadsAndSkip)
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->postItem()->getInt("skipType"), 1);
     EXPECT_FALSE(password->postItem()->hasKey("providerId"));
+    EXPECT_FALSE(password->postItem()->hasKey("headImgUrl")) << "a skip sends no picture's size either";
 
     // The confirm button starts enabled; the checks come in order.
     EXPECT_TRUE(password->confirmButton()->isEnabled());
@@ -355,6 +356,9 @@ TEST_F(UserTypePickTest, TicksOneTypeAndHandsItBack)
         *list, [](UserTypePickListCell& cell) { return cell.nameLabel()->text() == "机构老师"; });
     ASSERT_NE(teacherRow, nullptr);
     EXPECT_EQ(teacherRow->checkBox()->image(), ImageBtn::checkbox_unchecked());
+    // A row without a description centres its name beside the centred box.
+    teacherRow->layoutIfNeeded();
+    EXPECT_NEAR(teacherRow->nameLabel()->frame().midY(), teacherRow->checkBox()->frame().midY(), 0.01);
     ASSERT_TRUE(tap(*teacherRow));
     EXPECT_TRUE(page->isDoneEnabled());
     page->submitData();

@@ -73,9 +73,13 @@ double GroupManagerUserView::heightForGridData(const DataItemArrayPtr& members, 
 
 void GroupManagerUserView::setupData(const DataItemArrayPtr& members, std::int32_t flag)
 {
-    if (members && members == lastGiven_)
+    // The page reloads its group into the same list object, so the list being
+    // the one held says nothing: the set-up is skipped only while the list
+    // still holds what it held then, under the same flag.
+    if (members && members == lastGiven_ && flag == flag_ && lastGivenContent_ && members->equals(*lastGivenContent_))
         return;
     lastGiven_ = members;
+    lastGivenContent_ = members ? members->copy() : nullptr;
     flag_ = flag;
     rebuildTiles(members);
 }

@@ -60,6 +60,8 @@ private:
     DataResultPtr gridData_;
     DataItemArrayPtr userItems_;
     DataItemArrayPtr lastGiven_;
+    // What the list held when it was last set up.
+    DataItemArrayPtr lastGivenContent_;
     std::int32_t flag_ = 0;
     bool isDeleteMode_ = false;
     std::weak_ptr<ChatGroupHomeViewController> viewController_;

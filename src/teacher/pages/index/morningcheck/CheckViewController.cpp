@@ -74,7 +74,8 @@ void CheckViewController::viewDidLoad()
 
     upOrdown_ = false;
     num_ = 0;
-    line_ = ui::ImageView::create({ 50, frameRect.y() + 5, W - 100, 2 });
+    // The line waits centred in the page (so in the square) until its first step.
+    line_ = ui::ImageView::create({ 50, (Hv - 2) / 2, W - 100, 2 });
     if (auto picture = UIImageORV::imageResource("line.png"))
         line_->setImage(picture);
     else

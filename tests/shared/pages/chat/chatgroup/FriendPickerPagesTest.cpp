@@ -8,12 +8,15 @@
 #include "shared/pages/chat/chatgroup/AddUserToGroupViewController.h"
 #include "shared/pages/chat/chatgroup/ChatGroupHomeViewController.h"
 #include "shared/pages/chat/chatgroup/CreateMessageGroupViewController.h"
+#include "shared/pages/chat/chatgroup/GroupManagerUserView.h"
+#include "shared/pages/chat/chatgroup/GroupUserListCell.h"
 #include "shared/pages/friendpicker/AddUserListView.h"
 #include "shared/pages/friendpicker/AddUserToGroupEmptyCell.h"
 
 #include "kit/category/ControllerPresenter.h"
 #include "kit/category/UIViewController+ORV.h"
 #include "kit/data/model/DataItem.h"
+#include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/SectionData.h"
 #include "shared/util/UserInfo.h"
@@ -256,6 +259,47 @@ TEST_F(FriendPickerPagesTest, AddingMembersRefusesThoseAlreadyInTheGroup)
     // The settings page reloads its members when it shows again.
     EXPECT_FALSE(home->needRefreshListView()); // consumed by the appearance
     EXPECT_EQ(service().sent("group/getGroupUserList").size(), 2u);
+}
+
+// The settings page reloads its group into the list its grid already holds:
+// the grid shows the members added, not the ones it held before.
+TEST_F(FriendPickerPagesTest, MembersAddedShowInTheGridWhenTheSettingsPageComesBack)
+{
+    service().reply("group/getGroupUserList", R"({"result":true,"detailinfo":{"name":"教研组","type":1,"flag":1},
+        "items":[{"userId":"10002","nickName":"王老师"},{"userId":"10003","nickName":"陈老师"}]})");
+    auto home = openWith([] { return ChatGroupHomeViewController::openChatGroup(shownPage(), "9201", "教研组"); });
+    settle();
+    auto gridMembers = [&] {
+        home->listView()->layoutIfNeeded();
+        auto row = std::dynamic_pointer_cast<GroupUserListCell>(home->listView()->cellForRowAtIndexPath({ 0, 0 }));
+        std::vector<std::string> ids;
+        if (!row)
+            return ids;
+        const auto& members = row->gridView()->userItems();
+        for (std::size_t i = 0; i < members->size(); ++i)
+            ids.push_back(members->getItem(i)->getString("userId"));
+        return ids;
+    };
+    ASSERT_EQ(gridMembers(), (std::vector<std::string> { "10002", "10003" }));
+
+    service().reply(kFriends, kFriendsReply);
+    auto page = openWith([&] { return AddUserToGroupViewController::createWithParent(shownPage(), home); });
+    settle();
+    ASSERT_TRUE(tapPerson(*page->listView(), "20001"));
+    service().reply("group/addUser", R"({"result":true,"message":"添加成功","detailinfo":{}})");
+    service().rescript("group/getGroupUserList", R"({"result":true,"detailinfo":{"name":"教研组","type":1,"flag":1},
+        "items":[{"userId":"10002","nickName":"王老师"},{"userId":"10003","nickName":"陈老师"},
+        {"userId":"20001","nickName":"李小雨妈妈"}]})");
+    ASSERT_TRUE(uit::tap(*rightButton(*page)->customView()));
+    settle();
+    advance(kAnimationSeconds);
+    settle();
+    ASSERT_EQ(navigation()->topViewController(), home);
+    ASSERT_EQ(service().sent("group/getGroupUserList").size(), 2u) << "reloaded on showing again";
+    ASSERT_EQ(home->groupUsers()->size(), 3u);
+    EXPECT_EQ(gridMembers(), (std::vector<std::string> { "10002", "10003", "20001" }));
+    home->listView()->layoutIfNeeded();
+    EXPECT_NE(uit::find<ui::Label>(*home->listView(), "李小雨妈妈"), nullptr);
 }
 
 } // namespace

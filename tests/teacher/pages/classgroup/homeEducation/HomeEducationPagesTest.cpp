@@ -537,6 +537,27 @@ TEST_F(HomeEducationPagesTest, AHomeSchoolTasksDetailShowsItsFigures)
     EXPECT_EQ(parents->item()->getString("id"), "7005");
 }
 
+// A task name longer than the screen is one line that ends 10 points
+// short of the screen's right edge, not a label running past it.
+TEST_F(HomeEducationPagesTest, ALongTaskNameStaysOnTheScreen)
+{
+    const std::string name(60, 'W');
+    service().reply(kInfoPath,
+        R"({"result":true,"detailinfo":{"id":"7006","name":")" + name
+            + R"(","taskContent":"读绘本。","doneCount":"1","undoneCount":"1","doneRate":"50"}})");
+    auto page = openWith([&] {
+        return HomeEducationDetailViewController::openHomeEducationDetail(
+            shownPage(), DataItem::fromDictionary({ { "id", "7006" }, { "type", 1 }, { "name", name } }));
+    });
+    settle();
+    ASSERT_TRUE(page->topView());
+    const auto title = page->topView()->title()->frame();
+    const double screen = page->view()->bounds().width();
+    EXPECT_EQ(title.origin.x, 10);
+    EXPECT_LE(title.maxX(), screen - 10);
+    EXPECT_GT(title.width(), screen / 2) << "a long name takes the width it may";
+}
+
 TEST_F(HomeEducationPagesTest, AnOrdinaryTasksOwnerAndStatus)
 {
     struct Case {

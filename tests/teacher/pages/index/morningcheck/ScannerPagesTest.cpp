@@ -138,6 +138,8 @@ TEST_F(ScannerPagesTest, WithoutACameraThePageOpensAndReadsNothing)
     // Nothing is scanned, so no scan line sweeps and no timer wakes the app.
     EXPECT_FALSE(page->isScanning());
     const double y = page->line()->frame().y();
+    // The resting line is centred in the page, so in the middle of the square.
+    EXPECT_DOUBLE_EQ(page->line()->frame().midY(), page->view()->bounds().height() / 2);
     advance(5);
     EXPECT_EQ(page->line()->frame().y(), y);
     EXPECT_EQ(testing_support::shownTip(), "");

@@ -103,6 +103,20 @@ TEST_F(ClassStatusListsTest, EachTabLoadsItsStatusOnceWhenFirstChosen)
     EXPECT_EQ(field(service().sent(kList).back(), "status"), "1");
 }
 
+// The request takes no page number: a tab's one reply is the whole tab, even
+// when its total says more, so the same request is never sent for a next page.
+TEST_F(ClassStatusListsTest, ATabsOneReplyIsTheWholeTab)
+{
+    service().reply(
+        kList, R"({"result":true,"totalcount":40,"items":[{"studentId":"5001","studentName":"李小雨","status":0}]})");
+    auto page = openLists();
+    ASSERT_TRUE(page);
+    auto section = page->listViewAt(0)->dataOfSection(0);
+    ASSERT_EQ(section->listData()->getItemsCount(), 1u);
+    EXPECT_FALSE(section->hasNextPage());
+    EXPECT_EQ(service().sent(kList).size(), 1u);
+}
+
 TEST_F(ClassStatusListsTest, ARowShowsWhatItsStatusOffers)
 {
     struct Case {
