@@ -539,10 +539,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    os::Environment::Options envOptions { flags.dataDir.empty()
-            ? os::Paths::desktop(AppConfig::kProductName, QM_RESOURCES_DIR)
-            : os::Paths::underRoot(flags.dataDir, QM_RESOURCES_DIR),
-        std::make_shared<os::SteadyClock>() };
+    os::Paths paths = flags.dataDir.empty() ? os::Paths::desktop(AppConfig::kProductName, QM_RESOURCES_DIR)
+                                            : os::Paths::underRoot(flags.dataDir, QM_RESOURCES_DIR);
+    // The user's own pictures are theirs, wherever the app keeps its data.
+    paths.setUserPictures(os::Paths::desktopPicturesFolder());
+    os::Environment::Options envOptions { std::move(paths), std::make_shared<os::SteadyClock>() };
     os::Environment env(std::move(envOptions));
     // The package's pictures from 128 x 128 pixels (the login page's
     // background, caption and fields, the guide's pages) are read back

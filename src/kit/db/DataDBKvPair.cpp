@@ -4,6 +4,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/Environment.h"
+#include "platform/os/FileUtil.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
 
@@ -67,18 +68,21 @@ DataDBKvPair::DataDBKvPair(std::string dbname, int busyTimeoutMs)
     : DataSQLiteDB(std::move(dbname), busyTimeoutMs)
 {
     DataDBKvPair::initTables();
+    replayJournal();
 }
 
 DataDBKvPair::DataDBKvPair(std::string dbname, int busyTimeoutMs, KeptCopyMark mark)
     : DataSQLiteDB(std::move(dbname), busyTimeoutMs, std::move(mark))
 {
     DataDBKvPair::initTables();
+    replayJournal();
 }
 
 DataDBKvPair::DataDBKvPair(std::string dbname, std::string dbpath, int busyTimeoutMs)
     : DataSQLiteDB(std::move(dbname), std::move(dbpath), busyTimeoutMs)
 {
     DataDBKvPair::initTables();
+    replayJournal();
 }
 
 void DataDBKvPair::fileDidOpen()
@@ -153,15 +157,67 @@ int DataDBKvPair::clearAnyTypeData(const std::string& table, const std::string& 
 
 DataDBKvPair::~DataDBKvPair()
 {
-    // Writes still queued are made now, waiting for the lock as any
-    // statement does: they are not lost when the store closes.
     std::vector<PendingWrite> queued;
     {
         std::lock_guard lock(pendingMutex_);
         queued.swap(pending_);
     }
-    for (const auto& write : queued)
-        runWrite(write);
+    const std::string journal = KvJournal::pathFor(dbpath());
+    if (queued.empty()) {
+        if (journalKept_)
+            KvJournal::remove(journal);
+        return;
+    }
+    // Writes still queued are made now, waiting a bounded while for another
+    // program's lock; what is still held back is kept for the next opening.
+    const int wait = busyTimeout();
+    setBusyTimeout(kCloseWaitMs);
+    std::size_t done = 0;
+    for (; done < queued.size(); ++done) {
+        if (runWrite(queued[done]))
+            continue;
+        if (lastFailureWasLock()) {
+            takeBackLockFailure();
+            break;
+        }
+    }
+    setBusyTimeout(wait);
+    queued.erase(queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(done));
+    if (queued.empty()) {
+        if (journalKept_)
+            KvJournal::remove(journal);
+        return;
+    }
+    const bool kept = !journal.empty() && KvJournal::save(journal, queued);
+    if (os::Environment::exists())
+        os::Environment::current().log().warning("store " + dbname() + ": held by another program at closing; "
+            + std::to_string(queued.size()) + (kept ? " writes kept for the next start" : " writes lost"));
+}
+
+void DataDBKvPair::replayJournal()
+{
+    const std::string journal = KvJournal::pathFor(dbpath());
+    if (journal.empty() || !os::file::exists(journal))
+        return;
+    auto entries = KvJournal::load(journal);
+    // The table is part of the statement's text: a journal naming another
+    // one is not the store's own and is not written.
+    bool whole = entries.has_value();
+    for (std::size_t i = 0; whole && i < entries->size(); ++i)
+        whole = isKvTable((*entries)[i].table) && !(*entries)[i].dataType.empty();
+    if (!whole) {
+        if (os::Environment::exists())
+            os::Environment::current().log().warning(
+                "store " + dbname() + ": the journal of unwritten writes is damaged");
+        return;
+    }
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.insert(pending_.begin(), entries->begin(), entries->end());
+    }
+    journalKept_ = true;
+    if (!flushPendingWrites())
+        scheduleRetry();
 }
 
 bool DataDBKvPair::refreshTypeTime(const std::string& table, const std::string& dataType, const std::string& dataKey)
@@ -270,9 +326,17 @@ bool DataDBKvPair::flushPendingWrites()
             // the write is not tried again.
         }
     }
-    std::lock_guard lock(pendingMutex_);
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
-    return pending_.empty();
+    bool empty = false;
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+        empty = pending_.empty();
+    }
+    if (empty && journalKept_) {
+        KvJournal::remove(KvJournal::pathFor(dbpath()));
+        journalKept_ = false;
+    }
+    return empty;
 }
 
 std::size_t DataDBKvPair::pendingWriteCount() const

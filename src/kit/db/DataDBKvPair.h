@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/db/DataSQLiteDB.h"
+#include "kit/db/KvJournal.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,10 +20,15 @@
 // of one key: such a write (or removal) is queued, reads of the key answer
 // its value meanwhile, and the queue is written in order once the lock is
 // gone (tried again every `kRetrySeconds` on the run loop, and before the
-// next write). Other threads wait as for any statement.
+// next write). Other threads wait as for any statement. Writes still queued
+// when the store closes are kept for its next opening (KvJournal).
 class DataDBKvPair : public DataSQLiteDB {
 public:
     static constexpr double kRetrySeconds = 1.0;
+    // How long closing the store waits for another program's lock before it
+    // keeps the writes still queued in a journal beside the database, which
+    // the next opening of the store writes first.
+    static constexpr int kCloseWaitMs = 1500;
 
     explicit DataDBKvPair(std::string dbname, int busyTimeoutMs = kBusyTimeoutMs);
     DataDBKvPair(std::string dbname, std::string dbpath, int busyTimeoutMs = kBusyTimeoutMs);
@@ -115,16 +121,8 @@ protected:
     // A fresh or late-opened file gets its tables.
     void fileDidOpen() override;
 
-    // A value of one key, or its removal (no value), not yet written; or a
-    // clear of the type's keys (every key, or the one or the pattern
-    // "item.%" / "items.%" in `dataKey`).
-    struct PendingWrite {
-        std::string table;
-        std::string dataType;
-        std::string dataKey;
-        std::optional<Value> value;
-        bool clear = false;
-    };
+    // A value of one key, or its removal, not yet written (see KvJournal).
+    using PendingWrite = KvJournal::Entry;
     // The write of one key: at once, or queued when the main thread meets
     // another program's lock. The changed rows (or new row id), 1 when
     // queued; none when it failed.
@@ -137,10 +135,14 @@ protected:
     std::optional<PendingWrite> pendingFor(
         const std::string& table, const std::string& dataType, const std::string& dataKey) const;
     void scheduleRetry();
+    // The writes a closing left in the journal go first, queued as if made now.
+    void replayJournal();
 
     mutable std::mutex pendingMutex_;
     std::vector<PendingWrite> pending_;
     bool retryScheduled_ = false;
+    // A journal from an earlier run exists until its writes are made.
+    bool journalKept_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     const std::string TABLE_INT_VALUE_ = "DATA_INT_VALUE";

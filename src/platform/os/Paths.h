@@ -27,12 +27,23 @@ public:
 
     void setResources(std::string resources) { resources_ = std::move(resources); }
 
+    // The user's own pictures folder, outside the app's folders ("" when
+    // none is known; never created by the app).
+    const std::string& userPictures() const { return userPictures_; }
+    void setUserPictures(std::string folder) { userPictures_ = std::move(folder); }
+    // Where the desktop keeps the user's pictures: XDG_PICTURES_DIR of the
+    // user's folder settings ($XDG_CONFIG_HOME/user-dirs.dirs), else
+    // ~/Pictures; "" when it is the home folder itself (the setting's way
+    // of saying there is none).
+    static std::string desktopPicturesFolder();
+
 private:
     std::string documents_;
     std::string caches_;
     std::string temporary_;
     std::string resources_;
     std::string config_;
+    std::string userPictures_;
 };
 
 } // namespace os

@@ -174,6 +174,7 @@ std::size_t RunLoop::runDue()
         task = nullptr;
         ++count;
     }
+    noteWork(count);
     return count;
 }
 
@@ -194,6 +195,7 @@ std::size_t RunLoop::runTurn()
         task = nullptr;
         ++count;
     }
+    noteWork(count);
     return count;
 }
 
@@ -370,6 +372,9 @@ bool RunLoop::waitAndRun(double timeoutSeconds)
             task = nullptr;
             ++handled;
         }
+        noteWork(handled);
+        if (handled == 0)
+            settleMemory();
         return handled > 0;
     }
     {
@@ -378,7 +383,10 @@ bool RunLoop::waitAndRun(double timeoutSeconds)
         if (!due())
             cv_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), due);
     }
-    return runTurn() > 0;
+    if (runTurn() > 0)
+        return true;
+    settleMemory();
+    return false;
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
@@ -483,7 +491,20 @@ double RunLoop::nextAlarmIn() const
 
 std::size_t RunLoop::dispatchWatches()
 {
-    return waitOnWatches(0);
+    const std::size_t served = waitOnWatches(0);
+    noteWork(served);
+    return served;
+}
+
+void RunLoop::noteWork(std::size_t items)
+{
+    if (items > 0)
+        memory_.noteWork(items, realNow());
+}
+
+double RunLoop::settleMemory()
+{
+    return memory_.pending() ? memory_.settle(realNow()) : -1;
 }
 
 std::size_t RunLoop::waitOnWatches(double seconds)

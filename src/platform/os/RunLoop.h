@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/MemoryReturn.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -106,6 +108,12 @@ public:
 
     bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
+    // After a burst of work has been quiet a while, hands what it freed back
+    // to the system (see MemoryReturn). Answers the seconds until it should
+    // be called again, or a negative value when no burst waits. Main thread.
+    double settleMemory();
+    const MemoryReturn& memoryReturn() const { return memory_; }
+
 private:
     std::shared_ptr<const void> lifetime_ = std::make_shared<char>(0);
     struct Entry {
@@ -130,7 +138,10 @@ private:
     bool dueNow() const; // a task is due by the loop's clock (mutex held)
     double realNow() const;
 
+    void noteWork(std::size_t items);
+
     std::shared_ptr<Clock> clock_;
+    MemoryReturn memory_;
     VirtualClock* virtualClock_ = nullptr;
     mutable std::mutex mutex_;
     std::condition_variable cv_;

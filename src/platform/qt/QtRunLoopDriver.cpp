@@ -18,6 +18,11 @@ QtRunLoopDriver::QtRunLoopDriver(os::RunLoop& loop)
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { turn(); });
+    settleTimer_.setSingleShot(true);
+    QObject::connect(&settleTimer_, &QTimer::timeout, this, [this] {
+        if (double again = loop_.settleMemory(); again > 0)
+            settleTimer_.start(static_cast<int>(std::ceil(again * 1000.0)));
+    });
     QPointer<QtRunLoopDriver> self(this);
     loop_.setWakeHandler([self] {
         // Any thread: hop onto Qt's thread, then reschedule.
@@ -63,6 +68,8 @@ void QtRunLoopDriver::turn()
     const std::size_t tasks = loop_.runTurn();
     const bool ran = tasks > (toolkit ? toolkit->takeRedrawOnlyTasks() : 0) || served > quiet;
     reschedule();
+    if (loop_.memoryReturn().pending() && !settleTimer_.isActive())
+        settleTimer_.start(static_cast<int>(os::MemoryReturn::kSettleSeconds * 1000));
     if (ran && onActivity_)
         onActivity_();
 }

@@ -33,6 +33,8 @@ private:
 
     os::RunLoop& loop_;
     QTimer timer_;
+    // Asks the loop to hand back what a burst freed once it has settled.
+    QTimer settleTimer_;
     std::unique_ptr<QSocketNotifier> watches_;
     std::function<void()> onActivity_;
 };

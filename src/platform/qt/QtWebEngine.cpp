@@ -3,6 +3,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/RunLoop.h"
+#include "platform/os/StringTable.h"
 #include "platform/qt/webengine/WebEngineModule.h"
 #include "platform/ui/WebView.h"
 
@@ -21,6 +22,38 @@ namespace qtbackend {
 namespace {
 
 namespace we = qtbackend::webengine;
+
+// What a failed page tells its reader, in the interface's language: the
+// engine and the module speak English, so each of their codes that reaches
+// the page's failure view has a text of the string table (with its default).
+struct FailureText {
+    int code;
+    const char* key;
+    const char* text;
+};
+constexpr FailureText kFailureTexts[] = {
+    { -1016, "webview_error_document_damaged", "文档已损坏，无法打开" },
+    { -1001, "webview_error_timed_out", "网页加载超时，请稍后重试" },
+    { -1103, "webview_error_too_large", "网页过大，无法显示" },
+    { -1100, "webview_error_page_ended", "网页意外终止，请重新打开" },
+    // The engine's own network errors that a user meets most.
+    { -105, "webview_error_host_unknown", "找不到服务器，请检查网络设置" },
+    { -106, "webview_error_offline", "网络连接已断开，请检查网络设置" },
+    { -102, "webview_error_refused", "无法连接到服务器" },
+    { -118, "webview_error_timed_out", "网页加载超时，请稍后重试" },
+    { -7, "webview_error_timed_out", "网页加载超时，请稍后重试" },
+};
+constexpr FailureText kAnyFailure { 0, "webview_error_load_failed", "网页无法加载，请稍后重试" };
+
+std::string failureText(int code)
+{
+    const FailureText* found = &kAnyFailure;
+    for (const auto& entry : kFailureTexts)
+        if (entry.code == code)
+            found = &entry;
+    static const os::StringTable table = os::StringTable::loadResource("Localizable");
+    return table.lookup(found->key).value_or(found->text);
+}
 
 // The engine of the process, loaded once.
 struct LoadedEngine {
@@ -216,7 +249,7 @@ private:
     }
     void loadFailed(const std::string& url, int code, const std::string& message) override
     {
-        ui::WebError error { code, message };
+        ui::WebError error { code, code == -999 ? message : failureText(code) };
         if (code == -999)
             error.code = ui::WebError::kCancelled;
         later([url, error](ui::WebViewEngineClient& c) { c.engineDidFailLoad(url, error); });
@@ -225,9 +258,9 @@ private:
     {
         later([title](ui::WebViewEngineClient& c) { c.engineTitleChanged(title); });
     }
-    void rendererTerminated(int, const std::string& message) override
+    void rendererTerminated(int code, const std::string&) override
     {
-        ui::WebError error { ui::WebError::kWebContentTerminated, message };
+        ui::WebError error { ui::WebError::kWebContentTerminated, failureText(code) };
         later([error](ui::WebViewEngineClient& c) { c.engineRendererTerminated(error); });
     }
     void contentsChanged() override

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 namespace services {
 
@@ -51,6 +52,7 @@ std::shared_ptr<PhotoAlbum> PhotoAlbum::shared()
 
 PhotoAlbum::PhotoAlbum()
     : folder_((std::filesystem::path(os::Environment::current().paths().documents()) / "Photos").string())
+    , userFolder_(os::Environment::current().paths().userPictures())
     , thumbnailQueue_(std::make_shared<os::WorkQueue>())
 {
 }
@@ -206,7 +208,8 @@ void PhotoAlbum::enumerateAssets(AssetsCompletion completion)
         return;
     }
     std::string folder = folder_;
-    os::WorkQueue::global()->async([folder, completion, &loop] {
+    std::string userFolder = userFolder_ == folder_ ? std::string() : userFolder_;
+    os::WorkQueue::global()->async([folder, userFolder, completion, &loop] {
         std::vector<Asset> assets;
         std::error_code ec;
         if (std::filesystem::exists(folder, ec)) {
@@ -215,7 +218,22 @@ void PhotoAlbum::enumerateAssets(AssetsCompletion completion)
                     assets.push_back({ entry.path().filename().string(), *kind, entry.path().string() });
         }
         std::sort(assets.begin(), assets.end(), [](const Asset& a, const Asset& b) { return a.id < b.id; });
-        loop.post([completion, assets = std::move(assets), failed = bool(ec)] {
+        const bool failed = bool(ec);
+        // The user's folder is theirs: only its pictures, and a folder that
+        // cannot be read leaves the album's own assets shown.
+        std::vector<Asset> users;
+        std::error_code userError;
+        if (!userFolder.empty() && std::filesystem::is_directory(userFolder, userError)) {
+            for (const auto& entry : std::filesystem::directory_iterator(userFolder, userError)) {
+                std::error_code kindError;
+                if (kindOf(entry.path()) == Kind::Photo && entry.is_regular_file(kindError))
+                    users.push_back(
+                        { kUserPrefix + entry.path().filename().string(), Kind::Photo, entry.path().string() });
+            }
+        }
+        std::sort(users.begin(), users.end(), [](const Asset& a, const Asset& b) { return a.id < b.id; });
+        assets.insert(assets.end(), users.begin(), users.end());
+        loop.post([completion, assets = std::move(assets), failed] {
             if (!completion)
                 return;
             if (failed)
@@ -228,14 +246,32 @@ void PhotoAlbum::enumerateAssets(AssetsCompletion completion)
 
 std::optional<PhotoAlbum::Asset> PhotoAlbum::assetForId(const std::string& id) const
 {
-    if (!isPlainName(id))
+    const bool users = id.rfind(kUserPrefix, 0) == 0;
+    const std::string name = users ? id.substr(std::string_view(kUserPrefix).size()) : id;
+    if (!isPlainName(name) || (users && userFolder_.empty()))
         return std::nullopt;
-    auto path = std::filesystem::path(folder_) / id;
+    auto path = std::filesystem::path(users ? userFolder_ : folder_) / name;
     auto kind = kindOf(path);
+    if (users && kind != Kind::Photo)
+        return std::nullopt;
     std::error_code ec;
     if (!kind || !std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
     return Asset { id, *kind, path.string() };
+}
+
+bool PhotoAlbum::isPictureFile(const std::string& path)
+{
+    unsigned char head[8] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    static constexpr unsigned char kPng[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    if (got == sizeof head && std::equal(head, head + 8, kPng))
+        return true;
+    return got >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff;
 }
 
 ui::ImagePtr PhotoAlbum::readFullImage(const Asset& asset)

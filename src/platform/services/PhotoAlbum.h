@@ -17,10 +17,13 @@ class WorkQueue;
 namespace services {
 
 // The phone's photo album on the desktop: a folder under the data folder
-// ("Photos" in documents). Its pictures and videos are the album's assets, in
-// the order of their file names (saves are named so that this is the order
-// they were saved in). An asset's id is its file name, so it stays the same
-// across runs. Saving, reading and thumbnails run on background queues; every
+// ("Photos" in documents), and beside it the pictures of the user's own
+// pictures folder (the desktop's, see os::Paths), which the album reads but
+// never writes. The app's pictures and videos come first, in the order of
+// their file names (saves are named so that this is the order they were
+// saved in), then the user's pictures in name order. An asset's id is its
+// file name (with kUserPrefix for the user's), so it stays the same across
+// runs. Saving, reading and thumbnails run on background queues; every
 // completion comes on the main run loop.
 class PhotoAlbum : public std::enable_shared_from_this<PhotoAlbum> {
 public:
@@ -39,6 +42,9 @@ public:
     using AssetsCompletion = std::function<void(std::optional<std::vector<Asset>> assets, const std::string& error)>;
     using ImageCompletion = std::function<void(ui::ImagePtr image)>;
 
+    // Ids of the user's own pictures start with this.
+    static constexpr const char* kUserPrefix = "user:";
+
     // Thumbnails are squares of this many pixels, cut from the picture's centre.
     static constexpr int kThumbnailPixels = 192;
 
@@ -49,6 +55,14 @@ public:
     const std::string& folder() const { return folder_; }
     // Where later pictures go (tests, a chosen album folder).
     void setFolder(std::string folder) { folder_ = std::move(folder); }
+    // The user's pictures folder shown beside the album's own ("" for none).
+    const std::string& userFolder() const { return userFolder_; }
+    void setUserFolder(std::string folder) { userFolder_ = std::move(folder); }
+
+    // Whether the file holds a picture the app can read, judged by its first
+    // bytes as the decoders judge them (a PNG or JPEG signature), whatever
+    // its name says.
+    static bool isPictureFile(const std::string& path);
 
     // The user's permission; the desktop grants it. Reads and writes fail
     // while it is anything but Authorized.
@@ -92,6 +106,7 @@ private:
     void finishWrite(WriteCompletion completion, std::string id, std::string error);
 
     std::string folder_;
+    std::string userFolder_;
     Authorization authorization_ = Authorization::Authorized;
     Authorization answer_ = Authorization::Authorized;
     mutable std::mutex savedMutex_;

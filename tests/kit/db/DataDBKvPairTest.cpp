@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 using testing_support::TempDir;
@@ -389,4 +390,79 @@ TEST_F(DataDBKvPairHeldTest, QueuedWritesAreMadeWhenTheStoreCloses)
     release();
     db_.reset();
     EXPECT_EQ(onDisk(kType, "kept"), "at close");
+}
+
+// Closing while the other program still holds the lock past the bounded
+// wait: the queued writes go to a journal beside the file, and the next
+// opening of the store writes them first, in order.
+TEST_F(DataDBKvPairHeldTest, WritesQueuedAtACloseUnderTheLockAreMadeAtTheNextOpening)
+{
+    hold();
+    db_->setStrValue(kType, "kept", "at quit");
+    db_->removeStrItem(kType, "gone");
+    db_->setIntValue(kType, "count", 42);
+    db_->setBinValue(kType, "blob", DataSQLiteDB::Bytes { 0, 1, 2, 255 });
+    db_->clearStrData("OTHER");
+    ASSERT_EQ(db_->pendingWriteCount(), 5u);
+    db_.reset();
+    const std::string journal = KvJournal::pathFor(path());
+    ASSERT_TRUE(std::filesystem::exists(journal)) << "the writes were kept";
+    EXPECT_EQ(std::filesystem::status(journal).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // Opened again while the lock is still held: the journal's values answer
+    // at once, and land when the lock is gone.
+    db_ = std::make_unique<DataDBKvPair>("kv.db", path());
+    EXPECT_EQ(db_->getStrValue(kType, "kept"), "at quit");
+    EXPECT_EQ(db_->getIntValue(kType, "count"), 42);
+    EXPECT_EQ(db_->pendingWriteCount(), 5u);
+    release();
+    advance(DataDBKvPair::kRetrySeconds);
+    EXPECT_EQ(db_->pendingWriteCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(journal)) << "written, so let go";
+    db_.reset();
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &raw), SQLITE_OK);
+    auto cell = [&](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string out = "(none)";
+        if (sqlite3_prepare_v2(raw, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            out.assign(reinterpret_cast<const char*>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+        sqlite3_finalize(stmt);
+        return out;
+    };
+    EXPECT_EQ(cell("select DATA_VALUE from DATA_STR_VALUE where DATA_KEY='kept'"), "at quit");
+    EXPECT_EQ(cell("select DATA_VALUE from DATA_STR_VALUE where DATA_KEY='gone'"), "(none)");
+    EXPECT_EQ(cell("select DATA_VALUE from DATA_INT_VALUE where DATA_KEY='count'"), "42");
+    EXPECT_EQ(cell("select length(DATA_VALUE) from DATA_BIN_VALUE where DATA_KEY='blob'"), "4");
+    EXPECT_EQ(cell("select count(*) from DATA_STR_VALUE where DATA_TYPE='OTHER'"), "0");
+    sqlite3_close(raw);
+}
+
+// A journal that is not the store's own (cut short, or naming another
+// table, which would become part of a statement) is never written.
+TEST_F(DataDBKvPairHeldTest, AForeignOrCutJournalIsNotWritten)
+{
+    db_.reset();
+    const std::string journal = KvJournal::pathFor(path());
+    struct Case {
+        const char* name;
+        std::vector<KvJournal::Entry> entries;
+        std::size_t cut;
+    };
+    const Case cases[] = {
+        { "another table", { { "DATA_STR_VALUE` ; drop table `DATA_INT_VALUE", kType, "kept", std::string("x") } }, 0 },
+        { "cut short", { { "DATA_STR_VALUE", kType, "kept", std::string("cut") } }, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(KvJournal::save(journal, c.entries));
+        if (c.cut)
+            std::filesystem::resize_file(journal, std::filesystem::file_size(journal) - c.cut);
+        DataDBKvPair store("kv.db", path());
+        EXPECT_EQ(store.pendingWriteCount(), 0u);
+        EXPECT_EQ(store.getStrValue(kType, "kept"), "old");
+        EXPECT_EQ(store.getIntValue(kType, "count"), 1);
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/services/PhotoAlbum.h"
 #include "platform/os/FileUtil.h"
+#include "platform/os/Paths.h"
 
 #include "support/EnvironmentTest.h"
 
@@ -167,6 +168,90 @@ TEST_F(PhotoAlbumTest, VideosAreCopiedIn)
     ASSERT_TRUE(runUntil([&] { return id != "-"; }));
     EXPECT_TRUE(id.empty());
     EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PhotoAlbumTest, TheUsersPicturesFolderShowsBesideTheAlbumAndIsOnlyRead)
+{
+    const std::string own = write(picture(20, 20));
+    const std::string users = root() + "/home/Bilder";
+    ASSERT_TRUE(os::file::makeDirectories(users + "/nested"));
+    auto png = picture(30, 10)->pngData();
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(os::file::writeAtomically(users + "/b-beach.png", *png));
+    ASSERT_TRUE(os::file::writeAtomically(users + "/a-notes.PNG", "just some notes"));
+    ASSERT_TRUE(os::file::writeAtomically(users + "/clip.mp4", "not shown from the user's folder"));
+    ASSERT_TRUE(os::file::writeAtomically(users + "/nested/deep.png", *png));
+    album()->setUserFolder(users);
+
+    auto list = assets();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].id, own) << "the album's own first";
+    EXPECT_EQ(list[1].id, "user:a-notes.PNG");
+    EXPECT_EQ(list[2].id, "user:b-beach.png");
+    EXPECT_EQ(list[2].path, users + "/b-beach.png");
+    ASSERT_TRUE(album()->assetForId("user:b-beach.png"));
+    EXPECT_EQ(album()->assetForId("user:b-beach.png")->path, users + "/b-beach.png");
+    for (const char* outside : { "user:../Bilder/b-beach.png", "user:nested/deep.png", "user:clip.mp4", "user:" })
+        EXPECT_FALSE(album()->assetForId(outside)) << outside;
+
+    // Judged by content, not by name.
+    EXPECT_TRUE(PhotoAlbum::isPictureFile(list[2].path));
+    EXPECT_FALSE(PhotoAlbum::isPictureFile(list[1].path));
+    EXPECT_TRUE(PhotoAlbum::isPictureFile(list[0].path)) << "a JPEG";
+    EXPECT_FALSE(PhotoAlbum::isPictureFile(users + "/missing.png"));
+
+    // A missing user folder leaves the album's own.
+    album()->setUserFolder(root() + "/nowhere");
+    EXPECT_EQ(assets().size(), 1u);
+}
+
+// Where the desktop keeps the user's pictures, as its folder settings say.
+TEST(DesktopPicturesFolderTest, ReadsTheUsersFolderSettings)
+{
+    const std::string home = (std::filesystem::temp_directory_path() / "qm-pictures-home").string();
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home + "/.config");
+    const char* keptHome = std::getenv("HOME");
+    const char* keptConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string oldHome = keptHome ? keptHome : "";
+    const std::string oldConfig = keptConfig ? keptConfig : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    struct Case {
+        const char* dirs;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { nullptr, home + "/Pictures" },
+        { "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/图片\"\n",
+            home + "/图片" },
+        { "XDG_PICTURES_DIR=\"/srv/photos/\"\n", "/srv/photos" },
+        { "XDG_PICTURES_DIR=\"$HOME/\"\n", "" },
+        { "XDG_PICTURES_DIR=\"relative\"\n", home + "/Pictures" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dirs ? c.dirs : "(no settings)");
+        std::filesystem::remove(home + "/.config/user-dirs.dirs");
+        if (c.dirs)
+            ASSERT_TRUE(os::file::writeAtomically(home + "/.config/user-dirs.dirs", c.dirs));
+        EXPECT_EQ(os::Paths::desktopPicturesFolder(), c.expected);
+    }
+    // The settings under XDG_CONFIG_HOME when it is set.
+    std::filesystem::create_directories(home + "/cfg");
+    ASSERT_TRUE(os::file::writeAtomically(home + "/cfg/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n"));
+    ::setenv("XDG_CONFIG_HOME", (home + "/cfg").c_str(), 1);
+    EXPECT_EQ(os::Paths::desktopPicturesFolder(), home + "/Fotos");
+
+    ::setenv("HOME", oldHome.c_str(), 1);
+    if (oldConfig.empty())
+        ::unsetenv("XDG_CONFIG_HOME");
+    else
+        ::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+    std::filesystem::remove_all(home);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ImageGridView.h"
 
+#include "kit/tips/Tips.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
@@ -58,6 +59,12 @@ void ImageGridView::onTouch(std::size_t index)
         item.selected = false;
         selectedItems_.erase(std::remove(selectedItems_.begin(), selectedItems_.end(), index), selectedItems_.end());
     } else if (long(selectedItems_.size()) < max_) {
+        // A file named as a picture that holds something else is refused
+        // when chosen, not sent on.
+        if (!services::PhotoAlbum::isPictureFile(item.asset.path)) {
+            Tips::showTipsAutoHidden(kNotAPicture);
+            return;
+        }
         item.selected = true;
         selectedItems_.push_back(index);
     } else {

@@ -18,6 +18,8 @@ public:
     static std::shared_ptr<ImageGridView> create(const ui::Rect& frame);
     explicit ImageGridView(const ui::Rect& frame);
     std::string className() const override { return "ImageGridView"; }
+    // Told when a chosen file is not a picture.
+    static constexpr const char* kNotAPicture = "所选文件不是图片，请重新选择";
 
     void setMax(long max) { max_ = max; }
     long max() const { return max_; }

@@ -9,6 +9,8 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/tips/Tips.h"
 #include "platform/media/Camera.h"
+#include "platform/media/FileChooserController.h"
+#include "platform/media/ImagePickerController.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/RunLoop.h"
@@ -22,6 +24,8 @@
 #include "shared/util/ViewUtil.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -126,6 +130,11 @@ void ImageMultiPicker::selected(long count)
 
 void ImageMultiPicker::onCamera()
 {
+    // Without a camera the "+" chooses a picture from any folder instead.
+    if (!media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerController::SourceType::Camera)) {
+        chooseFile();
+        return;
+    }
     auto status = media::Camera::create()->authorization();
     // The camera opens all the same: the system then shows its own notice.
     if (status == media::CameraAuthorization::Denied || status == media::CameraAuthorization::Restricted)
@@ -133,6 +142,29 @@ void ImageMultiPicker::onCamera()
     TakePhoto::takePhotoAsset(sharedController(),
         os::bindWeak(this,
             [](ImageMultiPicker& page, const services::PhotoAlbum::Asset& asset) { page.gridView_->addPhoto(asset); }));
+}
+
+void ImageMultiPicker::chooseFile()
+{
+    std::string start = os::Environment::current().paths().userPictures();
+    std::error_code ec;
+    if (start.empty() || !std::filesystem::is_directory(start, ec)) {
+        const char* home = std::getenv("HOME");
+        start = home && *home ? home : "/";
+    }
+    auto chooser = media::FileChooserController::create(start, { ".png", ".jpg", ".jpeg" },
+        os::bindWeak(
+            this, [](ImageMultiPicker& page, media::FileChooserController& chooser, std::optional<std::string> path) {
+                if (path && !services::PhotoAlbum::isPictureFile(*path)) {
+                    // The chooser stays, so another file can be chosen.
+                    Tips::showTipsAutoHidden(ImageGridView::kNotAPicture);
+                    return;
+                }
+                chooser.dismissViewController(true);
+                if (path && page.gridView_)
+                    page.gridView_->addPhoto({ kChosenPrefix + *path, services::PhotoAlbum::Kind::Photo, *path });
+            }));
+    presentViewController(chooser, true);
 }
 
 void ImageMultiPicker::onSave()

@@ -15,7 +15,9 @@ class BarButtonItem;
 // The album's photos in a grid of four a row; the user ticks up to `max` of
 // them (and may take a new one with the camera tile); "完成" hands the caller
 // the ticked photos as media item records, full size and upright, in ticking
-// order. "取消" closes without calling.
+// order. "取消" closes without calling. The album holds the user's own
+// pictures folder too; on a computer without a camera the camera tile opens
+// the file chooser, so a picture can come from any folder.
 class ImageMultiPicker : public BaseViewController {
 public:
     using Callback = std::function<void(DataItemArrayPtr items)>;
@@ -32,6 +34,11 @@ public:
     void selected(long count);
     void onSave();
     void onCamera();
+    // A picture from any folder, through the file chooser; a file that holds
+    // no picture is refused with the grid's tip.
+    void chooseFile();
+    // Ids of pictures chosen from a folder start with this.
+    static constexpr const char* kChosenPrefix = "file:";
 
 protected:
     void viewDidLoad() override;

@@ -893,6 +893,8 @@ TEST_F(WebEngineTest, ADamagedDocumentShowsTheFailedLoadViewAndTheWebViewGoesOn)
     EXPECT_FALSE(page->isLoadingFinished());
     EXPECT_FALSE(page->eventView()->isHidden()) << "the failed-load view never came";
     EXPECT_TRUE(page->webView()->isHidden());
+    // Told in the interface's language, not in the engine's.
+    EXPECT_EQ(page->eventView()->errorLabel()->text(), "文档已损坏，无法打开");
     EXPECT_FALSE(ui::testing::renderPng(*window, "webengine-damaged-document").empty());
     auto* engine = page->webView()->engine();
     ASSERT_NE(engine, nullptr);

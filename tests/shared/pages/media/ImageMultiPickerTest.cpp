@@ -1,4 +1,5 @@
 #include "shared/pages/media/ImageMultiPicker.h"
+#include "platform/media/FileChooserController.h"
 #include "shared/datamodel/MediaItem.h"
 #include "shared/pages/media/TakePhoto.h"
 
@@ -225,14 +226,81 @@ TEST_F(ImageMultiPickerTest, RefusedPermissionsAreTold)
     EXPECT_FALSE(TakePhoto::sharedTakePhoto()->isShowing());
 }
 
-TEST_F(ImageMultiPickerTest, NoCameraTellsSo)
+// The user's own pictures folder shows beside the album; a file there that
+// is named as a picture but holds none is refused when tapped.
+TEST_F(ImageMultiPickerTest, TheUsersPicturesShowAndANonPictureIsRefused)
+{
+    fillAlbum(1);
+    const std::string users = root() + "/home/Pictures";
+    ASSERT_TRUE(os::file::makeDirectories(users));
+    ASSERT_TRUE(os::file::writeAtomically(users + "/beach.png", *photo(321, 80)->pngData()));
+    ASSERT_TRUE(os::file::writeAtomically(users + "/notes.png", "meeting notes, not a picture"));
+    album()->setUserFolder(users);
+    auto page = openPicker(3, true);
+    auto grid = page->gridView();
+    ASSERT_EQ(grid->allItems().size(), 3u);
+    EXPECT_EQ(grid->allItems()[1].asset.path, users + "/beach.png");
+    grid->onTouch(2);
+    EXPECT_EQ(shownTip(), ImageGridView::kNotAPicture);
+    EXPECT_TRUE(grid->selectedItems().empty());
+    grid->onTouch(1);
+    page->onSave();
+    ASSERT_TRUE(waitFor([&] { return !results.empty(); }, 5));
+    ASSERT_EQ(results[0]->size(), 1u);
+    EXPECT_EQ(MediaItem::picture(results[0]->getItem(0), "imgObj")->size().width, 321);
+    advance(kAnimationSeconds);
+}
+
+// Without a camera the camera tile opens the file chooser: any folder, a
+// file that holds no picture refused with the app's own tip, a picture
+// added ticked.
+TEST_F(ImageMultiPickerTest, NoCameraOpensTheFileChooser)
 {
     fillAlbum(1);
     media_testing::installNoCamera();
+    const std::string elsewhere = root() + "/elsewhere";
+    ASSERT_TRUE(os::file::makeDirectories(elsewhere + "/trip"));
+    ASSERT_TRUE(os::file::writeAtomically(elsewhere + "/trip/hill.jpg", *photo(222, 90)->jpegData(0.9)));
+    ASSERT_TRUE(os::file::writeAtomically(elsewhere + "/report.jpg", "%PDF-1.4 not a picture"));
+    ASSERT_TRUE(os::file::writeAtomically(elsewhere + "/readme.txt", "left out of the list"));
+    ASSERT_TRUE(os::file::writeAtomically(elsewhere + "/.hidden.png", *photo(10, 10)->pngData()));
     auto page = openPicker(3);
     page->onCamera();
-    EXPECT_EQ(shownTip(), "当前设备不支持拍照");
+    advance(kAnimationSeconds);
+    // Presented over the picker's whole stack, as every page is.
+    auto presented = [&] { return page->rootParent()->presentedViewController(); };
+    auto chooser = std::dynamic_pointer_cast<media::FileChooserController>(presented());
+    ASSERT_TRUE(chooser) << "the camera tile did nothing";
     EXPECT_FALSE(TakePhoto::sharedTakePhoto()->isShowing());
+
+    chooser->openFolder(elsewhere);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& entry : chooser->entries())
+            out.push_back(entry.name + (entry.folder ? "/" : ""));
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string> { "trip/", "report.jpg" }));
+    chooser->pickEntryAtIndex(1);
+    EXPECT_EQ(shownTip(), ImageGridView::kNotAPicture);
+    EXPECT_EQ(presented(), chooser) << "the chooser stays for another choice";
+    chooser->pickEntryAtIndex(0);
+    EXPECT_EQ(chooser->folder(), elsewhere + "/trip");
+    chooser->openParent();
+    EXPECT_EQ(chooser->folder(), elsewhere);
+    chooser->openFolder(elsewhere + "/trip");
+    chooser->pickEntryAtIndex(0);
+    advance(kAnimationSeconds);
+    EXPECT_EQ(presented(), nullptr);
+    auto grid = page->gridView();
+    ASSERT_EQ(grid->allItems().size(), 2u);
+    EXPECT_EQ(grid->selectedItems(), std::vector<std::size_t> { 1 });
+    EXPECT_EQ(page->title(), "(1/3)");
+    page->onSave();
+    ASSERT_TRUE(waitFor([&] { return !results.empty(); }, 5));
+    ASSERT_EQ(results[0]->size(), 1u);
+    EXPECT_EQ(MediaItem::picture(results[0]->getItem(0), "imgObj")->size().width, 222);
+    advance(kAnimationSeconds);
 }
 
 } // namespace

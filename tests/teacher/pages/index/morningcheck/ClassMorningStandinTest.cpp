@@ -10,6 +10,7 @@
 #include "kit/net/DataCenterDelegate.h"
 #include "shared/api/Apimorncheck.h"
 #include "shared/api/Apimornexamina.h"
+#include "shared/util/UserInfo.h"
 
 #include "support/PageTest.h"
 
@@ -194,3 +195,26 @@ TEST_F(ClassMorningStandinTest, TheArrivalRegisterKeepsItsOwnCodes)
 }
 
 } // namespace
+
+// The gate's tally and the class teacher's board count the same children:
+// a child whose family's medicine the health worker accepted is one "给药"
+// at the gate and on the board.
+TEST_F(ClassMorningStandinTest, AcceptedMedicineCountsAlikeAtTheGateAndOnTheBoard)
+{
+    signIn(testing_support::demo::kNursePhone);
+    auto scan = await([&](ApiCallback cb) { Apimorncheck::signInByQR(std::string("QM-CHILD-5003"), std::move(cb)); });
+    ASSERT_FALSE(scan->hasError()) << scan->message();
+    auto child = scan->detailinfo();
+    ASSERT_TRUE(child->getBool("hasMedicine"));
+    auto accepted = await([&](ApiCallback cb) {
+        Apimornexamina::updateMornByHealth(child->getString("studentId"), child->getString("classId"),
+            UserInfo::schoolId(), child->getString("dateStr"), 2, std::nullopt, std::move(cb));
+    });
+    ASSERT_FALSE(accepted->hasError()) << accepted->message();
+    auto tally = Apimornexamina::getStatistic(child->getString("dateStr"));
+    EXPECT_EQ(tally->getInt("Dose"), 1);
+
+    signIn(testing_support::demo::kTeacherWangPhone);
+    auto counts = ClassMorningStandinTest::counts(board());
+    EXPECT_EQ(counts["给药"], std::to_string(tally->getInt("Dose")) + "人");
+}
