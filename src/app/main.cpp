@@ -109,7 +109,8 @@ void usage()
         "                             page, closes it, opens and closes it again, and quits; each step\n"
         "                             prints a \"demo:\" line and holds for --demo-hold seconds (default 5);\n"
         "                             a picture of the page goes beside FILE, \"-web\" added to its name\n"
-        "  --demo-stay SECONDS        how long each web page stays open (default the hold)\n"
+        "  --demo-stay SECONDS        how long each web page stays open (default the hold); without\n"
+        "                             --demo-web-page, how long the home page stays open\n"
         "  --exit-after-first-frame   quit once the first page is painted; prints the time it took, the\n"
         "                             libraries loaded and the page faults taken by then\n"
         "  --state-file FILE          keep FILE up to date with the pages shown, the requests in flight and\n"
@@ -343,6 +344,13 @@ void runDemoLogin(const qtbackend::DesktopOptions& options, const Flags& flags)
                     os::Environment::current().runLoop().schedule(1.5, [=, &options] {
                         if (!screenshot(options, homeShot))
                             return qtbackend::quitDesktop(1);
+                        // Without a web page, --demo-stay keeps the home page open
+                        // that long for a script to drive.
+                        if (flags.demoWebPage.empty() && flags.demoStay >= 0) {
+                            os::Environment::current().runLoop().schedule(
+                                flags.demoStay, [] { qtbackend::quitDesktop(0); });
+                            return;
+                        }
                         if (flags.demoWebPage.empty())
                             return qtbackend::quitDesktop(0);
                         demoStep("logged in");
@@ -580,7 +588,8 @@ int main(int argc, char** argv)
     if (driven) {
         // A web page's round runs in the app's window where there is a
         // display, so the engine starts as it does for a user.
-        options.offscreen = flags.demoWebPage.empty();
+        // So does a stay on the home page (--demo-stay), for scripts to drive it.
+        options.offscreen = flags.demoWebPage.empty() && flags.demoStay < 0;
         options.appDrivesExit = true;
         if (options.screenshotPath.empty())
             options.screenshotPath = env.paths().temporary() + "/quillmere-login.png";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/unistr.h>
@@ -249,6 +250,31 @@ std::string graphemePrefix(std::string_view text, std::size_t count)
     std::string out;
     u.tempSubString(0, end).toUTF8String(out);
     return out;
+}
+
+std::pair<std::size_t, std::size_t> wordRangeAt(std::string_view text, std::size_t position)
+{
+    icu::UnicodeString u
+        = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    const int32_t length = u.length();
+    if (length == 0)
+        return { 0, 0 };
+    int32_t at = int32_t(std::min<std::size_t>(position, std::size_t(length)));
+    const auto space = [&](int32_t i) { return u_isUWhiteSpace(u.char32At(i)); };
+    if (at == length || (at > 0 && space(at) && !space(at - 1)))
+        at = u.moveIndex32(at, -1);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status))
+        return { std::size_t(at), std::size_t(u.moveIndex32(at, 1)) };
+    it->setText(u);
+    int32_t end = it->following(at);
+    if (end == icu::BreakIterator::DONE)
+        end = length;
+    int32_t start = it->previous();
+    if (start == icu::BreakIterator::DONE || start > at)
+        start = 0;
+    return { std::size_t(start), std::size_t(end) };
 }
 
 std::vector<std::size_t> graphemeBoundaries(std::string_view text)

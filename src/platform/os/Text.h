@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace os {
@@ -38,5 +39,11 @@ std::string graphemePrefix(std::string_view text, std::size_t count);
 // Where the grapheme clusters start, in UTF-16 units, with 0 first and the
 // length last: the places a caret may stand.
 std::vector<std::size_t> graphemeBoundaries(std::string_view text);
+// The word at UTF-16 position `position` by ICU's word breaks (a run of
+// Chinese splits into its words, as a browser's double click finds them),
+// as [start, end) in UTF-16 units: the word that holds the character after
+// the position, or the one before it at the end of the text or of a word
+// (a double click just right of a word's last letter takes that word).
+std::pair<std::size_t, std::size_t> wordRangeAt(std::string_view text, std::size_t position);
 
 } // namespace os

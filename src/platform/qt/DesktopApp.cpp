@@ -28,8 +28,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +124,36 @@ class ScreenWindow;
 ScreenWindow* shownWindow = nullptr;
 long paintedFrames = 0;
 
+// Where the phone's screen sits in a window of any size: it keeps its shape,
+// scaled to fit and centred, so nothing is cut off and input lands where it
+// is drawn. `scale` is window units per point; (left, top) the screen's
+// corner in the window.
+struct ScreenFit {
+    double scale = 1;
+    double left = 0;
+    double top = 0;
+
+    static ScreenFit of(double windowWidth, double windowHeight, double widthPoints, double heightPoints)
+    {
+        ScreenFit fit;
+        if (windowWidth <= 0 || windowHeight <= 0 || widthPoints <= 0 || heightPoints <= 0)
+            return fit;
+        fit.scale = std::min(windowWidth / widthPoints, windowHeight / heightPoints);
+        fit.left = (windowWidth - widthPoints * fit.scale) / 2;
+        fit.top = (windowHeight - heightPoints * fit.scale) / 2;
+        return fit;
+    }
+    bool isIdentity() const { return scale == 1 && left == 0 && top == 0; }
+    QPointF toPoints(QPointF at) const { return { (at.x() - left) / scale, (at.y() - top) / scale }; }
+    QRectF toWindow(const QRectF& points) const
+    {
+        return { left + points.x() * scale, top + points.y() * scale, points.width() * scale, points.height() * scale };
+    }
+};
+
+// What shows around the screen when the window's shape is not the phone's.
+const QColor kScreenSurround(0x2b, 0x2b, 0x2b);
+
 class ScreenWindow : public QRasterWindow {
 public:
     explicit ScreenWindow(const DesktopOptions& o)
@@ -127,6 +161,9 @@ public:
     {
         shownWindow = this;
     }
+
+    // The screen's place in the window as it is now.
+    ScreenFit fit() const { return ScreenFit::of(width(), height(), options_.widthPoints, options_.heightPoints); }
     ~ScreenWindow() override
     {
         if (shownWindow == this)
@@ -149,7 +186,8 @@ public:
             update();
             return;
         }
-        update(QRectF(area->x(), area->y(), area->width(), area->height()).toAlignedRect().adjusted(-1, -1, 1, 1));
+        const QRectF at = fit().toWindow(QRectF(area->x(), area->y(), area->width(), area->height()));
+        update(at.toAlignedRect().adjusted(-1, -1, 1, 1));
     }
 
 protected:
@@ -163,6 +201,21 @@ protected:
             QPainter p(this);
             p.setClipRegion(e->region());
             p.setRenderHint(QPainter::Antialiasing);
+            const ScreenFit at = fit();
+            if (!at.isIdentity()) {
+                const QRectF screen = at.toWindow(QRectF(0, 0, options_.widthPoints, options_.heightPoints));
+                // Up to the screen's edge: a pixel it covers in part is
+                // the surround under the screen's own antialiased edge.
+                const QRect inside(QPoint(int(std::ceil(screen.left())), int(std::ceil(screen.top()))),
+                    QPoint(int(std::floor(screen.right())) - 1, int(std::floor(screen.bottom())) - 1));
+                QRegion around(QRect(0, 0, width(), height()));
+                around -= inside;
+                for (const QRect& r : around)
+                    p.fillRect(r, kScreenSurround);
+                p.translate(at.left, at.top);
+                p.scale(at.scale, at.scale);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+            }
             paintScreen(p, options_);
         }
         painting_ = false;
@@ -170,28 +223,57 @@ protected:
         firstFramePainted();
     }
     // The mouse is a finger, the wheel scrolls, keys type into the focused input.
+    // A press around the screen (where the window is wider or taller than
+    // the phone's shape) touches nothing.
     void mousePressEvent(QMouseEvent* e) override
     {
-        DesktopScreen::mouseDown(e->position().x(), e->position().y());
+        const QPointF at = fit().toPoints(e->position());
+        if (!QRectF(0, 0, options_.widthPoints, options_.heightPoints).contains(at))
+            return;
+        DesktopScreen::mouseDown(at.x(), at.y(), e->modifiers() & Qt::ShiftModifier);
         update();
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        DesktopScreen::mouseMove(e->position().x(), e->position().y());
+        const QPointF at = fit().toPoints(e->position());
+        DesktopScreen::mouseMove(at.x(), at.y());
         update();
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        DesktopScreen::mouseUp(e->position().x(), e->position().y());
+        const QPointF at = fit().toPoints(e->position());
+        DesktopScreen::mouseUp(at.x(), at.y());
+        offerPrimarySelection();
         inputChanged();
         update();
+    }
+    // As X programs do, selected text is offered as the primary selection
+    // (a middle click pastes it elsewhere); the clipboard is left alone.
+    static void offerPrimarySelection()
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection())
+            return;
+        const std::string selected = DesktopScreen::selectedText();
+        if (!selected.empty())
+            clipboard->setText(QString::fromStdString(selected), QClipboard::Selection);
     }
     void wheelEvent(QWheelEvent* e) override
     {
         // Trackpads report pixels; a mouse wheel reports eighths of a degree.
         QPointF delta = e->pixelDelta().isNull() ? QPointF(e->angleDelta()) / 2.0 : QPointF(e->pixelDelta());
-        if (!DesktopScreen::wheel(e->position().x(), e->position().y(), -delta.x(), -delta.y()))
+        const QPointF at = fit().toPoints(e->position());
+        if (!DesktopScreen::wheel(at.x(), at.y(), -delta.x(), -delta.y()))
             update();
+    }
+    // The screen keeps its shape at every size: scaled to fit and centred,
+    // web pages in windows of their own included.
+    void resizeEvent(QResizeEvent* e) override
+    {
+        const ScreenFit at = fit();
+        setWebPageHostFit(at.scale, at.left, at.top);
+        QRasterWindow::resizeEvent(e);
+        update();
     }
     void keyPressEvent(QKeyEvent* e) override
     {
@@ -212,6 +294,8 @@ protected:
             DesktopScreen::edit(EditCommand::Paste);
         else
             pressKey(*e, shift);
+        if (shift || e->matches(QKeySequence::SelectAll))
+            offerPrimarySelection();
         inputChanged();
         update();
     }
@@ -321,9 +405,10 @@ public:
         const Qt::InputMethodQueries asked = query.queries();
         if (asked & Qt::ImEnabled)
             query.setValue(Qt::ImEnabled, state.enabled);
-        if (asked & Qt::ImCursorRectangle)
-            query.setValue(
-                Qt::ImCursorRectangle, QRectF(state.cursorX, state.cursorY, state.cursorWidth, state.cursorHeight));
+        if (asked & Qt::ImCursorRectangle) {
+            const QRectF caret(state.cursorX, state.cursorY, state.cursorWidth, state.cursorHeight);
+            query.setValue(Qt::ImCursorRectangle, shownWindow ? shownWindow->fit().toWindow(caret) : caret);
+        }
         if (asked & Qt::ImSurroundingText)
             query.setValue(Qt::ImSurroundingText, QString::fromStdString(state.surroundingText));
         if (asked & Qt::ImCursorPosition)
@@ -549,6 +634,8 @@ int runDesktop(
     } unhook { toolkit, driver };
     window.setTitle(QString::fromStdString(o.title));
     window.resize(o.widthPoints, o.heightPoints);
+    // Any size from half the phone's up; the screen is scaled to fit.
+    window.setMinimumSize(QSize((o.widthPoints + 1) / 2, (o.heightPoints + 1) / 2));
     // The window is shown once the start-up work has made the first page
     // (that work is queued on the run loop before this), so its first frame
     // is that page, not an empty screen painted over a moment later.

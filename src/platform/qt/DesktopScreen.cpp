@@ -5,9 +5,13 @@
 #include "ScaledPictures.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/Text.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyedDialog.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
@@ -141,7 +145,7 @@ bool renderToPng(const std::string& path, double width, double height, double sc
     return image.save(QString::fromStdString(path), "PNG");
 }
 
-void mouseDown(double x, double y)
+void mouseDown(double x, double y, bool shift)
 {
     auto front = ui::Application::shared().frontWindow();
     if (!front)
@@ -152,7 +156,7 @@ void mouseDown(double x, double y)
     m.dispatcher->setRoot(front);
     if (m.touch >= 0)
         m.dispatcher->touchCancel(m.touch);
-    m.touch = m.dispatcher->touchDown({ x, y });
+    m.touch = m.dispatcher->touchDown({ x, y }, shift);
 }
 
 void mouseMove(double x, double y)
@@ -205,6 +209,45 @@ namespace {
 ui::TextInput* focusedInput()
 {
     return dynamic_cast<ui::TextInput*>(ui::Responder::currentFirstResponder());
+}
+
+// Presses a bar's button as a tap would; false when there is none to press.
+bool pressBarButton(ui::View* view)
+{
+    auto* button = dynamic_cast<ui::Control*>(view);
+    if (!button || button->isHidden() || !button->isEnabled())
+        return false;
+    button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    return true;
+}
+
+// Closes the page presented over another in the key window (the photo
+// viewer, a page opened over the tabs) as its back arrow would: the first
+// button on the left of its bar (pressed even while the page hides its
+// bar, as the photo viewer does until a tap), else the bar's own back
+// button, else it is dismissed. False when no page is presented.
+bool closePresentedPage()
+{
+    auto window = ui::Application::shared().keyWindow();
+    auto root = window ? window->rootViewController() : nullptr;
+    if (!root || !root->presentedViewController())
+        return false;
+    auto top = root->presentedViewController();
+    while (auto next = top->presentedViewController())
+        top = next;
+    if (auto* navigation = dynamic_cast<ui::NavigationController*>(top.get())) {
+        auto& bar = navigation->navigationBar();
+        if (!bar.leftViews().empty() && pressBarButton(bar.leftViews().front().get()))
+            return true;
+        if (!bar.isHidden() && pressBarButton(bar.backButton()))
+            return true;
+        if (navigation->viewControllers().size() > 1) {
+            navigation->popViewController(true);
+            return true;
+        }
+    }
+    top->dismissViewController(true);
+    return true;
 }
 
 } // namespace
@@ -275,7 +318,12 @@ void pressKey(Key key, bool shift)
             input->setMarkedText("", 0);
             return;
         }
-        keyboard.dismiss();
+        // A first Escape ends editing, the next closes the page.
+        if (ui::Responder::currentFirstResponder()) {
+            keyboard.dismiss();
+            return;
+        }
+        closePresentedPage();
         return;
     case Key::Up:
         if (!keyboard.turnPicker(-1) && input && input->acceptsEditing())
@@ -370,6 +418,15 @@ InputMethodState inputMethodState()
         state.anchorPosition = state.cursorPosition == r.location ? r.end() : r.location;
     }
     return state;
+}
+
+std::string selectedText()
+{
+    auto* input = focusedInput();
+    if (!input || input->inputTraits().secureTextEntry)
+        return {};
+    const ui::TextRange r = input->selectedTextRange();
+    return r.length == 0 ? std::string() : os::utf16Substring(input->surroundingText(), r.location, r.length);
 }
 
 void deleteBackward()

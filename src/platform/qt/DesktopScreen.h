@@ -26,7 +26,8 @@ void placeWebPages();
 // Paints the screen at scale 2 into a PNG; false when it cannot be written.
 bool renderToPng(const std::string& path, double width = 375, double height = 667, double scale = 2);
 
-void mouseDown(double x, double y);
+// A press with `shift` held extends the selection of the input it lands in.
+void mouseDown(double x, double y, bool shift = false);
 void mouseMove(double x, double y);
 void mouseUp(double x, double y);
 // Scrolls the scroll view under (x, y) by (dx, dy) points; over a picker,
@@ -39,7 +40,9 @@ void deleteBackward();
 
 // The keys that do not type: tab and shift-tab move the focus between the
 // window's text inputs; return and escape press a dialog's default and cancel
-// buttons (return otherwise types "\n", escape ends editing); the arrows turn
+// buttons (return otherwise types "\n"; escape ends editing, and with nothing
+// in editing closes a page presented over another as its back arrow would:
+// the photo viewer, a page opened over the tabs); the arrows turn
 // a picker shown in place of the keyboard (up and down) and choose its column
 // (left and right), and otherwise move the caret of the focused input, as
 // Home and End do (with `shift` they select); delete removes forward.
@@ -73,6 +76,10 @@ struct InputMethodState {
     bool digitsOnly = false;
 };
 InputMethodState inputMethodState();
+
+// The text selected in the focused input, for the desktop's primary
+// selection; empty when nothing is selected or the input is secure.
+std::string selectedText();
 
 } // namespace DesktopScreen
 

@@ -75,6 +75,10 @@ LoadedEngine& loaded()
 struct PageHost {
     std::uintptr_t window = 0;
     int captures = 0;
+    // How the window shows the app's screen: units per point and the screen's corner.
+    double scale = 1;
+    double left = 0;
+    double top = 0;
 };
 
 PageHost& pageHost()
@@ -178,9 +182,10 @@ public:
     }
     bool present(const std::optional<ui::Rect>& frame) override
     {
-        const std::uintptr_t host = pageHost().window;
-        if (frame && host)
-            shown_ = page_->show(host, frame->x(), frame->y(), frame->width(), frame->height());
+        const PageHost& at = pageHost();
+        if (frame && at.window)
+            shown_ = page_->show(at.window, at.left + frame->x() * at.scale, at.top + frame->y() * at.scale,
+                frame->width() * at.scale, frame->height() * at.scale, at.scale);
         else
             shown_ = false;
         if (!shown_)
@@ -341,6 +346,14 @@ void setWebPageLimits(double seconds, std::uint64_t bytes)
 void setWebPageHostWindow(std::uintptr_t window)
 {
     pageHost().window = window;
+}
+
+void setWebPageHostFit(double scale, double left, double top)
+{
+    PageHost& host = pageHost();
+    host.scale = scale > 0 ? scale : 1;
+    host.left = left;
+    host.top = top;
 }
 
 WebPageCapture::WebPageCapture()

@@ -20,6 +20,9 @@ std::string startWebEngine();
 // directly; 0 (the default, and without a display) keeps every page a
 // picture drawn by the app.
 void setWebPageHostWindow(std::uintptr_t window);
+// How that window shows the app's screen (scaled to fit it and centred):
+// window units per point and the screen's top-left corner in the window.
+void setWebPageHostFit(double scale, double left, double top);
 
 // While one lives, the screen is painted into a picture: pages in windows
 // of their own are drawn as pictures too.

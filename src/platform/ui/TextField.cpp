@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -224,19 +225,33 @@ bool TextField::resignFirstResponder()
     return true;
 }
 
+void TextField::touchesBegan(const TouchList& touches, const Event& event)
+{
+    Control::touchesBegan(touches, event);
+    selectingByMouse_ = !touches.empty() && acceptsEditing();
+    if (selectingByMouse_) {
+        const Touch& touch = *touches.front();
+        pressAtPoint(touch.locationIn(this), touch.tapCount, touch.shift);
+    }
+}
+
+void TextField::touchesMoved(const TouchList& touches, const Event& event)
+{
+    Control::touchesMoved(touches, event);
+    if (selectingByMouse_ && !touches.empty() && acceptsEditing())
+        dragToPoint(touches.front()->locationIn(this));
+}
+
 void TextField::touchesEnded(const TouchList& touches, const Event& event)
 {
     bool wasTracking = isEnabled() && !touches.empty();
-    bool wasEditing = isFirstResponder();
+    const bool wasSelecting = std::exchange(selectingByMouse_, false);
     Control::touchesEnded(touches, event);
-    if (!wasTracking || !isTouchInside())
+    // A press while editing placed the caret or selected as it began.
+    if (!wasTracking || wasSelecting || !isTouchInside())
         return;
-    // The first tap gives the focus with the caret at the end; a tap while
-    // editing puts the caret where it lands.
-    if (wasEditing)
-        placeCaretAtPoint(touches.front()->locationIn(this), false);
-    else
-        becomeFirstResponder();
+    // The first tap gives the focus with the caret at the end.
+    becomeFirstResponder();
 }
 
 // --- Editing

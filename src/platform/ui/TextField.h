@@ -127,6 +127,8 @@ public:
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     void draw(Painter& painter, const Rect& rect) override;
+    void touchesBegan(const TouchList& touches, const Event& event) override;
+    void touchesMoved(const TouchList& touches, const Event& event) override;
     void touchesEnded(const TouchList& touches, const Event& event) override;
 
 protected:
@@ -176,6 +178,8 @@ private:
     TextInputTraits traits_;
     bool editing_ = false;
     bool clearsOnBegin_ = false;
+    // A press that began while editing selects with the mouse until it ends.
+    bool selectingByMouse_ = false;
 };
 
 } // namespace ui

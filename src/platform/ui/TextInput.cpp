@@ -3,8 +3,11 @@
 #include "Pasteboard.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/Text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace ui {
 
@@ -129,6 +132,37 @@ void TextInput::placeCaretAtPoint(Point point, bool extend)
     std::size_t anchor = b.caret() == b.selectedRange().location ? b.selectedRange().end() : b.selectedRange().location;
     buffer().select(extend ? anchor : to, to);
     selectionDidChange();
+}
+
+void TextInput::pressAtPoint(Point point, int clicks, bool extend)
+{
+    if (!markedText().empty())
+        return;
+    if (clicks <= 1 || extend) {
+        placeCaretAtPoint(point, extend);
+        return;
+    }
+    const std::size_t at = positionAtPoint(point);
+    const TextBuffer& b = buffer();
+    std::size_t start = 0, end = b.length();
+    if (clicks == 2) {
+        std::tie(start, end) = os::wordRangeAt(b.text(), at);
+    } else if (isMultiline()) {
+        // The line between line breaks, its break left out.
+        const std::u16string units = os::toUtf16(b.text());
+        const std::size_t from = std::min(at, units.size());
+        start = units.find_last_of(u'\n', from == 0 ? std::u16string::npos : from - 1);
+        start = from == 0 || start == std::u16string::npos ? 0 : start + 1;
+        const std::size_t after = units.find(u'\n', from);
+        end = after == std::u16string::npos ? units.size() : after;
+    }
+    buffer().select(start, end);
+    selectionDidChange();
+}
+
+void TextInput::dragToPoint(Point point)
+{
+    placeCaretAtPoint(point, true);
 }
 
 std::string TextInput::surroundingText() const

@@ -46,6 +46,13 @@ public:
     // Places the caret at a point of the input (its own coordinates), or moves
     // the selection's moving end there.
     void placeCaretAtPoint(Point point, bool extend);
+    // The mouse in an input that edits, as in a desktop field: a press
+    // places the caret (`extend`, Shift held: moves the selection's moving
+    // end there), the second press of a double click selects the word under
+    // it by the platform's word breaks, the third the line (all of a
+    // one-line input); a drag then moves the selection's moving end along.
+    void pressAtPoint(Point point, int clicks, bool extend);
+    void dragToPoint(Point point);
 
     // Where the caret is drawn, in the input's coordinates (the input method's
     // candidate window is placed by it).

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -145,29 +146,35 @@ void TextView::touchesBegan(const TouchList& touches, const Event& event)
 {
     if (!editable_)
         ScrollView::touchesBegan(touches, event);
+    // A press while editing places the caret or selects where it lands.
+    selectingByMouse_ = !touches.empty() && acceptsEditing();
+    if (selectingByMouse_) {
+        const Touch& touch = *touches.front();
+        pressAtPoint(touch.locationIn(this), touch.tapCount, touch.shift);
+    }
 }
 
 void TextView::touchesMoved(const TouchList& touches, const Event& event)
 {
     if (!editable_)
         ScrollView::touchesMoved(touches, event);
+    if (selectingByMouse_ && !touches.empty() && acceptsEditing())
+        dragToPoint(touches.front()->locationIn(this));
 }
 
 void TextView::touchesCancelled(const TouchList& touches, const Event& event)
 {
+    selectingByMouse_ = false;
     if (!editable_)
         ScrollView::touchesCancelled(touches, event);
 }
 
 void TextView::touchesEnded(const TouchList& touches, const Event& event)
 {
-    bool wasEditing = acceptsEditing();
+    const bool wasSelecting = std::exchange(selectingByMouse_, false);
     if (!editable_)
         ScrollView::touchesEnded(touches, event);
-    // A tap while editing puts the caret where it lands.
-    if (wasEditing && !touches.empty())
-        placeCaretAtPoint(touches.front()->locationIn(this), false);
-    else
+    if (!wasSelecting)
         becomeFirstResponder();
 }
 

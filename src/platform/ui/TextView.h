@@ -126,6 +126,8 @@ private:
     bool editable_ = true;
     bool selectable_ = true;
     bool editing_ = false;
+    // A press that began while editing selects with the mouse until it ends.
+    bool selectingByMouse_ = false;
 };
 
 } // namespace ui

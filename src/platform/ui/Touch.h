@@ -20,6 +20,8 @@ struct Touch {
     Point previousWindowLocation;
     Point startWindowLocation;
     int tapCount = 1;
+    // The desktop's Shift key was held at touch-down (a click that extends a selection).
+    bool shift = false;
     double timestamp = 0;
     double startTimestamp = 0;
     std::weak_ptr<View> view; // the view hit at touch-down

@@ -58,9 +58,11 @@ double TouchDispatcher::now() const
     return os::Environment::exists() ? os::Environment::current().runLoop().now() : 0.0;
 }
 
-int TouchDispatcher::touchDown(Point point)
+int TouchDispatcher::touchDown(Point point, bool shift)
 {
+    shift_ = shift;
     auto ids = touchesDown({ point });
+    shift_ = false;
     return ids.empty() ? -1 : ids.front();
 }
 
@@ -93,6 +95,7 @@ std::vector<int> TouchDispatcher::touchesDown(const std::vector<Point>& points)
         bool again = lastTapTime_ >= 0 && t - lastTapTime_ <= kMultiTapInterval
             && std::hypot(p.x - lastTapPoint_.x, p.y - lastTapPoint_.y) <= kMultiTapDistance;
         touch->tapCount = again ? lastTapCount_ + 1 : 1;
+        touch->shift = shift_;
         lastHit_ = touch->view;
         active_[touch->id] = touch;
         ids.push_back(touch->id);

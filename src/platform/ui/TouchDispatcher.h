@@ -24,8 +24,9 @@ public:
     void setRoot(std::shared_ptr<View> root) { root_ = std::move(root); }
     std::shared_ptr<View> root() const { return root_.lock(); }
 
-    // Starts a touch; returns its id (or -1 when nothing was hit).
-    int touchDown(Point point);
+    // Starts a touch; returns its id (or -1 when nothing was hit). `shift`
+    // says the desktop's Shift key is held (the mouse's click extends).
+    int touchDown(Point point, bool shift = false);
     void touchMove(int id, Point point);
     void touchUp(int id, Point point);
     void touchCancel(int id);
@@ -53,6 +54,7 @@ private:
     double lastTapTime_ = -1;
     Point lastTapPoint_;
     int lastTapCount_ = 0;
+    bool shift_ = false;
 };
 
 } // namespace ui

@@ -134,6 +134,76 @@ TEST_F(DesktopScreenTest, TabEscapeAndReturnAreKeysNotText)
     EXPECT_EQ(phone->text(), "13800000001");
 }
 
+// Escape closes a page presented over another as its back arrow would: the
+// arrow on the left of its bar (also while the page hides its bar, as the
+// photo viewer does), the bar's own back button on a pushed page, or a
+// plain dismissal; a focused field first ends editing; with nothing
+// presented it does nothing.
+TEST_F(DesktopScreenTest, EscapeClosesThePresentedPageAsItsBackArrowWould)
+{
+    using Key = screen::Key;
+    auto page = showPage();
+    EXPECT_NO_FATAL_FAILURE(screen::pressKey(Key::Escape)) << "nothing is presented";
+    ASSERT_EQ(page->presentedViewController(), nullptr);
+
+    struct Case {
+        const char* name;
+        bool arrow;
+        bool barHidden;
+        bool pushed;
+    };
+    for (const Case& c : std::vector<Case> {
+             { "viewer with an arrow", true, false, false },
+             { "viewer hiding its bar", true, true, false },
+             { "pushed page: the bar's back button", false, false, true },
+             { "plain page: dismissed", false, false, false },
+         }) {
+        SCOPED_TRACE(c.name);
+        auto viewer = std::make_shared<ui::ViewController>();
+        auto navigation = ui::NavigationController::create(viewer);
+        int arrowPresses = 0;
+        if (c.arrow) {
+            auto arrow = ui::Button::create(ui::ButtonType::Custom, { 0, 0, 40, 44 });
+            arrow->addTarget(ui::ControlEvent::TouchUpInside, [&] {
+                ++arrowPresses;
+                viewer->dismissViewController(false);
+            });
+            viewer->navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(arrow));
+        }
+        page->presentViewController(navigation, false);
+        if (c.pushed)
+            navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+        if (c.barHidden)
+            navigation->setNavigationBarHidden(true, false);
+        advance(1);
+        ASSERT_EQ(page->presentedViewController(), navigation);
+
+        screen::pressKey(Key::Escape);
+        advance(1);
+        EXPECT_EQ(arrowPresses, c.arrow ? 1 : 0);
+        if (c.pushed) {
+            EXPECT_EQ(navigation->viewControllers().size(), 1u) << "the pushed page is popped";
+            screen::pressKey(Key::Escape);
+            advance(1);
+        }
+        EXPECT_EQ(page->presentedViewController(), nullptr);
+    }
+
+    // With a field in editing, the first Escape ends editing, the next closes.
+    auto form = std::make_shared<ui::ViewController>();
+    auto field = ui::TextField::create({ 20, 100, 300, 40 });
+    form->view()->addSubview(field);
+    page->presentViewController(form, false);
+    advance(1);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    screen::pressKey(Key::Escape);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(page->presentedViewController(), form);
+    screen::pressKey(Key::Escape);
+    advance(1);
+    EXPECT_EQ(page->presentedViewController(), nullptr);
+}
+
 // The screen as the window paints it, at scale 1.
 ui::ImagePtr paintedScreen(const std::string& name)
 {

@@ -24,7 +24,7 @@ public:
     void runScript(const std::string& script) override;
     void resize(double width, double height, double scale) override;
     bool grab(Picture& picture, bool evenShown) override { return view_ && view_->grab(picture, evenShown); }
-    bool show(std::uintptr_t host, double x, double y, double width, double height) override;
+    bool show(std::uintptr_t host, double x, double y, double width, double height, double scale) override;
     void hide() override;
 
     void pointer(Pointer phase, double x, double y) override;

@@ -276,7 +276,7 @@ void PageView::resize(double width, double height, double scale)
     changed();
 }
 
-bool PageView::show(std::uintptr_t host, double x, double y, double width, double height)
+bool PageView::show(std::uintptr_t host, double x, double y, double width, double height, double scale)
 {
     QWindow* parent = item_ ? topLevelWindow(host) : nullptr;
     if (!parent)
@@ -300,9 +300,14 @@ bool PageView::show(std::uintptr_t host, double x, double y, double width, doubl
         left, top, std::max(1, int(std::lround(x + width)) - left), std::max(1, int(std::lround(y + height)) - top));
     if (shown_->geometry() != frame)
         shown_->setGeometry(frame);
+    const double zoom = scale > 0 ? scale : 1;
     if (!isShown()) {
+        shownScale_ = zoom;
         moveTo(shown_);
         shown_->show();
+    } else if (shownScale_ != zoom) {
+        shownScale_ = zoom;
+        fitZoom();
     }
     return true;
 }

@@ -63,7 +63,7 @@ public:
     // Whether the view is in its own window on the screen.
     bool isShown() const { return item_ && shown_ && item_->window() == shown_; }
 
-    bool show(std::uintptr_t host, double x, double y, double width, double height);
+    bool show(std::uintptr_t host, double x, double y, double width, double height, double scale);
 
     void hide();
 
@@ -77,8 +77,9 @@ public:
     // the desktop's keyboard to the app's.
     void focusForKeys();
     // The view item's units per point of the app: pixels offscreen, points
-    // in its own window (which has the screen's density).
-    double unit() const { return isShown() ? 1 : unit_; }
+    // in its own window (which has the screen's density) times the scale
+    // the app's screen is shown at.
+    double unit() const { return isShown() ? shownScale_ : unit_; }
 
     bool caret(Page::Caret& caret) const;
 
@@ -192,6 +193,7 @@ private:
     int limitCode_ = 0;
     std::string limitMessage_;
     double unit_ = 1;
+    double shownScale_ = 1;
     bool hasSize_ = false;
     bool grabbed_ = false;
     bool stale_ = true;

@@ -70,9 +70,11 @@ public:
     virtual bool grab(Picture& picture, bool evenShown = false) = 0;
     // Shows the page in a window of its own, a child of the top-level window
     // `host` (the desktop's window id) at (x, y, width, height) in that
-    // window's coordinates: the engine draws it there itself and takes its
-    // mouse, wheel and keys directly. False when it cannot (no such window).
-    virtual bool show(std::uintptr_t host, double x, double y, double width, double height) = 0;
+    // window's coordinates, at `scale` of its units per point of the page
+    // (the window shows the app's screen scaled to fit): the engine draws it
+    // there itself and takes its mouse, wheel and keys directly. False when
+    // it cannot (no such window).
+    virtual bool show(std::uintptr_t host, double x, double y, double width, double height, double scale) = 0;
     // Back to pictures drawn by the app (the page's window hides).
     virtual void hide() = 0;
     enum class Pointer { Down, Move, Up };
