@@ -33,6 +33,7 @@
 #include "shared/form/cell/FormPasswordCell.h"
 #include "shared/form/cell/FormTitleTimeInputCell.h"
 #include "shared/form/view/FormView.h"
+#include "shared/pages/common/ProviderDictViewController.h"
 #include "shared/util/Setting.h"
 #include "shared/util/UserInfo.h"
 #include "standin/StandinServer.h"
@@ -91,6 +92,120 @@ protected:
         ASSERT_TRUE(tap(*item->customView()));
     }
 };
+
+// A new institution teacher: the institution picker of the profile page
+// lists the stand-in's institutions before the account exists (served to
+// the checked phone's proof), the pick goes with the account, and the
+// account is the phone's.
+TEST_F(AccountsEndToEndTest, AnInstitutionTeacherPicksTheInstitutionAndRegisters)
+{
+    constexpr const char* kPhone = "13911113333";
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(waitFor([&] { return frontAs<HomeLoginViewController>() != nullptr; }));
+    ASSERT_TRUE(tap(*find<ui::Button>(*frontAs<HomeLoginViewController>()->view(), "注册")));
+    auto phonePage = waitForPage<UserMyRegisterViewController>();
+    ASSERT_NE(phonePage, nullptr);
+    fill(*phonePage->phoneField(), kPhone);
+    ASSERT_TRUE(tap(*phonePage->codeButton()));
+    ASSERT_TRUE(waitFor([&] { return standin().smsCodeForTesting(kPhone).has_value(); }));
+    fill(*phonePage->codeField(), *standin().smsCodeForTesting(kPhone));
+    ASSERT_TRUE(tap(*phonePage->registerButton()));
+    auto identity = waitForPage<ChooseIdentityViewController>();
+    ASSERT_NE(identity, nullptr);
+    ASSERT_TRUE(tap(*identity->roleButton(1)));
+    ASSERT_TRUE(tap(*identity->nextButton()));
+
+    auto profile = waitForPage<PerfectDataViewController>();
+    ASSERT_NE(profile, nullptr);
+    profile->formData()->setString(std::string("林老师"), "nickName");
+    auto section = profile->formView()->formSection();
+    int providerRow = -1;
+    for (std::size_t i = 0; i < section->listData()->getItemsCount(); ++i) {
+        auto row = section->getItem(i);
+        if (DataItemFormData::formKey(*row) == "providerName")
+            providerRow = static_cast<int>(i);
+        if (DataItemFormData::formKey(*row) != "headImgUrl")
+            continue;
+        // The head picture goes up before the account exists, with the proof.
+        auto canvas = ui::ImageCanvas::create({ 200, 200 }, 1, true);
+        DataItemFormData::setCellImage(*row, canvas->image());
+        DataItemFormData::setFormValue(*row, "200x200");
+        profile->onCellImageChanged(row);
+    }
+    ASSERT_TRUE(waitFor([&] { return !profile->headImageUrl().empty(); }));
+    ASSERT_GE(providerRow, 0);
+    profile->selectedIndexPath(*profile->formView(), ui::IndexPath::forRow(providerRow, 0));
+    auto picker = waitForPage<ProviderDictViewController>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        auto rows = picker->listView()->dataOfSection(0);
+        return !picker->listView()->isHidden() && rows && rows->listData()->getItemsCount() > 0;
+    })) << "the institutions are listed";
+    auto institution = picker->listView()->dataOfIndexPath(ui::IndexPath::forRow(0, 0));
+    ASSERT_NE(institution, nullptr);
+    picker->selectedIndexPath(*picker->listView(), ui::IndexPath::forRow(0, 0));
+    auto back = waitForPage<PerfectDataViewController>();
+    ASSERT_EQ(back, profile);
+    EXPECT_EQ(profile->providerId(), institution->getString("id"));
+    EXPECT_EQ(profile->formData()->getFormValue("nickName"), "林老师");
+    ASSERT_TRUE(tap(*profile->nextButton()));
+
+    auto passwordPage = waitForPage<SettingPassordViewController>();
+    ASSERT_NE(passwordPage, nullptr);
+    fill(*passwordPage->passwordField(), "first123");
+    fill(*passwordPage->confirmField(), "first123");
+    ASSERT_TRUE(tap(*passwordPage->confirmButton()));
+    ASSERT_TRUE(waitFor([&] { return UserInfo::hasLogined(); }));
+    auto users = standin().recordsForTesting("users");
+    auto made = std::find_if(
+        users.begin(), users.end(), [&](const DataItemPtr& u) { return u->getString("phone") == kPhone; });
+    ASSERT_NE(made, users.end());
+    EXPECT_EQ((*made)->getString("providerId"), institution->getString("id"));
+    EXPECT_EQ((*made)->getString("nickName"), "林老师");
+    EXPECT_EQ((*made)->getString("headImgUrl"), profile->headImageUrl());
+}
+
+// The proof runs out while the profile is filled in: the institution search
+// is answered with the relogin reply, and as nobody is signed in, nothing is
+// closed and what was typed stays.
+TEST_F(AccountsEndToEndTest, AReloginReplyWhileRegisteringKeepsThePages)
+{
+    constexpr const char* kPhone = "13911114444";
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(waitFor([&] { return frontAs<HomeLoginViewController>() != nullptr; }));
+    ASSERT_TRUE(tap(*find<ui::Button>(*frontAs<HomeLoginViewController>()->view(), "注册")));
+    auto phonePage = waitForPage<UserMyRegisterViewController>();
+    ASSERT_NE(phonePage, nullptr);
+    fill(*phonePage->phoneField(), kPhone);
+    ASSERT_TRUE(tap(*phonePage->codeButton()));
+    ASSERT_TRUE(waitFor([&] { return standin().smsCodeForTesting(kPhone).has_value(); }));
+    fill(*phonePage->codeField(), *standin().smsCodeForTesting(kPhone));
+    ASSERT_TRUE(tap(*phonePage->registerButton()));
+    auto identity = waitForPage<ChooseIdentityViewController>();
+    ASSERT_NE(identity, nullptr);
+    ASSERT_TRUE(tap(*identity->roleButton(1)));
+    ASSERT_TRUE(tap(*identity->nextButton()));
+    auto profile = waitForPage<PerfectDataViewController>();
+    ASSERT_NE(profile, nullptr);
+    profile->formData()->setString(std::string("林老师"), "nickName");
+
+    standin().advanceClockForTesting(std::chrono::minutes(31));
+    auto section = profile->formView()->formSection();
+    for (std::size_t i = 0; i < section->listData()->getItemsCount(); ++i)
+        if (DataItemFormData::formKey(*section->getItem(i)) == "providerName")
+            profile->selectedIndexPath(*profile->formView(), ui::IndexPath::forRow(static_cast<int>(i), 0));
+    auto picker = waitForPage<ProviderDictViewController>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !picker->eventLoadingView()->isHidden() || !picker->listView()->isHidden(); }));
+    advance(1);
+    settle();
+    EXPECT_EQ(recentAs<ProviderDictViewController>(), picker) << "the picker stays";
+    EXPECT_EQ(frontAs<HomeLoginViewController>(), nullptr) << "not thrown back to the login page";
+    picker->closeViewController(false);
+    settle();
+    EXPECT_EQ(recentAs<PerfectDataViewController>(), profile);
+    EXPECT_EQ(profile->formData()->getFormValue("nickName"), "林老师") << "what was typed stays";
+}
 
 TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePasswordAndSignInAgain)
 {

@@ -45,6 +45,11 @@ Rule account(std::string_view path)
     return Rule { path, Caller::Account };
 }
 
+Rule registering(std::string_view path)
+{
+    return Rule { path, Caller::Registering };
+}
+
 Rule provider(std::string_view path)
 {
     return Rule { path, Caller::Provider };
@@ -87,10 +92,10 @@ std::vector<Rule> makeRules()
         anyone(P::dict::getBusinessList),
         anyone(P::dict::getCategoryList),
         anyone(P::dict::getRegionList),
-        account(P::dict::getDataWithLevel),
-        account(P::dict::getDict),
-        account(P::dict::getProviderName),
-        account(P::dict::getUserIdentity),
+        registering(P::dict::getDataWithLevel),
+        registering(P::dict::getDict),
+        registering(P::dict::getProviderName),
+        registering(P::dict::getUserIdentity),
         account(P::dict::saveDataAddress),
         // The comment list is read without a session (the client sends none).
         anyone(P::comment::getCommentList),
@@ -432,7 +437,7 @@ std::optional<std::string> decide(const Rule& given, DemoSchool& school, const D
     }();
     if (rule.unknownContent)
         return std::string(kUnknownContent);
-    if (rule.caller == Caller::Anyone || rule.caller == Caller::Account)
+    if (rule.caller == Caller::Anyone || rule.caller == Caller::Account || rule.caller == Caller::Registering)
         return std::nullopt;
     if (!user)
         return std::string(kNoSchool);

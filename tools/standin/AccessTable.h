@@ -28,6 +28,10 @@ enum class Caller {
     Staff,
     // A course provider's account, on its own institution's records.
     Provider,
+    // Any signed-in account, or a person registering with the proof pair of
+    // their checked phone: what registration reads before the account
+    // exists (the institutions, the dictionaries).
+    Registering,
 };
 
 // How far a member of staff reaches in the classes a request names.

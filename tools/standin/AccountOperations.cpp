@@ -26,6 +26,9 @@ using Access = OperationTable::Access;
 constexpr std::size_t kMinPassword = 6;
 constexpr std::size_t kMaxPassword = 20;
 constexpr const char* kPasswordRule = "密码长度至少6个字符，最多20个字符";
+constexpr const char* kProofExpired = "手机验证已失效，请重新获取验证码";
+constexpr const char* kCodeRefused = "验证码错误或已失效，请重新获取";
+constexpr const char* kTooManyCodes = "验证码发送过于频繁，请一小时后再试";
 
 bool isPhoneNumber(const std::string& phone)
 {
@@ -62,11 +65,16 @@ std::optional<DataResultPtr> passwordError(const std::string& password)
 }
 
 // The demo's text message: the code goes to the stand-in's log, where the
-// person trying the demo reads it.
-void textCode(const std::string& phone, const std::string& code)
+// person trying the demo reads it. A phone sent its codes of the hour is
+// sent none.
+DataResultPtr textCode(ApiCall& call, const std::string& phone)
 {
-    std::fprintf(stderr, "standin: SMS to %s: 验证码 %s，%lld分钟内有效\n", phone.c_str(), code.c_str(),
+    auto code = call.codes.issue(phone);
+    if (!code)
+        return ApiReply::failure(kTooManyCodes);
+    std::fprintf(stderr, "standin: SMS to %s: 验证码 %s，%lld分钟内有效\n", phone.c_str(), code->c_str(),
         static_cast<long long>(SmsCodeStore::kCodeLifetime.count() / 60));
+    return ApiReply::success("验证码已发送，请查收短信");
 }
 
 DataResultPtr sendRegisterCode(ApiCall& call)
@@ -76,8 +84,7 @@ DataResultPtr sendRegisterCode(ApiCall& call)
         return *error;
     if (call.school.userByPhone(phone))
         return ApiReply::failure("该手机号已注册，请直接登录");
-    textCode(phone, call.codes.issue(phone));
-    return ApiReply::success("验证码已发送，请查收短信");
+    return textCode(call, phone);
 }
 
 DataResultPtr sendCode(ApiCall& call)
@@ -87,8 +94,7 @@ DataResultPtr sendCode(ApiCall& call)
         return *error;
     if (!call.school.userByPhone(phone))
         return ApiReply::failure("该手机号尚未注册");
-    textCode(phone, call.codes.issue(phone));
-    return ApiReply::success("验证码已发送，请查收短信");
+    return textCode(call, phone);
 }
 
 // An accepted code answers a proof of the phone: the account's id (or one
@@ -102,24 +108,19 @@ DataResultPtr validateCode(ApiCall& call)
         return *error;
     if (code.empty())
         return ApiReply::failure("缺少参数：code");
-    switch (call.codes.check(phone, code)) {
-    case SmsCodeStore::Check::NoneSent:
-        return ApiReply::failure("请先获取验证码");
-    case SmsCodeStore::Check::Expired:
-        return ApiReply::failure("验证码已过期，请重新获取");
-    case SmsCodeStore::Check::Wrong:
-        return ApiReply::failure("验证码错误");
-    case SmsCodeStore::Check::Accepted:
-        break;
-    }
+    // A wrong code, an expired one, one voided by wrong tries and none sent
+    // are one answer.
+    if (call.codes.check(phone, code) != SmsCodeStore::Check::Accepted)
+        return ApiReply::failure(kCodeRefused);
     std::string userId;
-    if (auto user = call.school.userByPhone(phone))
-        userId = user->getString("userId");
+    auto account = call.school.userByPhone(phone);
+    if (account)
+        userId = account->getString("userId");
     else if (userId = call.codes.proofUserId(phone); userId.empty())
         userId = call.school.nextId();
     auto proof = DataItem::create();
     proof->setString(userId, "userId");
-    proof->setString(call.codes.grantProof(phone, userId), "userToken");
+    proof->setString(call.codes.grantProof(phone, userId, !account), "userToken");
     return ApiReply::detail(proof, "验证成功");
 }
 
@@ -158,7 +159,7 @@ DataResultPtr savePassword(ApiCall& call)
     if (auto error = passwordError(password))
         return *error;
     if (!call.codes.hasProof(phone, call.param("userId"), call.param("userToken")))
-        return ApiReply::failure("手机验证已失效，请重新获取验证码");
+        return ApiReply::failure(kProofExpired);
     if (call.school.userByPhone(phone))
         return ApiReply::failure("该手机号已注册，请直接登录");
     call.codes.dropProof(phone);
@@ -181,11 +182,13 @@ DataResultPtr registerUserInfo(ApiCall& call)
         return ApiReply::failure("缺少参数：roleId");
     if (roleId != "1" && roleId != "2" && roleId != "3")
         return ApiReply::failure("参数格式错误：roleId");
-    if (!call.codes.hasProof(phone))
-        return ApiReply::failure("手机验证已失效，请重新获取验证码");
+    // The number is registered by whoever checked its code: the proof pair
+    // of that check, spent here.
+    const std::string userId = call.param("userId");
+    if (!call.codes.hasProof(phone, userId, call.param("userToken")))
+        return ApiReply::failure(kProofExpired);
     if (call.school.userByPhone(phone))
         return ApiReply::failure("该手机号已注册，请直接登录");
-    std::string userId = call.codes.proofUserId(phone);
     call.codes.dropProof(phone);
     auto user = newUser(call, userId, phone, password);
     user->setString(roleId, "roleId");
@@ -220,7 +223,7 @@ DataResultPtr resetPassword(ApiCall& call)
         return *error;
     auto user = call.school.userByPhone(phone);
     if (!user || !call.codes.hasProof(phone, call.param("userId"), call.param("userToken")))
-        return ApiReply::failure("手机验证已失效，请重新获取验证码");
+        return ApiReply::failure(kProofExpired);
     call.codes.dropProof(phone);
     user->setString(password, "password");
     // Whoever held the old password is signed out everywhere.
@@ -334,5 +337,5 @@ void addAccountOperations(OperationTable& table)
     table.add(ApiPath::user::validateImgCode, Access::Open, validateImgCode);
     table.add(ApiPath::user::resetPassword, Access::Open, resetPassword);
     table.add(ApiPath::user::changePassword, Access::Session, changePassword);
-    table.add(ApiPath::dict::getUserIdentity, Access::Session, getUserIdentity);
+    table.add(ApiPath::dict::getUserIdentity, Access::Registering, getUserIdentity);
 }

@@ -85,6 +85,6 @@ DataResultPtr getProviderName(ApiCall& call)
 
 void addDictOperations(OperationTable& table)
 {
-    table.add(ApiPath::dict::getDict, Access::Session, getDict);
-    table.add(ApiPath::dict::getProviderName, Access::Session, getProviderName);
+    table.add(ApiPath::dict::getDict, Access::Registering, getDict);
+    table.add(ApiPath::dict::getProviderName, Access::Registering, getProviderName);
 }

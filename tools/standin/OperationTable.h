@@ -51,8 +51,10 @@ class OperationTable {
 public:
     // Open operations answer anyone; session operations answer only a valid
     // "userId" and "userToken" pair and give the relogin reply otherwise;
-    // school operations answer a session of the school's staff only.
-    enum class Access { Open, Session, School };
+    // school operations answer a session of the school's staff only;
+    // registering operations (what registration reads before the account
+    // exists) answer a session or the proof pair of a phone being registered.
+    enum class Access { Open, Session, School, Registering };
     using Handler = std::function<DataResultPtr(ApiCall&)>;
     struct Operation {
         Access access;

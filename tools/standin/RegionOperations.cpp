@@ -51,5 +51,5 @@ DataResultPtr getDataWithLevel(ApiCall& call)
 void addRegionOperations(OperationTable& table)
 {
     table.add(ApiPath::dict::getRegionList, Access::Open, getRegionList);
-    table.add(ApiPath::dict::getDataWithLevel, Access::Session, getDataWithLevel);
+    table.add(ApiPath::dict::getDataWithLevel, Access::Registering, getDataWithLevel);
 }

@@ -31,7 +31,9 @@ std::string SessionStore::open(const std::string& userId)
         nextSweep_ = std::max(kFirstSweep, 2 * sessions_.size());
     }
     std::string token = CheckText::randomHex(32);
-    sessions_[token] = Session { userId, now() };
+    const auto issued = now();
+    sessions_[token] = Session { userId, issued };
+    issuedOrder_.emplace_back(issued, token);
     return token;
 }
 
@@ -57,6 +59,17 @@ void SessionStore::closeAllOf(const std::string& userId)
 {
     for (auto it = sessions_.begin(); it != sessions_.end();)
         it = it->second.userId == userId ? end(it) : std::next(it);
+}
+
+void SessionStore::endExpired()
+{
+    const auto at = now();
+    while (!issuedOrder_.empty() && at - issuedOrder_.front().first >= ttl_) {
+        auto found = sessions_.find(issuedOrder_.front().second);
+        if (found != sessions_.end() && found->second.issued == issuedOrder_.front().first)
+            end(found);
+        issuedOrder_.pop_front();
+    }
 }
 
 void SessionStore::dropExpired()

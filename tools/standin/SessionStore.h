@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,6 +25,9 @@ public:
     // one is signed out everywhere).
     void closeAllOf(const std::string& userId);
     std::size_t size() const { return sessions_.size(); }
+    // Ends every session whose time to live is over, oldest first, so its
+    // end is told at once and not at its next use; costs the sessions ended.
+    void endExpired();
     // Called with the token of every session that ends, whatever ends it,
     // as it ends (the server ends the session's push streams with it).
     void setEndedHandler(std::function<void(const std::string& token)> handler) { ended_ = std::move(handler); }
@@ -56,5 +60,8 @@ private:
     std::size_t nextSweep_;
     std::size_t sweeps_ = 0;
     Sessions sessions_;
+    // Every token in the order it was issued (so in the order the sessions
+    // expire); a token already ended is skipped when its turn comes.
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> issuedOrder_;
     std::function<void(const std::string& token)> ended_;
 };

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr std::chrono::seconds kCaptchaLifetime { 5 * 60 };
+// Phones whose hour passed are forgotten once this many are tracked.
+constexpr std::size_t kForgetTriesAt = 1024;
 // Picture codes are digits without 0 and 1, which look like letters.
 constexpr std::string_view kCaptchaAlphabet = "23456789";
 
@@ -44,8 +46,30 @@ bool SmsCodeStore::alive(const Timed& entry, std::chrono::seconds lifetime) cons
     return now() - entry.issued < lifetime;
 }
 
-std::string SmsCodeStore::issue(const std::string& phone)
+SmsCodeStore::Tries& SmsCodeStore::triesOf(const std::string& phone)
 {
+    const auto since = now() - kWindow;
+    // Phones whose window passed are forgotten once the map grows, so a
+    // stream of made-up numbers does not grow it for good.
+    if (tries_.size() >= kForgetTriesAt) {
+        std::erase_if(tries_, [since](const auto& entry) {
+            return (entry.second.sent.empty() || entry.second.sent.back() < since)
+                && (entry.second.wrong.empty() || entry.second.wrong.back() < since);
+        });
+    }
+    Tries& tries = tries_[phone];
+    std::erase_if(tries.sent, [since](auto at) { return at < since; });
+    std::erase_if(tries.wrong, [since](auto at) { return at < since; });
+    return tries;
+}
+
+std::optional<std::string> SmsCodeStore::issue(const std::string& phone)
+{
+    Tries& tries = triesOf(phone);
+    if (tries.sent.size() >= static_cast<std::size_t>(kCodesPerPhone)
+        || tries.wrong.size() >= static_cast<std::size_t>(kWrongTriesPerPhone))
+        return std::nullopt;
+    tries.sent.push_back(now());
     std::string code = randomText("0123456789", 6);
     codes_[phone] = Timed { code, {}, now() };
     return code;
@@ -55,13 +79,20 @@ SmsCodeStore::Check SmsCodeStore::check(const std::string& phone, const std::str
 {
     auto found = codes_.find(phone);
     if (found == codes_.end())
-        return Check::NoneSent;
+        return Check::Refused;
     if (!alive(found->second, kCodeLifetime)) {
         codes_.erase(found);
-        return Check::Expired;
+        return Check::Refused;
     }
-    if (found->second.value != code)
-        return Check::Wrong;
+    if (found->second.value != code) {
+        Tries& tries = triesOf(phone);
+        tries.wrong.push_back(now());
+        // The code's last wrong try, or the phone's, voids it: a new one must be sent.
+        if (++found->second.wrongTries >= kWrongTriesPerCode
+            || tries.wrong.size() >= static_cast<std::size_t>(kWrongTriesPerPhone))
+            codes_.erase(found);
+        return Check::Refused;
+    }
     codes_.erase(found);
     return Check::Accepted;
 }
@@ -74,10 +105,10 @@ std::optional<std::string> SmsCodeStore::liveCode(const std::string& phone) cons
     return found->second.value;
 }
 
-std::string SmsCodeStore::grantProof(const std::string& phone, const std::string& userId)
+std::string SmsCodeStore::grantProof(const std::string& phone, const std::string& userId, bool registering)
 {
     std::string value = token();
-    proofs_[phone] = Timed { value, userId, now() };
+    proofs_[phone] = Timed { value, userId, now(), 0, registering };
     return value;
 }
 
@@ -88,10 +119,14 @@ bool SmsCodeStore::hasProof(const std::string& phone, const std::string& userId,
         && found->second.value == token && found->second.userId == userId;
 }
 
-bool SmsCodeStore::hasProof(const std::string& phone) const
+bool SmsCodeStore::isRegistrationProof(const std::string& userId, const std::string& token) const
 {
-    auto found = proofs_.find(phone);
-    return found != proofs_.end() && alive(found->second, kProofLifetime);
+    if (userId.empty() || token.empty())
+        return false;
+    return std::any_of(proofs_.begin(), proofs_.end(), [&](const auto& entry) {
+        const Timed& proof = entry.second;
+        return proof.registering && alive(proof, kProofLifetime) && proof.value == token && proof.userId == userId;
+    });
 }
 
 std::string SmsCodeStore::proofUserId(const std::string& phone) const

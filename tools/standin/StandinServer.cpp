@@ -11,6 +11,7 @@
 #include "PushHub.h"
 #include "PushPayloads.h"
 #include "RequestClock.h"
+#include "RequestFront.h"
 #include "SessionStore.h"
 #include "SmsCodeStore.h"
 #include "Tasks.h"
@@ -29,12 +30,14 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <vector>
@@ -71,6 +74,9 @@ constexpr time_t kReadTimeoutSeconds = 3;
 // An idle kept-alive connection is closed after this long, so its worker
 // is free again and stopping never waits longer.
 constexpr time_t kKeepAliveSeconds = 2;
+constexpr time_t kWriteTimeoutSeconds = 10;
+// A worker idle this long ends, down to the first few.
+constexpr std::chrono::seconds kIdleWorkerEnd { 5 };
 constexpr std::size_t kKeepAliveRequests = 100;
 // Pictures kept once read or drawn; beyond that the cache starts again.
 constexpr std::size_t kMaxCachedPictures = 256;
@@ -86,6 +92,8 @@ constexpr std::chrono::milliseconds kPushPollTime { 1000 };
 constexpr int kKeepAliveIdleSeconds = 60;
 constexpr int kKeepAliveIntervalSeconds = 10;
 constexpr int kKeepAliveProbes = 3;
+// How often sessions whose time to live ran out are ended.
+constexpr std::chrono::milliseconds kSessionClockTick { 100 };
 // Device tokens are hexadecimal texts of at most this many digits.
 constexpr std::size_t kMaxDeviceTokenDigits = 128;
 
@@ -95,9 +103,11 @@ bool isDeviceToken(const std::string& text)
         && std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
-// The HTTP library's server with a listen backlog of our choosing: the
+// The HTTP library's server with a listen backlog of our choosing (the
 // library listens with a backlog of 5, and Linux takes a new backlog for a
-// socket that already listens.
+// socket that already listens), whose accepted connections go to the request
+// front rather than to a worker each, and which answers one request of a
+// connection at a time for the worker the front hands it to.
 class BackloggedServer : public httplib::Server {
 public:
     bool deepenBacklog(int backlog)
@@ -105,40 +115,184 @@ public:
         socket_t listening = svr_sock_;
         return listening != INVALID_SOCKET && ::listen(listening, backlog) == 0;
     }
+
+    // Where accepted connections go; set before listening.
+    std::function<void(int fd)> accepted;
+
+    // Reads, routes and answers one request from the stream; false when the
+    // connection is to be closed after it.
+    bool answerOne(httplib::Stream& stream, bool last)
+    {
+        bool closed = false;
+        const bool answered = process_request(stream, last, closed, nullptr);
+        return answered && !closed && !last;
+    }
+
+private:
+    bool process_and_close_socket(socket_t sock) override
+    {
+        accepted(sock);
+        return true;
+    }
 };
 
-// Workers made as connections need them, up to a bound: a new one starts
-// whenever a connection arrives and none is idle.
-class GrowingPool : public httplib::TaskQueue {
+// The library runs the job of each accepted connection on its task queue;
+// that job only passes the connection to the front, so it runs at once.
+class AtOnce : public httplib::TaskQueue {
 public:
-    GrowingPool(std::size_t first, std::size_t most)
-        : most_(most)
+    void enqueue(std::function<void()> job) override { job(); }
+    void shutdown() override { }
+};
+
+// One connection as the library's stream, for one request: reads wait up to
+// the read time, writes up to the write time.
+class ConnectionStream : public httplib::Stream {
+public:
+    ConnectionStream(int fd, int readMs, int writeMs)
+        : fd_(fd)
+        , readMs_(readMs)
+        , writeMs_(writeMs)
+    {
+    }
+
+    bool is_readable() const override { return begin_ < end_ || waitFor(POLLIN, readMs_); }
+
+    bool is_writable() const override
+    {
+        if (!waitFor(POLLOUT, writeMs_))
+            return false;
+        // A peer that closed its end is not written to.
+        pollfd state { fd_, POLLIN, 0 };
+        if (::poll(&state, 1, 0) == 1 && (state.revents & (POLLHUP | POLLERR)))
+            return false;
+        char byte;
+        return !(state.revents & POLLIN) || ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
+    }
+
+    ssize_t read(char* ptr, size_t size) override
+    {
+        if (begin_ == end_) {
+            if (!waitFor(POLLIN, readMs_))
+                return -1;
+            const ssize_t got = ::recv(fd_, buffer_, sizeof buffer_, 0);
+            if (got <= 0)
+                return got;
+            begin_ = 0;
+            end_ = static_cast<std::size_t>(got);
+        }
+        const std::size_t taken = std::min(size, end_ - begin_);
+        std::memcpy(ptr, buffer_ + begin_, taken);
+        begin_ += taken;
+        return static_cast<ssize_t>(taken);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        if (!waitFor(POLLOUT, writeMs_))
+            return -1;
+        return ::send(fd_, ptr, size, MSG_NOSIGNAL);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { address(::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { address(::getsockname, ip, port); }
+    socket_t socket() const override { return fd_; }
+
+private:
+    bool waitFor(short events, int ms) const
+    {
+        pollfd state { fd_, events, 0 };
+        int ready;
+        do
+            ready = ::poll(&state, 1, ms);
+        while (ready < 0 && errno == EINTR);
+        return ready == 1 && (state.revents & events);
+    }
+
+    void address(int (*name)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const
+    {
+        sockaddr_in address {};
+        socklen_t size = sizeof address;
+        if (name(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sin_family != AF_INET)
+            return;
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+        ip = text;
+        port = ntohs(address.sin_port);
+    }
+
+    const int fd_;
+    const int readMs_;
+    const int writeMs_;
+    // Read ahead as the library's own stream does: one request at a time is
+    // read, so nothing of a next one is kept past it.
+    char buffer_[4096];
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
+
+} // namespace
+
+// Workers made as requests need them, up to a bound: a new one starts
+// whenever a request is ready and none is idle. A worker idle for a while
+// ends, down to the first few, so the pool shrinks back after a burst.
+class GrowingPool {
+public:
+    GrowingPool(std::size_t first, std::size_t most, std::chrono::milliseconds idleEnd)
+        : first_(first)
+        , most_(most)
+        , idleEnd_(idleEnd)
     {
         std::lock_guard lock(mutex_);
         for (std::size_t i = 0; i < first; ++i)
             addWorker();
     }
 
-    void enqueue(std::function<void()> job) override
+    void enqueue(std::function<void()> job)
     {
+        std::vector<std::thread> ended;
         {
             std::lock_guard lock(mutex_);
+            ended.swap(ended_);
             jobs_.push_back(std::move(job));
-            if (idle_ < jobs_.size() && threads_.size() < most_)
+            if (idle_ < jobs_.size() && workers_.size() < most_)
                 addWorker();
         }
         wake_.notify_one();
+        for (auto& thread : ended)
+            thread.join();
     }
 
-    void shutdown() override
+    void shutdown()
     {
+        std::map<std::uint64_t, std::thread> workers;
+        std::vector<std::thread> ended;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
-        for (auto& thread : threads_)
-            thread.join();
+        // Workers end one by one as their jobs do; none is added now.
+        while (true) {
+            {
+                std::lock_guard lock(mutex_);
+                workers.swap(workers_);
+                ended.swap(ended_);
+            }
+            if (workers.empty() && ended.empty())
+                return;
+            for (auto& [id, thread] : workers)
+                thread.join();
+            for (auto& thread : ended)
+                thread.join();
+            workers.clear();
+            ended.clear();
+        }
+    }
+
+    std::size_t workerCount()
+    {
+        std::lock_guard lock(mutex_);
+        return workers_.size();
     }
 
 private:
@@ -146,16 +300,35 @@ private:
     void addWorker()
     {
         ++idle_;
-        threads_.emplace_back([this] { work(); });
+        const std::uint64_t id = nextId_++;
+        workers_.emplace(id, std::thread([this, id] { work(id); }));
     }
 
-    void work()
+    void work(std::uint64_t id)
     {
         std::unique_lock lock(mutex_);
         while (true) {
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty())
+            const bool woken = wake_.wait_for(lock, idleEnd_, [this] { return stopping_ || !jobs_.empty(); });
+            if (!woken && workers_.size() > first_) {
+                // Idle this long with more workers than the first few: this one ends.
+                // Workers that ended before are joined here, so their stacks go too.
+                std::vector<std::thread> earlier;
+                earlier.swap(ended_);
+                if (auto self = workers_.find(id); self != workers_.end()) {
+                    ended_.push_back(std::move(self->second));
+                    workers_.erase(self);
+                }
+                --idle_;
+                lock.unlock();
+                for (auto& thread : earlier)
+                    thread.join();
                 return;
+            }
+            if (jobs_.empty()) {
+                if (stopping_)
+                    return;
+                continue;
+            }
             auto job = std::move(jobs_.front());
             jobs_.pop_front();
             --idle_;
@@ -166,14 +339,21 @@ private:
         }
     }
 
+    const std::size_t first_;
     const std::size_t most_;
+    const std::chrono::milliseconds idleEnd_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
+    std::map<std::uint64_t, std::thread> workers_;
+    // Workers that ended and wait to be joined.
+    std::vector<std::thread> ended_;
+    std::uint64_t nextId_ = 0;
     std::size_t idle_ = 0;
     bool stopping_ = false;
 };
+
+namespace {
 
 // Splits "/1/<module>/<op>.do"; the module is a plain name, the operation a
 // plain name that may hold single dots ("track_client_active.php").
@@ -327,8 +507,11 @@ std::optional<std::string> StandinServer::start()
         return error;
 
     auto server = std::make_unique<BackloggedServer>();
-    server->new_task_queue
-        = [most = kRequestWorkers + options_.pushStreams] { return new GrowingPool(kFirstWorkers, most); };
+    pool_ = std::make_unique<GrowingPool>(kFirstWorkers, kRequestWorkers + options_.pushStreams, kIdleWorkerEnd);
+    front_ = std::make_unique<RequestFront>(options_.requestReadTime, std::chrono::seconds(kKeepAliveSeconds),
+        [this](int fd, std::size_t answered) { pool_->enqueue([this, fd, answered] { answer(fd, answered); }); });
+    server->accepted = [this](int fd) { front_->adopt(fd, 0); };
+    server->new_task_queue = [] { return new AtOnce; };
     // Set on the listening socket; each accepted connection inherits them.
     server->set_socket_options([](socket_t socket) {
         httplib::default_socket_options(socket);
@@ -344,7 +527,7 @@ std::optional<std::string> StandinServer::start()
     });
     server->set_payload_max_length(kMaxBodyBytes);
     server->set_read_timeout(kReadTimeoutSeconds, 0);
-    server->set_write_timeout(10, 0);
+    server->set_write_timeout(kWriteTimeoutSeconds, 0);
     server->set_keep_alive_max_count(kKeepAliveRequests);
     server->set_keep_alive_timeout(kKeepAliveSeconds);
     // Registered before the catch-all routes, which would take it otherwise.
@@ -403,10 +586,37 @@ std::optional<std::string> StandinServer::start()
     school_->setBaseUrl(baseUrl());
     server_ = std::move(server);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    sessionClockStopping_ = false;
+    sessionClock_ = std::thread([this] {
+        std::unique_lock lock(stateMutex_);
+        while (!sessionClockWake_.wait_for(lock, kSessionClockTick, [this] { return sessionClockStopping_; }))
+            sessions_->endExpired();
+    });
     // The library ignores a stop until its loop runs, so wait for the loop.
     for (int i = 0; i < kStartWaitSteps && !server_->is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return std::nullopt;
+}
+
+void StandinServer::answer(int fd, std::size_t answered)
+{
+    ConnectionStream stream(fd, kReadTimeoutSeconds * 1000, kWriteTimeoutSeconds * 1000);
+    if (static_cast<BackloggedServer&>(*server_).answerOne(stream, answered + 1 >= kKeepAliveRequests)) {
+        front_->adopt(fd, answered + 1);
+        return;
+    }
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+}
+
+std::size_t StandinServer::workerCountForTesting()
+{
+    return pool_ ? pool_->workerCount() : 0;
+}
+
+std::size_t StandinServer::waitingConnectionsForTesting()
+{
+    return front_ ? front_->heldCount() : 0;
 }
 
 void StandinServer::stop()
@@ -414,12 +624,25 @@ void StandinServer::stop()
     if (!server_)
         return;
     holdPicturesForTesting(false);
+    {
+        std::lock_guard lock(stateMutex_);
+        sessionClockStopping_ = true;
+    }
+    sessionClockWake_.notify_all();
+    if (sessionClock_.joinable())
+        sessionClock_.join();
     push_->endAll();
+    // No connection is accepted, then none waits, then the workers'
+    // connections are ended so they finish what they answer.
     server_->stop();
-    endOpenConnections();
     if (thread_.joinable())
         thread_.join();
+    front_->stop();
+    endOpenConnections();
+    pool_->shutdown();
     server_.reset();
+    front_.reset();
+    pool_.reset();
     requestClock_.reset();
 }
 
@@ -699,7 +922,9 @@ DataResultPtr StandinServer::dispatch(const httplib::Request& request)
     DataItemPtr user;
     if (sessions_->check(userId, params->getString("userToken")) == SessionStore::Check::Valid)
         user = school_->userById(userId);
-    if (operation->access != OperationTable::Access::Open && !user)
+    const bool registering = !user && operation->access == OperationTable::Access::Registering
+        && codes_->isRegistrationProof(userId, params->getString("userToken"));
+    if (operation->access != OperationTable::Access::Open && !user && !registering)
         return ApiReply::relogin();
     if (operation->access == OperationTable::Access::School && !school_->isMember(*user))
         return ApiReply::failure(AccessTable::kNoSchool);

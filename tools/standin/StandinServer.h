@@ -24,7 +24,9 @@ struct Response;
 class DemoSchool;
 class OperationTable;
 class PushHub;
+class GrowingPool;
 class RequestClock;
+class RequestFront;
 class SessionStore;
 class SmsCodeStore;
 
@@ -62,9 +64,10 @@ struct StandinOptions {
 
 // The stand-in of the service's HTTP API on 127.0.0.1: answers
 // "/1/<module>/<op>.do" from the demo school, serves pictures at
-// "/img/<name>.png" and is the media cloud of voice and video ("/media/"). Connections are kept alive and each holds a
-// worker thread while open (workers are added as needed, up to a bound that leaves room for requests beside every
-// push stream the server may hold); operations are answered one at a time.
+// "/img/<name>.png" and is the media cloud of voice and video ("/media/"). Connections are kept alive; one thread
+// holds them while their requests arrive, and a worker takes a connection only once its request is in (workers are
+// added as needed, up to a bound that leaves room for requests beside every push stream the server may hold, and end
+// again when idle); operations are answered one at a time.
 class StandinServer {
 public:
     explicit StandinServer(StandinOptions options);
@@ -127,10 +130,17 @@ public:
     // How many picture requests wait now.
     std::size_t heldPicturesForTesting();
     static constexpr std::size_t kMaxHeldPictures = 4;
+    // The request workers alive now (the pool shrinks back after a burst).
+    std::size_t workerCountForTesting();
+    // Connections whose request has not arrived whole yet (they hold no worker).
+    std::size_t waitingConnectionsForTesting();
     // How many pictures were drawn (not read from the data folder) so far.
     std::size_t picturesDrawnForTesting() const { return picturesDrawn_; }
 
 private:
+    // Answers the request that is in on the connection (on a worker), then
+    // gives the connection back to the front or closes it.
+    void answer(int fd, std::size_t answered);
     void handle(const httplib::Request& request, httplib::Response& response);
     // Answers one API request; nullptr for an address that is not one. Runs
     // under the state lock.
@@ -155,7 +165,14 @@ private:
     std::unique_ptr<OperationTable> operations_;
     std::unique_ptr<RequestClock> requestClock_;
     std::unique_ptr<PushHub> push_;
+    std::unique_ptr<GrowingPool> pool_;
+    std::unique_ptr<RequestFront> front_;
     std::thread thread_;
+    // Ends sessions as their time to live runs out, and their push streams
+    // with them, rather than at their next use.
+    std::thread sessionClock_;
+    std::condition_variable sessionClockWake_;
+    bool sessionClockStopping_ = false;
     std::mutex stateMutex_;
     std::mutex pictureMutex_;
     std::map<std::string, std::shared_ptr<const std::string>> pictures_;

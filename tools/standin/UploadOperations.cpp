@@ -5,6 +5,7 @@
 #include "CoursePictures.h"
 #include "DemoSchool.h"
 #include "PngPicture.h"
+#include "SmsCodeStore.h"
 
 #include "kit/data/model/DataItem.h"
 #include "shared/api/ApiPaths.h"
@@ -47,9 +48,12 @@ std::string uploadNamed(ApiCall& call, const std::string& address)
 DataResultPtr getImageUrl(ApiCall& call)
 {
     // Registration uploads the head picture (type 8) and the licence (type 3)
-    // before the account exists; every other upload needs a session.
+    // before the account exists, with the proof pair of its checked phone;
+    // every other upload needs a session.
     const std::string type = call.param("type");
-    if (!call.user && type != "8" && type != "3")
+    if (!call.user
+        && ((type != "8" && type != "3")
+            || !call.codes.isRegistrationProof(call.param("userId"), call.param("userToken"))))
         return ApiReply::relogin();
     const UploadedFile* image = call.file("image");
     if (auto refused = refusedPicture(image))

@@ -75,3 +75,9 @@ DataSilentLoaderPtr ApiDict::getProviderName(const ApiText& key, ApiCallback cal
 {
     return ApiRequest::post(ApiPath::dict::getProviderName, { pair, { "key", key } }, std::move(callback));
 }
+
+DataSilentLoaderPtr ApiDict::getProviderName(const ApiText& key, const PhoneProof& proof, ApiCallback callback)
+{
+    return ApiRequest::post(ApiPath::dict::getProviderName,
+        { { "userId", proof.userId }, { "userToken", proof.userToken }, { "key", key } }, std::move(callback));
+}

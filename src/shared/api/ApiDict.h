@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApiRequest.h"
+#include "PhoneProof.h"
 
 // Operations of the server module "dict" (categories, businesses, regions, dictionaries,
 // addresses, user identities, provider names) and the class list of "activity".
@@ -23,4 +24,6 @@ public:
     static DataCenterPtr getRegionList(std::int32_t level, const ApiText& regionId, ApiDelegate delegate);
     static DataSilentLoaderPtr getDataWithLevel(std::int32_t type, ApiCallback callback);
     static DataSilentLoaderPtr getProviderName(const ApiText& key, ApiCallback callback);
+    // The same search while registering: the phone's proof pair in place of the session pair.
+    static DataSilentLoaderPtr getProviderName(const ApiText& key, const PhoneProof& proof, ApiCallback callback);
 };

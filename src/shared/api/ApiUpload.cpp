@@ -10,6 +10,14 @@ void ApiUpload::getImageUrl(std::int32_t type, const ApiData& imageData, ApiUplo
         { data("image", imageData), { "type", type }, pair }, std::move(callback));
 }
 
+void ApiUpload::getImageUrl(
+    std::int32_t type, const ApiData& imageData, const PhoneProof& proof, ApiUploadCallback callback)
+{
+    ApiRequest::upload(ApiPath::upload::getImageUrl, ApiRequest::Address::Full,
+        { data("image", imageData), { "type", type }, { "userId", proof.userId }, { "userToken", proof.userToken } },
+        std::move(callback));
+}
+
 DataSilentLoaderPtr ApiUpload::delImageUrl(const ApiText& url, ApiCallback callback)
 {
     return ApiRequest::post(ApiPath::upload::delImageUrl, { { "url", url }, pair }, std::move(callback));

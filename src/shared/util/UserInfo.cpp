@@ -553,6 +553,10 @@ void UserInfo::autoLoginFinished(const DataResultPtr& result)
 
 void UserInfo::onPleaseRelogin()
 {
+    // Signed out there is no session to end: whoever is registering keeps
+    // the pages and what they typed.
+    if (!hasLogined())
+        return;
     // The service's word that the session ended comes with no page to start
     // from: whatever the user looks at now is closed down to the root.
     auto page = ControllerPresenter::frontmostPage();

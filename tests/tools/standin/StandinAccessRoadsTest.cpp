@@ -102,10 +102,11 @@ protected:
     DataItemPtr registerWithInstitution(const std::string& phone, const std::string& providerId)
     {
         std::string userId;
-        proofFor(phone, userId, "user/sendRegisterCode");
+        const std::string token = proofFor(phone, userId, "user/sendRegisterCode");
         auto made = call("user/registerUserInfo",
-            { { "phone", phone }, { "password", "secret99" }, { "roleId", "3" }, { "providerId", providerId },
-                { "providerName", "童画美术工作室" }, { "nickName", "新老师" } });
+            { { "phone", phone }, { "userId", userId }, { "userToken", token }, { "password", "secret99" },
+                { "roleId", "3" }, { "providerId", providerId }, { "providerName", "童画美术工作室" },
+                { "nickName", "新老师" } });
         EXPECT_FALSE(made->hasError()) << made->message();
         return made->detailinfo();
     }

@@ -189,6 +189,7 @@ protected:
         switch (rule.caller) {
         case Caller::Anyone:
         case Caller::Account:
+        case Caller::Registering:
             return true;
         case Caller::Provider:
             return account.provider;

@@ -3,6 +3,7 @@
 #include "kit/data/encode/Base64.h"
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ namespace {
 using namespace standin_testing;
 
 constexpr const char* kNewPhone = "13912345678";
+// Wrong, expired, voided and never-sent codes are answered alike.
+constexpr const char* kCodeRefused = "验证码错误或已失效，请重新获取";
+constexpr const char* kTooManyCodes = "验证码发送过于频繁，请一小时后再试";
 
 class StandinAccountsTest : public StandinTest {
 protected:
@@ -35,6 +39,30 @@ protected:
     {
         return !call("user/login", { { "phone", phone }, { "password", password } })->hasError();
     }
+
+    // A six-digit code that is not `code`.
+    static std::string otherThan(const std::string& code, int n = 0)
+    {
+        char text[8];
+        std::snprintf(text, sizeof text, "%06d", n);
+        return text == code ? std::string("999999") == code ? "999998" : "999999" : text;
+    }
+
+    DataResultPtr checkCode(const std::string& phone, const std::string& code)
+    {
+        return call("user/validateCode", { { "phone", phone }, { "code", code } });
+    }
+
+    // The registration form of the app's last step, with the proof pair.
+    static httplib::Params registration(const DataItemPtr& proof, const std::string& phone = kNewPhone)
+    {
+        httplib::Params form { { "phone", phone }, { "password", "secret99" }, { "roleId", "2" }, { "skipType", "1" } };
+        if (proof) {
+            form.emplace("userId", proof->getString("userId"));
+            form.emplace("userToken", proof->getString("userToken"));
+        }
+        return form;
+    }
 };
 
 TEST_F(StandinAccountsTest, CodesAreSixDigitsAndCheckedOnce)
@@ -43,10 +71,9 @@ TEST_F(StandinAccountsTest, CodesAreSixDigitsAndCheckedOnce)
     ASSERT_EQ(code.size(), 6u);
     EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos);
 
-    auto wrong
-        = call("user/validateCode", { { "phone", kNewPhone }, { "code", code == "000000" ? "111111" : "000000" } });
+    auto wrong = checkCode(kNewPhone, otherThan(code));
     EXPECT_TRUE(wrong->hasError());
-    EXPECT_EQ(wrong->message(), "验证码错误");
+    EXPECT_EQ(wrong->message(), kCodeRefused);
 
     auto accepted = call("user/validateCode", { { "phone", kNewPhone }, { "code", code } });
     ASSERT_FALSE(accepted->hasError()) << accepted->message();
@@ -57,18 +84,79 @@ TEST_F(StandinAccountsTest, CodesAreSixDigitsAndCheckedOnce)
     EXPECT_TRUE(again->hasError()) << "a code is used up once accepted";
 }
 
-TEST_F(StandinAccountsTest, CodeExpiresAfterFiveMinutes)
+TEST_F(StandinAccountsTest, CodeExpiresAfterFiveMinutesAndTheAnswerTellsNoReason)
 {
     std::string code = textedCode("user/sendRegisterCode", kNewPhone);
+    EXPECT_EQ(checkCode(kNewPhone, otherThan(code))->message(), kCodeRefused);
     server().advanceClockForTesting(std::chrono::seconds(299));
     EXPECT_EQ(server().smsCodeForTesting(kNewPhone), code) << "still alive just before five minutes";
     server().advanceClockForTesting(std::chrono::seconds(1));
-    auto late = call("user/validateCode", { { "phone", kNewPhone }, { "code", code } });
+    auto late = checkCode(kNewPhone, code);
     EXPECT_TRUE(late->hasError());
-    EXPECT_EQ(late->message(), "验证码已过期，请重新获取");
+    EXPECT_EQ(late->message(), kCodeRefused) << "expired reads as wrong";
 
-    auto none = call("user/validateCode", { { "phone", "13700000000" }, { "code", "123456" } });
-    EXPECT_EQ(none->message(), "请先获取验证码");
+    auto none = checkCode("13700000000", "123456");
+    EXPECT_EQ(none->message(), kCodeRefused) << "never sent reads as wrong";
+}
+
+// A guesser on one connection as fast as it likes: a code takes five wrong
+// tries and is then void (the right code no longer opens it), a phone ten
+// an hour over all its codes, and a phone is sent five codes an hour.
+TEST_F(StandinAccountsTest, WrongTriesVoidTheCodeAndTheHoursCodes)
+{
+    std::string code = textedCode("user/sendRegisterCode", kNewPhone);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(checkCode(kNewPhone, otherThan(code, i))->message(), kCodeRefused);
+    EXPECT_FALSE(server().smsCodeForTesting(kNewPhone)) << "void after its fifth wrong try";
+    EXPECT_EQ(checkCode(kNewPhone, code)->message(), kCodeRefused) << "the right code no longer opens it";
+
+    // A new code works again, until the phone's tenth wrong try of the hour.
+    code = textedCode("user/sendRegisterCode", kNewPhone);
+    ASSERT_FALSE(code.empty());
+    for (int i = 0; i < 4; ++i)
+        checkCode(kNewPhone, otherThan(code, i));
+    EXPECT_EQ(server().smsCodeForTesting(kNewPhone), code) << "four wrong tries leave it";
+    EXPECT_FALSE(checkCode(kNewPhone, code)->hasError());
+
+    code = textedCode("user/sendRegisterCode", kNewPhone);
+    checkCode(kNewPhone, otherThan(code));
+    EXPECT_FALSE(server().smsCodeForTesting(kNewPhone)) << "the phone's tenth wrong try voids it";
+    EXPECT_EQ(checkCode(kNewPhone, code)->message(), kCodeRefused);
+    auto refused = call("user/sendRegisterCode", { { "phone", kNewPhone } });
+    EXPECT_EQ(refused->message(), kTooManyCodes);
+    EXPECT_FALSE(server().smsCodeForTesting(kNewPhone));
+
+    // Another phone is not held by this one's tries.
+    EXPECT_FALSE(textedCode("user/sendCode", kTeacherChenPhone).empty());
+
+    server().advanceClockForTesting(std::chrono::hours(1));
+    code = textedCode("user/sendRegisterCode", kNewPhone);
+    EXPECT_FALSE(checkCode(kNewPhone, code)->hasError()) << "the next hour starts afresh";
+}
+
+TEST_F(StandinAccountsTest, APhoneIsSentFiveCodesAnHour)
+{
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(textedCode("user/sendCode", kTeacherChenPhone).empty()) << i;
+    auto sixth = call("user/sendCode", { { "phone", kTeacherChenPhone } });
+    EXPECT_EQ(sixth->message(), kTooManyCodes);
+    const std::string last = server().smsCodeForTesting(kTeacherChenPhone).value_or("");
+    EXPECT_FALSE(last.empty()) << "the last code sent still works";
+
+    server().advanceClockForTesting(std::chrono::minutes(60));
+    EXPECT_FALSE(call("user/sendCode", { { "phone", kTeacherChenPhone } })->hasError());
+}
+
+// A brute force over the wire, as fast as one connection goes: two thousand
+// wrong codes, then the right one, and none is accepted.
+TEST_F(StandinAccountsTest, ABruteForceOfTheCodeFails)
+{
+    const std::string code = textedCode("user/sendCode", kTeacherChenPhone);
+    int accepted = 0;
+    for (int i = 0; i < 2000; ++i)
+        accepted += !checkCode(kTeacherChenPhone, otherThan(code, i))->hasError();
+    accepted += !checkCode(kTeacherChenPhone, code)->hasError();
+    EXPECT_EQ(accepted, 0);
 }
 
 TEST_F(StandinAccountsTest, SendingCodesChecksThePhone)
@@ -129,7 +217,9 @@ TEST_F(StandinAccountsTest, IdentityRegistrationKeepsTheProfile)
     auto unproven = call("user/registerUserInfo", form);
     EXPECT_TRUE(unproven->hasError()) << "no account without a checked phone";
 
-    proofFor("user/sendRegisterCode", kNewPhone);
+    auto proof = proofFor("user/sendRegisterCode", kNewPhone);
+    form.emplace("userId", proof->getString("userId"));
+    form.emplace("userToken", proof->getString("userToken"));
     auto badRole = form;
     badRole.erase("roleId");
     badRole.emplace("roleId", "9");
@@ -143,6 +233,92 @@ TEST_F(StandinAccountsTest, IdentityRegistrationKeepsTheProfile)
     auto users = server().recordsForTesting("users");
     ASSERT_FALSE(users.empty());
     EXPECT_EQ(users.back()->getString("providerName"), "小橡树托管中心");
+}
+
+// While the owner of a number holds a live proof, nobody else registers the
+// number: registration takes the proof pair of the number it registers, and
+// the pair is spent by the account it makes.
+TEST_F(StandinAccountsTest, RegistrationTakesTheProofPairOfItsNumber)
+{
+    constexpr const char* kOtherPhone = "13912340000";
+    auto owners = proofFor("user/sendRegisterCode", kNewPhone);
+    auto others = proofFor("user/sendRegisterCode", kOtherPhone);
+    auto forged = DataItem::create();
+    forged->setString(owners->getString("userId"), "userId");
+    forged->setString(std::string(32, 'a'), "userToken");
+    struct Case {
+        const char* name;
+        DataItemPtr proof;
+    };
+    const Case refused[] = {
+        { "no pair", nullptr },
+        { "a made-up token", forged },
+        { "the pair of another number", others },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        auto reply = call("user/registerUserInfo", registration(c.proof));
+        EXPECT_EQ(reply->message(), "手机验证已失效，请重新获取验证码");
+        EXPECT_FALSE(signsIn(kNewPhone, "secret99"));
+    }
+
+    auto made = call("user/registerUserInfo", registration(owners));
+    ASSERT_FALSE(made->hasError()) << made->message();
+    EXPECT_EQ(made->detailinfo()->getString("userId"), owners->getString("userId"));
+    EXPECT_TRUE(signsIn(kNewPhone, "secret99"));
+    // Spent: it no longer reads what registration reads.
+    EXPECT_TRUE(isRelogin(call("dict/getProviderName", withPair(owners, { { "key", "" } }))));
+    // The other number's proof still registers the other number.
+    EXPECT_FALSE(call("user/registerUserInfo", registration(others, kOtherPhone))->hasError());
+}
+
+// What registration reads before the account exists (the institutions, the
+// dictionaries, the head picture and licence uploads) is served to the
+// proof pair of a number being registered, and to nothing less.
+TEST_F(StandinAccountsTest, RegistrationReadsWithTheProofOfItsNumber)
+{
+    auto proof = proofFor("user/sendRegisterCode", kNewPhone);
+    auto resetProof = proofFor("user/sendCode", kTeacherChenPhone);
+    auto forged = DataItem::create();
+    forged->setString(proof->getString("userId"), "userId");
+    forged->setString(std::string(32, 'a'), "userToken");
+    const std::vector<std::pair<const char*, httplib::Params>> reads {
+        { "dict/getProviderName", { { "key", "" } } },
+        { "dict/getUserIdentity", {} },
+        { "dict/getDict", { { "type", "1" } } },
+        { "dict/getDataWithLevel", { { "type", "1" } } },
+    };
+    for (const auto& [path, form] : reads) {
+        SCOPED_TRACE(path);
+        auto served = call(path, withPair(proof, form));
+        EXPECT_FALSE(isRelogin(served)) << served->message();
+        if (std::string(path) == "dict/getProviderName") {
+            ASSERT_FALSE(served->hasError()) << served->message();
+            EXPECT_GT(served->items()->size(), 0u) << "the institutions to pick from";
+        }
+        EXPECT_TRUE(isRelogin(call(path, form))) << "no pair";
+        EXPECT_TRUE(isRelogin(call(path, withPair(forged, form)))) << "a made-up token";
+        EXPECT_TRUE(isRelogin(call(path, withPair(resetProof, form)))) << "a password reset's proof";
+    }
+
+    auto upload = [this](const DataItemPtr& pair, const std::string& type) {
+        httplib::MultipartFormDataItems parts {
+            { "image", std::string("\x89PNG\r\n\x1a\n", 8), "head.png", "image/png" }, { "type", type, "", "" }
+        };
+        if (pair) {
+            parts.push_back({ "userId", pair->getString("userId"), "", "" });
+            parts.push_back({ "userToken", pair->getString("userToken"), "", "" });
+        }
+        return envelopeOf(client().Post("/1/upload/getImageUrl.do?productname=quillmere&version=100", parts));
+    };
+    EXPECT_FALSE(isRelogin(upload(proof, "8"))) << "the head picture";
+    EXPECT_FALSE(isRelogin(upload(proof, "3"))) << "the licence";
+    EXPECT_TRUE(isRelogin(upload(proof, "1"))) << "a post's picture is no registration's";
+    EXPECT_TRUE(isRelogin(upload(nullptr, "8")));
+    EXPECT_TRUE(isRelogin(upload(resetProof, "8")));
+    // Expired with the proof.
+    server().advanceClockForTesting(std::chrono::minutes(30));
+    EXPECT_TRUE(isRelogin(call("dict/getProviderName", withPair(proof, { { "key", "" } }))));
 }
 
 TEST_F(StandinAccountsTest, ResetPasswordWithTheProofSignsIn)

@@ -113,6 +113,9 @@ TEST_F(StandinPushTest, EndingASessionEndsItsStreamsAtOnce)
                 server().advanceClockForTesting(std::chrono::seconds(30));
                 EXPECT_TRUE(isRelogin(call("user/getUserInfo", withPair(user))));
             } },
+        // Nothing uses the session again: its time running out ends it.
+        { "expiry unused", true,
+            [this](const DataItemPtr&) { server().advanceClockForTesting(std::chrono::seconds(30)); } },
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);

@@ -29,11 +29,12 @@ constexpr double kMaskHideSeconds = 0.25;
 } // namespace
 
 std::shared_ptr<ProviderDictViewController> ProviderDictViewController::openProviderDictViewController(
-    const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<ProviderDictDelagate> delegate)
+    const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<ProviderDictDelagate> delegate, PhoneProof proof)
 {
     auto page = create<ProviderDictViewController>();
     page->setDictPlaceholder("输入机构的名称或拼音");
     page->setDelegate(std::move(delegate));
+    page->setPhoneProof(std::move(proof));
     page->setShowNavBar(true);
     page->showBaseViewController(from);
     return page;
@@ -90,20 +91,22 @@ void ProviderDictViewController::search()
     if (dataLoader_)
         dataLoader_->stopLoading();
     const std::uint64_t generation = ++searchGeneration_;
-    dataLoader_ = ApiDict::getProviderName(searchField_->text(),
-        os::bindWeak(this, [generation](ProviderDictViewController& page, const auto&, const DataResultPtr& reply) {
-            // Only the latest search is answered.
-            if (generation != page.searchGeneration_)
-                return;
-            page.dataLoader_.reset();
-            if (reply->hasError()) {
-                page.eventLoadingView_->showErrorText(reply->message());
-                page.eventLoadingView_->setHidden(false);
-                page.listView_->setHidden(true);
-                return;
-            }
-            DictSearchList::showRows(*page.eventLoadingView_, *page.listView_, *reply);
-        }));
+    auto answered
+        = os::bindWeak(this, [generation](ProviderDictViewController& page, const auto&, const DataResultPtr& reply) {
+              // Only the latest search is answered.
+              if (generation != page.searchGeneration_)
+                  return;
+              page.dataLoader_.reset();
+              if (reply->hasError()) {
+                  page.eventLoadingView_->showErrorText(reply->message());
+                  page.eventLoadingView_->setHidden(false);
+                  page.listView_->setHidden(true);
+                  return;
+              }
+              DictSearchList::showRows(*page.eventLoadingView_, *page.listView_, *reply);
+          });
+    dataLoader_ = proof_.empty() ? ApiDict::getProviderName(searchField_->text(), std::move(answered))
+                                 : ApiDict::getProviderName(searchField_->text(), proof_, std::move(answered));
 }
 
 void ProviderDictViewController::reloadByEventLoadingView(EventLoadingView&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProviderDictDelagate.h"
+#include "shared/api/PhoneProof.h"
 
 #include "kit/listview/ListViewDelegate.h"
 #include "kit/view/EventLoadingView.h"
@@ -29,9 +30,10 @@ class ProviderDictViewController : public BaseViewController,
                                    public EventLoadingViewDelegate,
                                    public ui::TextFieldDelegate {
 public:
-    // Pushes the search from `from`.
+    // Pushes the search from `from`; while registering, with the phone's proof pair.
     static std::shared_ptr<ProviderDictViewController> openProviderDictViewController(
-        const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<ProviderDictDelagate> delegate);
+        const std::shared_ptr<ui::ViewController>& from, std::weak_ptr<ProviderDictDelagate> delegate,
+        PhoneProof proof = {});
 
     ~ProviderDictViewController() override;
     std::string className() const override { return "ProviderDictViewController"; }
@@ -43,6 +45,9 @@ public:
     void setDictPlaceholder(const std::string& text) { dictPlaceholder_ = text; }
     std::shared_ptr<ProviderDictDelagate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ProviderDictDelagate> delegate) { delegate_ = std::move(delegate); }
+    // While registering, the searches go with the phone's proof pair (set
+    // before the page loads, which searches at once).
+    void setPhoneProof(PhoneProof proof) { proof_ = std::move(proof); }
     const std::shared_ptr<ui::TextField>& searchField() const { return searchField_; }
     const std::shared_ptr<EventLoadingView>& eventLoadingView() const { return eventLoadingView_; }
     const std::shared_ptr<ListView>& listView() const { return listView_; }
@@ -69,4 +74,5 @@ private:
     std::uint64_t searchGeneration_ = 0;
     std::string dictPlaceholder_;
     std::weak_ptr<ProviderDictDelagate> delegate_;
+    PhoneProof proof_;
 };

@@ -12,10 +12,11 @@
 #include "shared/util/ViewUtil.h"
 
 std::shared_ptr<ChooseIdentityViewController> ChooseIdentityViewController::openChooseIdentityViewController(
-    const std::shared_ptr<ui::ViewController>& from, const std::string& phone)
+    const std::shared_ptr<ui::ViewController>& from, const std::string& phone, PhoneProof proof)
 {
     auto page = create<ChooseIdentityViewController>();
     page->phone_ = phone;
+    page->proof_ = std::move(proof);
     page->setShowNavBar(true);
     page->showBaseViewController(from);
     return page;
@@ -115,5 +116,5 @@ void ChooseIdentityViewController::jumpToData()
     checkSelect();
     if (!nextButton_->isEnabled())
         return;
-    PerfectDataViewController::openWithPerfectDataViewController(sharedController(), roleId_, phone_);
+    PerfectDataViewController::openWithPerfectDataViewController(sharedController(), roleId_, phone_, proof_);
 }

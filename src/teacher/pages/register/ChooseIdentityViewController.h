@@ -2,6 +2,7 @@
 
 #include "shared/view/BaseViewController.h"
 
+#include "shared/api/PhoneProof.h"
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@ class Label;
 class ChooseIdentityViewController : public BaseViewController {
 public:
     static std::shared_ptr<ChooseIdentityViewController> openChooseIdentityViewController(
-        const std::shared_ptr<ui::ViewController>& from, const std::string& phone);
+        const std::shared_ptr<ui::ViewController>& from, const std::string& phone, PhoneProof proof = {});
     std::string className() const override { return "ChooseIdentityViewController"; }
 
     void onOrganizationLeader();
@@ -41,6 +42,8 @@ private:
 
     std::int32_t roleId_ = 0;
     std::string phone_;
+    // The checked phone's proof pair, carried to the profile and the account.
+    PhoneProof proof_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::array<std::shared_ptr<ui::Button>, 3> roleButtons_;
     std::shared_ptr<ui::Button> nextButton_;

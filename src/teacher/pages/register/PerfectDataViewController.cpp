@@ -44,12 +44,13 @@ bool describesOrganisation(std::int32_t roleId)
 } // namespace
 
 std::shared_ptr<PerfectDataViewController> PerfectDataViewController::openWithPerfectDataViewController(
-    const std::shared_ptr<ui::ViewController>& from, std::int32_t roleId, const std::string& phone)
+    const std::shared_ptr<ui::ViewController>& from, std::int32_t roleId, const std::string& phone, PhoneProof proof)
 {
     // The rows depend on the role, so both are set before the page's view loads.
     auto page = create<PerfectDataViewController>();
     page->roleId_ = roleId;
     page->phone_ = phone;
+    page->proof_ = std::move(proof);
     page->setShowNavBar(true);
     page->showBaseViewController(from);
     return page;
@@ -146,6 +147,7 @@ void PerfectDataViewController::onCellImageChanged(const DataItemPtr& row)
         return;
     const std::string jpeg = UIImageORV::postImageData(UIImageORV::croppedNetworkPostImage(picture));
     ApiUpload::getImageUrl(key == kHeadKey ? kHeadUploadType : kLicenceUploadType, DataBytes(jpeg.begin(), jpeg.end()),
+        proof_,
         os::bindWeak(
             this, [key](PerfectDataViewController& page, const MultiPartRequestPtr&, const DataResultPtr& reply) {
                 page.uploadFinished(key, reply);
@@ -170,7 +172,7 @@ void PerfectDataViewController::selectedIndexPath(ListView& listView, ui::IndexP
     auto row = listView.dataOfIndexPath(indexPath);
     if (!row || DataItemFormData::formKey(*row) != kProviderNameKey)
         return;
-    ProviderDictViewController::openProviderDictViewController(sharedController(), os::sharedSelf(this));
+    ProviderDictViewController::openProviderDictViewController(sharedController(), os::sharedSelf(this), proof_);
 }
 
 void PerfectDataViewController::onPickedProviderDict(const DataItemPtr& item)
@@ -194,6 +196,10 @@ DataItemPtr PerfectDataViewController::registrationRecord(bool skipped) const
     record->setString(phone_, "phone");
     record->setInt(roleId_, "roleId");
     record->setInt(skipped ? 1 : 0, "skipType");
+    // The account is made for whoever checked the phone's code: the proof
+    // pair of that check goes with the record.
+    record->setString(proof_.userId, "userId");
+    record->setString(proof_.userToken, "userToken");
     if (skipped)
         return record;
     if (!headImageUrl_.empty())

@@ -5,6 +5,7 @@
 #include "shared/pages/common/ProviderDictDelagate.h"
 #include "shared/view/BaseViewController.h"
 
+#include "shared/api/PhoneProof.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,7 +32,8 @@ public:
     static constexpr std::int32_t kLicenceUploadType = 3;
 
     static std::shared_ptr<PerfectDataViewController> openWithPerfectDataViewController(
-        const std::shared_ptr<ui::ViewController>& from, std::int32_t roleId, const std::string& phone);
+        const std::shared_ptr<ui::ViewController>& from, std::int32_t roleId, const std::string& phone,
+        PhoneProof proof = {});
     std::string className() const override { return "PerfectDataViewController"; }
 
     // "下一步", and the return key on the form's last input row.
@@ -64,6 +66,9 @@ private:
 
     std::int32_t roleId_ = 0;
     std::string phone_;
+    // The checked phone's proof pair: the uploads, the institution search
+    // and the account go with it, as nobody is signed in yet.
+    PhoneProof proof_;
     std::shared_ptr<FormView> formView_;
     std::shared_ptr<FormData> formData_;
     std::shared_ptr<ui::Button> nextButton_;

@@ -99,9 +99,11 @@ void UserMyRegisterViewController::registerLogin()
     if (!SmsCodeForm::filled(phone_, "请输入手机号") || !SmsCodeForm::filled(code, "请输入验证码"))
         return;
     form_->check(phone_, code,
-        os::bindWeak(this, [](UserMyRegisterViewController& page, const std::string&, const std::string&) {
-            ChooseIdentityViewController::openChooseIdentityViewController(page.sharedController(), page.phone_);
-        }));
+        os::bindWeak(
+            this, [](UserMyRegisterViewController& page, const std::string& userId, const std::string& userToken) {
+                ChooseIdentityViewController::openChooseIdentityViewController(
+                    page.sharedController(), page.phone_, PhoneProof { userId, userToken });
+            }));
 }
 
 void UserMyRegisterViewController::jumpToH5()

@@ -223,11 +223,11 @@ TEST_F(PasswordPagesTest, ResetBySmsCodeAgainstTheService)
     // A wrong code, then the code after five minutes.
     fill(*page->identifyInputView(), *code == "000000" ? "111111" : "000000");
     ASSERT_TRUE(tap(*page->nextBtton()));
-    ASSERT_TRUE(waitFor([&] { return shownTip() == "验证码错误"; }, 0.5));
+    ASSERT_TRUE(waitFor([&] { return shownTip() == "验证码错误或已失效，请重新获取"; }, 0.5));
     standin().advanceClockForTesting(std::chrono::seconds(300));
     fill(*page->identifyInputView(), *code);
     ASSERT_TRUE(tap(*page->nextBtton()));
-    ASSERT_TRUE(waitFor([&] { return shownTip() == "验证码已过期，请重新获取"; }, 0.5));
+    ASSERT_TRUE(waitFor([&] { return shownTip() == "验证码错误或已失效，请重新获取"; }, 0.5));
     EXPECT_EQ(front<UserMyPassordViewController>(), page);
 
     advance(58);

@@ -25,6 +25,7 @@
 #include "shared/datamodel/FormData.h"
 #include "shared/form/view/FormView.h"
 #include "shared/image/ImageBtn.h"
+#include "shared/pages/common/ProviderDictViewController.h"
 
 #include "../ShellPageTest.h"
 
@@ -194,12 +195,16 @@ TEST_F(RegistrationWithIdentityTest, EachIdentityHasItsRowsAndRecord)
         auto uploads = service().sent("upload/getImageUrl");
         ASSERT_EQ(uploads.size(), 1u);
         EXPECT_EQ(ScriptedService::field(uploads[0], "type"), "8");
+        // Nobody is signed in: the checked phone's proof pair goes instead.
+        EXPECT_EQ(ScriptedService::field(uploads[0], "userId"), "90001");
+        EXPECT_EQ(ScriptedService::field(uploads[0], "userToken"), "p");
         ScriptedService::answer(uploads[0],
             DataResult::fromJSONString(R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/img/head.png"}})"));
         if (c.role == 1) {
             pickPicture(*profile, "businessImgUrl");
             auto licence = service().sent("upload/getImageUrl").back();
             EXPECT_EQ(ScriptedService::field(licence, "type"), "3");
+            EXPECT_EQ(ScriptedService::field(licence, "userToken"), "p");
             ScriptedService::answer(licence,
                 DataResult::fromJSONString(
                     R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/img/lic.png"}})"));
@@ -220,6 +225,8 @@ TEST_F(RegistrationWithIdentityTest, EachIdentityHasItsRowsAndRecord)
         ASSERT_NE(password, nullptr);
         auto record = password->postItem();
         EXPECT_EQ(record->getString("phone"), "13912345678");
+        EXPECT_EQ(record->getString("userId"), "90001") << "the proof of the checked phone";
+        EXPECT_EQ(record->getString("userToken"), "p");
         EXPECT_EQ(record->getInt("roleId"), c.role);
         EXPECT_EQ(record->getInt("skipType"), 0);
         EXPECT_EQ(record->getString("nickName"), "周老师");
@@ -237,6 +244,8 @@ TEST_F(RegistrationWithIdentityTest, EachIdentityHasItsRowsAndRecord)
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(ScriptedService::field(sent[0], "password"), "secret99");
         EXPECT_EQ(ScriptedService::field(sent[0], "roleId"), std::to_string(c.role));
+        EXPECT_EQ(ScriptedService::field(sent[0], "userId"), "90001");
+        EXPECT_EQ(ScriptedService::field(sent[0], "userToken"), "p");
         answer("user/registerUserInfo",
             R"({"result":true,"message":"注册成功","detailinfo":{"userId":"90001","userToken":"live","nickName":"周老师"}})");
         EXPECT_TRUE(UserInfo::hasLogined());
@@ -324,6 +333,42 @@ TEST_F(RegistrationWithIdentityTest, ProfileChecksUploadsAndSkip)
     advance(kAnimationSeconds);
     EXPECT_EQ(front<PerfectDataViewController>(), profile);
     EXPECT_EQ(profile->formData()->getFormValue("nickName"), "周老师");
+}
+
+// An institution teacher picks the institution before the account exists:
+// the search goes with the checked phone's proof pair, and a relogin reply
+// to it (nobody is signed in to be sent back) leaves every page and what
+// was typed.
+TEST_F(RegistrationWithIdentityTest, TheInstitutionSearchGoesWithTheProofAndARefusalKeepsTheForm)
+{
+    auto profile = toProfile(2);
+    ASSERT_NE(profile, nullptr);
+    profile->formData()->setString(std::string("周老师"), "nickName");
+    auto section = profile->formView()->formSection();
+    int providerRow = -1;
+    for (std::size_t i = 0; i < section->listData()->getItemsCount(); ++i)
+        if (DataItemFormData::formKey(*section->getItem(i)) == "providerName")
+            providerRow = static_cast<int>(i);
+    ASSERT_GE(providerRow, 0);
+    profile->selectedIndexPath(*profile->formView(), ui::IndexPath::forRow(providerRow, 0));
+    settle();
+    advance(kAnimationSeconds);
+    auto picker = front<ProviderDictViewController>();
+    ASSERT_NE(picker, nullptr);
+    auto searches = service().sent("dict/getProviderName");
+    ASSERT_FALSE(searches.empty());
+    EXPECT_EQ(ScriptedService::field(searches.back(), "userId"), "90001");
+    EXPECT_EQ(ScriptedService::field(searches.back(), "userToken"), "p");
+
+    answer("dict/getProviderName", R"({"result":false,"hasError":true,"status":-2,"message":"请重新登录"})");
+    settle();
+    advance(kAnimationSeconds);
+    EXPECT_EQ(front<ProviderDictViewController>(), picker) << "the picker stays";
+    picker->closeViewController(false);
+    settle();
+    advance(kAnimationSeconds);
+    ASSERT_EQ(front<PerfectDataViewController>(), profile);
+    EXPECT_EQ(profile->formData()->getFormValue("nickName"), "周老师") << "what was typed stays";
 }
 
 class UserTypePickTest : public RegistrationWithIdentityTest, public UserTypePickViewControllerDelegate {

@@ -224,7 +224,7 @@ TEST_F(RetrievePasswordTest, TheWholeResetAgainstTheService)
     EXPECT_EQ(shownTip(), "验证码不能为空");
     fill(*step2.smsVerifyCodeInput(), *code == "000000" ? "111111" : "000000");
     ASSERT_TRUE(tap(*step2.submitSmsVerifyCodeButton()));
-    ASSERT_TRUE(waitFor([&] { return shownTip() == "验证码错误"; }, 5));
+    ASSERT_TRUE(waitFor([&] { return shownTip() == "验证码错误或已失效，请重新获取"; }, 5));
     EXPECT_EQ(page->stepIndex(), 1u);
 
     // The countdown gives the button back after 59 s; an expired code is refused.
@@ -234,7 +234,7 @@ TEST_F(RetrievePasswordTest, TheWholeResetAgainstTheService)
     standin().advanceClockForTesting(std::chrono::seconds(300));
     fill(*step2.smsVerifyCodeInput(), *code);
     ASSERT_TRUE(tap(*step2.submitSmsVerifyCodeButton()));
-    ASSERT_TRUE(waitFor([&] { return shownTip() == "验证码已过期，请重新获取"; }, 5));
+    ASSERT_TRUE(waitFor([&] { return shownTip() == "验证码错误或已失效，请重新获取"; }, 5));
     ASSERT_TRUE(tap(*step2.sendSmsVerifyCodeButton()));
     ASSERT_TRUE(waitFor([&] { return step2.countdown()->isRunning(); }, 5));
     fill(*step2.smsVerifyCodeInput(), *standin().smsCodeForTesting("13800000003"));
