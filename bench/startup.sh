@@ -4,14 +4,17 @@
 # for the app (to its login page, the first page after a fresh install's
 # guide) and for its floor: a minimal Qt program that shows and paints one
 # window of the app's size (bench/floor/StartupFloor.cpp). Goals: at most
-# 1.3x the floor, and 200 ms from launch on an idle core.
+# 1.2x the floor, and 200 ms from launch on an idle core.
 # The screen is watched by tools/frame_watch/FrameWatch.cpp through the X DAMAGE
 # extension: it stamps the launch just before it forks the program, stamps
 # every drawing the display reports, reads back what each frame drew to
 # tell a frame that changed pixels from one that painted the same ones, and
-# calls the window settled when nothing has been drawn for IDLE ms (default
-# 1000). "Settled" is the last frame that changed pixels before that; the
-# first frame that changed any is printed too, with the frames counted.
+# calls the window idle when nothing has been drawn for IDLE ms (default
+# 1000). The settled frame is the last frame put on the window before that,
+# whether it changed pixels or painted the same ones again: a repeated frame
+# still costs the program and the display its drawing, and the window is not
+# done until it stops. The first frame that changed pixels and the last one
+# that did are printed too, with the frames counted.
 # Both programs are pinned to one core (CORE, default the last this shell may
 # use) and take turns run by run, so both meet the machine alike; the
 # display server and the watcher run beside them on the machine's other
@@ -106,8 +109,15 @@ watched "" "$floor" >/dev/null
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 app_rows=()
 floor_rows=()
+# One row of the table from a watcher's summary line: the first frame that
+# changed pixels, the last that did, the last frame of any kind (settled),
+# the frames drawn and how many of them changed pixels.
+show_row() {
+  read -r _ frames _ changing _ first _ changed _ last _ <<<"$2"
+  printf '  %-4s %-6s %8s %8s %8s %7s %7s\n' "$i" "$1" "$first" "$changed" "$last" "$frames" "$changing"
+}
 echo "startup on a real display (Xvfb), launch to the settled frame, one start each in turn, pinned to core $core (display and watcher on ${beside:-the same core}):"
-printf '  %-4s %-6s %8s %8s %7s %7s\n' run who first settled frames changed
+printf '  %-4s %-6s %8s %8s %8s %7s %7s\n' run who first changed settled frames changing
 for i in $(seq 1 "$runs"); do
   shot_app= shot_floor=
   if [[ -n ${SHOTS:-} && $i == 1 ]]; then
@@ -116,12 +126,10 @@ for i in $(seq 1 "$runs"); do
   fi
   row=$(watched "$shot_app" "$app" "${flags[@]}")
   app_rows+=("$row")
-  printf '  %-4s %-6s %8s %8s %7s %7s\n' "$i" app "$(cut -d' ' -f6 <<<"$row")" "$(cut -d' ' -f8 <<<"$row")" \
-    "$(cut -d' ' -f2 <<<"$row")" "$(cut -d' ' -f4 <<<"$row")"
+  show_row app "$row"
   row=$(watched "$shot_floor" "$floor")
   floor_rows+=("$row")
-  printf '  %-4s %-6s %8s %8s %7s %7s\n' "$i" floor "$(cut -d' ' -f6 <<<"$row")" "$(cut -d' ' -f8 <<<"$row")" \
-    "$(cut -d' ' -f2 <<<"$row")" "$(cut -d' ' -f4 <<<"$row")"
+  show_row floor "$row"
   if [[ -n $shot_app ]]; then
     convert "$shot_app" "$SHOTS/app-settled.png" && convert "$shot_floor" "$SHOTS/floor-settled.png"
   fi
@@ -129,15 +137,15 @@ done
 median_of() { sort -n | awk '{ t[NR] = $1 } END { printf "%.1f", (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
 median() { sort -n | awk '{ t[NR] = $1 } END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.1f ms (min %.1f, max %.1f)", m, t[1], t[NR] }'; }
 column() { printf '%s\n' "${@:2}" | awk -v c="$1" '{ print $c }'; }
-app_settled=$(column 8 "${app_rows[@]}" | median_of)
-floor_settled=$(column 8 "${floor_rows[@]}" | median_of)
+app_settled=$(column 10 "${app_rows[@]}" | median_of)
+floor_settled=$(column 10 "${floor_rows[@]}" | median_of)
 app_first=$(column 6 "${app_rows[@]}" | median_of)
 floor_first=$(column 6 "${floor_rows[@]}" | median_of)
-echo "startup to the settled login page on a real display over $runs runs, beside its floor (goal <= 1.3x, 200 ms)"
-echo "  app settled:   median $(column 8 "${app_rows[@]}" | median), frames drawn $(column 2 "${app_rows[@]}" | median_of | cut -d. -f1), changing $(column 4 "${app_rows[@]}" | median_of | cut -d. -f1)"
-echo "  app first:     median $(column 6 "${app_rows[@]}" | median)"
-echo "  floor settled: median $(column 8 "${floor_rows[@]}" | median), frames drawn $(column 2 "${floor_rows[@]}" | median_of | cut -d. -f1), changing $(column 4 "${floor_rows[@]}" | median_of | cut -d. -f1)"
-echo "  floor first:   median $(column 6 "${floor_rows[@]}" | median)"
+echo "startup to the settled login page (its last frame put on the window) on a real display over $runs runs, beside its floor (goal <= 1.2x, 200 ms)"
+echo "  app settled:   median $(column 10 "${app_rows[@]}" | median), frames drawn $(column 2 "${app_rows[@]}" | median_of | cut -d. -f1), changing $(column 4 "${app_rows[@]}" | median_of | cut -d. -f1)"
+echo "  app first:     median $(column 6 "${app_rows[@]}" | median), last changing $(column 8 "${app_rows[@]}" | median_of)"
+echo "  floor settled: median $(column 10 "${floor_rows[@]}" | median), frames drawn $(column 2 "${floor_rows[@]}" | median_of | cut -d. -f1), changing $(column 4 "${floor_rows[@]}" | median_of | cut -d. -f1)"
+echo "  floor first:   median $(column 6 "${floor_rows[@]}" | median), last changing $(column 8 "${floor_rows[@]}" | median_of)"
 awk -v a="$app_settled" -v f="$floor_settled" -v af="$app_first" -v ff="$floor_first" \
   'BEGIN { printf "  app / floor: %.2fx to the settled frame (%.1f / %.1f ms), %.2fx to the first\n", a / f, a, f, af / ff }'
 

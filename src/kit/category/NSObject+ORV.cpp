@@ -2,6 +2,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/ui/Toolkit.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -75,7 +76,9 @@ public:
             return;
         // The task cannot outlive this registry: its end cancels it.
         loop_ = &loop;
-        releaseTask_ = loop.post([this] { releaseQueued(); });
+        // What a window shows holds its own references, so letting go of
+        // these repaints nothing unless it changes a shown view.
+        releaseTask_ = loop.post([this] { ui::Toolkit::runTold([this] { releaseQueued(); }); });
     }
     // Gives up every reference queued so far, in the order they were queued.
     void releaseQueued()

@@ -7,9 +7,12 @@ namespace os {
 
 // What a source's reports reach: the state, through the main loop, while the
 // reachability that started the source is alive and still uses it. Only
-// the main loop touches it.
+// the main loop touches the owner; `told` is the state last handed to the
+// main loop (or set there), so a report of the same state again, such as a
+// source's first report of the state assumed until then, is no task at all.
 struct Reachability::Link {
     Reachability* owner = nullptr;
+    std::atomic<Status> told { Status::ViaWiFi };
 };
 
 Reachability::Reachability(NotificationCenter& centre, RunLoop& loop)
@@ -30,12 +33,16 @@ void Reachability::setSource(std::shared_ptr<Source> source)
         link_->owner = nullptr;
     link_ = std::make_shared<Link>();
     link_->owner = this;
+    link_->told = status_.load();
     source_ = std::move(source);
     if (!source_)
         return;
     std::weak_ptr<Link> weak = link_;
     RunLoop* loop = &loop_;
     source_->start([weak, loop](Status status) {
+        auto link = weak.lock();
+        if (!link || link->told.exchange(status) == status)
+            return;
         loop->post([weak, status] {
             if (auto link = weak.lock(); link && link->owner)
                 link->owner->setStatus(status);
@@ -45,6 +52,8 @@ void Reachability::setSource(std::shared_ptr<Source> source)
 
 void Reachability::setStatus(Status status)
 {
+    if (link_)
+        link_->told = status;
     if (status_.exchange(status) != status)
         centre_.post(kReachabilityChangedNotification, this);
 }

@@ -7,6 +7,7 @@
 #include "QtRunLoopDriver.h"
 #include "QtToolkit.h"
 #include "QtWebEngine.h"
+#include "StaleExposeFilter.h"
 
 #include "platform/os/Environment.h"
 #include "platform/os/LargeBuffer.h"
@@ -636,6 +637,9 @@ int runDesktop(
     window.resize(o.widthPoints, o.heightPoints);
     // Any size from half the phone's up; the screen is scaled to fit.
     window.setMinimumSize(QSize((o.widthPoints + 1) / 2, (o.heightPoints + 1) / 2));
+    // The window paints once when it is mapped, not again for the server's
+    // exposure of that same mapping.
+    const StaleExposeFilter staleExposes(window);
     // The window is shown once the start-up work has made the first page
     // (that work is queued on the run loop before this), so its first frame
     // is that page, not an empty screen painted over a moment later.

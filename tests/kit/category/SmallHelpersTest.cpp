@@ -6,6 +6,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
+#include "platform/ui/Toolkit.h"
 #include "support/EnvironmentTest.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,21 @@ TEST_F(SmallHelpersTest, AutoreleasedObjectsGoTogetherAtTheEndOfTheTurn)
     runUntilIdle();
     EXPECT_TRUE(watches[0].expired()) << "its dropped task was asked for again";
     EXPECT_TRUE(nextWatch.expired());
+}
+
+// What a window shows holds references of its own, so the end of the turn's
+// releases repaints nothing: its task says so.
+TEST_F(SmallHelpersTest, TheTurnsReleasesRepaintNothing)
+{
+    auto object = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = object;
+    NSObjectORV::objRetain(object);
+    NSObjectORV::objAutoRelease(object.get());
+    object.reset();
+    ui::Toolkit::current().takeRedrawOnlyTasks();
+    EXPECT_EQ(loop().runTurn(), 1u);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(ui::Toolkit::current().takeRedrawOnlyTasks(), 1u);
 }
 
 struct KeyboardPage : KeyboardNotificationsDelegate {

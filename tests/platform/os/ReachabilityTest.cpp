@@ -47,6 +47,31 @@ TEST_F(ReachabilityTest, FollowsItsSourceThroughTheMainLoop)
     EXPECT_EQ(posts, 3);
 }
 
+// The app's source reports the machine's state as it starts: the state held
+// already (Wi-Fi, assumed until then) is no task of the main loop, so the
+// first turns after the first frame stay quiet. A state set on the main loop
+// is the one held from then on.
+TEST_F(ReachabilityTest, AReportOfTheStateHeldIsNoTask)
+{
+    runUntilIdle();
+    auto network = std::make_shared<os::ScriptedNetwork>(Status::ViaWiFi);
+    reachability().setSource(network);
+    EXPECT_FALSE(loop().hasPending()) << "the state assumed until the source reports";
+
+    network->set(Status::ViaWWAN);
+    EXPECT_TRUE(loop().hasPending());
+    runUntilIdle();
+    std::thread([&] { network->set(Status::ViaWWAN); }).join();
+    EXPECT_FALSE(loop().hasPending()) << "the same state again, from another thread";
+    EXPECT_EQ(posts, 1);
+
+    reachability().setStatus(Status::NotReachable);
+    network->set(Status::ViaWWAN);
+    runUntilIdle();
+    EXPECT_TRUE(reachability().isReachableViaWWAN()) << "reported against the state set on the main loop";
+    EXPECT_EQ(posts, 3);
+}
+
 TEST_F(ReachabilityTest, AReplacedSourceIsNoLongerHeard)
 {
     auto first = std::make_shared<os::ScriptedNetwork>(Status::ViaWiFi);

@@ -3,6 +3,10 @@
 #include "platform/services/PushServiceReplies.h"
 #include "platform/services/RemoteNotifications.h"
 
+#include "platform/os/RunLoop.h"
+#include "platform/ui/Toolkit.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "support/EnvironmentTest.h"
 
 #include <functional>
@@ -170,6 +174,32 @@ TEST_F(PushStandInsTest, HeldRepliesWaitAndArriveInOrderOnceLetGo)
     mi.setAlias("again");
     runUntilIdle();
     EXPECT_EQ(arrived.back(), "setAlias:");
+}
+
+// A reply that only keeps the app's books (a token stored) repaints
+// nothing: its task says so and the screen redraws no more than was asked.
+// One that adds a view to a shown window is a change the screen must show.
+TEST_F(PushStandInsTest, AReplyRepaintsOnlyWhatItChangesOnScreen)
+{
+    auto window = ui::Window::create({ 0, 0, 320, 480 });
+    window->setHidden(false);
+    auto& toolkit = ui::Toolkit::current();
+    runUntilIdle();
+    toolkit.takeRedrawOnlyTasks();
+    std::string token;
+    RemoteNotifications::shared().setTokenHandler([&](const std::string& t) { token = t; });
+    RemoteNotifications::shared().registerForRemoteNotifications();
+    EXPECT_EQ(loop().runTurn(), 1u);
+    EXPECT_FALSE(token.empty());
+    EXPECT_EQ(toolkit.takeRedrawOnlyTasks(), 1u) << "the token reply changed nothing on screen";
+
+    auto& replies = services::PushServiceReplies::shared();
+    replies.hold();
+    CloudPushClient::shared().initCloudPush([&] { window->addSubview(ui::View::create({ 10, 10, 50, 50 })); }, nullptr);
+    replies.letGo();
+    EXPECT_EQ(loop().runTurn(), 1u);
+    EXPECT_EQ(window->subviews().size(), 1u);
+    EXPECT_EQ(toolkit.takeRedrawOnlyTasks(), 0u) << "a view added to a shown window is drawn with the whole screen";
 }
 
 } // namespace
