@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace qtbackend::webengine {
 
@@ -112,20 +111,7 @@ void PageImpl::key(const Key& key)
     if (!view_)
         return;
     view_->focusForKeys();
-    QString text = QString::fromStdString(key.text);
-    // The engine makes a key's character of one UTF-16 unit and drops a
-    // combining mark typed alone, so a character beyond the Basic
-    // Multilingual Plane (an emoji, CJK Extension B) would land cut to its
-    // low 16 bits and an accent typed after its letter not at all. Such a
-    // key goes in without text (the page's handlers still see it pressed)
-    // and its text follows, once the key is up, as an input method's
-    // commit, which the engine takes whole.
-    QString wide;
-    const bool whole = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.isSurrogate() || c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing;
-    });
-    if (whole)
-        wide = std::exchange(text, QString());
+    const QString text = QString::fromStdString(key.text);
     const auto modifiers = Qt::KeyboardModifiers::fromInt(int(key.modifiers));
     if (key.press) {
         // A browser window asks its view first whether a shortcut is the
@@ -140,11 +126,6 @@ void PageImpl::key(const Key& key)
         key.virtualKey, key.nativeModifiers, text, key.autoRepeat);
     event.setTimestamp(inputTime());
     view_->send(event);
-    if (!key.press && !wide.isEmpty()) {
-        QInputMethodEvent typed;
-        typed.setCommitString(wide);
-        view_->send(typed);
-    }
 }
 
 void PageImpl::compose(const std::string& commit, const std::string& preedit, int cursor)
