@@ -55,9 +55,13 @@ long statusValue(const std::string& key)
     return -1;
 }
 
-void printMemory(const char* when)
+// The process's threads and resident memory now, as a line of the report.
+std::string memory(const char* when)
 {
-    std::printf("  %s: %ld threads, %.1f MB resident\n", when, statusValue("Threads"), statusValue("VmRSS") / 1024.0);
+    char line[160];
+    std::snprintf(line, sizeof line, "  %s: %ld threads, %.1f MB resident\n", when, statusValue("Threads"),
+        statusValue("VmRSS") / 1024.0);
+    return line;
 }
 
 double timeLogin(int port)
@@ -101,7 +105,8 @@ private:
         event.events = EPOLLRDHUP | EPOLLIN;
         event.data.fd = client->fd();
         ::epoll_ctl(epoll_, EPOLL_CTL_ADD, client->fd(), &event);
-        clients_[client->fd()] = { std::move(client), 0 };
+        const int fd = client->fd();
+        clients_[fd] = { std::move(client), 0 };
     }
 
     void run()
@@ -184,7 +189,7 @@ int main()
         return 1;
     }
     const int port = server.port();
-    printMemory("started");
+    std::string report = memory("started");
 
     std::vector<double> times;
     long reconnects = 0;
@@ -197,7 +202,7 @@ int main()
             times.push_back(timeLogin(port));
         }
         reconnects = slow.reconnects();
-        printMemory("beside the slow clients");
+        report += memory("beside the slow clients");
     }
     std::sort(times.begin(), times.end());
     const double p50 = times[times.size() / 2];
@@ -209,6 +214,7 @@ int main()
         kSlowClients, most, p50, p99, kGoalMs, most < kGoalMs ? "OK" : "SLOW");
     std::printf("  %zu logins in %lld s, %ld failed; the slow clients were dropped and came back %ld times\n",
         times.size(), static_cast<long long>(kMeasureTime.count()), failed, reconnects);
+    std::fputs(report.c_str(), stdout);
 
     // A burst: 500 push streams hold a worker each, then end.
     std::string userId;
@@ -218,12 +224,14 @@ int main()
         for (int i = 0; i < kStreams; ++i)
             if (auto stream = openStream(port, userId, token, i))
                 streams.push_back(std::move(stream));
-        std::printf("  burst: %zu push streams open\n", streams.size());
-        printMemory("during the burst");
+        std::printf("  burst: %zu push streams open, each on a worker\n", streams.size());
+        std::fputs(memory("during the burst").c_str(), stdout);
     }
-    // The workers end after 5 s idle.
+    // The workers end after 5 s idle (their streams are seen closed within a second).
     std::this_thread::sleep_for(std::chrono::seconds(8));
-    printMemory("8 s after the burst");
+    std::fputs(memory("8 s after the burst").c_str(), stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(12));
+    std::fputs(memory("20 s after the burst").c_str(), stdout);
     server.stop();
     return most < kGoalMs ? 0 : 1;
 }

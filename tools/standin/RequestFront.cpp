@@ -23,8 +23,10 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
 }
 
 // Whether the bytes so far hold a request to hand on: a whole one, or one
-// whose head is in and whose body is more than the front looks at (or comes
-// in chunks), or a head too long to wait for (the worker refuses it).
+// whose head is in and whose body is more than the front looks at, comes in
+// chunks or waits for the service's word to come ("Expect: 100-continue",
+// which the worker answers), or a head too long to wait for (the worker
+// refuses it).
 bool requestIsIn(std::string_view bytes, bool full)
 {
     const auto headEnd = bytes.find("\r\n\r\n");
@@ -36,7 +38,7 @@ bool requestIsIn(std::string_view bytes, bool full)
         const std::size_t next = head.find("\r\n", at + 2);
         const std::string_view line = head.substr(at + 2, next - at - 2);
         at = next;
-        if (startsWithNoCase(line, "transfer-encoding:"))
+        if (startsWithNoCase(line, "transfer-encoding:") || startsWithNoCase(line, "expect:"))
             return true;
         if (startsWithNoCase(line, "content-length:")) {
             std::string_view value = line.substr(15);

@@ -75,8 +75,6 @@ constexpr time_t kReadTimeoutSeconds = 3;
 // is free again and stopping never waits longer.
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kWriteTimeoutSeconds = 10;
-// A worker idle this long ends, down to the first few.
-constexpr std::chrono::seconds kIdleWorkerEnd { 5 };
 constexpr std::size_t kKeepAliveRequests = 100;
 // Pictures kept once read or drawn; beyond that the cache starts again.
 constexpr std::size_t kMaxCachedPictures = 256;
@@ -507,7 +505,8 @@ std::optional<std::string> StandinServer::start()
         return error;
 
     auto server = std::make_unique<BackloggedServer>();
-    pool_ = std::make_unique<GrowingPool>(kFirstWorkers, kRequestWorkers + options_.pushStreams, kIdleWorkerEnd);
+    pool_
+        = std::make_unique<GrowingPool>(kFirstWorkers, kRequestWorkers + options_.pushStreams, options_.workerIdleTime);
     front_ = std::make_unique<RequestFront>(options_.requestReadTime, std::chrono::seconds(kKeepAliveSeconds),
         [this](int fd, std::size_t answered) { pool_->enqueue([this, fd, answered] { answer(fd, answered); }); });
     server->accepted = [this](int fd) { front_->adopt(fd, 0); };

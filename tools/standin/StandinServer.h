@@ -60,6 +60,9 @@ struct StandinOptions {
     // the server keeps as many workers again for requests.
     std::size_t pushStreamsPerAccount = 4;
     std::size_t pushStreams = 1024;
+    // A request worker idle this long ends (down to the first few), so the
+    // pool shrinks back after a burst.
+    std::chrono::milliseconds workerIdleTime { 5000 };
 };
 
 // The stand-in of the service's HTTP API on 127.0.0.1: answers
