@@ -6,6 +6,7 @@
 #include "kit/app/NativeApi.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "kit/data/model/DataResult.h"
 #include "shared/api/ApiPaths.h"
 
 #include <algorithm>
@@ -415,6 +416,55 @@ Named namedBy(const Rule& rule, DemoSchool& school, const DataItem& params)
     return named;
 }
 
+// Parameters that name a class, a child or a school, whatever the operation:
+// every one a request carries is checked, named in the row or not, so a
+// scope cannot slip past the rule under a name the row does not read.
+constexpr const char* kClassKeys[] = { "classId", "classIds", "classList", "oldClassId", "newClassId" };
+// Lists of classes a record is shown to, kept on the record as sent: an
+// unknown class there is refused (nothing answers it later).
+constexpr const char* kClassListKeys[] = { "classIds", "classList" };
+constexpr const char* kChildKeys[] = { "studentId", "studentIds", "StudentIds", "otherStudentIds" };
+// A school post's "classList" names the classes of the school it is shown
+// in: any class of the caller's school.
+constexpr const char* kSchoolPostClasses = "classList";
+
+bool isOneOf(std::string_view key, const auto& keys)
+{
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
+std::optional<std::string> namedScopeRefusal(
+    const Rule& rule, DemoSchool& school, const DataItem& user, const DataItem& params)
+{
+    const std::string schoolId = params.getString("schoolId");
+    if (!schoolId.empty() && !school.belongsTo(user, schoolId))
+        return std::string(kNotYourSchool);
+    for (const char* key : kClassKeys) {
+        for (const auto& id : idsOf(params.getString(key))) {
+            auto klass = school.classOfAnySchool(id);
+            if (!klass) {
+                // A single unknown class is the operation's to answer ("班级信息有误").
+                if (isOneOf(key, kClassListKeys))
+                    return std::string(kNotYourClass);
+                continue;
+            }
+            if (!school.belongsTo(user, school.schoolOfClass(*klass)))
+                return std::string(kNotYourClass);
+            if (std::string_view(key) != kSchoolPostClasses && !reachesClass(school, user, *klass, rule.reach))
+                return std::string(kNotYourClass);
+        }
+    }
+    for (const char* key : kChildKeys) {
+        for (const auto& id : idsOf(params.getString(key))) {
+            bool orphan = false;
+            auto klass = classOfChild(school, id, orphan);
+            if (orphan || (klass && !reachesClass(school, user, *klass, rule.reach)))
+                return std::string(kNotYourClass);
+        }
+    }
+    return std::nullopt;
+}
+
 std::string authorOf(const DataItem& record)
 {
     std::string author = record.getString("userId");
@@ -448,6 +498,8 @@ std::optional<std::string> decide(const Rule& given, DemoSchool& school, const D
     }
     if (!school.isMember(*user))
         return std::string(kNoSchool);
+    if (auto refused = namedScopeRefusal(rule, school, *user, params))
+        return refused;
     // A class no school holds is the operation's to answer ("班级信息有误");
     // a class, child or record of a school the caller does not belong to is
     // refused like any other class they do not reach.
@@ -496,6 +548,109 @@ std::optional<std::string> refusal(
     if (!rule)
         return std::string(kUnknownContent);
     return decide(*rule, school, user, params);
+}
+
+namespace {
+
+constexpr int kMaxAnswerDepth = 6;
+
+// Walks the records of an answer, each checked by where it belongs.
+class AnswerCheck {
+public:
+    AnswerCheck(const Rule& rule, DemoSchool& school, const DataItem& user)
+        : rule_(rule)
+        , school_(school)
+        , user_(user)
+    {
+    }
+
+    std::optional<std::string> item(const DataItem& record, int depth)
+    {
+        if (auto refused = own(record))
+            return refused;
+        if (depth >= kMaxAnswerDepth)
+            return std::nullopt;
+        for (const auto& key : record.allKeys()) {
+            if (auto nested = record.getDataItem(key)) {
+                if (auto refused = item(*nested, depth + 1))
+                    return refused;
+            } else if (auto list = record.getDataItemArray(key)) {
+                if (auto refused = items(*list, depth + 1))
+                    return refused;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> items(const DataItemArray& list, int depth)
+    {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (auto record = list.getItem(i)) {
+                if (auto refused = item(*record, depth))
+                    return refused;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    // The school's staff see the classes they reach; any other account what
+    // belongs to a school of theirs.
+    bool reaches(const DataItem& klass)
+    {
+        if (rule_.caller == Caller::Staff)
+            return reachesClass(school_, user_, klass, rule_.reach);
+        return school_.belongsTo(user_, school_.schoolOfClass(klass));
+    }
+
+    std::optional<std::string> own(const DataItem& record)
+    {
+        const std::string schoolId = record.getString("schoolId");
+        if (!schoolId.empty() && !school_.belongsTo(user_, schoolId))
+            return std::string(kNotYourSchool);
+        if (auto klass = school_.classOfAnySchool(record.getString("classId")); klass && !reaches(*klass))
+            return std::string(kNotYourClass);
+        if (rule_.caller == Caller::Staff && record.hasKey("studentId")) {
+            bool orphan = false;
+            auto klass = classOfChild(school_, record.getString("studentId"), orphan);
+            if (orphan || (klass && !reaches(*klass)))
+                return std::string(kNotYourClass);
+        }
+        if (rule_.caller == Caller::Provider) {
+            const std::string providerId = record.getString("providerId");
+            if (!providerId.empty() && providerId != school_.institutionOf(user_))
+                return std::string(kNotAProvider);
+        }
+        return std::nullopt;
+    }
+
+    const Rule& rule_;
+    DemoSchool& school_;
+    const DataItem& user_;
+};
+
+} // namespace
+
+std::optional<std::string> answerRefusal(const Rule& rule, const ApiCall& call, const DataResult& reply)
+{
+    // What anyone may call answers what anyone may read (sign-in,
+    // registration, dictionaries, the open comment list).
+    if (rule.caller == Caller::Anyone || reply.hasError())
+        return std::nullopt;
+    if (!call.user)
+        return std::string(kNoSchool);
+    const Rule& effective = [&]() -> const Rule& {
+        const Rule* typed = typedRule(rule.path, call.params ? call.params->getString("type") : std::string());
+        return typed ? *typed : rule;
+    }();
+    AnswerCheck check(effective, call.school, *call.user);
+    if (const auto& detail = reply.detailinfo()) {
+        if (auto refused = check.item(*detail, 0))
+            return refused;
+    }
+    if (const auto& list = reply.items())
+        return check.items(*list, 0);
+    return std::nullopt;
 }
 
 bool reachesClass(DemoSchool& school, const DataItem& user, const DataItem& klass, Reach reach)

@@ -6,6 +6,7 @@
 #include <vector>
 
 class DataItem;
+class DataResult;
 class DemoSchool;
 struct ApiCall;
 
@@ -75,6 +76,7 @@ struct Rule {
 // The refusal texts, so callers and tests tell an access refusal from others.
 inline constexpr const char* kNoSchool = "您还没有加入学校";
 inline constexpr const char* kNotYourClass = "您没有该班级的权限";
+inline constexpr const char* kNotYourSchool = "学校信息有误";
 inline constexpr const char* kNotTheAuthor = "只有发布者或班级老师可以修改";
 inline constexpr const char* kNotAProvider = "只有机构账号可以管理课程";
 inline constexpr const char* kUnknownContent = "不支持的内容类型";
@@ -91,6 +93,13 @@ std::optional<std::string> refusal(const Rule& rule, const ApiCall& call);
 // without a row is refused.
 std::optional<std::string> refusal(
     std::string_view path, DemoSchool& school, const DataItem* user, const DataItem& params);
+// Whether every record the operation answered is within the caller's reach:
+// a record of a class (its "classId", or its child's "studentId") only of a
+// class the caller reaches as the row's reach says, a record of a school
+// ("schoolId") only of the caller's school, an institution's ("providerId")
+// only its own accounts'. nullopt when it is, else the refusal text; the
+// service then sends the refusal in place of the answer.
+std::optional<std::string> answerRefusal(const Rule& rule, const ApiCall& call, const DataResult& reply);
 // Whether the user reaches the class (of any school) as a request of that
 // reach naming it would: a list of classes lists only those.
 bool reachesClass(DemoSchool& school, const DataItem& user, const DataItem& klass, Reach reach);

@@ -18,8 +18,6 @@ namespace {
 
 using Access = OperationTable::Access;
 
-constexpr std::size_t kMaxPosts = 500;
-
 DataResultPtr getActivityList(ApiCall& call)
 {
     if (!ownSchool(call))
@@ -66,6 +64,8 @@ DataResultPtr saveActivity(ApiCall& call)
     for (const char* key : { "startDateStr", "enrollEndDateStr" })
         if (!plainDate(call.param(key)))
             return ApiReply::failure(std::string("参数格式错误：") + key);
+    if (auto full = refusalWhenFull(*call.school.posts(), "authorId", call.user->getString("userId")))
+        return full;
     auto post = DataItem::fromDictionary({
         { "id", call.school.nextId() },
         { "type", type },
@@ -92,8 +92,6 @@ DataResultPtr saveActivity(ApiCall& call)
     }
     auto& posts = call.school.posts();
     posts->addObject(post, 0);
-    while (posts->size() > kMaxPosts)
-        posts->removeByIndex(posts->size() - 1);
     return ApiReply::detail(DataItem::fromDictionary({ { "id", post->getString("id") } }), "发布成功");
 }
 

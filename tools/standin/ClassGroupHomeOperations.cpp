@@ -167,6 +167,8 @@ DataResultPtr saveClassMsg(ApiCall& call)
     if (type != "1" && type != "2")
         return malformed("type");
     const std::string content = call.param("content");
+    if (auto full = refusalWhenFull(*call.school.collection(kCircle), "userId", call.user->getString("userId")))
+        return full;
     auto post = DataItem::fromDictionary({
         { "id", call.school.nextId() },
         { "classId", klass->getString("id") },

@@ -28,7 +28,6 @@ constexpr const char* kHeadmasterRole = "4";
 constexpr const char* kRelatedType = "3";
 constexpr int kMaxPageSize = 100;
 constexpr std::size_t kMaxPictures = 15;
-constexpr std::size_t kMaxRecords = 500;
 constexpr std::size_t kCarouselSize = 3;
 
 DataResultPtr missing(const std::string& key)
@@ -365,6 +364,8 @@ DataResultPtr saveItem(ApiCall& call)
         return ApiReply::failure("班级信息有误");
     if (!mayManage(call, classId))
         return ApiReply::failure("没有管理该班级的权限");
+    if (auto full = refusalWhenFull(*call.school.collection(kNews), "userId", call.user->getString("userId")))
+        return full;
     auto record = DataItem::fromDictionary({
         { "id", call.school.nextId() },
         { "classId", classId },
@@ -380,8 +381,6 @@ DataResultPtr saveItem(ApiCall& call)
         return error;
     auto records = call.school.collection(kNews);
     records->addObject(record, 0);
-    while (records->size() > kMaxRecords)
-        records->removeByIndex(records->size() - 1);
     return ApiReply::detail(DataItem::fromDictionary({ { "id", record->getString("id") } }), "发布成功");
 }
 

@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kRoleHeadmaster = "4";
 constexpr const char* kRoleClassTeacher = "5";
-// Records a collection keeps at most; the oldest go first.
-constexpr std::size_t kMaxRecords = 1000;
 constexpr std::size_t kMaxIdBytes = 64;
 constexpr int kMaxPageSize = 1000;
 
@@ -303,6 +301,8 @@ Handler save(std::string collection, Scope scope, std::vector<std::string> keys)
                 values.emplace_back(bare(key), *value);
         }
         if (!record) {
+            if (auto full = refusalWhenFull(*records, "userId", callerId(call)))
+                return full;
             record = DataItem::fromDictionary({
                 { "id", call.school.nextId() },
                 { "userId", callerId(call) },
@@ -314,8 +314,6 @@ Handler save(std::string collection, Scope scope, std::vector<std::string> keys)
             });
             record->setString(*scopeValue, scopeKey(scope));
             records->addObject(record, 0);
-            while (records->size() > kMaxRecords)
-                records->removeByIndex(records->size() - 1);
         }
         for (const auto& [key, value] : values) {
             if (key == "imgUrls")

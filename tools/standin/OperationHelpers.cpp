@@ -196,3 +196,16 @@ bool areFriends(ApiCall& call, const std::string& owner, const std::string& othe
     }
     return false;
 }
+
+DataResultPtr refusalWhenFull(const DataItemArray& records, const std::string& authorKey, const std::string& author)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        auto record = records.getItem(i);
+        kept += record && record->getString(authorKey) == author ? 1 : 0;
+    }
+    if (kept < kMaxRecordsPerAuthor)
+        return nullptr;
+    return ApiReply::failure(
+        "您发布的内容已达上限（" + std::to_string(kMaxRecordsPerAuthor) + "条），请删除不需要的内容后再发布");
+}

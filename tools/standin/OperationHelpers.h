@@ -2,6 +2,7 @@
 
 #include "OperationTable.h"
 
+#include <cstddef>
 #include <string>
 
 // What several server modules of the stand-in share: the school check, the
@@ -44,3 +45,11 @@ DataResultPtr schoolsWithClasses(ApiCall& call);
 DataItemPtr personById(ApiCall& call, const std::string& id);
 // Whether `other` is among the friends of `owner` (the "friends" collection).
 bool areFriends(ApiCall& call, const std::string& owner, const std::string& other);
+// Records one author keeps in one collection (or on one record, for the
+// comments on a post) at most. Memory is bounded by refusing the write past
+// it, never by dropping a record someone else wrote: what was answered as
+// saved stays.
+inline constexpr std::size_t kMaxRecordsPerAuthor = 500;
+// The refusal when the author already keeps kMaxRecordsPerAuthor records of
+// the list (those whose `authorKey` is the author), else nullptr.
+DataResultPtr refusalWhenFull(const DataItemArray& records, const std::string& authorKey, const std::string& author);

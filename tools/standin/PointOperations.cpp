@@ -1,9 +1,12 @@
-// The points history of a user ("id", any user of the school), newest first,
-// paged; the entries live in the collection "pointHistory".
+// The points history of a user ("id"), newest first, paged; the entries live
+// in the collection "pointHistory". A history is its owner's to read, and
+// their friends' and colleagues' (the contact page shows it): the caller's
+// own, a friend's, or a colleague's of the caller's school.
 #include "OperationTable.h"
 
 #include "ApiReply.h"
 #include "DemoSchool.h"
+#include "OperationHelpers.h"
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -19,8 +22,13 @@ DataResultPtr pointDetail(ApiCall& call)
     const std::string userId = call.param("id");
     if (userId.empty())
         return ApiReply::failure("缺少参数：id");
-    if (!call.school.userById(userId))
+    auto owner = call.school.userById(userId);
+    if (!owner)
         return ApiReply::failure("用户不存在");
+    const std::string me = call.user->getString("userId");
+    const bool colleague = call.school.isMember(*call.user) && call.school.isMember(*owner);
+    if (userId != me && !colleague && !areFriends(call, me, userId))
+        return ApiReply::failure("只能查看自己或好友的积分");
     const int pageNo = call.intParam("pageno", 1);
     const int pageSize = call.intParam("pagesize", 10);
     if (pageNo < 1)

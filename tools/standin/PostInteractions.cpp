@@ -64,6 +64,8 @@ DataResultPtr addComment(ApiCall& call, DataItem& post, const std::string& conte
     const std::string& replyName)
 {
     const std::string me = call.user->getString("userId");
+    if (auto full = refusalWhenFull(*entriesOf(post, "comments"), "userId", me))
+        return full;
     const std::string id = call.school.nextId();
     entriesOf(post, "comments")
         ->addObject(DataItem::fromDictionary({ { "id", id }, { "userId", me },

@@ -934,7 +934,14 @@ DataResultPtr StandinServer::dispatch(const httplib::Request& request)
         return ApiReply::failure("暂不支持该操作：" + module + "/" + op, ApiReply::kStatusUnknownOperation);
     if (auto refused = AccessTable::refusal(*rule, call))
         return ApiReply::failure(*refused);
-    return operation->handler(call);
+    auto reply = operation->handler(call);
+    // What the operation read is checked too: a record beyond the caller's
+    // reach is never sent, whatever the request named.
+    if (reply) {
+        if (auto refused = AccessTable::answerRefusal(*rule, call, *reply))
+            return ApiReply::failure(*refused);
+    }
+    return reply;
 }
 
 void StandinServer::holdPicturesForTesting(bool hold)

@@ -163,6 +163,8 @@ protected:
                 value = kClass;
             else if (key == "newClassId")
                 value = kOtherClass;
+            else if (key == "classList")
+                value = std::string(kOtherClass) + "," + kClass;
             else if (key == "schoolId")
                 value = kSchool;
             else if (key == "studentId" || key == "studentIds" || key == "StudentIds")
@@ -203,6 +205,13 @@ protected:
         for (const auto& target : rule.targets)
             classBound = classBound
                 || (form.contains(target.param) && (target.kind != Kind::Record || !classlessRecord(target, recordId)));
+        // Every class or child a request names, under any key, is one the
+        // caller must reach (a school post's class list any of the school's).
+        for (const char* key : { "classId", "oldClassId", "studentId", "studentIds", "StudentIds" })
+            classBound = classBound || form.contains(key);
+        // Moving children to the other class reaches that class too.
+        if (form.contains("newClassId") && !account.headmaster)
+            return false;
         if (classBound
             && !(account.headmaster || account.teachesTheClass || (rule.reach == Reach::Gate && account.gate)))
             return false;

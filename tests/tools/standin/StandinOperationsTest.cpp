@@ -205,7 +205,7 @@ TEST_F(StandinOperationsTest, PublishedPostsPraiseAndEnrolmentChangeTheMemoryCop
     // written "yyyy-MM-dd" is refused.
     auto dated = call("activity/saveActivity",
         withPair(chen,
-            { { "type", "2" }, { "title", "春游" }, { "teacherFlag", "1" }, { "classList", "3001,3002" },
+            { { "type", "2" }, { "title", "春游" }, { "teacherFlag", "1" }, { "classList", "301,302" },
                 { "startDateStr", "2027-04-02" }, { "enrollEndDateStr", "2027-03-30" } }));
     ASSERT_FALSE(dated->hasError()) << dated->message();
     std::string datedId = dated->detailinfo()->getString("id");
@@ -213,7 +213,7 @@ TEST_F(StandinOperationsTest, PublishedPostsPraiseAndEnrolmentChangeTheMemoryCop
     auto readBack = call("activity/getActivcityInfo", withPair(chen, { { "id", datedId } }))->detailinfo();
     EXPECT_EQ(readBack->getString("startDate"), "2027-04-02");
     EXPECT_EQ(readBack->getString("enrollEndDate"), "2027-03-30");
-    EXPECT_EQ(readBack->getString("classList"), "3001,3002");
+    EXPECT_EQ(readBack->getString("classList"), "301,302");
     EXPECT_EQ(readBack->getString("teacherFlag"), "1");
     auto badDate = call("activity/saveActivity",
         withPair(chen, { { "type", "2" }, { "title", "春游" }, { "startDateStr", "2027/04/02" } }));
