@@ -185,6 +185,10 @@ void AppDelegate::updatePushConnection()
             os::bindWeak(this, [](AppDelegate& delegate, const DataItemPtr& notification) {
                 delegate.didReceiveRemoteNotification(notification);
             }));
+        // Messages written while the stream was down come by no push: the
+        // lists that show them fetch again once it is back.
+        pushConnection_->setReopenedHandler(
+            [] { os::Environment::current().notificationCenter().post("RefreshMessageNotify"); });
     }
     pushConnection_->connect({ UserInfo::userId(), UserInfo::userToken(), token });
 }

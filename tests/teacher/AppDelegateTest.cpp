@@ -33,12 +33,18 @@
 #include "teacher/AppDelegate.h"
 #include "teacher/pages/guide/GuideViewController.h"
 #include "teacher/pages/root/AppOpenViewController.h"
+#include "teacher/pages/root/DataFolderCheck.h"
 #include "teacher/util/TeacherPages.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -388,7 +394,35 @@ namespace {
 // with the reading tip, and no statement of the start waits for the lock. A
 // store another program is writing: the session is read, the first page
 // paints, and the start's own writes wait in a queue until the lock is gone.
-enum class Outcome { Damaged, Held, HeldForWrites };
+// A data folder that takes no file (read-only): said at once in Chinese, and
+// the login page follows; nothing waits for the store.
+enum class Outcome { Damaged, Held, HeldForWrites, FolderReadOnly };
+
+// Makes every file and folder under `root` read-only, or writable again:
+// for root, whom modes do not stop, by the immutable flag.
+void setReadOnly(const std::string& root, bool on)
+{
+    std::error_code ignored;
+    std::vector<std::string> paths { root };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ignored))
+        paths.push_back(entry.path().string());
+    for (const auto& path : paths) {
+        if (::geteuid() != 0) {
+            const bool folder = std::filesystem::is_directory(path, ignored);
+            ::chmod(path.c_str(), on ? (folder ? 0555 : 0444) : (folder ? 0700 : 0600));
+            continue;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+}
 struct CoreStoreFault {
     const char* name;
     // Damages the file, or holds it through `other` (left open).
@@ -453,6 +487,11 @@ const CoreStoreFault kCoreStoreFaults[] = {
                 "UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME; COMMIT;");
         },
         Outcome::Held },
+    { "AReadOnlyDataFolder",
+        [](const std::string& path, sqlite3*&) {
+            setReadOnly(std::filesystem::path(path).parent_path().parent_path().string(), true);
+        },
+        Outcome::FolderReadOnly },
     { "InAWriteOfAnotherProgram",
         [](const std::string& path, sqlite3*& other) {
             hold(path, other, "BEGIN IMMEDIATE; UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME;");
@@ -493,6 +532,7 @@ protected:
     {
         if (other)
             sqlite3_close(other);
+        setReadOnly(env().paths().documents(), false);
     }
     std::vector<std::string> errors;
     sqlite3* other = nullptr;
@@ -530,6 +570,17 @@ TEST_P(CoreStoreFaultTest, FirstPageAndWords)
         EXPECT_EQ(core->pendingWriteCount(), 0u);
         EXPECT_EQ(storedTexts(corePath(), delegate->deviceToken()), 1) << "the push token was written after the lock";
         EXPECT_TRUE(errors.empty());
+    } else if (row.outcome == Outcome::FolderReadOnly) {
+        ASSERT_NE(shown, nullptr) << "the login page, never a wait for good";
+        ASSERT_FALSE(shown->childViewControllers().empty());
+        EXPECT_EQ(shown->childViewControllers().front()->className(), "HomeLoginViewController");
+        EXPECT_FALSE(delegate->rootPage()->isWaitingForSessionStore());
+        EXPECT_NE(testing_support::shownTip(), AppOpenViewController::kStoreWaitTip);
+        auto alert = UIConfirmView::currentConfirm();
+        ASSERT_NE(alert, nullptr) << "the read-only folder was not told";
+        EXPECT_EQ(alert->message(), DataFolderCheck::kReadOnlyNotice);
+        if (auto* over = alert->window())
+            ui::testing::renderPng(*over, picture + "-told");
     } else if (row.outcome == Outcome::Damaged) {
         ASSERT_NE(shown, nullptr);
         ASSERT_FALSE(shown->childViewControllers().empty());

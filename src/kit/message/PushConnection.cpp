@@ -142,6 +142,11 @@ void PushConnection::onResponse(long status)
     ++opened_;
     retryDelay_ = kFirstRetrySeconds;
     log("stream open");
+    if (opened_ > 1 && reopened_)
+        loop_.post([weak = weak_from_this()] {
+            if (auto self = weak.lock(); self && self->reopened_)
+                self->reopened_();
+        });
 }
 
 void PushConnection::onData(const std::string& chunk)

@@ -48,6 +48,10 @@ public:
     void connect(const Account& account);
     // Closes the stream and stops opening it again.
     void disconnect();
+    // Called each time a stream opens again after one was open: what was
+    // written while it was down never arrives, so lists that show pushes
+    // fetch again.
+    void setReopenedHandler(std::function<void()> handler) { reopened_ = std::move(handler); }
 
     // The service has accepted the stream and it is open now (the service
     // starts an accepted stream with an empty line).
@@ -74,6 +78,7 @@ private:
     os::RunLoop& loop_;
     std::string streamUrl_;
     Handler handler_;
+    std::function<void()> reopened_;
     Account account_;
     std::shared_ptr<HttpTransfer> transfer_;
     std::string pending_; // bytes after the last complete line

@@ -6,6 +6,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/data/parser/DataJson.h"
+#include "kit/net/NetErrorText.h"
 #include "platform/os/Environment.h"
 #include "platform/os/MainThread.h"
 #include "platform/os/NotificationCenter.h"
@@ -100,7 +101,7 @@ void DataCenter::onError(DataHttpConnection&, const HttpError& error)
 {
     result_->setHasError(true);
     result_->setLocalError(true);
-    result_->setMessage(error.localizedDescription);
+    result_->setMessage(NetErrorText::forError(error));
     onFinished();
 }
 

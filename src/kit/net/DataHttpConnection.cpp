@@ -48,6 +48,13 @@ void DataHttpConnection::hideIndicator()
 
 void DataHttpConnection::start(std::optional<std::string> postData, std::string userAgent)
 {
+    postData_ = std::move(postData);
+    userAgent_ = std::move(userAgent);
+    startTransfer();
+}
+
+void DataHttpConnection::startTransfer()
+{
     auto& loop = os::Environment::current().runLoop();
     const AppSettings& settings = AppSettings::current();
     // Parsed once, by libcurl: an address it cannot read ends the transfer
@@ -61,8 +68,8 @@ void DataHttpConnection::start(std::optional<std::string> postData, std::string 
     }
     HttpTransfer::Request request;
     request.url = fullURL_;
-    request.body = std::move(postData);
-    request.userAgent = std::move(userAgent);
+    request.body = postData_;
+    request.userAgent = userAgent_;
     request.timeoutSeconds = settings.APP_CONNECT_TIMEOUT_SECONDS;
     request.failAtStatus = 400;
     request.maxBodyBytes = settings.replyBodyCap;
@@ -112,6 +119,23 @@ void DataHttpConnection::onResponse(const HttpResponse& response)
     std::string none;
     ThirdApiFlagManager::setThirdApiFlag(response.header("jobs-api-name"), host ? *host : none);
     statusCode_ = static_cast<std::int32_t>(response.statusCode);
+    retryAfter_
+        = (statusCode_ == 429 || statusCode_ == 503) ? retryAfterSeconds(response.header("retry-after")) : std::nullopt;
+}
+
+std::optional<double> DataHttpConnection::retryAfterSeconds(const std::string& value)
+{
+    // Only the form in seconds; a date or anything else is not waited for.
+    if (value.empty() || value.size() > 6)
+        return std::nullopt;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    const double seconds = std::strtod(value.c_str(), nullptr);
+    if (seconds > kLongestRetryAfterSeconds)
+        return std::nullopt;
+    return seconds;
 }
 
 void DataHttpConnection::onData(std::string chunk)
@@ -135,6 +159,20 @@ void DataHttpConnection::onFinished(const std::optional<HttpError>& error)
 {
     if (finished_)
         return;
+    // The service asked for a pause (busy, or too many requests): wait as
+    // long as it said, within a bound, and ask once more.
+    if (error && retryAfter_ && !retried_) {
+        retried_ = true;
+        const double seconds = *retryAfter_;
+        retryAfter_.reset();
+        transfer_.reset();
+        hideIndicator();
+        os::Environment::current().runLoop().schedule(seconds, os::bindWeak(this, [](DataHttpConnection& self) {
+            if (!self.finished_)
+                self.startTransfer();
+        }));
+        return;
+    }
     finished_ = true;
     transfer_.reset();
     hideIndicator();

@@ -26,11 +26,14 @@ public:
 // a form POST when body bytes are given. 50 s time-out by default, the
 // product's user agent, no cookies, no cached replies. A status of 400 or
 // above ends it with "HTTP %d error". An encrypted reply container is opened
-// before delivery. It starts when created; whoever creates it holds it, and
-// dropping it stops it without a callback.
+// before delivery. A 429 or 503 reply with a Retry-After of at most
+// kLongestRetryAfterSeconds is asked again once, after that pause. It starts
+// when created; whoever creates it holds it, and dropping it stops it without
+// a callback.
 class DataHttpConnection : public std::enable_shared_from_this<DataHttpConnection> {
 public:
     using DelegatePtr = std::weak_ptr<DataHttpConnectionDelegate>;
+    static constexpr double kLongestRetryAfterSeconds = 30.0;
 
     static std::shared_ptr<DataHttpConnection> PostUrl(const std::string& url, std::optional<std::string> postData,
         DelegatePtr delegate, const std::string& userAgent = {});
@@ -62,12 +65,19 @@ public:
 
 private:
     void start(std::optional<std::string> postData, std::string userAgent);
+    void startTransfer();
+    // A Retry-After in seconds within the bound, else none.
+    static std::optional<double> retryAfterSeconds(const std::string& value);
     void onResponse(const HttpResponse& response);
     void onData(std::string chunk);
     void onFinished(const std::optional<HttpError>& error);
     void hideIndicator();
 
     std::string data_;
+    std::optional<std::string> postData_;
+    std::string userAgent_;
+    std::optional<double> retryAfter_;
+    bool retried_ = false;
     DelegatePtr delegate_;
     bool finished_ = false;
     std::int32_t statusCode_ = 0;

@@ -3,6 +3,7 @@
 #include "DataCenter.h"
 #include "DataHttpUri.h"
 #include "DebugRequestHeaders.h"
+#include "kit/net/NetErrorText.h"
 
 #include "kit/category/NSObject+ORV.h"
 #include "kit/constant/AppGlobals.h"
@@ -199,7 +200,7 @@ void MultiPartRequest::onFailed(const HttpError& error)
         auto result = DataResult::create();
         result->setHasError(true);
         result->setLocalError(true);
-        result->setMessage(error.localizedDescription);
+        result->setMessage(NetErrorText::forError(error));
         if (!os::Environment::current().reachability().isReachable())
             result->setMessage(LibStrings::get_common_text_network_offline());
         callback(self, result);

@@ -5,6 +5,8 @@
 #include "kit/tips/CommonHudActivityView.h"
 #include "kit/tips/CommonHudView.h"
 
+#include "kit/constant/AppGlobals.h"
+
 #include "platform/os/Environment.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -12,6 +14,13 @@
 #include "platform/ui/Window.h"
 
 namespace {
+
+// The longest a wait is shown: a request's time-out and the time to show
+// what it answered.
+double kLongestWaitSeconds()
+{
+    return double(APP_CONNECT_TIMEOUT_SECONDS()) + 10.0;
+}
 
 // Holds the shared HUD and answers its events: when it has hidden, its queue
 // is emptied so that the next tip starts a fresh one.
@@ -113,5 +122,9 @@ void CommonHud::showTips(const std::string& text, bool showIndicator, double hid
         hud->hideAfter(hiddenAfterSeconds);
     } else {
         hud->setAllowSuperviewInteraction(false);
+        // A wait outlasting every request it can stand for has lost its
+        // request: it goes by itself (a hide already due stays first).
+        if (showIndicator && !hud->hidePending())
+            hud->hideAfter(kLongestWaitSeconds());
     }
 }

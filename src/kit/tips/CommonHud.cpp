@@ -6,6 +6,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/ui/KeyedDialog.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
@@ -13,8 +14,10 @@
 namespace {
 
 // The full-screen root of a HUD: a single tap that ends on the box is
-// offered to the HUD's delegate, unless the HUD blocks touches.
-class CommonHudRootView : public ui::View {
+// offered to the HUD's delegate, unless the HUD blocks touches. A wait (the
+// box with its spinner) never holds the user: the bars at the top stay
+// usable, so the back button leaves the page, and Escape leaves the wait.
+class CommonHudRootView : public ui::View, public ui::KeyedDialog {
 public:
     CommonHudRootView(const ui::Rect& frame, std::weak_ptr<CommonHud> hud)
         : ui::View(frame)
@@ -34,7 +37,35 @@ public:
             delegate->userDidTapHud(*hud);
     }
 
+    ui::View* hitTest(ui::Point point, const ui::Event* event) override
+    {
+        if (isWaiting() && point.y < ui::Screen::kStatusBarHeight + ui::Screen::kNavigationBarHeight)
+            return nullptr;
+        return ui::View::hitTest(point, event);
+    }
+
+    bool answersKeys() const override { return isWaiting(); }
+    bool pressDefaultButton() override { return false; }
+    bool pressCancelButton() override
+    {
+        auto hud = hud_.lock();
+        if (!hud || !isWaiting())
+            return false;
+        if (hud == CommonHud::existingInstance())
+            CommonHud::hiddenTips();
+        else
+            hud->hide();
+        return true;
+    }
+
 private:
+    bool isWaiting() const
+    {
+        auto hud = hud_.lock();
+        return hud && hud->hudView() && hud->hudView()->showActivity() && superview() && !isHidden()
+            && hud->hudView()->alpha() > 0.01;
+    }
+
     std::weak_ptr<CommonHud> hud_;
 };
 
@@ -183,6 +214,11 @@ void CommonHud::hideAfter(double seconds)
         hideTimer_->invalidate();
     hideTimer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), seconds, false,
         os::bindWeak(this, [](CommonHud& hud, os::Timer&) { hud.hide(); }));
+}
+
+bool CommonHud::hidePending() const
+{
+    return hideTimer_ && hideTimer_->isValid();
 }
 
 void CommonHud::resetAfterHide()

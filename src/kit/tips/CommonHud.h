@@ -91,6 +91,8 @@ public:
     void hide();
     // Hides after `seconds` on the run loop; only the last call counts.
     void hideAfter(double seconds);
+    // A hide is scheduled and has not run yet.
+    bool hidePending() const;
     // Returns the settings to their defaults once a hide has finished.
     void resetAfterHide();
 

@@ -17,7 +17,8 @@ KeyedDialog* KeyedDialog::frontDialogIn(View& root)
         if (auto* dialog = frontDialogIn(**it))
             return dialog;
     }
-    return dynamic_cast<KeyedDialog*>(&root);
+    auto* dialog = dynamic_cast<KeyedDialog*>(&root);
+    return dialog && dialog->answersKeys() ? dialog : nullptr;
 }
 
 KeyedDialog* KeyedDialog::frontDialog()

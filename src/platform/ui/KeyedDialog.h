@@ -13,6 +13,8 @@ public:
     // False when the dialog has no such button (the key does nothing).
     virtual bool pressDefaultButton() = 0;
     virtual bool pressCancelButton() = 0;
+    // Whether it answers keys now (a wait that has ended does not).
+    virtual bool answersKeys() const { return true; }
 
     // The dialog the user sees in front of everything in `root` (its subviews
     // from the front, the dialog's own view answering), or nullptr.

@@ -13,6 +13,7 @@
 #include "kit/data/model/DataResult.h"
 #include "kit/db/DataDBKvPair.h"
 #include "kit/db/DataDbType.h"
+#include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/ui/ViewController.h"
@@ -562,13 +563,21 @@ void UserInfo::onPleaseRelogin()
     auto page = ControllerPresenter::frontmostPage();
     if (page && page->className() == kStartupLoginPageClass)
         return;
+    // No wait or dialog of the ended session stays over the login page: a
+    // request that got the relogin reply never answers the page that waits.
+    Tips::hiddenAllTips();
     ui::ViewController* presenter = page ? reloginPresenter(*page) : nullptr;
+    // The login page that follows says why it came.
+    auto logout = [] {
+        UserInfo::setUserLogout();
+        Tips::showAlert(kReloginNotice);
+    };
     if (!presenter || !presenter->presentedViewController()) {
         // Nothing is presented over the root page: the session still ends.
-        setUserLogout();
+        logout();
         return;
     }
-    presenter->dismissViewController(false, [] { UserInfo::setUserLogout(); });
+    presenter->dismissViewController(false, logout);
 }
 
 void UserInfo::setUserId(std::string value)

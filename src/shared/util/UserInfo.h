@@ -29,6 +29,8 @@ public:
     static constexpr const char* kDataType = "CORE_USER_INFO";
     static constexpr const char* kUserStatusChangedNotify = "UserStatusChangedNotify";
     static constexpr const char* kPleaseRelogin = "PleaseRelogin";
+    // Shown over the login page that a relogin signal brings.
+    static constexpr const char* kReloginNotice = "登录已失效，请重新登录";
     // The page on which a relogin signal changes nothing, and the page whose
     // presentations a relogin signal closes.
     static constexpr const char* kStartupLoginPageClass = "HomeLoginViewController";

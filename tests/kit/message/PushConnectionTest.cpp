@@ -167,7 +167,11 @@ TEST_F(PushConnectionTest, ADroppedStreamOpensAgainAfterGrowingWaits)
 {
     ScriptedPushService service;
     auto connection = connect(service.url());
+    int reopened = 0;
+    connection->setReopenedHandler([&] { ++reopened; });
     ASSERT_TRUE(runUntil([&] { return connection->isConnected(); }, 5));
+    runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(reopened, 0) << "the first stream missed nothing";
 
     service.drop();
     ASSERT_TRUE(runUntil([&] { return connection->isWaitingToRetry(); }, 5));
@@ -179,6 +183,7 @@ TEST_F(PushConnectionTest, ADroppedStreamOpensAgainAfterGrowingWaits)
     ASSERT_TRUE(runUntil([&] { return connection->isConnected(); }, 5));
     EXPECT_EQ(service.accepted(), 2);
     EXPECT_EQ(connection->openedCountForTesting(), 2);
+    ASSERT_TRUE(runUntil([&] { return reopened == 1; }, 5)) << "what was written meanwhile is fetched";
 
     // What comes after the drop still arrives.
     service.write(R"({"msg":"{\"msgHomePage\":true}"})"

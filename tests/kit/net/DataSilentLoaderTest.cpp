@@ -8,6 +8,7 @@
 #include "kit/data/encrypt/xxtea.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/db/AppCoreInfo.h"
 #include "kit/external/WebImageManager.h"
 #include "kit/net/DataHttpUri.h"
 #include "kit/net/MultiPartRequest.h"
@@ -38,6 +39,10 @@ class DataSilentLoaderTest : public testing_support::EnvironmentTest {
 protected:
     DataSilentLoaderTest()
     {
+        // The loader's own texts: the app's string tables (which the core
+        // store installs when it opens) are taken out.
+        AppCoreInfo::sharedAppCoreInfo();
+        LibStrings::sharedLibStrings()->setLocalizer(nullptr);
         AppSettings::current().APP_CONNECT_TIMEOUT_SECONDS = 1;
         relogin_ = env().notificationCenter().addObserver(
             "PleaseRelogin", nullptr, [this](const os::Notification&) { ++reloginCount_; });

@@ -11,6 +11,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyedDialog.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -82,6 +83,36 @@ TEST_F(TipsTest, TimedTipHidesAfterTheDisplayTime)
     EXPECT_EQ(CommonHud::existingInstance(), hud) << "the HUD is kept for the next tip";
 }
 
+// A wait never holds the user: Escape leaves it, a tap on the bars at the
+// top goes through it to the page; a text tip is no wait and takes neither.
+TEST_F(TipsTest, AWaitIsLeftByEscapeAndLetsTheTopBarsThrough)
+{
+    int taps = 0;
+    auto bar = ui::Button::create(ui::ButtonType::Custom, { 0, 20, 60, 44 });
+    bar->addTarget(ui::ControlEvent::TouchUpInside, [&] { ++taps; });
+    window->rootViewController()->view()->addSubview(bar);
+    auto body = ui::Button::create(ui::ButtonType::Custom, { 0, 300, 375, 44 });
+    body->addTarget(ui::ControlEvent::TouchUpInside, [&] { ++taps; });
+    window->rootViewController()->view()->addSubview(body);
+
+    Tips::showTips("发送中...");
+    advance(0.2);
+    EXPECT_FALSE(ui::testing::tap(*body)) << "the page under the wait takes no tap";
+    EXPECT_TRUE(ui::testing::tap(*bar)) << "the bars at the top stay usable";
+    EXPECT_EQ(taps, 1);
+    auto* dialog = ui::KeyedDialog::frontDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->pressDefaultButton());
+    EXPECT_TRUE(dialog->pressCancelButton());
+    EXPECT_EQ(shownTip(), "");
+    EXPECT_EQ(ui::KeyedDialog::frontDialog(), nullptr);
+
+    Tips::showTipsAutoHidden("已保存");
+    advance(0.2);
+    EXPECT_EQ(ui::KeyedDialog::frontDialog(), nullptr) << "a text tip takes no key";
+    advance(5);
+}
+
 // Each step runs at `at` seconds from the start; `expect` is the tip on screen
 // right after the step (and `later` the one at the end of the script).
 struct Step {
@@ -112,8 +143,9 @@ TEST_F(TipsTest, QueueTiming)
             { { 0, [] { Tips::showTipsAutoHidden("saved"); }, "saved", false },
                 { 1.0, [] { Tips::showTips("loading"); }, "loading", true } },
             { { 1.45, "loading" }, { 1.65, "" } } },
-        { "busy tip stays until hidden", { { 0, [] { Tips::showTips("loading"); }, "loading", true } },
-            { { 10, "loading" } } },
+        { "busy tip stays until hidden, within the longest wait",
+            { { 0, [] { Tips::showTips("loading"); }, "loading", true } },
+            { { 10, "loading" }, { 59.9, "loading" }, { 60.2, "" } } },
         { "empty text removes the busy tip",
             { { 0, [] { Tips::showTips("loading"); }, "loading", true },
                 { 0.3, [] { Tips::showTipsAutoHidden(""); }, "", false } },

@@ -30,6 +30,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -53,16 +54,6 @@ const std::set<std::string>& chatTrailClasses()
     return names;
 }
 
-bool isMessageId(const std::string& text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-ApiText keyUnlessEmpty(const std::string& text)
-{
-    return text.empty() ? ApiText() : ApiText(text);
-}
-
 } // namespace
 
 // --- Openers
@@ -75,6 +66,8 @@ std::shared_ptr<MessageChatViewController> MessageChatViewController::open(
     page->chatId_ = chatId;
     page->chatName_ = chatName;
     kind(*page);
+    page->conversation_ = ChatConversation::forChat(chatId, page->isPrivateChat_);
+    page->conversation_->attach(std::weak_ptr<ChatConversationView>(page));
     page->showBaseViewController(from);
     return page;
 }
@@ -118,19 +111,17 @@ std::shared_ptr<MessageChatViewController> MessageChatViewController::openChatIn
 
 MessageChatViewController::~MessageChatViewController()
 {
-    if (refreshTimer_)
-        refreshTimer_->invalidate();
-    if (os::Environment::exists())
-        cancelRetries();
+    if (!os::Environment::exists())
+        return;
+    if (historyFill_)
+        os::Environment::current().runLoop().cancel(historyFill_);
+    if (spinnerDue_)
+        os::Environment::current().runLoop().cancel(spinnerDue_);
 }
 
 bool MessageChatViewController::idBefore(const std::string& a, const std::string& b)
 {
-    if (!isMessageId(a) || !isMessageId(b))
-        return false;
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
+    return ChatConversation::idBefore(a, b);
 }
 
 // --- Set-up
@@ -141,7 +132,6 @@ void MessageChatViewController::init()
     responseNotify({ "ChatSendMultiPhotoViewControllerNotify", "ChatGroupHomeViewControllerNotify",
                        "ChangeGroupNameNotify", "RefreshMessageNotify" },
         os::bindWeak(this, &MessageChatViewController::markListDataRequireRefresh));
-    setupRefreshTimer();
 }
 
 void MessageChatViewController::viewDidLoad()
@@ -190,6 +180,10 @@ void MessageChatViewController::viewDidLoad()
         inputView_->setCanSpeak(false);
     }
     setupNavigationRightButton();
+    // What did not go out before (a failed send, a line left in the bar, a
+    // send owed when the app last closed) is offered again in the bar.
+    if (std::string offered = conversation_->offeredText(); !offered.empty())
+        inputView_->setText(offered);
 
     fetchHistoryMessage(false);
     listView_->reloadData();
@@ -211,57 +205,7 @@ void MessageChatViewController::setTitle(const std::string& title)
         inputView_->setGroupName(title);
 }
 
-// --- The slot, retries and polling
-
-void MessageChatViewController::retryLater(double seconds, std::function<void(MessageChatViewController&)> task)
-{
-    if (closed_)
-        return;
-    auto& loop = os::Environment::current().runLoop();
-    auto id = std::make_shared<os::RunLoop::TaskId>(0);
-    *id = loop.schedule(seconds, os::bindWeak(this, [id, task = std::move(task)](MessageChatViewController& page) {
-        std::erase(page.retries_, *id);
-        task(page);
-    }));
-    retries_.push_back(*id);
-}
-
-void MessageChatViewController::retrySendLater(double seconds)
-{
-    if (sendRetry_)
-        return;
-    sendRetry_ = os::Environment::current().runLoop().schedule(seconds, [page = os::sharedSelf(this)] {
-        page->sendRetry_ = 0;
-        page->trySend();
-    });
-}
-
-void MessageChatViewController::cancelRetries()
-{
-    auto& loop = os::Environment::current().runLoop();
-    for (auto id : retries_)
-        loop.cancel(id);
-    retries_.clear();
-}
-
-void MessageChatViewController::giveUpHistory()
-{
-    ++historyGeneration_;
-    for (const auto& loader : historyLoaders_) {
-        if (loader)
-            loader->stopLoading();
-    }
-    historyLoaders_.clear();
-}
-
-void MessageChatViewController::clearSlot(std::uint64_t request)
-{
-    if (slotRequest_ != request)
-        return;
-    slotRequest_ = 0;
-    slotHoldsSend_ = false;
-    dataLoader_.reset();
-}
+// --- The conversation's requests and answers
 
 void MessageChatViewController::setSectionLoading(bool loading)
 {
@@ -275,187 +219,75 @@ void MessageChatViewController::setRightButtonEnabled(bool enabled)
         item->setEnabled(enabled);
 }
 
-void MessageChatViewController::setupRefreshTimer()
-{
-    if (refreshTimer_) {
-        refreshTimer_->invalidate();
-        refreshTimer_.reset();
-    }
-    if (closed_ || !UserInfo::isProviderApp())
-        return;
-    refreshTimer_ = os::Timer::scheduledTimer(os::Environment::current().runLoop(), kPollSeconds, false,
-        os::bindWeak(this, [](MessageChatViewController& page, os::Timer&) { page.refreshMessage(); }));
-}
-
-void MessageChatViewController::refreshMessage()
-{
-    refreshTimer_.reset();
-    // Only a tick outside the free time arms the next one; otherwise the
-    // new-message answer does, so a tick that finds the slot busy ends the
-    // polling until a later new-message answer arrives.
-    if (!Setting::isFreeTime()) {
-        setupRefreshTimer();
-        return;
-    }
-    fetchNewMessage(true);
-}
-
 bool MessageChatViewController::fetchNewMessage(bool giveUpWhenBusy)
 {
-    if (closed_)
-        return false;
-    std::lock_guard lock(locker_);
-    if (slotRequest_) {
-        if (!giveUpWhenBusy)
-            retryLater(kFetchRetrySeconds, [](MessageChatViewController& page) { page.fetchNewMessage(false); });
-        return false;
-    }
-    messageType_ = kMessageNew;
-    setRightButtonEnabled(false);
-    setSectionLoading(true);
-    std::uint64_t request = slotRequest_ = ++nextRequest_;
-    auto merge = os::bindWeak(
-        this, [request](MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
-            if (page.closed_)
-                return;
-            page.clearSlot(request);
-            page.setupRefreshTimer();
-            page.handleMsgResult(result, kMessageNew);
-        });
-    if (isPrivateChat_) {
-        // Until the service names the pair's group there is no group to ask
-        // for newer messages: the history's newest page (no cursor) brings
-        // what arrived since, where the page before the oldest one held would
-        // only walk back through older messages on every tick. Being a
-        // new-message fetch, it holds the slot and its answer re-arms the
-        // poll, so a private chat keeps receiving until the pair is named.
-        dataLoader_ = ApiSns::getMsgList(
-            chatId_, ApiText(), isChatTypeGroup(), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_), merge);
-        return true;
-    }
-    dataLoader_ = ApiSns::getNewMsg(
-        chatId_, keyUnlessEmpty(msgLastId_), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_), merge);
-    return true;
+    return !closed_ && conversation_->fetchNewMessage(giveUpWhenBusy);
 }
 
 bool MessageChatViewController::fetchHistoryMessage(bool giveUpWhenBusy)
 {
-    if (closed_)
-        return false;
-    std::lock_guard lock(locker_);
-    if (slotRequest_) {
-        if (!giveUpWhenBusy)
-            retryLater(kFetchRetrySeconds, [](MessageChatViewController& page) { page.fetchHistoryMessage(false); });
-        return false;
-    }
-    messageType_ = kMessageHistory;
+    return !closed_ && conversation_->fetchHistoryMessage(giveUpWhenBusy);
+}
+
+void MessageChatViewController::conversationWillLoad()
+{
     setRightButtonEnabled(false);
     setSectionLoading(true);
-    const std::uint64_t generation = historyGeneration_;
-    historyLoaders_.push_back(ApiSns::getMsgList(chatId_, keyUnlessEmpty(msgFirstId_), isChatTypeGroup(),
-        onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_),
-        os::bindWeak(this,
-            [generation](
-                MessageChatViewController& page, const DataSilentLoaderPtr& loader, const DataResultPtr& result) {
-                // An answer to a request given up (a filter change, the page closed) is dropped.
-                if (page.closed_ || page.historyGeneration_ != generation)
-                    return;
-                std::erase(page.historyLoaders_, loader);
-                // A failed page shows the message and changes nothing else: the list
-                // stays loading until the next answer is merged.
-                if (!result || result->hasError()) {
-                    Tips::showTipsAutoHidden(result ? result->message() : std::string());
-                    return;
-                }
-                page.flag_ = result->detailinfo() ? result->detailinfo()->getInt("flag") : 0;
-                page.setupNavigationRightButton();
-                page.handleMsgResult(result, kMessageHistory);
-            })));
-    return true;
-}
-
-// --- Sending
-
-void MessageChatViewController::sendMsg(const DataItemPtr& item)
-{
-    if (!item)
-        return;
-    ++sendsOwed_;
-    enqueueSend(item);
-    trySend();
-}
-
-std::uint64_t MessageChatViewController::enqueueSend(const DataItemPtr& item)
-{
-    OutgoingMessage message { ++nextOutgoing_, item, {} };
-    // Voice and video carry their address; every other message carries the
-    // text typed when it was sent, never what the bar holds when the slot frees.
-    if (!item || item->getString("contentUrl").empty()) {
-        const std::string typed = inputView_ ? inputView_->text() : std::string();
-        message.text = NSStringMisc::trim(item && item->hasKey("text") ? item->getString("text") : typed);
-        if (inputView_ && !message.text.empty() && typed == message.text)
-            inputView_->setText("");
-    }
-    outbox_.push_back(std::move(message));
-    return outbox_.back().id;
-}
-
-// A message the user has sent goes out even when the page closes while it
-// waits for the slot: only its answer is no longer merged.
-void MessageChatViewController::trySend()
-{
-    std::lock_guard lock(locker_);
-    if (outbox_.empty())
-        return;
-    Tips::showTips("发送中...");
-    // A picture still uploading holds back the messages sent after it.
-    if (!outbox_.front().item)
-        return;
-    if (slotRequest_) {
-        retrySendLater(kSendRetrySeconds);
-        return;
-    }
-    OutgoingMessage message = std::move(outbox_.front());
-    outbox_.pop_front();
-    startSend(message);
-}
-
-void MessageChatViewController::startSend(const OutgoingMessage& message)
-{
-    messageType_ = kMessageSend;
-    setRightButtonEnabled(false);
-    setSectionLoading(true);
-    const DataItemPtr& item = message.item;
-    ApiText content;
-    ApiText imgUrls;
-    ApiText seconds;
-    std::int32_t contentType = kContentTypeText;
-    std::string contentUrl = item->getString("contentUrl");
-    if (!contentUrl.empty()) {
-        content = contentUrl;
-        contentType = item->getInt("contentType");
-        seconds = item->getString("seconds");
-    } else {
-        content = message.text;
-        imgUrls = keyUnlessEmpty(item->getString("imgurls"));
-    }
-    std::uint64_t request = slotRequest_ = ++nextRequest_;
-    slotHoldsSend_ = true;
-    if (closed_)
-        holdWhileSending();
-    dataLoader_ = ApiSns::sendMsg(chatId_, keyUnlessEmpty(msgLastId_), onlySeeTeacher_, keyUnlessEmpty(onlySeeUserId_),
-        content, imgUrls, contentType, seconds,
-        os::bindWeak(this,
-            [request, text = message.text](
-                MessageChatViewController& page, const DataSilentLoaderPtr&, const DataResultPtr& result) {
-                page.clearSlot(request);
-                page.onSendAnswer(result, text);
-                page.sendSettled();
-                page.trySend();
+    // An empty list waiting longer than a moment shows that it waits.
+    if (section_ && section_->listData()->getItemsCount() == 0 && !spinnerDue_)
+        spinnerDue_ = os::Environment::current().runLoop().schedule(
+            kSpinnerDelay, os::bindWeak(this, [](MessageChatViewController& page) {
+                page.spinnerDue_ = 0;
+                if (!page.closed_ && page.section_ && page.section_->listData()->getItemsCount() == 0
+                    && page.section_->sectionStatus() == SectionDataStatusLoading)
+                    page.showSpinner(true);
             }));
 }
 
-void MessageChatViewController::onSendAnswer(const DataResultPtr& result, const std::string& text)
+void MessageChatViewController::showSpinner(bool shown)
+{
+    if (!shown) {
+        if (spinnerDue_) {
+            os::Environment::current().runLoop().cancel(spinnerDue_);
+            spinnerDue_ = 0;
+        }
+        if (spinner_)
+            spinner_->stopAnimating();
+        return;
+    }
+    if (!listView_)
+        return;
+    if (!spinner_) {
+        spinner_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
+        spinner_->setAccessibilityIdentifier("chat-loading");
+        view()->addSubview(spinner_);
+    }
+    const ui::Rect list = listView_->frame();
+    spinner_->setCenter({ list.midX(), list.midY() });
+    spinner_->startAnimating();
+}
+
+void MessageChatViewController::conversationAnswered(
+    const DataResultPtr& result, std::int32_t kind, const std::vector<DataItemPtr>& fresh)
+{
+    if (kind == kMessageHistory)
+        setupNavigationRightButton();
+    handleMsgResult(result, kind, fresh);
+}
+
+void MessageChatViewController::conversationHistoryFailed(const std::string& message)
+{
+    showSpinner(false);
+    Tips::showTipsAutoHidden(message);
+}
+
+void MessageChatViewController::conversationSending()
+{
+    if (!closed_)
+        Tips::showTips("发送中...");
+}
+
+void MessageChatViewController::conversationSendAnswered(const DataResultPtr& result, const std::string& text)
 {
     // A failed send keeps its text; the list stays loading until the next
     // answer is merged.
@@ -465,10 +297,29 @@ void MessageChatViewController::onSendAnswer(const DataResultPtr& result, const 
         return;
     }
     Tips::hiddenTips();
-    // A closed page merges nothing; the messages tab still hears of the send.
-    if (!closed_)
-        handleMsgResult(result, kMessageSend);
-    os::Environment::current().notificationCenter().post(kNotify);
+}
+
+// --- Sending
+
+void MessageChatViewController::sendMsg(const DataItemPtr& item)
+{
+    if (!item)
+        return;
+    conversation_->send(item, takeTypedText(item));
+}
+
+std::string MessageChatViewController::takeTypedText(const DataItemPtr& item)
+{
+    // Voice and video carry their address; every other message carries the
+    // text typed when it was sent, never what the bar holds when the slot frees.
+    if (item && !item->getString("contentUrl").empty())
+        return {};
+    const std::string typed = inputView_ ? inputView_->text() : std::string();
+    std::string text = NSStringMisc::trim(item && item->hasKey("text") ? item->getString("text") : typed);
+    // The bar is emptied of it, so the next message can be typed at once.
+    if (inputView_ && !text.empty() && typed == text)
+        inputView_->setText("");
+    return text;
 }
 
 void MessageChatViewController::restoreText(const std::string& text)
@@ -479,27 +330,6 @@ void MessageChatViewController::restoreText(const std::string& text)
     inputView_->setText(typed.empty() ? text : text + "\n" + typed);
 }
 
-void MessageChatViewController::sendSettled()
-{
-    if (sendsOwed_ > 0)
-        --sendsOwed_;
-    if (sendsOwed_ == 0 && keptForSends_) {
-        // Callers run inside a callback that holds the page, so it may go now.
-        os::Environment::current().runLoop().cancel(keptForSends_);
-        keptForSends_ = 0;
-    }
-}
-
-void MessageChatViewController::holdWhileSending()
-{
-    auto& loop = os::Environment::current().runLoop();
-    if (keptForSends_)
-        loop.cancel(keptForSends_);
-    // The time-out of a send and of the upload before it, with room to spare.
-    const double seconds = 3.0 * APP_CONNECT_TIMEOUT_SECONDS();
-    keptForSends_ = loop.schedule(seconds, [page = os::sharedSelf(this)] { page->keptForSends_ = 0; });
-}
-
 void MessageChatViewController::autoHeightInputView(AutoHeightInputView&, const DataItemPtr& item)
 {
     if (!item)
@@ -508,60 +338,17 @@ void MessageChatViewController::autoHeightInputView(AutoHeightInputView&, const 
     const DataValue* data = item->find("imageData");
     if (const DataBytes* bytes = data ? data->bytes() : nullptr) {
         // The picture takes its place in line now, with the text typed now;
-        // the messages sent after it wait for its upload. It is owed as a
-        // send, so a page closed meanwhile still sends it.
-        ++sendsOwed_;
+        // the messages sent after it wait for its upload.
         auto held = DataItem::create();
         if (item->hasKey("text"))
             held->setString(item->getString("text"), "text");
-        const std::uint64_t id = enqueueSend(held);
-        outbox_.back().item = nullptr;
-        ApiUpload::getImageUrl(kPictureUploadType, *bytes,
-            os::bindWeak(
-                this, [id](MessageChatViewController& page, const MultiPartRequestPtr&, const DataResultPtr& result) {
-                    auto at = std::find_if(page.outbox_.begin(), page.outbox_.end(),
-                        [id](const OutgoingMessage& message) { return message.id == id; });
-                    if (at == page.outbox_.end())
-                        return;
-                    if (!result || result->hasError()) {
-                        Tips::showTipsAutoHidden(result ? result->message() : std::string());
-                        const std::string text = at->text;
-                        page.outbox_.erase(at);
-                        page.restoreText(text);
-                        page.sendSettled();
-                        page.trySend();
-                        return;
-                    }
-                    auto send = DataItem::create();
-                    send->setString(result->detailinfo() ? result->detailinfo()->getString("imgUrl") : "", "imgurls");
-                    at->item = send;
-                    page.trySend();
-                }));
+        conversation_->sendPicture(*bytes, takeTypedText(held));
         return;
     }
     sendMsg(item);
 }
 
 // --- Merging
-
-std::vector<DataItemPtr> MessageChatViewController::freshMessages(const DataResultPtr& result)
-{
-    std::vector<DataItemPtr> fresh;
-    auto incoming = result ? result->items() : nullptr;
-    if (!incoming)
-        return fresh;
-    fresh.reserve(incoming->size());
-    for (std::size_t i = 0; i < incoming->size(); ++i) {
-        auto message = incoming->getItem(i);
-        if (!message)
-            continue;
-        std::string id = message->getString("id");
-        if (!id.empty() && !messageIds_.insert(id).second)
-            continue;
-        fresh.push_back(message);
-    }
-    return fresh;
-}
 
 std::optional<std::size_t> MessageChatViewController::appendInPlace(const std::vector<DataItemPtr>& fresh)
 {
@@ -641,17 +428,17 @@ void MessageChatViewController::insertMessages(const std::vector<DataItemPtr>& f
     }
 }
 
-void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std::int32_t messageType)
+void MessageChatViewController::handleMsgResult(
+    const DataResultPtr& result, std::int32_t messageType, const std::vector<DataItemPtr>& fresh)
 {
     if (closed_ || !section_ || !listView_)
         return;
-    std::lock_guard lock(locker_);
+    showSpinner(false);
     setRightButtonEnabled(true);
     auto& list = section_->listData();
     bool pin = messageType != kMessageHistory || list->getItemsCount() == 0;
     bool hasError = !result || result->hasError();
 
-    std::vector<DataItemPtr> fresh = freshMessages(result);
     std::size_t added = 0;
     // Newer messages go in after the rows of a list in its usual shape, and
     // the table takes them as inserted rows: a poll into a long
@@ -677,18 +464,10 @@ void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std
 
     if (!hasError) {
         auto detail = result->detailinfo();
-        std::string lastId = detail ? detail->getString("lastId") : std::string();
-        // The new-message cursor only moves forward: an older page of
-        // history must not send the next poll back over messages held.
-        if (!lastId.empty() && (msgLastId_.empty() || !idBefore(lastId, msgLastId_)))
-            msgLastId_ = lastId;
-        if (messageType == kMessageHistory) {
-            std::string firstId = detail ? detail->getString("firstId") : std::string();
-            if (!firstId.empty())
-                msgFirstId_ = firstId;
-            else
-                listView_->setHistoryDataIsEmpty(true);
-        }
+        // The conversation moved its cursors; a history page without a first
+        // id was the oldest.
+        if (messageType == kMessageHistory && (!detail || detail->getString("firstId").empty()))
+            listView_->setHistoryDataIsEmpty(true);
         std::string groupName = detail ? detail->getString("groupName") : std::string();
         if (!groupName.empty() && !isClassGroup_) {
             chatName_ = groupName;
@@ -697,6 +476,7 @@ void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std
         std::string userGroupId = detail ? detail->getString("userGroupId") : std::string();
         if (isPrivateChat_ && !userGroupId.empty()) {
             chatId_ = userGroupId;
+            conversation_->becomeGroup(userGroupId);
             isPrivateChat_ = false;
             isGroupChat_ = true;
             if (titleView_)
@@ -738,11 +518,13 @@ void MessageChatViewController::handleMsgResult(const DataResultPtr& result, std
         listView_->setContentOffsetBottom(remembered);
     }
 
-    if (!listView_->historyDataIsEmpty() && !hasError && listView_->contentIsShort())
-        retryLater(kHistoryFillDelay, [](MessageChatViewController& page) {
-            if (page.listView_)
-                page.loadHistoryDataForChatListView(*page.listView_);
-        });
+    if (!listView_->historyDataIsEmpty() && !hasError && listView_->contentIsShort() && !historyFill_)
+        historyFill_ = os::Environment::current().runLoop().schedule(
+            kHistoryFillDelay, os::bindWeak(this, [](MessageChatViewController& page) {
+                page.historyFill_ = 0;
+                if (page.listView_ && !page.closed_)
+                    page.loadHistoryDataForChatListView(*page.listView_);
+            }));
 }
 
 // --- Filters and the bar button
@@ -753,7 +535,7 @@ void MessageChatViewController::setupNavigationRightButton()
         navigationItem().setRightBarButtonItem(nullptr);
         return;
     }
-    std::string title = flag_ != 0 && !onlySeeTeacher_ ? "只看老师" : "查看全部";
+    std::string title = conversation_->flag() != 0 && !onlySeeTeacher() ? "只看老师" : "查看全部";
     navigationItem().setRightBarButtonItem(ViewUtil::barButton(
         title, os::bindWeak(this, [](MessageChatViewController& page) { page.toggleSeeAllMessage(); })));
 }
@@ -762,22 +544,19 @@ void MessageChatViewController::resetChatMsgListApiParams()
 {
     if (listView_)
         listView_->setHistoryDataIsEmpty(false);
-    onlySeeTeacher_ = false;
-    onlySeeUserId_.clear();
-    msgFirstId_.clear();
-    msgLastId_.clear();
-    messageIds_.clear();
-    giveUpHistory();
+    conversation_->setOnlySeeTeacher(false);
+    conversation_->setOnlySeeUserId("");
+    conversation_->reset();
     if (section_)
         section_->listData()->clearItems();
 }
 
 void MessageChatViewController::toggleSeeAllMessage()
 {
-    if (isClassChat_ && onlySeeUserId_.empty()) {
-        bool teacher = onlySeeTeacher_;
+    if (isClassChat_ && onlySeeUserId().empty()) {
+        bool teacher = onlySeeTeacher();
         resetChatMsgListApiParams();
-        onlySeeTeacher_ = !teacher;
+        conversation_->setOnlySeeTeacher(!teacher);
         setupNavigationRightButton();
         fetchHistoryMessage(false);
         if (listView_)
@@ -789,11 +568,10 @@ void MessageChatViewController::toggleSeeAllMessage()
 
 void MessageChatViewController::setOnlySeeUserId(const std::string& userId)
 {
-    if (userId == onlySeeUserId_)
+    if (userId == onlySeeUserId())
         return;
-    std::lock_guard lock(locker_);
     resetChatMsgListApiParams();
-    onlySeeUserId_ = userId;
+    conversation_->setOnlySeeUserId(userId);
     setupNavigationRightButton();
     fetchHistoryMessage(false);
     if (listView_)
@@ -881,25 +659,15 @@ void MessageChatViewController::closeViewController(bool animated)
     if (view())
         view()->endEditing(true);
     closed_ = true;
-    if (refreshTimer_) {
-        refreshTimer_->invalidate();
-        refreshTimer_.reset();
+    // Nothing may fetch or merge into the page once it is gone, but what the
+    // user sent still goes out: the conversation outlives the page, and keeps
+    // what the bar still holds to offer it again.
+    if (historyFill_) {
+        os::Environment::current().runLoop().cancel(historyFill_);
+        historyFill_ = 0;
     }
-    // Nothing started by this page may fetch or merge into it once it is
-    // gone, but what the user sent still goes out: a send waiting behind a
-    // poll takes the freed slot, and the page holds itself until the last
-    // send owed is answered.
-    cancelRetries();
-    giveUpHistory();
-    if (!slotHoldsSend_) {
-        slotRequest_ = 0;
-        if (dataLoader_) {
-            dataLoader_->stopLoading();
-            dataLoader_.reset();
-        }
-    }
-    if (sendsOwed_ > 0)
-        holdWhileSending();
+    conversation_->detach(inputView_ ? NSStringMisc::trim(inputView_->text()) : std::string());
+    Tips::hiddenTips();
     auto* navigation = navigationController();
     if (!navigation || navigation->viewControllers().size() < 2) {
         dismissViewController(animated);

@@ -2,10 +2,12 @@
 
 #include "AppHomeController.h"
 #include "AppUserHomeController.h"
+#include "DataFolderCheck.h"
 
 #include "kit/controller/AppNavigationController.h"
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
+#include "platform/os/Log.h"
 #include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
 #include "shared/util/UserInfo.h"
@@ -36,6 +38,15 @@ void AppOpenViewController::waitForSessionStore()
 {
     if (storeRetry_)
         return;
+    // A data folder that takes nothing is no store to wait for: the user is
+    // told why, and signs in (nothing is kept meanwhile).
+    if (auto problem = DataFolderCheck::problem()) {
+        os::Environment::current().log().info("data folder: " + *problem);
+        dataFolderProblem_ = *problem;
+        startUserLoginViewController();
+        Tips::showAlert(*problem);
+        return;
+    }
     Tips::showTips(kStoreWaitTip, true);
     auto weak = os::weakSelf(this);
     storeRetry_ = os::Timer::scheduledTimer(

@@ -3,6 +3,7 @@
 #include "shared/view/BaseViewController.h"
 
 #include <memory>
+#include <string>
 
 namespace os {
 class Timer;
@@ -22,7 +23,8 @@ public:
     // start-up login page, by the stored login state. While the session
     // store cannot be read (another program holds it) it presents nothing,
     // says so, and tries again until it can: a session that is stored but
-    // not yet read is not a signed-out one.
+    // not yet read is not a signed-out one. A data folder that takes no file
+    // (read-only, missing, full) is said at once, and the login page follows.
     void onInitLoginCheck();
     void onUserStatusChanged() override;
 
@@ -32,6 +34,8 @@ public:
 
     // The page waits for the session store.
     bool isWaitingForSessionStore() const { return storeRetry_ != nullptr; }
+    // What was said about a data folder that takes nothing ("" when it is sound).
+    const std::string& dataFolderProblem() const { return dataFolderProblem_; }
 
 protected:
     void init() override;
@@ -40,4 +44,5 @@ private:
     void waitForSessionStore();
 
     std::shared_ptr<os::Timer> storeRetry_;
+    std::string dataFolderProblem_;
 };

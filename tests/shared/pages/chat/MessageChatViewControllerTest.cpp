@@ -11,6 +11,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/db/DataDbType.h"
 #include "kit/listview/SectionData.h"
 #include "kit/view/UIPlaceHolderTextView.h"
 #include "shared/libs/VoiceLib/NSDate+Utils.h"
@@ -24,6 +25,7 @@
 #include "platform/os/FileUtil.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -646,7 +648,8 @@ TEST_F(MessageChatViewControllerTest, LinesSentWhileARequestIsOutKeepTheirTextAn
 // What the user sent goes out even when the chat is left before it could:
 // a text waiting behind the poll, a picture still uploading, and a send
 // already out, whose answer is no longer merged but still tells the
-// messages tab. The page is let go once the last of them is answered.
+// messages tab. The page goes at once; its conversation is let go once the
+// last of them is answered, and the chat opened again shows the line sent.
 TEST_F(MessageChatViewControllerTest, WhatWasSentGoesOutWhenTheChatClosesFirst)
 {
     enum class Moment { QueuedBehindThePoll, PictureUploading, SendOut };
@@ -664,12 +667,14 @@ TEST_F(MessageChatViewControllerTest, WhatWasSentGoesOutWhenTheChatClosesFirst)
         service().clear();
         freeTime("0:00", "23:59");
         std::weak_ptr<MessageChatViewController> weak;
+        std::weak_ptr<ChatConversation> conversation;
         int notified = 0;
         auto token = env().notificationCenter().addObserver(
             MessageChatViewController::kNotify, nullptr, [&](const os::Notification&) { ++notified; });
         {
             auto page = openWithHistory({ 1 }, "");
             weak = page;
+            conversation = page->conversation();
             page->inputView()->setText("放学见");
             if (c.moment == Moment::QueuedBehindThePoll) {
                 advance(MessageChatViewController::kPollSeconds);
@@ -700,14 +705,102 @@ TEST_F(MessageChatViewControllerTest, WhatWasSentGoesOutWhenTheChatClosesFirst)
         EXPECT_EQ(field(sent[0], "content"), "放学见");
         EXPECT_EQ(
             field(sent[0], "imgUrls"), c.moment == Moment::PictureUploading ? "http://127.0.0.1/p.png" : "<none>");
-        EXPECT_FALSE(weak.expired()) << "the closed page waits for its send";
+        EXPECT_TRUE(weak.expired()) << "the closed page is let go at once";
+        EXPECT_FALSE(conversation.expired()) << "its conversation waits for the send";
+        EXPECT_EQ(
+            DataDbType::coreType(ChatConversation::kStoreType)->getDataItemArray("10002/9101")->getString(0), "放学见")
+            << "kept in the store until the service took it";
         ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
         settle();
         EXPECT_EQ(notified, 1);
-        EXPECT_TRUE(weak.expired()) << "and is let go once it is answered";
+        EXPECT_TRUE(conversation.expired()) << "and is let go once it is answered";
+        EXPECT_EQ(DataDbType::coreType(ChatConversation::kStoreType)->getDataItemArray("10002/9101"), nullptr);
         advance(10);
         EXPECT_EQ(service().sent(kNew).size(), c.moment == Moment::QueuedBehindThePoll ? 1u : 0u)
             << "a closed page polls no more";
+
+        auto again = openGroup();
+        ASSERT_TRUE(service().answerLatest(kHistory, answer({ 1, 2 }, R"("lastId":"2")")));
+        settle();
+        EXPECT_EQ(shownIds(*again), std::vector<int>({ 1, 2 })) << "the chat opened again shows it sent";
+        EXPECT_EQ(again->inputView()->text(), "") << "nothing is offered again";
+        again->closeViewController(false);
+        settle();
+    }
+}
+
+// A line the service did not take is never lost: failed after the chat
+// closed, or left in the bar when the chat closed, it is kept in the store
+// (the conversation itself is gone, as after a restart) and offered again in
+// the bar when the chat opens; it is sent only when the user sends it.
+TEST_F(MessageChatViewControllerTest, LinesNotTakenAreOfferedAgainWhenTheChatOpens)
+{
+    struct Case {
+        const char* name;
+        bool failAfterClose;
+        const char* offered;
+    };
+    const Case cases[] = {
+        { "send failed after the chat closed", true, "放学见" },
+        { "line left in the bar", false, "还没发" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clear();
+        std::weak_ptr<ChatConversation> conversation;
+        {
+            auto page = openWithHistory({ 1 }, "");
+            conversation = page->conversation();
+            page->inputView()->setText(c.offered);
+            if (c.failAfterClose) {
+                page->inputView()->submitData();
+                ASSERT_EQ(service().sent(kSend).size(), 1u);
+            }
+            page->closeViewController(false);
+        }
+        settle();
+        if (c.failAfterClose)
+            ASSERT_TRUE(service().answerLatest(kSend, failure("网络不给力")));
+        settle();
+        EXPECT_TRUE(conversation.expired());
+
+        auto again = openWithHistory({ 1 }, "");
+        EXPECT_EQ(again->inputView()->text(), c.offered);
+        EXPECT_EQ(service().sent(kSend).size(), c.failAfterClose ? 1u : 0u) << "nothing goes out by itself";
+        again->inputView()->submitData();
+        auto sent = service().sent(kSend);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(field(sent.back(), "content"), c.offered);
+        ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
+        settle();
+        again->closeViewController(false);
+        settle();
+        EXPECT_EQ(DataDbType::coreType(ChatConversation::kStoreType)->getDataItemArray("10002/9101"), nullptr)
+            << "sent, so no longer kept";
+    }
+}
+
+// A first page that takes longer than a moment shows a spinner, never a
+// blank page; the answer (or its failure) takes it away.
+TEST_F(MessageChatViewControllerTest, AFirstPageThatTakesLongShowsItsSpinner)
+{
+    for (bool fails : { false, true }) {
+        SCOPED_TRACE(fails ? "failed" : "answered");
+        service().clear();
+        navigation();
+        auto page = MessageChatViewController::openGroupChat(shownPage(), "9101", "一年级(1)班家长群");
+        settle();
+        EXPECT_FALSE(page->spinner() && page->spinner()->isAnimating()) << "not at once";
+        advance(MessageChatViewController::kSpinnerDelay + 0.1);
+        ASSERT_TRUE(page->spinner());
+        EXPECT_TRUE(page->spinner()->isAnimating());
+        EXPECT_FALSE(page->spinner()->isHidden());
+        ASSERT_TRUE(service().answerLatest(kHistory, fails ? failure("网络不给力") : answer({ 1 }, R"("lastId":"1")")));
+        settle();
+        EXPECT_FALSE(page->spinner()->isAnimating());
+        EXPECT_TRUE(page->spinner()->isHidden());
+        page->closeViewController(false);
+        settle();
     }
 }
 
