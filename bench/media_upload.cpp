@@ -358,6 +358,9 @@ void BM_PrepareJpegForUpload(benchmark::State& state)
     const std::string path = bench.root + "/still.jpg";
     os::file::writeAtomically(path, jpeg);
     std::vector<double> cold, decode, upright, shrink, encode, cpu, faults, coldAsStored, coldReference, reads;
+    // Each run's own record, so the slowest can be named with what it spent.
+    std::vector<ColdRun> runs;
+    std::vector<double> loads;
     bool same = true;
     for (int i = 0; i < kColdRuns; ++i) {
         // Taking turns, so a change of load falls on all three alike.
@@ -368,6 +371,14 @@ void BM_PrepareJpegForUpload(benchmark::State& state)
             state.SkipWithError("a cold preparation failed");
             return;
         }
+        runs.push_back(*run);
+        double load = 0;
+        if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+            if (std::fscanf(f, "%lf", &load) != 1)
+                load = 0;
+            std::fclose(f);
+        }
+        loads.push_back(load);
         coldAsStored.push_back(storedRun->ms);
         coldReference.push_back(plainRun->ms);
         cold.push_back(run->ms);
@@ -400,6 +411,23 @@ void BM_PrepareJpegForUpload(benchmark::State& state)
         "%.1f ms; CPU time %.1f ms (max %.1f); %.0f page faults\n",
         median(decode), median(upright), median(shrink), median(encode), median(cpu),
         *std::max_element(cpu.begin(), cpu.end()), median(faults));
+    // The slowest run, named: wall time well above its CPU time means it
+    // waited (for the disk, or for the core); CPU time well above the
+    // median's means the same work ran slower (a busy neighbour on the core
+    // or its caches), which the plain reference of the same turn shows too.
+    const auto slowest = std::size_t(std::max_element(cold.begin(), cold.end()) - cold.begin());
+    const ColdRun& worst = runs[slowest];
+    const double waited = worst.ms - worst.steps.cpu;
+    const bool slowerWork = worst.steps.cpu > 1.2 * median(cpu);
+    std::printf("  slowest cold run: %zu of %d, %.1f ms (%s 300 ms): decode %.1f, shrink %.1f, encode %.1f ms; CPU "
+                "%.1f ms (median %.1f), waited %.1f ms, %ld page faults, reading the file %.1f ms; load %.2f; the "
+                "reference of its turn %.1f ms (median %.1f): %s\n",
+        slowest + 1, kColdRuns, worst.ms, worst.ms <= 300 ? "within" : "past", worst.steps.decode, worst.steps.shrink,
+        worst.steps.encode, worst.steps.cpu, median(cpu), waited, worst.steps.faults, worst.readMs, loads[slowest],
+        coldReference[slowest], median(coldReference),
+        waited > 0.2 * worst.ms ? "it waited for the core or the disk"
+            : slowerWork        ? "the same work ran slower on a busy core"
+                                : "its own work");
 }
 BENCHMARK(BM_PrepareJpegForUpload)->Iterations(5)->Unit(benchmark::kMillisecond);
 

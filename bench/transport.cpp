@@ -16,8 +16,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/RunLoop.h"
 
-#include "support/LoopbackServer.h"
-
+#include "EpollServer.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -106,41 +105,19 @@ void BareParseIntoRecord(benchmark::State& state)
     }
 }
 
-// The loopback server answers from a child process, so this process's CPU
-// time (getrusage) is the client's alone: the server's share, the same for
-// both sides, would otherwise dilute the ratio.
-testing_support::LoopbackServer* theServer = nullptr;
-testing_support::LoopbackServer& server()
-{
-    return *theServer;
-}
+// The server answers from a process of its own (one thread, one epoll set,
+// no limit on kept connections), so this process's time is the client's
+// alone. A server with a thread per kept connection made a burst wait up to
+// its keep-alive time-out (1 s) for a thread while the other side's idle
+// connections held them all.
+bench::EpollServer* theServer = nullptr;
 
-// Forks the server's process; it ends when this process does (the pipe's
-// write end closes). Before any thread of this process starts.
-pid_t startServerProcess(int serverCore)
+// Forks the server's process; it ends when this process does. Before any
+// thread of this process starts.
+bool startServerProcess(int serverCore)
 {
-    theServer = new testing_support::LoopbackServer(true);
-    theServer->reply("/1/bench/op.do", kReply);
-    theServer->countOnly();
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[1]);
-        if (serverCore >= 0) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(serverCore, &set);
-            ::sched_setaffinity(0, sizeof set, &set);
-        }
-        theServer->start();
-        char byte;
-        while (::read(fds[0], &byte, 1) > 0) { }
-        ::_exit(0);
-    }
-    ::close(fds[0]);
-    return child;
+    theServer = new bench::EpollServer(kReply);
+    return theServer->start(serverCore);
 }
 
 // Both sides end with every reply checked; a side whose count falls short
@@ -214,6 +191,7 @@ int loaderBurst()
     return ok;
 }
 
+// On handles kept from round to round, as the loader keeps its own.
 int bareBurst()
 {
     const std::string& url = bareUrl();
@@ -222,10 +200,15 @@ int bareBurst()
         curl_multi_setopt(made, CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
         return made;
     }();
+    static std::vector<CURL*> handles = [] {
+        std::vector<CURL*> made;
+        for (int i = 0; i < kRequests; ++i)
+            made.push_back(curl_easy_init());
+        return made;
+    }();
     std::vector<std::string> bodies(kRequests);
-    std::vector<CURL*> handles;
     for (int i = 0; i < kRequests; ++i) {
-        CURL* easy = curl_easy_init();
+        CURL* easy = handles[i];
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "app-iphone-client");
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
@@ -233,7 +216,6 @@ int bareBurst()
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 50000L);
         curl_multi_add_handle(multi, easy);
-        handles.push_back(easy);
     }
     int running = 1;
     while (running) {
@@ -241,11 +223,12 @@ int bareBurst()
         if (running)
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
+    int queued = 0;
+    while (curl_multi_info_read(multi, &queued)) { }
     int ok = 0;
     for (int i = 0; i < kRequests; ++i) {
         ok += bodies[i] == kReply ? 1 : 0;
         curl_multi_remove_handle(multi, handles[i]);
-        curl_easy_cleanup(handles[i]);
     }
     return ok;
 }
@@ -296,8 +279,9 @@ std::string load()
 // Rounds of the bare side and ours in turn (which goes first alternates), on
 // the same core, so both see the same load; prints per request the median
 // wall and CPU time of each side and the median of the per-round ratios with
-// their spread. The verdict is read off the CPU ratio: wall time on a loaded
-// machine moves with whatever else the core runs.
+// their spread. The verdict is read off the wall ratio: the user waits for
+// the reply, and time the loader spends waiting (a wake-up, a turn of the
+// loop) costs wall time without costing CPU time.
 void rounds(const char* what, int goalPercent, int count, int (*bare)(), int (*ours)())
 {
     std::vector<double> bareWall, oursWall, bareCpu, oursCpu, wallRatio, cpuRatio;
@@ -333,15 +317,16 @@ void rounds(const char* what, int goalPercent, int count, int (*bare)(), int (*o
     };
     double perRequest = 1e6 / kRequests;
     double cpu = median(cpuRatio);
+    double wall = median(wallRatio);
     // The heading names the goal, so bench/all.sh takes the rows under it.
-    std::printf("%d %s, %zu rounds in turn (goal <= %d.%02dx CPU), load %s before, %s after:\n", kRequests, what,
+    std::printf("%d %s, %zu rounds in turn (goal <= %d.%02dx wall), load %s before, %s after:\n", kRequests, what,
         cpuRatio.size(), goalPercent / 100, goalPercent % 100, loadBefore.c_str(), load().c_str());
     std::printf("  CPU per request: bare libcurl %.1f us, DataSilentLoader %.1f us; ratio median %.2fx (%s)\n",
         median(bareCpu) * perRequest, median(oursCpu) * perRequest, cpu, spread(cpuRatio).c_str());
     std::printf("  wall per request: bare libcurl %.1f us, DataSilentLoader %.1f us; ratio median %.2fx (%s)\n",
         median(bareWall) * perRequest, median(oursWall) * perRequest, median(wallRatio), spread(wallRatio).c_str());
-    std::printf("  verdict on CPU time: %.2fx, goal <= %d.%02dx: %s\n", cpu, goalPercent / 100, goalPercent % 100,
-        cpu * 100 <= goalPercent ? "OK" : "SLOW");
+    std::printf("  verdict on wall time: %.2fx, goal <= %d.%02dx: %s\n", wall, goalPercent / 100, goalPercent % 100,
+        wall * 100 <= goalPercent ? "OK" : "SLOW");
 }
 
 // The core this process runs on: the one it was given when it was given one
@@ -368,7 +353,7 @@ int main(int argc, char** argv)
     const char* roundsText = std::getenv("TRANSPORT_ROUNDS");
     int roundCount = roundsText ? std::atoi(roundsText) : 15;
     auto [clientCore, serverCore] = cores();
-    pid_t serverProcess = startServerProcess(serverCore);
+    bool serverStarted = startServerProcess(serverCore);
     if (clientCore >= 0) {
         cpu_set_t set;
         CPU_ZERO(&set);
@@ -387,8 +372,8 @@ int main(int argc, char** argv)
     if (c.count("OpenContainer") && c.count("BareXxtea") && c.count("BareInflate") && c.count("BareParseIntoRecord"))
         std::printf("open container / (bare XXTEA + inflate + parse): %.2fx (goal <= 1.2x)\n",
             c["OpenContainer"] / (c["BareXxtea"] + c["BareInflate"] + c["BareParseIntoRecord"]));
-    if (roundCount > 0 && serverProcess > 0) {
-        AppSettings::current().apiBase = server().base();
+    if (roundCount > 0 && serverStarted) {
+        AppSettings::current().apiBase = theServer->base();
         std::printf("client on core %d, server process on core %d\n", clientCore, serverCore);
         // One round of each first, uncounted: connections, handles and caches.
         bareOneAfterAnother(false);
