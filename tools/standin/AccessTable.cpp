@@ -479,8 +479,29 @@ std::map<std::string, const Rule*, std::less<>> index(const std::vector<Rule>& r
     return byPath;
 }
 
+std::optional<std::string> decide(const Rule& given, DemoSchool& school, const DataItem* user, const DataItem& params);
+
+// Comments are read without a session where what they are about is the
+// school's open content (its videos, courseware and school news); comments on
+// a class's news, a class circle post or a feedback post are read as they are
+// written: by whoever reaches what they are about.
+std::optional<std::string> commentListRefusal(DemoSchool& school, const DataItem* user, const DataItem& params)
+{
+    const std::string type = params.getString("type");
+    const Rule* written = typedRule(ApiPath::comment::addComment, type);
+    if (!written || written->unknownContent)
+        return std::nullopt;
+    const bool closed
+        = type == "8" || type == "9" || (type == "3" && !namedBy(*written, school, params).classes.empty());
+    if (!closed)
+        return std::nullopt;
+    return decide(*written, school, user, params);
+}
+
 std::optional<std::string> decide(const Rule& given, DemoSchool& school, const DataItem* user, const DataItem& params)
 {
+    if (given.path == ApiPath::comment::getCommentList)
+        return commentListRefusal(school, user, params);
     const Rule& rule = [&]() -> const Rule& {
         const Rule* typed = typedRule(given.path, params.getString("type"));
         return typed ? *typed : given;
@@ -636,6 +657,10 @@ std::optional<std::string> answerRefusal(const Rule& rule, const ApiCall& call, 
     // What anyone may call answers what anyone may read (sign-in,
     // registration, dictionaries, the open comment list).
     if (rule.caller == Caller::Anyone || reply.hasError())
+        return std::nullopt;
+    // A registration proof reads only the dictionaries of the wizard: no
+    // record of a school, class or institution is among them.
+    if (rule.caller == Caller::Registering && !call.user)
         return std::nullopt;
     if (!call.user)
         return std::string(kNoSchool);

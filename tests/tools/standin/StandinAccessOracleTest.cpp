@@ -664,4 +664,36 @@ TEST_F(StandinAccessRoadsClosedTest, ARequestThatLeavesItsScopeOutOrNamesItElsew
     EXPECT_TRUE(stillOnly301) << "the teacher of 302 joined 301";
 }
 
+// Comments are read without a session on the school's open content only: a
+// comment on a class's news is read by whoever reaches the class.
+TEST_F(StandinAccessRoadsClosedTest, CommentsOnAClassesNewsAreReadOnlyByWhoReachesTheClass)
+{
+    auto chen = login(kTeacherChenPhone);
+    auto wang = login(kTeacherWangPhone);
+    auto written = call("comment/addComment",
+        withPair(chen, { { "type", "3" }, { "relatedId", "9104" }, { "content", "只给二班看的话" } }));
+    ASSERT_FALSE(written->hasError()) << written->message();
+    const httplib::Params list { { "type", "3" }, { "relatedId", "9104" }, { "pageno", "1" }, { "pagesize", "20" } };
+    struct Reader {
+        const char* name;
+        DataItemPtr caller;
+        bool served;
+    };
+    const std::vector<Reader> readers {
+        { "no session", nullptr, false },
+        { "the teacher of 301", wang, false },
+        { "the teacher of 302", chen, true },
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        auto reply = call("comment/getCommentList", reader.caller ? withPair(reader.caller, list) : list);
+        EXPECT_EQ(reply->hasError(), !reader.served) << reply->message();
+        EXPECT_EQ(reply->getItemsCount(), reader.served ? 1u : 0u);
+    }
+    // The school's news stays open to read, as the client reads it.
+    auto open = call("comment/getCommentList",
+        { { "type", "3" }, { "relatedId", "6001" }, { "pageno", "1" }, { "pagesize", "10" } });
+    EXPECT_FALSE(open->hasError()) << open->message();
+}
+
 } // namespace access_oracle
