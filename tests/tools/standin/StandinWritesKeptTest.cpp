@@ -5,6 +5,8 @@
 
 #include "StandinFixture.h"
 
+#include "standin/DemoSchool.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +63,21 @@ TEST_F(StandinWritesKeptTest, AThousandWritesByOneAccountLeaveEveryoneElsesRecor
         { "comments on a class circle post", "comment/addComment",
             { { "type", "8" }, { "relatedId", "@classMsgs" }, { "content", "好" } }, "classMsgs", "userId",
             "comments" },
+        { "square posts", "square/saveSquare", { { "lat", "31.2" }, { "lng", "121.4" }, { "messageContent", "好" } },
+            "squarePosts", "userId" },
+        { "comments on a square post", "square/saveSquareComment", { { "id", "9813" }, { "content", "好" } },
+            "squarePosts", "userId", "comments" },
+        { "feedback", "user/addFeedback",
+            { { "type", "2" }, { "content", "建议" }, { "videoUrl", "http://127.0.0.1/media/a.mp4" } }, "feedbacks",
+            "userId" },
+        { "tasks", "classgroup/saveTask", { { "classId", "302" }, { "name", "作业" }, { "content", "读书" } }, "tasks",
+            "userId" },
+        { "growth records", "growth/sendGrowthRecord",
+            { { "type", "1" }, { "messageContent", "进步了" }, { "studentIds", "5006" } }, "growth", "userId" },
+        { "messages in a group chat", "sns/sendMsg",
+            { { "groupId", "9102" }, { "contentType", "1" }, { "content", "好" } }, "chatMessages", "sendUserId" },
+        { "messages to chosen users", "sns/sendMsgToUser", { { "ids", "20004" }, { "content", "好" } }, "chatMessages",
+            "sendUserId" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,6 +127,74 @@ TEST_F(StandinWritesKeptTest, AThousandWritesByOneAccountLeaveEveryoneElsesRecor
         EXPECT_GE(mine, saved) << "a write answered as saved was dropped";
         std::printf("%s: %d writes, %d saved, %d refused, %zu records of others kept\n", c.name, c.writes, saved,
             refused, othersAfter.size());
+    }
+}
+
+// Pictures one user uploads are bounded the same way: past the bound the new
+// picture is refused, every picture answered as kept is still served (the
+// user's own and anyone else's), and deleting one makes room again.
+TEST_F(StandinWritesKeptTest, PicturesPastOneUploadersBoundAreRefusedAndNoneKeptGoes)
+{
+    auto upload = [&](const DataItemPtr& user, const std::string& bytes) {
+        httplib::MultipartFormDataItems parts { { "image", bytes, "photo.png", "image/png" }, { "type", "1", "", "" },
+            { "userId", user->getString("userId"), "", "" }, { "userToken", user->getString("userToken"), "", "" } };
+        return envelopeOf(client().Post("/1/upload/getImageUrl.do", parts));
+    };
+    auto served = [&](const std::string& address) {
+        auto got = client().Get(address.substr(server().baseUrl().size()).c_str());
+        return got ? got->body : std::string();
+    };
+    auto wang = login(kTeacherWangPhone);
+    auto chen = login(kTeacherChenPhone);
+    const std::string wangs = "\x89PNG\r\n\x1a\nwang";
+    const std::string wangsUrl = upload(wang, wangs)->detailinfo()->getString("imgUrl");
+
+    std::vector<std::pair<std::string, std::string>> chens;
+    std::string refusal;
+    for (std::size_t i = 0; i < DemoSchool::kMaxUploadsPerKeeper + 2; ++i) {
+        const std::string bytes = "\x89PNG\r\n\x1a\nchen " + std::to_string(i);
+        auto reply = upload(chen, bytes);
+        if (reply->hasError())
+            refusal = reply->message();
+        else
+            chens.emplace_back(reply->detailinfo()->getString("imgUrl"), bytes);
+    }
+    EXPECT_EQ(chens.size(), DemoSchool::kMaxUploadsPerKeeper);
+    EXPECT_EQ(refusal, "您上传的图片已达上限（64张），请删除不需要的图片后再上传");
+    EXPECT_EQ(served(wangsUrl), wangs) << "another user's picture stays";
+    for (const auto& [address, bytes] : chens)
+        EXPECT_EQ(served(address), bytes) << "a picture answered as kept is served";
+    EXPECT_FALSE(upload(wang, wangs)->hasError()) << "Chen's bound is Chen's";
+
+    auto removed = call("upload/delImageUrl", withPair(chen, { { "url", chens.front().first } }));
+    ASSERT_FALSE(removed->hasError()) << removed->message();
+    EXPECT_FALSE(upload(chen, "\x89PNG\r\n\x1a\nagain")->hasError()) << "a deleted picture makes room";
+}
+
+// Past the bound of all pictures kept, a new picture is refused whoever sends
+// it, and none kept before goes to make room.
+TEST(DemoSchoolUploads, PastTheBoundOfAllPicturesTheNewOneIsRefused)
+{
+    DemoSchool school;
+    std::vector<std::pair<std::string, std::string>> kept;
+    std::string refusal;
+    for (std::size_t keeper = 0; refusal.empty(); ++keeper) {
+        ASSERT_LE(keeper, DemoSchool::kMaxUploads / DemoSchool::kMaxUploadsPerKeeper) << "the store has no bound";
+        for (std::size_t i = 0; i < DemoSchool::kMaxUploadsPerKeeper && refusal.empty(); ++i) {
+            const std::string bytes = std::to_string(keeper) + "/" + std::to_string(i);
+            auto upload = school.addUpload(bytes, "keeper " + std::to_string(keeper));
+            if (upload.refusal.empty())
+                kept.emplace_back(upload.name, bytes);
+            else
+                refusal = upload.refusal;
+        }
+    }
+    EXPECT_EQ(refusal, "存储空间已满，请稍后再试");
+    EXPECT_EQ(kept.size(), DemoSchool::kMaxUploads);
+    for (const auto& [name, bytes] : kept) {
+        const std::string* stored = school.upload(name);
+        ASSERT_TRUE(stored) << "a picture answered as kept stays";
+        EXPECT_EQ(*stored, bytes);
     }
 }
 
