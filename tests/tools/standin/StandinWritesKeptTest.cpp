@@ -48,9 +48,9 @@ protected:
     }
 };
 
-TEST_F(StandinWritesKeptTest, AThousandWritesByOneAccountLeaveEveryoneElsesRecords)
+const std::vector<Case>& writeCases()
 {
-    const std::vector<Case> cases {
+    static const std::vector<Case> cases {
         { "comments on a school post", "comment/addComment",
             { { "type", "3" }, { "relatedId", "6001" }, { "content", "好" } }, "comments", "userId", nullptr, 1000 },
         { "school news", "activity/saveActivity",
@@ -75,60 +75,69 @@ TEST_F(StandinWritesKeptTest, AThousandWritesByOneAccountLeaveEveryoneElsesRecor
         { "growth records", "growth/sendGrowthRecord",
             { { "type", "1" }, { "messageContent", "进步了" }, { "studentIds", "5006" } }, "growth", "userId" },
         { "messages in a group chat", "sns/sendMsg",
-            { { "groupId", "9102" }, { "contentType", "1" }, { "content", "好" } }, "chatMessages", "sendUserId" },
+            { { "groupId", "9102" }, { "contentType", "1" }, { "content", "好" }, { "lastId", "99999999" } },
+            "chatMessages", "sendUserId" },
         { "messages to chosen users", "sns/sendMsgToUser", { { "ids", "20004" }, { "content", "好" } }, "chatMessages",
             "sendUserId" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        startServer(StandinOptions());
-        auto writer = login(kTeacherChenPhone);
-        httplib::Params form = withPair(writer, c.form);
-        if (auto related = form.find("relatedId"); related != form.end() && related->second == "@classMsgs") {
-            form.erase("relatedId");
-            for (const auto& post : server().recordsForTesting("classMsgs"))
-                if (post->getString("classId") == "302") {
-                    form.emplace("relatedId", post->getString("id"));
-                    break;
-                }
-        }
-        const std::string me = writer->getString("userId");
-        std::set<std::pair<std::string, std::string>> others;
-        for (const auto& record : kept(c))
-            if (record.second != me)
-                others.insert(record);
-        ASSERT_FALSE(others.empty());
-
-        int saved = 0;
-        int refused = 0;
-        std::string refusal;
-        for (int i = 0; i < c.writes; ++i) {
-            auto reply = call(c.path, form);
-            if (reply->hasError()) {
-                ++refused;
-                refusal = reply->message();
-            } else {
-                ++saved;
-            }
-        }
-        EXPECT_GT(saved, 0);
-        EXPECT_GT(refused, 0) << "one author's records are bounded";
-        EXPECT_NE(refusal.find("上限"), std::string::npos) << refusal;
-
-        int mine = 0;
-        std::set<std::pair<std::string, std::string>> othersAfter;
-        for (const auto& record : kept(c)) {
-            if (record.second == me)
-                ++mine;
-            else
-                othersAfter.insert(record);
-        }
-        EXPECT_EQ(othersAfter, others) << "another author's record was dropped";
-        EXPECT_GE(mine, saved) << "a write answered as saved was dropped";
-        std::printf("%s: %d writes, %d saved, %d refused, %zu records of others kept\n", c.name, c.writes, saved,
-            refused, othersAfter.size());
-    }
+    return cases;
 }
+
+// One case a test, so the shards share them out.
+class StandinWritesKeptEachTest : public StandinWritesKeptTest, public ::testing::WithParamInterface<std::size_t> { };
+
+TEST_P(StandinWritesKeptEachTest, AThousandWritesByOneAccountLeaveEveryoneElsesRecords)
+{
+    const Case& c = writeCases()[GetParam()];
+    SCOPED_TRACE(c.name);
+    auto writer = login(kTeacherChenPhone);
+    httplib::Params form = withPair(writer, c.form);
+    if (auto related = form.find("relatedId"); related != form.end() && related->second == "@classMsgs") {
+        form.erase("relatedId");
+        for (const auto& post : server().recordsForTesting("classMsgs"))
+            if (post->getString("classId") == "302") {
+                form.emplace("relatedId", post->getString("id"));
+                break;
+            }
+    }
+    const std::string me = writer->getString("userId");
+    std::set<std::pair<std::string, std::string>> others;
+    for (const auto& record : kept(c))
+        if (record.second != me)
+            others.insert(record);
+    ASSERT_FALSE(others.empty());
+
+    int saved = 0;
+    int refused = 0;
+    std::string refusal;
+    for (int i = 0; i < c.writes; ++i) {
+        auto reply = call(c.path, form);
+        if (reply->hasError()) {
+            ++refused;
+            refusal = reply->message();
+        } else {
+            ++saved;
+        }
+    }
+    EXPECT_GT(saved, 0);
+    EXPECT_GT(refused, 0) << "one author's records are bounded";
+    EXPECT_NE(refusal.find("上限"), std::string::npos) << refusal;
+
+    int mine = 0;
+    std::set<std::pair<std::string, std::string>> othersAfter;
+    for (const auto& record : kept(c)) {
+        if (record.second == me)
+            ++mine;
+        else
+            othersAfter.insert(record);
+    }
+    EXPECT_EQ(othersAfter, others) << "another author's record was dropped";
+    EXPECT_GE(mine, saved) << "a write answered as saved was dropped";
+    std::printf("%s: %d writes, %d saved, %d refused, %zu records of others kept\n", c.name, c.writes, saved, refused,
+        othersAfter.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWrite, StandinWritesKeptEachTest, ::testing::Range(std::size_t(0), writeCases().size()));
 
 // Pictures one user uploads are bounded the same way: past the bound the new
 // picture is refused, every picture answered as kept is still served (the
