@@ -347,7 +347,10 @@ DataResultPtr takeStudentForm(ApiCall& call, DataItem& student)
     if (const UploadedFile* file = call.file("image"); file && !file->bytes.empty()) {
         if (file->bytes.size() > kMaxPhotoBytes || !PngPicture::contentType(file->bytes).starts_with("image/"))
             return ApiReply::failure("只能上传4MB以内的图片");
-        photo = call.school.baseUrl() + "/img/" + call.school.addUpload(file->bytes) + ".png";
+        auto kept = call.school.addUpload(file->bytes, uploadKeeper(call));
+        if (!kept.refusal.empty())
+            return ApiReply::failure(kept.refusal);
+        photo = call.school.baseUrl() + "/img/" + kept.name + ".png";
     }
     student.setString(name, "realName");
     student.setString(birthday, "birthdayStr");

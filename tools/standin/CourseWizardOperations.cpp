@@ -188,9 +188,16 @@ DataResultPtr refusedCoursePicture(const UploadedFile* image)
     return nullptr;
 }
 
-DataItemPtr keptCoursePicture(ApiCall& call, const UploadedFile& image)
+// The picture record of a kept course picture, or nullptr (and `refusal`
+// set) when the uploader's bound refuses it.
+DataItemPtr keptCoursePicture(ApiCall& call, const UploadedFile& image, DataResultPtr& refusal)
 {
-    const std::string name = call.school.addUpload(image.bytes);
+    auto kept = call.school.addUpload(image.bytes, uploadKeeper(call));
+    if (!kept.refusal.empty()) {
+        refusal = ApiReply::failure(kept.refusal);
+        return nullptr;
+    }
+    const std::string& name = kept.name;
     const std::string address = call.school.baseUrl() + "/img/" + name + ".png";
     return DataItem::fromDictionary({ { "id", name }, { "imgUrl", address }, { "thumbnailUrl", address } });
 }
@@ -228,7 +235,9 @@ DataResultPtr addCourseImage(ApiCall& call)
     auto pictures = coursePicturesOf(course);
     if (pictures->size() >= kMaxCoursePictures)
         return ApiReply::failure("最多上传9张图片");
-    auto picture = keptCoursePicture(call, *image);
+    auto picture = keptCoursePicture(call, *image, failure);
+    if (!picture)
+        return failure;
     pictures->addObject(picture);
     return ApiReply::detail(picture);
 }
@@ -250,7 +259,9 @@ DataResultPtr replaceCourseImage(ApiCall& call)
     const long at = coursePictureIndex(pictures, id);
     if (at < 0)
         return ApiReply::failure("图片不存在");
-    auto picture = keptCoursePicture(call, *image);
+    auto picture = keptCoursePicture(call, *image, failure);
+    if (!picture)
+        return failure;
     pictures->removeByIndex(std::size_t(at));
     pictures->addObject(picture, std::size_t(at));
     call.school.removeUpload(id);

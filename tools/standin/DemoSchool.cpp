@@ -15,12 +15,6 @@
 
 namespace {
 
-// Uploaded pictures kept in memory at most.
-// Pictures one uploader keeps at most (their oldest go first), so one
-// user's uploads never push out another's; and all of them at most, beyond
-// which the oldest of whoever keeps the most goes.
-constexpr std::size_t kMaxUploadsPerOwner = 64;
-constexpr std::size_t kMaxUploads = 1024;
 // Devices remembered at most; beyond that the list starts again.
 constexpr std::size_t kMaxInstallIds = 1024;
 // Data files larger than this are refused.
@@ -357,31 +351,18 @@ std::string DemoSchool::nextId()
     return std::to_string(nextId_++);
 }
 
-std::string DemoSchool::addUpload(std::string bytes, std::string ownerId)
+DemoSchool::KeptUpload DemoSchool::addUpload(std::string bytes, const std::string& keeper, std::string ownerId)
 {
+    const auto keeps = static_cast<std::size_t>(
+        std::count_if(uploads_.begin(), uploads_.end(), [&](const Upload& u) { return u.keeper == keeper; }));
+    if (keeps >= kMaxUploadsPerKeeper)
+        return { {},
+            "您上传的图片已达上限（" + std::to_string(kMaxUploadsPerKeeper) + "张），请删除不需要的图片后再上传" };
+    if (uploads_.size() >= kMaxUploads)
+        return { {}, "存储空间已满，请稍后再试" };
     std::string name = CheckText::randomHex(32);
-    const std::string owner = ownerId;
-    uploads_.push_back({ name, std::move(bytes), std::move(ownerId) });
-    auto dropOldestOf = [this](const std::string& who) {
-        auto oldest = std::find_if(uploads_.begin(), uploads_.end(), [&](const Upload& u) { return u.ownerId == who; });
-        if (oldest != uploads_.end())
-            uploads_.erase(oldest);
-    };
-    auto countOf = [this](const std::string& who) {
-        return static_cast<std::size_t>(
-            std::count_if(uploads_.begin(), uploads_.end(), [&](const Upload& u) { return u.ownerId == who; }));
-    };
-    if (countOf(owner) > kMaxUploadsPerOwner)
-        dropOldestOf(owner);
-    while (uploads_.size() > kMaxUploads) {
-        std::map<std::string, std::size_t> counts;
-        for (const auto& kept : uploads_)
-            ++counts[kept.ownerId];
-        auto most = std::max_element(
-            counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-        dropOldestOf(most->first);
-    }
-    return name;
+    uploads_.push_back({ name, std::move(bytes), std::move(ownerId), keeper });
+    return { name, {} };
 }
 
 bool DemoSchool::removeUpload(const std::string& name)

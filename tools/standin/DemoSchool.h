@@ -2,6 +2,7 @@
 
 #include "kit/data/model/DataValue.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -82,10 +83,21 @@ public:
 
     // A fresh id for something created while the server runs.
     std::string nextId();
-    // Keeps an uploaded picture in memory (the oldest go once there are
-    // many) and answers its picture name: random, so one user's pictures
-    // cannot be found by counting from another's.
-    std::string addUpload(std::string bytes, std::string ownerId = {});
+    // Uploaded pictures one keeper keeps at most, and all keepers together.
+    static constexpr std::size_t kMaxUploadsPerKeeper = 64;
+    static constexpr std::size_t kMaxUploads = 1024;
+    // An uploaded picture kept: its picture name (random, so one user's
+    // pictures cannot be found by counting from another's), or, when it was
+    // not kept, the refusal to answer (name empty).
+    struct KeptUpload {
+        std::string name;
+        std::string refusal;
+    };
+    // Keeps an uploaded picture in memory. `keeper` is whose bound it counts
+    // against (see uploadKeeper), `ownerId` who may change or remove it (""
+    // for no one). Past either bound the picture is refused: a picture once
+    // kept is never dropped to make room for another.
+    KeptUpload addUpload(std::string bytes, const std::string& keeper, std::string ownerId = {});
     // The bytes of an uploaded picture, or nullptr.
     const std::string* upload(const std::string& name) const;
     // Who uploaded the picture ("" when it was kept for no one, or is gone).
@@ -116,6 +128,7 @@ private:
         std::string name;
         std::string bytes;
         std::string ownerId;
+        std::string keeper;
     };
     std::deque<Upload> uploads_;
     std::map<std::string, std::string> installIds_;

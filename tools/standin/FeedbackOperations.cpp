@@ -197,6 +197,8 @@ DataResultPtr addFeedback(ApiCall& call)
     const std::string content = NSStringMisc::trim(call.param("content"));
     if (content.size() > kFeedbackMaxTextBytes)
         return feedbackMalformed("content");
+    if (auto full = refusalWhenFull(*call.school.collection(kFeedbacks), "userId", call.user->getString("userId")))
+        return full;
     auto post = DataItem::fromDictionary({ { "id", call.school.nextId() }, { "userId", call.user->getString("userId") },
         { "nickName", call.user->getString("nickName") }, { "headImgUrl", call.user->getString("headImgUrl") },
         { "type", std::stoi(type) }, { "content", content }, { "contact", call.param("contact") },

@@ -86,6 +86,8 @@ DataResultPtr sendGrowthRecord(ApiCall& call)
         return ApiReply::failure("请选择学生");
     const std::string now = nowText();
     auto records = call.school.collection("growth");
+    if (auto full = refusalWhenFull(*records, "userId", call.user->getString("userId"), chosen.size()))
+        return full;
     for (const auto& child : chosen) {
         records->addObject(
             DataItem::fromDictionary({ { "id", call.school.nextId() }, { "studentId", child->getString("id") },

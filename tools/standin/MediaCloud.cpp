@@ -336,40 +336,20 @@ void MediaCloud::answerUpload(
     if (DemoClips::isDemoName(name) || owners_.contains(name))
         return answer(response, ApiReply::failure("文件已存在"));
     const std::size_t size = bytes.size();
+    const auto mine = keptByOwner_.find(owner);
+    if ((mine == keptByOwner_.end() ? 0 : mine->second) + size > limits_.keptBytesPerUser)
+        return answer(response, ApiReply::failure(kUserFull));
+    if (keptBytes_ + size > limits_.keptBytes)
+        return answer(response, ApiReply::failure(kCloudFull));
     owners_.emplace(name, owner);
     keptBytes_ += size;
     keptByOwner_[owner] += size;
     uploads_.emplace(file, Upload { owner, type, std::make_shared<const std::string>(std::move(bytes)) });
-    order_.push_back(file);
-    trimOwner(owner, kMaxKeptBytesPerUser);
-    while (keptBytes_ > kMaxKeptBytes) {
-        auto most = std::max_element(
-            keptByOwner_.begin(), keptByOwner_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-        trimOwner(most->first, most->second - 1);
-    }
     auto stored = DataItem::create();
     stored->setString(name, "name");
     stored->setString(baseUrl + kPathPrefix + file, "url");
     stored->setLong(static_cast<std::int64_t>(size), "size");
     answer(response, ApiReply::detail(stored));
-}
-
-void MediaCloud::trimOwner(const std::string& owner, std::size_t most)
-{
-    for (auto it = order_.begin(); it != order_.end() && keptByOwner_[owner] > most;) {
-        auto found = uploads_.find(*it);
-        if (found == uploads_.end() || found->second.owner != owner) {
-            ++it;
-            continue;
-        }
-        const std::size_t size = found->second.bytes->size();
-        keptBytes_ -= size;
-        keptByOwner_[owner] -= size;
-        uploads_.erase(found);
-        it = order_.erase(it);
-    }
-    if (keptByOwner_[owner] == 0)
-        keptByOwner_.erase(owner);
 }
 
 bool MediaCloud::serve(std::string_view file, httplib::Response& response)

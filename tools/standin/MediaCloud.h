@@ -3,7 +3,6 @@
 #include "DemoClips.h"
 
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,8 +26,10 @@ struct Response;
 // "userToken", "name" (the file's name in the cloud: letters, digits, "-"
 // and "_") and the bytes as the part "file". Answered with the service's
 // reply envelope; on success its detail is {"name", "url", "size"}. A name
-// is its first uploader's for good, even once the bytes are no longer kept,
-// and the demo's own recordings' names are no one's to take.
+// is its first uploader's for good, and the demo's own recordings' names are
+// no one's to take. What an upload answered as kept stays: past a bound (one
+// user's, or everyone's together) the new upload is refused, never an
+// earlier one dropped.
 class MediaCloud {
 public:
     static constexpr const char* kUploadPath = "/media/upload";
@@ -36,12 +37,26 @@ public:
     // One recording at most (a minute of video at the recorder's bit rate is
     // about six).
     static constexpr std::size_t kMaxFileBytes = 7 * 1024 * 1024;
-    // What one user's uploads may keep; beyond it that user's oldest go
-    // first, so one user's uploads never push out another's.
+    // What one user's uploads may keep; an upload past it is refused.
     static constexpr std::size_t kMaxKeptBytesPerUser = 32 * 1024 * 1024;
-    // Everything kept at most (many accounts at once); beyond it the oldest
-    // upload of whoever keeps the most goes.
+    // Everything kept at most (many accounts at once); an upload past it is
+    // refused, whoever sends it.
     static constexpr std::size_t kMaxKeptBytes = 256 * 1024 * 1024;
+    // The refusals past either bound.
+    static constexpr const char* kUserFull = "您上传的语音和视频已达上限，无法继续上传";
+    static constexpr const char* kCloudFull = "存储空间已满，请稍后再试";
+
+    struct Limits {
+        std::size_t keptBytesPerUser = kMaxKeptBytesPerUser;
+        std::size_t keptBytes = kMaxKeptBytes;
+    };
+    MediaCloud() = default;
+    // With other bounds, for tests that reach them without sending hundreds
+    // of megabytes.
+    explicit MediaCloud(Limits limits)
+        : limits_(limits)
+    {
+    }
 
     struct Upload {
         std::string owner;
@@ -72,14 +87,11 @@ public:
     static std::string extensionOf(const std::string& contentType);
 
 private:
-    // Lets the oldest uploads of `owner` go while they keep more than `most`.
-    void trimOwner(const std::string& owner, std::size_t most);
-
+    Limits limits_;
     std::mutex mutex_;
     std::map<std::string, Upload> uploads_;
     // Every name given out and whose it is (the bare name, without extension).
     std::map<std::string, std::string> owners_;
-    std::deque<std::string> order_;
     std::map<std::string, std::size_t> keptByOwner_;
     std::size_t keptBytes_ = 0;
     DemoClips clips_;

@@ -197,15 +197,24 @@ bool areFriends(ApiCall& call, const std::string& owner, const std::string& othe
     return false;
 }
 
-DataResultPtr refusalWhenFull(const DataItemArray& records, const std::string& authorKey, const std::string& author)
+DataResultPtr refusalWhenFull(const DataItemArray& records, const std::string& authorKey, const std::string& author,
+    std::size_t adding, const std::string& targetKey, const std::string& target)
 {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
         auto record = records.getItem(i);
-        kept += record && record->getString(authorKey) == author ? 1 : 0;
+        kept += record && record->getString(authorKey) == author
+                && (targetKey.empty() || record->getString(targetKey) == target)
+            ? 1
+            : 0;
     }
-    if (kept < kMaxRecordsPerAuthor)
+    if (kept + adding <= kMaxRecordsPerAuthor)
         return nullptr;
     return ApiReply::failure(
         "您发布的内容已达上限（" + std::to_string(kMaxRecordsPerAuthor) + "条），请删除不需要的内容后再发布");
+}
+
+std::string uploadKeeper(const ApiCall& call)
+{
+    return call.user ? call.user->getString("userId") : "registration:" + call.param("userId");
 }

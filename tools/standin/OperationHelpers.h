@@ -50,6 +50,12 @@ bool areFriends(ApiCall& call, const std::string& owner, const std::string& othe
 // it, never by dropping a record someone else wrote: what was answered as
 // saved stays.
 inline constexpr std::size_t kMaxRecordsPerAuthor = 500;
-// The refusal when the author already keeps kMaxRecordsPerAuthor records of
-// the list (those whose `authorKey` is the author), else nullptr.
-DataResultPtr refusalWhenFull(const DataItemArray& records, const std::string& authorKey, const std::string& author);
+// The refusal when `adding` more records would leave the author keeping more
+// than kMaxRecordsPerAuthor records of the list (those whose `authorKey` is
+// the author and, with a `targetKey`, whose `targetKey` is `target`: one
+// conversation's messages), else nullptr.
+DataResultPtr refusalWhenFull(const DataItemArray& records, const std::string& authorKey, const std::string& author,
+    std::size_t adding = 1, const std::string& targetKey = {}, const std::string& target = {});
+// Whose bound an uploaded picture counts against: the caller, or the phone
+// proof of a registration that has no account yet.
+std::string uploadKeeper(const ApiCall& call);

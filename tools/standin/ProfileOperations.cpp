@@ -5,6 +5,7 @@
 
 #include "ApiReply.h"
 #include "DemoSchool.h"
+#include "OperationHelpers.h"
 #include "PngPicture.h"
 
 #include "kit/category/NSString+Misc.h"
@@ -84,7 +85,8 @@ DataResultPtr missing(const ApiCall& call, std::initializer_list<const char*> ke
 }
 
 // Keeps the picture part `name` and answers its address; "" without one;
-// nullopt (and `refused` set) for a part that is not a picture.
+// nullopt (and `refused` set) for a part that is not a picture or that the
+// uploader's bound refuses.
 std::optional<std::string> keptPicture(ApiCall& call, const char* name, DataResultPtr& refused)
 {
     const UploadedFile* file = call.file(name);
@@ -94,7 +96,12 @@ std::optional<std::string> keptPicture(ApiCall& call, const char* name, DataResu
         refused = ApiReply::failure("只能上传4MB以内的图片");
         return std::nullopt;
     }
-    return call.school.baseUrl() + "/img/" + call.school.addUpload(file->bytes) + ".png";
+    auto kept = call.school.addUpload(file->bytes, uploadKeeper(call));
+    if (!kept.refusal.empty()) {
+        refused = ApiReply::failure(kept.refusal);
+        return std::nullopt;
+    }
+    return call.school.baseUrl() + "/img/" + kept.name + ".png";
 }
 
 int identityFlag(const DataItem& identity)

@@ -180,8 +180,8 @@ DataResultPtr notInTouch()
     return ApiReply::failure("只能给好友、同群成员或本班家长发消息");
 }
 
-// The private conversation of two users, made on first use.
-DataItemPtr pairChat(ApiCall& call, const std::string& me, const std::string& other)
+// The private conversation of two users, or nullptr before its first use.
+DataItemPtr existingPairChat(ApiCall& call, const std::string& me, const std::string& other)
 {
     auto chats = call.school.collection(ChatRecords::kChats);
     for (std::size_t i = 0; i < chats->size(); ++i) {
@@ -190,6 +190,15 @@ DataItemPtr pairChat(ApiCall& call, const std::string& me, const std::string& ot
             && ChatRecords::takesPart(*chat, other))
             return chat;
     }
+    return nullptr;
+}
+
+// The private conversation of two users, made on first use.
+DataItemPtr pairChat(ApiCall& call, const std::string& me, const std::string& other)
+{
+    if (auto chat = existingPairChat(call, me, other))
+        return chat;
+    auto chats = call.school.collection(ChatRecords::kChats);
     auto users = DataItemArray::create();
     users->addObject(me);
     users->addObject(other);
@@ -337,6 +346,14 @@ DataResultPtr getNewMsg(ApiCall& call)
     return messagesReply(fresh, detail);
 }
 
+// The refusal when the caller already keeps as many messages in the
+// conversation as one author may, else nullptr.
+DataResultPtr messagesFull(ApiCall& call, const std::string& chatId)
+{
+    return refusalWhenFull(*call.school.collection(ChatRecords::kMessages), "sendUserId",
+        call.user->getString("userId"), 1, "groupId", chatId);
+}
+
 // Keeps a message of the caller in the conversation; the time is shown only
 // on the first message of a minute.
 void addMessage(
@@ -388,6 +405,8 @@ DataResultPtr sendMsg(ApiCall& call)
     if (kind != ChatRecords::kMessageText && content.rfind("http://", 0) != 0 && content.rfind("https://", 0) != 0)
         return ApiReply::failure("参数格式错误：content");
 
+    if (auto full = messagesFull(call, chat->getString("id")))
+        return full;
     addMessage(call, *chat, kind, content, pictures);
     return getNewMsg(call);
 }
@@ -466,6 +485,10 @@ DataResultPtr sendMsgToUser(ApiCall& call)
     for (const auto& id : ids)
         if (id == me || !personById(call, id) || !mayMessage(call, me, id))
             return ApiReply::failure("参数格式错误：ids");
+    for (const auto& id : ids)
+        if (auto chat = existingPairChat(call, me, id))
+            if (auto full = messagesFull(call, chat->getString("id")))
+                return full;
     for (const auto& id : ids)
         addMessage(call, *pairChat(call, me, id), ChatRecords::kMessageText, content, pictures);
     return ApiReply::success("发送成功");

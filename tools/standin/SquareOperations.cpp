@@ -178,6 +178,8 @@ DataResultPtr saveSquareComment(ApiCall& call)
     auto post = squarePost(call, id);
     if (!post)
         return ApiReply::failure("该广场信息不存在或已删除");
+    if (auto full = refusalWhenFull(*squareEntries(*post, "comments"), "userId", call.user->getString("userId")))
+        return full;
     squareEntries(*post, "comments")
         ->addObject(
             DataItem::fromDictionary({ { "id", call.school.nextId() }, { "userId", call.user->getString("userId") },
@@ -233,6 +235,8 @@ DataResultPtr saveSquare(ApiCall& call)
         return ApiReply::failure("文字或图片,至少填一个");
     if (text.size() > kSquareMaxTextBytes)
         return squareMalformed("messageContent");
+    if (auto full = refusalWhenFull(*call.school.collection(kSquarePosts), "userId", call.user->getString("userId")))
+        return full;
     auto pictures = picturesFrom(imgUrls);
     auto first = pictures->getItem(0);
     auto post = DataItem::fromDictionary({ { "id", call.school.nextId() }, { "userId", call.user->getString("userId") },

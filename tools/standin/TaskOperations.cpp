@@ -310,6 +310,8 @@ DataResultPtr saveTask(ApiCall& call)
     if (!chosen)
         return ApiReply::failure("发送范围有误");
 
+    if (auto full = refusalWhenFull(*call.school.collection(kTaskCollection), "userId", call.user->getString("userId")))
+        return full;
     const bool wholeClass = range == Tasks::kWholeClass;
     auto task = DataItem::fromDictionary({ { "id", call.school.nextId() }, { "classId", klass->getString("id") },
         { "schoolId", call.school.schoolId() }, { "userId", call.user->getString("userId") },

@@ -4,6 +4,7 @@
 #include "ApiReply.h"
 #include "CoursePictures.h"
 #include "DemoSchool.h"
+#include "OperationHelpers.h"
 #include "PngPicture.h"
 #include "SmsCodeStore.h"
 
@@ -30,7 +31,11 @@ DataResultPtr refusedPicture(const UploadedFile* image)
 
 DataResultPtr keptPicture(ApiCall& call, const UploadedFile& image)
 {
-    std::string name = call.school.addUpload(image.bytes, call.user ? call.user->getString("userId") : std::string());
+    auto kept = call.school.addUpload(
+        image.bytes, uploadKeeper(call), call.user ? call.user->getString("userId") : std::string());
+    if (!kept.refusal.empty())
+        return ApiReply::failure(kept.refusal);
+    const std::string& name = kept.name;
     std::string address = call.school.baseUrl() + "/img/" + name + ".png";
     return ApiReply::detail(
         DataItem::fromDictionary({ { "id", name }, { "imgUrl", address }, { "thumbnailUrl", address } }));

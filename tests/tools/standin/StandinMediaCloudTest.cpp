@@ -305,7 +305,8 @@ TEST_F(StandinMediaCloudTest, AClipCutShortAfterItsIndexIsRefusedAsDamaged)
 }
 
 // A name is its first uploader's for good, the demo's recordings are no one's
-// to take, and what one user keeps never pushes out another's uploads.
+// to take, and what one user keeps never pushes out another's uploads nor
+// their own earlier ones: past their bound, their new upload is refused.
 TEST_F(StandinMediaCloudTest, NamesAreTheUploadersAndTheKeepLimitIsPerUser)
 {
     auto wang = login(kTeacherWangPhone);
@@ -321,24 +322,90 @@ TEST_F(StandinMediaCloudTest, NamesAreTheUploadersAndTheKeepLimitIsPerUser)
     EXPECT_NE(demo->body, kMp4) << "the demo's recording is still served";
 
     ASSERT_FALSE(upload(wang, "wang-voice", kMp3)->hasError());
-    // Chen fills far more than one user may keep: only Chen's oldest go.
+    // Chen sends more than one user may keep: what fits is kept, the rest is
+    // refused, and nothing kept before goes.
     const std::string big = kMp4 + std::string(MediaCloud::kMaxFileBytes - kMp4.size(), 'v');
-    const std::size_t uploads = MediaCloud::kMaxKeptBytesPerUser / big.size() + 2;
-    for (std::size_t i = 0; i < uploads; ++i)
-        ASSERT_FALSE(upload(chen, "chen-" + std::to_string(i), big)->hasError()) << i;
-    EXPECT_FALSE(server().mediaUploadForTesting("chen-0")) << "Chen's oldest went";
-    EXPECT_TRUE(server().mediaUploadForTesting("chen-" + std::to_string(uploads - 1)));
+    const std::size_t fits = MediaCloud::kMaxKeptBytesPerUser / big.size();
+    for (std::size_t i = 0; i < fits + 2; ++i) {
+        SCOPED_TRACE(i);
+        auto reply = upload(chen, "chen-" + std::to_string(i), big);
+        if (i < fits) {
+            ASSERT_FALSE(reply->hasError()) << reply->message();
+            continue;
+        }
+        EXPECT_TRUE(reply->hasError());
+        EXPECT_EQ(reply->message(), MediaCloud::kUserFull);
+        EXPECT_FALSE(server().mediaUploadForTesting("chen-" + std::to_string(i))) << "nothing of it is kept";
+    }
+    for (std::size_t i = 0; i < fits; ++i) {
+        SCOPED_TRACE(i);
+        auto served = client().Get(("/media/chen-" + std::to_string(i) + ".mp4").c_str());
+        ASSERT_TRUE(served);
+        EXPECT_EQ(served->status, 200) << "an upload answered as kept is served";
+        EXPECT_EQ(served->body.size(), big.size());
+    }
     auto kept = server().mediaUploadForTesting("wang-voice");
     ASSERT_TRUE(kept) << "Wang's upload stays";
     EXPECT_EQ(*kept->bytes, kMp3);
 
-    // A name whose bytes are gone is still its uploader's.
+    // Chen's bound is Chen's: Wang still uploads, and a refused upload took
+    // no name.
+    const std::string refused = "chen-" + std::to_string(fits);
+    auto wangs = upload(wang, refused, kMp3);
+    EXPECT_FALSE(wangs->hasError()) << wangs->message();
+    // A name is its first uploader's for good.
     auto taken = upload(wang, "chen-0", kMp3);
     EXPECT_TRUE(taken->hasError());
     EXPECT_EQ(taken->message(), "文件已存在");
-    auto served = client().Get("/media/chen-0.mp3");
-    ASSERT_TRUE(served);
-    EXPECT_EQ(served->status, 404);
+}
+
+// Past the bound of everything kept, a new upload is refused whoever sends
+// it, and every upload kept before is still served, whoever's it is. (The
+// bounds are small here; the stand-in's own are hundreds of megabytes.)
+TEST(MediaCloudBounds, PastEitherBoundTheNewUploadIsRefusedAndEveryEarlierOneStays)
+{
+    const std::string clip = kMp4 + std::string(1000, 'v');
+    MediaCloud cloud(MediaCloud::Limits { 3 * clip.size(), 5 * clip.size() });
+    auto send = [&](const std::string& owner, const std::string& name) {
+        httplib::Request request;
+        request.files.emplace("name", httplib::MultipartFormData { "name", name, "", "" });
+        request.files.emplace("file", httplib::MultipartFormData { "file", clip, "clip.mp4", "video/mp4" });
+        httplib::Response response;
+        cloud.answerUpload(request, response, owner, "http://127.0.0.1");
+        return DataResult::fromJSONString(response.body);
+    };
+    const struct {
+        const char* owner;
+        const char* name;
+        const char* refusal; // nullptr: kept
+    } steps[] = {
+        { "a", "a-0", nullptr },
+        { "a", "a-1", nullptr },
+        { "a", "a-2", nullptr },
+        { "a", "a-3", MediaCloud::kUserFull },
+        { "b", "b-0", nullptr },
+        { "b", "b-1", nullptr },
+        { "c", "c-0", MediaCloud::kCloudFull },
+        { "b", "b-2", MediaCloud::kCloudFull },
+        { "a", "a-4", MediaCloud::kUserFull },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        auto reply = send(step.owner, step.name);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->hasError(), step.refusal != nullptr) << reply->message();
+        if (step.refusal)
+            EXPECT_EQ(reply->message(), step.refusal);
+        EXPECT_EQ(bool(cloud.uploadForTesting(step.name)), step.refusal == nullptr);
+    }
+    for (const auto& step : steps) {
+        if (step.refusal)
+            continue;
+        SCOPED_TRACE(step.name);
+        httplib::Response response;
+        ASSERT_TRUE(cloud.serve(std::string(step.name) + ".mp4", response)) << "an upload answered as kept is served";
+        EXPECT_EQ(response.body, clip);
+    }
 }
 
 TEST_F(StandinMediaCloudTest, TheDemoRecordingsAreServedAndOtherNamesAreNotFound)
