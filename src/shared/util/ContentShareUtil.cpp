@@ -274,7 +274,7 @@ void ContentShareUtil::shareORV()
 {
     // Each open task form takes its own copy: the next share empties the record.
     auto& centre = os::Environment::current().notificationCenter();
-    centre.post(kEducationTaskSuccessNotify, this, std::any(shareData_->copy()));
+    centre.post(kEducationTaskSuccessNotify, nullptr, std::any(shareData_->copy()));
     EditionPages::links().openTaskForm(from_.lock(), shareData_->copy());
 }
 

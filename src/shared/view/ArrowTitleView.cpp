@@ -26,17 +26,16 @@ ArrowTitleView::ArrowTitleView(const ui::Rect&)
     if (auto& image = titleIndicator_->image())
         titleIndicator_->setFrame({ { 0, 0 }, image->size() });
     addSubview(titleIndicator_);
+
+    // Every title answers taps, however it was made: the recognizer lives in
+    // this view, so it never outlives what it calls.
+    addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([this](auto&) { onTap(); }));
 }
 
 std::shared_ptr<ArrowTitleView> ArrowTitleView::create(std::weak_ptr<ArrowTitleViewDelegate> delegate)
 {
     auto view = std::make_shared<ArrowTitleView>();
     view->setDelegate(std::move(delegate));
-    std::weak_ptr<ArrowTitleView> weakView = view;
-    view->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weakView](auto&) {
-        if (auto self = weakView.lock())
-            self->onTap();
-    }));
     return view;
 }
 

@@ -16,9 +16,9 @@ std::shared_ptr<TwoTitleView> TwoTitleView::createTwoTitle(const std::string& ti
 {
     auto view = std::make_shared<TwoTitleView>();
     view->setMainTitle(title);
-    std::string date = from ? from->getString("dateStr") : std::string();
-    std::string weekDay = from ? from->getString("weekDay") : std::string();
-    view->setSubTitle(date + " " + weekDay);
+    // Without a record there is no date line at all, not a lone blank.
+    if (from)
+        view->setSubTitle(from->getString("dateStr") + " " + from->getString("weekDay"));
     return view;
 }
 

@@ -304,13 +304,18 @@ TEST_F(ContentShareTest, DirectShareOfTheTaskTypeOnlyReplacesTheRecord)
 TEST_F(ContentShareTest, TaskEntryPostsACopyOfTheRecordThatTheNextShareLeavesAlone)
 {
     DataItemPtr received;
-    auto token = env().notificationCenter().addObserver(ContentShareUtil::kEducationTaskSuccessNotify, nullptr,
-        [&](const os::Notification& n) { received = std::any_cast<DataItemPtr>(n.object); });
+    const void* sender = &received;
+    auto token = env().notificationCenter().addObserver(
+        ContentShareUtil::kEducationTaskSuccessNotify, nullptr, [&](const os::Notification& n) {
+            received = std::any_cast<DataItemPtr>(n.object);
+            sender = n.sender;
+        });
     ASSERT_TRUE(ContentShareUtil::shareDataShowShareORV(shownPage(), record({ { "title", "认识颜色" } }), true));
     finishAnimations();
     ASSERT_TRUE(uit::tap(*cell("家园共育")));
     ASSERT_TRUE(received);
     EXPECT_EQ(received->getString("title"), "认识颜色") << "the courseware's own keys travel along";
+    EXPECT_EQ(sender, nullptr) << "the record is the notification's only object";
     finishAnimations();
 
     ContentShareUtil::shareDataWithShareType(shownPage(), record({ { "title", "下一条" } }), 4);

@@ -171,6 +171,16 @@ TEST_F(NavigationWidgetTest, ArrowTitleKeepsTitleAndArrowCentredInside)
     EXPECT_FALSE(view->titleView()->isHighlighted());
 }
 
+// A title made without the factory answers taps as well, once its delegate is set.
+TEST_F(NavigationWidgetTest, ArrowTitleMadeDirectlyReportsTaps)
+{
+    auto listener = std::make_shared<TitleListener>();
+    auto view = std::make_shared<ArrowTitleView>();
+    view->setDelegate(listener);
+    ASSERT_TRUE(ui::testing::tap(*view));
+    EXPECT_EQ(listener->taps, 1);
+}
+
 TEST_F(NavigationWidgetTest, TwoTitleShowsDateAndWeekdayJoinedBySpace)
 {
     struct Case {
@@ -182,7 +192,7 @@ TEST_F(NavigationWidgetTest, TwoTitleShowsDateAndWeekdayJoinedBySpace)
     full->setString("星期一", "weekDay");
     auto dateOnly = DataItem::create();
     dateOnly->setString("2026-12-14", "dateStr");
-    const Case cases[] = { { full, "2026-12-14 星期一" }, { dateOnly, "2026-12-14 " }, { nullptr, " " } };
+    const Case cases[] = { { full, "2026-12-14 星期一" }, { dateOnly, "2026-12-14 " }, { nullptr, "" } };
     for (const Case& c : cases) {
         auto view = TwoTitleView::createTwoTitle("晨检", c.record);
         view->layoutIfNeeded();

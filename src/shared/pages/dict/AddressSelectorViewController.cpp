@@ -70,10 +70,13 @@ std::shared_ptr<DataCenter> AddressSelectorViewController::dataCenterForSection(
     return ApiDict::getRegionList(level_, parent, section.dataCenterDelegate());
 }
 
-bool AddressSelectorViewController::dataLoadedForSection(SectionData&, const DataResultPtr&, bool)
+bool AddressSelectorViewController::dataLoadedForSection(SectionData&, const DataResultPtr& result, bool)
 {
-    // The list takes the reply as it comes: a level whose total is larger than
-    // its rows goes on to the next page.
+    // A level's request carries no page number, so a next page would ask the
+    // same request again and list its regions twice: one reply is the whole
+    // level, whatever total it names.
+    if (result)
+        result->setTotalCount(result->getItemsCount());
     return false;
 }
 

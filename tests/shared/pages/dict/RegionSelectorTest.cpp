@@ -193,30 +193,29 @@ TEST_F(HouseholdSelectorTest, AFailedSecondRequestShowsWhyAndTheNextNatureIsStil
     EXPECT_EQ(picks->natures[0]->getInt("level"), 0);
 }
 
-// A level is a paged list like any other: a reply whose total is larger than
-// its rows leaves the next-page row under them, and one whose total its rows
-// reach ends the list.
-TEST_F(RegionSelectorTest, AReplyWhoseTotalExceedsItsRowsShowsTheNextPageRow)
+// A level's request carries no page number: asking for a next page would send
+// the same request again. One reply is the whole level, whatever total it
+// names, so each region is listed once and nothing more is asked.
+TEST_F(RegionSelectorTest, OneReplyIsTheWholeLevelWhateverTotalItNames)
 {
-    struct Case {
-        int total;
-        bool nextPage;
-    };
-    for (const Case c : { Case { 25, true }, Case { 2, false } }) {
-        SCOPED_TRACE(c.total);
+    const std::string rows
+        = R"(,"items":[{"id":"P1","value":"北京","hasNode":true},{"id":"P2","value":"天津","hasNode":true}]})";
+    for (const int total : { 25, 2, 0 }) {
+        SCOPED_TRACE(total);
         const std::size_t before = service().sent(kRegions).size();
         auto page = openRegions(AddressSelectorViewController::kNoLimit);
-        ASSERT_TRUE(service().answerLatest(DataResult::fromJSONString(R"({"result":true,"totalcount":)"
-            + std::to_string(c.total)
-            + R"(,"items":[{"id":"P1","value":"北京","hasNode":true},{"id":"P2","value":"天津","hasNode":true}]})")));
+        ASSERT_TRUE(service().answerLatest(
+            DataResult::fromJSONString(R"({"result":true,"totalcount":)" + std::to_string(total) + rows)));
+        // A server that answers the same request again gets the same rows.
+        for (int again = 0; again < 3 && service().sent(kRegions).size() - before > std::size_t(1 + again); ++again)
+            ASSERT_TRUE(service().answerLatest(
+                DataResult::fromJSONString(R"({"result":true,"totalcount":)" + std::to_string(total) + rows)));
         auto section = page->listView()->dataOfSection(0);
         ASSERT_EQ(section->listData()->getItemsCount(), 2u);
-        EXPECT_EQ(section->listData()->totalCount(), std::uint64_t(c.total));
-        // Two rows do not fill the page, so the next page is asked at once,
-        // under its row; a total the rows reach asks nothing more.
-        EXPECT_EQ(section->numberOfRows(), c.nextPage ? 3 : 2);
-        EXPECT_EQ(service().sent(kRegions).size() - before, c.nextPage ? 2u : 1u);
-        EXPECT_EQ(section->pageAt(), c.nextPage ? 2u : 1u);
+        EXPECT_EQ(section->getItem(0)->getString("id"), "P1");
+        EXPECT_EQ(section->getItem(1)->getString("id"), "P2");
+        EXPECT_EQ(section->numberOfRows(), 2);
+        EXPECT_EQ(service().sent(kRegions).size() - before, 1u);
         page->closeViewController();
         settle();
     }

@@ -188,6 +188,29 @@ TEST_F(CourseMembersTest, RowsShowStateButtonAndHeight)
     EXPECT_EQ(memberField(invitation, "phone"), "13900000013");
 }
 
+// A row's lines stand centred as a group: a name without a second line is
+// centred on its own, not raised by the gap to a line that is not there.
+TEST_F(CourseMembersTest, ANameWithoutASecondLineIsCentredInItsRow)
+{
+    auto page = openMembers(CourseMembersViewController::kStudents);
+    auto student = rowWith<StudentsListCell>(*page->studentsListView(), "李小雨");
+    ASSERT_TRUE(student);
+    student->layoutIfNeeded();
+    const double studentRow = student->contentView().bounds().size.height;
+    EXPECT_TRUE(student->detailLabel()->isHidden());
+    EXPECT_NEAR(student->nameLabel()->frame().midY(), studentRow / 2, 1e-9);
+
+    page->tabSliderView(*page->tabSliderView(), 1);
+    settle();
+    auto parent = rowWith<ParentsListCell>(*page->parentsListView(), "李娟");
+    ASSERT_TRUE(parent);
+    parent->layoutIfNeeded();
+    const double parentRow = parent->contentView().bounds().size.height;
+    EXPECT_FALSE(parent->detailLabel()->isHidden());
+    EXPECT_DOUBLE_EQ(parent->detailLabel()->frame().origin.y, parent->nameLabel()->frame().maxY() + 5);
+    EXPECT_NEAR(parent->nameLabel()->frame().origin.y + parent->detailLabel()->frame().maxY(), parentRow, 1e-9);
+}
+
 TEST_F(CourseMembersTest, NotificationsMarkListsStaleUntilThePageIsShownOnTheirTab)
 {
     auto page = openMembers(CourseMembersViewController::kStudents);
