@@ -300,6 +300,49 @@ std::optional<std::string> textByECI(std::string_view content)
     return text;
 }
 
+// Whether undeclared bytes are Latin-1 words (what a QR code's bytes are
+// when nothing is declared) rather than GB2312 text: they hold no C1 control
+// byte (0x80-0x9F, which Latin-1 text never holds and GBK names do) and, read
+// two by two as GB18030 would, either a pair leaves the GB2312 block (a byte
+// from 0xA1 up followed by one below 0xA1, or a lone byte at the end: "Mü",
+// "Är", "é"), or a run of Latin-1 letters between ASCII letters would read
+// as a hanzi beyond the common first level ("Größe", whose "öß" is a rare
+// second-level hanzi; "A中B" stays Chinese).
+bool readsAsLatin1Words(const Piece& piece)
+{
+    if (piece.declared)
+        return false;
+    const std::string_view bytes = piece.bytes;
+    auto byte = [&](std::size_t i) { return std::uint8_t(bytes[i]); };
+    if (std::any_of(
+            bytes.begin(), bytes.end(), [](char c) { return std::uint8_t(c) >= 0x80 && std::uint8_t(c) < 0xA0; }))
+        return false;
+    auto isAsciiLetter = [](std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); };
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (byte(i) < 0x80) {
+            ++i;
+            continue;
+        }
+        if (i + 1 == bytes.size() || byte(i + 1) < 0xA1)
+            return true;
+        // A pair inside GB2312: part of a run between ASCII letters?
+        std::size_t end = i;
+        while (end < bytes.size() && byte(end) >= 0x80)
+            ++end;
+        const bool betweenLetters
+            = i > 0 && isAsciiLetter(byte(i - 1)) && end < bytes.size() && isAsciiLetter(byte(end));
+        for (; i + 1 < end; i += 2) {
+            if (byte(i + 1) < 0xA1)
+                return true;
+            if (betweenLetters && byte(i) > 0xD7)
+                return true;
+        }
+        if (i < end)
+            return true; // an odd run: its last byte pairs with an ASCII one
+    }
+    return false;
+}
+
 std::string textOf(const ZXingCode& code)
 {
     if (ZXing::BarcodeFormat(code.format) != ZXing::BarcodeFormat::QRCode)
@@ -351,7 +394,11 @@ std::string textOf(const ZXingCode& code)
         if (shiftJis && os::toUtf16(*shiftJis).size() == os::toUtf16(code.text).size())
             return withoutByteOrderMark(code.text);
     }
-    if (auto text = readAs("GB18030"))
+    if (!std::any_of(pieces->begin(), pieces->end(), readsAsLatin1Words)) {
+        if (auto text = readAs("GB18030"))
+            return withoutByteOrderMark(*text);
+    }
+    if (auto text = readAs("ISO-8859-1"))
         return withoutByteOrderMark(*text);
     return withoutByteOrderMark(code.text);
 }

@@ -259,24 +259,6 @@ std::string parameter(std::string_view head, std::string_view key)
     return {};
 }
 
-// A value as UTF-8. Phones that write names in a legacy set say so with
-// CHARSET (GB2312, GBK, Big5 ...); some write it without saying, so bytes
-// that are not UTF-8 are read in `undeclaredSet`, the set the file's
-// undeclared bytes read in, before they are given up on.
-std::string utf8Value(std::string bytes, const std::string& charset, std::string_view undeclaredSet)
-{
-    const std::string set = lowerAscii(charset);
-    if (!set.empty() && set != "utf-8" && set != "utf8" && set != "us-ascii") {
-        if (auto text = os::decodeCharset(bytes, charset))
-            return *text;
-    }
-    if (os::isValidUtf8(bytes))
-        return bytes;
-    if (auto text = os::decodeCharset(bytes, undeclaredSet))
-        return *text;
-    return os::sanitizeUtf8(bytes);
-}
-
 // Whether a text holds a character no exported name is made of: the
 // replacement character, or one of the private use areas, where GB18030
 // puts the byte pairs of Big5 that GBK leaves unassigned.
@@ -308,26 +290,53 @@ bool withinGB2312(std::string_view bytes)
     return true;
 }
 
-// The set a file's values without a CHARSET are read in when they are not
-// UTF-8: the one of the sets phones export (GB18030, which holds GBK and
+// Whether the bytes read in `set` without a stray character.
+bool readsCleanlyIn(std::string_view bytes, std::string_view set)
+{
+    auto text = os::decodeCharset(bytes, set);
+    return text && !holdsStrayCharacters(*text);
+}
+
+// The set a card's text values without a CHARSET are read in when they are
+// not UTF-8: the one of the sets phones export (GB18030, which holds GBK and
 // GB2312, and Big5) that reads all of them without a stray character;
 // GB18030 when both do and the bytes keep to GB2312's rows, Big5 when they
 // do not.
+
 std::string_view undeclaredSetOf(std::string_view bytes)
 {
     if (bytes.empty())
         return "GB18030";
-    auto clean = [&](std::string_view set) {
-        auto text = os::decodeCharset(bytes, set);
-        return text && !holdsStrayCharacters(*text);
-    };
-    const bool gb = clean("GB18030");
-    const bool big5 = clean("Big5");
+    const bool gb = readsCleanlyIn(bytes, "GB18030");
+    const bool big5 = readsCleanlyIn(bytes, "Big5");
     if (gb && (!big5 || withinGB2312(bytes)))
         return "GB18030";
     if (big5)
         return "Big5";
     return "GB18030";
+}
+
+// A value as UTF-8. Phones that write names in a legacy set say so with
+// CHARSET (GB2312, GBK, Big5 ...); some write it without saying, so bytes
+// that are not UTF-8 are read in `undeclaredSet`, the set the card's
+// undeclared text reads in (or the other where only that one reads this
+// value cleanly), before they are given up on.
+std::string utf8Value(std::string bytes, const std::string& charset, std::string_view undeclaredSet)
+{
+    const std::string set = lowerAscii(charset);
+    if (!set.empty() && set != "utf-8" && set != "utf8" && set != "us-ascii") {
+        if (auto text = os::decodeCharset(bytes, charset))
+            return *text;
+    }
+    if (os::isValidUtf8(bytes))
+        return bytes;
+    // The card's set, or the other one where this value reads cleanly only there.
+    const std::string_view other = undeclaredSet == "Big5" ? "GB18030" : "Big5";
+    if (!readsCleanlyIn(bytes, undeclaredSet) && readsCleanlyIn(bytes, other))
+        undeclaredSet = other;
+    if (auto text = os::decodeCharset(bytes, undeclaredSet))
+        return *text;
+    return os::sanitizeUtf8(bytes);
 }
 
 // The language a person reads, as its primary subtag ("zh", "en"), from the
@@ -505,17 +514,41 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text, st
     const std::vector<std::string> lines = logicalLines(text);
     std::vector<Property> properties;
     properties.reserve(lines.size());
-    std::string undeclared;
     for (const auto& line : lines) {
         auto colon = line.find(':');
         if (colon == std::string::npos)
             continue;
         properties.push_back(propertyOf(line, colon));
-        const Property& property = properties.back();
-        if (property.charset.empty() && !os::isValidUtf8(property.bytes))
-            (undeclared += property.bytes) += '\n';
     }
-    const std::string_view undeclaredSet = undeclaredSetOf(undeclared);
+    // The set each card's undeclared bytes read in, decided per card from
+    // its text properties alone: a photo's, logo's, sound's or key's bytes
+    // are no text, and a value that reads cleanly in neither set (a Latin-1
+    // note) says nothing of the names beside it.
+    std::vector<std::string_view> setOfProperty(properties.size(), "GB18030");
+    {
+        std::string undeclared;
+        std::size_t cardStart = 0;
+        auto decide = [&](std::size_t end) {
+            const std::string_view set = undeclaredSetOf(undeclared);
+            std::fill(setOfProperty.begin() + long(cardStart), setOfProperty.begin() + long(end), set);
+            undeclared.clear();
+            cardStart = end;
+        };
+        for (std::size_t i = 0; i < properties.size(); ++i) {
+            const Property& property = properties[i];
+            if (property.name == "begin" && lowerAscii(property.value) == "vcard" && i > cardStart)
+                decide(i);
+            const bool binary = property.name == "photo" || property.name == "logo" || property.name == "sound"
+                || property.name == "key";
+            if (binary || !property.charset.empty() || os::isValidUtf8(property.bytes))
+                continue;
+            if (readsCleanlyIn(property.bytes, "GB18030") || readsCleanlyIn(property.bytes, "Big5"))
+                (undeclared += property.bytes) += '\n';
+        }
+        decide(properties.size());
+    }
+    std::size_t index = 0;
+    std::string_view undeclaredSet = "GB18030";
 
     std::vector<AddressBookPerson> people;
     std::optional<AddressBookPerson> person;
@@ -555,6 +588,7 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text, st
     bool agentNext = false;
     int agentDepth = 0;
     for (const Property& property : properties) {
+        undeclaredSet = setOfProperty[index++];
         const std::string& name = property.name;
         std::string_view value = property.value;
         const bool begins = name == "begin" && lowerAscii(value) == "vcard";

@@ -58,15 +58,23 @@ PhoneNumber PhoneNumber::parse(std::string_view written)
     PhoneNumber phone;
     // An address's parameters: ";ext=" names the extension, the others
     // (";phone-context=", ";isub=") are no part of the number.
+    // A bare ";" before digits is a dialler's wait (Android writes it so):
+    // what follows is the extension, as after ",".
+    for (std::size_t at = text.find(';'); at != std::string::npos; at = text.find(';', at + 1)) {
+        const std::size_t next = text.find_first_not_of(' ', at + 1);
+        if (next != std::string::npos && isDigit(text[next]))
+            text[at] = ',';
+    }
     if (auto semicolon = text.find(';'); semicolon != std::string::npos) {
         const std::string params = text.substr(semicolon);
         text.erase(semicolon);
         if (auto ext = params.find(";ext="); ext != std::string::npos)
             phone.extension = digitsOf(params.substr(ext + 5, params.find(';', ext + 1) - ext - 5));
     }
-    // The extension after its word or the dialler's pause.
+    // The extension after its word or the dialler's pause ("," or "p") or
+    // wait ("w").
     std::size_t marker = std::string::npos;
-    for (std::string_view word : { "ext", "x", "," }) {
+    for (std::string_view word : { "ext", "x", ",", "p", "w" }) {
         const std::size_t at = text.find(word);
         if (at != std::string::npos && at < marker)
             marker = at;
@@ -104,10 +112,17 @@ PhoneNumber PhoneNumber::parse(std::string_view written)
         phone.number = kept.empty() ? std::string() : "+" + kept;
         return phone;
     }
-    // A mainland number: a mobile number as it is, a landline with its trunk 0.
+    // A mainland number: a mobile number and a service number (the short
+    // 1xxxx and 95xxx/96xxx lines, the 400 and 800 lines) as they are, a
+    // landline with its trunk 0.
     std::string national = kept.substr(2);
     const bool mobile = national.size() == 11 && national[0] == '1';
-    if (!mobile && !national.empty() && national[0] != '0')
+    // (a Beijing landline "10 6552 1234" and a Ningxia one "951 ..." are longer).
+    const bool shortLine = (national.size() <= 5 && national.starts_with("1"))
+        || (national.size() <= 8 && (national.starts_with("95") || national.starts_with("96")));
+    const bool service
+        = shortLine || (national.size() == 10 && (national.starts_with("400") || national.starts_with("800")));
+    if (!mobile && !service && !national.empty() && national[0] != '0')
         national.insert(0, "0");
     phone.number = national;
     return phone;

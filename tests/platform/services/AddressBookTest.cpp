@@ -213,6 +213,45 @@ TEST_F(AddressBookTest, CardsAsExportersWriteThem)
             "VCARD\r\n"
             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xA4\xFD;\xA4\x70\xA9\xFA;;;\r\nTEL:0912345679\r\nEND:VCARD\r\n",
             { "蓋|聶", "王|小明" }, { { "0912345678" }, { "0912345679" } } },
+        { "Big5 without a CHARSET beside a photo (2.1, folded base64) and a second card",
+            "BEGIN:VCARD\r\n"
+            "VERSION:2.1\r\n"
+            "N:\xB3\xAF;\xA4j\xA4\xE5\r\n"
+            "FN:\xB3\xAF\xA4j\xA4\xE5\r\n"
+            "TEL;CELL:0912-345-678\r\n"
+            "PHOTO;ENCODING=BASE64;TYPE=PNG:iVBORw0KGgoAAAANSUhEUgAAAMYAAADGAQMAAACzVW0eAAAABlBMVEUAAAD///+l2Z/"
+            "dAAAA\r\n"
+            "  AnRSTlP//8i138cAAAAJcEhZcwAACxIAAAsSAdLdfvwAAAETSURBVFiF7ZZNDgIxCIVJOECP\r\n"
+            "  xNV7pB6gCcLDcaqOiQsNLEpmxrTfBvl5QPrJaJNN/kLITezVQTz8wGWI/w5R7YByvylC3FmZ\r\n"
+            "  rfv1MPelGlGPpfAm3xNk2yJKrfNFHWSS6BK7w/PeP5kkjBqcPc8lSARyNtVI+xLRfELwHbLH\r\n"
+            "  2kNgihDTvPCaIDD+LUMszwahyjLtL7Ql1gUIphmkxft4qcRsYhmeBzSNmWdE8wkCKcH1pUaz\r\n"
+            "  Cbq2W4aNW6/ougWkk6MGQ5Kfplk2CYte4YfY1CDhKYqRYqbVIfet88izwzoEQyxmBVaAs7eL\r\n"
+            "  EMxbO7q6cDEyKRYBiXqsQpBtVz6oC7VCZN06zfG5TNp0cm2bbPJ7cgO5dWnGGPeSOAAAAABJ\r\n"
+            "  RU5ErkJggg==\r\n"
+            "\r\n"
+            "END:VCARD\r\n"
+            "BEGIN:VCARD\r\n"
+            "VERSION:2.1\r\n"
+            "N:\xAAL;\xAC\xFC\xAC\xC2\r\n"
+            "TEL;CELL:0922-111-222\r\n"
+            "END:VCARD\r\n",
+            { "陳|大文", "林|美玲" }, { { "0912-345-678" }, { "0922-111-222" } } },
+        { "Big5 without a CHARSET beside a 3.0 photo",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xB3\xAF;\xA4\x6A\xA4\xE5;;;\r\nTEL;TYPE=CELL:0912345678\r\n"
+            "PHOTO;ENCODING=b;TYPE=JPEG:iVBORw0KGgoAAAANSUhEUgAAAMYAAADGAQMAAACzVW0eAAAABlBMVEUAAAD///+l2Z/"
+            "dAAAAAnRSTlP//"
+            "8i138cAAAAJcEhZcwAACxIAAAsSAdLdfvwAAAETSURBVFiF7ZZNDgIxCIVJOECPxNV7pB6gCcLDcaqOiQsNLEpmxrTfBvl5QPrJaJNN/"
+            "kLITezVQTz8wGWI/w5R7YByvylC3FmZrfv1MPelGlGPpfAm3xNk2yJKrfNFHWSS6BK7w/"
+            "PeP5kkjBqcPc8lSARyNtVI+xLRfELwHbLH2kNgihDTvPCaIDD+"
+            "LUMszwahyjLtL7Ql1gUIphmkxft4qcRsYhmeBzSNmWdE8wkCKcH1pUazCbq2W4aNW6/"
+            "ougWkk6MGQ5Kfplk2CYte4YfY1CDhKYqRYqbVIfet88izwzoEQyxmBVaAs7eLEMxbO7q6cDEyKRYBiXqsQpBtVz6oC7VCZN06zfG5TNp0c"
+            "m2bbPJ7cgO5dWnGGPeSOAAAAABJRU5ErkJggg==\r\n"
+            "END:VCARD\r\n",
+            { "陳|大文" }, { { "0912345678" } } },
+        { "Big5 without a CHARSET beside a Latin-1 note",
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:\xB3\xAF;\xA4\x6A\xA4\xE5\r\nTEL:0912345678\r\nNOTE:Caf\xE9 M\xFCller\r\n"
+            "END:VCARD\r\n",
+            { "陳|大文" }, { { "0912345678" } } },
         { "a mainland phone's 3.0 in GBK without a CHARSET",
             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xD5\xC5;\xD7\xD3\xC4\xAB;;;\r\nTEL:13800138009\r\nEND:VCARD\r\n"
             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xD4\xF8;\xD0\xA1\xC3\xF7;;;\r\nTEL:13800138010\r\nEND:VCARD\r\n",

@@ -129,6 +129,16 @@ for tag, text, codec in (('utf8', UTF8, 'utf-8'), ('gbk', GBK, 'gb18030'), ('gbk
     qrcodegen_png(f'qrcodegen-{tag}.png', [qrcodegen.QrSegment.make_bytes(data)])
     add(f'qrcodegen-{tag}.png', 'qrcodegen', mode, text)
 
+# Latin-1 bytes with no ECI, what a QR code's bytes are by default (segno and
+# zint write Latin-1 texts so; qrencode -8 takes the bytes as given).
+for i, text in enumerate(('Müller Straße 12, Köln', 'Ärger über Öl', 'año niño España'), 1):
+    segno_png(f'segno-latin1-{i}.png', text)
+    add(f'segno-latin1-{i}.png', 'segno', 'byte-latin1', text)
+zint('zint-latin1.png', 'Müller Straße')
+add('zint-latin1.png', 'zint', 'byte-latin1', 'Müller Straße')
+qrencode('qrencode-latin1.png', 'Grüße aus Köln'.encode('latin-1'), '-8')
+add('qrencode-latin1.png', 'qrencode', 'byte-latin1', 'Grüße aus Köln')
+
 # Kanji mode: Chinese and Japanese texts whose characters all exist in Shift JIS.
 for i, text in enumerate(KANJI, 1):
     qrencode(f'qrencode-kanji-{i}.png', text.encode('shift_jis'), '-k')
