@@ -10,6 +10,7 @@
 #include "kit/app/AppControllers.h"
 #include "kit/category/UIViewController+ORV.h"
 #include "kit/controller/BCTabBar.h"
+#include "kit/controller/BCTabItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/tips/Tips.h"
 #include "platform/qt/DesktopScreen.h"
@@ -55,7 +56,7 @@ TEST_F(DesktopEscapeTest, EscapeLeavesWhatTheBackArrowWouldAndNeverTheTabs)
     pressEscape();
     advance(kAnimationSeconds);
     ASSERT_EQ(frontAs<HomeLoginViewController>(), login);
-    ASSERT_TRUE(typeText(*login->phoneField(), testing_support::kTeacherWangPhone));
+    ASSERT_TRUE(typeText(*login->phoneField(), testing_support::demo::kTeacherWangPhone));
     ASSERT_TRUE(typeText(*login->passwordField(), "qm123456"));
     ASSERT_TRUE(tap(*find<ui::Button>(*login->view(), "登录")));
     ASSERT_TRUE(waitFor([&] { return frontAs<AppUserHomeController>() != nullptr; }));
