@@ -6,6 +6,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/Text.h"
+#include "platform/ui/AppBase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
@@ -225,16 +226,19 @@ bool pressBarButton(ui::View* view)
 // viewer, a page opened over the tabs) as its back arrow would: the first
 // button on the left of its bar (pressed even while the page hides its
 // bar, as the photo viewer does until a tap), else the bar's own back
-// button, else it is dismissed. False when no page is presented.
+// button, else it is dismissed. The window's root page and the pages the
+// app stands on (its tabs, its login page) are never closed, nor a page
+// pushed onto one of their stacks. False when nothing is closed.
 bool closePresentedPage()
 {
     auto window = ui::Application::shared().keyWindow();
-    auto root = window ? window->rootViewController() : nullptr;
-    if (!root || !root->presentedViewController())
+    auto top = window ? window->rootViewController() : nullptr;
+    if (!top || !top->presentedViewController())
         return false;
-    auto top = root->presentedViewController();
     while (auto next = top->presentedViewController())
         top = next;
+    if (ui::isAppBase(*top))
+        return false;
     if (auto* navigation = dynamic_cast<ui::NavigationController*>(top.get())) {
         auto& bar = navigation->navigationBar();
         if (!bar.leftViews().empty() && pressBarButton(bar.leftViews().front().get()))
@@ -312,8 +316,12 @@ void pressKey(Key key, bool shift)
         insertText("\n");
         return;
     case Key::Escape:
-        if (auto* dialog = ui::KeyedDialog::frontDialog(); dialog && dialog->pressCancelButton())
+        // A dialog in front takes Escape as its cancel button, and without
+        // one keeps the page under it.
+        if (auto* dialog = ui::KeyedDialog::frontDialog()) {
+            dialog->pressCancelButton();
             return;
+        }
         if (input && !input->markedText().empty()) {
             input->setMarkedText("", 0);
             return;

@@ -6,6 +6,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/AppBase.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -138,13 +139,28 @@ TEST_F(DesktopScreenTest, TabEscapeAndReturnAreKeysNotText)
 // arrow on the left of its bar (also while the page hides its bar, as the
 // photo viewer does), the bar's own back button on a pushed page, or a
 // plain dismissal; a focused field first ends editing; with nothing
-// presented it does nothing.
+// presented it does nothing. A page the app stands on (its tabs or login
+// page) is never closed, nor a page pushed onto it.
 TEST_F(DesktopScreenTest, EscapeClosesThePresentedPageAsItsBackArrowWould)
 {
     using Key = screen::Key;
-    auto page = showPage();
+    auto root = showPage();
+    auto baseTop = std::make_shared<ui::ViewController>();
+    auto base = ui::NavigationController::create(baseTop);
+    ui::markAppBase(base);
+    root->presentViewController(base, false);
+    advance(1);
     EXPECT_NO_FATAL_FAILURE(screen::pressKey(Key::Escape)) << "nothing is presented";
-    ASSERT_EQ(page->presentedViewController(), nullptr);
+    advance(1);
+    ASSERT_EQ(root->presentedViewController(), base) << "the base stays";
+    base->pushViewController(std::make_shared<ui::ViewController>(), false);
+    screen::pressKey(Key::Escape);
+    advance(1);
+    EXPECT_EQ(root->presentedViewController(), base);
+    EXPECT_EQ(base->viewControllers().size(), 2u) << "a page pushed onto the base stays";
+    base->popViewController(false);
+    advance(1);
+    std::shared_ptr<ui::ViewController> page = base;
 
     struct Case {
         const char* name;
@@ -202,6 +218,27 @@ TEST_F(DesktopScreenTest, EscapeClosesThePresentedPageAsItsBackArrowWould)
     screen::pressKey(Key::Escape);
     advance(1);
     EXPECT_EQ(page->presentedViewController(), nullptr);
+
+    // An alert takes Escape as its cancel action; one without keeps itself
+    // and the page under it.
+    for (const bool cancels : { true, false }) {
+        SCOPED_TRACE(cancels ? "alert with a cancel action" : "alert without one");
+        auto alert = ui::AlertController::create("删除", "确定删除吗？");
+        int cancelled = 0;
+        alert->addAction({ "确定", ui::AlertActionStyle::Default, {} });
+        alert->addAction({ cancels ? "取消" : "稍后",
+            cancels ? ui::AlertActionStyle::Cancel : ui::AlertActionStyle::Default, [&] { ++cancelled; } });
+        page->presentViewController(alert, false);
+        advance(1);
+        screen::pressKey(Key::Escape);
+        advance(1);
+        EXPECT_EQ(cancelled, cancels ? 1 : 0);
+        EXPECT_EQ(page->presentedViewController(), cancels ? nullptr : alert);
+        EXPECT_EQ(root->presentedViewController(), base);
+        if (!cancels)
+            alert->dismissViewController(false);
+        advance(1);
+    }
 }
 
 // The screen as the window paints it, at scale 1.

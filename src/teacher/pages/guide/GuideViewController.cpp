@@ -1,6 +1,7 @@
 #include "GuideViewController.h"
 
 #include "platform/os/WeakSelf.h"
+#include "platform/ui/AppBase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -69,6 +70,7 @@ void GuideViewController::gotoGuide()
 void GuideViewController::handleEnterButton()
 {
     auto openPage = create<AppOpenViewController>();
+    ui::markAppBase(openPage);
     presentViewController(openPage, false);
     // Nothing is presented over the fresh root page yet, so it decides at once.
     openPage->onUserStatusChanged();

@@ -10,6 +10,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/ui/AppBase.h"
 #include "shared/util/UserInfo.h"
 #include "teacher/pages/login/HomeLoginViewController.h"
 
@@ -76,12 +77,16 @@ void AppOpenViewController::onUserStatusChanged()
 
 void AppOpenViewController::startHomeViewControllerWithSchool()
 {
-    presentViewController(AppUserHomeController::create(), false);
+    auto home = AppUserHomeController::create();
+    ui::markAppBase(home);
+    presentViewController(home, false);
 }
 
 void AppOpenViewController::startHomeViewControllerWithoutSchool()
 {
-    presentViewController(AppHomeController::create(), false);
+    auto home = AppHomeController::create();
+    ui::markAppBase(home);
+    presentViewController(home, false);
 }
 
 void AppOpenViewController::startUserLoginViewController()
@@ -89,6 +94,7 @@ void AppOpenViewController::startUserLoginViewController()
     auto login = create<HomeLoginViewController>();
     auto nav = AppNavigationController::create(login);
     login->navigationItem().setLeftBarButtonItem(nullptr);
+    ui::markAppBase(nav);
     presentViewController(nav, false);
     // A session lost to a damaged store is said once, over the login page.
     if (auto notice = UserInfo::takeStoreDamageNotice())
