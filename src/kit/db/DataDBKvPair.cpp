@@ -172,15 +172,7 @@ DataDBKvPair::~DataDBKvPair()
     // program's lock; what is still held back is kept for the next opening.
     const int wait = busyTimeout();
     setBusyTimeout(kCloseWaitMs);
-    std::size_t done = 0;
-    for (; done < queued.size(); ++done) {
-        if (runWrite(queued[done]))
-            continue;
-        if (lastFailureWasLock()) {
-            takeBackLockFailure();
-            break;
-        }
-    }
+    const std::size_t done = runQueued(queued);
     setBusyTimeout(wait);
     queued.erase(queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(done));
     if (queued.empty()) {
@@ -303,6 +295,20 @@ std::optional<std::int64_t> DataDBKvPair::writeKey(PendingWrite write)
     return 1;
 }
 
+std::size_t DataDBKvPair::runQueued(const std::vector<PendingWrite>& queued)
+{
+    std::size_t done = 0;
+    for (; done < queued.size(); ++done) {
+        if (runWrite(queued[done]))
+            continue;
+        if (lastFailureWasLock()) {
+            takeBackLockFailure();
+            break;
+        }
+    }
+    return done;
+}
+
 bool DataDBKvPair::flushPendingWrites()
 {
     std::vector<PendingWrite> queued;
@@ -315,16 +321,7 @@ bool DataDBKvPair::flushPendingWrites()
     std::size_t done = 0;
     {
         NoLockWait noWait(*this);
-        for (; done < queued.size(); ++done) {
-            if (runWrite(queued[done]))
-                continue;
-            if (lastFailureWasLock()) {
-                takeBackLockFailure();
-                break;
-            }
-            // Any other failure is the store's own and is reported by it;
-            // the write is not tried again.
-        }
+        done = runQueued(queued);
     }
     bool empty = false;
     {

@@ -131,6 +131,10 @@ protected:
     // not waited for, while another program holds the store.
     bool housekeeping(const Where& statement);
     std::optional<std::int64_t> runWrite(const PendingWrite& write);
+    // Makes the queued writes in order up to the first another program's
+    // lock holds back; how many were made (a write failing otherwise is the
+    // store's own failure, reported by it, and not tried again).
+    std::size_t runQueued(const std::vector<PendingWrite>& queued);
     // The newest queued write of the key, when there is one.
     std::optional<PendingWrite> pendingFor(
         const std::string& table, const std::string& dataType, const std::string& dataKey) const;
