@@ -71,6 +71,17 @@ protected:
     template <class T> std::shared_ptr<T> top() { return std::dynamic_pointer_cast<T>(top()); }
     // The page the user sees now, the one a test's tap or opener starts from.
     static std::shared_ptr<ui::ViewController> shownPage() { return ControllerPresenter::frontmostPage(); }
+    // That page as a T (null when it is another page): the page a present,
+    // an alert or a flow that swaps the stack leaves in front.
+    template <class T> static std::shared_ptr<T> front() { return std::dynamic_pointer_cast<T>(shownPage()); }
+    // Lets what a tap sent and the push it started finish, then answers the
+    // page on top of the shown stack as a T (null when it is another page).
+    template <class T> std::shared_ptr<T> pushed()
+    {
+        settle();
+        advance(kAnimationSeconds);
+        return top<T>();
+    }
     // Pushes a new page of class T from the shown page, as a tap there
     // does, and lets the push finish.
     template <class T> std::shared_ptr<T> open(bool withNavBar = false)

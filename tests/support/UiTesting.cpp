@@ -8,12 +8,14 @@
 #include "platform/os/RunLoop.h"
 #include "platform/os/TextPattern.h"
 #include "platform/qt/QtToolkit.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/ViewController.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -239,6 +241,18 @@ bool typeText(View& input, const std::string& text)
     }
     pass(0);
     return true;
+}
+
+bool fill(TextField& field, const std::string& text)
+{
+    field.setText("");
+    return typeText(field, text);
+}
+
+bool tapRightBar(ViewController& page)
+{
+    auto item = page.navigationItem().rightBarButtonItem();
+    return item && item->customView() && tap(*item->customView());
 }
 
 void deleteBackward(View& input, int times)

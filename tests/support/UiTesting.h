@@ -14,6 +14,8 @@
 
 namespace ui {
 class TableView;
+class TextField;
+class ViewController;
 } // namespace ui
 
 namespace ui::testing {
@@ -76,6 +78,9 @@ bool doubleTap(View& view);
 // to the middle only when its centre is not on screen, then hit there. False
 // when the table has no such row or the tap does not reach the row.
 bool tapRow(TableView& table, int row, int section = 0);
+// Taps the page's right bar button (its custom view); false when the page
+// has none or the tap does not reach it.
+bool tapRightBar(ViewController& page);
 // Taps wherever `point` (root coordinates) lands; returns the view hit.
 std::shared_ptr<View> tapAt(View& root, Point point);
 // Presses, moves from `from` to `to` in `steps` moves, lifts; root coordinates.
@@ -92,6 +97,8 @@ void pinch(View& view, double scale, double radians = 0);
 // Focuses a text field or text view (false when it refuses) and types `text`
 // one character at a time through its delegate; "\n" presses return.
 bool typeText(View& input, const std::string& text);
+// Empties `field` and types `text` into it, as a user replacing its text does.
+bool fill(TextField& field, const std::string& text);
 // Presses backspace `times` times in the focused input.
 void deleteBackward(View& input, int times = 1);
 

@@ -79,18 +79,6 @@ protected:
         advance(kAnimationSeconds);
         return page;
     }
-
-    static void fill(ui::TextField& field, const std::string& text)
-    {
-        field.setText("");
-        typeText(field, text);
-    }
-    static void tapRightBar(ui::ViewController& page)
-    {
-        auto item = page.navigationItem().rightBarButtonItem();
-        ASSERT_TRUE(item && item->customView());
-        ASSERT_TRUE(tap(*item->customView()));
-    }
 };
 
 // A new institution teacher: the institution picker of the profile page
@@ -310,12 +298,12 @@ TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePas
     auto quiet = waitForPage<MessageNoDisturbViewController>();
     ASSERT_NE(quiet, nullptr);
     ASSERT_TRUE(waitFor([&] { return quiet->listView()->dataOfSection(0)->loadFinished(); }));
-    tapRightBar(*quiet);
+    ASSERT_TRUE(ui::testing::tapRightBar(*quiet));
     auto add = waitForPage<ChooseTimeViewController>();
     ASSERT_NE(add, nullptr);
     testing_support::pickTime(*add->formView(), 0, "12:00");
     testing_support::pickTime(*add->formView(), 1, "14:00");
-    tapRightBar(*add);
+    ASSERT_TRUE(ui::testing::tapRightBar(*add));
     ASSERT_TRUE(waitFor([&] { return recentAs<MessageNoDisturbViewController>() == quiet; }));
     ASSERT_TRUE(waitFor([&] { return quiet->listView()->dataOfSection(0)->listData()->getItemsCount() == 1; }));
     auto period = quiet->listView()->dataOfSection(0)->listData()->getItem(0);

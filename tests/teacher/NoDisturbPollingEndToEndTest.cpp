@@ -65,13 +65,6 @@ protected:
         clock().setWallStart(std::chrono::duration<double>(date.time_since_epoch()).count() - clock().now());
     }
 
-    static void tapRightBar(ui::ViewController& page)
-    {
-        auto item = page.navigationItem().rightBarButtonItem();
-        ASSERT_TRUE(item && item->customView());
-        ASSERT_TRUE(ui::testing::tap(*item->customView()));
-    }
-
     static std::size_t rowsOf(ListView& list)
     {
         auto section = list.dataOfSection(0);
@@ -119,14 +112,14 @@ TEST_F(NoDisturbPollingEndToEndTest, TheConversationPollsOnlyInsideThePeriodSetO
     auto list = open<MessageNoDisturbViewController>(true);
     ASSERT_TRUE(waitFor([&] { return list->listView()->dataOfSection(0)->loadFinished(); }, 5));
     ASSERT_EQ(rowsOf(*list->listView()), 0u);
-    tapRightBar(*list);
+    ASSERT_TRUE(ui::testing::tapRightBar(*list));
     settle();
     advance(kAnimationSeconds);
     auto add = std::dynamic_pointer_cast<ChooseTimeViewController>(top());
     ASSERT_TRUE(add);
     testing_support::pickTime(*add->formView(), 0, "12:00");
     testing_support::pickTime(*add->formView(), 1, "12:10");
-    tapRightBar(*add);
+    ASSERT_TRUE(ui::testing::tapRightBar(*add));
     ASSERT_TRUE(waitFor([&] { return top() == list && rowsOf(*list->listView()) == 1; }, 5));
     auto windows = Setting::sharedSetting()->freeTimes();
     ASSERT_TRUE(windows && windows->size() == 1);

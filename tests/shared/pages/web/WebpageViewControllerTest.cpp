@@ -51,7 +51,7 @@ protected:
         advance(1);
     }
 
-    std::shared_ptr<WebpageViewController> top() const
+    std::shared_ptr<WebpageViewController> webpageOnTop() const
     {
         return std::dynamic_pointer_cast<WebpageViewController>(nav->topViewController());
     }
@@ -84,7 +84,7 @@ TEST_F(WebpageViewControllerTest, OpensOnlyWebAddresses)
     auto page = WebpageViewController::openUrl(nav->topViewController(), "https://www.quillmere.example/notice", "");
     ASSERT_TRUE(page);
     advance(1);
-    EXPECT_EQ(top(), page);
+    EXPECT_EQ(webpageOnTop(), page);
     EXPECT_TRUE(page->showNavBar());
     EXPECT_EQ(loads, 1);
 }
@@ -167,16 +167,16 @@ TEST_F(WebpageViewControllerTest, ThePageItselfMayRunActionsOnlyFromATrustedAddr
     stranger->webView()->followLink("orvapp:webview_exit_and_runcmd?cmd=x");
     stranger->webView()->followLink("javascript:alert(1)");
     advance(1);
-    EXPECT_EQ(top(), stranger);
+    EXPECT_EQ(webpageOnTop(), stranger);
     EXPECT_EQ(stranger->webView()->currentURL(), "http://elsewhere.example/");
     EXPECT_EQ(loads, 1);
 
     auto trusted = WebpageViewController::openUrl(nav->topViewController(), "https://www.quillmere.example/notice", "");
     advance(1);
-    ASSERT_EQ(top(), trusted);
+    ASSERT_EQ(webpageOnTop(), trusted);
     trusted->webView()->followLink("orvapp:webview_exit_and_runcmd?cmd=x");
     advance(1);
-    EXPECT_EQ(top(), stranger);
+    EXPECT_EQ(webpageOnTop(), stranger);
 }
 
 } // namespace

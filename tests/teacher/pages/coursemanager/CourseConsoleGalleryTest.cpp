@@ -86,7 +86,7 @@ protected:
         return list;
     }
 
-    std::shared_ptr<ui::ViewController> top() { return bar_->tabItems()[1]->navController()->topViewController(); }
+    std::shared_ptr<ui::ViewController> tabTop() { return bar_->tabItems()[1]->navController()->topViewController(); }
 
     static bool loaded(const std::shared_ptr<ListView>& list)
     {
@@ -120,7 +120,7 @@ TEST_F(CourseConsoleGalleryTest, CourseListPanelPreviewAndOrders)
     ASSERT_TRUE(row);
     ASSERT_TRUE(ui::testing::tap(*row));
     advance(kAnimationSeconds);
-    auto panel = std::dynamic_pointer_cast<CourseControlPanelViewController>(top());
+    auto panel = std::dynamic_pointer_cast<CourseControlPanelViewController>(tabTop());
     ASSERT_TRUE(panel);
     gallery_.take(*window(), *panel->view(), "control_panel");
     // The panel's pictures are drawn.
@@ -131,7 +131,7 @@ TEST_F(CourseConsoleGalleryTest, CourseListPanelPreviewAndOrders)
 
     panel->onTapItem(CourseControlPanelViewController::kEntryPreview);
     advance(kAnimationSeconds);
-    auto preview = std::dynamic_pointer_cast<CourseDisplayViewController>(top());
+    auto preview = std::dynamic_pointer_cast<CourseDisplayViewController>(tabTop());
     ASSERT_TRUE(preview);
     ASSERT_TRUE(waitFor([&] { return preview->courseView()->courseImages() != nullptr; }));
     // The banner's pictures arrive from the service.
@@ -142,7 +142,7 @@ TEST_F(CourseConsoleGalleryTest, CourseListPanelPreviewAndOrders)
 
     panel->onTapItem(CourseControlPanelViewController::kEntryOrders);
     advance(kAnimationSeconds);
-    auto orders = std::dynamic_pointer_cast<MineOrdersViewController>(top());
+    auto orders = std::dynamic_pointer_cast<MineOrdersViewController>(tabTop());
     ASSERT_TRUE(orders);
     ASSERT_TRUE(waitFor([&] { return loaded(orders->listView()); }));
     gallery_.take(*window(), *orders->view(), "orders");
@@ -151,7 +151,7 @@ TEST_F(CourseConsoleGalleryTest, CourseListPanelPreviewAndOrders)
     ASSERT_TRUE(order);
     ASSERT_TRUE(ui::testing::tap(*order));
     advance(kAnimationSeconds);
-    auto detail = std::dynamic_pointer_cast<OrderDetailViewController>(top());
+    auto detail = std::dynamic_pointer_cast<OrderDetailViewController>(tabTop());
     ASSERT_TRUE(detail);
     ASSERT_TRUE(waitFor([&] { return detail->formView() != nullptr; }));
     gallery_.take(*window(), *detail->view(), "order_detail");
@@ -165,7 +165,7 @@ TEST_F(CourseConsoleGalleryTest, AWaitingOrderIsConfirmedFromTheOrdersPage)
     ASSERT_TRUE(row);
     ASSERT_TRUE(ui::testing::tap(*row));
     advance(kAnimationSeconds);
-    auto panel = std::dynamic_pointer_cast<CourseControlPanelViewController>(top());
+    auto panel = std::dynamic_pointer_cast<CourseControlPanelViewController>(tabTop());
     ASSERT_TRUE(panel);
     panel->gridView()->layoutIfNeeded();
     auto ordersEntry = ui::testing::find<CourseControlPanelCell>(
@@ -173,7 +173,7 @@ TEST_F(CourseConsoleGalleryTest, AWaitingOrderIsConfirmedFromTheOrdersPage)
     ASSERT_TRUE(ordersEntry);
     ASSERT_TRUE(ui::testing::tap(*ordersEntry));
     advance(kAnimationSeconds);
-    auto orders = std::dynamic_pointer_cast<MineOrdersViewController>(top());
+    auto orders = std::dynamic_pointer_cast<MineOrdersViewController>(tabTop());
     ASSERT_TRUE(orders);
     ASSERT_TRUE(waitFor([&] { return loaded(orders->listView()); }));
 
@@ -182,7 +182,7 @@ TEST_F(CourseConsoleGalleryTest, AWaitingOrderIsConfirmedFromTheOrdersPage)
     EXPECT_EQ(waiting->orderStatus()->text(), "待确认");
     ASSERT_TRUE(ui::testing::tap(*waiting));
     advance(kAnimationSeconds);
-    auto detail = std::dynamic_pointer_cast<OrderDetailViewController>(top());
+    auto detail = std::dynamic_pointer_cast<OrderDetailViewController>(tabTop());
     ASSERT_TRUE(detail);
     ASSERT_TRUE(waitFor([&] { return detail->bottomButtonView() != nullptr; }));
     // The provider's remark is the second-to-last row of the form.
@@ -194,7 +194,7 @@ TEST_F(CourseConsoleGalleryTest, AWaitingOrderIsConfirmedFromTheOrdersPage)
     ASSERT_TRUE(remark);
     ASSERT_TRUE(ui::testing::typeText(*remark->textView(), "已安排周六上午班"));
     ASSERT_TRUE(ui::testing::tap(*ui::testing::find<ui::Button>(*detail->bottomButtonView(), "确认订单")));
-    ASSERT_TRUE(waitFor([&] { return top() == orders; }));
+    ASSERT_TRUE(waitFor([&] { return tabTop() == orders; }));
     EXPECT_EQ(testing_support::shownTip(), "订单已确认");
 
     // The stand-in keeps the decision, and the list shows it when it comes back.

@@ -103,13 +103,16 @@ protected:
         advance(kAnimationSeconds);
     }
 
-    std::shared_ptr<ui::ViewController> top() { return bar_->tabItems()[tab_]->navController()->topViewController(); }
+    std::shared_ptr<ui::ViewController> tabTop()
+    {
+        return bar_->tabItems()[tab_]->navController()->topViewController();
+    }
 
     // The members page of the weekend course, opened from its control panel.
     std::shared_ptr<CourseMembersViewController> openMembers()
     {
         openTab(1);
-        auto list = std::dynamic_pointer_cast<CourseListViewController>(top());
+        auto list = std::dynamic_pointer_cast<CourseListViewController>(tabTop());
         EXPECT_TRUE(list);
         if (!list)
             return nullptr;
@@ -124,13 +127,13 @@ protected:
             return nullptr;
         EXPECT_TRUE(ui::testing::tap(*row));
         advance(kAnimationSeconds);
-        auto panel = std::dynamic_pointer_cast<CourseControlPanelViewController>(top());
+        auto panel = std::dynamic_pointer_cast<CourseControlPanelViewController>(tabTop());
         EXPECT_TRUE(panel);
         if (!panel)
             return nullptr;
         panel->onTapItem(CourseControlPanelViewController::kEntryStudents);
         advance(kAnimationSeconds);
-        auto members = std::dynamic_pointer_cast<CourseMembersViewController>(top());
+        auto members = std::dynamic_pointer_cast<CourseMembersViewController>(tabTop());
         EXPECT_TRUE(members);
         if (members)
             EXPECT_TRUE(waitFor([&] { return loaded(*members->studentsListView()); }));
@@ -231,7 +234,7 @@ TEST_F(CourseMembersGalleryTest, AStudentWithAPhotoHisParentAndTheirInsuranceGif
     // The student form: name, birth date, sex and a photo, saved as one upload.
     members->onAddButtonClick();
     advance(kAnimationSeconds);
-    auto form = std::dynamic_pointer_cast<StudentFormViewController>(top());
+    auto form = std::dynamic_pointer_cast<StudentFormViewController>(tabTop());
     ASSERT_TRUE(form);
     typeInto(*form->formView(), "学生姓名", "王小明");
     form->formView()->formData()->setString("2018-06-01", "birthdayStr");
@@ -244,7 +247,7 @@ TEST_F(CourseMembersGalleryTest, AStudentWithAPhotoHisParentAndTheirInsuranceGif
     form->formView()->reloadData();
     picture("student_form");
     ASSERT_TRUE(ui::testing::tap(*form->saveButton()));
-    ASSERT_TRUE(waitFor([&] { return top() == members; }));
+    ASSERT_TRUE(waitFor([&] { return tabTop() == members; }));
     ASSERT_TRUE(waitFor([&] { return rowNamed(*members->studentsListView(), "王小明") != nullptr; }));
 
     DataItemPtr stored;
@@ -261,21 +264,21 @@ TEST_F(CourseMembersGalleryTest, AStudentWithAPhotoHisParentAndTheirInsuranceGif
     EXPECT_EQ(studentRow->statusLabel()->text(), "无家长");
     ASSERT_TRUE(ui::testing::tap(*studentRow->inviteButton()));
     advance(kAnimationSeconds);
-    auto parentForm = std::dynamic_pointer_cast<ParentAddViewController>(top());
+    auto parentForm = std::dynamic_pointer_cast<ParentAddViewController>(tabTop());
     ASSERT_TRUE(parentForm);
     typeInto(*parentForm->formView(), "家长姓名", "王芳");
     typeInto(*parentForm->formView(), "家长手机", "13900000061");
     parentForm->selectedIndexPath(*parentForm->formView(), { 0, 3 });
     advance(kAnimationSeconds);
-    auto relation = std::dynamic_pointer_cast<DictViewController>(top());
+    auto relation = std::dynamic_pointer_cast<DictViewController>(tabTop());
     ASSERT_TRUE(relation);
     ASSERT_TRUE(waitFor([&] { return loaded(*relation->listView()); }));
     relation->selectedIndexPath(*relation->listView(), { 0, 1 });
-    ASSERT_TRUE(waitFor([&] { return top() == parentForm; }));
+    ASSERT_TRUE(waitFor([&] { return tabTop() == parentForm; }));
     EXPECT_FALSE(parentForm->formView()->formData()->getFormValue("relationshipValue").empty());
     picture("parent_add");
     ASSERT_TRUE(ui::testing::tap(*parentForm->saveButton()));
-    ASSERT_TRUE(waitFor([&] { return top() == members; }));
+    ASSERT_TRUE(waitFor([&] { return tabTop() == members; }));
     ASSERT_TRUE(waitFor([&] {
         auto row = rowNamed(*members->studentsListView(), "王小明");
         return row && row->getBool("type") && row->getInt("count") == 1;
@@ -294,7 +297,7 @@ TEST_F(CourseMembersGalleryTest, AStudentWithAPhotoHisParentAndTheirInsuranceGif
     members->studentsListView()->selectedIndexPath(*members->studentsListView(),
         { 0, int(members->studentsListView()->dataOfSection(0)->indexOfData(studentData)) });
     advance(kAnimationSeconds);
-    auto studentDetail = std::dynamic_pointer_cast<StudentDetailViewController>(top());
+    auto studentDetail = std::dynamic_pointer_cast<StudentDetailViewController>(tabTop());
     ASSERT_TRUE(studentDetail);
     ASSERT_TRUE(waitFor([&] { return loaded(*studentDetail->formView()); }));
     waitFor([] { return false; }, 1.0);
@@ -302,30 +305,30 @@ TEST_F(CourseMembersGalleryTest, AStudentWithAPhotoHisParentAndTheirInsuranceGif
     studentDetail->selectedIndexPath(*studentDetail->formView(),
         { 0, int(studentDetail->formView()->formSection()->listData()->getItemsCount()) - 1 });
     advance(kAnimationSeconds);
-    auto parentDetail = std::dynamic_pointer_cast<ParentDetailViewController>(top());
+    auto parentDetail = std::dynamic_pointer_cast<ParentDetailViewController>(tabTop());
     ASSERT_TRUE(parentDetail);
     ASSERT_TRUE(waitFor([&] { return loaded(*parentDetail->formView()); }));
     picture("parent_detail");
     TeacherDetailViewController::openWithTeacherId(shownPage(), "29001");
     advance(kAnimationSeconds);
-    auto teacherDetail = std::dynamic_pointer_cast<TeacherDetailViewController>(top());
+    auto teacherDetail = std::dynamic_pointer_cast<TeacherDetailViewController>(tabTop());
     ASSERT_TRUE(teacherDetail);
     ASSERT_TRUE(waitFor([&] { return loaded(*teacherDetail->formView()); }));
     waitFor([] { return false; }, 1.0);
     picture("teacher_detail");
-    while (top() != members) {
-        std::static_pointer_cast<BaseViewController>(top())->closeViewController(false);
+    while (tabTop() != members) {
+        std::static_pointer_cast<BaseViewController>(tabTop())->closeViewController(false);
         settle();
     }
 
     // The import page and the add-teacher form, drawn.
     members->onAddButtonClick();
     advance(kAnimationSeconds);
-    auto secondForm = std::dynamic_pointer_cast<StudentFormViewController>(top());
+    auto secondForm = std::dynamic_pointer_cast<StudentFormViewController>(tabTop());
     ASSERT_TRUE(secondForm);
     secondForm->selectedIndexPath(*secondForm->formView(), { 0, 1 });
     advance(kAnimationSeconds);
-    auto import = std::dynamic_pointer_cast<ImportCoursesViewController>(top());
+    auto import = std::dynamic_pointer_cast<ImportCoursesViewController>(tabTop());
     ASSERT_TRUE(import);
     ASSERT_TRUE(waitFor([&] { return loaded(*import->formView()); }));
     picture("import_courses");
@@ -335,7 +338,7 @@ TEST_F(CourseMembersGalleryTest, AStudentWithAPhotoHisParentAndTheirInsuranceGif
     chooseTab(*members, "老师");
     members->onAddButtonClick();
     advance(kAnimationSeconds);
-    auto teacherForm = std::dynamic_pointer_cast<TeacherAddViewController>(top());
+    auto teacherForm = std::dynamic_pointer_cast<TeacherAddViewController>(tabTop());
     ASSERT_TRUE(teacherForm);
     typeInto(*teacherForm->formView(), "老师姓名", "周老师");
     typeInto(*teacherForm->formView(), "老师手机", "13900000071");
@@ -343,7 +346,7 @@ TEST_F(CourseMembersGalleryTest, AStudentWithAPhotoHisParentAndTheirInsuranceGif
     ASSERT_TRUE(ui::testing::tap(*teacherForm->saveButton()));
     ASSERT_TRUE(waitFor([&] { return sheetShown(); })) << "a new teacher is invited";
     closeSheets();
-    EXPECT_EQ(top(), teacherForm);
+    EXPECT_EQ(tabTop(), teacherForm);
     teacherForm->closeViewController(false);
     ASSERT_TRUE(waitFor([&] { return rowNamed(*members->teachersListView(), "周老师") != nullptr; }));
 
@@ -352,12 +355,12 @@ TEST_F(CourseMembersGalleryTest, AStudentWithAPhotoHisParentAndTheirInsuranceGif
     settle();
     advance(kAnimationSeconds);
     openTab(3);
-    auto insurance = std::dynamic_pointer_cast<InsuranceListViewController>(top());
+    auto insurance = std::dynamic_pointer_cast<InsuranceListViewController>(tabTop());
     ASSERT_TRUE(insurance);
     ASSERT_TRUE(waitFor([&] { return loaded(*insurance->listView()); }));
     insurance->onInviteParents();
     advance(kAnimationSeconds);
-    auto invite = std::dynamic_pointer_cast<InsuranceInviteViewController>(top());
+    auto invite = std::dynamic_pointer_cast<InsuranceInviteViewController>(tabTop());
     ASSERT_TRUE(invite);
     typeInto(*invite->formView(), "家长昵称", "王芳");
     typeInto(*invite->formView(), "手机号码", "13900000061");
@@ -375,7 +378,7 @@ TEST_F(CourseMembersGalleryTest, AStudentWithAPhotoHisParentAndTheirInsuranceGif
     picture("insurance_list");
     insurance->selectedIndexPath(*insurance->listView(), { 0, 0 });
     advance(kAnimationSeconds);
-    auto detail = std::dynamic_pointer_cast<InsuranceDetailViewController>(top());
+    auto detail = std::dynamic_pointer_cast<InsuranceDetailViewController>(tabTop());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->insuranceDetail()->getString("phoneStr"), "13900000061");
     picture("insurance_detail");

@@ -72,12 +72,6 @@ protected:
         return section && section->sectionStatus() == SectionDataStatusLoaded;
     }
 
-    template <class T> std::shared_ptr<T> top()
-    {
-        advance(kAnimationSeconds);
-        return std::dynamic_pointer_cast<T>(navigation()->topViewController());
-    }
-
     int totalPoint()
     {
         int points = -1;
@@ -98,11 +92,11 @@ TEST_F(CoursewareFlowTest, ATeacherFindsDownloadsPlaysRatesAndKeepsACourseware)
     auto home = open<CoursewareViewController>(true);
     ASSERT_TRUE(waitFor([&] { return loaded(home->listView()); }));
     home->onSearch();
-    auto search = top<SearchReaultViewController>();
+    auto search = pushed<SearchReaultViewController>();
     ASSERT_TRUE(search);
     ASSERT_TRUE(waitFor([&] { return search->tagGrid()->cells().size() == 7; }));
     ASSERT_TRUE(ui::testing::tap(*search->tagGrid()->cells()[0]));
-    auto list = top<CoursewareListViewController>();
+    auto list = pushed<CoursewareListViewController>();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->title(), "\"绘本阅读\" -- 相关课件");
     ASSERT_TRUE(waitFor([&] { return loaded(list->listView()); }));
@@ -111,7 +105,7 @@ TEST_F(CoursewareFlowTest, ATeacherFindsDownloadsPlaysRatesAndKeepsACourseware)
     EXPECT_EQ(rows->getItem(0)->getString("id"), "9601");
 
     list->selectedIndexPath(*list->listView(), { 0, 0 });
-    auto detail = top<CoursewareDetailViewController>();
+    auto detail = pushed<CoursewareDetailViewController>();
     ASSERT_TRUE(detail);
     ASSERT_TRUE(waitFor([&] { return detail->reply() != nullptr; }));
     EXPECT_EQ(detail->documents()->size(), 1u);
@@ -165,7 +159,7 @@ TEST_F(CoursewareFlowTest, ATeacherFindsDownloadsPlaysRatesAndKeepsACourseware)
     ASSERT_TRUE(ui::testing::tap(*detail->topView()->likeButton()));
     ASSERT_TRUE(waitFor([&] { return detail->topView()->likeLabel()->text() == "37"; }));
     ASSERT_TRUE(ui::testing::tap(*detail->topView()->commentButton()));
-    auto comments = top<CoursewareCommentViewController>();
+    auto comments = pushed<CoursewareCommentViewController>();
     ASSERT_TRUE(comments);
     ASSERT_TRUE(waitFor([&] { return comments->inputView() && loaded(comments->listView()); }));
     EXPECT_EQ(comments->listView()->dataOfSection(0)->listData()->getItemsCount(), 2u);
@@ -190,7 +184,7 @@ TEST_F(CoursewareFlowTest, ATeacherFindsDownloadsPlaysRatesAndKeepsACourseware)
     auto store = open<CoursewareDownorUploadViewController>(true);
     EXPECT_EQ(store->title(), "课件仓库");
     store->selectedIndexPath(*store->listView(), { 0, 1 });
-    auto downloads = top<DownViewController>();
+    auto downloads = pushed<DownViewController>();
     ASSERT_TRUE(downloads);
     EXPECT_EQ(downloads->title(), "我的下载");
     ASSERT_TRUE(waitFor([&] { return loaded(downloads->listView()); }));
@@ -241,7 +235,7 @@ TEST_F(CoursewareFlowTest, CoursewarePictures)
     gallery_.draw(*window(), "home_filtered");
 
     home->onSearch();
-    auto search = top<SearchReaultViewController>();
+    auto search = pushed<SearchReaultViewController>();
     ASSERT_TRUE(waitFor([&] { return search->tagGrid()->cells().size() == 7; }));
     advance(0.5);
     gallery_.draw(*window(), "search");
@@ -285,7 +279,7 @@ TEST_F(CoursewareFlowTest, CoursewarePictures)
     dialog->onClose();
 
     detail->onClickComment();
-    auto comments = top<CoursewareCommentViewController>();
+    auto comments = pushed<CoursewareCommentViewController>();
     ASSERT_TRUE(waitFor([&] { return comments->inputView() && loaded(comments->listView()); }));
     gallery_.draw(*window(), "comments");
     comments->closeViewController(false);
@@ -294,12 +288,12 @@ TEST_F(CoursewareFlowTest, CoursewarePictures)
     auto store = open<CoursewareDownorUploadViewController>(true);
     gallery_.draw(*window(), "my_courseware");
     store->selectedIndexPath(*store->listView(), { 0, 1 });
-    auto downloads = top<DownViewController>();
+    auto downloads = pushed<DownViewController>();
     ASSERT_TRUE(waitFor([&] { return loaded(downloads->listView()); }));
     waitFor([] { return false; }, 0.5);
     gallery_.draw(*window(), "my_downloads");
     store->selectedIndexPath(*store->listView(), { 0, 2 });
-    auto uploads = top<DownViewController>();
+    auto uploads = pushed<DownViewController>();
     ASSERT_TRUE(waitFor([&] { return loaded(uploads->listView()); }));
     waitFor([] { return false; }, 0.5);
     gallery_.draw(*window(), "my_uploads");

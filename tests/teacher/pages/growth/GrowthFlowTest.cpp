@@ -10,7 +10,6 @@
 #include "shared/pages/growth/LogViewController.h"
 #include "shared/pages/media/MediaTestSupport.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
@@ -33,10 +32,6 @@ using namespace testing_support::demo;
 
 class GrowthFlowTest : public testing_support::PageTest {
 protected:
-    template <class T> std::shared_ptr<T> front()
-    {
-        return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
-    }
     static std::size_t rowsOf(ListView& list)
     {
         auto section = list.dataOfSection(0);

@@ -11,7 +11,6 @@
 #include "shared/pages/growth/PublishButtonView.h"
 #include "teacher/pages/log/GrowthRecordTabViewController.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -68,10 +67,6 @@ std::size_t growthRows(ListView& list)
 
 class GrowthPagesTest : public testing_support::PageTest {
 protected:
-    template <class T> std::shared_ptr<T> front()
-    {
-        return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
-    }
     std::shared_ptr<LogViewController> openTimeline(const std::string& studentId)
     {
         return openWith([&] { return LogViewController::openLogViewController(shownPage(), studentId); });

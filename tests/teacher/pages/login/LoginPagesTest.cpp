@@ -32,11 +32,6 @@ protected:
         EXPECT_NE(page, nullptr);
         return page;
     }
-    static void fill(ui::TextField& field, const std::string& text)
-    {
-        field.setText("");
-        typeText(field, text);
-    }
 
     std::shared_ptr<AppOpenViewController> root;
 };

@@ -12,7 +12,6 @@
 
 #include "shared/pages/media/MediaTestSupport.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
@@ -75,10 +74,6 @@ public:
 
 class FeedbackPagesTest : public testing_support::PageTest {
 protected:
-    template <class T> std::shared_ptr<T> front()
-    {
-        return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
-    }
     std::shared_ptr<FeedbackViewController> openFeed()
     {
         auto feed
@@ -173,7 +168,7 @@ TEST_F(FeedbackPagesTest, TheWriteButtonOffersVideoOrPicturesAndComesBack)
         settle();
         advance(kAnimationSeconds);
         EXPECT_FALSE(feed->hoverBtn()->isHidden()) << title;
-        auto top = AppControllers::mostRecentController();
+        auto top = shownPage();
         ASSERT_TRUE(top);
         EXPECT_EQ(std::dynamic_pointer_cast<BaseViewController>(top)->className(), expected) << title;
         if (top != feed) {

@@ -5,7 +5,6 @@
 #include "teacher/pages/password/UserMyPassordViewController.h"
 #include "teacher/pages/root/AppUserHomeController.h"
 
-#include "kit/app/AppControllers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -26,12 +25,6 @@ using testing_support::ScriptedService;
 
 class PasswordPagesTest : public testing_support::ShellPageTest {
 protected:
-    static void fill(ui::TextField& field, const std::string& text)
-    {
-        field.setText("");
-        typeText(field, text);
-    }
-
     void answer(const std::string& path, const std::string& json)
     {
         auto sent = service().sent(path);
@@ -39,11 +32,6 @@ protected:
         ScriptedService::answer(sent.back(), DataResult::fromJSONString(json));
         settle();
         advance(kAnimationSeconds);
-    }
-
-    template <class T> std::shared_ptr<T> front()
-    {
-        return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
     }
 
     // From the start-up login page the root page presents, through 忘记密码 and

@@ -8,7 +8,6 @@
 #include "shared/pages/point/pointdetail/PointDetailViewController.h"
 #include "shared/pages/web/WebpageViewController.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/constant/AppSettings.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -47,10 +46,6 @@ class PointPagesTest : public testing_support::PageTest {
 protected:
     const testing_support::Gallery gallery_ { .area = "point", .seconds = 0 };
 
-    template <class T> std::shared_ptr<T> front()
-    {
-        return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
-    }
     std::shared_ptr<MinePointViewController> openPoints()
     {
         return openWith([] { return MinePointViewController::openMinePointViewController(shownPage()); });

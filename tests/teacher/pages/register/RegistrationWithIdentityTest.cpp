@@ -6,7 +6,6 @@
 #include "teacher/pages/register/UserTypePickListCell.h"
 #include "teacher/pages/register/UserTypePickViewController.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/listview/ListView.h"
 #include "kit/listview/SectionData.h"
 #include "kit/tips/Tips.h"
@@ -36,12 +35,6 @@ using testing_support::ScriptedService;
 
 class RegistrationWithIdentityTest : public testing_support::ShellPageTest {
 protected:
-    static void fill(ui::TextField& field, const std::string& text)
-    {
-        field.setText("");
-        typeText(field, text);
-    }
-
     void answer(const std::string& path, const std::string& json)
     {
         auto sent = service().sent(path);
@@ -49,11 +42,6 @@ protected:
         ScriptedService::answer(sent.back(), DataResult::fromJSONString(json));
         settle();
         advance(kAnimationSeconds);
-    }
-
-    template <class T> std::shared_ptr<T> front()
-    {
-        return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
     }
 
     // Page 1 to the identity choice with a checked code.
@@ -149,7 +137,7 @@ TEST_F(RegistrationWithIdentityTest, PhoneAndCodeOpenTheIdentityChoice)
     ASSERT_TRUE(tap(*page->agreementButton()));
     settle();
     advance(kAnimationSeconds);
-    EXPECT_EQ(AppControllers::mostRecentController()->title(), "用户服务协议");
+    EXPECT_EQ(shownPage()->title(), "用户服务协议");
 }
 
 TEST_F(RegistrationWithIdentityTest, RoleButtonsChooseOneAtATime)

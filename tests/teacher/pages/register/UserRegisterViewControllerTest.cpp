@@ -41,12 +41,6 @@ protected:
         return wizard;
     }
 
-    static void fill(ui::TextField& field, const std::string& text)
-    {
-        field.setText("");
-        typeText(field, text);
-    }
-
     // Answers the latest request of the path with a reply envelope.
     void answer(const std::string& path, const std::string& json)
     {

@@ -7,7 +7,6 @@
 #include "teacher/pages/retrievepassword/RetrievePasswordStep3View.h"
 #include "teacher/pages/retrievepassword/RetrievePasswordViewController.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/data/encode/Base64.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCanvas.h"
@@ -32,15 +31,6 @@ using testing_support::ScriptedService;
 
 class RetrievePasswordTest : public testing_support::ShellPageTest {
 protected:
-    static void fill(ui::TextField& field, const std::string& text)
-    {
-        field.setText("");
-        typeText(field, text);
-    }
-    template <class T> std::shared_ptr<T> front()
-    {
-        return std::dynamic_pointer_cast<T>(AppControllers::mostRecentController());
-    }
     std::shared_ptr<RetrievePasswordViewController> openPage(const std::string& phone)
     {
         openWith([&] {

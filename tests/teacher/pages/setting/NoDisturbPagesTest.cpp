@@ -81,12 +81,6 @@ protected:
         EXPECT_TRUE(waitFor([&] { return rowsOf(*page->listView()) == 3; }, 5));
         return page;
     }
-    static void tapRightBar(ui::ViewController& page)
-    {
-        auto item = page.navigationItem().rightBarButtonItem();
-        ASSERT_TRUE(item && item->customView());
-        ASSERT_TRUE(ui::testing::tap(*item->customView()));
-    }
 };
 
 TEST_F(NoDisturbPagesTest, TheLoadedListBecomesTheFreeTimeWindowsAndAsksForNoFurtherPage)
@@ -252,23 +246,23 @@ TEST_F(NoDisturbPagesTest, TheAddPageChecksStartThenEndAndSendsHoursWithoutALead
 {
     service().reply(ApiPath::util::getNoDisturbTime, kTwoPeriods);
     auto list = openList();
-    tapRightBar(*list);
+    ASSERT_TRUE(ui::testing::tapRightBar(*list));
     settle();
     advance(kAnimationSeconds);
     auto add = std::dynamic_pointer_cast<ChooseTimeViewController>(top());
     ASSERT_TRUE(add);
     EXPECT_EQ(add->title(), "消息免打扰");
 
-    tapRightBar(*add);
+    ASSERT_TRUE(ui::testing::tapRightBar(*add));
     EXPECT_EQ(shownTip(), "请输入免打扰开始时间");
     testing_support::pickTime(*add->formView(), 0, "07:05");
-    tapRightBar(*add);
+    ASSERT_TRUE(ui::testing::tapRightBar(*add));
     EXPECT_EQ(shownTip(), "请输入免打扰结束时间");
     EXPECT_TRUE(service().sent(ApiPath::util::newNoDisturbTime).empty());
 
     testing_support::pickTime(*add->formView(), 1, "22:30");
     service().reply(ApiPath::util::newNoDisturbTime, kFailure);
-    tapRightBar(*add);
+    ASSERT_TRUE(ui::testing::tapRightBar(*add));
     settle();
     EXPECT_EQ(shownTip(), "网络繁忙");
     EXPECT_EQ(top(), add) << "a failed add keeps the page";
@@ -276,7 +270,7 @@ TEST_F(NoDisturbPagesTest, TheAddPageChecksStartThenEndAndSendsHoursWithoutALead
     service().unscript(ApiPath::util::newNoDisturbTime);
     service().reply(ApiPath::util::newNoDisturbTime, R"({"result":true,"message":"添加成功"})");
     const auto listsBefore = service().sent(ApiPath::util::getNoDisturbTime).size();
-    tapRightBar(*add);
+    ASSERT_TRUE(ui::testing::tapRightBar(*add));
     settle();
     advance(kAnimationSeconds);
     auto sent = service().sent(ApiPath::util::newNoDisturbTime);
@@ -309,7 +303,7 @@ TEST_F(NoDisturbPagesTest, TheEditPageKeepsAnUntouchedSwitchAndSendsThePeriodsId
     testing_support::pickTime(*edit->formView(), 1, "09:00");
     service().reply(ApiPath::util::setNoDisturbTime, R"({"result":true,"message":"设置成功"})");
     const auto listsBefore = service().sent(ApiPath::util::getNoDisturbTime).size();
-    tapRightBar(*edit);
+    ASSERT_TRUE(ui::testing::tapRightBar(*edit));
     settle();
     advance(kAnimationSeconds);
     auto sent = service().sent(ApiPath::util::setNoDisturbTime);
@@ -334,7 +328,7 @@ TEST_F(NoDisturbPagesTest, ChangesReachTheStandinAndTheWindows)
     auto add = open<ChooseTimeViewController>();
     testing_support::pickTime(*add->formView(), 0, "12:00");
     testing_support::pickTime(*add->formView(), 1, "14:00");
-    tapRightBar(*add);
+    ASSERT_TRUE(ui::testing::tapRightBar(*add));
     ASSERT_TRUE(waitFor([&] { return top() == list; }, 5)) << shownTip();
     ASSERT_TRUE(waitFor([&] { return rowsOf(*list->listView()) == 1; }, 5));
     EXPECT_EQ(windows(), (std::vector<std::string> { "720-840" }));

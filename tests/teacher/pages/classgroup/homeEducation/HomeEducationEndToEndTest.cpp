@@ -16,7 +16,6 @@
 #include "teacher/pages/classgroup/homeEducation/TeacherEducation/HomeEducationTaskCell.h"
 #include "teacher/pages/classgroup/homeEducation/TeacherEducation/HomeEducationViewController.h"
 
-#include "kit/app/AppControllers.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -50,10 +49,6 @@ protected:
     {
         useStandin();
         signIn(kTeacherWangPhone);
-    }
-    template <class Page> std::shared_ptr<Page> top()
-    {
-        return std::dynamic_pointer_cast<Page>(AppControllers::mostRecentController());
     }
     void confirmDialog(const std::string& message)
     {
@@ -90,13 +85,13 @@ TEST_F(HomeEducationEndToEndTest, ANoticeAndATaskForTheClassAndTwoParentsComplet
     home->onTouch(5);
     settle();
     advance(kAnimationSeconds);
-    auto notices = top<NoticeManageListViewController>();
+    auto notices = front<NoticeManageListViewController>();
     ASSERT_TRUE(notices);
     ASSERT_TRUE(waitFor([&] { return notices->listView()->dataOfSection(0)->loadFinished(); }));
     notices->rightBarButtonItemAction();
     settle();
     advance(kAnimationSeconds);
-    auto noticeEditor = top<AddNoticeViewController>();
+    auto noticeEditor = front<AddNoticeViewController>();
     ASSERT_TRUE(noticeEditor);
     const std::string notice = "周五下午两点在一年级(1)班教室开家长会，请准时参加。";
     ASSERT_TRUE(uit::typeText(*noticeEditor->textView(), notice));
@@ -104,20 +99,20 @@ TEST_F(HomeEducationEndToEndTest, ANoticeAndATaskForTheClassAndTwoParentsComplet
     auto alert = noticeEditor->confirmation();
     ASSERT_TRUE(alert);
     ASSERT_TRUE(uit::tap(*alert->buttonAtIndex(0)));
-    ASSERT_TRUE(waitFor([&] { return top<NoticeManageListViewController>() == notices; }));
+    ASSERT_TRUE(waitFor([&] { return front<NoticeManageListViewController>() == notices; }));
     ASSERT_TRUE(waitFor([&] {
         auto rows = notices->listView()->dataOfSection(0)->listData();
         return rows->getItemsCount() > 0 && rows->getItem(0)->getString("content") == notice;
     })) << "the class's notice list shows the new notice first";
     navigation()->popViewController(false);
     settle();
-    ASSERT_EQ(top<ClassGroupTeacherHomePage>(), home);
+    ASSERT_EQ(front<ClassGroupTeacherHomePage>(), home);
 
     // The task, from 家园共育.
     home->onTouch(6);
     settle();
     advance(kAnimationSeconds);
-    auto list = top<HomeEducationViewController>();
+    auto list = front<HomeEducationViewController>();
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitFor([&] { return list->listView()->dataOfSection(0)->loadFinished(); }));
     const std::size_t before = list->listView()->dataOfSection(0)->listData()->getItemsCount();
@@ -126,7 +121,7 @@ TEST_F(HomeEducationEndToEndTest, ANoticeAndATaskForTheClassAndTwoParentsComplet
     list->onCreatNewTask();
     settle();
     advance(kAnimationSeconds);
-    auto editor = top<EducationNewTaskViewController>();
+    auto editor = front<EducationNewTaskViewController>();
     ASSERT_TRUE(editor);
     typeInto(*editor->listView(), 0, "冬至包饺子");
     typeInto(*editor->listView(), 1, "冬至那天和孩子一起包饺子，拍一张孩子包的饺子发到班级圈。");
@@ -143,7 +138,7 @@ TEST_F(HomeEducationEndToEndTest, ANoticeAndATaskForTheClassAndTwoParentsComplet
     ASSERT_TRUE(uit::tap(*editor->bottomBtn()));
     settle();
     confirmDialog("确定发布吗？");
-    ASSERT_TRUE(waitFor([&] { return top<HomeEducationViewController>() == list; }));
+    ASSERT_TRUE(waitFor([&] { return front<HomeEducationViewController>() == list; }));
     ASSERT_TRUE(waitFor([&] {
         auto rows = list->listView()->dataOfSection(0)->listData();
         return rows->getItemsCount() == before + 1 && rows->getItem(0)->getString("name") == "冬至包饺子";
@@ -170,7 +165,7 @@ TEST_F(HomeEducationEndToEndTest, ANoticeAndATaskForTheClassAndTwoParentsComplet
     }
     settle();
     advance(kAnimationSeconds);
-    auto detail = top<HomeEducationDetailViewController>();
+    auto detail = front<HomeEducationDetailViewController>();
     ASSERT_TRUE(detail);
     ASSERT_TRUE(waitFor([&] { return detail->listView() != nullptr; }));
     auto done = cellAt<FinishedorUnfinishedCell>(*detail->listView(), 1, 0);
@@ -185,7 +180,7 @@ TEST_F(HomeEducationEndToEndTest, ANoticeAndATaskForTheClassAndTwoParentsComplet
     ASSERT_TRUE(uit::tap(*done));
     settle();
     advance(kAnimationSeconds);
-    auto doneList = top<EducationUnfinishedViewController>();
+    auto doneList = front<EducationUnfinishedViewController>();
     ASSERT_TRUE(doneList);
     EXPECT_EQ(doneList->title(), "冬至包饺子");
     EXPECT_EQ(doneList->summaryLabel()->text(), "已完成2人");
@@ -201,7 +196,7 @@ TEST_F(HomeEducationEndToEndTest, ANoticeAndATaskForTheClassAndTwoParentsComplet
     ASSERT_TRUE(uit::tap(*cellAt<FinishedorUnfinishedCell>(*detail->listView(), 1, 2)));
     settle();
     advance(kAnimationSeconds);
-    auto undoneList = top<EducationUnfinishedViewController>();
+    auto undoneList = front<EducationUnfinishedViewController>();
     ASSERT_TRUE(undoneList);
     EXPECT_EQ(undoneList->summaryLabel()->text(), "未完成4人");
     ASSERT_TRUE(waitFor([&] { return undoneList->listView()->dataOfSection(0)->loadFinished(); }));

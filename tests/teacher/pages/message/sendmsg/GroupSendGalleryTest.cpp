@@ -46,19 +46,6 @@ protected:
         settle();
         advance(3.0);
     }
-
-    template <class T> std::shared_ptr<T> top()
-    {
-        settle();
-        advance(kAnimationSeconds);
-        return std::dynamic_pointer_cast<T>(navigation()->topViewController());
-    }
-
-    static bool tapRight(ui::ViewController& page)
-    {
-        auto button = page.navigationItem().rightBarButtonItem();
-        return button && uit::tap(*button->customView());
-    }
 };
 
 TEST_F(GroupSendGalleryTest, MassSendToChosenParentsAndItsPicker)
@@ -69,15 +56,15 @@ TEST_F(GroupSendGalleryTest, MassSendToChosenParentsAndItsPicker)
     ASSERT_TRUE(waitFor([&] { return page->formView() != nullptr; }, 10.0));
     ASSERT_TRUE(page->haveMultiUserChatPermission()) << "the class teacher may choose parents";
     ASSERT_TRUE(uit::tapRow(*page->formView(), 1, 0));
-    auto picker = top<ChatMultiSendTargetViewController>();
+    auto picker = pushed<ChatMultiSendTargetViewController>();
     ASSERT_TRUE(picker);
     ASSERT_TRUE(waitFor([&] { return picker->listView() && picker->listView()->allUserCount() > 3; }, 10.0));
     for (int section = 1; section <= 3; ++section)
         ASSERT_TRUE(uit::tapRow(*picker->listView(), 0, section)) << section;
     settle();
     gallery_.take(*window(), "mass-send-picker");
-    ASSERT_TRUE(tapRight(*picker));
-    ASSERT_EQ(top<ChatSendMultiPhotoViewController>(), page);
+    ASSERT_TRUE(uit::tapRightBar(*picker));
+    ASSERT_EQ(pushed<ChatSendMultiPhotoViewController>(), page);
     settle();
     gallery_.take(*window(), "mass-send");
 }
@@ -89,8 +76,8 @@ TEST_F(GroupSendGalleryTest, QuickSendToACourseGroup)
     const std::string photo = provider->getString("headImgUrl");
     auto item = DataItem::fromDictionary({ { "imgUrl", photo }, { "thumbnailUrl", photo } });
     auto page = openWith([&] { return ShortCutSendMsgViewController::openWidthImageItem(shownPage(), item); });
-    ASSERT_TRUE(tapRight(*page)) << "no recipient yet: the course groups open";
-    auto courses = top<ChatClassPickerViewController>();
+    ASSERT_TRUE(uit::tapRightBar(*page)) << "no recipient yet: the course groups open";
+    auto courses = pushed<ChatClassPickerViewController>();
     ASSERT_TRUE(courses);
     ASSERT_TRUE(waitFor([&] { return courses->listView()->dataOfSection(0)->listData()->getItemsCount() > 0; }, 10.0));
     settle();
@@ -103,11 +90,11 @@ TEST_F(GroupSendGalleryTest, QuickSendToACourseGroup)
             weekend = int(i);
     ASSERT_GE(weekend, 0);
     ASSERT_TRUE(uit::tapRow(*courses->listView(), weekend, 0));
-    auto picker = top<ChatMultiSendTargetViewController>();
+    auto picker = pushed<ChatMultiSendTargetViewController>();
     ASSERT_TRUE(picker);
     ASSERT_TRUE(waitFor([&] { return picker->listView() && picker->listView()->allUserCount() > 1; }, 10.0));
-    ASSERT_TRUE(tapRight(*picker));
-    ASSERT_EQ(top<ShortCutSendMsgViewController>(), page);
+    ASSERT_TRUE(uit::tapRightBar(*picker));
+    ASSERT_EQ(pushed<ShortCutSendMsgViewController>(), page);
     settle();
     gallery_.take(*window(), "quick-send");
 }

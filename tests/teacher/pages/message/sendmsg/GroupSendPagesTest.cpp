@@ -54,12 +54,6 @@ protected:
         advance(3.0);
     }
 
-    static bool tapRight(ui::ViewController& page)
-    {
-        auto button = page.navigationItem().rightBarButtonItem();
-        return button && uit::tap(*button->customView());
-    }
-
     std::shared_ptr<ChatMultiSendTargetViewController> topPicker()
     {
         advance(kAnimationSeconds);
@@ -101,7 +95,7 @@ TEST_F(GroupSendPagesTest, MassSendToThreeChosenMembers)
     EXPECT_NE(uit::find<ui::Label>(*page->formView(), "钢琴初级班-所有人"), nullptr);
 
     // Without pictures nothing is sent.
-    ASSERT_TRUE(tapRight(*page));
+    ASSERT_TRUE(uit::tapRightBar(*page));
     EXPECT_EQ(testing_support::shownTip(), "请至少选择一张图片");
     EXPECT_TRUE(service().sent("sns/sendMsg").empty());
     advance(3.0);
@@ -114,7 +108,7 @@ TEST_F(GroupSendPagesTest, MassSendToThreeChosenMembers)
     for (int row = 0; row < 3; ++row)
         ASSERT_TRUE(uit::tapRow(*picker->listView(), 0, 1 + row));
     EXPECT_EQ(picker->listView()->pickedUserNodes()->size(), 3u);
-    ASSERT_TRUE(tapRight(*picker));
+    ASSERT_TRUE(uit::tapRightBar(*picker));
     advance(kAnimationSeconds);
     EXPECT_EQ(navigation()->topViewController(), page);
     EXPECT_NE(uit::find<ui::Label>(*page->formView(), "已选3人"), nullptr);
@@ -124,7 +118,7 @@ TEST_F(GroupSendPagesTest, MassSendToThreeChosenMembers)
     auto token = os::Environment::current().notificationCenter().addObserver(
         ChatSendMultiPhotoViewController::kNotify, nullptr, [&](const os::Notification&) { ++notified; });
     service().rescript("sns/sendMsgToUser", R"({"result":true,"message":"发送成功"})");
-    ASSERT_TRUE(tapRight(*page));
+    ASSERT_TRUE(uit::tapRightBar(*page));
     settle();
     auto sent = service().sent("sns/sendMsgToUser");
     ASSERT_EQ(sent.size(), 1u);
@@ -148,7 +142,7 @@ TEST_F(GroupSendPagesTest, MassSendWithoutTheRightGoesIntoTheGroup)
     EXPECT_EQ(uit::find<ui::Label>(*page->formView(), "发送给"), nullptr);
     page->formData()->setString("http://img/a.jpg", "imgUrls");
     service().rescript("sns/sendMsg", R"({"result":false,"message":"发送失败"})");
-    ASSERT_TRUE(tapRight(*page));
+    ASSERT_TRUE(uit::tapRightBar(*page));
     settle();
     auto sent = service().sent("sns/sendMsg");
     ASSERT_EQ(sent.size(), 1u);
@@ -163,7 +157,7 @@ TEST_F(GroupSendPagesTest, QuickSendTextNeedsATextThenARecipient)
 {
     auto page = openWith([] { return ShortCutSendMsgViewController::openTextMsgSender(shownPage()); });
     EXPECT_EQ(page->title(), "发送文字");
-    ASSERT_TRUE(tapRight(*page));
+    ASSERT_TRUE(uit::tapRightBar(*page));
     // The empty text stops the send before the recipient check.
     EXPECT_NE(testing_support::shownTip(), ShortCutSendMsgViewController::kNoTargetTip);
     EXPECT_TRUE(service().sent("recruit/getCourseList").empty());
@@ -178,7 +172,7 @@ TEST_F(GroupSendPagesTest, QuickSendThroughTheCoursePickerReturnsToTheQuickSendP
     // The picture is there; only a recipient is missing.
     service().rescript("recruit/getCourseList",
         R"({"result":true,"totalcount":1,"items":[{"id":"501","title":"钢琴初级班","groupId":"9301"}]})");
-    ASSERT_TRUE(tapRight(*page));
+    ASSERT_TRUE(uit::tapRightBar(*page));
     EXPECT_EQ(testing_support::shownTip(), ShortCutSendMsgViewController::kNoTargetTip);
     settle();
     advance(kAnimationSeconds);
@@ -191,14 +185,14 @@ TEST_F(GroupSendPagesTest, QuickSendThroughTheCoursePickerReturnsToTheQuickSendP
     auto picker = topPicker();
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->groupId(), "9301");
-    ASSERT_TRUE(tapRight(*picker));
+    ASSERT_TRUE(uit::tapRightBar(*picker));
     advance(kAnimationSeconds);
     EXPECT_EQ(navigation()->topViewController(), page);
     EXPECT_EQ(page->groupId(), "9301");
     EXPECT_NE(uit::find<ui::Label>(*page->formView(), "钢琴初级班-所有人"), nullptr);
 
     service().rescript("sns/sendMsg", R"({"result":true,"message":"发送成功"})");
-    ASSERT_TRUE(tapRight(*page));
+    ASSERT_TRUE(uit::tapRightBar(*page));
     settle();
     auto sent = service().sent("sns/sendMsg");
     ASSERT_EQ(sent.size(), 1u);

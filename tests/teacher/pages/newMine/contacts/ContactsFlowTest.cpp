@@ -56,13 +56,6 @@ protected:
         advance(3.0);
     }
 
-    template <class T> std::shared_ptr<T> top()
-    {
-        settle();
-        advance(kAnimationSeconds);
-        return std::dynamic_pointer_cast<T>(navigation()->topViewController());
-    }
-
     // The row of the list whose record holds `value` under `key`.
     static std::shared_ptr<ui::TableViewCell> rowWith(ListView& list, const std::string& key, const std::string& value)
     {
@@ -122,11 +115,11 @@ TEST_F(ContactsFlowTest, AnAddressBookParentJoinsANewGroupChatWhoseNewNameBothCo
     ASSERT_TRUE(menuButton && uit::tap(*menuButton->customView()));
     settle();
     ASSERT_TRUE(uit::tap(*home->menuAlert()->buttonAtIndex(1)));
-    auto menu = top<ContactsViewController>();
+    auto menu = pushed<ContactsViewController>();
     ASSERT_TRUE(menu);
     menu->listView()->layoutIfNeeded();
     ASSERT_TRUE(uit::tap(*menu->listView()->cellForRowAtIndexPath({ 0, 0 })));
-    auto book = top<ContactFriendsViewController>();
+    auto book = pushed<ContactFriendsViewController>();
     ASSERT_TRUE(book);
     ASSERT_TRUE(waitFor([&] { return book->itemArray() && book->itemArray()->size() == 3; }, 10.0));
 
@@ -146,7 +139,7 @@ TEST_F(ContactsFlowTest, AnAddressBookParentJoinsANewGroupChatWhoseNewNameBothCo
     ASSERT_TRUE(uit::tap(*menuButton->customView()));
     settle();
     ASSERT_TRUE(uit::tap(*home->menuAlert()->buttonAtIndex(0)));
-    auto picker = top<CreateMessageGroupViewController>();
+    auto picker = pushed<CreateMessageGroupViewController>();
     ASSERT_TRUE(picker);
     ASSERT_TRUE(waitFor([&] { return picker->listView()->allUserCount() >= 5; }, 10.0));
     for (const char* id : { "20003", "10003" }) {
@@ -156,14 +149,14 @@ TEST_F(ContactsFlowTest, AnAddressBookParentJoinsANewGroupChatWhoseNewNameBothCo
     EXPECT_EQ(picker->listView()->pickedUserCount(), 2);
     auto create = picker->navigationItem().rightBarButtonItem();
     ASSERT_TRUE(create && uit::tap(*create->customView()));
-    auto chat = top<MessageChatViewController>();
+    auto chat = pushed<MessageChatViewController>();
     ASSERT_TRUE(chat) << "the new group chat opens";
     EXPECT_EQ(chat->chatName(), "未命名");
     const std::string groupId = chat->chatId();
 
     // Its settings, from the title: the owner renames it.
     ASSERT_TRUE(uit::tap(*chat->titleView()));
-    auto settings = top<ChatGroupHomeViewController>();
+    auto settings = pushed<ChatGroupHomeViewController>();
     ASSERT_TRUE(settings);
     ASSERT_TRUE(waitFor([&] { return settings->listView() != nullptr; }, 10.0));
     EXPECT_EQ(settings->groupUsers()->size(), 3u);
