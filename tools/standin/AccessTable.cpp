@@ -84,7 +84,7 @@ std::vector<Rule> makeRules()
         anyone(P::util::addRegTarget),
         anyone(P::share::sendAppToFriend),
         anyone(P::upload::getImageUrl),
-        anyone("map/reverseGeocode"),
+        anyone(P::map::reverseGeocode),
         anyone(NativeApi::kCheckVersionPath),
         anyone(NativeApi::kCrashReportPath),
         anyone(NativeApi::kTrackActivePath),

@@ -202,5 +202,5 @@ void addPlaceOperations(OperationTable& table)
 {
     table.add(ApiPath::dict::getAssociateDict, Access::Open, getAssociateDict);
     table.add(ApiPath::dict::saveDataAddress, Access::Session, saveDataAddress);
-    table.add("map/reverseGeocode", Access::Open, reverseGeocode);
+    table.add(ApiPath::map::reverseGeocode, Access::Open, reverseGeocode);
 }

@@ -1,7 +1,5 @@
 #include "kit/tips/AlertController.h"
 
-#include "kit/category/ControllerPresenter.h"
-
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
@@ -43,11 +41,6 @@ void AlertController::selectActionAtIndex(int index)
 {
     if (auto d = delegate_.lock())
         d->clickedButtonAtIndex(*this, index);
-}
-
-bool AlertController::show()
-{
-    return show(ControllerPresenter::frontmostPage());
 }
 
 bool AlertController::show(const std::shared_ptr<ui::ViewController>& from)

@@ -35,10 +35,8 @@ public:
 
     void addActionWithTitle(std::string title, std::function<void()> handler);
     void selectActionAtIndex(int index);
-    // Presents the dialog, animated, over the page in front (the most recent
-    // live page); false when there is none or it cannot present now.
-    bool show();
-    // The same from a given page.
+    // Presents the dialog, animated, over `from` (the page that raises it);
+    // false when there is none or it cannot present now.
     bool show(const std::shared_ptr<ui::ViewController>& from);
 
 protected:

@@ -139,6 +139,10 @@ inline constexpr const char* modifyLeaveInfo = "leave/modifyLeaveInfo";
 inline constexpr const char* requestForLeave = "leave/requestForLeave";
 } // namespace leave
 
+namespace map {
+inline constexpr const char* reverseGeocode = "map/reverseGeocode";
+} // namespace map
+
 namespace morncheck {
 inline constexpr const char* getMornCheckInfo = "morncheck/getMornCheckInfo";
 inline constexpr const char* updateMornCheckInfo = "morncheck/updateMornCheckInfo";

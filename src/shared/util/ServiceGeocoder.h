@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services/Geocoder.h"
+#include "shared/api/ApiPaths.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ class DataSilentLoader;
 // after the geocoder is gone reaches no one.
 class ServiceGeocoder : public services::Geocoder, public std::enable_shared_from_this<ServiceGeocoder> {
 public:
-    static constexpr const char* kPath = "map/reverseGeocode";
+    static constexpr const char* kPath = ApiPath::map::reverseGeocode;
 
     ~ServiceGeocoder() override;
     bool reverseGeoCode(const services::MapCoordinate& coordinate) override;

@@ -40,7 +40,7 @@ TEST_F(KitDialogTest, AlertControllerTellsTheDelegateTheChosenIndexAfterClosing)
     auto alert = AlertController::alertControllerWithMessage(
         "切换到哪个班级?", { "一年级(1)班", "一年级(2)班", "二年级(1)班" }, ui::AlertControllerStyle::ActionSheet);
     alert->setDelegate(delegate);
-    ASSERT_TRUE(alert->show()) << "shown over the page in front";
+    ASSERT_TRUE(alert->show(page_)) << "shown over the page that raises it";
     EXPECT_EQ(page_->presentedViewController(), alert);
     advance(1);
     EXPECT_EQ(alert->title(), "信息确认");

@@ -10,6 +10,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/data/parser/DataJson.h"
+#include "shared/util/ServiceGeocoder.h"
 #include "shared/util/UserInfo.h"
 
 #include "shared/api/ApiTestRows.h"
@@ -153,7 +154,7 @@ TEST_F(StandinContractTest, EveryClientOperationIsServedOrListedAsNotServed)
     for (const char* path : { NativeApi::kTrackActivePath, NativeApi::kCheckVersionPath, NativeApi::kCrashReportPath })
         clientPaths.insert(path);
     // So is the desktop map's reverse lookup.
-    clientPaths.insert("map/reverseGeocode");
+    clientPaths.insert(ServiceGeocoder::kPath);
     for (const auto& path : served)
         EXPECT_TRUE(clientPaths.contains(path)) << path << " is served but no client operation sends it";
     for (const auto& path : notServed)

@@ -5,6 +5,7 @@
 #include "QmlNames.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -63,103 +64,15 @@ std::uint64_t residentBytes(long pid)
     return read == 2 ? resident * std::uint64_t(::sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// Put into the main frame's document before any of its own scripts: an
-// action address the top page is moved to goes on only when the main
-// document itself moves it. A frame of the same origin can move the top
-// page by script, by its link or form, or through the top page's Location,
-// and the engine names only the origin that asked; the page's navigation
-// event is dispatched while the asking script still runs, so the scripts
-// on the stack tell whose it is: each must be the main document's own (its
-// address or a script it loaded). With no script on the stack the person
-// asked, by a link or form where the focus is: refused when the focus is
-// inside a frame. %1 is the list of action schemes.
-const char* const kMainFrameActionsScript = R"JS((function () {
-  if (window !== window.top || !window.navigation) return;
-  var schemes = %1;
-  var ErrorType = Error, capture = Error.captureStackTrace, own = [location.href.split('#')[0]];
-  function scriptOf(site) {
-    var name = site.getScriptNameOrSourceURL() || '';
-    if (!name && site.isEval()) name = String(site.getEvalOrigin() || '');
-    return name;
-  }
-  function mine(name) {
-    name = name.split('#')[0];
-    if (own.indexOf(name) >= 0) return true;
-    var scripts = document.scripts;
-    for (var i = 0; i < scripts.length; ++i)
-      if (scripts[i].src && scripts[i].src.split('#')[0] === name) return true;
-    for (var j = 0; j < own.length; ++j)
-      if (name.indexOf('(' + own[j] + ':') >= 0 || name.indexOf(' ' + own[j] + ':') >= 0) return true;
-    return false;
-  }
-  function askedHere() {
-    var holder = {}, kept = ErrorType.prepareStackTrace, limit = ErrorType.stackTraceLimit, sites;
-    ErrorType.prepareStackTrace = function (e, frames) { return frames; };
-    ErrorType.stackTraceLimit = Infinity;
-    try {
-      capture(holder, onNavigate);
-      sites = holder.stack;
-    } finally {
-      ErrorType.prepareStackTrace = kept;
-      ErrorType.stackTraceLimit = limit;
-    }
-    if (!sites || typeof sites.length !== 'number') return false;
-    var named = 0;
-    for (var i = 0; i < sites.length; ++i) {
-      var name = scriptOf(sites[i]);
-      if (!name) return false;
-      if (!mine(name)) return false;
-      ++named;
-    }
-    if (named > 0) return true;
-    var focus = document.activeElement;
-    return !(focus && /^(IFRAME|FRAME|OBJECT|EMBED)$/.test(focus.tagName));
-  }
-  function onNavigate(event) {
-    var url = String(event.destination.url), at = url.indexOf(':');
-    if (at < 0 || schemes.indexOf(url.slice(0, at).toLowerCase()) < 0) return;
-    if (document.URL.split('#')[0] !== own[own.length - 1]) own.push(document.URL.split('#')[0]);
-    if (!askedHere() && event.cancelable) event.preventDefault();
-  }
-  window.navigation.addEventListener('navigate', onNavigate);
-})();)JS";
-
-// The engine's PDF viewer shows only its empty backdrop for a file it
-// cannot read, and tells the page nothing. So the document's script reads
-// the file once more (from the engine's cache where it is there, with the
-// page's own cookies) and judges it as a reader does: the "%PDF-" header in
-// its first 1,024 bytes and the "%%EOF" marker in its last 1,024. Only those
-// are kept of what it reads, and it stops past %1 bytes: a file that large
-// is left to the viewer. The answer is "success", "failed", or "" while the
-// reading goes on.
-const char* const kDocumentStateScript = R"JS((function () {
-  var seen = window.__quillmereDocument;
-  if (seen) return seen.state;
-  seen = window.__quillmereDocument = { state: '' };
-  var cap = %1, read = 0, head = '', tail = '', decoder = new TextDecoder('latin1');
-  function judge(state) { if (!seen.state) seen.state = state; }
-  fetch(location.href.split('#')[0], { credentials: 'same-origin' }).then(function (response) {
-    if (!response.ok || !response.body) return judge('failed');
-    var reader = response.body.getReader();
-    function next() {
-      return reader.read().then(function (part) {
-        if (part.done)
-          return judge(head.indexOf('%PDF-') >= 0 && tail.indexOf('%%EOF') >= 0 ? 'success' : 'failed');
-        var bytes = part.value;
-        if (head.length < 1024) head += decoder.decode(bytes.subarray(0, 1024 - head.length));
-        tail = (tail + decoder.decode(bytes.subarray(Math.max(0, bytes.length - 1024)))).slice(-1024);
-        read += bytes.length;
-        if (read > cap) {
-          reader.cancel();
-          return judge('success');
-        }
-        return next();
-      });
-    }
-    return next();
-  }).catch(function () { judge('failed'); });
-  return seen.state;
-})())JS";
+// A program the page view runs in the page, built into the module beside
+// WebView.qml (MainFrameActions.js, DocumentState.js); "" when it is missing.
+QString pageProgram(const char* name)
+{
+    QFile file(QStringLiteral(":/quillmere/webengine/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
 
 // How much of a PDF the document's script reads to judge it.
 constexpr qint64 kDocumentReadCap = qint64 { 64 } << 20;
@@ -178,8 +91,8 @@ PageView::PageView(QQmlComponent& component, QQuickWebEngineProfile* profile, Pa
     for (const QByteArray& scheme : actionSchemes())
         if (isPlainScheme(scheme))
             schemes.append(QLatin1Char('\'') + QString::fromLatin1(scheme) + QLatin1Char('\''));
-    const QString guard = QString::fromLatin1(kMainFrameActionsScript)
-                              .arg(QLatin1Char('[') + schemes.join(QLatin1Char(',')) + QLatin1Char(']'));
+    const QString guard
+        = pageProgram("MainFrameActions.js").arg(QLatin1Char('[') + schemes.join(QLatin1Char(',')) + QLatin1Char(']'));
     QObject* made = component.createWithInitialProperties(
         { { QString::fromLatin1(qml::kBridge.name), QVariant::fromValue<QObject*>(this) },
             { QString::fromLatin1(qml::kProfile.name), QVariant::fromValue(profile) },
@@ -665,7 +578,7 @@ void PageView::awaitDocument(const std::string& address, const std::string& titl
 void PageView::askDocument()
 {
     const int load = loads_;
-    static const QString script = QString::fromLatin1(kDocumentStateScript).arg(kDocumentReadCap);
+    static const QString script = pageProgram("DocumentState.js").arg(kDocumentReadCap);
     runScriptFor(script, [this, load](const QVariant& found) {
         if (hold_ != Hold::Viewer || load != loads_ || !client_)
             return;

@@ -4,8 +4,6 @@
 #include "IndexNewsView.h"
 #include "IndexUserInfoView.h"
 
-#include "kit/app/AppControllers.h"
-#include "kit/category/ControllerPresenter.h"
 #include "kit/category/NSString+Conversion.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
@@ -36,11 +34,6 @@ namespace {
 constexpr double kNavBackgroundHeight = 64;
 
 } // namespace
-
-std::shared_ptr<IndexViewController> IndexViewController::openWithIndexViewController()
-{
-    return openWithIndexViewController(AppControllers::mostRecentController());
-}
 
 std::shared_ptr<IndexViewController> IndexViewController::openWithIndexViewController(
     const std::shared_ptr<ui::ViewController>& from)

@@ -34,10 +34,7 @@ class IndexViewController : public BCTabSubViewController,
 public:
     static constexpr double kReloadInterval = 600;
 
-    // Pushes a new home page, animated, onto the navigation of the page in
-    // front (the most recent live page).
-    static std::shared_ptr<IndexViewController> openWithIndexViewController();
-    // The same onto `from`'s navigation.
+    // Pushes a new home page, animated, onto `from`'s navigation.
     static std::shared_ptr<IndexViewController> openWithIndexViewController(
         const std::shared_ptr<ui::ViewController>& from);
 

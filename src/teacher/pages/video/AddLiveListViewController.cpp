@@ -21,6 +21,7 @@
 #include "platform/os/DateFormatter.h"
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 
@@ -90,7 +91,8 @@ void AddLiveListViewController::setUpFormData()
 {
     formView_->clearFormItems();
     auto section = formView_->formSection();
-    const auto now = std::chrono::system_clock::now();
+    // The pickers start at the run loop's moment, as every time above the platform does.
+    const auto now = os::DateFormatter::fromMillis(os::Environment::current().runLoop().wallTime() * 1000);
     for (const LiveFormRow& wanted : kLiveFormRows) {
         auto row = formView_->itemWithFormKey(wanted.key);
         DataItemFormData::setCellTitle(*row, wanted.title);

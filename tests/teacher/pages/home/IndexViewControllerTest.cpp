@@ -107,13 +107,13 @@ protected:
     std::vector<std::string> lines;
 };
 
-TEST_F(IndexViewControllerTest, TheOpenerPushesOntoThePageInFront)
+TEST_F(IndexViewControllerTest, TheOpenerPushesOntoTheStackOfThePageItIsGiven)
 {
     open();
     auto front = BaseViewController::create<OtherPage>();
     nav->pushViewController(front, false);
     runUntilIdle();
-    auto pushed = IndexViewController::openWithIndexViewController();
+    auto pushed = IndexViewController::openWithIndexViewController(front);
     advance(1);
     EXPECT_EQ(nav->topViewController(), pushed);
     EXPECT_EQ(nav->viewControllers().size(), 3u);

@@ -489,6 +489,12 @@ TEST_F(AddLiveFormTest, FormChecksEveryFieldAndTheTimeOrderBeforeSending)
     EXPECT_EQ(page->submitBtn()->title(0), "发表");
     EXPECT_EQ(DataItemFormData::cellType(*row(*page, "startTime")), 22);
     EXPECT_DOUBLE_EQ(DataItemFormData::cellImageCropRate(*row(*page, "imgUrl")), 0.5625);
+    // Both times start at the app's own moment (the virtual clock here), not the machine's.
+    const auto opened = os::DateFormatter::fromMillis(env().runLoop().wallTime() * 1000);
+    for (const char* key : { "startTime", "endTime" }) {
+        EXPECT_EQ(DataItemFormData::cellMinimumDate(*row(*page, key)), opened) << key;
+        EXPECT_EQ(DataItemFormData::cellDefaultDate(*row(*page, key)), opened) << key;
+    }
 
     page->submitData();
     EXPECT_EQ(takeAlert(), "请输入直播内容");
