@@ -26,8 +26,8 @@ std::shared_ptr<AppNavigationController> AppNavigationController::create(std::sh
 void AppNavigationController::becomeOwnDelegates()
 {
     auto self = os::sharedSelf(this);
-    setDelegate(std::weak_ptr<ui::NavigationControllerDelegate>(self));
-    interactivePopGestureRecognizer().setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(self));
+    setDelegate(self);
+    interactivePopGestureRecognizer().setDelegate(self);
 }
 
 void AppNavigationController::viewDidLoad()

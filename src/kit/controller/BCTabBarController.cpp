@@ -140,7 +140,7 @@ void BCTabBarController::loadView()
     const ui::Rect frame = root->frame();
     auto bar = std::make_shared<BCTabBar>(ui::Rect { 0, frame.height() - kTabBarHeight, frame.width(), kTabBarHeight });
     auto self = std::dynamic_pointer_cast<BCTabBarController>(weak_from_this().lock());
-    bar->setDelegate(std::weak_ptr<BCTabBarDelegate>(self));
+    bar->setDelegate(self);
     tabBar_ = bar;
     root->setTabBar(bar);
 

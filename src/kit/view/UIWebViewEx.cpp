@@ -68,7 +68,7 @@ std::shared_ptr<UIWebViewEx> UIWebViewEx::create(const ui::Rect& frame)
     // addresses by the document that asks for them.
     ui::WebView::setActionSchemes(AppUrlScheme::getAppNativeURLProtocols());
     auto webView = std::make_shared<UIWebViewEx>(frame);
-    webView->ui::WebView::setDelegate(std::weak_ptr<ui::WebViewDelegate>(webView));
+    webView->ui::WebView::setDelegate(webView);
     return webView;
 }
 
@@ -83,7 +83,7 @@ void UIWebViewEx::setDelegate(const std::shared_ptr<ui::WebViewDelegate>& delega
     eventDelegate_.reset();
     if (delegate.get() != static_cast<ui::WebViewDelegate*>(this))
         eventDelegate_ = delegate;
-    ui::WebView::setDelegate(std::weak_ptr<ui::WebViewDelegate>(self));
+    ui::WebView::setDelegate(self);
 }
 
 void UIWebViewEx::stopLoading()

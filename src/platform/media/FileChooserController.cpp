@@ -76,7 +76,7 @@ void FileChooserController::viewDidLoad()
     table_ = ui::TableView::create({ 0, kBarHeight, w, h - kBarHeight });
     auto self = os::sharedSelf(this);
     table_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    table_->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    table_->setTableDelegate(self);
     view()->addSubview(table_);
     note_ = ui::Label::create({ 20, kBarHeight + 20, w - 40, 40 });
     note_->setTextAlignment(ui::TextAlignment::Center);

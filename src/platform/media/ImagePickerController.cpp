@@ -148,7 +148,7 @@ void ImagePickerController::buildAlbum()
     grid_->registerCell(kThumbCell, [] { return std::make_shared<ThumbCell>(); });
     auto self = os::sharedSelf(this);
     grid_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
-    grid_->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    grid_->setCollectionDelegate(self);
     view()->addSubview(grid_);
 
     services::PhotoAlbum::shared()->enumerateAssets(os::bindWeak(this,

@@ -76,7 +76,7 @@ std::shared_ptr<ContentShareUtil> ContentShareUtil::openSheet(
     from_ = from;
     takeRecord(record);
     auto sheet = ShareView::create();
-    sheet->setDelegate(std::weak_ptr<ShareViewDelegate>(shared_from_this()));
+    sheet->setDelegate(shared_from_this());
     sheet->setShowShareORV(showShareORV);
     sheet->show();
     if (!sheet->isShowing())
@@ -249,8 +249,7 @@ void ContentShareUtil::shareSms()
         return;
     composer_ = services::MessageComposeViewController::create();
     composerAnswered_ = false;
-    composer_->setMessageComposeDelegate(
-        std::weak_ptr<services::MessageComposeViewControllerDelegate>(shared_from_this()));
+    composer_->setMessageComposeDelegate(shared_from_this());
     composer_->setBody(shareData_->getString("shareContent"));
     navigation->presentViewController(composer_, true);
 }
@@ -299,8 +298,8 @@ void ContentShareUtil::inviteUser(const std::shared_ptr<ui::ViewController>& fro
 void ContentShareUtil::inviteUserWithData(const DataItemPtr& record)
 {
     shareData_ = record ? record->copy() : DataItem::create();
-    auto sheet = ui::ActionSheet::create(std::weak_ptr<ui::ActionSheetDelegate>(shared_from_this()),
-        std::string("取消"), std::nullopt, { "微信邀请", "短信邀请" });
+    auto sheet
+        = ui::ActionSheet::create(shared_from_this(), std::string("取消"), std::nullopt, { "微信邀请", "短信邀请" });
     inviteSheet_ = sheet;
     if (auto window = AppUtil::getWindow())
         sheet->showInView(*window);

@@ -102,7 +102,7 @@ void ShareView::build()
     grid_->setScrollEnabled(false);
     grid_->registerCell(ShareGridCell::kReuseIdentifier, [] { return std::make_shared<ShareGridCell>(); });
     grid_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(os::sharedSelf(this)));
-    grid_->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(os::sharedSelf(this)));
+    grid_->setCollectionDelegate(os::sharedSelf(this));
     panel_->addSubview(grid_);
 
     cancel_ = ViewUtil::buttonDarkGrey(

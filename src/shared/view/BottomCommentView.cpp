@@ -65,7 +65,7 @@ void BottomCommentView::build()
     commentInputBox_->setPlaceholder("我要说两句...");
     commentInputBox_->setFont(ui::Font::systemFont(14));
     commentInputBox_->setBackgroundColor(NSStringConversion::toColor("#ffffff"));
-    commentInputBox_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(os::sharedSelf(this)));
+    commentInputBox_->setDelegate(os::sharedSelf(this));
     addSubview(commentInputBox_);
 
     auto& centre = os::Environment::current().notificationCenter();

@@ -19,5 +19,5 @@ void CellGridView::layOutGrid(ui::Size itemSize, double itemSpacing, double line
     setScrollEnabled(false);
     auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
-    setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    setCollectionDelegate(self);
 }

@@ -64,7 +64,7 @@ void FullScreenCommentView::build()
         *mask_, {}, os::bindWeak(this, [](FullScreenCommentView& self, ui::GestureRecognizer&) { self.onClose(); }));
     addSubview(mask_);
 
-    bar_ = BottomCommentView::create(std::weak_ptr<BottomCommentViewDelegate>(os::sharedSelf(this)));
+    bar_ = BottomCommentView::create(os::sharedSelf(this));
     bar_->setBackgroundColor(NSStringConversion::toColor("#efeff4"));
     placeBarBottom(bounds().size.height);
     addSubview(bar_);

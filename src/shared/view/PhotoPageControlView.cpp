@@ -37,7 +37,7 @@ void PhotoPageControlView::setUp(const ui::Point& origin)
     const auto size = PhotoPageCell::sizeForCell();
     setFrame({ origin.x, origin.y, size.width, size.height });
     photoView_ = PhotoPageView::create({ 0, 0, size.width, size.height });
-    photoView_->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(os::sharedSelf(this)));
+    photoView_->setCollectionDelegate(os::sharedSelf(this));
     addSubview(photoView_);
 
     photoPageControl_ = std::make_shared<ui::PageControl>(ui::Rect { 0, size.height - 10 - 6, size.width, 6 });

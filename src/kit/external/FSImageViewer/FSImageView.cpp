@@ -138,7 +138,7 @@ std::shared_ptr<FSImageView> FSImageView::initWithFrame(const ui::Rect& frame)
 void FSImageView::setup()
 {
     auto self = os::sharedSelf(this);
-    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
+    scrollView_->setDelegate(self);
     saveButton_->addTarget(
         ui::ControlEvent::TouchUpInside, os::bindWeak(this, [](FSImageView& page) { page.saveImage(); }));
     rotateGesture_ = std::make_shared<RotateGesture>(

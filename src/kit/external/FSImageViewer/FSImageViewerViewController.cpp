@@ -121,7 +121,7 @@ void FSImageViewerViewController::viewDidLoad()
 
     scrollView_ = ui::ScrollView::create(root.bounds());
     scrollView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(os::sharedSelf(this)));
+    scrollView_->setDelegate(os::sharedSelf(this));
     scrollView_->setPagingEnabled(true);
     scrollView_->setScrollEnabled(true);
     scrollView_->setDirectionalLockEnabled(true);

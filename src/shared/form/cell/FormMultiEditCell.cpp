@@ -43,7 +43,7 @@ void FormMultiEditCell::bindCellView()
     textView_->setTextColor(ui::Color::black());
     textView_->setBackgroundColor(ui::Color::clear());
     auto self = os::sharedSelf(this);
-    textView_->setTextViewDelegate(std::weak_ptr<ui::TextViewDelegate>(self));
+    textView_->setTextViewDelegate(self);
     contentView().addSubview(textView_);
 }
 

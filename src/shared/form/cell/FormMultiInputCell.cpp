@@ -52,8 +52,7 @@ void FormMultiInputCell::openInput()
     // The full-page input lives with the form's pages, above this cell.
     SharedPages::links().editLongText(ControllerPresenter::presenterFor(*this), DataItemFormData::formValue(*row),
         DataItemFormData::subPlaceholder(*row), DataItemFormData::subTitle(*row), DataItemFormData::isRequired(*row),
-        std::int32_t(DataItemFormData::inputMaxCnWordsCount(*row)),
-        std::weak_ptr<FormMultiInputViewControllerDelegate>(self));
+        std::int32_t(DataItemFormData::inputMaxCnWordsCount(*row)), self);
 }
 
 void FormMultiInputCell::onFormMultiInputViewController(FormMultiInputViewController&, const std::string& inputText)

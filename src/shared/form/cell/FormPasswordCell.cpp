@@ -25,7 +25,7 @@ void FormPasswordCell::bindCellView()
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBgColor(ui::Color::white());
     auto self = os::sharedSelf(this);
-    input_ = ViewUtil::inputPassword("", { 0, kPasswordRowHeight }, std::weak_ptr<ui::TextFieldDelegate>(self));
+    input_ = ViewUtil::inputPassword("", { 0, kPasswordRowHeight }, self);
     input_->addTarget(ui::ControlEvent::EditingChanged,
         os::bindWeak(this, [](FormPasswordCell& cell) { FormCellViews::fieldDidChange(cell, *cell.input_); }));
     contentView().addSubview(input_);

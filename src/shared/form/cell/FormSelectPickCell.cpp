@@ -5,7 +5,7 @@
 std::shared_ptr<ui::View> FormSelectPickCell::makePicker()
 {
     selectPickView_ = SelectPickView::init();
-    selectPickView_->setDelegate(std::weak_ptr<SelectPickViewDelegate>(os::sharedSelf(this)));
+    selectPickView_->setDelegate(os::sharedSelf(this));
     return selectPickView_;
 }
 

@@ -5,7 +5,7 @@
 std::shared_ptr<ui::View> FormSexPickCell::makePicker()
 {
     sexPickView_ = SexPickView::init();
-    sexPickView_->setDelegate(std::weak_ptr<SexPickViewDelegate>(os::sharedSelf(this)));
+    sexPickView_->setDelegate(os::sharedSelf(this));
     return sexPickView_;
 }
 

@@ -83,7 +83,7 @@ void FormTitleDateInputCell::bindCellView()
     input_->setReturnKeyType(ui::ReturnKeyType::Done);
     input_->setClearButtonMode(ui::TextFieldViewMode::Never);
     input_->setKeyboardType(ui::KeyboardType::ASCIICapable);
-    input_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(os::sharedSelf(this)));
+    input_->setDelegate(os::sharedSelf(this));
     input_->setInputView(datePicker_);
     // No selection may start from a long press or a double tap.
     auto recognizers = input_->gestureRecognizers();

@@ -37,7 +37,7 @@ void FormTitleInputCell::bindCellView()
 {
     FormCellViews::addTitleViews(*this, requiredMark_, title_);
     auto self = os::sharedSelf(this);
-    input_ = ViewUtil::inputNormal("", { 0, kInputRowHeight }, std::weak_ptr<ui::TextFieldDelegate>(self));
+    input_ = ViewUtil::inputNormal("", { 0, kInputRowHeight }, self);
     input_->setTextAlignment(inputAlignment());
     input_->addTarget(ui::ControlEvent::EditingChanged,
         os::bindWeak(this, [](FormTitleInputCell& cell) { cell.onEditingChanged(); }));

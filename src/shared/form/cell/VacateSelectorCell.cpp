@@ -5,7 +5,7 @@
 std::shared_ptr<ui::View> VacateSelectorCell::makePicker()
 {
     vacateSelectPickView_ = ::VacateSelectPickView::init();
-    vacateSelectPickView_->setDelegate(std::weak_ptr<VacateSelectPickViewDelegate>(os::sharedSelf(this)));
+    vacateSelectPickView_->setDelegate(os::sharedSelf(this));
     return vacateSelectPickView_;
 }
 

@@ -48,7 +48,7 @@ ui::DatePickerMode pickerMode(int mode)
 std::shared_ptr<TimeSelector> TimeSelector::initWithFrame(const ui::Rect& frame)
 {
     auto selector = std::make_shared<TimeSelector>(frame);
-    selector->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(selector));
+    selector->setDelegate(selector);
     std::weak_ptr<TimeSelector> weak = selector;
     selector->datePicker_->addTarget(ui::ControlEvent::ValueChanged, [weak] {
         if (auto self = weak.lock())

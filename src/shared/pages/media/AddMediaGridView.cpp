@@ -62,7 +62,7 @@ void AddMediaGridView::init()
 {
     auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
-    setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    setCollectionDelegate(self);
     initialised_ = true;
     setCellClass(cellClass_);
 }

@@ -57,8 +57,7 @@ void AddVideoGridView::mediaCellOperate(int operate, long index)
 
 void AddVideoGridView::videoRecording()
 {
-    recorder_ = RecorderPage::open(*this, std::weak_ptr<media::ShortVideoRecorderDelegate>(os::sharedSelf(this)),
-        { kMinDuration, kMaxDuration, kBitRate });
+    recorder_ = RecorderPage::open(*this, os::sharedSelf(this), { kMinDuration, kMaxDuration, kBitRate });
 }
 
 void AddVideoGridView::recorderDidFinish(

@@ -11,7 +11,7 @@ std::shared_ptr<ImageMultiGridView> ImageMultiGridView::create(const ui::Rect& f
 {
     auto strip = std::make_shared<ImageMultiGridView>(frame);
     strip->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(strip));
-    strip->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(strip));
+    strip->setCollectionDelegate(strip);
     strip->registerCell(ImageTakeGridCell::kReuseIdentifier, [] { return std::make_shared<ImageTakeGridCell>(); });
     return strip;
 }
@@ -66,7 +66,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageMultiGridView::cellForItemAtIndexPa
     auto item = mediaItems_->getItem(std::size_t(indexPath.row));
     if (item)
         item->setBool(indexPath.row == 0 && !hasWebImage_, MediaItem::kShowTips);
-    cell->setDelegate(std::weak_ptr<ImageTakeGridCellDelegate>(os::sharedSelf(this)));
+    cell->setDelegate(os::sharedSelf(this));
     cell->bindCellData(item, indexPath.row);
     return cell;
 }

@@ -59,12 +59,12 @@ void ImageMultiTake::viewDidLoad()
     BaseViewController::viewDidLoad();
     const double W = view()->frame().width(), H = ui::Screen::kHeight;
     takePhotoView_ = CurrentTakePhotoView::create({ 0, 0, W, H - H / 6 });
-    takePhotoView_->setDelegate(std::weak_ptr<CurrentTakePhotoViewDelegate>(os::sharedSelf(this)));
+    takePhotoView_->setDelegate(os::sharedSelf(this));
     takePhotoView_->setRemainderNumber(double(remainder()));
     view()->addSubview(takePhotoView_);
 
     gridView_ = ImageMultiGridView::create({ 0, takePhotoView_->frame().maxY(), W, H / 6 });
-    gridView_->setSelectDelegate(std::weak_ptr<ImageMultiGridViewSelectDelegate>(os::sharedSelf(this)));
+    gridView_->setSelectDelegate(os::sharedSelf(this));
     gridView_->setHasWebImage(hasWebImage_);
     gridView_->setupWithItems(mediaItems_);
     view()->addSubview(gridView_);

@@ -98,8 +98,7 @@ void ImagePicker::showActionSheet()
         finishPick();
         return;
     }
-    auto sheet = ui::ActionSheet::create(
-        std::weak_ptr<ui::ActionSheetDelegate>(shared_from_this()), "取消", std::nullopt, { "拍照", "从相册中选取" });
+    auto sheet = ui::ActionSheet::create(shared_from_this(), "取消", std::nullopt, { "拍照", "从相册中选取" });
     sheet_ = sheet;
     sheet->showInView(*window);
 }
@@ -138,7 +137,7 @@ void ImagePicker::presentPicker(media::ImagePickerController::SourceType source)
         return;
     }
     auto picker = media::ImagePickerController::create(source);
-    picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(shared_from_this()));
+    picker->setDelegate(shared_from_this());
     presented_ = picker;
     from->presentViewController(picker, true);
 }
@@ -181,7 +180,7 @@ void ImagePicker::usePicked(ui::ImagePtr image)
             return;
         }
         auto cropper = VPImageCropperViewController::cropImage(image, self.croppingRate_);
-        cropper->setDelegate(std::weak_ptr<VPImageCropperDelegate>(os::sharedSelf(&self)));
+        cropper->setDelegate(os::sharedSelf(&self));
         self.presented_ = cropper;
         from->presentViewController(cropper, true);
     }));

@@ -38,7 +38,7 @@ void TakePhoto::showCamera(const std::shared_ptr<ui::ViewController>& from)
         return;
     }
     auto picker = media::ImagePickerController::create(media::ImagePickerController::SourceType::Camera);
-    picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(shared_from_this()));
+    picker->setDelegate(shared_from_this());
     picker_ = picker;
     from->presentViewController(picker, true);
 }

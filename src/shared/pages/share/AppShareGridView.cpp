@@ -71,7 +71,7 @@ void AppShareGridView::setUp()
     setScrollEnabled(false);
     auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
-    setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    setCollectionDelegate(self);
     registerCell(AppShareGridCell::kReuseIdentifier, [] { return std::make_shared<AppShareGridCell>(); });
     bindData();
 }

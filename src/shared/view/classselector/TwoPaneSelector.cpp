@@ -80,7 +80,7 @@ void TwoPaneSelector::buildLayout(SectionData::CellClass groupCells, SectionData
         button->setText("全选");
         if (allTicked)
             button->setHighlighted(true);
-        button->setDelegate(std::weak_ptr<RecipeButtonViewDelegate>(self));
+        button->setDelegate(self);
         UIViewMisc::setTapGesture(*button, {}, on(action));
         addSubview(button);
         return button;
@@ -91,7 +91,7 @@ void TwoPaneSelector::buildLayout(SectionData::CellClass groupCells, SectionData
     const double listTop = top + kPaneRowHeight;
     const double listHeight = h - kPaneRowHeight - listTop;
     auto pane = [&](ui::Rect frame, const ui::Color& background, SectionData::CellClass cells) {
-        auto view = ListView::listViewForDelegate(std::weak_ptr<ListViewDelegate>(self));
+        auto view = ListView::listViewForDelegate(self);
         view->setFrame(frame);
         view->setBackgroundColor(background);
         view->addSectionWithDataCellClass(std::move(cells));

@@ -44,7 +44,7 @@ void GuideViewController::gotoGuide()
     scroll->setShowsHorizontalScrollIndicator(false);
     scroll->setTag(kScrollViewTag);
     scroll->setContentSize({ w * double(guideArray_.size()), h });
-    scroll->setDelegate(std::shared_ptr<ui::ScrollViewDelegate>(sharedController(), this));
+    scroll->setDelegate(os::sharedSelf(this));
     root.addSubview(scroll);
 
     auto weak = std::weak_ptr<GuideViewController>(os::sharedSelf(this));

@@ -79,12 +79,12 @@ void IndexViewController::viewDidLoad()
     view()->addSubview(bgView_);
 
     scrollView_ = ui::ScrollView::create(bounds);
-    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
+    scrollView_->setDelegate(self);
     view()->addSubview(scrollView_);
     const double width = scrollView_->frame().size.width;
 
     adView_ = PhotoPageControlView::create();
-    adView_->setDelegate(std::weak_ptr<PhotoPageControlViewDelegate>(self));
+    adView_->setDelegate(self);
     scrollView_->addSubview(adView_);
 
     gridView_ = IndexGridView::create({ 0, adView_->frame().maxY(), width, 0 });
@@ -98,7 +98,7 @@ void IndexViewController::viewDidLoad()
     scrollView_->addSubview(dynamicTitle_);
 
     newsListView_ = ListView::create<IndexNewsView>({ 0, dynamicTitle_->frame().maxY(), width, 0 });
-    newsListView_->setCtrl(std::weak_ptr<ListViewDelegate>(self));
+    newsListView_->setCtrl(self);
     scrollView_->addSubview(newsListView_);
 
     scrollView_->setContentSize({ width, newsListView_->frame().maxY() + 10 });

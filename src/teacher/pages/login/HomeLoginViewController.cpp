@@ -73,7 +73,7 @@ void HomeLoginViewController::buildPage()
     const double w = root.frame().width();
     const double h = root.frame().height();
     auto weak = std::weak_ptr<HomeLoginViewController>(os::sharedSelf(this));
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
+    const auto delegate = os::sharedSelf(this);
 
     scrollView_ = ui::ScrollView::create({ 0, 0, w, h + 64 });
     scrollView_->setScrollEnabled(true);

@@ -52,7 +52,7 @@ void UserLoginViewController::buildPage()
     auto& root = *view();
     const double w = root.frame().width();
     auto weak = std::weak_ptr<UserLoginViewController>(os::sharedSelf(this));
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
+    const auto delegate = os::sharedSelf(this);
 
     // The white box, from top to bottom: a line, the phone, an indented line, the password, a line.
     inputBox_ = ui::View::create({ 0, 10, w, 0 });

@@ -33,7 +33,7 @@ void ChangedPassowViewController::viewDidLoad()
     setTitle("修改密码");
     auto& root = *view();
     const double w = root.frame().width();
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
+    const auto delegate = os::sharedSelf(this);
 
     newPasswordInputView_ = ViewUtil::inputPassword("请输入新密码", { w - 82, 49 }, delegate);
     newPasswordView_ = AccountSession::labelledRow(10, w, "新密码 :", 60, newPasswordInputView_, w - 82);

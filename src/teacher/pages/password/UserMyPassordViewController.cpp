@@ -35,7 +35,7 @@ void UserMyPassordViewController::viewDidLoad()
     setTitle("找回密码");
     auto& root = *view();
     const double w = root.frame().width();
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
+    const auto delegate = os::sharedSelf(this);
 
     auto rows = SmsCodeForm::phoneRows(w, delegate, os::bindWeak(this, &UserMyPassordViewController::getSmsVerifyCode));
     phoneView_ = rows.phoneRow;

@@ -31,7 +31,7 @@ void SettingPassordViewController::viewDidLoad()
     setTitle("设置密码");
     auto& root = *view();
     const double w = root.frame().width();
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
+    const auto delegate = os::sharedSelf(this);
 
     passwordField_ = ViewUtil::inputPassword("请输入新密码", { w - 80, 49 }, delegate);
     passwordRow_ = AccountSession::labelledRow(10, w, "新密码 :", 60, passwordField_, w - 80);

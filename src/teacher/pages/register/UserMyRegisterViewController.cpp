@@ -26,7 +26,7 @@ void UserMyRegisterViewController::viewDidLoad()
     auto& root = *view();
     const double w = root.frame().width();
     const double h = root.frame().height();
-    std::weak_ptr<ui::TextFieldDelegate> delegate = std::shared_ptr<ui::TextFieldDelegate>(sharedController(), this);
+    const auto delegate = os::sharedSelf(this);
 
     auto rows
         = SmsCodeForm::phoneRows(w, delegate, os::bindWeak(this, &UserMyRegisterViewController::ongetRegisterCode));

@@ -111,9 +111,8 @@ void AppHomeController::showMessageSendPicker()
     auto window = AppUtil::getWindow();
     if (!window)
         return;
-    std::weak_ptr<ui::ActionSheetDelegate> delegate
-        = std::shared_ptr<ui::ActionSheetDelegate>(sharedController(), static_cast<ui::ActionSheetDelegate*>(this));
-    auto sheet = ui::ActionSheet::create(delegate, "取消", std::nullopt, { "拍照", "从相册中选择照片", "发送文字" });
+    auto sheet = ui::ActionSheet::create(
+        os::sharedSelf(this), "取消", std::nullopt, { "拍照", "从相册中选择照片", "发送文字" });
     sheet->showInView(*window);
 }
 

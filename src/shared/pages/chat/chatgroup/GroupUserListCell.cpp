@@ -35,7 +35,7 @@ void GroupUserListCell::bindCellView()
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBgColor(ui::Color::white());
     gridView_ = GroupManagerUserView::create(listWidth());
-    gridView_->setGroupUserEventDelegate(std::weak_ptr<GroupManagerUserViewDelegate>(os::sharedSelf(this)));
+    gridView_->setGroupUserEventDelegate(os::sharedSelf(this));
     contentView().addSubview(gridView_);
 }
 

@@ -393,8 +393,8 @@ void AutoHeightInputView::onPickedImage(const ui::ImagePtr& image)
 
 void AutoHeightInputView::recordShortVideo()
 {
-    videoRecorder_ = RecorderPage::open(*this, std::weak_ptr<media::ShortVideoRecorderDelegate>(os::sharedSelf(this)),
-        { kVideoMinSeconds, kVideoMaxSeconds, kVideoBitRate });
+    videoRecorder_
+        = RecorderPage::open(*this, os::sharedSelf(this), { kVideoMinSeconds, kVideoMaxSeconds, kVideoBitRate });
 }
 
 void AutoHeightInputView::recorderDidFinish(

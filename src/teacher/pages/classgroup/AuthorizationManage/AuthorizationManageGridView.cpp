@@ -45,7 +45,7 @@ void AuthorizationManageGridView::setUp()
     setBackgroundColor(ui::Color::clear());
     auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
-    setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    setCollectionDelegate(self);
     registerCell(
         AuthorizationManageGridCell::kReuseIdentifier, [] { return std::make_shared<AuthorizationManageGridCell>(); });
 }

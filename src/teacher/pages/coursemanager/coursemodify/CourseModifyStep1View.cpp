@@ -109,11 +109,9 @@ void CourseModifyStep1View::selectedIndexPath(ListView& listView, ui::IndexPath 
     const std::string key = DataItemFormData::formKey(*row);
     auto self = os::sharedSelf(this);
     if (key == "categoryName")
-        ChooseCategoryViewController::openChooseCategoryViewController(
-            ControllerPresenter::presenterFor(*this), std::weak_ptr<ChooseCategoryViewControllerDelegate>(self));
+        ChooseCategoryViewController::openChooseCategoryViewController(ControllerPresenter::presenterFor(*this), self);
     else if (key == "businessName")
-        ChooseBussinessViewController::openWithDelegate(
-            ControllerPresenter::presenterFor(*this), std::weak_ptr<ChooseBussinessViewControllerDelegate>(self));
+        ChooseBussinessViewController::openWithDelegate(ControllerPresenter::presenterFor(*this), self);
 }
 
 void CourseModifyStep1View::pickedItem(ChooseCategoryViewController&, const DataItemPtr& pickedItem)

@@ -127,7 +127,7 @@ void CourseModifyStep2View::selectedIndexPath(ListView& listView, ui::IndexPath 
     const std::string key = DataItemFormData::formKey(*row);
     if (key == "address") {
         if (auto page = viewController())
-            page->showAddressPicker(std::weak_ptr<AssociateDictDelegate>(os::sharedSelf(this)));
+            page->showAddressPicker(os::sharedSelf(this));
     } else if (key == "type")
         typeSheet_ = showSheet({ "老师上门", "学生上门" });
     else if (key == "tryAudition")

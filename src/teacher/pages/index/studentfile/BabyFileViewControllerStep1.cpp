@@ -112,8 +112,7 @@ void BabyFileViewControllerStep1::onRowTapped(const std::string& formKey)
     else if (formKey == "gradeStr")
         DictionaryViewController::openGradePicker(sharedController(), delegate);
     else if (formKey == "className")
-        GetClassViewController::openGetClassViewController(
-            sharedController(), gradeId_, UserInfo::schoolId(), std::weak_ptr<GetClassViewControllerDelegate>(self));
+        GetClassViewController::openGetClassViewController(sharedController(), gradeId_, UserInfo::schoolId(), self);
     else if (formKey == "studyMode")
         DictionaryViewController::openStudyModePicker(sharedController(), delegate);
     else if (formKey == "bloodType")

@@ -125,8 +125,7 @@ void BabyFileViewControllerStep2::onRowTapped(const std::string& formKey)
     std::weak_ptr<DictionaryViewControllerDelegate> dict = self;
     std::weak_ptr<AddressSelectorDelegate> region = self;
     if (formKey == "accountNature")
-        ::AccountSelectorViewController::openAccountSelectorViewController(
-            sharedController(), std::weak_ptr<AccountSelectorViewControllerDelegate>(self));
+        ::AccountSelectorViewController::openAccountSelectorViewController(sharedController(), self);
     else if (formKey == "nation")
         DictionaryViewController::openNationPicker(sharedController(), dict);
     else if (formKey == "nationality")

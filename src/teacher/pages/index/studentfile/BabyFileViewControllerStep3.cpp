@@ -60,8 +60,7 @@ std::span<const BabyFileStepViewController::Binding> BabyFileViewControllerStep3
 void BabyFileViewControllerStep3::onRowTapped(const std::string& formKey)
 {
     if (formKey == "leftBehind")
-        DictionaryViewController::openLeftBehindPicker(
-            sharedController(), std::weak_ptr<DictionaryViewControllerDelegate>(os::sharedSelf(this)));
+        DictionaryViewController::openLeftBehindPicker(sharedController(), os::sharedSelf(this));
 }
 
 void BabyFileViewControllerStep3::dictType(DictionaryViewController&, std::int32_t type, const DataItemPtr& entry)

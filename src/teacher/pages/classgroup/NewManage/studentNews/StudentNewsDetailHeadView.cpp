@@ -110,7 +110,7 @@ void StudentNewsDetailHeadView::setUp()
     addNiceGridView_->setBounces(false);
     auto self = os::sharedSelf(this);
     addNiceGridView_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
-    addNiceGridView_->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    addNiceGridView_->setCollectionDelegate(self);
     addNiceGridView_->registerCell(
         StudentNewsDetailGridCell::kReuseIdentifier, [] { return std::make_shared<StudentNewsDetailGridCell>(); });
     addNiceGridView_->setHidden(true);

@@ -67,7 +67,7 @@ void StudentNewsListHeadView::setUp()
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setShowsVerticalScrollIndicator(false);
     scrollView_->setContentSize(size);
-    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(os::sharedSelf(this)));
+    scrollView_->setDelegate(os::sharedSelf(this));
     addSubview(scrollView_);
 
     bottomView_ = ui::ImageView::create({ 0, size.height / 2, size.width, size.height / 2 });

@@ -122,7 +122,7 @@ void EducationNewTaskViewController::viewDidLoad()
     const auto bounds = view()->bounds();
     auto self = os::sharedSelf(this);
 
-    listView_ = ListView::listViewForDelegate(std::weak_ptr<ListViewDelegate>(self));
+    listView_ = ListView::listViewForDelegate(self);
     listView_->setFrame({ 0, 0, bounds.size.width, bounds.size.height });
     auto section = listView_->addSectionWithDataCellSelector(FormDataCellSelector::create());
     section->setSectionStatus(SectionDataStatusLoaded);
@@ -300,13 +300,13 @@ void EducationNewTaskViewController::popupPickedView()
     pickView_ = std::make_shared<ui::PickerView>(ui::Rect { 0, 30, pageBounds.size.width, panelHeight - 30 });
     pickView_->setBackgroundColor(ui::Color::white());
     pickView_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(self));
-    pickView_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(self));
+    pickView_->setDelegate(self);
     pickView_->reloadAllComponents();
     pickView_->selectRow(0, 0, false);
     panel->addSubview(pickView_);
 
-    auto tap = UIViewMisc::setTapGesture(*namePickView_, std::weak_ptr<ui::GestureRecognizerDelegate>(self),
-        [weak = std::weak_ptr<EducationNewTaskViewController>(self)](ui::GestureRecognizer&) {
+    auto tap = UIViewMisc::setTapGesture(
+        *namePickView_, self, [weak = std::weak_ptr<EducationNewTaskViewController>(self)](ui::GestureRecognizer&) {
             if (auto page = weak.lock())
                 page->TapAciton();
         });

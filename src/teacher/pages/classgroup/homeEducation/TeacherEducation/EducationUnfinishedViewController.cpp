@@ -41,7 +41,7 @@ void EducationUnfinishedViewController::viewDidLoad()
     const auto bounds = view()->bounds();
     auto self = os::sharedSelf(this);
 
-    listView_ = ListView::listViewForDelegate(std::weak_ptr<ListViewDelegate>(self));
+    listView_ = ListView::listViewForDelegate(self);
     listView_->setFrame({ 0, 0, bounds.size.width, bounds.size.height });
 
     topView_ = ui::View::create({ 0, 0, bounds.size.width, 35 });

@@ -91,7 +91,7 @@ void HomeEducationDetailViewController::setupListView()
     if (listView_)
         return;
     const auto bounds = view()->bounds();
-    listView_ = ListView::listViewForDelegate(std::weak_ptr<ListViewDelegate>(os::sharedSelf(this)));
+    listView_ = ListView::listViewForDelegate(os::sharedSelf(this));
     listView_->setFrame({ 0, 0, bounds.size.width, bounds.size.height });
     listView_->setBackgroundColor(ui::Color::clear());
     listView_->setBounces(false);

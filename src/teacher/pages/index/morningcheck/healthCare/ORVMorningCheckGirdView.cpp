@@ -32,7 +32,7 @@ void ORVMorningCheckGirdView::setUp()
     setScrollEnabled(true);
     auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
-    setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    setCollectionDelegate(self);
     registerCell(
         ORVMorningCheckGirdViewCell::kReuseIdentifier, [] { return std::make_shared<ORVMorningCheckGirdViewCell>(); });
 }

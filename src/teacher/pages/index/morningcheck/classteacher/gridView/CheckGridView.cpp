@@ -27,7 +27,7 @@ void CheckGridView::setUp()
     setScrollEnabled(false);
     auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
-    setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    setCollectionDelegate(self);
     registerCell(CheckGirdViewCell::kReuseIdentifier, [] { return std::make_shared<CheckGirdViewCell>(); });
 }
 

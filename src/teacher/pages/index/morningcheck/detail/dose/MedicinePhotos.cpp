@@ -47,7 +47,7 @@ void MedicinePhotos::setUp()
     setBackgroundColor(*UIColorORV::fromString("ECECEC"));
     auto self = os::sharedSelf(this);
     setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
-    setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+    setCollectionDelegate(self);
     registerCell(MedicinePhotoCell::kReuseIdentifier, [] { return std::make_shared<MedicinePhotoCell>(); });
     setupPhotos(nullptr, false);
 }

@@ -66,7 +66,7 @@ void ShootMedicineViewController::viewDidLoad()
     // 36-point band, over a band holding the shutter.
     auto weak = os::weakSelf(this);
     capture_ = ContinuousCaptureView::create({ 0, H - (W + 72), W, W + 72 });
-    capture_->setDelegate(std::weak_ptr<ContinuousCaptureDelegate>(weak.lock()));
+    capture_->setDelegate(weak.lock());
     v->addSubview(capture_);
 
     photos_ = MedicinePhotos::initWithFrame({ 0, 6, W, H - (W + 72) - 12 });

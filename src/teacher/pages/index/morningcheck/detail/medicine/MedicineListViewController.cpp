@@ -96,8 +96,7 @@ std::shared_ptr<ui::Button> MedicineListViewController::createButton(
 
 std::shared_ptr<DataCenter> MedicineListViewController::dataCenterForSection(SectionData& section)
 {
-    return Apimornexamina::getMedicineListWithStudentId(
-        detail_->getString("studentId"), std::weak_ptr<DataCenterDelegate>(section.shared_from_this()));
+    return Apimornexamina::getMedicineListWithStudentId(detail_->getString("studentId"), section.shared_from_this());
 }
 
 void MedicineListViewController::onAccept()
