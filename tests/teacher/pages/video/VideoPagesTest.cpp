@@ -484,13 +484,15 @@ TEST_F(AddLiveFormTest, FormChecksEveryFieldAndTheTimeOrderBeforeSending)
     signIn(testing_support::demo::kTeacherWangPhone);
     service().reply(
         "upload/getImageUrl", R"({"result":true,"detailinfo":{"imgUrl":"http://127.0.0.1/img/cover.png"}})");
+    const double opening = env().runLoop().wallTime();
     auto page = openForm();
     EXPECT_EQ(page->title(), "直播单");
     EXPECT_EQ(page->submitBtn()->title(0), "发表");
     EXPECT_EQ(DataItemFormData::cellType(*row(*page, "startTime")), 22);
     EXPECT_DOUBLE_EQ(DataItemFormData::cellImageCropRate(*row(*page, "imgUrl")), 0.5625);
-    // Both times start at the app's own moment (the virtual clock here), not the machine's.
-    const auto opened = os::DateFormatter::fromMillis(env().runLoop().wallTime() * 1000);
+    // Both times start at the moment the form opened on the app's own clock (the
+    // virtual one here), not the machine's.
+    const auto opened = os::DateFormatter::fromMillis(opening * 1000);
     for (const char* key : { "startTime", "endTime" }) {
         EXPECT_EQ(DataItemFormData::cellMinimumDate(*row(*page, key)), opened) << key;
         EXPECT_EQ(DataItemFormData::cellDefaultDate(*row(*page, key)), opened) << key;
