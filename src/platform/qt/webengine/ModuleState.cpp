@@ -35,6 +35,12 @@ QList<QByteArray>& actionSchemes()
     return *schemes;
 }
 
+QString& pageProgramFolder()
+{
+    static auto* folder = new QString();
+    return *folder;
+}
+
 bool isActionScheme(const QUrl& url)
 {
     return actionSchemes().contains(url.scheme().toLower().toLatin1());

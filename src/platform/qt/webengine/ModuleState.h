@@ -6,6 +6,7 @@
 // gone.
 
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 
@@ -42,5 +43,9 @@ PageLimits& pageLimits();
 // The action schemes given at the start, lower case.
 QList<QByteArray>& actionSchemes();
 bool isActionScheme(const QUrl& url);
+
+// The folder the page views read their page programs from, ending in '/':
+// "" for the ones built into the module beside the view's QML.
+QString& pageProgramFolder();
 
 } // namespace qtbackend::webengine

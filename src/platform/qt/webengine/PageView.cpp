@@ -65,13 +65,23 @@ std::uint64_t residentBytes(long pid)
 }
 
 // A program the page view runs in the page, built into the module beside
-// WebView.qml (MainFrameActions.js, DocumentState.js); "" when it is missing.
+// WebView.qml (MainFrameActions.js, DocumentState.js); "" when it is missing
+// or empty, which is logged: the caller must then refuse what the program
+// would have judged.
 QString pageProgram(const char* name)
 {
-    QFile file(QStringLiteral(":/quillmere/webengine/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString folder
+        = pageProgramFolder().isEmpty() ? QStringLiteral(":/quillmere/webengine/") : pageProgramFolder();
+    QFile file(folder + QLatin1String(name));
+    QString program;
+    if (file.open(QIODevice::ReadOnly))
+        program = QString::fromUtf8(file.readAll());
+    if (program.trimmed().isEmpty()) {
+        std::fprintf(stderr, "quillmere: the web view's program %s could not be read from %s: %s\n", name,
+            qPrintable(folder), file.error() == QFileDevice::NoError ? "it is empty" : qPrintable(file.errorString()));
         return {};
-    return QString::fromUtf8(file.readAll());
+    }
+    return program;
 }
 
 // How much of a PDF the document's script reads to judge it.
@@ -91,8 +101,12 @@ PageView::PageView(QQmlComponent& component, QQuickWebEngineProfile* profile, Pa
     for (const QByteArray& scheme : actionSchemes())
         if (isPlainScheme(scheme))
             schemes.append(QLatin1Char('\'') + QString::fromLatin1(scheme) + QLatin1Char('\''));
-    const QString guard
-        = pageProgram("MainFrameActions.js").arg(QLatin1Char('[') + schemes.join(QLatin1Char(',')) + QLatin1Char(']'));
+    QString guard = pageProgram("MainFrameActions.js");
+    actionsGuarded_ = !guard.isEmpty();
+    if (actionsGuarded_)
+        guard = guard.arg(QLatin1Char('[') + schemes.join(QLatin1Char(',')) + QLatin1Char(']'));
+    else
+        std::fprintf(stderr, "quillmere: without its main frame's guard this web page runs no action address\n");
     QObject* made = component.createWithInitialProperties(
         { { QString::fromLatin1(qml::kBridge.name), QVariant::fromValue<QObject*>(this) },
             { QString::fromLatin1(qml::kProfile.name), QVariant::fromValue(profile) },
@@ -468,8 +482,10 @@ bool PageView::accepts(const QUrl& url, QWebEngineNavigationRequest::NavigationT
     // An action address for the main frame goes on to the action handler,
     // which learns the origin of the document that asked (a frame may
     // move the top page). It never loads there.
+    // Without the guard in its document the page cannot tell its own
+    // request from a frame's, so none goes on.
     if (isMainFrame && isActionScheme(url)) {
-        if (!client_)
+        if (!client_ || !actionsGuarded_)
             return false;
         pendingActions_.append({ url.toString(QUrl::FullyEncoded), navigationOf(type) });
         return true;
@@ -578,7 +594,18 @@ void PageView::awaitDocument(const std::string& address, const std::string& titl
 void PageView::askDocument()
 {
     const int load = loads_;
-    static const QString script = pageProgram("DocumentState.js").arg(kDocumentReadCap);
+    static const QString program = pageProgram("DocumentState.js");
+    if (program.isEmpty()) {
+        // A document that cannot be judged is not reported as shown.
+        if (hold_ != Hold::Viewer || !client_)
+            return;
+        const std::string address = heldAddress_;
+        endHold();
+        client_->loadFailed(address, -1016, "The document could not be opened.");
+        changed();
+        return;
+    }
+    static const QString script = program.arg(kDocumentReadCap);
     runScriptFor(script, [this, load](const QVariant& found) {
         if (hold_ != Hold::Viewer || load != loads_ || !client_)
             return;

@@ -168,6 +168,9 @@ private:
     bool ownLoadPending_ = false;
     // The main frame's document is the app's own load (not a link's or a script's).
     bool appLoad_ = false;
+    // The main frame's guard program is in the page; without it no action
+    // address of the main frame goes on.
+    bool actionsGuarded_ = false;
     // The app's load was opened again with the viewer's view (once a load).
     bool refitted_ = false;
     // A load the engine has finished whose end the module still holds: a

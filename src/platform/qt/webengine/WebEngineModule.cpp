@@ -9,6 +9,7 @@
 #include "WebEngineModule.h"
 
 #include "EngineImpl.h"
+#include "ModuleState.h"
 
 #include <string>
 
@@ -25,4 +26,16 @@ extern "C" __attribute__((visibility("default"))) const char* quillmere_webengin
     static std::string missing;
     missing = qtbackend::webengine::theEngine().missingQmlNamesForTesting();
     return missing.c_str();
+}
+
+// For the engine's tests: the page views made from now on read their page
+// programs from `folder` ("" for the ones built into the module), so a test
+// can act a module whose program is missing.
+extern "C" __attribute__((visibility("default"))) void quillmere_webengine_read_programs_from_for_testing(
+    const char* folder)
+{
+    QString& kept = qtbackend::webengine::pageProgramFolder();
+    kept = QString::fromUtf8(folder ? folder : "");
+    if (!kept.isEmpty() && !kept.endsWith(QLatin1Char('/')))
+        kept += QLatin1Char('/');
 }

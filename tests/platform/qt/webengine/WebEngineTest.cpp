@@ -474,6 +474,44 @@ TEST_F(WebEngineTest, OnlyTheMainFramesDocumentRunsActions)
     }
 }
 
+// A module whose main-frame guard cannot be read runs no action address at
+// all, neither the page's own tap nor a frame moving the top page: without
+// the guard the page cannot tell them apart.
+TEST_F(WebEngineTest, WithoutItsGuardProgramAPageRunsNoAction)
+{
+    void* module = dlopen(QM_WEBENGINE_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto readFrom
+        = reinterpret_cast<void (*)(const char*)>(dlsym(module, "quillmere_webengine_read_programs_from_for_testing"));
+    ASSERT_NE(readFrom, nullptr) << dlerror();
+    const testing_support::TempDir empty;
+    readFrom(empty.path().c_str());
+    // The built-in programs again for the tests that follow, however this one ends.
+    const std::shared_ptr<void> builtIn(nullptr, [readFrom](void*) { readFrom(""); });
+    int bridged = 0;
+    answerUserInfoCounting(bridged);
+    for (const char* query : { "way=own&from=own", "way=top&from=own" }) {
+        const std::string url = std::string(kWebHost) + "/web/test/frames.html?" + query;
+        SCOPED_TRACE(url);
+        owner = std::make_shared<Owner>();
+        auto view = showWebView();
+        view->loadRequest({ url });
+        auto tapped = [&] { return view->stringByEvaluatingJavaScript("document.title").starts_with("tapped:"); };
+        ASSERT_TRUE(pump([&] { return finished() || tapped(); }));
+        for (int attempt = 0; attempt < 10 && !tapped(); ++attempt) {
+            view->engine()->snapshot();
+            qtbackend::DesktopScreen::mouseDown(180, 64 + 200);
+            qtbackend::DesktopScreen::mouseUp(180, 64 + 200);
+            pump(tapped, 2);
+        }
+        ASSERT_TRUE(tapped());
+        pump([&] { return bridged > 0; }, 0.6);
+        EXPECT_EQ(bridged, 0) << "an action ran without the guard";
+        EXPECT_EQ(view->currentURL(), url) << "the page stays";
+        view->removeFromSuperview();
+    }
+}
+
 // A page's dialogs are titled with its host alone: a trusted name put in
 // front of another host as a user part does not reach the title.
 TEST_F(WebEngineTest, ADialogIsTitledWithTheHostAlone)
