@@ -2,22 +2,15 @@
 // password in the clear in any file (user defaults, keychain file, the
 // databases and their logs), over the real transport and the stand-in.
 
-#include "support/EnvironmentTest.h"
 #include "support/FileSearch.h"
+#include "support/LaunchedAppTest.h"
 #include "support/UiTesting.h"
 
-#include "kit/constant/AppSettings.h"
 #include "kit/db/AppCoreInfo.h"
 #include "kit/db/DataAppCoreDB.h"
-#include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
 #include "shared/util/UserInfo.h"
-#include "standin/StandinServer.h"
-#include "teacher/AppDelegate.h"
 #include "teacher/pages/login/HomeLoginViewController.h"
-#include "teacher/pages/root/AppOpenViewController.h"
 #include "teacher/pages/root/AppUserHomeController.h"
 
 #include <gtest/gtest.h>
@@ -28,52 +21,12 @@ namespace {
 
 using namespace ui::testing;
 
-class SessionAtRestTest : public testing_support::EnvironmentTest {
-protected:
-    SessionAtRestTest()
-    {
-        StandinOptions options;
-        options.dataDir = QM_STANDIN_DATA_DIR;
-        server_ = std::make_unique<StandinServer>(options);
-        auto error = server_->start();
-        EXPECT_FALSE(error) << *error;
-        AppSettings::current().apiBase = server_->baseUrl();
-        env().userDefaults().setString("YES", AppDelegate::kIsFirstEnter);
-        env().userDefaults().setString(AppSettings::current().versionName, AppDelegate::kVersionName);
-    }
-
-    ~SessionAtRestTest() override
-    {
-        if (delegate_ && delegate_->window())
-            delegate_->window()->setVisible(false);
-        server_->stop();
-    }
-
-    bool waitFor(const std::function<bool()>& done, int rounds = 600)
-    {
-        for (int i = 0; i < rounds && !done(); ++i) {
-            runUntil(done, 0.05);
-            advance(0.1);
-        }
-        return done();
-    }
-
-    template <class T> std::shared_ptr<T> frontAs() const
-    {
-        auto page = delegate_->rootPage() ? delegate_->rootPage()->presentedViewController() : nullptr;
-        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(page))
-            page = nav->topViewController();
-        return std::dynamic_pointer_cast<T>(page);
-    }
-
-    std::unique_ptr<StandinServer> server_;
-    std::shared_ptr<AppDelegate> delegate_;
-};
+// The app launched by its own delegate against the stand-in.
+class SessionAtRestTest : public testing_support::LaunchedAppTest { };
 
 TEST_F(SessionAtRestTest, LoginLeavesNoTokenOrPasswordInTheClearUnderTheDataFolder)
 {
-    delegate_ = AppBaseDelegate::create<AppDelegate>();
-    ASSERT_TRUE(delegate_->didFinishLaunchingWithOptions(nullptr));
+    ASSERT_TRUE(launch());
     ASSERT_TRUE(waitFor([&] { return frontAs<HomeLoginViewController>() != nullptr; }));
     auto login = frontAs<HomeLoginViewController>();
     ASSERT_TRUE(typeText(*login->phoneField(), "13800000001"));

@@ -36,14 +36,6 @@ namespace {
 
 class VideoEndToEndTest : public testing_support::PageTest {
 protected:
-    void tapRightBarButton()
-    {
-        auto item = top()->navigationItem().rightBarButtonItem();
-        ASSERT_TRUE(item && item->customView());
-        ASSERT_TRUE(ui::testing::tap(*item->customView()));
-        settle();
-        advance(kAnimationSeconds);
-    }
     bool broadcastStored(const std::string& title)
     {
         for (const auto& record : standin().recordsForTesting("lssVideos"))
@@ -67,12 +59,12 @@ TEST_F(VideoEndToEndTest, CreateStreamAndEndABroadcast)
 
     // The video home, then its live schedule, then the form.
     open<VideoPlayViewController>(true);
-    tapRightBarButton();
-    auto schedule = std::dynamic_pointer_cast<LiveListViewController>(top());
+    ASSERT_TRUE(ui::testing::tapRightBar(*top()));
+    auto schedule = pushed<LiveListViewController>();
     ASSERT_TRUE(schedule);
     ASSERT_TRUE(waitFor([&] { return schedule->listView()->dataOfSection(0)->listData()->getItemsCount() == 2; }));
-    tapRightBarButton();
-    auto form = std::dynamic_pointer_cast<AddLiveListViewController>(top());
+    ASSERT_TRUE(ui::testing::tapRightBar(*schedule));
+    auto form = pushed<AddLiveListViewController>();
     ASSERT_TRUE(form);
 
     const std::string title = "一年级(1)班 公开课：认识图形";

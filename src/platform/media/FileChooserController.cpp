@@ -75,7 +75,7 @@ void FileChooserController::viewDidLoad()
 
     table_ = ui::TableView::create({ 0, kBarHeight, w, h - kBarHeight });
     auto self = os::sharedSelf(this);
-    table_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    table_->setDataSource(self);
     table_->setTableDelegate(self);
     view()->addSubview(table_);
     note_ = ui::Label::create({ 20, kBarHeight + 20, w - 40, 40 });

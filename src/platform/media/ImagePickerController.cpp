@@ -147,7 +147,7 @@ void ImagePickerController::buildAlbum()
     grid_->setBackgroundColor(ui::Color::white());
     grid_->registerCell(kThumbCell, [] { return std::make_shared<ThumbCell>(); });
     auto self = os::sharedSelf(this);
-    grid_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    grid_->setDataSource(self);
     grid_->setCollectionDelegate(self);
     view()->addSubview(grid_);
 

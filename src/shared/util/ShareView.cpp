@@ -101,7 +101,7 @@ void ShareView::build()
     grid_->setBackgroundColor(ui::Color::clear());
     grid_->setScrollEnabled(false);
     grid_->registerCell(ShareGridCell::kReuseIdentifier, [] { return std::make_shared<ShareGridCell>(); });
-    grid_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(os::sharedSelf(this)));
+    grid_->setDataSource(os::sharedSelf(this));
     grid_->setCollectionDelegate(os::sharedSelf(this));
     panel_->addSubview(grid_);
 

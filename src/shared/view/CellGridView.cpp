@@ -18,6 +18,6 @@ void CellGridView::layOutGrid(ui::Size itemSize, double itemSpacing, double line
     setBackgroundColor(ui::Color::white());
     setScrollEnabled(false);
     auto self = os::sharedSelf(this);
-    setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    setDataSource(self);
     setCollectionDelegate(self);
 }

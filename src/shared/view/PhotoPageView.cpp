@@ -7,7 +7,7 @@
 std::shared_ptr<PhotoPageView> PhotoPageView::create(const ui::Rect& frame)
 {
     auto strip = std::make_shared<PhotoPageView>(frame);
-    strip->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(strip));
+    strip->setDataSource(strip);
     strip->registerCell(PhotoPageCell::kReuseIdentifier, [] { return std::make_shared<PhotoPageCell>(); });
     return strip;
 }

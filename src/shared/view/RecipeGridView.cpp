@@ -30,7 +30,7 @@ std::shared_ptr<RecipeGridView> RecipeGridView::create(const ui::Rect& frame)
 {
     auto grid = std::make_shared<RecipeGridView>(frame);
     std::weak_ptr<RecipeGridView> self = grid;
-    grid->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    grid->setDataSource(self);
     grid->setCollectionDelegate(self);
     grid->registerCell(RecipeGridCell::kReuseIdentifier, [] { return std::make_shared<RecipeGridCell>(); });
     return grid;

@@ -60,7 +60,7 @@ std::shared_ptr<ImageAddGridView> ImageAddGridView::init()
 {
     auto grid = std::make_shared<ImageAddGridView>();
     std::weak_ptr<ImageAddGridView> self = grid;
-    grid->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    grid->setDataSource(self);
     grid->setCollectionDelegate(self);
     grid->registerCell(ImageAddGridCell::kReuseIdentifier, [] { return std::make_shared<ImageAddGridCell>(); });
     grid->setupData(nullptr);

@@ -67,7 +67,7 @@ std::shared_ptr<MessageChatViewController> MessageChatViewController::open(
     page->chatName_ = chatName;
     kind(*page);
     page->conversation_ = ChatConversation::forChat(chatId, page->isPrivateChat_);
-    page->conversation_->attach(std::weak_ptr<ChatConversationView>(page));
+    page->conversation_->attach(page);
     page->showBaseViewController(from);
     return page;
 }

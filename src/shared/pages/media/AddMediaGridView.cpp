@@ -61,7 +61,7 @@ AddMediaGridView::AddMediaGridView()
 void AddMediaGridView::init()
 {
     auto self = os::sharedSelf(this);
-    setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    setDataSource(self);
     setCollectionDelegate(self);
     initialised_ = true;
     setCellClass(cellClass_);

@@ -9,7 +9,7 @@
 std::shared_ptr<ImageGridView> ImageGridView::create(const ui::Rect& frame)
 {
     auto grid = std::make_shared<ImageGridView>(frame);
-    grid->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(grid));
+    grid->setDataSource(grid);
     grid->setCollectionDelegate(grid);
     grid->registerCell(ImageGridCell::kReuseIdentifier, [] { return std::make_shared<ImageGridCell>(); });
     return grid;

@@ -10,7 +10,7 @@
 std::shared_ptr<ImageMultiGridView> ImageMultiGridView::create(const ui::Rect& frame)
 {
     auto strip = std::make_shared<ImageMultiGridView>(frame);
-    strip->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(strip));
+    strip->setDataSource(strip);
     strip->setCollectionDelegate(strip);
     strip->registerCell(ImageTakeGridCell::kReuseIdentifier, [] { return std::make_shared<ImageTakeGridCell>(); });
     return strip;

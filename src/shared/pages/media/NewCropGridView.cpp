@@ -9,7 +9,7 @@
 std::shared_ptr<NewCropGridView> NewCropGridView::create(const ui::Rect& frame)
 {
     auto strip = std::make_shared<NewCropGridView>(frame);
-    strip->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(strip));
+    strip->setDataSource(strip);
     strip->setCollectionDelegate(strip);
     strip->registerCell(NewCropGridCell::kReuseIdentifier, [] { return std::make_shared<NewCropGridCell>(); });
     return strip;

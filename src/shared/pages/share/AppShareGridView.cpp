@@ -70,7 +70,7 @@ void AppShareGridView::setUp()
     setBackgroundColor(ui::Color::clear());
     setScrollEnabled(false);
     auto self = os::sharedSelf(this);
-    setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    setDataSource(self);
     setCollectionDelegate(self);
     registerCell(AppShareGridCell::kReuseIdentifier, [] { return std::make_shared<AppShareGridCell>(); });
     bindData();

@@ -455,7 +455,7 @@ protected:
         advance(3.0);
     }
 
-    void fill(const std::string& nickName, const std::string& phone)
+    void fillForm(const std::string& nickName, const std::string& phone)
     {
         page->listView()->formData()->setString(nickName, "nickName");
         page->listView()->formData()->setString(phone, "phone");
@@ -492,7 +492,7 @@ TEST_F(AddContactViewControllerTest, TheNicknameIsCheckedBeforeThePhone)
     EXPECT_EQ(ui::testing::text(page->inviteButton().get()), "马上邀请");
     invite();
     EXPECT_EQ(testing_support::shownTip(), "请输入亲友昵称");
-    fill("宝宝的叔叔", "");
+    fillForm("宝宝的叔叔", "");
     invite();
     EXPECT_EQ(testing_support::shownTip(), "请输入亲友的手机号");
     EXPECT_TRUE(service().sent(kAddFriend).empty());
@@ -500,7 +500,7 @@ TEST_F(AddContactViewControllerTest, TheNicknameIsCheckedBeforeThePhone)
 
 TEST_F(AddContactViewControllerTest, AnAcceptedFriendClosesThePageAndARedirectInvitesInstead)
 {
-    fill("宝宝的叔叔", "13912345678");
+    fillForm("宝宝的叔叔", "13912345678");
     service().reply(kAddFriend, R"({"result":true,"message":"该号码还没有注册","detailinfo":{"redirect":true}})");
     service().reply("share/inviteUser", R"({"result":true,"detailinfo":{"content":"快来加入"}})");
     invite();

@@ -9,6 +9,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/FileUtil.h"
+#include "platform/os/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
@@ -40,7 +41,7 @@ protected:
         BaseViewController::viewDidLoad();
         grid = AddMediaGridView::create();
         grid->setUploadType(5);
-        grid->setMyDelegate(std::dynamic_pointer_cast<AddMediaDelegate>(shared_from_this()));
+        grid->setMyDelegate(os::sharedSelf(this));
         grid->setFrame({ 12, 120, grid->frame().width(), grid->frame().height() });
         view()->addSubview(grid);
         onResizeAddMediaGridView(*grid);

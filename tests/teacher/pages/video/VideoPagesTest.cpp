@@ -471,7 +471,7 @@ protected:
         page.formData()->setString("64x36", "imgUrl");
         page.onCellImageChanged(cover);
     }
-    void fill(AddLiveListViewController& page, const std::string& start, const std::string& end)
+    void fillForm(AddLiveListViewController& page, const std::string& start, const std::string& end)
     {
         page.formData()->setString("一年级(1)班 公开课：认识图形", "title");
         page.formData()->setString(start, "startTime");
@@ -506,7 +506,7 @@ TEST_F(AddLiveFormTest, FormChecksEveryFieldAndTheTimeOrderBeforeSending)
 
     pickCover(*page);
     EXPECT_TRUE(page->isUploading());
-    fill(*page, "2026-12-20 10:00", "2026-12-20 09:00");
+    fillForm(*page, "2026-12-20 10:00", "2026-12-20 09:00");
     page->submitData();
     EXPECT_EQ(testing_support::shownTip(), "图片上传中，请稍候");
     settle();
@@ -522,7 +522,7 @@ TEST_F(AddLiveFormTest, FormChecksEveryFieldAndTheTimeOrderBeforeSending)
     // The same minute is accepted; after an error the button stays disabled.
     service().reply(
         "video/createLssVideo", R"({"result":false,"hasError":true,"message":"当前直播已达到最大直播量!"})");
-    fill(*page, "2026-12-20 09:00", "2026-12-20 09:00");
+    fillForm(*page, "2026-12-20 09:00", "2026-12-20 09:00");
     page->submitData();
     EXPECT_FALSE(page->submitBtn()->isEnabled());
     settle();
@@ -543,7 +543,7 @@ TEST_F(AddLiveFormTest, AFailedCoverUploadIsToldAndTheBroadcastGoesWithoutACover
     settle();
     EXPECT_EQ(testing_support::shownTip(), "上传失败");
     EXPECT_TRUE(page->imgUrl().empty());
-    fill(*page, "2026-12-20 09:00", "2026-12-20 10:00");
+    fillForm(*page, "2026-12-20 09:00", "2026-12-20 10:00");
     page->submitData();
     auto sent = service().sent("video/createLssVideo");
     ASSERT_EQ(sent.size(), 1u);

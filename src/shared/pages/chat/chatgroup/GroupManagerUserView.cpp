@@ -34,7 +34,7 @@ std::shared_ptr<GroupManagerUserView> GroupManagerUserView::create(double width)
 {
     auto grid = std::make_shared<GroupManagerUserView>(width);
     std::weak_ptr<GroupManagerUserView> self = grid;
-    grid->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    grid->setDataSource(self);
     grid->setCollectionDelegate(self);
     grid->registerCell(GroupManagerUserCell::kReuseIdentifier, [] { return std::make_shared<GroupManagerUserCell>(); });
     return grid;

@@ -44,7 +44,7 @@ void AuthorizationManageGridView::setUp()
     setScrollEnabled(false);
     setBackgroundColor(ui::Color::clear());
     auto self = os::sharedSelf(this);
-    setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    setDataSource(self);
     setCollectionDelegate(self);
     registerCell(
         AuthorizationManageGridCell::kReuseIdentifier, [] { return std::make_shared<AuthorizationManageGridCell>(); });

@@ -70,7 +70,7 @@ void SendMessageViewController::installMediaView(const std::shared_ptr<AddMediaG
     f.origin.y = textView_->frame().origin.y + textView_->frame().size.height + kGridGap;
     grid->setFrame(f);
     grid->setUploadType(5);
-    grid->setMyDelegate(std::dynamic_pointer_cast<AddMediaDelegate>(sharedController()));
+    grid->setMyDelegate(os::sharedSelf(this));
     grid->setMaxCount(maxCount);
     contentArea_->addSubview(grid);
     onResizeAddMediaGridView(*grid);

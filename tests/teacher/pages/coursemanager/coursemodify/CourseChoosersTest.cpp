@@ -58,20 +58,15 @@ protected:
 
     std::shared_ptr<ChooseCategoryViewController> openCategories()
     {
-        auto page = openWith([this] {
-            return ChooseCategoryViewController::openChooseCategoryViewController(
-                shownPage(), std::weak_ptr<ChooseCategoryViewControllerDelegate>(recorder));
-        });
+        auto page = openWith(
+            [this] { return ChooseCategoryViewController::openChooseCategoryViewController(shownPage(), recorder); });
         settle();
         return page;
     }
 
     std::shared_ptr<ChooseBussinessViewController> openBusinesses()
     {
-        auto page = openWith([this] {
-            return ChooseBussinessViewController::openWithDelegate(
-                shownPage(), std::weak_ptr<ChooseBussinessViewControllerDelegate>(recorder));
-        });
+        auto page = openWith([this] { return ChooseBussinessViewController::openWithDelegate(shownPage(), recorder); });
         settle();
         return page;
     }

@@ -69,15 +69,6 @@ protected:
     }
     ~CourseWizardFlowTest() override { advance(3); }
 
-    void tapRightBarButton(ui::ViewController& page)
-    {
-        auto item = page.navigationItem().rightBarButtonItem();
-        ASSERT_TRUE(item && item->customView());
-        ASSERT_TRUE(uit::tap(*item->customView()));
-        settle();
-        advance(kAnimationSeconds);
-    }
-
     static int rowOf(FormView& form, const std::string& key)
     {
         auto rows = form.formSection()->listData();
@@ -149,8 +140,8 @@ TEST_F(CourseWizardFlowTest, ACourseIsCreatedWithTwoPicturesPublishedListedAndIt
     ASSERT_TRUE(waitFor([&] { return list->listView()->dataOfSection(0)->listData()->getItemsCount() > 0; }));
 
     // The add button opens the wizard, which asks the service for a new course.
-    tapRightBarButton(*list);
-    auto wizard = std::dynamic_pointer_cast<CourseModifyViewController>(top());
+    ASSERT_TRUE(uit::tapRightBar(*list));
+    auto wizard = pushed<CourseModifyViewController>();
     ASSERT_TRUE(wizard);
     ASSERT_TRUE(waitFor([&] { return wizard->steps().size() == 3; }));
     const std::string courseId = wizard->courseId();
@@ -176,7 +167,9 @@ TEST_F(CourseWizardFlowTest, ACourseIsCreatedWithTwoPicturesPublishedListedAndIt
     auto categories = std::dynamic_pointer_cast<ChooseCategoryViewController>(top());
     ASSERT_TRUE(categories);
     pickFirstEntry(*categories, 0, 3);
-    tapRightBarButton(*categories);
+    ASSERT_TRUE(uit::tapRightBar(*categories));
+    settle();
+    advance(kAnimationSeconds);
     ASSERT_EQ(top(), wizard);
     typeInto(*form1, "title", "少儿舞蹈启蒙");
     typeLongText(*form1, "courseDesc", "四到六岁的舞蹈启蒙课，练习节奏感和身体协调。");

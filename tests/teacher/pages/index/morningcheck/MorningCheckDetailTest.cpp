@@ -276,10 +276,8 @@ TEST_F(MorningCheckDetailTest, AMedicineRecordTheServiceRefusedIsNotHandedOn)
     auto receiver = std::make_shared<Receiver>();
     service().reply("mornexamina/saveMedRecordByHealth", R"({"result":false,"hasError":true,"message":"保存失败了"})");
     auto record = signInReply()->detailinfo();
-    auto shoot = openWith([&] {
-        return ShootMedicineViewController::showShootMedicine(
-            shownPage(), std::weak_ptr<ShootMedicineDelegate>(receiver), record);
-    });
+    auto shoot
+        = openWith([&] { return ShootMedicineViewController::showShootMedicine(shownPage(), receiver, record); });
     auto photo = DataItem::create();
     photo->setString("http://127.0.0.1/m1.jpg", "imgUrl");
     shoot->items()->addObject(photo);

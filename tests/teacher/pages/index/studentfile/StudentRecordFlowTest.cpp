@@ -85,7 +85,7 @@ protected:
         return step;
     }
 
-    static void fill(
+    static void setFormValues(
         BabyFileStepViewController& step, std::initializer_list<std::pair<const char*, const char*>> values)
     {
         for (const auto& [key, value] : values)
@@ -120,7 +120,7 @@ TEST_F(StudentRecordFlowTest, TheClassTeacherFillsTheFourStepsWithAPhoto)
     nameField->setText("");
     ASSERT_TRUE(ui::testing::typeText(*nameField, "李晓雨"));
     step1->view()->endEditing(true);
-    fill(*step1,
+    setFormValues(*step1,
         { { "nameSpelling", "li xiao yu" }, { "identifyType", "居民身份证" }, { "identify", "310101201901010021" },
             { "birthdayStr", "2019-01-01" }, { "admissionDateStr", "2022-09-01" }, { "studyMode", "走读" },
             { "bloodType", "A型" }, { "health", "健康" }, { "height", "121" }, { "weight", "23" } });
@@ -135,7 +135,7 @@ TEST_F(StudentRecordFlowTest, TheClassTeacherFillsTheFourStepsWithAPhoto)
 
     auto step2 = loadedStep<BabyFileViewControllerStep2>();
     ASSERT_TRUE(step2);
-    fill(*step2,
+    setFormValues(*step2,
         { { "accountNature", "非农业户口" }, { "nation", "汉族" }, { "nationality", "中国" },
             { "nativePlace", "上海市" }, { "homeplace", "上海市" }, { "overseas", "否" }, { "censusRegister", "本地" },
             { "regCityStr", "上海市" }, { "regAddress", "浦东新区青桐路23号" }, { "nowCityStr", "上海市" },
@@ -150,7 +150,7 @@ TEST_F(StudentRecordFlowTest, TheClassTeacherFillsTheFourStepsWithAPhoto)
 
     auto step3 = loadedStep<BabyFileViewControllerStep3>();
     ASSERT_TRUE(step3);
-    fill(*step3,
+    setFormValues(*step3,
         { { "leftBehind", "否" }, { "isMilitaryChildren", "0" }, { "onlyChild", "1" }, { "specialCare", "0" },
             { "militaryChildren", "0" }, { "workerChildren", "0" }, { "isBasicLiving", "0" }, { "orphan", "0" },
             { "deformityChild", "0" }, { "isBoarder", "0" } });
@@ -160,7 +160,7 @@ TEST_F(StudentRecordFlowTest, TheClassTeacherFillsTheFourStepsWithAPhoto)
     auto step4 = loadedStep<BabyFileViewControllerStep4>();
     ASSERT_TRUE(step4);
     EXPECT_EQ(step4->formData()->getFormValue("keeperName"), "李建国");
-    fill(*step4,
+    setFormValues(*step4,
         { { "keeperRelation", "父亲" }, { "keeperIdentifyType", "居民身份证" },
             { "keeperIdentify", "310101198001010011" } });
     gallery_.draw(*window(), "student_file_step4");

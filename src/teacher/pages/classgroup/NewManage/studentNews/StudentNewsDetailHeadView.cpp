@@ -109,7 +109,7 @@ void StudentNewsDetailHeadView::setUp()
     addNiceGridView_->setScrollEnabled(false);
     addNiceGridView_->setBounces(false);
     auto self = os::sharedSelf(this);
-    addNiceGridView_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    addNiceGridView_->setDataSource(self);
     addNiceGridView_->setCollectionDelegate(self);
     addNiceGridView_->registerCell(
         StudentNewsDetailGridCell::kReuseIdentifier, [] { return std::make_shared<StudentNewsDetailGridCell>(); });

@@ -299,7 +299,7 @@ void EducationNewTaskViewController::popupPickedView()
 
     pickView_ = std::make_shared<ui::PickerView>(ui::Rect { 0, 30, pageBounds.size.width, panelHeight - 30 });
     pickView_->setBackgroundColor(ui::Color::white());
-    pickView_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(self));
+    pickView_->setDataSource(self);
     pickView_->setDelegate(self);
     pickView_->reloadAllComponents();
     pickView_->selectRow(0, 0, false);

@@ -37,7 +37,7 @@ void HomeEducationViewController::viewDidLoad()
 
     const auto bounds = view()->bounds();
     listView_ = ListView::create<UIPullDownListView>({ 0, 0, bounds.size.width, bounds.size.height });
-    listView_->setCtrl(std::dynamic_pointer_cast<ListViewDelegate>(sharedController()));
+    listView_->setCtrl(os::sharedSelf(this));
     auto section = SectionData::sectionWithListView(listView_, DataTableCell::cls<HomeEducationTaskCell>());
     section->setPageSize(kPageSize);
     section->loadData();

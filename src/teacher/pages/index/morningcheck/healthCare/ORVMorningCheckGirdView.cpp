@@ -31,7 +31,7 @@ void ORVMorningCheckGirdView::setUp()
     setBackgroundColor(ui::Color::white());
     setScrollEnabled(true);
     auto self = os::sharedSelf(this);
-    setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    setDataSource(self);
     setCollectionDelegate(self);
     registerCell(
         ORVMorningCheckGirdViewCell::kReuseIdentifier, [] { return std::make_shared<ORVMorningCheckGirdViewCell>(); });

@@ -26,7 +26,7 @@ void CheckGridView::setUp()
     setFlowLayout(layout);
     setScrollEnabled(false);
     auto self = os::sharedSelf(this);
-    setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    setDataSource(self);
     setCollectionDelegate(self);
     registerCell(CheckGirdViewCell::kReuseIdentifier, [] { return std::make_shared<CheckGirdViewCell>(); });
 }

@@ -46,7 +46,7 @@ void MedicinePhotos::setUp()
     setShowsHorizontalScrollIndicator(false);
     setBackgroundColor(*UIColorORV::fromString("ECECEC"));
     auto self = os::sharedSelf(this);
-    setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+    setDataSource(self);
     setCollectionDelegate(self);
     registerCell(MedicinePhotoCell::kReuseIdentifier, [] { return std::make_shared<MedicinePhotoCell>(); });
     setupPhotos(nullptr, false);
