@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -510,6 +511,9 @@ TEST_P(StandinAccessOracleTest, EveryAnswerAndEveryWriteLiesWithinTheCallersReac
     addExpired(callers);
     restart = false;
     int requests = 0;
+    // The records after the last request, when it wrote.
+    std::optional<Snapshot> lastAfter;
+    bool restarted = false;
     std::set<std::string> operations;
     std::vector<std::string> wrong;
     std::size_t reported = 0;
@@ -531,6 +535,7 @@ TEST_P(StandinAccessOracleTest, EveryAnswerAndEveryWriteLiesWithinTheCallersReac
                     callers = signInAll();
                     addExpired(callers);
                     restart = false;
+                    restarted = true;
                 }
                 const Caller2& caller = callers[who];
                 httplib::Params form = variant.form;
@@ -540,8 +545,14 @@ TEST_P(StandinAccessOracleTest, EveryAnswerAndEveryWriteLiesWithinTheCallersReac
                     form.emplace("userToken", caller.token);
                 }
                 // What only reads is not read back twice (it keeps the run
-                // short); every other operation's writes are compared.
-                auto before = reads ? Snapshot() : snapshot();
+                // short); every other operation's writes are compared. Right
+                // after a write, with no request and no new school between,
+                // the records are those read back after it.
+                Snapshot before;
+                if (!reads)
+                    before = lastAfter && !restarted ? std::move(*lastAfter) : snapshot();
+                lastAfter.reset();
+                restarted = false;
                 auto reply = call(row.path, form);
                 auto after = reads ? Snapshot() : snapshot();
                 ++requests;
@@ -599,6 +610,8 @@ TEST_P(StandinAccessOracleTest, EveryAnswerAndEveryWriteLiesWithinTheCallersReac
                 // A fresh school once a record the next requests name has
                 // changed, or a session has ended.
                 restart = changedOld || endsSessions;
+                if (!reads)
+                    lastAfter = std::move(after);
             }
         }
     }

@@ -32,6 +32,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -149,11 +150,12 @@ protected:
 
     ~WebEngineTest() override
     {
-        // Engine pages go with their web views; let the engine see them go.
+        // Engine pages go with their web views; the engine lets go of them
+        // (and of its profile) before the next test starts.
         webView.reset();
         window.reset();
         nav.reset();
-        pump([] { return false; }, 0.2);
+        pump([] { return qtbackend::webEngineObjectCountForTesting() == 0; }, 10);
     }
 
     void SetUp() override { ASSERT_EQ(suite().error, "") << "the web engine must run here"; }
@@ -183,6 +185,27 @@ protected:
         webView->setDelegate(owner);
         window->addSubview(webView);
         return webView;
+    }
+
+    // Taps the middle of the web view until `seen` holds or `seconds` pass.
+    // A page whose frames have not yet been drawn drops a tap, as it would a
+    // person's (the first tap after a load, mostly), so the tap is made
+    // again: soon at first, then at longer spans (up to two seconds), which
+    // give a slow engine on a loaded machine time to draw before the next.
+    bool tapUntil(const std::function<bool()>& seen, double seconds = kPatience)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        double span = 0.25;
+        while (!seen()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            webView->engine()->snapshot();
+            qtbackend::DesktopScreen::mouseDown(180, 64 + 200);
+            qtbackend::DesktopScreen::mouseUp(180, 64 + 200);
+            pump(seen, span);
+            span = std::min(2.0, span * 2);
+        }
+        return true;
     }
 
     bool finished(std::size_t count = 1) const
@@ -373,15 +396,8 @@ TEST_F(WebEngineTest, AFramedPagesTapCannotUseTheBridgeOfTheTrustedPage)
         ASSERT_TRUE(pump([&] { return finished(); }));
         auto title = [&] { return view->stringByEvaluatingJavaScript("document.title"); };
         auto seen = [&] { return title().starts_with("tapped:") || title().starts_with("user:"); };
-        // One tap at a time, again until the frame has seen one (a page not
-        // ready yet drops it).
-        for (int attempt = 0; attempt < 30 && !seen(); ++attempt) {
-            view->engine()->snapshot();
-            qtbackend::DesktopScreen::mouseDown(180, 64 + 200);
-            qtbackend::DesktopScreen::mouseUp(180, 64 + 200);
-            pump(seen, 2);
-        }
-        ASSERT_TRUE(seen()) << title();
+        // Tapped until the frame has seen a tap (a page not ready yet drops it).
+        ASSERT_TRUE(tapUntil(seen, 60)) << title();
         pump([&] { return bridged > 0; }, own ? kPatience : 0.6);
         if (own) {
             EXPECT_GE(bridged, 1) << "the trusted page's own request";
@@ -446,17 +462,13 @@ TEST_F(WebEngineTest, OnlyTheMainFramesDocumentRunsActions)
         auto title = [&] { return view->stringByEvaluatingJavaScript("document.title"); };
         auto seen = [&] { return title().starts_with("tapped:") || title().starts_with("user:"); };
         ASSERT_TRUE(pump([&] { return finished() || seen(); }));
-        // One tap at a time, again until the page has seen one (a page not
-        // ready yet drops it); a frame that was refused its document shows
-        // nothing to tap.
-        for (int attempt = 0; attempt < 10 && !seen(); ++attempt) {
-            view->engine()->snapshot();
-            qtbackend::DesktopScreen::mouseDown(180, 64 + 200);
-            qtbackend::DesktopScreen::mouseUp(180, 64 + 200);
-            pump(seen, 2);
-        }
+        // Tapped until the page has seen a tap (a page not ready yet drops
+        // it); a frame that was refused its document shows nothing to tap,
+        // and is tapped for several times what a drawn frame takes to answer.
         if (std::string(road.way) != "data")
-            ASSERT_TRUE(seen()) << title();
+            ASSERT_TRUE(tapUntil(seen, 60)) << title();
+        else
+            tapUntil(seen, 5);
         pump([&] { return bridged > 0; }, road.runs ? kPatience : 0.6);
         if (road.runs) {
             EXPECT_GE(bridged, 1) << "the page's own request";
