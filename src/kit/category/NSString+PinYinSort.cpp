@@ -1,6 +1,7 @@
 #include "NSString+PinYinSort.h"
 
 #include "NSString+Misc.h"
+#include "NSString+PinYinWords.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/translit.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -151,9 +153,9 @@ constexpr std::u16string_view kServiceWords[] = { u"快递", u"外卖", u"医院
     u"售后", u"驾校", u"加油站", u"话费", u"流量", u"余额", u"充值", u"账", u"政府", u"税务", u"社保", u"公积金",
     u"法院", u"公安", u"违章", u"教委", u"教育局" };
 
-// Words that open with a surname's character and that ICU's word
-// dictionary lacks ("区长", "查分", "单间"); the dictionary holds the others
-// ("秘书", "解放", "长城").
+// Words that open with a surname's character and that neither ICU's word
+// dictionary nor jieba's words hold ("查分", "单间"); those hold the others
+// ("秘书", "解放", "长城", "单行").
 constexpr std::u16string_view kWordsBesideTheDictionary[]
     = { u"区长", u"区委", u"查分", u"查号", u"单号", u"单间", u"解锁", u"曾几", u"洗车", u"洗衣", u"便利" };
 
@@ -192,26 +194,30 @@ icu::UnicodeString alias(std::u16string_view text)
     return icu::UnicodeString(false, text.data(), int32_t(text.size()));
 }
 
-// The length of the word the text opens with, in UTF-16 units, by ICU's
-// Chinese word dictionary and the words it lacks.
+// The length of the longest word the text opens with, in UTF-16 units, by
+// ICU's Chinese word dictionary, jieba's words and the few words both lack.
 int32_t openingWordLength(icu::BreakIterator* words, const icu::UnicodeString& text)
 {
-    for (std::u16string_view word : kWordsBesideTheDictionary)
-        if (text.startsWith(alias(word)))
-            return int32_t(word.size());
+    int32_t longest = 0;
+    for (const auto& list : { std::span<const std::u16string_view>(kWordsBesideTheDictionary),
+             std::span<const std::u16string_view>(NSStringPinYinWords::kWords) })
+        for (std::u16string_view word : list)
+            if (int32_t(word.size()) > longest && text.startsWith(alias(word)))
+                longest = int32_t(word.size());
     if (!words)
-        return 0;
+        return longest;
     words->setText(text);
     const int32_t end = words->following(0);
-    return end == icu::BreakIterator::DONE ? text.length() : end;
+    return std::max(longest, end == icu::BreakIterator::DONE ? text.length() : end);
 }
 
 // Whether a text that starts with a surname reads as a person's name. The
 // rule: with a form of address set aside, the surname is followed by at
 // most two characters that do not repeat it, hold no word of a service and
 // do not end as a place does, and the entry does not open with a word (of
-// ICU's dictionary or the words it lacks) longer than the surname, unless
-// that word is the surname and one of the given names 明, 理, 然, 文.
+// ICU's dictionary, jieba's words or the few both lack) longer than the
+// surname, unless that word is the surname and one of the given names 明,
+// 理, 然, 文.
 bool readsAsName(icu::BreakIterator* words, const icu::UnicodeString& whole, int32_t surnameUnits)
 {
     const icu::UnicodeString text = leadingHan(whole);

@@ -381,6 +381,13 @@ TEST(NSStringPinYinSortTest, SurnameReadingsAreForNamesOnly)
         { "种树", "Z" },
         { "长城", "C" },
         { "长途", "C" },
+        // Common words ICU's dictionary lacks, held by jieba's: a one-way
+        // street, a prosecution, a tedious task, plain, solving a problem.
+        { "单行", "D" },
+        { "查处", "C" },
+        { "繁琐", "F" },
+        { "朴实", "P" },
+        { "解题", "J" },
     };
     using NSStringPinYinSort::firstLetter;
     using NSStringPinYinSort::pinYin;
