@@ -195,6 +195,71 @@ TEST_F(AccountsEndToEndTest, AReloginReplyWhileRegisteringKeepsThePages)
     EXPECT_EQ(profile->formData()->getFormValue("nickName"), "林老师") << "what was typed stays";
 }
 
+// A number typed as people type it, the way the pages' phone fields take
+// it: registered with a country code and blanks, it is one account, signed
+// in to typed in full-width digits from an input method and with the
+// international prefix and dashes.
+TEST_F(AccountsEndToEndTest, ANumberTypedAsPeopleTypeItIsOneAccount)
+{
+    constexpr const char* kNumber = "13911116666";
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(waitFor([&] { return frontAs<HomeLoginViewController>() != nullptr; }));
+    ASSERT_TRUE(tap(*find<ui::Button>(*frontAs<HomeLoginViewController>()->view(), "注册")));
+    auto phonePage = waitForPage<UserMyRegisterViewController>();
+    ASSERT_NE(phonePage, nullptr);
+    fill(*phonePage->phoneField(), "+86 139 1111 6666");
+    ASSERT_TRUE(tap(*phonePage->codeButton()));
+    ASSERT_TRUE(waitFor([&] { return standin().smsCodeForTesting(kNumber).has_value(); }))
+        << "the code goes to the number without its country code";
+    fill(*phonePage->codeField(), *standin().smsCodeForTesting(kNumber));
+    ASSERT_TRUE(tap(*phonePage->registerButton()));
+    auto identity = waitForPage<ChooseIdentityViewController>();
+    ASSERT_NE(identity, nullptr);
+    ASSERT_TRUE(tap(*identity->roleButton(2)));
+    ASSERT_TRUE(tap(*identity->nextButton()));
+    auto profile = waitForPage<PerfectDataViewController>();
+    ASSERT_NE(profile, nullptr);
+    auto section = profile->formView()->formSection();
+    for (std::size_t i = 0; i < section->listData()->getItemsCount(); ++i) {
+        auto row = section->getItem(i);
+        if (DataItemFormData::formKey(*row) != "headImgUrl")
+            continue;
+        DataItemFormData::setCellImage(*row, ui::ImageCanvas::create({ 200, 200 }, 1, true)->image());
+        DataItemFormData::setFormValue(*row, "200x200");
+        profile->onCellImageChanged(row);
+    }
+    profile->formData()->setString(std::string("苏老师"), "nickName");
+    profile->formData()->setString(std::string("青苗课后托管"), "providerName");
+    profile->formData()->setString(std::string("小学生课后托管和作业辅导"), "desc");
+    ASSERT_TRUE(waitFor([&] { return !profile->headImageUrl().empty(); }));
+    ASSERT_TRUE(tap(*profile->nextButton()));
+    auto passwordPage = waitForPage<SettingPassordViewController>();
+    ASSERT_NE(passwordPage, nullptr);
+    fill(*passwordPage->passwordField(), "first123");
+    fill(*passwordPage->confirmField(), "first123");
+    ASSERT_TRUE(tap(*passwordPage->confirmButton()));
+    ASSERT_TRUE(waitFor([&] { return frontAs<AppHomeController>() != nullptr; }));
+    const std::string userId = UserInfo::userId();
+    auto users = standin().recordsForTesting("users");
+    EXPECT_EQ(std::count_if(
+                  users.begin(), users.end(), [&](const DataItemPtr& u) { return u->getString("phone") == kNumber; }),
+        1);
+
+    for (const char* typed : { "１３９ １１１１ ６６６６", "0086 139-1111-6666" }) {
+        SCOPED_TRACE(typed);
+        delegate_->rootPage()->dismissViewController(false);
+        UserInfo::setUserLogout();
+        ASSERT_TRUE(waitFor([&] { return frontAs<HomeLoginViewController>() != nullptr; }));
+        auto login = frontAs<HomeLoginViewController>();
+        fill(*login->phoneField(), typed);
+        fill(*login->passwordField(), "first123");
+        ASSERT_TRUE(tap(*find<ui::Button>(*login->view(), "登录")));
+        ASSERT_TRUE(waitFor([&] { return frontAs<AppHomeController>() != nullptr; }));
+        EXPECT_EQ(UserInfo::userId(), userId);
+        EXPECT_EQ(UserInfo::userName(), kNumber) << "the login is kept in the number's one form";
+    }
+}
+
 TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePasswordAndSignInAgain)
 {
     ASSERT_TRUE(launch());

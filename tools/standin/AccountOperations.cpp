@@ -12,6 +12,7 @@
 #include "kit/data/encode/Base64.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
+#include "platform/services/PhoneNumber.h"
 #include "shared/api/ApiPaths.h"
 
 #include <array>
@@ -41,7 +42,9 @@ bool isPhoneNumber(const std::string& phone)
     return true;
 }
 
-// The phone of a request, or the reply that refuses it.
+// The phone of a request in its one form (services::PhoneNumber), or the
+// reply that refuses it: codes, proofs and accounts are kept by that form,
+// so a number typed one way is the same account typed another.
 std::optional<DataResultPtr> phoneError(const std::string& phone)
 {
     if (phone.empty())
@@ -79,7 +82,7 @@ DataResultPtr textCode(ApiCall& call, const std::string& phone)
 
 DataResultPtr sendRegisterCode(ApiCall& call)
 {
-    const std::string phone = NSStringMisc::trim(call.param("phone"));
+    const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
     if (auto error = phoneError(phone))
         return *error;
     if (call.school.userByPhone(phone))
@@ -89,7 +92,7 @@ DataResultPtr sendRegisterCode(ApiCall& call)
 
 DataResultPtr sendCode(ApiCall& call)
 {
-    const std::string phone = NSStringMisc::trim(call.param("phone"));
+    const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
     if (auto error = phoneError(phone))
         return *error;
     if (!call.school.userByPhone(phone))
@@ -102,7 +105,7 @@ DataResultPtr sendCode(ApiCall& call)
 // registration or reset.
 DataResultPtr validateCode(ApiCall& call)
 {
-    const std::string phone = NSStringMisc::trim(call.param("phone"));
+    const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
     const std::string code = NSStringMisc::trim(call.param("code"));
     if (auto error = phoneError(phone))
         return *error;
@@ -152,7 +155,7 @@ DataItemPtr newUser(ApiCall& call, const std::string& userId, const std::string&
 // Registration wizard: the password after the code check, with its proof.
 DataResultPtr savePassword(ApiCall& call)
 {
-    const std::string phone = NSStringMisc::trim(call.param("phone"));
+    const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
     const std::string password = call.param("password");
     if (auto error = phoneError(phone))
         return *error;
@@ -171,7 +174,7 @@ DataResultPtr savePassword(ApiCall& call)
 // phone whose code was checked a moment ago.
 DataResultPtr registerUserInfo(ApiCall& call)
 {
-    const std::string phone = NSStringMisc::trim(call.param("phone"));
+    const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
     const std::string password = call.param("password");
     const std::string roleId = call.param("roleId");
     if (auto error = phoneError(phone))
@@ -215,7 +218,7 @@ DataResultPtr registerUserInfo(ApiCall& call)
 
 DataResultPtr resetPassword(ApiCall& call)
 {
-    const std::string phone = NSStringMisc::trim(call.param("phone"));
+    const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
     const std::string password = call.param("password");
     if (auto error = phoneError(phone))
         return *error;
@@ -306,7 +309,7 @@ DataResultPtr getValidateImg(ApiCall& call)
 
 DataResultPtr validateImgCode(ApiCall& call)
 {
-    const std::string phone = NSStringMisc::trim(call.param("phone"));
+    const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
     const std::string code = NSStringMisc::trim(call.param("code"));
     if (auto error = phoneError(phone))
         return *error;

@@ -13,6 +13,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
+#include "platform/services/PhoneNumber.h"
 #include "shared/api/ApiPaths.h"
 
 #include <algorithm>
@@ -36,7 +37,8 @@ DataItemPtr personByPhone(ApiCall& call, const std::string& phone)
         return personById(call, user->getString("userId"));
     auto parents = call.school.collection("parents");
     for (std::size_t i = 0; i < parents->size(); ++i)
-        if (auto parent = parents->getItem(i); parent && parent->getString("phone") == phone)
+        if (auto parent = parents->getItem(i);
+            parent && services::PhoneNumber::normalized(parent->getString("phone")) == phone)
             return parent->copy();
     return nullptr;
 }
@@ -66,15 +68,6 @@ void befriend(ApiCall& call, const std::string& a, const std::string& b, const s
         record->setString(remark, "remark");
         friends->addObject(record);
     }
-}
-
-// The number as people write it, blanks, dashes and the country code aside.
-std::string bareNumber(std::string phone)
-{
-    for (std::string_view word : { " ", "-", "+86" })
-        for (auto at = phone.find(word); at != std::string::npos; at = phone.find(word, at))
-            phone.erase(at, word.size());
-    return phone;
 }
 
 bool isMobileNumber(const std::string& phone)
@@ -152,7 +145,7 @@ DataResultPtr addFriend(ApiCall& call)
     } else {
         if (call.param("phone").empty())
             return ApiReply::failure("缺少参数：phone");
-        const std::string phone = bareNumber(call.param("phone"));
+        const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
         if (!isMobileNumber(phone))
             return ApiReply::failure("手机号码格式不正确");
         person = personByPhone(call, phone);

@@ -14,6 +14,7 @@
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/model/DataResult.h"
 #include "platform/os/Text.h"
+#include "platform/services/PhoneNumber.h"
 #include "shared/api/ApiPaths.h"
 
 #include <algorithm>
@@ -431,8 +432,9 @@ DataResultPtr createRelativeInfo(ApiCall& call)
         return ApiReply::failure("请输入家长姓名");
     if (os::utf16Length(name) > kMaxNameLength)
         return ApiReply::failure("家长姓名不能超过20个字");
-    const std::string phone = call.param("phone");
-    if (phone.empty())
+    // Kept and compared in the number's one form.
+    const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
+    if (NSStringMisc::trim(call.param("phone")).empty())
         return ApiReply::failure("请输入家长手机号");
     if (!isPhone(phone))
         return ApiReply::failure("手机号码格式不正确");
@@ -454,7 +456,7 @@ DataResultPtr createRelativeInfo(ApiCall& call)
     // A parent the institution knows by the phone is the same person.
     DataItemPtr parent;
     for (const auto& known : ownMembers(call, kParents)) {
-        if (known->getString("phone") == phone)
+        if (services::PhoneNumber::normalized(known->getString("phone")) == phone)
             parent = known;
     }
     if (!parent) {
@@ -492,8 +494,9 @@ DataResultPtr createTeacherInfo(ApiCall& call)
         return ApiReply::failure("请输入老师姓名");
     if (os::utf16Length(name) > kMaxNameLength)
         return ApiReply::failure("老师姓名不能超过20个字");
-    const std::string phone = call.param("phone");
-    if (phone.empty())
+    // Kept and compared in the number's one form.
+    const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
+    if (NSStringMisc::trim(call.param("phone")).empty())
         return ApiReply::failure("请输入老师手机");
     if (!isPhone(phone))
         return ApiReply::failure("手机号码格式不正确");
@@ -501,7 +504,7 @@ DataResultPtr createTeacherInfo(ApiCall& call)
         return ApiReply::failure("备注不能超过200个字");
     DataItemPtr teacher;
     for (const auto& known : ownMembers(call, kTeachers)) {
-        if (known->getString("phone") == phone)
+        if (services::PhoneNumber::normalized(known->getString("phone")) == phone)
             teacher = known;
     }
     if (!teacher) {

@@ -6,6 +6,7 @@
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataItemArray.h"
 #include "kit/data/parser/DataJson.h"
+#include "platform/services/PhoneNumber.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -210,7 +211,17 @@ std::string DemoSchool::schoolLogoUrl() const
 
 DataItemPtr DemoSchool::userByPhone(const std::string& phone) const
 {
-    return phone.empty() ? nullptr : users_->firstItemMatchesValue(phone, "phone");
+    // Numbers compare in their one form, however the account's number and
+    // the one asked for were typed.
+    const std::string wanted = services::PhoneNumber::normalized(phone);
+    if (wanted.empty())
+        return nullptr;
+    for (std::size_t i = 0; i < users_->size(); ++i) {
+        auto user = users_->getItem(i);
+        if (user && services::PhoneNumber::normalized(user->getString("phone")) == wanted)
+            return user;
+    }
+    return nullptr;
 }
 
 DataItemPtr DemoSchool::userById(const std::string& userId) const

@@ -6,6 +6,7 @@
 #include "InsuranceRecords.h"
 
 #include "kit/data/model/DataItem.h"
+#include "platform/services/PhoneNumber.h"
 
 #include "shared/api/ApiPaths.h"
 #include <string>
@@ -37,7 +38,8 @@ DataResultPtr inviteUser(ApiCall& call)
     const int type = call.intParam("type", 0);
     if (type < 1 || type > 4)
         return ApiReply::failure("参数格式错误：type");
-    const std::string phone = call.param("phone");
+    // The invited number in its one form, as it is kept and sent to.
+    const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
     if (phone.size() != 11 || phone.find_first_not_of("0123456789") != std::string::npos)
         return ApiReply::failure("参数格式错误：phone");
     static const char* const kWhat[] = { "", "家长", "老师", "保险礼包", "好友" };

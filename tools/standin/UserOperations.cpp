@@ -7,6 +7,7 @@
 
 #include "kit/category/NSString+Misc.h"
 #include "kit/data/model/DataItem.h"
+#include "platform/services/PhoneNumber.h"
 #include "shared/api/ApiPaths.h"
 
 namespace {
@@ -15,9 +16,10 @@ using Access = OperationTable::Access;
 
 DataResultPtr login(ApiCall& call)
 {
-    std::string phone = NSStringMisc::trim(call.param("phone"));
+    // The account is found by its number's one form, whichever way it was typed.
+    const std::string phone = services::PhoneNumber::normalized(call.param("phone"));
     std::string password = call.param("password");
-    if (phone.empty())
+    if (NSStringMisc::trim(call.param("phone")).empty())
         return ApiReply::failure("手机号不能为空");
     if (password.empty())
         return ApiReply::failure("密码不能为空");

@@ -1,7 +1,9 @@
 #include "NSString+PinYinSort.h"
 
 #include "NSString+Misc.h"
+#include "NSString+PinYinWords.h"
 
+#include <unicode/brkiter.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -22,6 +25,8 @@ namespace {
 struct PinYinTransform {
     std::mutex mutex;
     std::unique_ptr<icu::Transliterator> toLatin;
+    // Chinese words by ICU's dictionary; nullptr where ICU has none.
+    std::unique_ptr<icu::BreakIterator> words;
 };
 
 PinYinTransform& transform()
@@ -34,6 +39,10 @@ PinYinTransform& transform()
             icu::UnicodeString::fromUTF8("Han-Latin; Latin-ASCII"), UTRANS_FORWARD, status));
         if (U_FAILURE(status))
             shared.toLatin.reset();
+        status = U_ZERO_ERROR;
+        shared.words.reset(icu::BreakIterator::createWordInstance(icu::Locale::getChinese(), status));
+        if (U_FAILURE(status))
+            shared.words.reset();
     });
     return shared;
 }
@@ -142,18 +151,29 @@ constexpr std::u16string_view kServiceWords[] = { u"快递", u"外卖", u"医院
     u"单位", u"宽带", u"家政", u"开锁", u"搬家", u"保洁", u"中介", u"餐厅", u"饭店", u"酒店", u"宾馆", u"门卫", u"保安",
     u"前台", u"办公室", u"快餐", u"学校", u"幼儿园", u"社区", u"居委会", u"派出所", u"车队", u"燃气", u"煤气", u"水电",
     u"售后", u"驾校", u"加油站", u"话费", u"流量", u"余额", u"充值", u"账", u"政府", u"税务", u"社保", u"公积金",
-    u"法院", u"公安", u"违章" };
+    u"法院", u"公安", u"违章", u"教委", u"教育局" };
 
-// Words that open with a surname's character used as a word: a verb, an
-// adverb or a place ("曾经", "解放", "区号"). An entry that opens with one
-// reads as its words.
-constexpr std::u16string_view kOpeningWords[] = { u"曾经", u"曾几", u"解放", u"解决", u"解释", u"区号", u"区委",
-    u"区域", u"查询", u"查看", u"单位", u"单车", u"单身", u"单据", u"长途", u"长城", u"种子", u"重庆", u"重要", u"乐园",
-    u"能源", u"都市", u"便民", u"便利", u"朴素", u"薄荷", u"番茄", u"折扣", u"洗车", u"洗衣", u"角落" };
+// Words that open with a surname's character and that neither ICU's word
+// dictionary nor jieba's words hold ("查分", "单间"); those hold the others
+// ("秘书", "解放", "长城", "单行").
+constexpr std::u16string_view kWordsBesideTheDictionary[]
+    = { u"区长", u"区委", u"查分", u"查号", u"单号", u"单间", u"解锁", u"曾几", u"洗车", u"洗衣", u"便利" };
+
+// Given names that make a word of the dictionary with the surname before
+// them and are still read as a name ("查明", "查理", "蔚然", "祭文").
+constexpr std::u16string_view kGivenNamesThatMakeWords = u"明理然文";
 
 // Characters that end the name of a place rather than of a person ("种子店",
 // "解放路").
 constexpr std::u16string_view kPlaceEndings = u"店厂站馆所院路街";
+
+// The reading of a surname's character where it opens a word and the
+// transform reads it otherwise: "长城", "长途" (the transform reads "zhang").
+struct WordReading {
+    char16_t character;
+    std::string_view reading;
+};
+constexpr WordReading kWordReadings[] = { { u'长', "chang" }, { u'長', "chang" } };
 
 // The Han characters the text starts with (a name before a number, a note
 // or a Latin name after it).
@@ -174,14 +194,31 @@ icu::UnicodeString alias(std::u16string_view text)
     return icu::UnicodeString(false, text.data(), int32_t(text.size()));
 }
 
-// Whether a text that starts with a surname reads as a person's name, by
-// the Han characters it starts with: no word of a service, shop, office or
-// bill in it, no word opening it that uses the surname's character as a
-// word (a verb, an adverb, a place), and after the surname a given name of one or two characters that does
-// not repeat the surname ("乐乐" is a pet name) and does not end as a place
-// does, or a form of address, or both. Other entries of an address book
-// ("单位座机", "查快递", "解放路修车") are read as their words are.
-bool readsAsName(const icu::UnicodeString& whole, int32_t surnameUnits)
+// The length of the longest word the text opens with, in UTF-16 units, by
+// ICU's Chinese word dictionary, jieba's words and the few words both lack.
+int32_t openingWordLength(icu::BreakIterator* words, const icu::UnicodeString& text)
+{
+    int32_t longest = 0;
+    for (const auto& list : { std::span<const std::u16string_view>(kWordsBesideTheDictionary),
+             std::span<const std::u16string_view>(NSStringPinYinWords::kWords) })
+        for (std::u16string_view word : list)
+            if (int32_t(word.size()) > longest && text.startsWith(alias(word)))
+                longest = int32_t(word.size());
+    if (!words)
+        return longest;
+    words->setText(text);
+    const int32_t end = words->following(0);
+    return std::max(longest, end == icu::BreakIterator::DONE ? text.length() : end);
+}
+
+// Whether a text that starts with a surname reads as a person's name. The
+// rule: with a form of address set aside, the surname is followed by at
+// most two characters that do not repeat it, hold no word of a service and
+// do not end as a place does, and the entry does not open with a word (of
+// ICU's dictionary, jieba's words or the few both lack) longer than the
+// surname, unless that word is the surname and one of the given names 明,
+// 理, 然, 文.
+bool readsAsName(icu::BreakIterator* words, const icu::UnicodeString& whole, int32_t surnameUnits)
 {
     const icu::UnicodeString text = leadingHan(whole);
     if (text.length() < surnameUnits)
@@ -198,12 +235,14 @@ bool readsAsName(const icu::UnicodeString& whole, int32_t surnameUnits)
     }
     if (rest.countChar32() > 2 || rest.startsWith(icu::UnicodeString(text, 0, surnameUnits)))
         return false;
+    if (!rest.isEmpty() && kPlaceEndings.find(rest[rest.length() - 1]) != std::u16string_view::npos)
+        return false;
     // "曾经理" is a manager named 曾, "曾经" a word.
     const icu::UnicodeString core = icu::UnicodeString(text, 0, surnameUnits) + rest;
-    for (std::u16string_view word : kOpeningWords)
-        if (core.startsWith(alias(word)))
-            return false;
-    return rest.isEmpty() || kPlaceEndings.find(rest[rest.length() - 1]) == std::u16string_view::npos;
+    const int32_t word = openingWordLength(words, core);
+    if (word <= surnameUnits)
+        return true;
+    return word == surnameUnits + 1 && kGivenNamesThatMakeWords.find(core[surnameUnits]) != std::u16string_view::npos;
 }
 
 // Bytes compare unsigned, as plain text comparison does.
@@ -234,7 +273,7 @@ std::string pinYin(std::string_view written)
     if (const Surname* surname = surnameOf(text)) {
         const auto characters = icu::UnicodeString::fromUTF8(
             icu::StringPiece(surname->characters.data(), std::int32_t(surname->characters.size())));
-        if (readsAsName(value, characters.length())) {
+        if (readsAsName(shared.words.get(), value, characters.length())) {
             out = surname->reading;
             text.remove_prefix(surname->characters.size());
             if (text.empty())
@@ -242,6 +281,15 @@ std::string pinYin(std::string_view written)
             // The transform sets syllables apart; the surname is one more.
             out.push_back(' ');
             value.remove(0, characters.length());
+        } else {
+            for (const auto& word : kWordReadings) {
+                if (value.length() > 1 && value[0] == word.character) {
+                    out = word.reading;
+                    out.push_back(' ');
+                    value.remove(0, 1);
+                    break;
+                }
+            }
         }
     }
     shared.toLatin->transliterate(value);

@@ -22,10 +22,22 @@ const char* padSymbols(KeyboardType type)
     case KeyboardType::DecimalPad:
         return ".";
     case KeyboardType::PhonePad:
-        return "+*#";
+        // With the dialler's pause (",") and wait (";") that part an extension.
+        return "+*#,;";
     default:
         return nullptr;
     }
+}
+
+// The text with full-width forms (an input method's "１３８", "＋") as the
+// ASCII characters they are; other characters as they are.
+std::string asciiForms(const std::string& text)
+{
+    std::u16string units = os::toUtf16(text);
+    for (char16_t& unit : units)
+        if (unit >= 0xFF01 && unit <= 0xFF5E)
+            unit = char16_t(unit - 0xFEE0);
+    return os::fromUtf16(units);
 }
 
 } // namespace
@@ -37,7 +49,7 @@ std::string TextInput::typeableText(const std::string& text) const
         return text;
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (char c : asciiForms(text)) {
         // Bytes of other characters are never ASCII, so none is let through alone.
         if ((c >= '0' && c <= '9') || c == '\n' || (c != '\0' && std::strchr(symbols, c)))
             out += c;

@@ -61,8 +61,9 @@ public:
     std::string surroundingText() const;
     // What the input's keyboard can type of `text`: a number, decimal or
     // phone pad has only its own keys, so whatever else a desktop keyboard, an
-    // input method or a paste brings is left out. Line breaks (the return key)
-    // stay; other keyboards take everything.
+    // input method or a paste brings is left out; a full-width form is its
+    // ASCII key ("１３８" is "138"). Line breaks (the return key) stay; other
+    // keyboards take everything.
     std::string typeableText(const std::string& text) const;
     // What the input shows while composing (the composition in the selection's place).
     std::string composedText() const { return buffer().composedText(); }

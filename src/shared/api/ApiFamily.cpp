@@ -13,7 +13,7 @@ DataSilentLoaderPtr ApiFamily::addFamily(const ApiText& nickName, const ApiText&
     const ApiText& studentId, const ApiText& studentName, const ApiText& schoolId, ApiCallback callback)
 {
     return ApiRequest::post(ApiPath::family::addFamily,
-        { pair, { "nickName", nickName }, { "phone", phone }, { "flag", flag }, { "studentId", studentId },
+        { pair, { "nickName", nickName }, { "phone", phoneNumber(phone) }, { "flag", flag }, { "studentId", studentId },
             { "studentName", studentName }, { "schoolId", schoolId } },
         std::move(callback));
 }

@@ -45,7 +45,7 @@ DataSilentLoaderPtr ApiGroup::addFriend(
     const ApiText& nickName, const ApiText& phone, const ApiText& friendUserId, ApiCallback callback)
 {
     return ApiRequest::post(ApiPath::group::addFriend,
-        { { "phone", phone }, { "nickName", nickName }, { "friendUserId", friendUserId }, reversedPair },
+        { { "phone", phoneNumber(phone) }, { "nickName", nickName }, { "friendUserId", friendUserId }, reversedPair },
         std::move(callback));
 }
 

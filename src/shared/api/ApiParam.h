@@ -3,6 +3,7 @@
 #include "ApiSession.h"
 
 #include "kit/data/model/DataValue.h"
+#include "platform/services/PhoneNumber.h"
 
 #include <cstdint>
 #include <optional>
@@ -146,6 +147,12 @@ inline ApiParam::RecordTexts textsOf(DataItemPtr record)
 inline ApiText nonEmpty(const ApiText& text)
 {
     return text && !text->empty() ? text : std::nullopt;
+}
+// A phone number as it is sent: in its one form (services::PhoneNumber),
+// whichever way it was typed; nil stays nil.
+inline ApiText phoneNumber(const ApiText& written)
+{
+    return written ? ApiText(services::PhoneNumber::normalized(*written)) : std::nullopt;
 }
 // The number, or nil when it is 0.
 inline std::optional<std::int32_t> nonZero(std::int32_t number)

@@ -13,6 +13,7 @@ DataSilentLoaderPtr ApiShare::inviteUser(
     std::int32_t type, const ApiText& phone, const ApiText& nickName, const ApiText& objectId, ApiCallback callback)
 {
     return ApiRequest::post(ApiPath::share::inviteUser,
-        { { "type", type }, { "phone", phone }, { "nickName", nickName }, { "id", objectId }, reversedPair },
+        { { "type", type }, { "phone", phoneNumber(phone) }, { "nickName", nickName }, { "id", objectId },
+            reversedPair },
         std::move(callback));
 }

@@ -9,7 +9,7 @@ using namespace api;
 DataSilentLoaderPtr ApiUser::login(const ApiText& phone, const ApiText& password, ApiCallback callback)
 {
     return ApiRequest::post(
-        ApiPath::user::login, { { "phone", phone }, { "password", password } }, std::move(callback));
+        ApiPath::user::login, { { "phone", phoneNumber(phone) }, { "password", password } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::logout(ApiCallback callback)
@@ -19,19 +19,20 @@ DataSilentLoaderPtr ApiUser::logout(ApiCallback callback)
 
 DataSilentLoaderPtr ApiUser::sendRegisterCode(const ApiText& phone, ApiCallback callback)
 {
-    return ApiRequest::post(ApiPath::user::sendRegisterCode, { { "phone", phone } }, std::move(callback));
+    return ApiRequest::post(ApiPath::user::sendRegisterCode, { { "phone", phoneNumber(phone) } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::validateCode(const ApiText& phone, const ApiText& code, ApiCallback callback)
 {
-    return ApiRequest::post(ApiPath::user::validateCode, { { "phone", phone }, { "code", code } }, std::move(callback));
+    return ApiRequest::post(
+        ApiPath::user::validateCode, { { "phone", phoneNumber(phone) }, { "code", code } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::savePassword(const ApiText& phone, const ApiText& userId, const ApiText& userToken,
     const ApiText& password, ApiCallback callback)
 {
     return ApiRequest::post(ApiPath::user::savePassword,
-        { { "phone", phone }, { "password", password }, { "userId", userId }, { "userToken", userToken } },
+        { { "phone", phoneNumber(phone) }, { "password", password }, { "userId", userId }, { "userToken", userToken } },
         std::move(callback));
 }
 
@@ -44,19 +45,19 @@ DataSilentLoaderPtr ApiUser::validateImgCode(
     const ApiText& phone, const ApiText& code, const ApiText& verify, ApiCallback callback)
 {
     return ApiRequest::post(ApiPath::user::validateImgCode,
-        { { "phone", phone }, { "code", code }, { "verify", verify } }, std::move(callback));
+        { { "phone", phoneNumber(phone) }, { "code", code }, { "verify", verify } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::sendCode(const ApiText& phone, ApiCallback callback)
 {
-    return ApiRequest::post(ApiPath::user::sendCode, { { "phone", phone } }, std::move(callback));
+    return ApiRequest::post(ApiPath::user::sendCode, { { "phone", phoneNumber(phone) } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::resetPassword(const ApiText& phone, const ApiText& userId, const ApiText& userToken,
     const ApiText& password, ApiCallback callback)
 {
     return ApiRequest::post(ApiPath::user::resetPassword,
-        { { "phone", phone }, { "password", password }, { "userId", userId }, { "userToken", userToken } },
+        { { "phone", phoneNumber(phone) }, { "password", password }, { "userId", userId }, { "userToken", userToken } },
         std::move(callback));
 }
 
@@ -174,14 +175,14 @@ DataSilentLoaderPtr ApiUser::registerAccountForHome(
     const ApiText& phone, const ApiText& password, const ApiText& code, ApiCallback callback)
 {
     return ApiRequest::post(ApiPath::user::registerAccountForHome,
-        { { "phone", phone }, { "password", password }, { "code", code } }, std::move(callback));
+        { { "phone", phoneNumber(phone) }, { "password", password }, { "code", code } }, std::move(callback));
 }
 
 DataSilentLoaderPtr ApiUser::changePasswordForHome(
     const ApiText& phone, const ApiText& password, const ApiText& code, ApiCallback callback)
 {
     return ApiRequest::post(ApiPath::user::changePasswordForHome,
-        { pair, { "phone", phone }, { "password", password }, { "code", code } }, std::move(callback));
+        { pair, { "phone", phoneNumber(phone) }, { "password", password }, { "code", code } }, std::move(callback));
 }
 
 DataCenterPtr ApiUser::getFeedbackList(std::int32_t pageno, std::int32_t pagesize, ApiDelegate delegate)

@@ -157,6 +157,14 @@ std::shared_ptr<ui::TextField> ViewUtil::inputNumber(
     return field;
 }
 
+std::shared_ptr<ui::TextField> ViewUtil::inputPhone(
+    const std::string& placeholder, ui::Size size, std::weak_ptr<ui::TextFieldDelegate> delegate)
+{
+    auto field = input(placeholder, size, std::move(delegate), 14);
+    field->setKeyboardType(ui::KeyboardType::PhonePad);
+    return field;
+}
+
 std::shared_ptr<ui::Label> ViewUtil::labelBlack(double fontSize)
 {
     auto label = ui::Label::create();

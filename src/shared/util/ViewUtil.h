@@ -36,6 +36,10 @@ public:
         const std::string& placeholder, ui::Size size, std::weak_ptr<ui::TextFieldDelegate> delegate);
     static std::shared_ptr<ui::TextField> inputNumber(
         const std::string& placeholder, ui::Size size, std::weak_ptr<ui::TextFieldDelegate> delegate);
+    // A field for a phone number: a phone pad, so the "+" of a country code
+    // and a pasted number's pause or wait are kept for the number's one form.
+    static std::shared_ptr<ui::TextField> inputPhone(
+        const std::string& placeholder, ui::Size size, std::weak_ptr<ui::TextFieldDelegate> delegate);
 
     static std::shared_ptr<ui::Label> labelBlack(double fontSize);
 

@@ -360,6 +360,34 @@ TEST(NSStringPinYinSortTest, SurnameReadingsAreForNamesOnly)
         { "单身公寓", "D" },
         { "重庆", "C" },
         { "查流量", "C" },
+        // Words of two or three characters that open with a surname's
+        // character in its everyday reading: a secretary, a district head
+        // and its education office, looking up scores and the directory
+        // line, a stamp, an order number, a single room, a bustling place,
+        // a full stop, unlocking, an answer, planting trees, the Great Wall
+        // and long distance.
+        { "秘书", "M" },
+        { "区长", "Q" },
+        { "区教委", "Q" },
+        { "查分", "C" },
+        { "查号台", "C" },
+        { "盖章", "G" },
+        { "单号", "D" },
+        { "单间", "D" },
+        { "繁华", "F" },
+        { "句号", "J" },
+        { "解锁", "J" },
+        { "解答", "J" },
+        { "种树", "Z" },
+        { "长城", "C" },
+        { "长途", "C" },
+        // Common words ICU's dictionary lacks, held by jieba's: a one-way
+        // street, a prosecution, a tedious task, plain, solving a problem.
+        { "单行", "D" },
+        { "查处", "C" },
+        { "繁琐", "F" },
+        { "朴实", "P" },
+        { "解题", "J" },
     };
     using NSStringPinYinSort::firstLetter;
     using NSStringPinYinSort::pinYin;
@@ -368,6 +396,10 @@ TEST(NSStringPinYinSortTest, SurnameReadingsAreForNamesOnly)
     for (const auto& c : others)
         EXPECT_EQ(firstLetter(pinYin(c.text)), c.letter) << c.text << " read as " << pinYin(c.text);
     EXPECT_EQ(pinYin("单位座机"), "dan wei zuo ji");
+    // A word keeps its own reading of the character, not the surname's.
+    EXPECT_EQ(pinYin("种树"), "zhong shu");
+    EXPECT_EQ(pinYin("长城"), "chang cheng");
+    EXPECT_EQ(pinYin("秘书"), "mi shu");
     EXPECT_EQ(pinYin("郇明"), "huan ming");
 }
 

@@ -210,6 +210,72 @@ TEST_F(StandinAccountsTest, WizardRegistrationNeedsTheProofAndSignsIn)
     EXPECT_TRUE(twice->hasError()) << "a proof makes one account";
 }
 
+// One mobile number as people type it and as other programs write it. The
+// first six are what libphonenumber (python3-phonenumbers 8.12, region CN)
+// writes for +86 139 1111 5555: E.164, international, national, RFC 3966,
+// dialled from Britain, and its national form with no-break spaces.
+constexpr const char* kTypedForms[] = {
+    "+8613911115555",
+    "+86 139 1111 5555",
+    "139 1111 5555",
+    "tel:+86-139-1111-5555",
+    "00 86 139 1111 5555",
+    "139\u00A01111\u00A05555",
+    "13911115555",
+    " 139-1111-5555 ",
+    "１３９１１１１５５５５",
+    "＋８６ １３９ １１１１ ５５５５",
+    "(+86) 139.1111.5555",
+    "+86 (0)139 1111 5555",
+    "0086-13911115555",
+    "139\u30001111\u30005555",
+};
+constexpr const char* kTypedNumber = "13911115555";
+
+// A number is one account however it is typed: its code is sent to the
+// number's one form and checked under another way of typing it, the proof
+// of that check registers it under a third, and every way signs in; a
+// second registration in any form is refused, and a code sent to one form
+// counts against the same number's hourly codes in every other.
+TEST_F(StandinAccountsTest, ANumberIsOneAccountHoweverItIsTyped)
+{
+    auto sent = call("user/sendRegisterCode", { { "phone", kTypedForms[1] } });
+    ASSERT_FALSE(sent->hasError()) << sent->message();
+    const auto code = server().smsCodeForTesting(kTypedNumber);
+    ASSERT_TRUE(code) << "the code is kept for the number's one form";
+    auto proof = call("user/validateCode", { { "phone", kTypedForms[8] }, { "code", *code } });
+    ASSERT_FALSE(proof->hasError()) << proof->message();
+    auto made = call("user/registerUserInfo", registration(proof->detailinfo(), kTypedForms[3]));
+    ASSERT_FALSE(made->hasError()) << made->message();
+    EXPECT_EQ(made->detailinfo()->getString("phone"), kTypedNumber) << "kept in its one form";
+
+    for (const char* typed : kTypedForms) {
+        SCOPED_TRACE(typed);
+        EXPECT_TRUE(signsIn(typed, "secret99"));
+        EXPECT_EQ(call("user/sendRegisterCode", { { "phone", typed } })->message(), "该手机号已注册，请直接登录");
+    }
+    EXPECT_FALSE(signsIn("13911115556", "secret99")) << "another number is another account";
+    EXPECT_FALSE(signsIn("8613911115555", "secret99")) << "a country code without its plus is no prefix";
+
+    // The reset goes by the same number typed otherwise.
+    ASSERT_FALSE(call("user/sendCode", { { "phone", kTypedForms[5] } })->hasError());
+    auto reset = call("user/validateCode",
+        { { "phone", kTypedForms[12] }, { "code", server().smsCodeForTesting(kTypedNumber).value_or("") } });
+    ASSERT_FALSE(reset->hasError()) << reset->message();
+    auto changed = call("user/resetPassword",
+        { { "phone", kTypedForms[10] }, { "userId", reset->detailinfo()->getString("userId") },
+            { "userToken", reset->detailinfo()->getString("userToken") }, { "password", "another88" } });
+    ASSERT_FALSE(changed->hasError()) << changed->message();
+    EXPECT_EQ(changed->detailinfo()->getString("userId"), made->detailinfo()->getString("userId"));
+    EXPECT_TRUE(signsIn(kTypedForms[9], "another88"));
+
+    // Typing the number another way sends no more codes an hour: two were
+    // sent above, three more in three other forms, and the sixth is refused.
+    for (const char* typed : { kTypedForms[0], kTypedForms[2], kTypedForms[6] })
+        EXPECT_FALSE(call("user/sendCode", { { "phone", typed } })->hasError()) << typed;
+    EXPECT_EQ(call("user/sendCode", { { "phone", kTypedForms[13] } })->message(), kTooManyCodes);
+}
+
 TEST_F(StandinAccountsTest, IdentityRegistrationKeepsTheProfile)
 {
     httplib::Params form { { "phone", kNewPhone }, { "password", "secret99" }, { "roleId", "1" }, { "skipType", "0" },

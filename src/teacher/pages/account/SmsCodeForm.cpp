@@ -34,7 +34,7 @@ SmsCodeForm::PhoneRows SmsCodeForm::phoneRows(
     double width, std::weak_ptr<ui::TextFieldDelegate> delegate, std::function<void()> onSend)
 {
     PhoneRows rows;
-    rows.phoneField = ViewUtil::inputNumber("请输入手机号", { width - 70, 49 }, delegate);
+    rows.phoneField = ViewUtil::inputPhone("请输入手机号", { width - 70, 49 }, delegate);
     rows.phoneRow = AccountSession::labelledRow(10, width, "手机号 :", 60, rows.phoneField, width - 70);
     rows.codeButton = ViewUtil::buttonOrange("获取验证码", { 86, 43 }, std::move(onSend));
     rows.codeButton->setFrame({ width - 1 - 86, rows.phoneField->frame().midY() - 21.5, 86, 43 });

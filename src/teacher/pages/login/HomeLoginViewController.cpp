@@ -8,6 +8,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/services/PhoneNumber.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -111,7 +112,7 @@ void HomeLoginViewController::buildPage()
     };
 
     phoneField_ = ViewUtil::inputNormal("请输入账户手机号", { w - 92, 44 }, delegate);
-    phoneField_->setKeyboardType(ui::KeyboardType::NumberPad);
+    phoneField_->setKeyboardType(ui::KeyboardType::PhonePad);
     phoneField_->setText(UserInfo::userName());
     phoneBox_
         = inputBox(headImageView_->frame().maxY() + 31, ImageLogin::login_account_icon(), { 14, 15 }, phoneField_);
@@ -173,7 +174,8 @@ bool HomeLoginViewController::textFieldShouldReturn(ui::TextField&)
 
 void HomeLoginViewController::onLogin()
 {
-    const std::string phone = NSStringMisc::trim(phoneField_->text());
+    // The account's number in its one form, however it was typed.
+    const std::string phone = services::PhoneNumber::normalized(phoneField_->text());
     const std::string password = NSStringMisc::trim(passwordField_->text());
     if (auto tip = LoginForm::inputError(phone, password)) {
         Tips::showTipsAutoHidden(*tip);

@@ -9,6 +9,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/services/PhoneNumber.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -66,7 +67,7 @@ void UserLoginViewController::buildPage()
         y = frame.maxY();
     };
     stack(ViewUtil::lineGrayHorizontal(w), 0);
-    phoneField_ = ViewUtil::inputNumber("输入账户手机号", { w - 20, 50 }, delegate);
+    phoneField_ = ViewUtil::inputPhone("输入账户手机号", { w - 20, 50 }, delegate);
     phoneField_->setText(UserInfo::userName());
     stack(phoneField_, 10);
     stack(ViewUtil::lineGrayHorizontal(w - 10), 10);
@@ -111,7 +112,8 @@ bool UserLoginViewController::textFieldShouldReturn(ui::TextField&)
 
 void UserLoginViewController::onLogin()
 {
-    const std::string phone = NSStringMisc::trim(phoneField_->text());
+    // The account's number in its one form, however it was typed.
+    const std::string phone = services::PhoneNumber::normalized(phoneField_->text());
     const std::string password = NSStringMisc::trim(passwordField_->text());
     if (auto tip = LoginForm::inputError(phone, password)) {
         Tips::showTipsAutoHidden(*tip);

@@ -10,6 +10,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/services/PhoneNumber.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -86,7 +87,7 @@ void UserMyRegisterViewController::updateCountSeconds()
 
 void UserMyRegisterViewController::ongetRegisterCode()
 {
-    const std::string phone = NSStringMisc::trim(phoneField_->text());
+    const std::string phone = services::PhoneNumber::normalized(phoneField_->text());
     if (!SmsCodeForm::filled(phone, "请输入手机号"))
         return;
     form_->send(phone);
@@ -94,7 +95,7 @@ void UserMyRegisterViewController::ongetRegisterCode()
 
 void UserMyRegisterViewController::registerLogin()
 {
-    phone_ = NSStringMisc::trim(phoneField_->text());
+    phone_ = services::PhoneNumber::normalized(phoneField_->text());
     const std::string code = NSStringMisc::trim(codeField_->text());
     if (!SmsCodeForm::filled(phone_, "请输入手机号") || !SmsCodeForm::filled(code, "请输入验证码"))
         return;

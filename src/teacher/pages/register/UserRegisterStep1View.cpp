@@ -10,6 +10,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/services/PhoneNumber.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextInputTraits.h"
@@ -31,7 +32,7 @@ std::shared_ptr<UserRegisterStep1View> UserRegisterStep1View::create()
 void UserRegisterStep1View::build()
 {
     const double w = beginStep();
-    phoneField_ = ViewUtil::inputNumber("请输入手机号", { w - 20, 50 }, inputDelegate());
+    phoneField_ = ViewUtil::inputPhone("请输入手机号", { w - 20, 50 }, inputDelegate());
     phoneField_->setFrame({ 10, 0, w - 20, 50 });
     addSubview(phoneField_);
     auto line = AccountSession::blueLine(w, 0, phoneField_->frame().maxY());
@@ -68,7 +69,8 @@ void UserRegisterStep1View::onSendRegisterCode()
         Tips::showTipsAutoHidden(kAgreementTip);
         return;
     }
-    const std::string phone = NSStringMisc::trim(phoneField_->text());
+    // The number in its one form: the code, the proof and the account are its.
+    const std::string phone = services::PhoneNumber::normalized(phoneField_->text());
     if (phone.empty()) {
         Tips::showTipsAutoHidden(kEmptyPhoneTip);
         return;

@@ -9,6 +9,7 @@
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/services/PhoneNumber.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -28,7 +29,7 @@ void RetrievePasswordStep1View::build()
     const double w = beginStep();
     auto delegate = inputDelegate();
 
-    mobileInput_ = ViewUtil::inputNumber("请输入账户手机号", { w - 20, 50 }, delegate);
+    mobileInput_ = ViewUtil::inputPhone("请输入账户手机号", { w - 20, 50 }, delegate);
     mobileInput_->setFrame({ 10, 0, w - 20, 50 });
     addSubview(mobileInput_);
     auto first = AccountSession::blueLine(w - 10, 10, mobileInput_->frame().maxY());
@@ -124,7 +125,7 @@ void RetrievePasswordStep1View::onVerifyImage(const DataResultPtr& reply)
 
 void RetrievePasswordStep1View::submitData()
 {
-    const std::string phone = NSStringMisc::trim(mobileInput_->text());
+    const std::string phone = services::PhoneNumber::normalized(mobileInput_->text());
     const std::string code = NSStringMisc::trim(verifyCodeInput_->text());
     if (phone.empty()) {
         Tips::showTipsAutoHidden("手机号不能为空");

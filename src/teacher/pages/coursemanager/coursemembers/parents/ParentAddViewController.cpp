@@ -24,6 +24,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/services/PhoneNumber.h"
 #include "platform/ui/Button.h"
 
 #include <tuple>
@@ -156,6 +157,8 @@ void ParentAddViewController::submitData()
     auto post = DataItemFormData::itemWithUserInfo();
     for (const char* key : { "realName", "phone", "childrenIds", "relationshipId", "relationshipValue", "remark" })
         post->setString(form->getFormValue(key), key);
+    // The number goes in its one form, whichever way it was typed.
+    post->setString(services::PhoneNumber::normalized(form->getFormValue("phone")), "phone");
     post->setString(courseId_, "courseId");
     saving_ = true;
     request_ = ApiProvider::createRelativeInfo(post,

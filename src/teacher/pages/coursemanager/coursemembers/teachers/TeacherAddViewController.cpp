@@ -20,6 +20,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/WeakSelf.h"
+#include "platform/services/PhoneNumber.h"
 #include "platform/ui/Button.h"
 
 #include <tuple>
@@ -83,6 +84,8 @@ void TeacherAddViewController::submitData()
     auto post = DataItemFormData::itemWithUserInfo();
     for (const char* key : { "realName", "phone", "remark" })
         post->setString(form->getFormValue(key), key);
+    // The number goes in its one form, whichever way it was typed.
+    post->setString(services::PhoneNumber::normalized(form->getFormValue("phone")), "phone");
     post->setString(courseId_, "courseId");
     Tips::showTips("处理中,请稍等...");
     saving_ = true;
