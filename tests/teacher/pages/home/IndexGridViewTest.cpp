@@ -175,6 +175,8 @@ TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)
     list->addObject(DataItem::fromDictionary({ { "id", "abc" }, { "value", "未知" } }));
     list->addObject(DataItem::fromDictionary({ { "id", 11 }, { "value", "其他" } }));
     list->addObject(DataItem::fromDictionary({ { "id", 8 }, { "value", "学生档案" } }));
+    // Past the integer's range: no module, not the id its low bits would give (2).
+    list->addObject(DataItem::fromDictionary({ { "id", "4294967298" }, { "value", "越界" } }));
     grid->setupData(list);
     advance(0.3);
     window->layoutIfNeeded();
@@ -217,7 +219,7 @@ TEST_F(IndexGridViewTest, TapReadsIdAsTextOrNumberAndRoleAtTapTime)
     nav->popViewController(false);
     runUntilIdle();
 
-    for (const char* title : { "未知", "其他" }) {
+    for (const char* title : { "未知", "其他", "越界" }) {
         tapTitle(title);
         EXPECT_TRUE(lines.empty()) << title;
         EXPECT_EQ(nav->topViewController(), home) << title;
