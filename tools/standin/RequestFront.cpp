@@ -150,17 +150,25 @@ std::size_t RequestFront::heldBytes()
 void RequestFront::run()
 {
     epoll_event events[kEventsAtOnce];
-    auto lastLook = std::chrono::steady_clock::now();
+    auto lastLook = Clock::now();
     while (true) {
         const int count = ::epoll_wait(epoll_, events, kEventsAtOnce, kLookEveryMs);
-        std::lock_guard lock(mutex_);
-        if (stopping_)
-            return;
+        // The lock is taken for one connection at a time, so a new
+        // connection or a worker's finished one never waits for a whole
+        // round of others.
         for (int i = 0; i < count; ++i) {
+            std::lock_guard lock(mutex_);
+            if (stopping_)
+                return;
             if (events[i].data.fd != wake_)
                 read(events[i].data.fd);
         }
-        const auto now = std::chrono::steady_clock::now();
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_)
+                return;
+        }
+        const auto now = Clock::now();
         if (now - lastLook >= std::chrono::milliseconds(kLookEveryMs)) {
             lastLook = now;
             closeOverdue();
@@ -201,7 +209,7 @@ void RequestFront::next(int fd, Connection& connection)
 {
     connection.reader = std::make_unique<RequestReader>(bounds_.maxHead, bounds_.maxBody);
     connection.started = false;
-    connection.since = std::chrono::steady_clock::now();
+    connection.since = Clock::now();
     const std::string ahead = std::move(connection.ahead);
     connection.ahead.clear();
     if (!take(fd, connection, ahead))
@@ -217,7 +225,7 @@ bool RequestFront::take(int fd, Connection& connection, std::string_view bytes)
         if (!connection.started && connection.reader->started()) {
             // The request's time runs from its first byte.
             connection.started = true;
-            connection.since = std::chrono::steady_clock::now();
+            connection.since = Clock::now();
         }
     }
     connection.ahead.append(bytes.substr(used));
@@ -269,7 +277,7 @@ void RequestFront::linger(int fd, Connection& connection)
     connection.ahead.clear();
     connection.ahead.shrink_to_fit();
     connection.reader.reset();
-    connection.since = std::chrono::steady_clock::now();
+    connection.since = Clock::now();
     count(connection);
     read(fd);
 }
@@ -293,25 +301,45 @@ void RequestFront::drop(int fd)
     ::close(fd);
 }
 
+RequestFront::Overdue RequestFront::overdue(const Connection& connection, Clock::time_point now) const
+{
+    if (connection.answering)
+        return Overdue::No;
+    if (connection.closing)
+        return now - connection.since > kLingerTime ? Overdue::Close : Overdue::No;
+    if (!connection.started)
+        return now - connection.since > bounds_.idleTime ? Overdue::Close : Overdue::No;
+    return now - connection.since > bounds_.requestTime ? Overdue::Refuse : Overdue::No;
+}
+
 void RequestFront::closeOverdue()
 {
-    const auto now = std::chrono::steady_clock::now();
-    std::vector<int> idle;
-    std::vector<int> late;
-    for (const auto& [fd, connection] : connections_) {
-        if (connection.answering)
-            continue;
-        if (connection.closing) {
-            if (now - connection.since > kLingerTime)
-                idle.push_back(fd);
-        } else if (now - connection.since > (connection.started ? bounds_.requestTime : bounds_.idleTime))
-            (connection.started ? late : idle).push_back(fd);
+    std::vector<int> overdueOnes;
+    {
+        std::lock_guard lock(mutex_);
+        const auto now = Clock::now();
+        for (const auto& [fd, connection] : connections_) {
+            if (overdue(connection, now) != Overdue::No)
+                overdueOnes.push_back(fd);
+        }
     }
-    for (int fd : idle)
-        drop(fd);
-    for (int fd : late) {
+    // One at a time under the lock, looked at again: a worker may have
+    // taken one since, or it may have ended and its descriptor be another's.
+    const auto now = Clock::now();
+    for (int fd : overdueOnes) {
+        std::lock_guard lock(mutex_);
         auto found = connections_.find(fd);
-        if (found != connections_.end() && !found->second.closing)
+        if (stopping_ || found == connections_.end())
+            continue;
+        switch (overdue(found->second, now)) {
+        case Overdue::Close:
+            drop(fd);
+            break;
+        case Overdue::Refuse:
             refuse(fd, found->second, 408);
+            break;
+        case Overdue::No:
+            break;
+        }
     }
 }

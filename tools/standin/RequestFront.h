@@ -65,11 +65,13 @@ public:
     std::size_t heldBytes();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Connection {
         std::unique_ptr<RequestReader> reader;
         // Bytes read past the request being answered: the next request's.
         std::string ahead;
-        std::chrono::steady_clock::time_point since;
+        Clock::time_point since;
         std::size_t answered = 0;
         // The bytes counted in heldBytes_.
         std::size_t counted = 0;
@@ -95,6 +97,10 @@ private:
     void linger(int fd, Connection& connection);
     void count(Connection& connection);
     void drop(int fd);
+    enum class Overdue { No, Close, Refuse };
+    Overdue overdue(const Connection& connection, Clock::time_point now) const;
+    // Closes the connections past their time, refusing those whose request
+    // is part way in (408).
     void closeOverdue();
 
     const Bounds bounds_;
