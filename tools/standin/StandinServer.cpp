@@ -58,10 +58,12 @@ constexpr std::uintmax_t kMaxPictureFile = 4 * 1024 * 1024;
 constexpr std::size_t kMaxNameBytes = 64;
 // Milliseconds to wait for the listening loop to run.
 constexpr int kStartWaitSteps = 5000;
-// Connections that may wait to be accepted: a burst of a few hundred
-// requests must not overflow the queue (a dropped connection is retried by
-// the client only after a second or more).
-constexpr int kListenBacklog = 1024;
+// Connections that may wait to be accepted: a burst of thousands (slow
+// clients refused together at their deadline and back at once) must not
+// overflow the queue, as a connection dropped there is retried by its client
+// only after a second or more. The kernel holds it to its own bound
+// (net.core.somaxconn, 4096 by default).
+constexpr int kListenBacklog = 4096;
 // A connection holds a worker only while its request, read whole by the
 // front, is answered, or while it holds a push stream: enough for a burst of
 // requests beside every push stream the server may hold.
