@@ -284,7 +284,7 @@ void RequestFront::linger(int fd, Connection& connection)
 
 void RequestFront::count(Connection& connection)
 {
-    const std::size_t held = (connection.reader ? connection.reader->heldBytes() : 0) + connection.ahead.size();
+    const std::size_t held = (connection.reader ? connection.reader->heldBytes() : 0) + connection.ahead.capacity();
     heldBytes_ = heldBytes_ - connection.counted + held;
     connection.counted = held;
 }

@@ -128,7 +128,11 @@ std::size_t RequestReader::feed(std::string_view bytes)
         case Stage::Body:
         case Stage::ChunkData: {
             const std::size_t part = std::min(bodyLeft_, rest.size());
-            body_.append(rest.substr(0, part));
+            // A body of a known length grows to that length, not past it
+            // (a vector's reserve takes no more than asked).
+            if (stage_ == Stage::Body && body_.capacity() < body_.size() + part)
+                body_.reserve(std::min(body_.size() + bodyLeft_, std::max(body_.capacity() * 2, body_.size() + part)));
+            body_.insert(body_.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(part));
             bodyLeft_ -= part;
             taken += part;
             if (bodyLeft_ == 0) {
@@ -175,9 +179,8 @@ std::string RequestReader::take()
     if (framed_ || !body_.empty())
         request += "Content-Length: " + std::to_string(body_.size()) + "\r\n";
     request += "\r\n";
-    request += body_;
-    body_.clear();
-    body_.shrink_to_fit();
+    request.append(body_.data(), body_.size());
+    body_ = {};
     return request;
 }
 

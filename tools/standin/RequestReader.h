@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reads one HTTP/1.1 request from its bytes as they arrive, in whatever
 // pieces: its head, then its body by its length or in chunks. What it hands
@@ -29,8 +30,8 @@ public:
     // The head is in, the body is to come and the client waits to be told
     // to go on ("Expect: 100-continue"); true once only.
     bool takeContinue();
-    // The bytes held now.
-    std::size_t heldBytes() const { return head_.size() + body_.size() + line_.size(); }
+    // The memory held now for the request's bytes.
+    std::size_t heldBytes() const { return head_.capacity() + body_.capacity() + line_.capacity(); }
     // The whole request, as the worker reads it; the reader is spent.
     std::string take();
 
@@ -55,7 +56,7 @@ private:
     Stage stage_ = Stage::Start;
     int refusal_ = 0;
     std::string head_;
-    std::string body_;
+    std::vector<char> body_;
     std::string line_;
     std::size_t bodyLeft_ = 0;
     std::size_t trailerBytes_ = 0;

@@ -300,7 +300,7 @@ TEST_F(StandinFrontTest, ARequestNotWholeInItsTimeIsRefusedAndTheBytesHeldAreBou
 {
     StandinOptions options;
     options.requestReadTime = std::chrono::milliseconds(300);
-    options.requestBytesHeld = 200 * 1024;
+    options.requestBytesHeld = 225 * 1024;
     startServer(options);
 
     // Each stops part way: in the head, in a chunk, in a long body.
@@ -316,7 +316,7 @@ TEST_F(StandinFrontTest, ARequestNotWholeInItsTimeIsRefusedAndTheBytesHeldAreBou
         EXPECT_TRUE(connection.closedByServer(5000));
     }
 
-    // Three long bodies each two thirds in: the third goes beyond the bytes
+    // Three long bodies each nearly in: the third goes beyond the bytes
     // the service holds for unfinished requests and is refused; the first
     // two finish.
     std::vector<std::unique_ptr<RawConnection>> longOnes;
@@ -325,7 +325,7 @@ TEST_F(StandinFrontTest, ARequestNotWholeInItsTimeIsRefusedAndTheBytesHeldAreBou
         longOnes.push_back(std::make_unique<RawConnection>(server().port()));
         ASSERT_TRUE(longOnes.back()->waitConnected(5000));
         ASSERT_TRUE(longOnes.back()->sendAll(
-            loginHead("Content-Length: " + std::to_string(body.size()) + "\r\n") + body.substr(0, 70000), 5000));
+            loginHead("Content-Length: " + std::to_string(body.size()) + "\r\n") + body.substr(0, 90000), 5000));
         if (i < 2)
             ASSERT_TRUE(eventually([&] { return server().waitingConnectionsForTesting() == std::size_t(i + 1); },
                 std::chrono::seconds(5)));
@@ -334,8 +334,9 @@ TEST_F(StandinFrontTest, ARequestNotWholeInItsTimeIsRefusedAndTheBytesHeldAreBou
     EXPECT_EQ(RawConnection::statusOf(refused), 503) << refused;
     EXPECT_EQ(messageOf(refused), "服务繁忙，请稍后再试");
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(longOnes[i]->sendAll(body.substr(70000), 5000));
-        EXPECT_FALSE(userIdOf(longOnes[i]->readResponse(5000)).empty());
+        ASSERT_TRUE(longOnes[i]->sendAll(body.substr(90000), 5000));
+        const std::string answer = longOnes[i]->readResponse(5000);
+        EXPECT_FALSE(userIdOf(answer).empty()) << answer.substr(0, 400);
     }
 }
 
