@@ -10,7 +10,6 @@
 #include "PngPicture.h"
 #include "PushHub.h"
 #include "PushPayloads.h"
-#include "RequestClock.h"
 #include "RequestFront.h"
 #include "SessionStore.h"
 #include "SmsCodeStore.h"
@@ -59,18 +58,19 @@ constexpr std::uintmax_t kMaxPictureFile = 4 * 1024 * 1024;
 constexpr std::size_t kMaxNameBytes = 64;
 // Milliseconds to wait for the listening loop to run.
 constexpr int kStartWaitSteps = 5000;
-// Connections that may wait to be accepted: a burst of a few hundred
-// requests must not overflow the queue (a dropped connection is retried by
-// the client only after a second or more).
-constexpr int kListenBacklog = 1024;
-// Each open connection holds a worker, so there are enough for a burst of
-// clients and for a few hundred that send their requests slowly (each until
-// its whole-request time is up), beside every push stream the server may hold.
+// Connections that may wait to be accepted: a burst of thousands (slow
+// clients refused together at their deadline and back at once) must not
+// overflow the queue, as a connection dropped there is retried by its client
+// only after a second or more. The kernel holds it to its own bound
+// (net.core.somaxconn, 4096 by default).
+constexpr int kListenBacklog = 4096;
+// A connection holds a worker only while its request, read whole by the
+// front, is answered, or while it holds a push stream: enough for a burst of
+// requests beside every push stream the server may hold.
 constexpr std::size_t kFirstWorkers = 8;
 constexpr std::size_t kRequestWorkers = 768;
-// On 127.0.0.1 a request's headers and body arrive at once; a connection
-// that stalls longer than this between reads is dropped.
-constexpr time_t kReadTimeoutSeconds = 3;
+// The longest head of a request (its trailers included, if chunked).
+constexpr std::size_t kMaxHeadBytes = 64 * 1024;
 // An idle kept-alive connection is closed after this long, so its worker
 // is free again and stopping never waits longer.
 constexpr time_t kKeepAliveSeconds = 2;
@@ -142,18 +142,19 @@ public:
     void shutdown() override { }
 };
 
-// One connection as the library's stream, for one request: reads wait up to
-// the read time, writes up to the write time.
+// One connection as the library's stream, for one request the front read
+// whole: reads take the request's bytes, writes go to the connection and
+// wait up to the write time.
 class ConnectionStream : public httplib::Stream {
 public:
-    ConnectionStream(int fd, int readMs, int writeMs)
+    ConnectionStream(int fd, std::string request, int writeMs)
         : fd_(fd)
-        , readMs_(readMs)
+        , request_(std::move(request))
         , writeMs_(writeMs)
     {
     }
 
-    bool is_readable() const override { return begin_ < end_ || waitFor(POLLIN, readMs_); }
+    bool is_readable() const override { return read_ < request_.size(); }
 
     bool is_writable() const override
     {
@@ -169,18 +170,9 @@ public:
 
     ssize_t read(char* ptr, size_t size) override
     {
-        if (begin_ == end_) {
-            if (!waitFor(POLLIN, readMs_))
-                return -1;
-            const ssize_t got = ::recv(fd_, buffer_, sizeof buffer_, 0);
-            if (got <= 0)
-                return got;
-            begin_ = 0;
-            end_ = static_cast<std::size_t>(got);
-        }
-        const std::size_t taken = std::min(size, end_ - begin_);
-        std::memcpy(ptr, buffer_ + begin_, taken);
-        begin_ += taken;
+        const std::size_t taken = std::min(size, request_.size() - read_);
+        std::memcpy(ptr, request_.data() + read_, taken);
+        read_ += taken;
         return static_cast<ssize_t>(taken);
     }
 
@@ -219,13 +211,9 @@ private:
     }
 
     const int fd_;
-    const int readMs_;
+    const std::string request_;
+    std::size_t read_ = 0;
     const int writeMs_;
-    // Read ahead as the library's own stream does: one request at a time is
-    // read, so nothing of a next one is kept past it.
-    char buffer_[4096];
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
 };
 
 } // namespace
@@ -410,6 +398,7 @@ std::string messageForHttpStatus(int status)
     case 404:
         return "接口地址错误";
     case 413:
+    case 431:
         return "请求内容过大";
     case 503:
         return "服务繁忙，请稍后再试";
@@ -507,9 +496,16 @@ std::optional<std::string> StandinServer::start()
     auto server = std::make_unique<BackloggedServer>();
     pool_
         = std::make_unique<GrowingPool>(kFirstWorkers, kRequestWorkers + options_.pushStreams, options_.workerIdleTime);
-    front_ = std::make_unique<RequestFront>(options_.requestReadTime, std::chrono::seconds(kKeepAliveSeconds),
-        [this](int fd, std::size_t answered) { pool_->enqueue([this, fd, answered] { answer(fd, answered); }); });
-    server->accepted = [this](int fd) { front_->adopt(fd, 0); };
+    front_ = std::make_unique<RequestFront>(
+        RequestFront::Bounds { options_.requestReadTime, std::chrono::seconds(kKeepAliveSeconds), kMaxHeadBytes,
+            kMaxBodyBytes, options_.requestBytesHeld },
+        [this](int fd, std::string request, std::size_t answered) {
+            pool_->enqueue([this, fd, request = std::move(request), answered]() mutable {
+                answer(fd, std::move(request), answered);
+            });
+        },
+        [](int status) { return ApiReply::toJson(ApiReply::failure(messageForHttpStatus(status))); });
+    server->accepted = [this](int fd) { front_->adopt(fd); };
     server->new_task_queue = [] { return new AtOnce; };
     // Set on the listening socket; each accepted connection inherits them.
     server->set_socket_options([](socket_t socket) {
@@ -525,7 +521,6 @@ std::optional<std::string> StandinServer::start()
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     });
     server->set_payload_max_length(kMaxBodyBytes);
-    server->set_read_timeout(kReadTimeoutSeconds, 0);
     server->set_write_timeout(kWriteTimeoutSeconds, 0);
     server->set_keep_alive_max_count(kKeepAliveRequests);
     server->set_keep_alive_timeout(kKeepAliveSeconds);
@@ -539,13 +534,10 @@ std::optional<std::string> StandinServer::start()
                 setEnvelope(response, ApiReply::failure(messageForHttpStatus(response.status)));
                 return;
             }
-            requestClock_->requestRead(request.remote_port);
             openPushStream(whole, response);
         });
-    server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        requestClock_->requestRead(request.remote_port);
-        handle(request, response);
-    });
+    server->Get(
+        ".*", [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); });
     server->Post(".*",
         [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
             httplib::Request whole = request;
@@ -556,17 +548,8 @@ std::optional<std::string> StandinServer::start()
                 setEnvelope(response, ApiReply::failure(messageForHttpStatus(response.status)));
                 return;
             }
-            requestClock_->requestRead(request.remote_port);
             handle(whole, response);
         });
-    server->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        // An admitted push stream is answered for as long as it stays open:
-        // the request clock never counts its time (an idle stream is not a
-        // slow request). Its connection ends with the stream.
-        if (request.path == kPushPath && response.status == 200)
-            return;
-        requestClock_->answered(request.remote_port);
-    });
     server->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty())
             setEnvelope(response, ApiReply::failure(messageForHttpStatus(response.status)));
@@ -581,7 +564,6 @@ std::optional<std::string> StandinServer::start()
     if (port <= 0 || !server->deepenBacklog(kListenBacklog))
         return std::string("cannot listen on ") + kHost + ":" + std::to_string(options_.port);
     port_ = port;
-    requestClock_ = std::make_unique<RequestClock>(port_, options_.requestReadTime);
     school_->setBaseUrl(baseUrl());
     server_ = std::move(server);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -597,15 +579,11 @@ std::optional<std::string> StandinServer::start()
     return std::nullopt;
 }
 
-void StandinServer::answer(int fd, std::size_t answered)
+void StandinServer::answer(int fd, std::string request, std::size_t answered)
 {
-    ConnectionStream stream(fd, kReadTimeoutSeconds * 1000, kWriteTimeoutSeconds * 1000);
-    if (static_cast<BackloggedServer&>(*server_).answerOne(stream, answered + 1 >= kKeepAliveRequests)) {
-        front_->adopt(fd, answered + 1);
-        return;
-    }
-    ::shutdown(fd, SHUT_RDWR);
-    ::close(fd);
+    ConnectionStream stream(fd, std::move(request), kWriteTimeoutSeconds * 1000);
+    front_->answered(
+        fd, static_cast<BackloggedServer&>(*server_).answerOne(stream, answered + 1 >= kKeepAliveRequests));
 }
 
 std::size_t StandinServer::workerCountForTesting()
@@ -637,20 +615,10 @@ void StandinServer::stop()
     if (thread_.joinable())
         thread_.join();
     front_->stop();
-    endOpenConnections();
     pool_->shutdown();
     server_.reset();
     front_.reset();
     pool_.reset();
-    requestClock_.reset();
-}
-
-void StandinServer::endOpenConnections()
-{
-    // The library lets a worker wait out the keep-alive time of an idle
-    // connection before it notices the stop. Shutting our accepted
-    // connections down ends those waits at once (the library still closes them).
-    RequestClock::forEachConnection(port_, [](int fd, int) { ::shutdown(fd, SHUT_RDWR); });
 }
 
 void StandinServer::openPushStream(const httplib::Request& request, httplib::Response& response)

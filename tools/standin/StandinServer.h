@@ -25,7 +25,6 @@ class DemoSchool;
 class OperationTable;
 class PushHub;
 class GrowingPool;
-class RequestClock;
 class RequestFront;
 class SessionStore;
 class SmsCodeStore;
@@ -53,8 +52,11 @@ struct StandinOptions {
     // the broadcast): an RTMP server on this machine.
     std::string livePushUrl = "rtmp://127.0.0.1:1935/live";
     // The longest a connection may take to send one request whole (headers
-    // and body); a slower one is dropped.
+    // and body); a slower one is refused (408) and closed.
     std::chrono::milliseconds requestReadTime { 10000 };
+    // The bytes of all requests still arriving together (each at most its
+    // head's and its body's bound): beyond it a request is refused (503).
+    std::size_t requestBytesHeld = 128 * 1024 * 1024;
     // Push streams one account may hold open (a newer device ends the
     // account's oldest), and all accounts together. Each holds a worker;
     // the server keeps as many workers again for requests.
@@ -68,7 +70,7 @@ struct StandinOptions {
 // The stand-in of the service's HTTP API on 127.0.0.1: answers
 // "/1/<module>/<op>.do" from the demo school, serves pictures at
 // "/img/<name>.png" and is the media cloud of voice and video ("/media/"). Connections are kept alive; one thread
-// holds them while their requests arrive, and a worker takes a connection only once its request is in (workers are
+// reads their requests whole, bodies included, and a worker takes a connection only with a whole request (workers are
 // added as needed, up to a bound that leaves room for requests beside every push stream the server may hold, and end
 // again when idle); operations are answered one at a time.
 class StandinServer {
@@ -141,9 +143,9 @@ public:
     std::size_t picturesDrawnForTesting() const { return picturesDrawn_; }
 
 private:
-    // Answers the request that is in on the connection (on a worker), then
-    // gives the connection back to the front or closes it.
-    void answer(int fd, std::size_t answered);
+    // Answers the connection's request, read whole by the front (on a
+    // worker), then gives the connection back to the front.
+    void answer(int fd, std::string request, std::size_t answered);
     void handle(const httplib::Request& request, httplib::Response& response);
     // Answers one API request; nullptr for an address that is not one. Runs
     // under the state lock.
@@ -152,8 +154,6 @@ private:
     // "userToken", then holds the stream of the device ("deviceToken") open.
     void openPushStream(const httplib::Request& request, httplib::Response& response);
     void servePicture(const std::string& name, httplib::Response& response);
-    // Ends the connections still open to the server, so a stop does not wait.
-    void endOpenConnections();
     // The bytes of a picture of the data folder, or drawn for its name; kept
     // once made.
     std::shared_ptr<const std::string> cachedPicture(const std::string& name);
@@ -166,7 +166,6 @@ private:
     std::unique_ptr<SessionStore> sessions_;
     std::unique_ptr<SmsCodeStore> codes_;
     std::unique_ptr<OperationTable> operations_;
-    std::unique_ptr<RequestClock> requestClock_;
     std::unique_ptr<PushHub> push_;
     std::unique_ptr<GrowingPool> pool_;
     std::unique_ptr<RequestFront> front_;

@@ -6,8 +6,6 @@
 #include "RawConnection.h"
 #include "StandinFixture.h"
 
-#include "standin/RequestClock.h"
-
 #include <netinet/tcp.h>
 
 #include <algorithm>
@@ -183,7 +181,7 @@ TEST_F(StandinPushTest, TheKernelProbesTheDeviceOfAQuietStream)
     auto stream = openStream(login(kHeadmasterPhone), "0a");
     ASSERT_NE(stream, nullptr);
     int checked = 0;
-    RequestClock::forEachConnection(server().port(), [&](int fd, int) {
+    forEachServerConnection(server().port(), [&](int fd) {
         auto option = [fd](int level, int name) {
             int value = -1;
             socklen_t size = sizeof value;
