@@ -30,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QString>
 #include <QTimer>
 
 #include <chrono>
@@ -608,6 +609,82 @@ TEST_F(WebEngineTest, KeysTypeIntoThePageLastClicked)
     EXPECT_EQ(field->text(), "");
     field->becomeFirstResponder();
     EXPECT_FALSE(qtbackend::DesktopScreen::webKey({ true, Qt::Key_A, 0, "a" })) << "the app's field has the keyboard";
+}
+
+// Every character typed into a web field arrives whole: the keys go in as
+// the window hands them on from the desktop (for a character outside the
+// keyboard's map, its code point as the key and as the native keysym, its
+// text in UTF-16), and the field's value, which the page puts in its title,
+// is read back as code points.
+TEST_F(WebEngineTest, TypedCharactersArriveWholeInAWebField)
+{
+    auto view = showWebView();
+    view->loadRequest({ std::string(kWebHost) + "/web/test/input.html" });
+    ASSERT_TRUE(pump([&] { return finished(); }));
+    // The field has the keyboard once the page says it is the active
+    // element (the page puts the answer in its title); a click the page was
+    // not ready for is made again.
+    ASSERT_TRUE(pump([&] {
+        if (view->stringByEvaluatingJavaScript("document.title") == "focused")
+            return true;
+        view->engine()->snapshot();
+        qtbackend::DesktopScreen::mouseDown(100, 64 + 30);
+        qtbackend::DesktopScreen::mouseUp(100, 64 + 30);
+        view->stringByEvaluatingJavaScript(
+            "document.title = document.activeElement === document.getElementById('name') ? 'focused' : 'not yet'");
+        return false;
+    })) << view->stringByEvaluatingJavaScript("document.title");
+    ASSERT_TRUE(view->isFirstResponder());
+
+    // The key of one character as the desktop's keyboard reports it.
+    auto keyOf = [](char32_t c, bool down) {
+        ui::WebViewEngine::Key key;
+        key.press = down;
+        key.text = QString::fromUcs4(&c, 1).toStdString();
+        if (c >= U'a' && c <= U'z') {
+            key.code = int(c - U'a' + U'A');
+            key.virtualKey = std::uint32_t(c);
+            key.scanCode = 26;
+        } else {
+            key.code = int(c);
+            key.virtualKey = 0x1000000 + std::uint32_t(c);
+            key.scanCode = 8;
+        }
+        return key;
+    };
+    auto typed = [&] {
+        std::string points;
+        const QString title = QString::fromStdString(view->stringByEvaluatingJavaScript("document.title"));
+        if (!title.startsWith(u"typed:"))
+            return title.toStdString();
+        for (char32_t c : title.mid(6).toUcs4())
+            points += (points.empty() ? "" : " ") + QString::number(uint(c), 16).toStdString();
+        return points;
+    };
+    const struct {
+        const char* what;
+        std::u32string typed;
+        const char* value;
+    } cases[] = {
+        { "an emoji", U"\U0001F600", "1f600" },
+        { "a character of CJK Extension B", U"\U00020000", "20000" },
+        { "a letter and a combining accent", U"e\u0301", "65 301" },
+        { "two CJK characters", U"你好", "4f60 597d" },
+        { "emoji between letters", U"a\U0001F3A8b\U0001F44D", "61 1f3a8 62 1f44d" },
+    };
+    for (const auto& c : cases) {
+        // The field is emptied before the first key goes in: the page's
+        // scripts and its keys arrive by different roads.
+        const std::string cleared = std::string("cleared:") + c.what;
+        view->stringByEvaluatingJavaScript(
+            "document.getElementById('name').value = ''; document.title = '" + cleared + "'");
+        ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == cleared; }));
+        for (char32_t ch : c.typed) {
+            for (bool down : { true, false })
+                EXPECT_TRUE(qtbackend::DesktopScreen::webKey(keyOf(ch, down))) << c.what;
+        }
+        EXPECT_TRUE(pump([&] { return typed() == c.value; }, 20)) << c.what << ": the field holds " << typed();
+    }
 }
 
 TEST_F(WebEngineTest, ScriptDialogsWaitForTheAppsAnswer)
