@@ -959,6 +959,30 @@ TEST_F(WebEngineTest, ADocumentKnownByItsTypeIsOneLoadOfTheAddressOpened)
     EXPECT_FALSE(view->isLoading());
 }
 
+TEST_F(WebEngineTest, ADocumentCrossesTheNetworkOncePerOpening)
+{
+    // The check that a document can be read takes the file from the
+    // engine's cache, where its load left it: the page's own reading of
+    // the file moves no bytes over the network (a transfer size of 0). So
+    // it does when only the server's type says the address is a PDF and
+    // the module opens it again with the viewer's view.
+    for (const char* path : { "/files/courseware-guide.pdf", "/web/test/document" }) {
+        SCOPED_TRACE(path);
+        owner->events.clear();
+        auto view = showWebView();
+        const std::string url = std::string(kWebHost) + path;
+        view->loadRequest({ url });
+        ASSERT_TRUE(pump([&] { return finished(); }));
+        EXPECT_EQ(owner->events, (std::vector<std::string> { "start", "finish" }));
+        view->stringByEvaluatingJavaScript(
+            "document.title = 'read:' + performance.getEntriesByType('resource').filter(function (e) {"
+            "  return e.name.split('#')[0] === location.href.split('#')[0]; })"
+            ".map(function (e) { return e.initiatorType + ':' + e.transferSize; }).join(' ')");
+        ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title").starts_with("read:"); }));
+        EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "read:fetch:0");
+    }
+}
+
 TEST_F(WebEngineTest, ADamagedDocumentShowsTheFailedLoadViewAndTheWebViewGoesOn)
 {
     // A PDF cut off after its first lines: the viewer could draw only its
