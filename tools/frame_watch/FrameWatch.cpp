@@ -15,6 +15,11 @@
 // program to core N (set in the child before it executes the program);
 // --frames DIR writes the screen after each frame that changed pixels as
 // DIR/frame-K.ppm (to see what each frame changed).
+// --paper X,Y,W,H watches that box of the screen for a document's first
+// page as a PDF viewer shows it: white paper at least 90% of the box wide
+// above rows of the viewer's backdrop (#525659), and then dark ink on it;
+// the summary line ends with "paper P ink I" (ms from launch, -1 when never)
+// and the frame lines of those frames say "paper" or "ink".
 // Exits 2 when the program changed nothing within --limit seconds.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -65,6 +70,7 @@ struct Frame {
     double at = 0; // the frame's last damage, ms from launch
     Box area;
     bool changed = false;
+    int paper = 0; // with --paper: 1 the paper shows, 2 its ink too
 };
 
 // The screen as last read, one 32-bit pixel each (ZPixmap at depth 24).
@@ -113,6 +119,43 @@ public:
         return changed;
     }
 
+    // What a box of the screen shows of a PDF viewer's page: 0 nothing,
+    // 1 its paper on the backdrop, 2 ink on the paper too.
+    int paper(const Box& box) const
+    {
+        auto near = [](std::uint32_t p, int r, int g, int b) {
+            return std::abs(int((p >> 16) & 0xff) - r) <= 4 && std::abs(int((p >> 8) & 0xff) - g) <= 4
+                && std::abs(int(p & 0xff) - b) <= 4;
+        };
+        const int x0 = std::clamp(box.x0, 0, width_), x1 = std::clamp(box.x1, 0, width_);
+        const int y0 = std::clamp(box.y0, 0, height_), y1 = std::clamp(box.y1, 0, height_);
+        if (x1 - x0 < 10 || y1 - y0 < 10)
+            return 0;
+        int backdropRows = 0, widest = 0;
+        long ink = 0;
+        for (int y = y0; y < y1; y += 2) {
+            const std::uint32_t* row = &pixels_[std::size_t(y) * std::size_t(width_)];
+            int backdrop = 0, left = -1, right = -1;
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t p = row[x];
+                if (near(p, 82, 86, 89))
+                    ++backdrop;
+                else if ((p & 0xffffffu) == 0xffffffu) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                } else if (((p >> 16) & 0xff) < 60 && ((p >> 8) & 0xff) < 60 && (p & 0xff) < 60)
+                    ++ink;
+            }
+            if (backdrop * 100 >= (x1 - x0) * 95)
+                ++backdropRows;
+            widest = std::max(widest, left < 0 ? 0 : right - left + 1);
+        }
+        if (backdropRows < 3 || widest * 10 < (x1 - x0) * 9)
+            return 0;
+        return ink >= 20 ? 2 : 1;
+    }
+
     bool writePpm(const std::string& path) const
     {
         FILE* f = std::fopen(path.c_str(), "wb");
@@ -142,8 +185,8 @@ private:
 int usage()
 {
     std::fprintf(stderr,
-        "usage: frame_watch [--idle MS] [--limit S] [--shot FILE.ppm] [--log FILE] [--cpu N] [--frames DIR] -- PROGRAM "
-        "ARGS...\n");
+        "usage: frame_watch [--idle MS] [--limit S] [--shot FILE.ppm] [--log FILE] [--cpu N] [--frames DIR]\n"
+        "                   [--paper X,Y,W,H] -- PROGRAM ARGS...\n");
     return 64;
 }
 
@@ -154,6 +197,7 @@ int main(int argc, char** argv)
     double idleMs = 1000, limitS = 30;
     std::string shot, log = "/dev/null", frameDir;
     int cpu = -1;
+    Box paperBox;
     int at = 1;
     for (; at < argc; ++at) {
         const std::string a = argv[at];
@@ -175,7 +219,12 @@ int main(int argc, char** argv)
             frameDir = argv[++at];
         else if (a == "--cpu")
             cpu = std::atoi(argv[++at]);
-        else
+        else if (a == "--paper") {
+            int x = 0, y = 0, w = 0, h = 0;
+            if (std::sscanf(argv[++at], "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0)
+                return usage();
+            paperBox = { x, y, x + w, y + h };
+        } else
             return usage();
     }
     if (at >= argc || idleMs <= 0)
@@ -268,6 +317,8 @@ int main(int argc, char** argv)
             f.at = pendingAt;
             f.area = pending;
             f.changed = shadow.read(pending);
+            if (f.changed && !paperBox.empty())
+                f.paper = shadow.paper(paperBox);
             frames.push_back(f);
             if (f.changed && !frameDir.empty())
                 shadow.writePpm(frameDir + "/frame-" + std::to_string(frames.size()) + ".ppm");
@@ -283,22 +334,32 @@ int main(int argc, char** argv)
         waitpid(child, nullptr, 0);
     }
 
-    double first = -1, settled = -1;
+    double first = -1, settled = -1, paperAt = -1, inkAt = -1;
     int changed = 0;
     for (const Frame& f : frames) {
         if (!f.changed)
             continue;
+        if (f.paper >= 1 && paperAt < 0)
+            paperAt = f.at;
+        if (f.paper >= 2 && inkAt < 0)
+            inkAt = f.at;
         ++changed;
         if (first < 0)
             first = f.at;
         settled = f.at;
     }
-    std::printf("frames %zu changed %d first %.1f settled %.1f last %.1f events %ld\n", frames.size(), changed, first,
+    std::printf("frames %zu changed %d first %.1f settled %.1f last %.1f events %ld", frames.size(), changed, first,
         settled, lastDamage, events);
+    if (!paperBox.empty())
+        std::printf(" paper %.1f ink %.1f", paperAt, inkAt);
+    std::printf("\n");
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Frame& f = frames[i];
-        std::printf("frame %zu at %.1f ms, %d x %d %s\n", i + 1, f.at, f.area.x1 - f.area.x0, f.area.y1 - f.area.y0,
-            f.changed ? "changed" : "same");
+        std::printf("frame %zu at %.1f ms, %d x %d %s%s\n", i + 1, f.at, f.area.x1 - f.area.x0, f.area.y1 - f.area.y0,
+            f.changed ? "changed" : "same",
+            f.paper == 2       ? " ink"
+                : f.paper == 1 ? " paper"
+                               : "");
     }
     if (!shot.empty() && !shadow.writePpm(shot))
         std::fprintf(stderr, "frame_watch: could not write %s\n", shot.c_str());

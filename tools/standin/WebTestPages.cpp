@@ -103,6 +103,12 @@ bool serve(const httplib::Request& request, httplib::Response& response)
     std::string html;
     if (request.path == "/web/test/keys.html") {
         html = testDocument("keys", kKeys);
+    } else if (request.path == "/web/test/open-document.html") {
+        // One link across the whole page to the courseware guide, opened at
+        // the width of the view as the app opens it: a tap anywhere opens it.
+        html = testDocument("open-document",
+            R"(<a id="open" href="/files/courseware-guide.pdf#toolbar=0&amp;view=FitH")"
+            R"( style="display:block;height:100vh;font-size:24px">教案</a>)");
     } else if (request.path == "/web/test/moving.html") {
         const std::string kind = request.get_param_value("kind");
         if (kind == "animated")

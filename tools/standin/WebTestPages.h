@@ -14,7 +14,8 @@ struct Response;
 // animation frames over the last ten seconds, their 95th percentile gap and
 // how far the page is scrolled, and reports them each second to
 // "/web/test/report", which prints them on the stand-in's output
-// ("report raf=R p95=P y=Y").
+// ("report raf=R p95=P y=Y"); and "/web/test/open-document.html", one link
+// across the page to the courseware guide (a PDF) at the view's width.
 namespace WebTestPages {
 
 // Answers `request` when it asks for one of the pages; false otherwise.

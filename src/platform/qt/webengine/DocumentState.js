@@ -1,7 +1,8 @@
 // The engine's PDF viewer shows only its empty backdrop for a file it
 // cannot read, and tells the page nothing. So the document's script reads
-// the file once more (from the engine's cache where it is there, with the
-// page's own cookies) and judges it as a reader does: the "%PDF-" header in
+// the file once more, from the engine's cache whenever the load left it
+// there however old (so the file crosses the network once), else with the
+// page's own cookies from its server, and judges it as a reader does: the "%PDF-" header in
 // its first 1,024 bytes and the "%%EOF" marker in its last 1,024. Only those
 // are kept of what it reads, and it stops past the cap the page view fills
 // in: a file that large is left to the viewer. The answer is "success", "failed", or "" while the
@@ -12,7 +13,7 @@
   seen = window.__quillmereDocument = { state: '' };
   var cap = %1, read = 0, head = '', tail = '', decoder = new TextDecoder('latin1');
   function judge(state) { if (!seen.state) seen.state = state; }
-  fetch(location.href.split('#')[0], { credentials: 'same-origin' }).then(function (response) {
+  fetch(location.href.split('#')[0], { credentials: 'same-origin', cache: 'force-cache' }).then(function (response) {
     if (!response.ok || !response.body) return judge('failed');
     var reader = response.body.getReader();
     function next() {

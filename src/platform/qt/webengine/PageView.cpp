@@ -9,6 +9,8 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickRenderTarget>
@@ -211,6 +213,7 @@ bool PageView::show(std::uintptr_t host, double x, double y, double width, doubl
     if (!shown_) {
         shown_ = new QQuickWindow();
         shown_->setColor(Qt::white);
+        shown_->installEventFilter(this);
         QObject::connect(shown_, &QQuickWindow::frameSwapped, this, [] { ++framesShown(); });
         // A click gives the window the keyboard; the app hears the page has it.
         QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
@@ -293,8 +296,32 @@ bool PageView::grab(Picture& picture, bool evenShown)
 
 void PageView::send(QEvent& event)
 {
-    if (item_ && item_->window())
+    if (item_ && item_->window() && !typeWhole(event))
         QCoreApplication::sendEvent(item_->window(), &event);
+}
+
+bool PageView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == shown_ && event && typeWhole(*event))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+bool PageView::typeWhole(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    const QString text = key.text();
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)
+        || std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); }))
+        return false;
+    if (event.type() == QEvent::KeyPress && item_ && item_->window()) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(item_->window(), &commit);
+    }
+    return true;
 }
 
 void PageView::focus()

@@ -71,6 +71,8 @@ public:
 
     // The page's pointer, wheel and key events go to the window it is in,
     // which hands them to the view item; a press gives the page the keyboard.
+    // A key that types a character past U+FFFF goes in as an input method's
+    // commit of its text (see typeWhole).
     void send(QEvent& event);
     void focus();
     // Keys the app hands on reach the page even after its own window lost
@@ -109,7 +111,19 @@ public:
 private slots:
     void onLoading(const QWebEngineLoadingInfo& info);
 
+protected:
+    // Keys the desktop hands straight to the page's own window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The engine takes a typed character from the key's code in 16 bits,
+    // so a character past U+FFFF would arrive cut (U+1F600 as U+F600, an
+    // X key code for U+20000 as nothing). Such a key, without Ctrl, Alt or
+    // Meta, types its text as an input method's commit, which carries any
+    // text whole; its release is the commit's too. True when `event` was
+    // taken so.
+    bool typeWhole(const QEvent& event);
+
     bool accepts(const QUrl& url, QWebEngineNavigationRequest::NavigationType type, bool isMainFrame);
 
     void resizeTo(QSize size);

@@ -30,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QString>
 #include <QTimer>
 
 #include <algorithm>
@@ -660,6 +661,82 @@ TEST_F(WebEngineTest, KeysTypeIntoThePageLastClicked)
     EXPECT_FALSE(qtbackend::DesktopScreen::webKey({ true, Qt::Key_A, 0, "a" })) << "the app's field has the keyboard";
 }
 
+// Every character typed into a web field arrives whole: the keys go in as
+// the window hands them on from the desktop (for a character outside the
+// keyboard's map, its code point as the key and as the native keysym, its
+// text in UTF-16), and the field's value, which the page puts in its title,
+// is read back as code points.
+TEST_F(WebEngineTest, TypedCharactersArriveWholeInAWebField)
+{
+    auto view = showWebView();
+    view->loadRequest({ std::string(kWebHost) + "/web/test/input.html" });
+    ASSERT_TRUE(pump([&] { return finished(); }));
+    // The field has the keyboard once the page says it is the active
+    // element (the page puts the answer in its title); a click the page was
+    // not ready for is made again.
+    ASSERT_TRUE(pump([&] {
+        if (view->stringByEvaluatingJavaScript("document.title") == "focused")
+            return true;
+        view->engine()->snapshot();
+        qtbackend::DesktopScreen::mouseDown(100, 64 + 30);
+        qtbackend::DesktopScreen::mouseUp(100, 64 + 30);
+        view->stringByEvaluatingJavaScript(
+            "document.title = document.activeElement === document.getElementById('name') ? 'focused' : 'not yet'");
+        return false;
+    })) << view->stringByEvaluatingJavaScript("document.title");
+    ASSERT_TRUE(view->isFirstResponder());
+
+    // The key of one character as the desktop's keyboard reports it.
+    auto keyOf = [](char32_t c, bool down) {
+        ui::WebViewEngine::Key key;
+        key.press = down;
+        key.text = QString::fromUcs4(&c, 1).toStdString();
+        if (c >= U'a' && c <= U'z') {
+            key.code = int(c - U'a' + U'A');
+            key.virtualKey = std::uint32_t(c);
+            key.scanCode = 26;
+        } else {
+            key.code = int(c);
+            key.virtualKey = 0x1000000 + std::uint32_t(c);
+            key.scanCode = 8;
+        }
+        return key;
+    };
+    auto typed = [&] {
+        std::string points;
+        const QString title = QString::fromStdString(view->stringByEvaluatingJavaScript("document.title"));
+        if (!title.startsWith(u"typed:"))
+            return title.toStdString();
+        for (char32_t c : title.mid(6).toUcs4())
+            points += (points.empty() ? "" : " ") + QString::number(uint(c), 16).toStdString();
+        return points;
+    };
+    const struct {
+        const char* what;
+        std::u32string typed;
+        const char* value;
+    } cases[] = {
+        { "an emoji", U"\U0001F600", "1f600" },
+        { "a character of CJK Extension B", U"\U00020000", "20000" },
+        { "a letter and a combining accent", U"e\u0301", "65 301" },
+        { "two CJK characters", U"你好", "4f60 597d" },
+        { "emoji between letters", U"a\U0001F3A8b\U0001F44D", "61 1f3a8 62 1f44d" },
+    };
+    for (const auto& c : cases) {
+        // The field is emptied before the first key goes in: the page's
+        // scripts and its keys arrive by different roads.
+        const std::string cleared = std::string("cleared:") + c.what;
+        view->stringByEvaluatingJavaScript(
+            "document.getElementById('name').value = ''; document.title = '" + cleared + "'");
+        ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title") == cleared; }));
+        for (char32_t ch : c.typed) {
+            for (bool down : { true, false })
+                EXPECT_TRUE(qtbackend::DesktopScreen::webKey(keyOf(ch, down))) << c.what;
+        }
+        EXPECT_TRUE(pump([&] { return typed() == c.value; }, 20)) << c.what << ": the field holds " << typed();
+    }
+}
+
 TEST_F(WebEngineTest, ScriptDialogsWaitForTheAppsAnswer)
 {
     auto view = showWebView();
@@ -930,6 +1007,30 @@ TEST_F(WebEngineTest, ADocumentKnownByItsTypeIsOneLoadOfTheAddressOpened)
     EXPECT_EQ(owner->asked, std::vector<std::string> { url });
     EXPECT_EQ(view->currentURL(), url);
     EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(WebEngineTest, ADocumentCrossesTheNetworkOncePerOpening)
+{
+    // The check that a document can be read takes the file from the
+    // engine's cache, where its load left it: the page's own reading of
+    // the file moves no bytes over the network (a transfer size of 0). So
+    // it does when only the server's type says the address is a PDF and
+    // the module opens it again with the viewer's view.
+    for (const char* path : { "/files/courseware-guide.pdf", "/web/test/document" }) {
+        SCOPED_TRACE(path);
+        owner->events.clear();
+        auto view = showWebView();
+        const std::string url = std::string(kWebHost) + path;
+        view->loadRequest({ url });
+        ASSERT_TRUE(pump([&] { return finished(); }));
+        EXPECT_EQ(owner->events, (std::vector<std::string> { "start", "finish" }));
+        view->stringByEvaluatingJavaScript(
+            "document.title = 'read:' + performance.getEntriesByType('resource').filter(function (e) {"
+            "  return e.name.split('#')[0] === location.href.split('#')[0]; })"
+            ".map(function (e) { return e.initiatorType + ':' + e.transferSize; }).join(' ')");
+        ASSERT_TRUE(pump([&] { return view->stringByEvaluatingJavaScript("document.title").starts_with("read:"); }));
+        EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "read:fetch:0");
+    }
 }
 
 TEST_F(WebEngineTest, ADamagedDocumentShowsTheFailedLoadViewAndTheWebViewGoesOn)
