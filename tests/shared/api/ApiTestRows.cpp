@@ -142,28 +142,30 @@ std::string kindName(const ApiRequest& request)
 
 namespace {
 
-// ApiUser
+// ApiUser. A phone number is sent in its one form, however it was typed.
 std::vector<Row> userRows()
 {
     return {
-        { "ApiUser::login", post, "user/login", [] { ApiUser::login("a1", "a2", cb()); },
-            { { "phone", "a1" }, { "password", "a2" } } },
+        { "ApiUser::login", post, "user/login", [] { ApiUser::login("+86 138 0000 0001", "a2", cb()); },
+            { { "phone", "13800000001" }, { "password", "a2" } } },
         { "ApiUser::logout", post, "user/logout", [] { ApiUser::logout(cb()); }, { P } },
-        { "ApiUser::sendRegisterCode", post, "user/sendRegisterCode", [] { ApiUser::sendRegisterCode("a1", cb()); },
-            { { "phone", "a1" } } },
-        { "ApiUser::validateCode", post, "user/validateCode", [] { ApiUser::validateCode("a1", "a2", cb()); },
-            { { "phone", "a1" }, { "code", "a2" } } },
+        { "ApiUser::sendRegisterCode", post, "user/sendRegisterCode",
+            [] { ApiUser::sendRegisterCode("+86 138 0000 0001", cb()); }, { { "phone", "13800000001" } } },
+        { "ApiUser::validateCode", post, "user/validateCode",
+            [] { ApiUser::validateCode("+86 138 0000 0001", "a2", cb()); },
+            { { "phone", "13800000001" }, { "code", "a2" } } },
         { "ApiUser::savePassword", post, "user/savePassword",
-            [] { ApiUser::savePassword("a1", "a2", "a3", "a4", cb()); },
-            { { "phone", "a1" }, { "password", "a4" }, { "userId", "a2" }, { "userToken", "a3" } } },
+            [] { ApiUser::savePassword("+86 138 0000 0001", "a2", "a3", "a4", cb()); },
+            { { "phone", "13800000001" }, { "password", "a4" }, { "userId", "a2" }, { "userToken", "a3" } } },
         { "ApiUser::getValidateImg", get, "user/getValidateImg", [] { ApiUser::getValidateImg(cb()); }, {} },
         { "ApiUser::validateImgCode", post, "user/validateImgCode",
-            [] { ApiUser::validateImgCode("a1", "a2", "a3", cb()); },
-            { { "phone", "a1" }, { "code", "a2" }, { "verify", "a3" } } },
-        { "ApiUser::sendCode", post, "user/sendCode", [] { ApiUser::sendCode("a1", cb()); }, { { "phone", "a1" } } },
+            [] { ApiUser::validateImgCode("+86 138 0000 0001", "a2", "a3", cb()); },
+            { { "phone", "13800000001" }, { "code", "a2" }, { "verify", "a3" } } },
+        { "ApiUser::sendCode", post, "user/sendCode", [] { ApiUser::sendCode("+86 138 0000 0001", cb()); },
+            { { "phone", "13800000001" } } },
         { "ApiUser::resetPassword", post, "user/resetPassword",
-            [] { ApiUser::resetPassword("a1", "a2", "a3", "a4", cb()); },
-            { { "phone", "a1" }, { "password", "a4" }, { "userId", "a2" }, { "userToken", "a3" } } },
+            [] { ApiUser::resetPassword("+86 138 0000 0001", "a2", "a3", "a4", cb()); },
+            { { "phone", "13800000001" }, { "password", "a4" }, { "userId", "a2" }, { "userToken", "a3" } } },
         { "ApiUser::changePassword", post, "user/changePassword", [] { ApiUser::changePassword("a1", "a2", cb()); },
             { P, { "password", "a2" }, { "oldPassword", "a1" } } },
         { "ApiUser::getUserInfo", post, "user/getUserInfo", [] { ApiUser::getUserInfo(cb()); }, { P } },
@@ -223,11 +225,11 @@ std::vector<Row> userRows()
             },
             { { "headImgUrl", "<data:h>" }, { "businessImgUrl", "<data:b>" }, P, { "nickName", "n" } } },
         { "ApiUser::registerAccountForHome", post, "user/registerAccountForHome",
-            [] { ApiUser::registerAccountForHome("a1", "a2", "a3", cb()); },
-            { { "phone", "a1" }, { "password", "a2" }, { "code", "a3" } } },
+            [] { ApiUser::registerAccountForHome("+86 138 0000 0001", "a2", "a3", cb()); },
+            { { "phone", "13800000001" }, { "password", "a2" }, { "code", "a3" } } },
         { "ApiUser::changePasswordForHome", post, "user/changePasswordForHome",
-            [] { ApiUser::changePasswordForHome("a1", "a2", "a3", cb()); },
-            { P, { "phone", "a1" }, { "password", "a2" }, { "code", "a3" } } },
+            [] { ApiUser::changePasswordForHome("+86 138 0000 0001", "a2", "a3", cb()); },
+            { P, { "phone", "13800000001" }, { "password", "a2" }, { "code", "a3" } } },
         { "ApiUser::getFeedbackList", list, "user/getFeedbackList", [] { ApiUser::getFeedbackList(101, 102, del()); },
             { P, { "pageno", "101" }, { "pagesize", "102" } } },
         { "ApiUser::getMyFeedbackList", list, "user/getMyFeedbackList",
@@ -287,8 +289,9 @@ std::vector<Row> shareRows()
 {
     return {
         { "ApiShare::sendAppToFriend", get, "share/sendAppToFriend", [] { ApiShare::sendAppToFriend(cb()); }, {} },
-        { "ApiShare::inviteUser", post, "share/inviteUser", [] { ApiShare::inviteUser(101, "a2", "a3", "a4", cb()); },
-            { { "type", "101" }, { "phone", "a2" }, { "nickName", "a3" }, { "id", "a4" }, P } },
+        { "ApiShare::inviteUser", post, "share/inviteUser",
+            [] { ApiShare::inviteUser(101, "１３８ ００００ ０００１", "a3", "a4", cb()); },
+            { { "type", "101" }, { "phone", "13800000001" }, { "nickName", "a3" }, { "id", "a4" }, P } },
     };
 }
 
@@ -471,8 +474,9 @@ std::vector<Row> groupRows()
             [] { ApiGroup::changeRelativeGroupStatus("a1", true, cb()); }, { { "isAdd", "1" }, { "id", "a1" }, P } },
         { "ApiGroup::updateFriendInfo", post, "group/updateFriendInfo",
             [] { ApiGroup::updateFriendInfo("a1", "a2", cb()); }, { { "remark", "a2" }, { "id", "a1" }, P } },
-        { "ApiGroup::addFriend", post, "group/addFriend", [] { ApiGroup::addFriend("a1", "a2", "a3", cb()); },
-            { { "phone", "a2" }, { "nickName", "a1" }, { "friendUserId", "a3" }, P } },
+        { "ApiGroup::addFriend", post, "group/addFriend",
+            [] { ApiGroup::addFriend("a1", "138-0000-0001", "a3", cb()); },
+            { { "phone", "13800000001" }, { "nickName", "a1" }, { "friendUserId", "a3" }, P } },
         { "ApiGroup::getGroupUserList", post, "group/getGroupUserList", [] { ApiGroup::getGroupUserList("a1", cb()); },
             { P, { "id", "a1" } } },
         { "ApiGroup::updateGroup", post, "group/updateGroup", [] { ApiGroup::updateGroup("a1", "a2", cb()); },
@@ -488,8 +492,8 @@ std::vector<Row> groupRows()
         { "ApiFamily::getFamilyList", post, "family/getFamilyList", [] { ApiFamily::getFamilyList("a1", cb()); },
             { P, { "studentId", "a1" } } },
         { "ApiFamily::addFamily", post, "family/addFamily",
-            [] { ApiFamily::addFamily("a1", "a2", 103, "a4", "a5", "a6", cb()); },
-            { P, { "nickName", "a1" }, { "phone", "a2" }, { "flag", "103" }, { "studentId", "a4" },
+            [] { ApiFamily::addFamily("a1", "0086 138 0000 0001", 103, "a4", "a5", "a6", cb()); },
+            { P, { "nickName", "a1" }, { "phone", "13800000001" }, { "flag", "103" }, { "studentId", "a4" },
                 { "studentName", "a5" }, { "schoolId", "a6" } } },
     };
 }
