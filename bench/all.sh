@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Only what the benchmarks run is built: the benchmarks, the app with its
 # modules, the stand-in service and the start-up floor (not the tests).
-targets=(quillmere quillmere-standin startup_floor web_reference address_book_page)
+targets=(quillmere quillmere-standin startup_floor web_reference address_book_page frame_watch)
 for src in bench/*.cpp; do
   name=${src##*/}
   targets+=("bench_${name%.cpp}")
@@ -53,7 +53,7 @@ run() {
 for bin in build/release/bench/bench_*; do
   run "${bin##*/bench_}" "$bin" --benchmark_min_time=0.05
 done
-scripts=(startup idle_window idle_pages web_memory web_pages address_book_page)
+scripts=(startup idle_window idle_pages web_memory web_pages address_book_page address_book_app)
 [[ ${FIRST_RUN:-0} == 1 ]] && scripts+=(first_run)
 for script in "${scripts[@]}"; do
   run "$script" "bench/$script.sh"

@@ -20,9 +20,16 @@
 // above rows of the viewer's backdrop (#525659), and then dark ink on it;
 // the summary line ends with "paper P ink I" (ms from launch, -1 when never)
 // and the frame lines of those frames say "paper" or "ink".
+// --click X,Y watches a tap instead of a launch: the pointer is moved to X,Y
+// (screen pixels) first, then the watch starts as the button is pressed and
+// let go through the XTEST extension, and no program is started (nor one
+// given after "--"). --region X,Y,W,H adds to each frame's line a checksum
+// of that area as the frame left it ("region HEX"), so a script can tell
+// the first frame that shows what the last one shows there.
 // Exits 2 when the program changed nothing within --limit seconds.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +45,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +79,7 @@ struct Frame {
     Box area;
     bool changed = false;
     int paper = 0; // with --paper: 1 the paper shows, 2 its ink too
+    std::uint64_t region = 0;
 };
 
 // The screen as last read, one 32-bit pixel each (ZPixmap at depth 24).
@@ -156,6 +165,18 @@ public:
         return ink >= 20 ? 2 : 1;
     }
 
+    // FNV-1a over the pixels of `box` as last read.
+    std::uint64_t checksum(Box box) const
+    {
+        std::uint64_t h = 1469598103934665603ull;
+        for (int y = std::max(0, box.y0); y < std::min(height_, box.y1); ++y)
+            for (int x = std::max(0, box.x0); x < std::min(width_, box.x1); ++x) {
+                h ^= pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+                h *= 1099511628211ull;
+            }
+        return h;
+    }
+
     bool writePpm(const std::string& path) const
     {
         FILE* f = std::fopen(path.c_str(), "wb");
@@ -186,8 +207,38 @@ int usage()
 {
     std::fprintf(stderr,
         "usage: frame_watch [--idle MS] [--limit S] [--shot FILE.ppm] [--log FILE] [--cpu N] [--frames DIR]\n"
-        "                   [--paper X,Y,W,H] -- PROGRAM ARGS...\n");
+        "                   [--paper X,Y,W,H] [--region X,Y,W,H] (--click X,Y | -- PROGRAM ARGS...)\n");
     return 64;
+}
+
+// One XTEST FakeInput request (no library for it here: the request is
+// written as the protocol lays it out, and libxcb fills in its opcode).
+xcb_extension_t xtestExtension = { "XTEST", 0 };
+
+bool fakeInput(xcb_connection_t* c, xcb_window_t root, std::uint8_t type, std::uint8_t detail, int x, int y)
+{
+    static const xcb_protocol_request_t request = { 1, &xtestExtension, 2 /* FakeInput */, 1 /* no reply */ };
+    struct {
+        std::uint8_t major, minor;
+        std::uint16_t length;
+        std::uint8_t type, detail;
+        std::uint16_t pad0;
+        std::uint32_t time, root;
+        std::uint32_t pad1[2];
+        std::int16_t rootX, rootY;
+        std::uint8_t pad2[7];
+        std::uint8_t device;
+    } body {};
+    static_assert(sizeof body == 36);
+    body.type = type;
+    body.detail = detail;
+    body.root = root;
+    body.rootX = std::int16_t(x);
+    body.rootY = std::int16_t(y);
+    iovec parts[3];
+    parts[2].iov_base = &body;
+    parts[2].iov_len = sizeof body;
+    return xcb_send_request(c, 0, parts + 2, &request) != 0;
 }
 
 } // namespace
@@ -199,6 +250,9 @@ int main(int argc, char** argv)
     int cpu = -1;
     Box paperBox;
     int at = 1;
+    bool click = false;
+    int clickX = 0, clickY = 0;
+    Box region;
     for (; at < argc; ++at) {
         const std::string a = argv[at];
         if (a == "--") {
@@ -224,10 +278,19 @@ int main(int argc, char** argv)
             if (std::sscanf(argv[++at], "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0)
                 return usage();
             paperBox = { x, y, x + w, y + h };
+        } else if (a == "--click") {
+            click = std::sscanf(argv[++at], "%d,%d", &clickX, &clickY) == 2;
+            if (!click)
+                return usage();
+        } else if (a == "--region") {
+            int x = 0, y = 0, w = 0, h = 0;
+            if (std::sscanf(argv[++at], "%d,%d,%d,%d", &x, &y, &w, &h) != 4)
+                return usage();
+            region.add(x, y, w, h);
         } else
             return usage();
     }
-    if (at >= argc || idleMs <= 0)
+    if ((!click && at >= argc) || idleMs <= 0)
         return usage();
 
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -248,6 +311,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "frame_watch: the screen's depth is %d, 24 is read\n", screen->root_depth);
         return 1;
     }
+    if (click) {
+        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xtestExtension);
+        if (!xtest || !xtest->present) {
+            std::fprintf(stderr, "frame_watch: the display has no XTEST extension\n");
+            return 1;
+        }
+        // The pointer is there before the watch starts; whatever its arrival
+        // draws (a hover) is left behind with the rest.
+        fakeInput(c, screen->root, XCB_MOTION_NOTIFY, 0, clickX, clickY);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        usleep(100 * 1000);
+    }
     Shadow shadow(c, screen->root, screen->width_in_pixels, screen->height_in_pixels);
     const xcb_damage_damage_t damage = xcb_generate_id(c);
     xcb_damage_create(c, damage, screen->root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
@@ -257,12 +332,18 @@ int main(int argc, char** argv)
         std::free(e);
 
     const Clock::time_point launched = Clock::now();
-    const pid_t child = fork();
-    if (child < 0) {
+    if (click) {
+        fakeInput(c, screen->root, XCB_BUTTON_PRESS, 1, clickX, clickY);
+        fakeInput(c, screen->root, XCB_BUTTON_RELEASE, 1, clickX, clickY);
+        xcb_flush(c);
+    }
+    // With a tap watched, nothing is launched.
+    const pid_t child = click ? -1 : fork();
+    if (!click && child < 0) {
         std::perror("frame_watch: fork");
         return 1;
     }
-    if (child == 0) {
+    if (!click && child == 0) {
         const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0) {
             dup2(out, 1);
@@ -319,17 +400,21 @@ int main(int argc, char** argv)
             f.changed = shadow.read(pending);
             if (f.changed && !paperBox.empty())
                 f.paper = shadow.paper(paperBox);
+            if (!region.empty())
+                f.region = shadow.checksum(region);
             frames.push_back(f);
             if (f.changed && !frameDir.empty())
                 shadow.writePpm(frameDir + "/frame-" + std::to_string(frames.size()) + ".ppm");
             pending = {};
         }
-        if (!exited && waitpid(child, nullptr, WNOHANG) == child)
+        if (!click && !exited && waitpid(child, nullptr, WNOHANG) == child)
             exited = true;
     }
-    if (!pending.empty())
-        frames.push_back({ pendingAt, pending, shadow.read(pending) });
-    if (!exited) {
+    if (!pending.empty()) {
+        const bool changed = shadow.read(pending);
+        frames.push_back({ pendingAt, pending, changed, region.empty() ? 0 : shadow.checksum(region) });
+    }
+    if (!click && !exited) {
         kill(child, SIGTERM);
         waitpid(child, nullptr, 0);
     }
@@ -355,11 +440,14 @@ int main(int argc, char** argv)
     std::printf("\n");
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Frame& f = frames[i];
-        std::printf("frame %zu at %.1f ms, %d x %d %s%s\n", i + 1, f.at, f.area.x1 - f.area.x0, f.area.y1 - f.area.y0,
+        std::printf("frame %zu at %.1f ms, %d x %d %s%s", i + 1, f.at, f.area.x1 - f.area.x0, f.area.y1 - f.area.y0,
             f.changed ? "changed" : "same",
             f.paper == 2       ? " ink"
                 : f.paper == 1 ? " paper"
                                : "");
+        if (!region.empty())
+            std::printf(" region %016llx", static_cast<unsigned long long>(f.region));
+        std::printf("\n");
     }
     if (!shot.empty() && !shadow.writePpm(shot))
         std::fprintf(stderr, "frame_watch: could not write %s\n", shot.c_str());

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct PinYinTransform {
     std::unique_ptr<icu::Transliterator> toLatin;
     // Chinese words by ICU's dictionary; nullptr where ICU has none.
     std::unique_ptr<icu::BreakIterator> words;
+    // The letter of each opening read so far (see `opening`): a book of
+    // thousands of names holds far fewer openings.
+    std::unordered_map<std::string, char> letters;
 };
 
 PinYinTransform& transform()
@@ -252,11 +256,26 @@ unsigned char lowerAscii(char c)
     return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
-} // namespace
+// The opening of a text that decides the first letter of its reading: its
+// first character, the next one that is not a blank (the transform reads a
+// few characters otherwise before certain others: 重 before 庆, also across
+// a blank) and the marks that follow it. What comes after changes the
+// readings of later characters only.
+icu::UnicodeString opening(const icu::UnicodeString& text)
+{
+    int32_t end = text.moveIndex32(0, 1);
+    while (end < text.length() && u_isUWhiteSpace(text.char32At(end)))
+        end = text.moveIndex32(end, 1);
+    if (end < text.length())
+        end = text.moveIndex32(end, 1);
+    while (end < text.length() && (U_GET_GC_MASK(text.char32At(end)) & U_GC_M_MASK) != 0)
+        end = text.moveIndex32(end, 1);
+    return icu::UnicodeString(text, 0, end);
+}
 
-namespace NSStringPinYinSort {
-
-std::string pinYin(std::string_view written)
+// The reading of `written` (see `pinYin`); with `firstOnly`, only as much
+// of it as decides its first letter, the letter of each opening kept.
+std::string read(std::string_view written, bool firstOnly)
 {
     // Every index of a name reads it without the blanks around it, so a name
     // typed with a leading blank falls under its letter everywhere.
@@ -276,7 +295,7 @@ std::string pinYin(std::string_view written)
         if (readsAsName(shared.words.get(), value, characters.length())) {
             out = surname->reading;
             text.remove_prefix(surname->characters.size());
-            if (text.empty())
+            if (text.empty() || firstOnly)
                 return out;
             // The transform sets syllables apart; the surname is one more.
             out.push_back(' ');
@@ -290,11 +309,49 @@ std::string pinYin(std::string_view written)
                     break;
                 }
             }
+            // A word read apart decides the letter itself: the rest's opening
+            // must not find another entry's letter.
+            if (firstOnly && !out.empty())
+                return NSStringPinYinSort::firstLetter(out);
         }
+    }
+    if (firstOnly) {
+        value = opening(value);
+        std::string key;
+        value.toUTF8String(key);
+        if (auto known = shared.letters.find(key); known != shared.letters.end())
+            return std::string(1, known->second);
+        shared.toLatin->transliterate(value);
+        value.toUTF8String(out);
+        // Kept within bounds: a book is read again from the start anyway.
+        if (shared.letters.size() >= 16384)
+            shared.letters.clear();
+        const std::string letter = NSStringPinYinSort::firstLetter(out);
+        shared.letters.emplace(std::move(key), letter.front());
+        return letter;
     }
     shared.toLatin->transliterate(value);
     value.toUTF8String(out);
     return out;
+}
+
+} // namespace
+
+namespace NSStringPinYinSort {
+
+std::string pinYin(std::string_view written)
+{
+    return read(written, false);
+}
+
+void prepare()
+{
+    transform();
+}
+
+std::string letterOf(std::string_view written)
+{
+    return firstLetter(read(written, true));
 }
 
 std::vector<std::pair<std::string_view, std::string_view>> surnameReadingsForTesting()

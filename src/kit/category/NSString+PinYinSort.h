@@ -24,6 +24,14 @@ std::string pinYin(std::string_view text);
 // The surnames read apart from their characters' common readings, with
 // their readings, in the order they are tried.
 std::vector<std::pair<std::string_view, std::string_view>> surnameReadingsForTesting();
+// Builds the transform the readings use (a good tenth of a second, once a
+// process), so a page that is about to read many names can have it built
+// beforehand, off the main thread.
+void prepare();
+// The letter a text is indexed under: firstLetter(pinYin(text)), reading
+// only the opening characters that decide it (a large address book is
+// indexed in a fraction of the time).
+std::string letterOf(std::string_view text);
 // "#" for an empty text; else the first character in capitals when it is a
 // letter A to Z, else "#".
 std::string firstLetter(std::string_view text);

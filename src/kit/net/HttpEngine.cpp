@@ -78,8 +78,13 @@ bool isLowered(std::string_view lowerCase, std::string_view name)
 }
 
 // Idle handles kept for the next transfers: a handle keeps its buffers, so
-// a reused one costs no allocation to set up.
+// a reused one costs no allocation to set up. After a burst, up to
+// kBurstHandles stay while transfers keep coming (a page of sections asks
+// again as it is scrolled or reopened), and are let go down to kIdleHandles
+// once no transfer has run for kIdleHandlesAfterSeconds.
 constexpr std::size_t kIdleHandles = 16;
+constexpr std::size_t kBurstHandles = 1024;
+constexpr double kIdleHandlesAfterSeconds = 5;
 // Connections libcurl opens to one server at most; transfers past them wait.
 constexpr long kHostConnections = 8;
 // Emptied event lists kept for the next transfers, and the most events one
@@ -302,6 +307,8 @@ bool HttpEngine::loaded()
 
 HttpEngine::~HttpEngine()
 {
+    if (trimTask_)
+        loop_.cancel(trimTask_);
     while (!running_.empty()) {
         release(*running_.back(), false);
         running_.pop_back();
@@ -566,6 +573,7 @@ int HttpEngine::setUp(HttpTransfer& t)
     if (!loaded())
         return CURLE_FAILED_INIT;
     std::unique_ptr<Handle> handle;
+    usedSinceTrim_ = true;
     if (!idle_.empty()) {
         handle = std::move(idle_.back());
         idle_.pop_back();
@@ -714,10 +722,7 @@ void HttpEngine::release(HttpTransfer& t, bool ended)
                 handle->timeoutMs = -1;
                 handle->progress = false;
             }
-            if (idle_.size() < kIdleHandles)
-                idle_.push_back(std::move(handle));
-            else
-                curl_->curl_easy_cleanup(easy);
+            keepIdle(std::move(handle));
         }
     }
     curl_->curl_mime_free(static_cast<curl_mime*>(t.mime_));
@@ -730,12 +735,43 @@ void HttpEngine::detachEnded()
     for (auto& handle : ended_) {
         auto* easy = static_cast<CURL*>(handle->easy);
         curl_->curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
-        if (idle_.size() < kIdleHandles)
-            idle_.push_back(std::move(handle));
-        else
-            curl_->curl_easy_cleanup(easy);
+        keepIdle(std::move(handle));
     }
     ended_.clear();
+}
+
+void HttpEngine::keepIdle(std::unique_ptr<Handle> handle)
+{
+    if (idle_.size() >= kBurstHandles) {
+        curl_->curl_easy_cleanup(static_cast<CURL*>(handle->easy));
+        return;
+    }
+    idle_.push_back(std::move(handle));
+    if (idle_.size() > kIdleHandles && trimTask_ == 0) {
+        usedSinceTrim_ = false;
+        trimTask_ = loop_.schedule(kIdleHandlesAfterSeconds, os::bindWeak(this, [](HttpEngine& self) {
+            self.trimTask_ = 0;
+            self.trimIdle();
+        }));
+    }
+}
+
+void HttpEngine::trimIdle()
+{
+    // Transfers ran since: the burst may not be over.
+    if (!running_.empty() || usedSinceTrim_) {
+        usedSinceTrim_ = false;
+        if (idle_.size() > kIdleHandles)
+            trimTask_ = loop_.schedule(kIdleHandlesAfterSeconds, os::bindWeak(this, [](HttpEngine& self) {
+                self.trimTask_ = 0;
+                self.trimIdle();
+            }));
+        return;
+    }
+    while (idle_.size() > kIdleHandles) {
+        curl_->curl_easy_cleanup(static_cast<CURL*>(idle_.back()->easy));
+        idle_.pop_back();
+    }
 }
 
 void HttpEngine::finish(HttpTransfer& t, int curlCode, const char* detail)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -154,24 +155,45 @@ bool containsNoCase(std::string_view text, std::string_view word)
 // looked at a fixed number of times: whether a line is quoted-printable is
 // decided once, from its parameters, when its colon is seen, so a value
 // joined from many thousands of soft breaks is never read again per break.
-std::vector<std::string> logicalLines(std::string_view text)
+// A line that was not joined stays where it is in the text; a joined one
+// is kept in `joined` (a deque: its strings never move).
+struct LogicalLines {
+    std::vector<std::string_view> lines;
+    std::deque<std::string> joined;
+};
+
+LogicalLines logicalLines(std::string_view text)
 {
-    std::vector<std::string> lines;
-    // Of the last line: whether its colon has not come yet, and whether its
-    // parameters name quoted-printable.
+    LogicalLines out;
+    auto& lines = out.lines;
+    // Of the last line: whether it is one of `joined` yet, whether its colon
+    // has not come yet, and whether its parameters name quoted-printable.
+    bool lastJoined = false;
     bool headOpen = false;
     bool quotedPrintable = false;
-    auto appendToLast = [&](std::string_view part) {
-        std::string& line = lines.back();
-        const std::size_t from = line.size();
-        line.append(part);
+    auto owned = [&]() -> std::string& {
+        if (!lastJoined) {
+            out.joined.emplace_back(lines.back());
+            lastJoined = true;
+        }
+        return out.joined.back();
+    };
+    // `part` was added to the last line at `from`.
+    auto noteHead = [&](std::string_view part, std::size_t from) {
         if (!headOpen)
             return;
         const std::size_t colon = part.find(':');
         if (colon == std::string_view::npos)
             return;
         headOpen = false;
-        quotedPrintable = containsNoCase(std::string_view(line).substr(0, from + colon), "quoted-printable");
+        quotedPrintable = containsNoCase(lines.back().substr(0, from + colon), "quoted-printable");
+    };
+    auto appendToLast = [&](std::string_view part) {
+        std::string& line = owned();
+        const std::size_t from = line.size();
+        line.append(part);
+        lines.back() = line;
+        noteHead(part, from);
     };
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -184,25 +206,22 @@ std::vector<std::string> logicalLines(std::string_view text)
         if (folded && !lines.empty()) {
             appendToLast(raw.substr(1));
         } else if (softBreak) {
-            lines.back().pop_back();
+            owned().pop_back();
             appendToLast(raw);
         } else {
-            lines.emplace_back();
+            lines.push_back(raw);
+            lastJoined = false;
             headOpen = true;
             quotedPrintable = false;
-            appendToLast(raw);
+            noteHead(raw, 0);
         }
         if (end == std::string_view::npos)
             break;
         start = end + 1;
     }
-    return lines;
+    return out;
 }
 
-// Address books exported on Windows and by some phones are UTF-16 ("Unicode"),
-// with a byte-order mark or without one. A card's markup is ASCII, so UTF-16
-// without a mark shows a zero byte beside nearly every other byte, which
-// UTF-8 text never holds. The text as UTF-8, or nothing when the bytes are not UTF-16.
 std::optional<std::string> utf16Text(std::string_view bytes)
 {
     bool bigEndian = false;
@@ -454,8 +473,12 @@ struct Property {
     std::string name;
     std::string_view head;
     std::string_view value;
-    std::string bytes;
     std::string charset;
+    // The value's bytes: the value itself, or `decoded` when a transfer
+    // encoding was undone.
+    bool isDecoded = false;
+    std::string decoded;
+    std::string_view bytes() const { return isDecoded ? std::string_view(decoded) : value; }
 };
 
 bool hasParameter(std::string_view head, std::string_view wanted)
@@ -484,11 +507,13 @@ Property propertyOf(std::string_view line, std::size_t colon)
     const std::string encoding = lowerAscii(parameter(property.head, "encoding"));
     const bool base64 = encoding == "b" || encoding == "base64" || hasParameter(property.head, "base64");
     if (base64) {
-        property.bytes = decodeBase64(property.value).value_or(std::string(property.value));
+        if (auto decoded = decodeBase64(property.value)) {
+            property.decoded = std::move(*decoded);
+            property.isDecoded = true;
+        }
     } else if (containsNoCase(property.head, "quoted-printable")) {
-        property.bytes = decodeQuotedPrintable(property.value);
-    } else {
-        property.bytes = std::string(property.value);
+        property.decoded = decodeQuotedPrintable(property.value);
+        property.isDecoded = true;
     }
     return property;
 }
@@ -511,14 +536,16 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text, st
     constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
         text.remove_prefix(kUtf8Bom.size());
-    const std::vector<std::string> lines = logicalLines(text);
+    const LogicalLines logical = logicalLines(text);
     std::vector<Property> properties;
-    properties.reserve(lines.size());
-    for (const auto& line : lines) {
+    properties.reserve(logical.lines.size());
+    std::size_t cards = 0;
+    for (std::string_view line : logical.lines) {
         auto colon = line.find(':');
-        if (colon == std::string::npos)
+        if (colon == std::string_view::npos)
             continue;
         properties.push_back(propertyOf(line, colon));
+        cards += properties.back().name == "begin" ? 1 : 0;
     }
     // The set each card's undeclared bytes read in, decided per card from
     // its text properties alone: a photo's, logo's, sound's or key's bytes
@@ -540,10 +567,10 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text, st
                 decide(i);
             const bool binary = property.name == "photo" || property.name == "logo" || property.name == "sound"
                 || property.name == "key";
-            if (binary || !property.charset.empty() || os::isValidUtf8(property.bytes))
+            if (binary || !property.charset.empty() || os::isValidUtf8(property.bytes()))
                 continue;
-            if (readsCleanlyIn(property.bytes, "GB18030") || readsCleanlyIn(property.bytes, "Big5"))
-                (undeclared += property.bytes) += '\n';
+            if (readsCleanlyIn(property.bytes(), "GB18030") || readsCleanlyIn(property.bytes(), "Big5"))
+                (undeclared += property.bytes()) += '\n';
         }
         decide(properties.size());
     }
@@ -551,6 +578,7 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text, st
     std::string_view undeclaredSet = "GB18030";
 
     std::vector<AddressBookPerson> people;
+    people.reserve(cards);
     std::optional<AddressBookPerson> person;
     std::string formattedName;
     bool hasStructuredName = false;
@@ -614,14 +642,14 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text, st
         } else if (name == "n") {
             if (isAlternative(takenN, property))
                 continue;
-            auto parts = components(utf8Value(property.bytes, property.charset, undeclaredSet));
+            auto parts = components(utf8Value(std::string(property.bytes()), property.charset, undeclaredSet));
             person->familyName = parts.size() > 0 ? parts[0] : std::string();
             person->givenName = parts.size() > 1 ? parts[1] : std::string();
             hasStructuredName = true;
         } else if (name == "fn") {
             if (isAlternative(takenFN, property))
                 continue;
-            formattedName = unescaped(utf8Value(property.bytes, property.charset, undeclaredSet));
+            formattedName = unescaped(utf8Value(std::string(property.bytes()), property.charset, undeclaredSet));
         } else if (name == "tel") {
             // Alternatives of a number are the same number written again.
             const std::string altId = parameter(property.head, "altid");
@@ -630,7 +658,7 @@ std::vector<AddressBookPerson> VCardAddressBook::parse(std::string_view text, st
                     continue;
                 telAltIds.push_back(altId);
             }
-            std::string number = unescaped(utf8Value(property.bytes, property.charset, undeclaredSet));
+            std::string number = unescaped(utf8Value(std::string(property.bytes()), property.charset, undeclaredSet));
             if (startsWithNoCase(number, "tel:"))
                 number = telAddressNumber(number);
             person->phoneNumbers.push_back(std::move(number));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -420,6 +421,60 @@ TEST(NSStringPinYinSortTest, NamesOrderWithoutRegardToCase)
     // A surname's reading decides its place: 曾 among the Z, before 张.
     EXPECT_EQ(NSStringPinYinSort::firstLetter(NSStringPinYinSort::pinYin("曾伟")), "Z");
     EXPECT_TRUE(pinYinBefore(NSStringPinYinSort::pinYin("曾伟"), NSStringPinYinSort::pinYin("张伟")));
+}
+
+// The letter read from a name's opening alone is the letter of its whole
+// reading: every character of the common block alone and before others
+// (the transform reads some characters otherwise before certain others,
+// also across a blank), surnames read as names and as words, and texts
+// that are not Chinese at all.
+TEST(NSStringPinYinSortTest, LetterOfReadsAsTheWholeReadingDoes)
+{
+    using NSStringPinYinSort::firstLetter;
+    using NSStringPinYinSort::letterOf;
+    using NSStringPinYinSort::pinYin;
+    auto utf8 = [](char32_t c) {
+        std::string out;
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+        return out;
+    };
+    std::vector<std::string> texts = { "藏文", "藏 文", "重庆", "重 庆", "重要", "沈阳", "沈 阳", "秘鲁", "秘书",
+        "单位座机", "单老师", "曾经", "曾伟", "尉迟恭", "长城", "长孙无忌", "王思雨0", "欧阳子墨15", "Smith浩然3",
+        "思雨7", "Ｌｉｓａ", "Émile", "e\xCC\x81mile", "㈠班", "㊀", "①号", "😀小明", "ǅemal", "Æsir", "æble", "ß",
+        "  李 雷  ", "_小明", "3班", "\xE3\x80\x80王", "Ｗ王", "ｗ", "〇", "々", "𠀀甲" };
+    // Every character of the block alone, and each seventh before one of
+    // the characters that others are read otherwise before, or a blank and one.
+    const std::string after[] = { "文", "庆", "阳", "鲁", " 庆", "1", "a", "老师" };
+    for (char32_t c = 0x4E00; c <= 0x9FFF; ++c) {
+        texts.push_back(utf8(c));
+        if (c % 7 == 0)
+            texts.push_back(utf8(c) + after[(c / 7) % std::size(after)]);
+    }
+    int differ = 0;
+    for (const auto& text : texts) {
+        const std::string whole = firstLetter(pinYin(text));
+        const std::string opening = letterOf(text);
+        if (opening != whole && ++differ <= 10)
+            ADD_FAILURE() << text << ": " << opening << " from the opening, " << whole << " from the whole reading";
+    }
+    EXPECT_EQ(differ, 0);
+    // A second time from what was kept.
+    for (const auto& text : { "王思雨0", "重庆", "重要", "Ｌｉｓａ" })
+        EXPECT_EQ(letterOf(text), firstLetter(pinYin(text))) << text;
 }
 
 } // namespace

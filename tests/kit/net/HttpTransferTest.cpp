@@ -476,6 +476,12 @@ TEST_F(HttpTransferTest, TransfersPastTheConnectionLimitAllEndAndTheirHandlesSer
     for (const auto& seen : server.requests())
         if (seen.method == "GET")
             EXPECT_EQ(seen.body, "") << seen.path;
+    // The burst's handles serve the next burst, and go once none has run for
+    // a while: sixteen stay.
+    EXPECT_EQ(engine->idleHandleCountForTesting(), std::size_t(kAtOnce));
+    advance(6);
+    advance(6);
+    EXPECT_EQ(engine->idleHandleCountForTesting(), 16u);
 }
 
 // A kept connection the server closes while it waits is let go at once (the

@@ -30,7 +30,8 @@ std::string ContactManager::phonetic(const std::string& text)
 
 std::string ContactManager::groupKey(const std::string& name)
 {
-    return NSStringPinYinSort::firstLetter(phonetic(name));
+    // The letter of the pickers' transform, read from the name's opening alone.
+    return NSStringPinYinSort::letterOf(name);
 }
 
 const ContactManager::Groups& ContactManager::contactsWithGroup()

@@ -1,8 +1,10 @@
 #include "ContactsViewController.h"
 
 #include "platform/os/WeakSelf.h"
+#include "platform/os/WorkQueue.h"
 #include "teacher/pages/minecommon/MineListCell.h"
 
+#include "kit/category/NSString+PinYinSort.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
 #include "kit/listview/ListView.h"
@@ -23,6 +25,15 @@ void ContactsViewController::viewDidLoad()
     row->setInt(kAddressBookRow, "cellType");
     section->listData()->addItem(row);
     listView_->reloadData();
+}
+
+void ContactsViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    // The address book's names are indexed by their reading: its transform
+    // is built once the page is in place, off the main thread, rather than
+    // after the tap on its row.
+    os::WorkQueue::global()->async([] { NSStringPinYinSort::prepare(); });
 }
 
 void ContactsViewController::selectedIndexPath(ListView& listView, ui::IndexPath indexPath)

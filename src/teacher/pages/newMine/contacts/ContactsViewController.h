@@ -22,6 +22,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
 private:
     std::shared_ptr<ListView> listView_;
