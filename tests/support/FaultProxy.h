@@ -126,7 +126,9 @@ private:
     }
 
     // The service's whole reply to `request` ("" when it cannot be reached).
-    std::string forward(const std::string& request)
+    // With `relay` each piece goes on to the app as it comes, so a stream
+    // (the push stream) reaches the app while it is open.
+    std::string forward(const std::string& request, RawTcpServer::Connection* relay = nullptr)
     {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr {};
@@ -146,6 +148,13 @@ private:
                 auto n = ::recv(fd, buf, sizeof buf, 0);
                 if (n <= 0)
                     break;
+                if (relay) {
+                    if (!relay->send(std::string(buf, static_cast<std::size_t>(n))))
+                        break;
+                    // A stream idle for a while is still open.
+                    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                    continue;
+                }
                 in.append(buf, static_cast<std::size_t>(n));
             }
         }
@@ -183,7 +192,7 @@ private:
             c.pause(rule.seconds);
             [[fallthrough]];
         case Fault::Pass:
-            c.send(forward(request));
+            forward(request, &c);
             return;
         }
     }

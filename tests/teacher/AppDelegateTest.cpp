@@ -396,7 +396,9 @@ namespace {
 // paints, and the start's own writes wait in a queue until the lock is gone.
 // A data folder that takes no file (read-only): said at once in Chinese, and
 // the login page follows; nothing waits for the store.
-enum class Outcome { Damaged, Held, HeldForWrites, FolderReadOnly };
+// A read-only data folder whose store still reads: the user's pages come, and
+// what does not work is said over them.
+enum class Outcome { Damaged, Held, HeldForWrites, FolderReadOnly, FolderReadOnlyStoreReads };
 
 // Makes every file and folder under `root` read-only, or writable again:
 // for root, whom modes do not stop, by the immutable flag.
@@ -492,6 +494,16 @@ const CoreStoreFault kCoreStoreFaults[] = {
             setReadOnly(std::filesystem::path(path).parent_path().parent_path().string(), true);
         },
         Outcome::FolderReadOnly },
+    { "AReadOnlyDataFolderWhoseStoreReads",
+        [](const std::string& path, sqlite3*&) {
+            const auto folder = std::filesystem::path(path).parent_path().parent_path().string();
+            // Only the folder itself: what is in it (the store's folder and
+            // files) stays as it was.
+            setReadOnly(folder, true);
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                setReadOnly(entry.path().string(), false);
+        },
+        Outcome::FolderReadOnlyStoreReads },
     { "InAWriteOfAnotherProgram",
         [](const std::string& path, sqlite3*& other) {
             hold(path, other, "BEGIN IMMEDIATE; UPDATE DATA_STR_VALUE SET DATA_ADDTIME=DATA_ADDTIME;");
@@ -576,6 +588,16 @@ TEST_P(CoreStoreFaultTest, FirstPageAndWords)
         EXPECT_EQ(shown->childViewControllers().front()->className(), "HomeLoginViewController");
         EXPECT_FALSE(delegate->rootPage()->isWaitingForSessionStore());
         EXPECT_NE(testing_support::shownTip(), AppOpenViewController::kStoreWaitTip);
+        auto alert = UIConfirmView::currentConfirm();
+        ASSERT_NE(alert, nullptr) << "the read-only folder was not told";
+        EXPECT_EQ(alert->message(), DataFolderCheck::kReadOnlyNotice);
+        if (auto* over = alert->window())
+            ui::testing::renderPng(*over, picture + "-told");
+    } else if (row.outcome == Outcome::FolderReadOnlyStoreReads) {
+        ASSERT_NE(shown, nullptr) << "the user's pages, never a wait for good";
+        EXPECT_EQ(shown->className(), "AppUserHomeController");
+        EXPECT_EQ(UserInfo::userId(), "7");
+        advance(0.1);
         auto alert = UIConfirmView::currentConfirm();
         ASSERT_NE(alert, nullptr) << "the read-only folder was not told";
         EXPECT_EQ(alert->message(), DataFolderCheck::kReadOnlyNotice);

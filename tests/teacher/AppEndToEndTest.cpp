@@ -60,7 +60,10 @@ TEST_F(AppEndToEndTest, LoginLandsOnTheSchoolHomeAndExpiryReturnsToLogin)
     // The service forgets the session; the next request hears so.
     standin().advanceClockForTesting(std::chrono::hours(3));
     ApiUser::getUserInfo({});
-    ASSERT_TRUE(waitFor([&] { return frontAs<HomeLoginViewController>() != nullptr; }));
+    // The login page comes over the pages the user stood on.
+    ASSERT_TRUE(waitFor([&] {
+        return std::dynamic_pointer_cast<HomeLoginViewController>(AppControllers::mostRecentController()) != nullptr;
+    }));
     EXPECT_FALSE(UserInfo::hasLogined());
     EXPECT_EQ(UserInfo::userToken(), "");
     // The phone stays for the next login; the password does not.

@@ -180,6 +180,47 @@ TEST_F(PushEndToEndTest, AColleaguesMessageShowsInTheOpenChatAndTheMessagesTabBy
     ui::testing::renderPng(*window(), "push/chat-after-a-pushed-message");
 }
 
+// The app's push stream is cut; 王老师 writes meanwhile, from her own phone,
+// so no push of it reaches the app. Once the stream opens again (within
+// seconds), the messages tab shows her message, with no tab switched.
+TEST_F(PushEndToEndTest, AMessageWrittenWhileTheStreamWasCutShowsInTheMessagesTabOnceItIsBack)
+{
+    signIn(demo::kHeadmasterPhone);
+    delegate_ = startPush();
+    auto tab = openTab<MessageViewController>();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !tabRowContent(*tab, "一年级教研组").empty(); }));
+    ASSERT_TRUE(runUntil([&] { return isOpen(delegate_); }, 10));
+
+    int refreshes = 0;
+    auto observer = env().notificationCenter().addObserver(
+        "RefreshMessageNotify", nullptr, [&](const os::Notification&) { ++refreshes; });
+    // Cut: the stream ends; virtual time stands still, so it is not opened again yet.
+    standin().dropPushStreamsForTesting(kHeadmasterId);
+    ASSERT_TRUE(runUntil([&] { return delegate_->pushConnection()->isWaitingToRetry(); }, 10));
+    const std::string text = "林校长，断网时发的消息";
+    OtherPhone wangPhone(standin().baseUrl());
+    {
+        OtherPhone::InForce on(wangPhone);
+        ASSERT_TRUE(signInHere(demo::kTeacherWangPhone));
+        auto sent = request(
+            [&](auto callback) { return ApiSns::sendMsgToUser(kHeadmasterId, text, std::nullopt, callback); });
+        ASSERT_FALSE(sent->hasError()) << sent->message();
+    }
+    runUntil([] { return false; }, 0.2);
+    EXPECT_NE(tabRowContent(*tab, "王老师"), text) << "no push of it came";
+
+    // Back after its wait: the tab shows what was written while it was cut,
+    // with the clock standing still from then on (no timer of the tab's).
+    advance(PushConnection::kFirstRetrySeconds);
+    ASSERT_TRUE(runUntil([&] { return isOpen(delegate_); }, 10));
+    ASSERT_TRUE(runUntil([&] { return tabRowContent(*tab, "王老师") == text; }, 10))
+        << "refreshes " << refreshes << ", the row reads " << tabRowContent(*tab, "王老师");
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(isOpen(delegate_));
+    EXPECT_EQ(navigation()->topViewController(), tab) << "no tab switched";
+}
+
 // One row per kind of thing the service pushes: who triggers it, who must
 // hear of it, and a bystander connected all along who must not.
 TEST_F(PushEndToEndTest, EachKindOfPushReachesItsRecipientOnlyAndBadgesTheMessagesTab)

@@ -7,11 +7,13 @@
 #include "platform/os/DateFormatter.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -571,6 +573,15 @@ void DataSQLiteDB::noteFailure(int rc)
     setErrorFromConnection();
     if (isDamageCode(rc) && !reopening_)
         keepAsideAndReopen("Db " + dbname_ + " Error! " + getErrorMessage(), true);
+    // A full disk fails the write and keeps the file as it was: the user is
+    // told, from the main run loop, whichever thread wrote.
+    const bool full = (rc & 0xff) == SQLITE_FULL
+        || ((rc & 0xff) == SQLITE_IOERR && handler_ && sqlite3_system_errno(handler_) == ENOSPC);
+    if (full && os::Environment::exists())
+        os::Environment::current().runLoop().post([] {
+            if (os::Environment::exists())
+                os::Environment::current().notificationCenter().post(kStoreFullNotify);
+        });
 }
 
 bool DataSQLiteDB::isOpen() const

@@ -111,6 +111,10 @@ public:
     // core database under the documents folder, the others in the data folder
     // under the caches folder. The object exists also when the open failed;
     // it then has no connection and every operation reports failure.
+    // Posted on the main run loop when a write fails for want of room (the
+    // disk or the database's own bound is full); what the file held stays.
+    static constexpr const char* kStoreFullNotify = "DataStoreFullNotify";
+
     explicit DataSQLiteDB(std::string dbname, int busyTimeoutMs = kBusyTimeoutMs);
     // The same with the file at `dbpath`.
     DataSQLiteDB(std::string dbname, std::string dbpath, int busyTimeoutMs = kBusyTimeoutMs);

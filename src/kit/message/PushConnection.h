@@ -33,7 +33,9 @@ public:
     using Handler = std::function<void(const DataItemPtr& notification)>;
 
     static constexpr double kFirstRetrySeconds = 1.0;
-    static constexpr double kLongestRetrySeconds = 60.0;
+    // Short, so that a service back after a cut is found within seconds and
+    // what it wrote meanwhile is fetched (a retry is one connection).
+    static constexpr double kLongestRetrySeconds = 5.0;
     // A line longer than this ends the stream: the service never sends one.
     static constexpr std::size_t kMaxLineBytes = 256 * 1024;
 

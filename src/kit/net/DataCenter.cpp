@@ -126,6 +126,11 @@ void DataCenter::parseReply(const std::string& data, DataResult& result)
         result.setMessage(LibStrings::get_common_text_data_parser_error());
 }
 
+bool DataCenter::isReloginReply(const DataResult& result)
+{
+    return result.statusCode() == -2 && containsLogin(result.message());
+}
+
 void DataCenter::onFinished()
 {
     os::checkMainThread("DataCenter");
@@ -143,7 +148,7 @@ void DataCenter::onFinished()
         result_->setMessage(LibStrings::get_common_text_network_offline());
     if (fromNetwork)
         fetchPushMessageFromResult();
-    if (result_->statusCode() == -2 && containsLogin(result_->message())) {
+    if (isReloginReply(*result_)) {
         auto delegate = delegate_.lock();
         delegate_.reset();
         os::Environment::current().notificationCenter().post(kPleaseRelogin);

@@ -58,6 +58,9 @@ public:
 
     // The name posted for the relogin reply.
     static constexpr const char* kPleaseRelogin = "PleaseRelogin";
+    // The service's word that the session has ended (status -2 with a
+    // message about the login).
+    static bool isReloginReply(const DataResult& result);
 
 private:
     void start(const std::string& url, std::optional<std::string> postData);

@@ -15,6 +15,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
 #include "platform/os/MainThread.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/os/Reachability.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/WeakSelf.h"
@@ -187,6 +188,11 @@ void MultiPartRequest::onSuccess()
         // is a local error rather than an empty success.
         DataCenter::parseReply(body_, *result);
         callback(self, result);
+        // An upload that met the end of the session is ended for its page
+        // first (its wait, its flags), then the session ends as for any
+        // request, which clears the tip the page showed.
+        if (DataCenter::isReloginReply(*result))
+            os::Environment::current().notificationCenter().post(DataCenter::kPleaseRelogin);
     }
     stopLoading();
 }

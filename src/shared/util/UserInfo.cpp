@@ -558,8 +558,6 @@ void UserInfo::onPleaseRelogin()
     // the pages and what they typed.
     if (!hasLogined())
         return;
-    // The service's word that the session ended comes with no page to start
-    // from: whatever the user looks at now is closed down to the root.
     auto page = ControllerPresenter::frontmostPage();
     if (page && page->className() == kStartupLoginPageClass)
         return;
@@ -567,17 +565,43 @@ void UserInfo::onPleaseRelogin()
     // request that got the relogin reply never answers the page that waits.
     Tips::hiddenAllTips();
     ui::ViewController* presenter = page ? reloginPresenter(*page) : nullptr;
-    // The login page that follows says why it came.
-    auto logout = [] {
-        UserInfo::setUserLogout();
-        Tips::showAlert(kReloginNotice);
-    };
-    if (!presenter || !presenter->presentedViewController()) {
-        // Nothing is presented over the root page: the session still ends.
-        logout();
-        return;
+    // The pages the user stands on stay as they are, with what was typed in
+    // them, under the login page the root page presents over them; signing in
+    // again as the same user comes back to them, another user's sign-in
+    // closes them. With nothing presented over the root page the root page
+    // shows the login page by itself.
+    if (presenter && presenter->presentedViewController()) {
+        auto session = sharedUserInfo();
+        session->pagesKeptFor_ = userId();
+        session->keptStudentId_ = studentId();
+        session->keptClassId_ = classId();
     }
-    presenter->dismissViewController(false, logout);
+    setUserLogout();
+    // The login page says why it came.
+    Tips::showAlert(kReloginNotice);
+}
+
+const std::string& UserInfo::pagesKeptFor()
+{
+    return sharedUserInfo()->pagesKeptFor_;
+}
+
+void UserInfo::returnToKeptPages()
+{
+    auto session = sharedUserInfo();
+    if (!session->keptStudentId_.empty())
+        setStudentId(session->keptStudentId_);
+    if (!session->keptClassId_.empty())
+        setClassId(session->keptClassId_);
+    forgetKeptPages();
+}
+
+void UserInfo::forgetKeptPages()
+{
+    auto session = sharedUserInfo();
+    session->pagesKeptFor_.clear();
+    session->keptStudentId_.clear();
+    session->keptClassId_.clear();
 }
 
 void UserInfo::setUserId(std::string value)

@@ -109,6 +109,15 @@ public:
     // Tells the server, clears the session (the phone and the login time stay)
     // and posts "UserStatusChangedNotify".
     static void setUserLogout();
+    // After the service's relogin reply the pages the user stood on stay
+    // under the login page: the id of the user they belong to ("" when none
+    // stay). Signing in again as that user comes back to them as they were.
+    static const std::string& pagesKeptFor();
+    // The same user signed in again and is back on the kept pages: the
+    // student and class they had chosen are theirs again.
+    static void returnToKeptPages();
+    // Another sign-in closed the kept pages.
+    static void forgetKeptPages();
 
     // --- Logging in again by itself
     // The first call of a process logs in at once; later calls only when the
@@ -140,6 +149,10 @@ private:
     std::string damageTold_;
     std::string userId_;
     std::string userToken_;
+    std::string pagesKeptFor_;
+    // The student and class chosen on the kept pages.
+    std::string keptStudentId_;
+    std::string keptClassId_;
     DataItemPtr userItem_;
     os::NotificationCenter::Token reloginToken_;
 };

@@ -198,7 +198,7 @@ TEST_F(PushConnectionTest, ADroppedStreamOpensAgainAfterGrowingWaits)
     EXPECT_EQ(service.accepted(), 3);
 }
 
-TEST_F(PushConnectionTest, AServiceThatIsDownIsTriedAgainWithDoublingWaits)
+TEST_F(PushConnectionTest, AServiceThatIsDownIsTriedAgainWithDoublingWaitsUpToTheLongest)
 {
     std::string url;
     {
@@ -206,7 +206,8 @@ TEST_F(PushConnectionTest, AServiceThatIsDownIsTriedAgainWithDoublingWaits)
         url = gone.url();
     }
     auto connection = connect(url);
-    for (double wait : { 1.0, 2.0, 4.0, 8.0 }) {
+    // A service back after a cut is found within 5 s, however long the cut.
+    for (double wait : { 1.0, 2.0, 4.0, 5.0, 5.0 }) {
         ASSERT_TRUE(runUntil([&] { return connection->isWaitingToRetry(); }, 5)) << wait;
         advance(wait - 0.01);
         EXPECT_TRUE(connection->isWaitingToRetry()) << "still waiting just before " << wait << " s";

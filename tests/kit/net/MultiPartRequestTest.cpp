@@ -4,7 +4,10 @@
 #include "kit/constant/LibStrings.h"
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/net/DataCenter.h"
+#include "platform/os/Environment.h"
 #include "platform/os/FileUtil.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/os/Reachability.h"
 
 #include "support/EnvironmentTest.h"
@@ -103,6 +106,31 @@ TEST_F(MultiPartRequestTest, SendsThePartsInOrderAndReadsTheEnvelope)
     EXPECT_NE(token, std::string::npos);
     EXPECT_EQ(raw.find("late"), std::string::npos);
     EXPECT_NE(raw.find(picture), std::string::npos);
+}
+
+// The service's word that the session ended: the upload's page hears of its
+// failure first (its wait and flags end), then the session ends as for any
+// request's relogin reply.
+TEST_F(MultiPartRequestTest, AReloginReplyEndsTheUploadForItsPageThenEndsTheSession)
+{
+    RawTcpServer server([](auto& c) {
+        c.readRequest();
+        std::string body = R"({"result":false,"status":-2,"message":"登录已失效，请重新登录"})";
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    });
+    AppSettings::current().apiBase = "http://127.0.0.1:" + std::to_string(server.port());
+    Outcome out;
+    auto token = env().notificationCenter().addObserver(
+        DataCenter::kPleaseRelogin, nullptr, [&out](const os::Notification&) { out.order.push_back("relogin"); });
+    auto upload = std::make_shared<MultiPartRequest>();
+    EXPECT_TRUE(upload->addPostFileData(std::string("\xff\xd8\xff", 3), "image"));
+    watch(upload, out);
+    upload->requestUrl("upload/getImageUrl");
+    upload.reset();
+    settle(out);
+    EXPECT_EQ(out.order, (std::vector<std::string> { "success", "result", "relogin" }));
+    ASSERT_TRUE(out.result);
+    EXPECT_TRUE(out.result->hasError());
 }
 
 TEST_F(MultiPartRequestTest, FilePartsNeedAnExistingFile)

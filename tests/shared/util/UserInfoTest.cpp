@@ -597,17 +597,28 @@ protected:
     std::shared_ptr<ui::ViewController> root_ = std::make_shared<NamedPage>(UserInfo::kRootPageClass);
 };
 
-TEST_F(ReloginTest, ClosesEverythingOverTheRootPageThenLogsOut)
+// The user's pages stay as they are, with what was typed in them, for the
+// login page to come over them; the student chosen there is kept for the
+// same user's return.
+TEST_F(ReloginTest, KeepsThePagesOverTheRootPageThenLogsOut)
 {
     auto tabs = show("BCTabBarController", *root_);
     auto modal = show("PersonalDataViewController", *tabs);
+    UserInfo::setStudentId("5001");
 
     relogin();
 
-    EXPECT_EQ(root_->presentedViewController(), nullptr);
+    EXPECT_EQ(root_->presentedViewController(), tabs);
+    EXPECT_EQ(tabs->presentedViewController(), modal);
+    EXPECT_EQ(UserInfo::pagesKeptFor(), "u1");
     EXPECT_FALSE(UserInfo::hasLogined());
     EXPECT_EQ(sent("user/logout").size(), 1u);
     EXPECT_EQ(changes_, 1);
+
+    recordLogin();
+    UserInfo::returnToKeptPages();
+    EXPECT_EQ(UserInfo::studentId(), "5001");
+    EXPECT_EQ(UserInfo::pagesKeptFor(), "");
 }
 
 TEST_F(ReloginTest, AfterTheGuideTheRootPageOverItStays)
@@ -621,7 +632,8 @@ TEST_F(ReloginTest, AfterTheGuideTheRootPageOverItStays)
     relogin();
 
     EXPECT_EQ(guide->presentedViewController(), root);
-    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(root->presentedViewController(), tabs);
+    EXPECT_EQ(UserInfo::pagesKeptFor(), "u1");
     EXPECT_FALSE(UserInfo::hasLogined());
 }
 
@@ -637,6 +649,7 @@ TEST_F(ReloginTest, OnTheStartupLoginPageNothingChanges)
 TEST_F(ReloginTest, WithNothingPresentedTheSessionStillEnds)
 {
     relogin();
+    EXPECT_EQ(UserInfo::pagesKeptFor(), "") << "no pages to come back to";
     EXPECT_FALSE(UserInfo::hasLogined());
     EXPECT_EQ(changes_, 1);
 }

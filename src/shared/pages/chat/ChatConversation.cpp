@@ -465,6 +465,7 @@ void ChatConversation::onSessionEnded()
     // line waits for the user to be back (its texts stay kept).
     const std::string text = slotText_;
     clearSlot(slotRequest_);
+    const std::size_t before = offered_.size();
     if (!text.empty())
         offered_.push_back(text);
     for (const auto& message : outbox_) {
@@ -475,6 +476,13 @@ void ChatConversation::onSessionEnded()
     outbox_.clear();
     keep();
     sendSettled();
+    // A page still open (it stays under the login page) gets the lines back
+    // in its bar.
+    std::string returned;
+    for (std::size_t i = before; i < offered_.size(); ++i)
+        returned += (returned.empty() ? "" : "\n") + offered_[i];
+    if (auto view = view_.lock(); view && !returned.empty())
+        view->conversationSessionEnded(returned);
 }
 
 void ChatConversation::sendSettled()

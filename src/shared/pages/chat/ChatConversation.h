@@ -35,6 +35,9 @@ public:
     virtual void conversationSending() = 0;
     // A send was answered; on failure `text` is what the user had typed.
     virtual void conversationSendAnswered(const DataResultPtr& result, const std::string& text) = 0;
+    // The session ended under a send: `text` is what did not go out, typed
+    // back for the user to send once they have signed in again.
+    virtual void conversationSessionEnded(const std::string& text) { }
 };
 
 // One chat's conversation with the service: the line of messages the user
@@ -112,6 +115,8 @@ public:
     std::int32_t messageType() const { return messageType_; }
     std::int32_t flag() const { return flag_; }
     bool slotBusy() const { return slotRequest_ != 0; }
+    // A page of history is on its way.
+    bool loadingHistory() const { return !historyLoaders_.empty(); }
     bool isPolling() const { return refreshTimer_ != nullptr; }
     // Messages handed over and not answered yet (uploads included).
     int sendsOwed() const { return sendsOwed_; }

@@ -233,13 +233,17 @@ void MessageChatViewController::conversationWillLoad()
 {
     setRightButtonEnabled(false);
     setSectionLoading(true);
-    // An empty list waiting longer than a moment shows that it waits.
-    if (section_ && section_->listData()->getItemsCount() == 0 && !spinnerDue_)
+    // An empty list, or a page of history, waiting longer than a moment
+    // shows that it waits (a poll under a list shown does not).
+    if (section_ && !spinnerDue_)
         spinnerDue_ = os::Environment::current().runLoop().schedule(
             kSpinnerDelay, os::bindWeak(this, [](MessageChatViewController& page) {
                 page.spinnerDue_ = 0;
-                if (!page.closed_ && page.section_ && page.section_->listData()->getItemsCount() == 0
-                    && page.section_->sectionStatus() == SectionDataStatusLoading)
+                if (page.closed_ || !page.section_)
+                    return;
+                const bool emptyLoading = page.section_->listData()->getItemsCount() == 0
+                    && page.section_->sectionStatus() == SectionDataStatusLoading;
+                if (emptyLoading || page.conversation_->loadingHistory())
                     page.showSpinner(true);
             }));
 }
@@ -297,6 +301,11 @@ void MessageChatViewController::conversationSendAnswered(const DataResultPtr& re
         return;
     }
     Tips::hiddenTips();
+}
+
+void MessageChatViewController::conversationSessionEnded(const std::string& text)
+{
+    restoreText(text);
 }
 
 // --- Sending
@@ -433,7 +442,9 @@ void MessageChatViewController::handleMsgResult(
 {
     if (closed_ || !section_ || !listView_)
         return;
-    showSpinner(false);
+    // A poll's answer leaves the spinner of a history page still on its way.
+    if (!conversation_->loadingHistory())
+        showSpinner(false);
     setRightButtonEnabled(true);
     auto& list = section_->listData();
     bool pin = messageType != kMessageHistory || list->getItemsCount() == 0;

@@ -114,6 +114,7 @@ public:
     void conversationHistoryFailed(const std::string& message) override;
     void conversationSending() override;
     void conversationSendAnswered(const DataResultPtr& result, const std::string& text) override;
+    void conversationSessionEnded(const std::string& text) override;
 
     // --- State
     const std::string& chatId() const { return chatId_; }

@@ -5,9 +5,11 @@
 #include "DataFolderCheck.h"
 
 #include "kit/controller/AppNavigationController.h"
+#include "kit/db/DataSQLiteDB.h"
 #include "kit/tips/Tips.h"
 #include "platform/os/Environment.h"
 #include "platform/os/Log.h"
+#include "platform/os/RunLoop.h"
 #include "platform/os/Timer.h"
 #include "platform/os/WeakSelf.h"
 #include "platform/ui/AppBase.h"
@@ -19,6 +21,39 @@ void AppOpenViewController::init()
     BaseViewController::init();
     if (auto* nav = navigationController())
         nav->setNavigationBarHidden(true);
+    observe(DataSQLiteDB::kStoreFullNotify,
+        os::bindWeak(this, [](AppOpenViewController& self, const os::Notification&) { self.onStoreFull(); }));
+}
+
+void AppOpenViewController::onStoreFull()
+{
+    // Said once, and again only after a while: every write of a full disk fails.
+    const double now = os::Environment::current().runLoop().now();
+    if (fullToldAt_ && now - *fullToldAt_ < kFullNoticeSeconds)
+        return;
+    fullToldAt_ = now;
+    dataFolderProblem_ = DataFolderCheck::kFullNotice;
+    Tips::showAlert(DataFolderCheck::kFullNotice);
+}
+
+void AppOpenViewController::checkDataFolderLater()
+{
+    if (folderChecked_)
+        return;
+    folderChecked_ = true;
+    // The store read, but the folder may still take nothing (read-only, or
+    // full): said once the first page is up, with what still works.
+    auto weak = os::weakSelf(this);
+    os::Environment::current().runLoop().post([weak] {
+        auto self = weak.lock();
+        if (!self || !self->dataFolderProblem_.empty())
+            return;
+        if (auto problem = DataFolderCheck::problem(false)) {
+            os::Environment::current().log().info("data folder: " + *problem);
+            self->dataFolderProblem_ = *problem;
+            Tips::showAlert(*problem);
+        }
+    });
 }
 
 void AppOpenViewController::onInitLoginCheck()
@@ -27,6 +62,7 @@ void AppOpenViewController::onInitLoginCheck()
         waitForSessionStore();
         return;
     }
+    checkDataFolderLater();
     if (!UserInfo::hasLogined())
         startUserLoginViewController();
     else if (UserInfo::hasSchoolId())
@@ -71,8 +107,44 @@ void AppOpenViewController::waitForSessionStore()
 void AppOpenViewController::onUserStatusChanged()
 {
     // A login change under a tab bar or the login page leaves the user where they are.
-    if (!presentedViewController())
+    if (!presentedViewController()) {
         onInitLoginCheck();
+        return;
+    }
+    const std::string keptFor = UserInfo::pagesKeptFor();
+    if (keptFor.empty())
+        return;
+    if (!UserInfo::hasLogined()) {
+        // The session ended under the user's pages: the login page comes
+        // over them, and they stay as they are.
+        presentLoginOverKeptPages();
+        return;
+    }
+    // Signed in again. The same user is back where they were once the
+    // login page has gone; another user's sign-in closes what the last one
+    // left and starts from their own home.
+    if (keptFor == UserInfo::userId()) {
+        UserInfo::returnToKeptPages();
+        return;
+    }
+    UserInfo::forgetKeptPages();
+    auto weak = os::weakSelf(this);
+    dismissViewController(false, [weak] {
+        if (auto self = weak.lock())
+            self->onInitLoginCheck();
+    });
+}
+
+void AppOpenViewController::presentLoginOverKeptPages()
+{
+    ui::ViewController* top = this;
+    while (top->presentedViewController())
+        top = top->presentedViewController().get();
+    auto login = create<HomeLoginViewController>();
+    auto nav = AppNavigationController::create(login);
+    login->navigationItem().setLeftBarButtonItem(nullptr);
+    ui::markAppBase(nav);
+    top->presentViewController(nav, false);
 }
 
 void AppOpenViewController::startHomeViewControllerWithSchool()

@@ -3,6 +3,7 @@
 #include "shared/view/BaseViewController.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace os {
@@ -18,6 +19,8 @@ public:
     static constexpr double kStoreRetrySeconds = 2.0;
     // Shown while the session store cannot be read.
     static constexpr const char* kStoreWaitTip = "正在读取本机数据，请稍候…";
+    // A full disk is said again after this long at the soonest.
+    static constexpr double kFullNoticeSeconds = 300.0;
 
     // Presents the school-mode tab bar, the course-provider tab bar or the
     // start-up login page, by the stored login state. While the session
@@ -42,7 +45,12 @@ protected:
 
 private:
     void waitForSessionStore();
+    void presentLoginOverKeptPages();
+    void checkDataFolderLater();
+    void onStoreFull();
 
     std::shared_ptr<os::Timer> storeRetry_;
     std::string dataFolderProblem_;
+    bool folderChecked_ = false;
+    std::optional<double> fullToldAt_;
 };

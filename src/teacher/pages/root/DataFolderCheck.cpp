@@ -26,7 +26,7 @@ std::optional<std::string> DataFolderCheck::noticeForError(int error)
     }
 }
 
-std::optional<std::string> DataFolderCheck::problem()
+std::optional<std::string> DataFolderCheck::problem(bool flushed)
 {
     const std::string folder = os::Environment::current().paths().documents();
     std::error_code ignored;
@@ -38,7 +38,7 @@ std::optional<std::string> DataFolderCheck::problem()
     // A page of bytes, flushed: a full disk refuses it even where the name was taken.
     char page[4096] = {};
     int error = 0;
-    if (::write(fd, page, sizeof page) != ssize_t(sizeof page) || ::fsync(fd) != 0)
+    if (::write(fd, page, sizeof page) != ssize_t(sizeof page) || (flushed && ::fsync(fd) != 0))
         error = errno ? errno : ENOSPC;
     ::close(fd);
     ::unlink(probe.c_str());

@@ -19,7 +19,9 @@ public:
         = "本机存储空间已满，新的内容无法保存，已保存的内容不受影响。仍可查看内容；请清理磁盘空间后重试。";
 
     // The notice for the documents folder, or nullopt when it takes a file.
-    static std::optional<std::string> problem();
+    // `flushed` waits for the disk to take the bytes (a full disk may accept
+    // them into memory first); without it the check costs no disk wait.
+    static std::optional<std::string> problem(bool flushed = true);
     // The notice for a failed write with that errno value, or nullopt when
     // the error says nothing about the folder.
     static std::optional<std::string> noticeForError(int error);

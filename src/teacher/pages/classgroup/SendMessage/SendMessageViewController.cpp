@@ -2,6 +2,7 @@
 
 #include "kit/data/model/DataItem.h"
 #include "kit/data/model/DataResult.h"
+#include "kit/net/DataCenter.h"
 #include "kit/tips/Tips.h"
 #include "kit/util/StringLinesUtil.h"
 #include "kit/view/UIPlaceHolderTextView.h"
@@ -61,6 +62,11 @@ void SendMessageViewController::viewDidLoad()
 
     showRightBar("发送", 15);
     registerForKeyboardNotifications();
+    // A save answered by the end of the session never answers the page: the
+    // page stays under the login page with its text and media, and "发送"
+    // works again once the user has signed in.
+    observe(DataCenter::kPleaseRelogin,
+        os::bindWeak(this, [](SendMessageViewController& self, const os::Notification&) { self.sending_ = false; }));
 }
 
 void SendMessageViewController::installMediaView(const std::shared_ptr<AddMediaGridView>& grid, int maxCount)

@@ -155,6 +155,30 @@ bool BabyFileStepViewController::dataHasChanged()
     return formData_->dataHasChanged();
 }
 
+bool BabyFileStepViewController::hasUnsavedEdits()
+{
+    return formData_->dataHasChanged();
+}
+
+void BabyFileStepViewController::closeViewController(bool animated)
+{
+    if (!hasUnsavedEdits()) {
+        BaseViewController::closeViewController(animated);
+        return;
+    }
+    Tips::showConfirm(kDiscardQuestion, os::bindWeak(this, [animated](BabyFileStepViewController& page) {
+        page.BaseViewController::closeViewController(animated);
+    }));
+}
+
+void BabyFileStepViewController::onUserStatusChanged()
+{
+    if (!UserInfo::hasLogined() || formView_->superview())
+        return;
+    eventLoadingView_->showLoadingText(std::nullopt);
+    loadStepData();
+}
+
 DataItemPtr BabyFileStepViewController::savedItem()
 {
     auto item = formData_->getPostItem();

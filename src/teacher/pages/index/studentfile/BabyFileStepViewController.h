@@ -71,6 +71,14 @@ public:
     const std::shared_ptr<ui::View>& footerView() const { return footerView_; }
     const std::shared_ptr<ui::Button>& footerButton() const { return footerButton_; }
 
+    // Back on a form with edits not saved asks first ("确认放弃本次修改吗？").
+    void closeViewController(bool animated = true) override;
+    // A load cut short by the end of the session is made again once the
+    // user has signed in (the page waited under the login page).
+    void onUserStatusChanged() override;
+
+    static constexpr const char* kDiscardQuestion = "确认放弃本次修改吗？";
+
     // ListViewDelegate: a tap on a row opens the picker of its key.
     void selectedIndexPath(ListView& listView, ui::IndexPath indexPath) override;
     // EventLoadingViewDelegate
@@ -97,6 +105,8 @@ protected:
     // Whether an unchanged form is saved anyway (the last step saves every time).
     virtual bool savesUnchanged() const { return false; }
     virtual bool dataHasChanged();
+    // Edits made since the form was loaded or last saved.
+    virtual bool hasUnsavedEdits();
     // Checks on changed data; false stops the save.
     virtual bool checkChangedData() { return true; }
     // The saved item: the form's values, "stepType" and "id" by default.

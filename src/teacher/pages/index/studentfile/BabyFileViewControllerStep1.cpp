@@ -204,6 +204,16 @@ bool BabyFileViewControllerStep1::dataHasChanged()
     return BabyFileStepViewController::dataHasChanged() || !headImgUrl_.empty();
 }
 
+bool BabyFileViewControllerStep1::hasUnsavedEdits()
+{
+    return BabyFileStepViewController::hasUnsavedEdits() || headImgUrl_ != savedHeadImgUrl_;
+}
+
+void BabyFileViewControllerStep1::onSaved(const DataItem&)
+{
+    savedHeadImgUrl_ = headImgUrl_;
+}
+
 DataItemPtr BabyFileViewControllerStep1::savedItem()
 {
     auto item = BabyFileStepViewController::savedItem();

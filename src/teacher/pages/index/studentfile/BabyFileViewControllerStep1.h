@@ -47,6 +47,8 @@ protected:
     void dressRow(DataItem& row) override;
     bool checkBeforeChange() override;
     bool dataHasChanged() override;
+    bool hasUnsavedEdits() override;
+    void onSaved(const DataItem& item) override;
     DataItemPtr savedItem() override;
     std::optional<std::string> spinnerText() const override { return "处理中，请等待..."; }
     void goNext() override;
@@ -56,5 +58,7 @@ private:
 
     ui::ImagePtr headImage_;
     std::string headImgUrl_;
+    // The uploaded picture the last save carried.
+    std::string savedHeadImgUrl_;
     std::string gradeId_;
 };

@@ -24,6 +24,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/Environment.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Image.h"
@@ -639,6 +640,59 @@ TEST_F(BabyFileWizardTest, GuardianPicksGoToTheTappedGuardianAndTheFooterReturns
     EXPECT_EQ(sentField(saves()[1], "stepType"), "4");
     EXPECT_EQ(sentField(saves()[1], "othKeeperMobile"), "");
     EXPECT_EQ(topPageClass(), "BabyFileViewControllerStep4");
+}
+
+// --- Back on an edited record
+
+// Back asks before it drops edits, as the app's other editors do: cancel
+// keeps the page and what was typed, OK leaves; a page without edits, or
+// whose edits were saved, leaves at once.
+TEST_F(BabyFileWizardTest, BackOnAnEditedRecordAsksBeforeDiscarding)
+{
+    struct Case {
+        const char* name;
+        bool edit;
+        bool save;
+        bool asked;
+    };
+    for (const Case& c : { Case { "untouched", false, false, false }, Case { "edited", true, false, true },
+             Case { "edited and saved", true, true, false } }) {
+        SCOPED_TRACE(c.name);
+        auto page = openStep<BabyFileViewControllerStep1>(kStep1Full);
+        if (c.edit) {
+            page->formData()->setString(std::string("131"), "height");
+            page->setupFormData();
+        }
+        if (c.save) {
+            service().reply(kSavePath, R"({"result":true,"message":"保存成功"})");
+            page->save(Caller::BarButton);
+            settle();
+            advance(2);
+        }
+        auto back = page->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(back && back->customView());
+        ASSERT_TRUE(ui::testing::tap(*back->customView()));
+        settle();
+        EXPECT_EQ(alertShown(), c.asked ? BabyFileStepViewController::kDiscardQuestion : "");
+        if (c.asked) {
+            UIConfirmView::currentConfirm()->clickedButtonAtIndex(1); // "取消"
+            settle();
+            advance(1);
+            EXPECT_EQ(navigation()->topViewController(), page) << "cancel keeps the page";
+            EXPECT_EQ(page->formData()->getFormValue("height"), "131") << "and what was typed";
+            ASSERT_TRUE(ui::testing::tap(*back->customView()));
+            settle();
+            auto confirm = UIConfirmView::currentConfirm();
+            ASSERT_NE(confirm, nullptr);
+            confirm->clickedButtonAtIndex(0); // "确定"
+            settle();
+        }
+        advance(1);
+        EXPECT_NE(navigation()->topViewController(), page) << "left";
+        UIConfirmView::hideConfirm();
+        navigation()->popToRootViewController(false);
+        settle();
+    }
 }
 
 } // namespace
