@@ -302,7 +302,11 @@ void PageView::send(QEvent& event)
 
 bool PageView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == shown_ && event && typeWhole(*event))
+    // Only key events are looked at, and before the window is compared: a
+    // window being destroyed still sends its last events here, and is by then
+    // no longer the quick window the pointer names.
+    if (event && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && watched == static_cast<QObject*>(shown_.data()) && typeWhole(*event))
         return true;
     return QObject::eventFilter(watched, event);
 }
