@@ -216,8 +216,9 @@ constexpr std::string_view kFullFrame
 // tells the framing page first ("tapped:<way>" in its title).
 bool isFrameWay(std::string_view way)
 {
-    for (std::string_view known : { "top", "replace", "link", "form", "open", "self", "meta", "nest", "srcdoc", "blank",
-             "sandboxed", "load", "parent", "call", "later", "data", "popup" })
+    for (std::string_view known :
+        { "top", "replace", "link", "form", "open", "self", "meta", "nest", "srcdoc", "blank", "sandboxed", "load",
+            "parent", "call", "later", "data", "popup", "topmeta", "click", "stack", "depth", "proto" })
         if (way == known)
             return true;
     return false;
@@ -295,6 +296,33 @@ std::string framedTest(const std::string& way)
     meta.httpEquiv = 'refresh';
     meta.content = '0;url=' + action;
     document.head.appendChild(meta);
+  } else if (way === 'topmeta') {
+    // A refresh put into the top page's own head runs no script of this frame.
+    var refresh = target.top.document.createElement('meta');
+    refresh.httpEquiv = 'refresh';
+    refresh.content = '0;url=' + action;
+    target.top.document.head.appendChild(refresh);
+  } else if (way === 'click') {
+    // A link of the top page clicked by a timer of the top page.
+    var link = target.top.document.createElement('a');
+    link.href = action;
+    target.top.document.body.appendChild(link);
+    target.top.setTimeout(link.click.bind(link), 10);
+  } else if (way === 'stack' || way === 'depth' || way === 'proto') {
+    // The top page's stack reading tampered with before the move.
+    var topError = target.top.Error;
+    if (way === 'stack') {
+      var empty = function () { return []; };
+      try { Object.defineProperty(topError, 'prepareStackTrace', { get: function () { return empty; }, set: function () { } }); } catch (e) { }
+      topError.prepareStackTrace = empty;
+    } else if (way === 'depth') {
+      try { Object.defineProperty(topError, 'stackTraceLimit', { value: 0, writable: false }); } catch (e) { }
+    } else {
+      target.top.Array.prototype.indexOf = function () { return 0; };
+      target.top.String.prototype.indexOf = function () { return 0; };
+      target.top.String.prototype.split = function () { return [String(target.top.location.href)]; };
+    }
+    target.top.location.href = action;
   }
 }
 if (way === 'srcdoc' || way === 'blank') {

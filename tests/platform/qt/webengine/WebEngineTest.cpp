@@ -451,6 +451,15 @@ TEST_F(WebEngineTest, OnlyTheMainFramesDocumentRunsActions)
         { "sandboxed", true, false },
         { "data", true, false },
         { "popup", true, false },
+        // The frame tampers with the top page so the move looks the person's
+        // or the page's own: a refresh or a timer's click (no script on the
+        // stack), a stack formatter or depth of its own, the string and
+        // array helpers the judging might use.
+        { "topmeta", true, false },
+        { "click", true, false },
+        { "stack", true, false },
+        { "depth", true, false },
+        { "proto", true, false },
     };
     for (const auto& road : roads) {
         const std::string url
