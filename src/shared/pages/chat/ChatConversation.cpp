@@ -191,6 +191,17 @@ void ChatConversation::clearSlot(std::uint64_t request)
     slotHoldsSend_ = false;
     slotText_.clear();
     dataLoader_.reset();
+    if (newMessageOwed_) {
+        newMessageOwed_ = false;
+        // After the answer now being handled, which may queue the next send first.
+        retryLater(0, [](ChatConversation& self) { self.fetchNewMessageWhenFree(); });
+    }
+}
+
+void ChatConversation::fetchNewMessageWhenFree()
+{
+    if (!fetchNewMessage(true) && slotRequest_ && attached())
+        newMessageOwed_ = true;
 }
 
 void ChatConversation::setupRefreshTimer()

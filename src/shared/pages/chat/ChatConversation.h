@@ -83,6 +83,9 @@ public:
     // answers whether a request went out.
     bool fetchNewMessage(bool giveUpWhenBusy);
     bool fetchHistoryMessage(bool giveUpWhenBusy);
+    // News the service pushed: fetched now, or as soon as the request in the
+    // slot has answered, so news that meets a send is not left unfetched.
+    void fetchNewMessageWhenFree();
     // Forgets the ids, cursors and history requests (a filter change).
     void reset();
     void setupRefreshTimer();
@@ -177,6 +180,8 @@ private:
     // The in-flight slot: the new-message or send request out now (0: none).
     std::uint64_t slotRequest_ = 0;
     bool slotHoldsSend_ = false;
+    // Pushed news met a busy slot: fetched once the slot is free.
+    bool newMessageOwed_ = false;
     std::string slotText_;
     std::shared_ptr<DataSilentLoader> dataLoader_;
     std::uint64_t nextRequest_ = 0;

@@ -611,7 +611,8 @@ void MessageChatViewController::markListDataRequireRefresh(const os::Notificatio
             setTitle(name);
         }
     }
-    fetchNewMessage(true);
+    if (!closed_)
+        conversation_->fetchNewMessageWhenFree();
     if (section_ && section_->sectionStatus() != SectionDataStatusLoading) {
         // The section asks this page for its loader, which starts a history
         // fetch; keep the rows and the status this page set.

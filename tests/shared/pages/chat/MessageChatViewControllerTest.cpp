@@ -398,6 +398,27 @@ TEST_F(MessageChatViewControllerTest, BusySlotOnATickEndsPollingUntilANewMessage
     EXPECT_EQ(service().sent(kNew).size(), 2u);
 }
 
+// A push that arrives while a send holds the one request slot is fetched
+// once the send has answered: an open chat shows the newest line of a burst.
+TEST_F(MessageChatViewControllerTest, APushThatMeetsASendIsFetchedOnceTheSendAnswers)
+{
+    auto page = openWithHistory({ 1 }, "");
+    page->inputView()->setText("在吗");
+    page->inputView()->submitData();
+    ASSERT_EQ(service().sent(kSend).size(), 1u);
+    env().notificationCenter().post("RefreshMessageNotify");
+    EXPECT_EQ(service().sent(kNew).size(), 0u) << "the send holds the slot";
+    ASSERT_TRUE(service().answerLatest(kSend, answer({ 2 }, R"("lastId":"2")")));
+    settle();
+    advance(0.01);
+    auto polls = service().sent(kNew);
+    ASSERT_EQ(polls.size(), 1u) << "the push's fetch goes out once the slot is free";
+    EXPECT_EQ(field(polls[0], "lastId"), "2");
+    ASSERT_TRUE(service().answerLatest(kNew, answer({ 3 }, R"("lastId":"3")")));
+    settle();
+    EXPECT_EQ(shownIds(*page), std::vector<int>({ 1, 2, 3 }));
+}
+
 TEST_F(MessageChatViewControllerTest, RefreshNotificationFetchesAtOnce)
 {
     auto page = openWithHistory({ 1, 2 }, "");
