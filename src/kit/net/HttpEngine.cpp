@@ -78,12 +78,11 @@ bool isLowered(std::string_view lowerCase, std::string_view name)
 }
 
 // Idle handles kept for the next transfers: a handle keeps its buffers, so
-// a reused one costs no allocation to set up. After a burst, up to
-// kBurstHandles stay while transfers keep coming (a page of sections asks
-// again as it is scrolled or reopened), and are let go down to kIdleHandles
-// once no transfer has run for kIdleHandlesAfterSeconds.
+// a reused one costs no allocation to set up. A burst's handles past these
+// are let go as they end: keeping them for a later burst would need a timer
+// to let them go, and that timer would wake an idle app.
 constexpr std::size_t kIdleHandles = 16;
-constexpr std::size_t kBurstHandles = 1024;
+constexpr std::size_t kBurstHandles = kIdleHandles;
 constexpr double kIdleHandlesAfterSeconds = 5;
 // Connections libcurl opens to one server at most; transfers past them wait.
 constexpr long kHostConnections = 8;

@@ -476,11 +476,8 @@ TEST_F(HttpTransferTest, TransfersPastTheConnectionLimitAllEndAndTheirHandlesSer
     for (const auto& seen : server.requests())
         if (seen.method == "GET")
             EXPECT_EQ(seen.body, "") << seen.path;
-    // The burst's handles serve the next burst, and go once none has run for
-    // a while: sixteen stay.
-    EXPECT_EQ(engine->idleHandleCountForTesting(), std::size_t(kAtOnce));
-    advance(6);
-    advance(6);
+    // Sixteen of the burst's handles stay for the next transfers; the rest
+    // go as they end, with no timer left to wake the app.
     EXPECT_EQ(engine->idleHandleCountForTesting(), 16u);
 }
 
