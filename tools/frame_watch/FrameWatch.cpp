@@ -411,8 +411,15 @@ int main(int argc, char** argv)
             exited = true;
     }
     if (!pending.empty()) {
-        const bool changed = shadow.read(pending);
-        frames.push_back({ pendingAt, pending, changed, region.empty() ? 0 : shadow.checksum(region) });
+        Frame f;
+        f.at = pendingAt;
+        f.area = pending;
+        f.changed = shadow.read(pending);
+        if (f.changed && !paperBox.empty())
+            f.paper = shadow.paper(paperBox);
+        if (!region.empty())
+            f.region = shadow.checksum(region);
+        frames.push_back(f);
     }
     if (!click && !exited) {
         kill(child, SIGTERM);
