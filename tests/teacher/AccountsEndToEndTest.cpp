@@ -79,6 +79,59 @@ protected:
         advance(kAnimationSeconds);
         return page;
     }
+
+    // Registers an entrusted teacher from the login page: the number as
+    // typed, the code the stand-in texted to `number`, the profile with a
+    // head picture uploaded to the stand-in, the password "first123"; ends
+    // on the tab bar.
+    void registerEntrustedTeacher(const std::string& typed, const std::string& number)
+    {
+        ASSERT_TRUE(waitFor([&] { return frontAs<HomeLoginViewController>() != nullptr; }));
+        ASSERT_TRUE(tap(*find<ui::Button>(*frontAs<HomeLoginViewController>()->view(), "注册")));
+        auto phonePage = waitForPage<UserMyRegisterViewController>();
+        ASSERT_NE(phonePage, nullptr);
+        fill(*phonePage->phoneField(), typed);
+        ASSERT_TRUE(tap(*phonePage->codeButton()));
+        ASSERT_TRUE(waitFor([&] { return standin().smsCodeForTesting(number).has_value(); }))
+            << "the code goes to the number in its one form";
+        fill(*phonePage->codeField(), *standin().smsCodeForTesting(number));
+        ASSERT_TRUE(tap(*phonePage->registerButton()));
+
+        // The identity: an entrusted teacher.
+        auto identity = waitForPage<ChooseIdentityViewController>();
+        ASSERT_NE(identity, nullptr);
+        ASSERT_TRUE(tap(*identity->roleButton(2)));
+        ASSERT_TRUE(tap(*identity->nextButton()));
+
+        // The profile: a head picture uploaded to the stand-in, the name, the
+        // organisation and its description.
+        auto profile = waitForPage<PerfectDataViewController>();
+        ASSERT_NE(profile, nullptr);
+        auto section = profile->formView()->formSection();
+        for (std::size_t i = 0; i < section->listData()->getItemsCount(); ++i) {
+            auto row = section->getItem(i);
+            if (DataItemFormData::formKey(*row) != "headImgUrl")
+                continue;
+            DataItemFormData::setCellImage(*row, ui::ImageCanvas::create({ 200, 200 }, 1, true)->image());
+            DataItemFormData::setFormValue(*row, "200x200");
+            profile->onCellImageChanged(row);
+        }
+        profile->formData()->setString(std::string("苏老师"), "nickName");
+        profile->formData()->setString(std::string("青苗课后托管"), "providerName");
+        profile->formData()->setString(std::string("小学生课后托管和作业辅导"), "desc");
+        // The teacher waits for the picture to arrive before going on.
+        ASSERT_TRUE(waitFor([&] { return !profile->headImageUrl().empty(); }));
+        ASSERT_TRUE(tap(*profile->nextButton()));
+
+        // The password: the account is made and the new teacher, who belongs
+        // to no school yet, lands on the tab bar.
+        auto passwordPage = waitForPage<SettingPassordViewController>();
+        ASSERT_NE(passwordPage, nullptr);
+        fill(*passwordPage->passwordField(), "first123");
+        fill(*passwordPage->confirmField(), "first123");
+        ASSERT_TRUE(tap(*passwordPage->confirmButton()));
+        ASSERT_TRUE(waitFor([&] { return frontAs<AppHomeController>() != nullptr; }));
+    }
 };
 
 // A new institution teacher: the institution picker of the profile page
@@ -203,42 +256,9 @@ TEST_F(AccountsEndToEndTest, ANumberTypedAsPeopleTypeItIsOneAccount)
 {
     constexpr const char* kNumber = "13911116666";
     ASSERT_TRUE(launch());
-    ASSERT_TRUE(waitFor([&] { return frontAs<HomeLoginViewController>() != nullptr; }));
-    ASSERT_TRUE(tap(*find<ui::Button>(*frontAs<HomeLoginViewController>()->view(), "注册")));
-    auto phonePage = waitForPage<UserMyRegisterViewController>();
-    ASSERT_NE(phonePage, nullptr);
-    fill(*phonePage->phoneField(), "+86 139 1111 6666");
-    ASSERT_TRUE(tap(*phonePage->codeButton()));
-    ASSERT_TRUE(waitFor([&] { return standin().smsCodeForTesting(kNumber).has_value(); }))
-        << "the code goes to the number without its country code";
-    fill(*phonePage->codeField(), *standin().smsCodeForTesting(kNumber));
-    ASSERT_TRUE(tap(*phonePage->registerButton()));
-    auto identity = waitForPage<ChooseIdentityViewController>();
-    ASSERT_NE(identity, nullptr);
-    ASSERT_TRUE(tap(*identity->roleButton(2)));
-    ASSERT_TRUE(tap(*identity->nextButton()));
-    auto profile = waitForPage<PerfectDataViewController>();
-    ASSERT_NE(profile, nullptr);
-    auto section = profile->formView()->formSection();
-    for (std::size_t i = 0; i < section->listData()->getItemsCount(); ++i) {
-        auto row = section->getItem(i);
-        if (DataItemFormData::formKey(*row) != "headImgUrl")
-            continue;
-        DataItemFormData::setCellImage(*row, ui::ImageCanvas::create({ 200, 200 }, 1, true)->image());
-        DataItemFormData::setFormValue(*row, "200x200");
-        profile->onCellImageChanged(row);
-    }
-    profile->formData()->setString(std::string("苏老师"), "nickName");
-    profile->formData()->setString(std::string("青苗课后托管"), "providerName");
-    profile->formData()->setString(std::string("小学生课后托管和作业辅导"), "desc");
-    ASSERT_TRUE(waitFor([&] { return !profile->headImageUrl().empty(); }));
-    ASSERT_TRUE(tap(*profile->nextButton()));
-    auto passwordPage = waitForPage<SettingPassordViewController>();
-    ASSERT_NE(passwordPage, nullptr);
-    fill(*passwordPage->passwordField(), "first123");
-    fill(*passwordPage->confirmField(), "first123");
-    ASSERT_TRUE(tap(*passwordPage->confirmButton()));
-    ASSERT_TRUE(waitFor([&] { return frontAs<AppHomeController>() != nullptr; }));
+    registerEntrustedTeacher("+86 139 1111 6666", kNumber);
+    if (HasFatalFailure())
+        return;
     const std::string userId = UserInfo::userId();
     auto users = standin().recordsForTesting("users");
     EXPECT_EQ(std::count_if(
@@ -263,54 +283,9 @@ TEST_F(AccountsEndToEndTest, ANumberTypedAsPeopleTypeItIsOneAccount)
 TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePasswordAndSignInAgain)
 {
     ASSERT_TRUE(launch());
-    ASSERT_TRUE(waitFor([&] { return frontAs<HomeLoginViewController>() != nullptr; }));
-    auto login = frontAs<HomeLoginViewController>();
-
-    // Registration: the phone, the code from the stand-in's text message.
-    ASSERT_TRUE(tap(*find<ui::Button>(*login->view(), "注册")));
-    auto phonePage = waitForPage<UserMyRegisterViewController>();
-    ASSERT_NE(phonePage, nullptr);
-    fill(*phonePage->phoneField(), kNewPhone);
-    ASSERT_TRUE(tap(*phonePage->codeButton()));
-    ASSERT_TRUE(waitFor([&] { return standin().smsCodeForTesting(kNewPhone).has_value(); }));
-    fill(*phonePage->codeField(), *standin().smsCodeForTesting(kNewPhone));
-    ASSERT_TRUE(tap(*phonePage->registerButton()));
-
-    // The identity: an entrusted teacher.
-    auto identity = waitForPage<ChooseIdentityViewController>();
-    ASSERT_NE(identity, nullptr);
-    ASSERT_TRUE(tap(*identity->roleButton(2)));
-    ASSERT_TRUE(tap(*identity->nextButton()));
-
-    // The profile: a head picture uploaded to the stand-in, the name, the
-    // organisation and its description.
-    auto profile = waitForPage<PerfectDataViewController>();
-    ASSERT_NE(profile, nullptr);
-    auto section = profile->formView()->formSection();
-    for (std::size_t i = 0; i < section->listData()->getItemsCount(); ++i) {
-        auto row = section->getItem(i);
-        if (DataItemFormData::formKey(*row) != "headImgUrl")
-            continue;
-        auto canvas = ui::ImageCanvas::create({ 200, 200 }, 1, true);
-        DataItemFormData::setCellImage(*row, canvas->image());
-        DataItemFormData::setFormValue(*row, "200x200");
-        profile->onCellImageChanged(row);
-    }
-    profile->formData()->setString(std::string("苏老师"), "nickName");
-    profile->formData()->setString(std::string("青苗课后托管"), "providerName");
-    profile->formData()->setString(std::string("小学生课后托管和作业辅导"), "desc");
-    // The teacher waits for the picture to arrive before going on.
-    ASSERT_TRUE(waitFor([&] { return !profile->headImageUrl().empty(); }));
-    ASSERT_TRUE(tap(*profile->nextButton()));
-
-    // The password: the account is made and the new teacher, who belongs to
-    // no school yet, lands on the tab bar without a school.
-    auto passwordPage = waitForPage<SettingPassordViewController>();
-    ASSERT_NE(passwordPage, nullptr);
-    fill(*passwordPage->passwordField(), "first123");
-    fill(*passwordPage->confirmField(), "first123");
-    ASSERT_TRUE(tap(*passwordPage->confirmButton()));
-    ASSERT_TRUE(waitFor([&] { return frontAs<AppHomeController>() != nullptr; }));
+    registerEntrustedTeacher(kNewPhone, kNewPhone);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(UserInfo::hasLogined());
     EXPECT_FALSE(UserInfo::hasSchoolId());
     EXPECT_EQ(UserInfo::nickName(), "苏老师");
@@ -406,7 +381,7 @@ TEST_F(AccountsEndToEndTest, RegisterCompleteTheProfileSetQuietHoursChangeThePas
     ASSERT_TRUE(tap(*find<ui::Button>(*settings->view(), "退出登录")));
     ASSERT_TRUE(waitFor([&] { return frontAs<HomeLoginViewController>() != nullptr; }));
     EXPECT_FALSE(UserInfo::hasLogined());
-    login = frontAs<HomeLoginViewController>();
+    auto login = frontAs<HomeLoginViewController>();
     fill(*login->phoneField(), kNewPhone);
     fill(*login->passwordField(), "first123");
     ASSERT_TRUE(tap(*find<ui::Button>(*login->view(), "登录")));

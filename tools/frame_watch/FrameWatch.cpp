@@ -364,6 +364,19 @@ int main(int argc, char** argv)
     std::vector<Frame> frames;
     Box pending;
     double pendingAt = -1, lastDamage = -1;
+    // The damage gathered since the last frame read as one frame.
+    auto takeFrame = [&]() -> const Frame& {
+        Frame f;
+        f.at = pendingAt;
+        f.area = pending;
+        f.changed = shadow.read(pending);
+        if (f.changed && !paperBox.empty())
+            f.paper = shadow.paper(paperBox);
+        if (!region.empty())
+            f.region = shadow.checksum(region);
+        frames.push_back(f);
+        return frames.back();
+    };
     long events = 0;
     bool exited = false;
     const int fd = xcb_get_file_descriptor(c);
@@ -394,15 +407,7 @@ int main(int argc, char** argv)
         if (xcb_connection_has_error(c))
             break;
         if (!got && !pending.empty() && msSince(launched) - pendingAt >= kFrameGapMs) {
-            Frame f;
-            f.at = pendingAt;
-            f.area = pending;
-            f.changed = shadow.read(pending);
-            if (f.changed && !paperBox.empty())
-                f.paper = shadow.paper(paperBox);
-            if (!region.empty())
-                f.region = shadow.checksum(region);
-            frames.push_back(f);
+            const Frame& f = takeFrame();
             if (f.changed && !frameDir.empty())
                 shadow.writePpm(frameDir + "/frame-" + std::to_string(frames.size()) + ".ppm");
             pending = {};
@@ -410,17 +415,8 @@ int main(int argc, char** argv)
         if (!click && !exited && waitpid(child, nullptr, WNOHANG) == child)
             exited = true;
     }
-    if (!pending.empty()) {
-        Frame f;
-        f.at = pendingAt;
-        f.area = pending;
-        f.changed = shadow.read(pending);
-        if (f.changed && !paperBox.empty())
-            f.paper = shadow.paper(paperBox);
-        if (!region.empty())
-            f.region = shadow.checksum(region);
-        frames.push_back(f);
-    }
+    if (!pending.empty())
+        takeFrame();
     if (!click && !exited) {
         kill(child, SIGTERM);
         waitpid(child, nullptr, 0);
