@@ -29,14 +29,15 @@
       set: function (format) { pageFormat = format; }
     });
     // A stack frame's methods as the engine made them.
-    var probe = {};
+    // (The engine formats a captured stack when it is first read.)
+    var probe = {}, site;
     reading = true;
     try {
       capture(probe);
+      site = probe.stack[0];
     } finally {
       reading = false;
     }
-    var site = probe.stack[0];
     var getter = function (type, name) { return describe(type.prototype, name).get; };
     helpers = {
       nameOf: site.getScriptNameOrSourceURL, isEval: site.isEval, originOf: site.getEvalOrigin,
