@@ -82,8 +82,6 @@ bool isLowered(std::string_view lowerCase, std::string_view name)
 // are let go as they end: keeping them for a later burst would need a timer
 // to let them go, and that timer would wake an idle app.
 constexpr std::size_t kIdleHandles = 16;
-constexpr std::size_t kBurstHandles = kIdleHandles;
-constexpr double kIdleHandlesAfterSeconds = 5;
 // Connections libcurl opens to one server at most; transfers past them wait.
 constexpr long kHostConnections = 8;
 // Emptied event lists kept for the next transfers, and the most events one
@@ -306,8 +304,6 @@ bool HttpEngine::loaded()
 
 HttpEngine::~HttpEngine()
 {
-    if (trimTask_)
-        loop_.cancel(trimTask_);
     while (!running_.empty()) {
         release(*running_.back(), false);
         running_.pop_back();
@@ -572,7 +568,6 @@ int HttpEngine::setUp(HttpTransfer& t)
     if (!loaded())
         return CURLE_FAILED_INIT;
     std::unique_ptr<Handle> handle;
-    usedSinceTrim_ = true;
     if (!idle_.empty()) {
         handle = std::move(idle_.back());
         idle_.pop_back();
@@ -741,36 +736,10 @@ void HttpEngine::detachEnded()
 
 void HttpEngine::keepIdle(std::unique_ptr<Handle> handle)
 {
-    if (idle_.size() >= kBurstHandles) {
+    if (idle_.size() < kIdleHandles)
+        idle_.push_back(std::move(handle));
+    else
         curl_->curl_easy_cleanup(static_cast<CURL*>(handle->easy));
-        return;
-    }
-    idle_.push_back(std::move(handle));
-    if (idle_.size() > kIdleHandles && trimTask_ == 0) {
-        usedSinceTrim_ = false;
-        trimTask_ = loop_.schedule(kIdleHandlesAfterSeconds, os::bindWeak(this, [](HttpEngine& self) {
-            self.trimTask_ = 0;
-            self.trimIdle();
-        }));
-    }
-}
-
-void HttpEngine::trimIdle()
-{
-    // Transfers ran since: the burst may not be over.
-    if (!running_.empty() || usedSinceTrim_) {
-        usedSinceTrim_ = false;
-        if (idle_.size() > kIdleHandles)
-            trimTask_ = loop_.schedule(kIdleHandlesAfterSeconds, os::bindWeak(this, [](HttpEngine& self) {
-                self.trimTask_ = 0;
-                self.trimIdle();
-            }));
-        return;
-    }
-    while (idle_.size() > kIdleHandles) {
-        curl_->curl_easy_cleanup(static_cast<CURL*>(idle_.back()->easy));
-        idle_.pop_back();
-    }
 }
 
 void HttpEngine::finish(HttpTransfer& t, int curlCode, const char* detail)

@@ -119,10 +119,9 @@ private:
     void release(HttpTransfer& transfer, bool ended);
     // Takes the ended transfers' handles out of libcurl for reuse.
     void detachEnded();
-    // Keeps a handle for the next transfers (within the bounds above the
-    // definitions), or lets it go; `trimIdle` lets the burst's extra go.
+    // Keeps a handle for the next transfers (within the bound above the
+    // definitions), or lets it go.
     void keepIdle(std::unique_ptr<Handle> handle);
-    void trimIdle();
     // Hands each transfer's events to its handlers; whether a handler that
     // may change the screen got any.
     bool handOver();
@@ -143,8 +142,6 @@ private:
     // one busy and waits again after resolving its address anew; they come
     // out once no transfer can be waiting.
     std::vector<std::unique_ptr<Handle>> ended_;
-    std::uint64_t trimTask_ = 0; // the loop's task that lets the extra handles go
-    bool usedSinceTrim_ = false; // a handle was taken since the trim was armed
     void* noExpect_ = nullptr; // the header list every transfer sends
     HeaderLines lastHeaders_;
     // The last round's list of events to hand over, kept for its room.
